@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build and the tests need.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    build-essential cmake ninja-build ccache pkg-config bison \
+    qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins libqscintilla2-qt6-dev \
+    libsqlite3-dev libzip-dev libjsonparser-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev >/dev/null

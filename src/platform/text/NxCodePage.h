@@ -1,0 +1,25 @@
+#pragma once
+// The single-byte code page of every model string (Windows-1252) and its conversions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace NxCodePage {
+
+// The Unicode character of a code-page byte; the five undefined bytes map to U+FFFD.
+char16_t ToUnicode(unsigned char byte);
+// The code-page byte of a Unicode character, or nothing when the page cannot hold it.
+std::optional<unsigned char> FromUnicode(char16_t ch);
+
+// UTF-16 to code page; characters the page cannot hold become '?'.
+std::string FromUtf16(std::u16string_view text);
+std::u16string ToUtf16(std::string_view bytes);
+
+QString ToQString(std::string_view bytes);
+// Refuses (nothing) a text with a character the code page cannot hold.
+std::optional<std::string> FromQString(const QString& text);
+
+} // namespace NxCodePage
