@@ -1,0 +1,80 @@
+#pragma once
+// The owning list of the instructions of a block, in execution order, with its own walking
+// cursor. Unsorted; elements are appended at the tail or inserted at an index.
+//
+// The element type is the instruction class: a serializable class (run-time class record)
+// with its own Clone.
+
+#include "core/NxListArchive.h"
+#include "core/NxOwningList.h"
+#include "core/NxXmlDump.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+template <class T> class NxInstructionObjectList : public NxOwningList<T> {
+public:
+    using NxOwningList<T>::npos;
+
+    NxInstructionObjectList() = default;
+    ~NxInstructionObjectList() override { NxInstructionObjectList::DeleteAll(); }
+
+    // nVersion (2), the element count, then each instruction as an archived object. A load
+    // appends in stored order; on an archive error the instructions read so far stay.
+    virtual void Serialize(NxArchive& ar) {
+        if (ar.IsStoring()) {
+            const int32_t version = NxListArchive::kVersion;
+            ar << version;
+            NxXmlDump::OpenObject("<NxInstructionObjectList>");
+            const uint32_t dumpedVersion = static_cast<uint32_t>(version);
+            NxXmlDump::WriteField(&dumpedVersion, "nVersion");
+            ar.WriteCount(static_cast<uint32_t>(this->GetCount()));
+            for (const std::unique_ptr<T>& slot : this->Slots())
+                ar.WriteObject(slot.get());
+            NxXmlDump::CloseObject("</NxInstructionObjectList>");
+            return;
+        }
+        int32_t version = 0;
+        ar >> version;
+        const uint32_t count = NxListArchive::ReadElementCount(ar);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::unique_ptr<NxObject> object = NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(T));
+            this->AppendOwned(std::unique_ptr<T>(static_cast<T*>(object.release())));
+        }
+    }
+
+    // Deletes every instruction, head first.
+    virtual void DeleteAll() { this->DeleteElements(); }
+
+    // A new list with a copy of every instruction, in the same order, owned by the caller.
+    virtual std::unique_ptr<NxInstructionObjectList> Clone() {
+        auto copy = std::make_unique<NxInstructionObjectList>();
+        for (const std::unique_ptr<T>& slot : this->Slots()) {
+            if (std::unique_ptr<T> instructionCopy = NxCloneElement(*slot))
+                copy->AddTail(std::move(instructionCopy));
+        }
+        return copy;
+    }
+
+    // Places the cursor on the instruction at the 0-based index and returns the index; -1
+    // (and no cursor) when the index is outside the list.
+    int SetCursorIndex(int index) {
+        if (index < 0 || static_cast<size_t>(index) >= this->GetCount()) {
+            this->ClearCursor();
+            return -1;
+        }
+        this->SetCursor(static_cast<size_t>(index));
+        return index;
+    }
+
+    void AddTail(std::unique_ptr<T> instruction) { InsertAt(this->GetCount(), std::move(instruction)); }
+    // Inserts before the instruction at index (count appends); the cursor stays on its element.
+    void InsertAt(size_t index, std::unique_ptr<T> instruction) {
+        if (!instruction)
+            throw std::invalid_argument("a list cannot hold a null instruction");
+        this->InsertOwned(index, std::move(instruction));
+    }
+    // Unlinks the instruction at index and hands it over; std::out_of_range outside the list.
+    std::unique_ptr<T> RemoveAt(size_t index) { return this->TakeOwned(index); }
+};

@@ -1,0 +1,54 @@
+#include "core/NxShellLaunch.h"
+
+#include "core/MessageService.h"
+#include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxFormat.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kCaption = "Velkor";
+
+// The desktop services need the GUI application; without one nothing can be opened.
+bool OpenWithDesktop(const QUrl& url) {
+    return QGuiApplication::instance() && QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+bool OpenManual(std::string_view fileName, bool showErrors) {
+    const std::string path = GetModuleFolder() + "/Manuals/" + std::string(fileName);
+    const QString nativePath = QString::fromStdString(path);
+    const bool exists = QFileInfo(nativePath).isFile();
+    if (exists && OpenWithDesktop(QUrl::fromLocalFile(nativePath)))
+        return true;
+    if (showErrors) {
+        if (exists)
+            NxMessageBox(
+                "Unable to determine the default PDF file viewer.\n\nA PDF file viewer, such as Adobe "
+                "Acrobat Reader, may not be installed on this computer.",
+                MB_ICONERROR, kCaption);
+        else
+            NxMessageBox(NxFormat("Unable to open the file.\n\nFilename: %s", path.c_str()), MB_ICONERROR,
+                         kCaption);
+    }
+    return false;
+}
+
+bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors) {
+    const QString address = QString::fromStdString(std::string(webAddress));
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && !url.isRelative() && OpenWithDesktop(url))
+        return true;
+    if (showErrors)
+        NxMessageBox(NxFormat("Unable to launch the default HTML file viewer by executing this command:\n%s",
+                              std::string(webAddress).c_str()),
+                     MB_OK, kCaption);
+    return false;
+}

@@ -1,0 +1,183 @@
+#include "core/NxTypeMask.h"
+
+#include "core/NxLumenApp.h"
+#include "core/NxTypeMaskWords.h"
+#include "core/NxXmlDump.h"
+#include "definitions/NxDefinitionList.h"
+#include "definitions/NxTypeMaskDefinition.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/text/NxFormat.h"
+
+NX_IMPLEMENT_SERIAL(NxTypeMask, NxObject, 3 | NxVersionableSchema)
+
+namespace {
+
+constexpr uint32_t kValidBits[NxTypeMask::kWordCount] = {0xF00F03FFu, 0x300077FFu, 0xFFFF733Fu, 0x8005FF7Fu,
+                                                         0x7u};
+
+// The type-mask definitions in load order; none while no application object exists.
+const NxDefinitionList<NxTypeMaskDefinition>* TypeMaskDefinitions() {
+    const NxLumenApp* app = NxGetApp();
+    return app ? &app->GetTypeMaskDefinitions() : nullptr;
+}
+
+} // namespace
+
+NxTypeMask::NxTypeMask(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4)
+    : m_w{w0, w1, w2, w3, w4} {}
+
+bool NxTypeMask::operator==(const NxTypeMask& other) const {
+    for (int i = 0; i < kWordCount; ++i)
+        if (m_w[i] != other.m_w[i])
+            return false;
+    return true;
+}
+
+bool NxTypeMask::IsNonEmpty() const {
+    for (uint32_t w : m_w)
+        if (w)
+            return true;
+    return false;
+}
+
+NxTypeMask NxTypeMask::operator&(const NxTypeMask& other) const {
+    NxTypeMask result(*this);
+    return result &= other;
+}
+
+NxTypeMask NxTypeMask::operator|(const NxTypeMask& other) const {
+    NxTypeMask result(*this);
+    return result |= other;
+}
+
+NxTypeMask NxTypeMask::operator^(const NxTypeMask& other) const {
+    NxTypeMask result;
+    for (int i = 0; i < kWordCount; ++i)
+        result.m_w[i] = m_w[i] ^ other.m_w[i];
+    return result;
+}
+
+NxTypeMask& NxTypeMask::operator&=(const NxTypeMask& other) {
+    for (int i = 0; i < kWordCount; ++i)
+        m_w[i] &= other.m_w[i];
+    return *this;
+}
+
+NxTypeMask& NxTypeMask::operator|=(const NxTypeMask& other) {
+    for (int i = 0; i < kWordCount; ++i)
+        m_w[i] |= other.m_w[i];
+    return *this;
+}
+
+NxTypeMask& NxTypeMask::Invert() {
+    for (uint32_t& w : m_w)
+        w = ~w;
+    return *this;
+}
+
+uint32_t NxTypeMask::GetWord(int index) const {
+    return index >= 0 && index < kWordCount ? m_w[index] : 0;
+}
+
+int NxTypeMask::SetWord(int index, uint32_t value) {
+    if (index < 0 || index >= kWordCount || (value & ~kValidBits[index]))
+        return 0;
+    m_w[index] = value;
+    return 1;
+}
+
+bool NxTypeMask::ContainsUnitTypes(uint32_t unitTypeLow, uint32_t unitTypeHigh) const {
+    return (m_w[2] & unitTypeLow) == unitTypeLow && (m_w[4] & unitTypeHigh) == unitTypeHigh;
+}
+
+NxLumenString NxTypeMask::GetTypeName(int pointerPrefix) const {
+    using namespace NxTypeMaskWords;
+    NxTypeMask w(*this);
+    // A mask that holds the plain digital input or output bit besides other kinds is named
+    // after the other kinds.
+    const auto hasOtherThan = [&w](uint32_t bit) {
+        NxTypeMask rest(w);
+        rest.m_w[0] &= ~bit;
+        return rest.IsNonEmpty();
+    };
+    if (w.m_w[0] & kPlainDigitalInput) {
+        if (hasOtherThan(kPlainDigitalInput))
+            w.m_w[0] &= ~kPlainDigitalInput;
+    } else if ((w.m_w[0] & kPlainDigitalOutput) && hasOtherThan(kPlainDigitalOutput)) {
+        w.m_w[0] &= ~kPlainDigitalOutput;
+    }
+
+    NxLumenString text;
+    if (pointerPrefix && (w.m_w[3] & kPointer))
+        text = "Pointer to ";
+    if (const auto* definitions = TypeMaskDefinitions()) {
+        for (size_t i = 0; i < definitions->GetCount(); ++i) {
+            const NxTypeMaskDefinition& definition = *definitions->GetAt(i);
+            if (definition.GetTypeMask().Intersects(w)) {
+                text += definition.GetName();
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+NxLumenString NxTypeMask::GetTypeKeyword() const {
+    static constexpr struct {
+        uint32_t bit;
+        const char* keyword;
+    } kKeywords[] = {
+        {0x8, "INT32_VAR"},     {0x4000, "INT64_VAR"}, {0x10, "FLOAT_VAR"},    {0x20, "DNTMR_VAR"},
+        {0x2000, "UPTMR_VAR"},  {0x40, "STR_VAR"},     {0x40000, "CMHDL_VAR"}, {0x100, "INT32_TBL"},
+        {0x10000, "INT64_TBL"}, {0x200, "FLOAT_TBL"},  {0x400, "TMR_TBL"},     {0x800, "STR_TBL"},
+        {0x1000, "PTR_TBL"},
+    };
+    NxLumenString keyword;
+    for (const auto& entry : kKeywords) {
+        if (m_w[3] & entry.bit) {
+            keyword = entry.keyword;
+            break;
+        }
+    }
+    if (m_w[3] & NxTypeMaskWords::kPointer)
+        keyword += "_PTR";
+    return keyword;
+}
+
+int NxTypeMask::ListMatchingTypes(std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names,
+                                  uint32_t filter) const {
+    const auto* definitions = TypeMaskDefinitions();
+    if (!definitions)
+        return 0;
+    int count = 0;
+    for (size_t i = 0; i < definitions->GetCount(); ++i) {
+        const NxTypeMaskDefinition& definition = *definitions->GetAt(i);
+        if (!definition.GetTypeMask().Intersects(*this))
+            continue;
+        const uint32_t flags = definition.GetFlags();
+        if (flags != 0 && (flags & filter) == 0)
+            continue;
+        masks.push_back(definition.GetTypeMask());
+        names.push_back(definition.GetName());
+        ++count;
+    }
+    return count;
+}
+
+void NxTypeMask::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        for (uint32_t w : m_w)
+            ar << w;
+        NxXmlDump::OpenObject("<NxTypeMask>");
+        NxXmlDump::WriteText(
+            NxFormat("0x%08X 0x%08X 0x%08X 0x%08X 0x%08X", m_w[0], m_w[1], m_w[2], m_w[3], m_w[4]), "Mask");
+        NxXmlDump::CloseObject("</NxTypeMask>");
+        return;
+    }
+    const uint32_t schema = ar.GetObjectSchema();
+    ar >> m_w[0] >> m_w[1] >> m_w[2] >> m_w[3];
+    // Masks stored before the high unit-type word existed have none.
+    m_w[4] = 0;
+    if (schema >= 3)
+        ar >> m_w[4];
+}

@@ -1,0 +1,228 @@
+#pragma once
+// The strategy database: the one object that owns every item and every chart graphic of the
+// open strategy. Objects live in scopes, addressed by (scope kind, scope id):
+//   0 the strategy (id -1; the id callers pass is not looked at): the 15 strategy item lists;
+//   1 one chart (the chart's id, 0 or more): its 2 literal lists and its graphics;
+//   2 one subroutine (its id, below -1): its 17 item lists and its graphics.
+//
+// Every lookup hands out a copy (the stored object's Clone) that the caller owns; the stored
+// object changes only through AddItem, RemoveItem and UpdateItem. Two documented exceptions:
+// FindNameInScope returns the stored item itself for a name test, and RemoveItem hands over
+// the unlinked stored object. Results are 1 for done and 0 for a missing scope or list; a
+// missing object is a null copy, not an error. The database reports nothing to the user.
+//
+// Threads. The user-interface thread makes every change; the debugger thread calls
+// FindItemById while it polls. Every operation that touches the lists or the stored objects
+// holds the database lock (a recursive mutex: operations call each other and the documents,
+// tree and script blocks they call out to may call back in). A list lookup may build the
+// list's hash index on first use, so even lookups write and the lock is exclusive. Code that
+// reaches the lists directly (GetScopeItemLists, GetScopeGraphics, FindScope) holds Lock()
+// while the debugger may be running. A callout made while the lock is held must not wait for
+// the debugger thread; the chart retyping of UpdateItem runs without it.
+
+#include "charts/NxLumenGraphic.h"
+#include "core/NxItemListsManager.h"
+#include "core/NxLumenGraphicList.h"
+#include "core/NxLumenItem.h"
+#include "core/NxNameUsage.h"
+#include "core/NxTypeMask.h"
+#include "platform/archive/NxObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CStrategyDoc;
+class NxFlowchartDocument;
+class NxScriptBlockReferences;
+class NxTextFileWriter;
+
+enum NxScopeKind : int { NxScopeStrategy = 0, NxScopeChart = 1, NxScopeSubroutine = 2 };
+
+// True when the name has 1 to 50 characters, starts with a letter and goes on with letters,
+// digits and '_' (ASCII letters and digits only).
+bool IsValidItemName(const NxLumenString& name);
+
+class NxDataDude : public NxObject, public NxNameUsage {
+    NX_DECLARE_DYNAMIC(NxDataDude)
+public:
+    using ItemList = NxItemListsManager::ItemList;
+    using GraphicList = NxLumenGraphicList<NxLumenGraphic>;
+
+    // The scope record.
+    struct DD {
+        int32_t id = -1;
+        // Strategy scope: the handle of the open tag database, -1 when none is open.
+        int32_t secondWord = -1;
+        std::unique_ptr<NxItemListsManager> itemLists;
+        std::unique_ptr<GraphicList> graphics; // always null for the strategy scope
+        // The workspace-tree node of the scope (for the strategy its "Variables" folder); not saved.
+        NxTreeHandle treeItem = nullptr;
+
+        DD();
+        DD(DD&&) noexcept;
+        DD& operator=(DD&&) noexcept;
+        ~DD();
+    };
+
+    NxDataDude();
+    ~NxDataDude() override;
+    NxDataDude(const NxDataDude&) = delete;
+    NxDataDude& operator=(const NxDataDude&) = delete;
+
+    // The database lock, for code that works on the lists directly while the debugger runs.
+    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_Mutex); }
+
+    // The script-block service the add, update and rename operations call; null (the default)
+    // searches no script block. Not owned.
+    void SetScriptBlockReferences(NxScriptBlockReferences* references) { m_pScriptReferences = references; }
+
+    // ---- Scopes ----
+
+    // The scope record (a pointer into the database, valid until a scope is added or removed).
+    // Kind 0: the strategy record, position -1. Kinds 1 and 2: the first record of that kind
+    // with the id and its array position. Null and position -1 when absent.
+    DD* FindScope(int kind, int id, int* position = nullptr);
+    NxItemListsManager* GetScopeItemLists(int kind, int id);
+    GraphicList* GetScopeGraphics(int kind, int id);
+    // Appends the record of a new chart (kind 1) or subroutine (any other kind) with empty
+    // lists, has the document create its start block and, for a chart, centres its view on it.
+    int AddScope(const NxLumenString& scopeName, int kind, int id, NxFlowchartDocument* document);
+    // Deletes the scope's item lists and graphics; chart and subroutine records leave their
+    // array, the strategy record stays. 1 also when there is no such scope.
+    int RemoveScope(int kind, int id);
+    // Kind 0: the strategy lists become the given ones (old ones deleted, id -1). Kinds 1 and
+    // 2: replaces the record's lists, or appends a record with new empty graphics.
+    int SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists, int kind, int id);
+
+    // ---- Finding items (each hands out a new copy) ----
+
+    // The item with the id in the list that the mask selects. Safe on the debugger thread.
+    int FindItemById(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind, int scopeId);
+    // The id in any list: the other lists first, then numeric variables, numeric tables,
+    // string variables and string tables.
+    int FindItemByIdAnyKind(std::unique_ptr<NxLumenItem>& item, int id, int kind, int scopeId);
+    // The name (without regard to case) in the list that the mask selects.
+    int FindItemByName(std::unique_ptr<NxLumenItem>& item, const NxLumenString& name, NxTypeMask mask,
+                       int kind, int scopeId);
+    // The name in the first list, in the manager's order, that holds it.
+    int FindItemByNameAnyKind(std::unique_ptr<NxLumenItem>& item, const NxLumenString& name, int kind,
+                              int scopeId);
+    // A subroutine parameter (id below -1) of that name, in the order of FindItemByIdAnyKind.
+    int FindParameterByName(std::unique_ptr<NxLumenItem>& item, const NxLumenString& name, int kind,
+                            int scopeId);
+    // The stored item itself (no copy) of that name in any list of the scope, for a name test;
+    // null for an empty name.
+    NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
+    // 1 when the selected list holds the name (ignoreCase 1: without regard to case).
+    int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
+                         int ignoreCase) override;
+
+    // ---- Walking a list (the list's cursor carries the position between calls) ----
+    // With typeTest set only items whose mask equals the mask are handed out. 1 when the scope
+    // and list exist; the copy is null at the end.
+
+    int GetFirstItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
+                     int typeTest);
+    int GetNextItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, int typeTest);
+    // The item after (before) the one with the id; a walk that changes the list between its
+    // steps goes on from the last id it saw. An unknown id gives a null copy.
+    int GetItemAfter(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind, int scopeId,
+                     int typeTest);
+    int GetItemBefore(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind, int scopeId,
+                      int typeTest);
+    int GetLastItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, int typeTest);
+    int GetPreviousItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
+                        int typeTest);
+
+    // The walk over every named item of the strategy scope, kind by kind (the rename walk).
+    int GetFirstNamedItem(std::unique_ptr<NxLumenItem>& item);
+    // Replaces the current copy by the next item of the walk; 0 and null at the end.
+    int GetNextNamedItem(std::unique_ptr<NxLumenItem>& item);
+
+    // ---- Counting and testing ----
+
+    // The selected list's count; a chart scope without scopeOnly adds the strategy's count.
+    int CountItems(int& count, NxTypeMask mask, int kind, int scopeId, int typeTest, int scopeOnly);
+    // 1 when a list of the scope for the mask is not empty (a chart scope without scopeOnly
+    // also asks the strategy scope).
+    int HasItemsOfKind(NxTypeMask mask, int kind, int scopeId, int scopeOnly);
+
+    // ---- Adding, removing, ids ----
+
+    // Inserts a copy of the item; with a document, the tree flag and a tree, adds its tree node
+    // (the item takes the node's handle); with the script flag counts its script references.
+    // 0 when the scope or list is missing. Names and ids are not checked here.
+    int AddItem(NxLumenItem& item, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+                int scriptFlag);
+    // Unlinks the item with the id and hands it over (null when none has it); with the tree
+    // flag deletes its tree node. 1 when the list exists.
+    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask, CStrategyDoc* document,
+                   int treeFlag, int kind, int scopeId);
+    // As RemoveItem for the first item whose name equals the name exactly; then, with a
+    // document, has the document update its views.
+    int RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const NxLumenString& name, NxTypeMask mask,
+                         CStrategyDoc* document, int treeFlag, int kind, int scopeId);
+    // The selected list's next id, then advances it; 0 and id untouched when there is no list.
+    int AllocateItemId(int& id, NxTypeMask mask, int kind, int scopeId);
+    // The selected list's next id becomes highestId + 1.
+    int SetNextItemId(int highestId, NxTypeMask mask, int kind, int scopeId);
+
+    // Writes an edited copy back into the stored item with the same id: copied in place, or
+    // re-inserted when its name or kind changed (or forceFlag asks for it). 1 written back,
+    // 0 nothing changed. The caller keeps the edited item.
+    int UpdateItem(NxLumenItem& edited, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+                   int scriptFlag, int forceFlag);
+    // Gives the new kind to every chart operand that refers to the item, opening (then saving
+    // and closing) the charts that are not open. Charts that cannot be opened are passed over
+    // and their ids listed in notRetyped when given. 1 when any chart changed.
+    int RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask,
+                             std::vector<int>* notRetyped = nullptr);
+
+    // ---- Whole-scope operations ----
+
+    // The item's controller code of one pass for every item of the selected list, head to
+    // tail; 0 at the first item that fails (or for a missing scope or list).
+    int WriteItemsCode(NxTextFileWriter& file, int pass, NxTypeMask mask, int kind, int scopeId);
+    // Deletes the numeric and string literals of the scope that nothing refers to.
+    int PurgeUnusedLiterals(int kind, int scopeId);
+    int PrepareReferenceCounts(int kind, int scopeId);
+    int ResetReferences(int kind, int scopeId);
+    // Per-document reference operations on every item of the strategy scope.
+    void AddDocumentRefCounts(int documentId);
+    void SubtractDocumentRefCounts(int documentId);
+    void RemoveDocumentReferences(int documentId);
+    // Renames the strategy items by replacing text in their names (case-sensitive); a name
+    // that cannot be taken is appended to failures (when given) and the item keeps its name.
+    int ReplaceInItemNames(const NxLumenString& find, const NxLumenString& replacement,
+                           CStrategyDoc* document, std::vector<NxLumenString>* failures);
+    // The strategy feature bits that the strategy's I/O units need.
+    uint32_t GetIoUnitFeatureFlags();
+
+    // ---- Workspace-tree handles ----
+
+    int GetListTreeItem(NxTreeHandle& handle, NxTypeMask mask, int kind, int scopeId);
+    int SetListTreeItem(NxTreeHandle handle, NxTypeMask mask, int kind, int scopeId);
+    int GetScopeTreeItem(NxTreeHandle& handle, int kind, int scopeId);
+    int SetScopeTreeItem(NxTreeHandle handle, int kind, int scopeId);
+
+private:
+    ItemList* FindList(NxTypeMask mask, int kind, int scopeId);
+    std::unique_ptr<NxLumenItem> Copy(const NxLumenItem* stored) const;
+    // The tree flag an item of a subroutine gets: whether the strategy includes the subroutine.
+    int TreeFlagFor(const NxLumenItem& item, CStrategyDoc* document, int treeFlag) const;
+    // The lists of the scope in the order of FindItemByIdAnyKind.
+    std::vector<ItemList*> AnyKindSearchOrder(NxItemListsManager& lists) const;
+    int CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited);
+    int Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, CStrategyDoc* document,
+                 int treeFlag, int kind, int scopeId, int scriptFlag);
+    bool ScriptSearchWhenAdding() const;
+    bool ScriptSearchWhenRenaming() const;
+
+    mutable std::recursive_mutex m_Mutex;
+    DD m_StrategyScope;
+    std::vector<DD> m_ChartScopes;
+    std::vector<DD> m_SubroutineScopes;
+    NxScriptBlockReferences* m_pScriptReferences = nullptr; // not owned
+};

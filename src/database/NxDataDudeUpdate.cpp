@@ -1,0 +1,160 @@
+// The item update: writing an edited copy back into the stored item, in place or by
+// re-insertion, and retyping the chart references of an item whose kind changed.
+
+#include "database/NxDataDude.h"
+
+#include "charts/CChartDoc.h"
+#include "core/NxLumenApp.h"
+#include "core/NxTypeMaskWords.h"
+#include "database/NxItemCopyTable.h"
+#include "database/NxScriptBlockReferences.h"
+#include "database/NxStrategyTree.h"
+#include "strategy/CStrategyDoc.h"
+
+using namespace NxTypeMaskWords;
+
+namespace {
+
+// The new stored item takes over the stored item's references exactly: its own count and its
+// per-document entries. (Folding the whole total into the own count while the copy still
+// holds the per-document entries would count those references twice.)
+void CarryReferencesOver(NxLumenItem& target, const NxLumenItem& source) {
+    target.RemoveDocumentReferences(-1);
+    target.SetRefCount(source.GetRefCount());
+    const NxLumenObjectList<NxLumenObject>& entries = source.GetDocumentReferences();
+    for (size_t i = 0; i < entries.GetCount(); ++i) {
+        const NxLumenObject* entry = entries.GetAt(i);
+        for (int n = entry->GetRefCount(); n > 0; --n)
+            target.AddReference(entry->GetId());
+        for (int n = entry->GetRefCount(); n < 0; ++n)
+            target.RemoveReference(entry->GetId());
+    }
+}
+
+} // namespace
+
+int NxDataDude::UpdateItem(NxLumenItem& edited, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+                           int scriptFlag, int forceFlag) {
+    // The list is the one of the edited item's kind, so an item whose new kind belongs to
+    // another list is not found.
+    std::unique_ptr<NxLumenItem> storedBeforeRetyping;
+    {
+        auto lock = Lock();
+        ItemList* list = FindList(edited.GetTypeMask(), kind, scopeId);
+        NxLumenItem* stored = list ? list->FindById(edited.GetId()) : nullptr;
+        if (!stored)
+            return 0;
+        if (stored->GetTypeMask() != edited.GetTypeMask())
+            storedBeforeRetyping = Copy(stored);
+    }
+    const bool kindChanged = storedBeforeRetyping != nullptr;
+    // Charts are opened, saved and closed here: no lock is held meanwhile.
+    if (kindChanged)
+        RetypeItemReferences(*storedBeforeRetyping, edited.GetTypeMask());
+
+    auto lock = Lock();
+    ItemList* list = FindList(edited.GetTypeMask(), kind, scopeId);
+    NxLumenItem* stored = list ? list->FindById(edited.GetId()) : nullptr;
+    if (!stored)
+        return 0;
+    if (forceFlag)
+        treeFlag = 1;
+    const bool strategyGroup =
+        kind == NxScopeStrategy && edited.GetTypeMask() == NxTypeMask(0, kEventReactionGroup, 0, 0, 0);
+    const bool candidate = treeFlag || kindChanged || strategyGroup;
+    const bool renamed = stored->GetName() != edited.GetName();
+    if (candidate && (renamed || kindChanged || forceFlag))
+        return Reinsert(*list, edited, *stored, document, treeFlag, kind, scopeId, scriptFlag);
+    return CopyInPlace(*list, *stored, edited);
+}
+
+int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited) {
+    const std::optional<NxItemCopyTable::Row> row = NxItemCopyTable::FindRow(stored, edited);
+    if (!row)
+        return 0;
+    if (stored.GetName() == edited.GetName()) {
+        row->copy(stored, edited);
+        return 1;
+    }
+    // The name is the list's sort key: a renamed item copied where it stands would be out of
+    // order, and the name lookups, which stop at the first greater name, would miss it. The
+    // item leaves the list while it changes and goes back where its new name sorts; its tree
+    // node and the scripts are left alone.
+    std::unique_ptr<NxLumenItem> own = list.RemoveById(stored.GetId());
+    if (own.get() != &stored) {
+        // Another item holds the id ahead of it (damaged data): leave the list as it was.
+        if (own)
+            list.Add(std::move(own));
+        row->copy(stored, edited);
+        return 1;
+    }
+    row->copy(*own, edited);
+    list.Add(std::move(own));
+    return 1;
+}
+
+int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, CStrategyDoc* document,
+                         int treeFlag, int kind, int scopeId, int scriptFlag) {
+    treeFlag = treeFlag ? TreeFlagFor(stored, document, treeFlag) : 0;
+    const bool searchScripts = ScriptSearchWhenRenaming();
+    const int id = stored.GetId();
+    const NxLumenString oldName = stored.GetName();
+    // The old references go under the old name, before the item leaves its list.
+    if (searchScripts && scriptFlag)
+        m_pScriptReferences->UpdateScriptBlockReferences(stored, 0, kind, scopeId);
+
+    NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
+    std::unique_ptr<NxLumenItem> removed = list.RemoveByIdAndTreeItem(id, tree, treeFlag);
+    if (removed)
+        CarryReferencesOver(edited, *removed);
+
+    if (oldName != edited.GetName()) {
+        if (searchScripts)
+            m_pScriptReferences->RenameItemInScriptBlocks(oldName, edited.GetName(), kind, scopeId);
+        if (document)
+            document->SetRenamedItemFlag(1);
+    }
+    // The insertion counts the script references again, now under the new name.
+    AddItem(edited, document, treeFlag, kind, scopeId, searchScripts ? scriptFlag : 0);
+    return 1;
+}
+
+int NxDataDude::RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask,
+                                     std::vector<int>* notRetyped) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return 0;
+    CStrategyDoc* strategy = app->GetStrategyDoc();
+    const NxTypeMask chartMask(0, kChart, 0, 0, 0);
+    int changed = 0;
+    std::unique_ptr<NxLumenItem> chart;
+    GetFirstItem(chart, chartMask, NxScopeStrategy, -1, 0);
+    while (chart) {
+        const int chartId = chart->GetId();
+        NxFlowchartDocument* chartDocument = app->FindChartDoc(chartId);
+        bool openedHere = false;
+        if (!chartDocument && strategy) {
+            chartDocument = strategy->OpenChartById(chartId, 0);
+            openedHere = chartDocument != nullptr;
+        }
+        // A chart that cannot be had is passed over, so that the others still follow the kind.
+        if (!chartDocument) {
+            if (notRetyped)
+                notRetyped->push_back(chartId);
+        } else {
+            if (chartDocument->RetypeItemReferences(item, newMask)) {
+                chartDocument->SetModifiedFlag(1);
+                chartDocument->SetNeedsCompile(1);
+                changed = 1;
+            }
+            if (openedHere) {
+                const NxFileName path = chartDocument->GetPathName();
+                chartDocument->OnSaveDocument(path);
+                chartDocument->OnCloseDocument();
+            }
+        }
+        // By id: the walk survives the writes the documents made.
+        GetItemAfter(chart, chartId, chartMask, NxScopeStrategy, -1, 0);
+    }
+    return changed;
+}

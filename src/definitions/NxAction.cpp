@@ -1,0 +1,67 @@
+#include "definitions/NxAction.h"
+
+#include "core/NxLumenApp.h"
+#include "core/NxLumenItem.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxXmlDump.h"
+#include "definitions/NxDefinitionLists.h"
+#include "platform/archive/NxArchive.h"
+
+NX_IMPLEMENT_SERIAL(NxAction, NxInstruction, 2 | NxVersionableSchema)
+
+void NxAction::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        NxXmlDump::OpenObject("<NxAction>");
+    } else {
+        const uint32_t nVersion = ar.GetObjectSchema(); // schema 2 is the only one
+        NxXmlDump::WriteField(&nVersion, "nVersion");
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstruction));
+    NxInstruction::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject("</NxAction>");
+}
+
+std::unique_ptr<NxInstruction> NxAction::Clone() const {
+    return std::make_unique<NxAction>(*this);
+}
+
+NxInstructionDefinition* NxAction::GetDefinition() const {
+    NxLumenApp* app = NxGetApp();
+    return app ? app->GetDefinitionLists().m_Actions.FindById(m_IdOfDefinition) : nullptr;
+}
+
+NxLumenString NxAction::GetCommandName() const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    return definition ? definition->GetName() : NxLumenString();
+}
+
+NxLumenString NxAction::GetCodePreview(int ownerKind, int ownerId) const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    NxLumenString text = GetPreviewHeading();
+    text += GetCommandName() + "\n";
+    for (size_t i = 0; i < m_pOperandList->GetCount(); ++i) {
+        const NxOperandSpecifier& operand = *m_pOperandList->GetAt(i);
+        if (std::unique_ptr<NxLumenItem> item = FindOperandItem(operand, ownerKind, ownerId)) {
+            text += GetPreviewPromptColumn(definition, i);
+            text += GetOperandValueText(*item);
+        } else {
+            // The prompt is not padded here; without a definition 35 blanks stand in for it.
+            text += definition ? kPreviewIndent + GetOperandPrompt(definition, i) : NxLumenString(35, ' ');
+            text += GetOperandNotFoundText(operand);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+void NxAction::WriteListing(NxRichTextDocument& report, int ownerKind, int ownerId) const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    report.AppendString(kListingIndent + m_strDescription + "\r\n", NxRichTextDocument::italic);
+    report.AppendString(kListingIndent + GetCommandName() + "\r\n", NxRichTextDocument::bold);
+    for (size_t i = 0; i < m_pOperandList->GetCount(); ++i) {
+        WriteListingOperand(report, i, definition, ownerKind, ownerId);
+        report.AppendNewLine();
+    }
+    report.AppendNewLine();
+}

@@ -1,0 +1,78 @@
+#include "definitions/NxCondition.h"
+
+#include "core/NxLumenApp.h"
+#include "core/NxLumenItem.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxXmlDump.h"
+#include "definitions/NxDefinitionLists.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/text/NxFormat.h"
+
+NX_IMPLEMENT_SERIAL(NxCondition, NxInstruction, 2 | NxVersionableSchema)
+
+void NxCondition::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        NxXmlDump::OpenObject("<NxCondition>");
+    } else {
+        const uint32_t nVersion = ar.GetObjectSchema(); // schema 2 is the only one
+        NxXmlDump::WriteField(&nVersion, "nVersion");
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstruction));
+    NxInstruction::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject("</NxCondition>");
+}
+
+std::unique_ptr<NxInstruction> NxCondition::Clone() const {
+    return std::make_unique<NxCondition>(*this);
+}
+
+NxInstructionDefinition* NxCondition::GetDefinition() const {
+    NxLumenApp* app = NxGetApp();
+    return app ? app->GetDefinitionLists().m_Conditions.FindById(m_IdOfDefinition) : nullptr;
+}
+
+NxLumenString NxCondition::GetCommandName() const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    return definition ? definition->GetName() : NxLumenString();
+}
+
+NxLumenString NxCondition::GetCodePreview(int ownerKind, int ownerId) const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    const NxLumenString commandLine = GetCommandName() + "\n";
+    NxLumenString text = GetPreviewHeading();
+    for (size_t i = 0; i < m_pOperandList->GetCount(); ++i) {
+        const NxOperandSpecifier& operand = *m_pOperandList->GetAt(i);
+        if (std::unique_ptr<NxLumenItem> item = FindOperandItem(operand, ownerKind, ownerId)) {
+            text += GetPreviewPromptColumn(definition, i);
+            text += GetOperandValueText(*item);
+        } else {
+            // No indent here; without a definition the empty prompt still fills 32 blanks.
+            text += NxFormat("%-32s", GetOperandPrompt(definition, i).c_str());
+            text += GetOperandNotFoundText(operand);
+        }
+        text += "\n";
+        // A condition reads "operand command operand", so the name follows the first operand.
+        if (i == 0)
+            text += commandLine;
+    }
+    if (m_pOperandList->IsEmpty())
+        text += commandLine;
+    text += "\n";
+    return text;
+}
+
+void NxCondition::WriteListing(NxRichTextDocument& report, int ownerKind, int ownerId) const {
+    const NxInstructionDefinition* definition = GetDefinition();
+    const NxLumenString commandLine = kListingIndent + GetCommandName() + "\r\n";
+    report.AppendString(kListingIndent + m_strDescription + "\r\n", NxRichTextDocument::italic);
+    for (size_t i = 0; i < m_pOperandList->GetCount(); ++i) {
+        WriteListingOperand(report, i, definition, ownerKind, ownerId);
+        report.AppendNewLine();
+        if (i == 0)
+            report.AppendString(commandLine, NxRichTextDocument::bold);
+    }
+    if (m_pOperandList->IsEmpty())
+        report.AppendString(commandLine, NxRichTextDocument::bold);
+    report.AppendNewLine();
+}

@@ -1,0 +1,45 @@
+#include "definitions/NxTypeMaskDefinition.h"
+
+#include "definitions/NxRecordFields.h"
+#include "platform/text/NxScan.h"
+#include "platform/text/NxTextFileReader.h"
+
+NX_IMPLEMENT_DYNAMIC(NxTypeMaskDefinition, NxDefinition, 0)
+
+NxTypeMaskDefinition::NxTypeMaskDefinition(NxLumenString name, uint32_t flags, const NxTypeMask& mask)
+    : m_strDescription(name), m_TypeMask(mask) {
+    m_strName = std::move(name);
+    m_dwFlags = flags;
+}
+
+int NxTypeMaskDefinition::ReadRecord(NxTextFileReader& file) {
+    std::string line;
+    if (!NxRecordFields::ReadLine(file, line))
+        return 0;
+    NxRecordFields fields(line);
+
+    std::string field;
+    uint32_t bit = 0;
+    if (!fields.TakeRaw(",", field) || NxScan(field, "%X", &bit) != 1)
+        return 0;
+    if (!fields.TakeRaw(",", field))
+        return 0;
+    int32_t wordIndex = -1; // unreadable: no word
+    NxScan(field, "%d", &wordIndex);
+    uint32_t words[NxTypeMask::kWordCount] = {0, 0, 0, 0, 0};
+    if (wordIndex >= 0 && wordIndex < NxTypeMask::kWordCount)
+        words[wordIndex] = bit;
+    m_TypeMask = NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
+
+    uint32_t flags = 0;
+    if (!fields.TakeRaw(",", field) || NxScan(field, "%X", &flags) != 1)
+        return 0;
+    SetFlags(flags);
+    // The name is the rest of the line, commas included.
+    std::string name;
+    if (!fields.TakeText("\n", name))
+        return 0;
+    m_strDescription = name;
+    m_strName = std::move(name);
+    return 1;
+}

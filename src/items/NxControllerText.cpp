@@ -1,0 +1,38 @@
+#include "items/NxControllerText.h"
+
+#include "core/MessageService.h"
+#include "items/NxLumenVariable.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <algorithm>
+
+namespace NxControllerText {
+
+bool IsLineText(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+bool IsQuotableText(std::string_view text) {
+    return IsLineText(text) && text.find('"') == std::string_view::npos;
+}
+
+int WriteItemLines(const NxLumenVariable& item, NxTextFileWriter& file, const std::string& lines) {
+    if (lines.empty())
+        return 1;
+    if (!item.CheckNameForControllerCode())
+        return 0;
+    return file.Write(lines) ? 1 : 0;
+}
+
+void ReportUnsafeText(const NxLumenString& what) {
+    NxMessageBox(NxFormat("Compile error: %s holds a double quote or a control character, which cannot be "
+                          "written into controller code.",
+                          what.c_str()),
+                 MB_OK | MB_ICONERROR);
+}
+
+} // namespace NxControllerText

@@ -1,0 +1,131 @@
+#include "items/NxFloatVariable.h"
+
+#include "core/NxLumenApp.h"
+#include "core/NxRecordBytes.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
+#include "database/NxItemCopyTable.h"
+#include "items/NxPublicTagNames.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
+
+NX_IMPLEMENT_SERIAL(NxFloatVariable, NxLumenVariable, 2)
+
+NX_REGISTER_ITEM_COPY(6, NxTypeMask(0, 0, 0, NxTypeMaskWords::kFloatVariable, 0), NxFloatVariable);
+
+namespace {
+constexpr const char* kTypeText = "Float";
+}
+
+NxFloatVariable::NxFloatVariable(float value, bool isGlobal, int scope, int initKind, int owningDocumentId)
+    : NxLumenVariable(isGlobal, scope, initKind), m_fInitializeValue(value) {
+    m_strTypeText = kTypeText;
+    m_TypeMask = NxTypeMask(0, 0, 0, NxTypeMaskWords::kFloatVariable, 0);
+    SetOwningDocumentId(owningDocumentId);
+}
+
+NxFloatVariable::NxFloatVariable(std::span<const uint8_t> record)
+    : NxLumenVariable(record), m_fInitializeValue(NxRecordBytes::GetFloat(record, kRecordValueOffset)) {
+    m_strTypeText = kTypeText;
+    m_TypeMask = NxTypeMask(0, 0, 0, NxTypeMaskWords::kFloatVariable, 0);
+}
+
+NxFloatVariable::~NxFloatVariable() = default;
+
+void NxFloatVariable::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_fInitializeValue;
+    } else {
+        ar.GetObjectSchema(); // one layout for every schema
+        ar >> m_fInitializeValue;
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
+    NxLumenVariable::Serialize(ar);
+}
+
+void NxFloatVariable::ToRecord(std::span<uint8_t> record) const {
+    NxLumenVariable::ToRecord(record);
+    NxRecordBytes::PutFloat(record, kRecordValueOffset, m_fInitializeValue);
+}
+
+int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
+    const char* name = m_strName.c_str();
+    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
+    std::string code;
+    switch (pass) {
+    case NxControllerPass::PersistentDeclarations:
+    case NxControllerPass::Declarations:
+        if (persistent == (pass == NxControllerPass::PersistentDeclarations))
+            code = NxFormat("%d FVAR ^%s\n", DeclarationFlagWord(pass), name);
+        break;
+    case NxControllerPass::ArrayEntries:
+        code = NxFormat("^%s ,\n", name);
+        break;
+    case NxControllerPass::InitializeOnRun:
+    case NxControllerPass::InitializeOnDownload: {
+        const int kind =
+            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
+        if (!persistent && m_nInitKind == kind)
+            code = NxFormat("%#2.8g ^%s @!\n", static_cast<double>(m_fInitializeValue), name);
+        break;
+    }
+    case NxControllerPass::SubroutineDeclarations:
+        if (m_Id < -1) {
+            const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kFloatLiteral);
+            if (resolved <= 0)
+                return resolved < 0 ? 0 : 1;
+        }
+        code = NxFormat("0 FVAR ^%s\n", name);
+        break;
+    case NxControllerPass::PublicTags:
+        if (m_bPublicAccess == 1) {
+            if (!CheckNameForControllerCode())
+                return 0;
+            NxAddPublicTagName(
+                NxFormatPublicTagName(NxPublicTagForm::FloatVariable, m_strName, m_bPublicAccessWrites == 1));
+        }
+        break;
+    default:
+        break;
+    }
+    return EmitControllerCode(file, code);
+}
+
+void* NxFloatVariable::Inspect() {
+    NxLumenApp* app = NxGetApp();
+    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+}
+
+std::unique_ptr<NxLumenItem> NxFloatVariable::Clone() const {
+    return std::make_unique<NxFloatVariable>(*this);
+}
+
+void NxFloatVariable::FormatExportFields(NxLumenString& out) const {
+    NxLumenString keyword;
+    GetInitKindKeyword(keyword);
+    NxLumenString value;
+    GetInitializeValueText(value);
+    out = NxFormat("%s, %s, %d, %d", keyword.c_str(), value.c_str(), m_bPublicAccess ? 1 : 0,
+                   m_bPublicAccessWrites ? 1 : 0);
+}
+
+void NxFloatVariable::GetInitializeValueText(NxLumenString& out) const {
+    out = NxFormat("%-1.7g", static_cast<double>(m_fInitializeValue));
+}
+
+bool NxFloatVariable::IsEqualTo(const NxLumenVariable& other) const {
+    const auto* that = dynamic_cast<const NxFloatVariable*>(&other);
+    return that && NxLumenVariable::IsEqualTo(other) && m_fInitializeValue == that->m_fInitializeValue;
+}
+
+void NxFloatVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
+    report.AppendString(NxLumenString(NxFormat(
+        "%-50s %s    %-5s %10g     %2d", m_strName.c_str(), "FLOAT", GetInitKindAbbreviation().c_str(),
+        static_cast<double>(m_fInitializeValue), GetReferenceCount())));
+    report.AppendNewLine();
+    if (withDescription)
+        AppendReportDescription(report);
+}

@@ -1,0 +1,213 @@
+#include "items/NxLumenTable.h"
+
+#include "core/NxRecordBytes.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxXmlDump.h"
+#include "items/NxControllerText.h"
+#include "items/NxPublicAccessRepresentationList.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStringTable.h"
+#include "platform/text/NxFormat.h"
+
+NX_IMPLEMENT_SERIAL(NxLumenTable, NxLumenVariable, 2 | NxVersionableSchema)
+
+namespace {
+
+constexpr int kLabelWidth = 16;
+
+} // namespace
+
+NxLumenTable::NxLumenTable(bool isGlobal, int scope, int initKind, int owningDocumentId)
+    : NxLumenVariable(isGlobal, scope, initKind) {
+    SetOwningDocumentId(owningDocumentId);
+}
+
+NxLumenTable::NxLumenTable(std::span<const uint8_t> record)
+    : NxLumenVariable(record),
+      m_dwNumberOfElements(NxRecordBytes::GetUInt32(record, kRecordNumberOfElementsOffset)),
+      m_dwDebuggerIndex(NxRecordBytes::GetUInt32(record, kRecordDebuggerIndexOffset)),
+      m_bInitAllEntriesToSameValue(NxRecordBytes::GetInt32(record, kRecordInitAllOffset)) {}
+
+NxLumenTable::NxLumenTable(const NxLumenTable& other) = default;
+
+NxLumenTable& NxLumenTable::operator=(const NxLumenTable& other) {
+    if (this == &other)
+        return *this;
+    NxLumenVariable::operator=(other);
+    m_dwNumberOfElements = other.m_dwNumberOfElements;
+    m_dwDebuggerIndex = other.m_dwDebuggerIndex;
+    m_bInitAllEntriesToSameValue = other.m_bInitAllEntriesToSameValue;
+    return *this;
+}
+
+NxLumenTable::~NxLumenTable() = default;
+
+void NxLumenTable::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_dwNumberOfElements << m_dwDebuggerIndex << m_bInitAllEntriesToSameValue;
+        NxXmlDump::OpenObject("<NxLumenTable>");
+        NxXmlDump::WriteField(&m_dwNumberOfElements, "m_dwNumberOfElements");
+        NxXmlDump::WriteField(&m_dwDebuggerIndex, "m_dwDebuggerIndex");
+        NxXmlDump::WriteField(&m_bInitAllEntriesToSameValue, "m_bInitAllEntriesToSameValue");
+        ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
+        NxLumenVariable::Serialize(ar);
+        NxXmlDump::CloseObject("</NxLumenTable>");
+        return;
+    }
+
+    // Every schema holds the three fields.
+    ar.GetObjectSchema();
+    ar >> m_dwNumberOfElements >> m_dwDebuggerIndex >> m_bInitAllEntriesToSameValue;
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
+    NxLumenVariable::Serialize(ar);
+}
+
+void NxLumenTable::ToRecord(std::span<uint8_t> record) const {
+    NxLumenVariable::ToRecord(record);
+    NxRecordBytes::PutUInt32(record, kRecordNumberOfElementsOffset, m_dwNumberOfElements);
+    NxRecordBytes::PutUInt32(record, kRecordDebuggerIndexOffset, m_dwDebuggerIndex);
+    NxRecordBytes::PutInt32(record, kRecordInitAllOffset, m_bInitAllEntriesToSameValue);
+}
+
+int NxLumenTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (m_Id < -1 || pass != NxControllerPass::ArrayEntries)
+        return 1;
+    return NxControllerText::WriteItemLines(*this, file, NxFormat("}%s ,\n", m_strName.c_str()));
+}
+
+std::unique_ptr<NxLumenItem> NxLumenTable::Clone() const {
+    return std::make_unique<NxLumenTable>(*this);
+}
+
+bool NxLumenTable::IsEqualTo(const NxLumenVariable& other) const {
+    if (!NxLumenVariable::IsEqualTo(other))
+        return false;
+    const auto* table = dynamic_cast<const NxLumenTable*>(&other);
+    return table && m_dwNumberOfElements == table->m_dwNumberOfElements;
+}
+
+void NxLumenTable::PrintDetails(NxLumenString& out, const NxLumenString& extraLines) const {
+    const std::string count = m_dwNumberOfElements ? NxFormat("%d", m_dwNumberOfElements) : "Unknown";
+    const NxLumenString lines(
+        NxFormat("%-*s %s\n%s", kLabelWidth, "MAX LENGTH:", count.c_str(), extraLines.c_str()));
+    NxLumenVariable::PrintDetails(out, lines);
+}
+
+NxLumenString NxLumenTable::LoadKindText(int stringId) {
+    return NxLumenString(NxStringTable::Get(stringId));
+}
+
+void NxLumenTable::GetNumberOfElementsText(NxLumenString& out) const {
+    out = NxFormat("%u", m_dwNumberOfElements);
+}
+
+std::string NxLumenTable::FormatNumericTableLines(int pass, const char* declaringWord,
+                                                  const std::string& value, const char* storeWord) const {
+    const char* name = m_strName.c_str();
+    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
+    switch (pass) {
+    case NxControllerPass::PersistentDeclarations:
+    case NxControllerPass::Declarations:
+        if (persistent != (pass == NxControllerPass::PersistentDeclarations))
+            return {};
+        return NxFormat("%ld %d %s }%s\n", m_dwNumberOfElements, DeclarationFlagWord(pass), declaringWord,
+                        name);
+    case NxControllerPass::ArrayEntries:
+        return NxFormat("}%s ,\n", name);
+    case NxControllerPass::SubroutineDeclarations:
+        return NxFormat("%ld %d %s }%s\n", m_dwNumberOfElements, static_cast<int>(m_bySecurity),
+                        declaringWord, name);
+    case NxControllerPass::InitializeOnRun:
+    case NxControllerPass::InitializeOnDownload:
+        break;
+    default:
+        return {};
+    }
+
+    const int wantedKind =
+        pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
+    if (persistent || m_nInitKind != wantedKind)
+        return {};
+    if (m_bInitAllEntriesToSameValue) {
+        if (pass == NxControllerPass::InitializeOnRun)
+            return NxFormat("%s 0 -1 }%s InitTable\n", value.c_str(), name);
+        return NxFormat(": _TABLEINIT %s 0 -1 }%s InitTable ;\n_TABLEINIT\nFORGET _TABLEINIT\n",
+                        value.c_str(), name);
+    }
+    // Only one initial value is stored; it serves every element.
+    std::string lines;
+    for (uint32_t i = 0; i < m_dwNumberOfElements; ++i)
+        NxAppendFormat(lines, "%s %ld }%s %s\n", value.c_str(), i, name, storeWord);
+    return lines;
+}
+
+void NxLumenTable::AppendNumericReportRow(NxRichTextDocument& report, int withDescription,
+                                          const char* rowFormat, const char* typeWord) const {
+    const NxLumenString row(NxFormat(rowFormat, m_strName.c_str(), typeWord, m_dwNumberOfElements,
+                                     GetInitKindAbbreviation().c_str(), GetReferenceCount()));
+    report.AppendString(row, 0, 0);
+    report.AppendNewLine();
+    if (withDescription)
+        AppendReportDescription(report);
+}
+
+void NxLumenTable::FormatNumericExportFields(NxLumenString& out, const NxLumenString& valueText) const {
+    NxLumenString keyword;
+    GetInitKindKeyword(keyword);
+    out = NxFormat("%s, %s, %d%s", keyword.c_str(), valueText.c_str(), m_dwNumberOfElements,
+                   FormatPublicAccessExportFields().c_str());
+}
+
+NxLumenString NxLumenTable::FormatPublicAccessExportFields() const {
+    NxLumenString fields;
+    if (const NxPublicAccessRepresentationList* list = NxGetStrategyPublicAccessList())
+        list->FormatOwnerExportFields(fields, m_Id, m_TypeMask);
+    return fields;
+}
+
+int NxLumenTable::AddTablePublicTagName(int pass, int writable, int startIndex, int endIndex, int bitPosition,
+                                        NxPublicTagForm rangeForm, NxPublicTagForm elementForm,
+                                        NxPublicTagForm bitForm) const {
+    if (m_Id < -1 || pass != NxControllerPass::PublicTags)
+        return 1;
+    const bool rw = writable == 1;
+    if (bitPosition != -1)
+        NxAddPublicTagName(NxFormatPublicTagName(bitForm, m_strName, rw, startIndex, 0, bitPosition));
+    else if (endIndex != -1)
+        NxAddPublicTagName(NxFormatPublicTagName(rangeForm, m_strName, rw, startIndex, endIndex));
+    else
+        NxAddPublicTagName(NxFormatPublicTagName(elementForm, m_strName, rw, startIndex));
+    return 1;
+}
+
+int NxLumenTable::AddRepresentationTagNames(const NxPublicAccessRepresentationList& list, bool withBitView,
+                                            const std::function<int(int, int, int, int)>& addName) const {
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        const NxPublicAccessRepresentation& entry = *list.GetAt(i);
+        if (entry.m_OwnerTypeMask != m_TypeMask || entry.m_IdOfOwner != m_Id)
+            continue;
+        const int writable = entry.m_bWriteCapability;
+        const int start = static_cast<int>(entry.m_dwStartIndex);
+        int result = 1;
+        switch (entry.m_dwRepresentAsSetting) {
+        case NxPublicAccessRepresentation::viewAllElements:
+            result = addName(writable, 0, static_cast<int>(m_dwNumberOfElements) - 1, -1);
+            break;
+        case NxPublicAccessRepresentation::viewRange:
+            result = addName(writable, start, static_cast<int>(entry.m_dwEndIndex), -1);
+            break;
+        case NxPublicAccessRepresentation::viewElement:
+            result = addName(writable, start, -1, -1);
+            break;
+        case NxPublicAccessRepresentation::viewElementBit:
+            if (withBitView)
+                result = addName(writable, start, -1, static_cast<int>(entry.m_dwBitPosition));
+            break;
+        default:
+            break;
+        }
+        if (!result)
+            return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,318 @@
+#include "items/NxLumenVariable.h"
+
+#include "core/MessageService.h"
+#include "core/NxLumenApp.h"
+#include "core/NxRecordBytes.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxSubroutineParameters.h"
+#include "database/NxDataDude.h"
+#include "items/NxControllerText.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
+
+NX_IMPLEMENT_SERIAL(NxLumenVariable, NxLumenItem, 3 | NxVersionableSchema)
+
+namespace {
+
+// Objects stored before the public-access flags existed have a lower schema.
+constexpr uint32_t kSchemaWithPublicAccess = 3;
+constexpr int kLabelWidth = 16;
+
+} // namespace
+
+NxLumenVariable::NxLumenVariable(bool isGlobal, int scope, int initKind)
+    : NxLumenItem(isGlobal ? 1 : 0), m_nScope(scope), m_nInitKind(initKind) {}
+
+NxLumenVariable::NxLumenVariable(std::span<const uint8_t> record)
+    : NxLumenItem(record), m_nScope(NxRecordBytes::GetInt32(record, kRecordScopeOffset)),
+      m_nInitKind(NxRecordBytes::GetInt32(record, kRecordInitKindOffset)),
+      m_bPublicAccess(NxRecordBytes::GetInt32(record, kRecordPublicAccessOffset)),
+      m_bPublicAccessWrites(NxRecordBytes::GetInt32(record, kRecordPublicAccessWritesOffset)) {}
+
+NxLumenVariable::NxLumenVariable(const NxLumenVariable& other)
+    : NxLumenItem(other), m_strTypeText(other.m_strTypeText), m_nScope(other.m_nScope),
+      m_nInitKind(other.m_nInitKind), m_bPublicAccess(other.m_bPublicAccess),
+      m_bPublicAccessWrites(other.m_bPublicAccessWrites),
+      m_dwLastRepresentationNumber(other.m_dwLastRepresentationNumber) {}
+
+NxLumenVariable& NxLumenVariable::operator=(const NxLumenVariable& other) {
+    if (this == &other)
+        return *this;
+    NxLumenItem::operator=(other);
+    m_strTypeText = other.m_strTypeText;
+    m_nScope = other.m_nScope;
+    m_nInitKind = other.m_nInitKind;
+    m_bPublicAccess = other.m_bPublicAccess;
+    m_bPublicAccessWrites = other.m_bPublicAccessWrites;
+    m_dwLastRepresentationNumber = other.m_dwLastRepresentationNumber;
+    return *this;
+}
+
+NxLumenVariable::~NxLumenVariable() = default;
+
+void NxLumenVariable::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_strTypeText << m_nScope << m_nInitKind << m_bPublicAccess << m_bPublicAccessWrites;
+        ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenItem));
+        NxLumenItem::Serialize(ar);
+        return;
+    }
+
+    const uint32_t schema = ar.GetObjectSchema();
+    std::string typeText;
+    ar >> typeText >> m_nScope >> m_nInitKind;
+    m_strTypeText = std::move(typeText);
+    if (schema >= kSchemaWithPublicAccess)
+        ar >> m_bPublicAccess >> m_bPublicAccessWrites;
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenItem));
+    NxLumenItem::Serialize(ar);
+}
+
+void NxLumenVariable::ToRecord(std::span<uint8_t> record) const {
+    NxLumenItem::ToRecord(record);
+    NxRecordBytes::PutInt32(record, kRecordScopeOffset, m_nScope);
+    NxRecordBytes::PutInt32(record, kRecordInitKindOffset, m_nInitKind);
+    NxRecordBytes::PutInt32(record, kRecordPublicAccessOffset, m_bPublicAccess);
+    NxRecordBytes::PutInt32(record, kRecordPublicAccessWritesOffset, m_bPublicAccessWrites);
+}
+
+int NxLumenVariable::WriteControllerCode(NxTextFileWriter&, int) {
+    return 1;
+}
+
+std::unique_ptr<NxLumenItem> NxLumenVariable::Clone() const {
+    return std::make_unique<NxLumenVariable>(*this);
+}
+
+int NxLumenVariable::GetWatchTypes(std::vector<NxWatchType>& types) {
+    types.push_back(NxWatchType{1, NxLumenString("Value")});
+    return 1;
+}
+
+void NxLumenVariable::FormatExportFields(NxLumenString& out) const {
+    out.clear();
+}
+
+void NxLumenVariable::GetInitializeValueText(NxLumenString& out) const {
+    out.clear();
+}
+
+NxLumenString NxLumenVariable::GetTypeText() const {
+    return m_strTypeText;
+}
+
+void NxLumenVariable::GetInitKindText(NxLumenString& out, int redundant) const {
+    switch (m_nInitKind) {
+    case NxInitKind::OnDownload:
+        out = "Download";
+        break;
+    case NxInitKind::OnRun:
+        out = "Run";
+        break;
+    case NxInitKind::Subroutine:
+        out = "Subroutine";
+        break;
+    case NxInitKind::Persistent:
+        out = redundant ? "Persistent/Redundant" : "Persistent";
+        break;
+    default:
+        out.clear();
+        break;
+    }
+}
+
+void NxLumenVariable::GetInitKindKeyword(NxLumenString& out) const {
+    switch (m_nInitKind) {
+    case NxInitKind::OnDownload:
+        out = "ON_DOWNLOAD";
+        break;
+    case NxInitKind::OnRun:
+        out = "ON_RUN";
+        break;
+    case NxInitKind::Persistent:
+        out = "PERSISTENT";
+        break;
+    default:
+        out.clear();
+        break;
+    }
+}
+
+bool NxLumenVariable::IsEqualTo(const NxLumenVariable& other) const {
+    return m_strName == other.m_strName && m_strTypeText == other.m_strTypeText &&
+           m_nScope == other.m_nScope && m_nInitKind == other.m_nInitKind &&
+           m_bPublicAccess == other.m_bPublicAccess && m_bPublicAccessWrites == other.m_bPublicAccessWrites;
+}
+
+void NxLumenVariable::PrintDetails(NxLumenString& out, const NxLumenString& extraLines) const {
+    NxLumenString scopeText;
+    GetScopeText(scopeText);
+    NxLumenString initKindText;
+    GetInitKindText(initKindText, 0);
+    NxLumenString valueText;
+    GetInitializeValueText(valueText);
+    const NxLumenString typeName = m_TypeMask.GetTypeName(1);
+    out = NxFormat("%-*s %s\n%-*s %s\n%-*s %s\n%s%-*s %s\n%-*s %s\n%-*s %s\n", kLabelWidth,
+                   "NAME:", m_strName.c_str(), kLabelWidth, "DESCRIPTION:", m_strDescription.c_str(),
+                   kLabelWidth, "TYPE:", typeName.c_str(), extraLines.c_str(), kLabelWidth,
+                   "SCOPE:", scopeText.c_str(), kLabelWidth, "INITIALIZED:", initKindText.c_str(),
+                   kLabelWidth, "INITIAL VALUE:", valueText.c_str());
+}
+
+void NxLumenVariable::FormatDatabaseReportLine(NxRichTextDocument&, int) const {}
+
+bool NxLumenVariable::SetScope(int scope) {
+    switch (scope) {
+    case NxVariableScope::Global:
+        if (m_nInitKind != NxInitKind::OnDownload && m_nInitKind != NxInitKind::OnRun)
+            m_nInitKind = NxInitKind::OnDownload;
+        SetGlobal(1);
+        break;
+    case NxVariableScope::GlobalPersistent:
+        m_nInitKind = NxInitKind::Persistent;
+        SetGlobal(1);
+        break;
+    case NxVariableScope::Chart:
+        if (m_nInitKind != NxInitKind::OnDownload && m_nInitKind != NxInitKind::OnRun &&
+            m_nInitKind != NxInitKind::NotInitialized)
+            m_nInitKind = NxInitKind::OnDownload;
+        SetGlobal(0);
+        break;
+    case NxVariableScope::Subroutine:
+        m_nInitKind = NxInitKind::Subroutine;
+        SetGlobal(0);
+        break;
+    default:
+        return false;
+    }
+    m_nScope = scope;
+    return true;
+}
+
+bool NxLumenVariable::SetInitKind(int kind) {
+    bool accepted = false;
+    switch (kind) {
+    case NxInitKind::OnDownload:
+    case NxInitKind::OnRun:
+        accepted = m_nScope == NxVariableScope::Global || m_nScope == NxVariableScope::Chart;
+        break;
+    case NxInitKind::NotInitialized:
+        accepted = m_nScope == NxVariableScope::Chart;
+        break;
+    case NxInitKind::Subroutine:
+        accepted = m_nScope == NxVariableScope::Subroutine;
+        break;
+    case NxInitKind::Persistent:
+        accepted = m_nScope == NxVariableScope::GlobalPersistent;
+        break;
+    default:
+        break;
+    }
+    if (accepted)
+        m_nInitKind = kind;
+    return accepted;
+}
+
+bool NxLumenVariable::SetLastRepresentationNumber(uint32_t number) {
+    if (number == 0)
+        return false;
+    m_dwLastRepresentationNumber = number;
+    return true;
+}
+
+void NxLumenVariable::GetScopeText(NxLumenString& out) const {
+    switch (m_nScope) {
+    case NxVariableScope::Global:
+    case NxVariableScope::GlobalPersistent:
+        out = "Global";
+        break;
+    case NxVariableScope::Subroutine:
+        out = m_Id < -1 ? "Subroutine Passed Parameter" : "Subroutine Local";
+        break;
+    default:
+        out = "Unknown";
+        break;
+    }
+}
+
+int NxLumenVariable::AddNewWithDialog(const NxTypeMask& allowedKinds, int scope, int owningDocumentId) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return -1;
+    int id = -1;
+    if (app->GetUiHooks().RunEditVariableDialog(1, -1, allowedKinds, scope, owningDocumentId, id) != IDOK)
+        return -1;
+    return id;
+}
+
+int NxLumenVariable::EditWithDialog() {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return -1;
+    int id = -1;
+    if (app->GetUiHooks().RunEditVariableDialog(0, m_Id, m_TypeMask, m_nScope, m_IdOfOwningDocument, id) !=
+        IDOK)
+        return -1;
+    return id;
+}
+
+int32_t NxLumenVariable::DeclarationFlagWord(int pass, bool withInitFlag) const {
+    uint32_t flags = m_bySecurity;
+    if (pass == NxControllerPass::PersistentDeclarations)
+        flags |= kFlagPersistent;
+    if (withInitFlag && m_nInitKind == NxInitKind::OnDownload)
+        flags |= kFlagInitOnDownload;
+    return static_cast<int32_t>(flags);
+}
+
+int NxLumenVariable::ResolveSubroutineParameter(uint32_t literalKind) const {
+    const NxLumenApp* app = NxGetApp();
+    const NxSubroutineParameters* parameters =
+        app ? app->FindSubroutineParameters(m_IdOfOwningDocument) : nullptr;
+    if (!parameters)
+        return -1;
+    const int count = parameters->GetParameterCount();
+    const int position = count + m_Id + 1;
+    if (position < 0 || position >= count)
+        return -1;
+    return parameters->GetParameterMask(position) == NxTypeMask(0, 0, 0, literalKind, 0) ? 1 : 0;
+}
+
+NxLumenString NxLumenVariable::GetInitKindAbbreviation() const {
+    switch (m_nInitKind) {
+    case NxInitKind::OnDownload:
+        return NxLumenString("DWNLD");
+    case NxInitKind::OnRun:
+        return NxLumenString("RUN");
+    case NxInitKind::Persistent:
+        return NxLumenString("PERST");
+    default:
+        return NxLumenString();
+    }
+}
+
+void NxLumenVariable::AppendReportDescription(NxRichTextDocument& report) const {
+    if (m_strDescription.empty() || m_strDescription == " ") {
+        report.AppendNewLines(1);
+        return;
+    }
+    report.AppendString(NxLumenString(NxFormat("\t%s\r\n\r\n", m_strDescription.c_str())));
+}
+
+bool NxLumenVariable::CheckNameForControllerCode() const {
+    if (IsValidItemName(m_strName))
+        return true;
+    // A name read from an old or altered file could carry a blank, a quote or a line break
+    // into the generated code; the compile stops instead of writing it.
+    NxMessageBox(
+        NxFormat("Compile error: The variable name \"%s\" is not a valid name. A name must start with a "
+                 "letter, followed by letters, numbers and underscores.",
+                 m_strName.c_str()),
+        MB_OK | MB_ICONERROR);
+    return false;
+}
+
+int NxLumenVariable::EmitControllerCode(NxTextFileWriter& file, std::string_view code) const {
+    return NxControllerText::WriteItemLines(*this, file, std::string(code));
+}

@@ -1,0 +1,228 @@
+#include "items/NxPointerVariable.h"
+
+#include "compiler/NxNullObjectName.h"
+#include "core/MessageService.h"
+#include "core/NxLookupScope.h"
+#include "core/NxLumenApp.h"
+#include "core/NxRecordBytes.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
+#include "core/NxXmlDump.h"
+#include "database/NxDataDude.h"
+#include "database/NxItemCopyTable.h"
+#include "items/NxControllerText.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStringTable.h"
+#include "platform/text/NxFormat.h"
+
+NX_IMPLEMENT_SERIAL(NxPointerVariable, NxLumenVariable, 1 | NxVersionableSchema)
+NX_REGISTER_ITEM_COPY(1, NxTypeMask(0, 0, 0, NxTypeMaskWords::kPointer, 0), NxPointerVariable);
+
+namespace {
+
+constexpr int kTypeTextId = 911; // "Pointer"
+
+const NxTypeMask kPointerBit(0, 0, 0, NxTypeMaskWords::kPointer, 0);
+// Older versions stored pointers to analog units with a unit set that included kinds no
+// longer made; today's set of those units is 0x5008.
+const NxTypeMask kLegacyAnalogUnitPointer(0, 0, 0x51F8, NxTypeMaskWords::kPointer, 0);
+const NxTypeMask kAnalogUnitPointer(0, 0, 0x5008, NxTypeMaskWords::kPointer, 0);
+
+} // namespace
+
+NxPointerVariable::NxPointerVariable(int initializerId, int initializerScope, int initializerDocumentId,
+                                     const NxTypeMask& kindMask, bool isGlobal, int scope, int initKind,
+                                     int owningDocumentId)
+    : NxLumenVariable(isGlobal, scope, initKind), m_idInitializer(initializerId),
+      m_InitializerScope(initializerScope), m_idInitializerDoc(initializerDocumentId) {
+    m_strTypeText = NxStringTable::Get(kTypeTextId);
+    SetTypeMask(kindMask);
+    SetOwningDocumentId(owningDocumentId);
+}
+
+NxPointerVariable::NxPointerVariable(std::span<const uint8_t> record)
+    : NxLumenVariable(record), m_idInitializer(NxRecordBytes::GetInt32(record, kRecordInitializerIdOffset)),
+      m_InitializerScope(NxRecordBytes::GetInt32(record, kRecordInitializerScopeOffset)),
+      m_idInitializerDoc(NxRecordBytes::GetInt32(record, kRecordInitializerDocOffset)) {
+    m_strTypeText = NxStringTable::Get(kTypeTextId);
+    if (m_TypeMask == kLegacyAnalogUnitPointer)
+        m_TypeMask = kAnalogUnitPointer;
+}
+
+NxPointerVariable::NxPointerVariable(const NxPointerVariable& other) = default;
+
+NxPointerVariable& NxPointerVariable::operator=(const NxPointerVariable& other) {
+    if (this == &other)
+        return *this;
+    NxLumenVariable::operator=(other);
+    m_idInitializer = other.m_idInitializer;
+    m_InitializerScope = other.m_InitializerScope;
+    m_idInitializerDoc = other.m_idInitializerDoc;
+    return *this;
+}
+
+NxPointerVariable::~NxPointerVariable() = default;
+
+void NxPointerVariable::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_idInitializer << m_InitializerScope << m_idInitializerDoc;
+        NxXmlDump::OpenObject("<NxPointerVariable>");
+        NxXmlDump::WriteField(&m_idInitializer, "m_idInitializer");
+        NxXmlDump::WriteField(&m_InitializerScope, "m_InitializerScope");
+        NxXmlDump::WriteField(&m_idInitializerDoc, "m_idInitializerDoc");
+        ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
+        NxLumenVariable::Serialize(ar);
+        NxXmlDump::CloseObject("</NxPointerVariable>");
+        return;
+    }
+
+    // Every schema holds the same fields.
+    ar.GetObjectSchema();
+    ar >> m_idInitializer >> m_InitializerScope >> m_idInitializerDoc;
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
+    NxLumenVariable::Serialize(ar);
+}
+
+void NxPointerVariable::ToRecord(std::span<uint8_t> record) const {
+    NxLumenVariable::ToRecord(record);
+    NxRecordBytes::PutInt32(record, kRecordInitializerIdOffset, m_idInitializer);
+    NxRecordBytes::PutInt32(record, kRecordInitializerScopeOffset, m_InitializerScope);
+    NxRecordBytes::PutInt32(record, kRecordInitializerDocOffset, m_idInitializerDoc);
+}
+
+int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (IsSubroutineParameter() && pass == NxControllerPass::SubroutineDeclarations) {
+        // A pointer passed by value is declared with the 32-bit integer literal kind.
+        const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kInteger32Literal);
+        if (resolved < 0)
+            return 0;
+        if (resolved == 0)
+            return 1;
+    }
+
+    const char* name = m_strName.c_str();
+    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
+    const bool declaration = pass == NxControllerPass::SubroutineDeclarations ||
+                             (pass == NxControllerPass::PersistentDeclarations && persistent) ||
+                             (pass == NxControllerPass::Declarations && !persistent);
+    const bool initialisation =
+        (pass == NxControllerPass::InitializeOnRun && m_nInitKind == NxInitKind::OnRun) ||
+        (pass == NxControllerPass::InitializeOnDownload &&
+         (m_nInitKind == NxInitKind::OnDownload || m_nInitKind == NxInitKind::Persistent));
+
+    std::string lines;
+    if (declaration) {
+        NxLumenString placeholder;
+        NxLumenString sign;
+        if (!GetNullObjectName(GetTargetTypeMask(), placeholder, sign)) {
+            // The controller declares a pointer with an object of its kind; without one the
+            // declaration would be malformed.
+            NxMessageBox(
+                NxFormat("Compile error: The pointer \"%s\" points to kinds of objects that cannot be "
+                         "declared in controller code.",
+                         name),
+                MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        int32_t flags = static_cast<int32_t>(m_bySecurity);
+        if (pass == NxControllerPass::PersistentDeclarations)
+            flags = static_cast<int32_t>(m_bySecurity | kFlagPersistent);
+        else if (pass == NxControllerPass::Declarations)
+            flags = DeclarationFlagWord(pass);
+        lines = NxFormat("%s %d POINTER PTR_%s\n", placeholder.c_str(), flags, name);
+    } else if (pass == NxControllerPass::ArrayEntries) {
+        lines = NxFormat("Ptr' PTR_%s ,\n", name);
+    } else if (initialisation) {
+        // A target that cannot be found gives the null pointer, without a message.
+        NxLumenString placeholder;
+        NxLumenString sign;
+        GetNullObjectName(GetTargetTypeMask(), placeholder, sign);
+        const std::unique_ptr<NxLumenItem> target = GetInitializerItem();
+        if (target)
+            lines = NxFormat("%s%s MoveToPointer PTR_%s\n", sign.c_str(), target->GetName().c_str(), name);
+        else
+            lines = NxFormat("0 MoveToPointer PTR_%s\n", name);
+    }
+    return NxControllerText::WriteItemLines(*this, file, lines);
+}
+
+void* NxPointerVariable::Inspect() {
+    NxLumenApp* app = NxGetApp();
+    return app ? app->GetUiHooks().OpenPointerInspect(*this) : nullptr;
+}
+
+std::unique_ptr<NxLumenItem> NxPointerVariable::Clone() const {
+    return std::make_unique<NxPointerVariable>(*this);
+}
+
+int NxPointerVariable::GetWatchTypes(std::vector<NxWatchType>&) {
+    return 1;
+}
+
+void NxPointerVariable::FormatExportFields(NxLumenString& out) const {
+    NxLumenString keyword;
+    GetInitKindKeyword(keyword);
+    const std::unique_ptr<NxLumenItem> target = GetInitializerItem();
+    const NxLumenString targetName = target ? target->GetName() : NxLumenString("NULL");
+    out = NxFormat("%s, %s, %s", keyword.c_str(), GetTargetTypeMask().GetTypeName(0).c_str(),
+                   targetName.c_str());
+}
+
+void NxPointerVariable::GetInitializeValueText(NxLumenString& out) const {
+    if (const std::unique_ptr<NxLumenItem> target = GetInitializerItem()) {
+        out = target->GetName();
+        return;
+    }
+    if (m_idInitializer == -1) {
+        out = "NULL";
+        return;
+    }
+    NxMessageBox(NxFormat("Invalid initializer for pointer %s.", m_strName.c_str()), MB_OK);
+}
+
+bool NxPointerVariable::IsEqualTo(const NxLumenVariable& other) const {
+    if (!NxLumenVariable::IsEqualTo(other))
+        return false;
+    const auto* pointer = dynamic_cast<const NxPointerVariable*>(&other);
+    return pointer && m_idInitializer == pointer->m_idInitializer &&
+           m_idInitializerDoc == pointer->m_idInitializerDoc &&
+           m_InitializerScope == pointer->m_InitializerScope;
+}
+
+void NxPointerVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
+    NxLumenString value;
+    GetInitializeValueText(value);
+    const NxLumenString row(NxFormat("%-50s %s    %-5s %10s     %2d", m_strName.c_str(), "PTR",
+                                     GetInitKindAbbreviation().c_str(), value.c_str(), GetReferenceCount()));
+    report.AppendString(row, 0, 0);
+    report.AppendNewLine();
+    if (withDescription)
+        AppendReportDescription(report);
+}
+
+NxTypeMask NxPointerVariable::GetTargetTypeMask() const {
+    NxTypeMask withoutPointer = kPointerBit;
+    withoutPointer.Invert();
+    return m_TypeMask & withoutPointer;
+}
+
+std::unique_ptr<NxLumenItem> NxPointerVariable::GetInitializerItem() const {
+    return FindInitializerItem(m_idInitializer, m_InitializerScope, m_idInitializerDoc, GetTargetTypeMask());
+}
+
+std::unique_ptr<NxLumenItem> NxPointerVariable::FindInitializerItem(int id, int scope, int documentId,
+                                                                    const NxTypeMask& targetKinds) {
+    NxLumenApp* app = NxGetApp();
+    if (id == -1 || !app)
+        return nullptr;
+    NxDataDude& database = app->GetDataDude();
+    const int scopeKind = ToLookupScope(scope);
+    std::unique_ptr<NxLumenItem> item;
+    database.FindItemById(item, id, targetKinds, scopeKind, scopeKind == NxScopeStrategy ? -1 : documentId);
+    if (!item && scopeKind == NxScopeChart)
+        database.FindItemById(item, id, targetKinds, NxScopeStrategy, -1);
+    // A list holds several kinds; an item of another kind than the pointer's is no target.
+    if (item && !item->GetTypeMask().Intersects(targetKinds))
+        item.reset();
+    return item;
+}

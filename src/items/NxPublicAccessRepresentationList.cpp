@@ -1,0 +1,68 @@
+#include "items/NxPublicAccessRepresentationList.h"
+
+#include "core/NxListArchive.h"
+#include "core/NxLumenApp.h"
+#include "core/NxXmlDump.h"
+#include "platform/archive/NxArchive.h"
+#include "strategy/CStrategyDoc.h"
+
+#include <stdexcept>
+
+NxPublicAccessRepresentationList::~NxPublicAccessRepresentationList() {
+    DeleteElements();
+}
+
+void NxPublicAccessRepresentationList::AddTail(std::unique_ptr<NxPublicAccessRepresentation> representation) {
+    if (!representation)
+        throw std::invalid_argument("a list cannot hold a null representation");
+    AppendOwned(std::move(representation));
+}
+
+std::unique_ptr<NxPublicAccessRepresentation> NxPublicAccessRepresentationList::RemoveAt(size_t index) {
+    return TakeOwned(index);
+}
+
+std::unique_ptr<NxPublicAccessRepresentationList> NxPublicAccessRepresentationList::Copy() const {
+    auto copy = std::make_unique<NxPublicAccessRepresentationList>();
+    for (const auto& slot : Slots())
+        copy->AddTail(slot->Clone());
+    return copy;
+}
+
+void NxPublicAccessRepresentationList::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        const int32_t version = kVersion;
+        ar << version;
+        NxXmlDump::OpenObject("<NxPublicAccessRepresentationList>");
+        NxXmlDump::WriteField(&version, "nVersion");
+        ar.WriteCount(static_cast<uint32_t>(GetCount()));
+        for (const auto& slot : Slots())
+            ar.WriteObject(slot.get());
+        NxXmlDump::CloseObject("</NxPublicAccessRepresentationList>");
+        return;
+    }
+
+    int32_t version = 0;
+    ar >> version;
+    const uint32_t count = NxListArchive::ReadElementCount(ar);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<NxObject> object =
+            NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(NxPublicAccessRepresentation));
+        AddTail(std::unique_ptr<NxPublicAccessRepresentation>(
+            static_cast<NxPublicAccessRepresentation*>(object.release())));
+    }
+}
+
+void NxPublicAccessRepresentationList::FormatOwnerExportFields(NxLumenString& out, int ownerId,
+                                                               const NxTypeMask& ownerMask) const {
+    for (const auto& slot : Slots()) {
+        if (slot->m_IdOfOwner == ownerId && slot->m_OwnerTypeMask.GetWord(3) == ownerMask.GetWord(3))
+            slot->FormatExportFields(out);
+    }
+}
+
+NxPublicAccessRepresentationList* NxGetStrategyPublicAccessList() {
+    const NxLumenApp* app = NxGetApp();
+    const CStrategyDoc* document = app ? app->GetStrategyDoc() : nullptr;
+    return document ? document->GetPublicAccessList() : nullptr;
+}

@@ -1,0 +1,119 @@
+#include "platform/system/NxNetworkAddress.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+namespace {
+
+bool CheckIpField(const std::string& field, std::string& message) {
+    if (field.empty()) {
+        message = "Invalid format for IP Address.";
+        return false;
+    }
+    if (std::stoi(field) > 255) {
+        message = "Field value error in IP Address.";
+        return false;
+    }
+    return true;
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+bool IsValidIpAddress(std::string_view text, std::string& message) {
+    std::string field;
+    int dots = 0;
+    for (char c : text) {
+        if (c == '.') {
+            ++dots;
+            if (!CheckIpField(field, message))
+                return false;
+            field.clear();
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            message = "Invalid character in IP Address.";
+            return false;
+        }
+        field += c;
+        if (field.size() > 3) {
+            message = "Field width error in IP Address.";
+            return false;
+        }
+    }
+    if (!CheckIpField(field, message))
+        return false;
+    if (dots != 3) {
+        message = "Invalid format for IP Address.";
+        return false;
+    }
+    return true;
+}
+
+bool IsValidHostName(std::string_view text, std::string& message) {
+    if (text.size() == 1) {
+        message = "Host Name can not be one character";
+        return false;
+    }
+    if (text.size() >= 256) {
+        message = "Host Name must be no more than 255 characters";
+        return false;
+    }
+    for (char c : text) {
+        if (!IsAsciiLetterOrDigit(c) && c != '-' && c != '.') {
+            message = "Invalid character in Host Name";
+            return false;
+        }
+    }
+    if (!text.empty() && text.back() == '-') {
+        message = "Last character in Host Name must not be -";
+        return false;
+    }
+    return true;
+}
+
+bool IsValidHostOrAddress(std::string_view text, std::string& message) {
+    if (text.size() > 255) {
+        message = "Host Name must be no more than 255 characters";
+        return false;
+    }
+    const std::string address(text.substr(0, text.find('%')));
+    in6_addr v6{};
+    in_addr v4{};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) == 1 || inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return true;
+    return IsValidHostName(text, message);
+}
+
+uint32_t ResolveIPv4Address(std::string_view text) {
+    const std::string name(text);
+    std::string message;
+    if (IsValidIpAddress(text, message)) {
+        in_addr v4{};
+        return inet_pton(AF_INET, name.c_str(), &v4) == 1 ? ntohl(v4.s_addr) : 0;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* answers = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &answers) != 0)
+        return 0;
+    uint32_t address = 0;
+    for (addrinfo* answer = answers; answer; answer = answer->ai_next) {
+        if (answer->ai_family == AF_INET)
+            address = ntohl(reinterpret_cast<const sockaddr_in*>(answer->ai_addr)->sin_addr.s_addr);
+    }
+    freeaddrinfo(answers);
+    return address;
+}
+
+std::string FormatIPv4Address(uint32_t address) {
+    in_addr v4{};
+    v4.s_addr = htonl(address);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &v4, text, sizeof text);
+    return text;
+}

@@ -1,0 +1,78 @@
+#include "platform/system/NxTextFields.h"
+
+namespace {
+
+constexpr char kUtf8Lead = '\xC2';
+
+std::string TrimBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+std::string GetDelimitedField(std::string_view line, int field, char separator, bool restOfLine) {
+    if (field <= 0)
+        return {};
+    bool inQuotes = false;
+    int number = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        const bool atEnd = i == line.size();
+        const char c = atEnd ? '\0' : line[i];
+        if (c == '"')
+            inQuotes = !inQuotes;
+        const bool endsField = atEnd || c == '\n' || (c == separator && !inQuotes);
+        if (!endsField)
+            continue;
+        if (number == field)
+            return TrimBlanks(restOfLine ? line.substr(start) : line.substr(start, i - start));
+        ++number;
+        start = i + 1;
+    }
+    return {};
+}
+
+void ExtractQuotedText(std::string& text) {
+    const size_t first = text.find('"');
+    if (first == std::string::npos)
+        return;
+    const size_t second = text.find('"', first + 1);
+    if (second == std::string::npos)
+        return;
+    std::string inner;
+    for (size_t i = first + 1; i < second; ++i) {
+        if (text[i] != kUtf8Lead)
+            inner += text[i];
+    }
+    text = std::move(inner);
+}
+
+void CleanUtf8Text(std::string& text) {
+    std::string clean;
+    clean.reserve(text.size());
+    bool sawE2 = false;
+    bool sawE280 = false;
+    for (char c : text) {
+        if (c == '\xE2') {
+            sawE2 = true;
+            sawE280 = false;
+        } else if (c == '\x80' && sawE2) {
+            sawE280 = true;
+            sawE2 = false;
+        } else if (c == '\x93' && sawE280) {
+            clean += '-';
+            sawE280 = false;
+        } else if (c == kUtf8Lead) {
+            sawE2 = sawE280 = false;
+        } else {
+            clean += c;
+            sawE2 = sawE280 = false;
+        }
+    }
+    text = std::move(clean);
+}

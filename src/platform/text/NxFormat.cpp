@@ -1,0 +1,460 @@
+#include "platform/text/NxFormat.h"
+
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+enum class ArgSize { Default, Char, Short, Int64 };
+
+struct Conversion {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool alt = false;
+    bool zero = false;
+    int width = -1;     // -1: none
+    int precision = -1; // -1: none
+    ArgSize size = ArgSize::Default;
+    bool wide = false; // 'l' or 'w': wide on c and s
+    char type = 0;
+};
+
+// A width or precision written in the format; kept far from overflow.
+int ReadNumber(const char*& p) {
+    int value = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (value < INT_MAX / 10 - 10)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    return value;
+}
+
+void ParseLength(const char*& p, Conversion& c) {
+    const std::string_view rest(p);
+    if (rest.starts_with("I64")) {
+        c.size = ArgSize::Int64;
+        p += 3;
+    } else if (rest.starts_with("I32")) {
+        p += 3;
+    } else if (rest.starts_with("hh")) {
+        c.size = ArgSize::Char;
+        p += 2;
+    } else if (rest.starts_with("ll")) {
+        c.size = ArgSize::Int64;
+        p += 2;
+    } else if (*p == 'I' || *p == 'z' || *p == 'j' || *p == 't') {
+        c.size = ArgSize::Int64; // pointer-sized
+        ++p;
+    } else if (*p == 'h') {
+        c.size = ArgSize::Short;
+        ++p;
+    } else if (*p == 'l' || *p == 'w') {
+        c.wide = true; // long is 32 bits: only c and s change meaning
+        ++p;
+    } else if (*p == 'L') {
+        ++p; // long double is double there
+    }
+}
+
+// Parses the conversion that follows a '%', taking '*' widths and precisions from ap. Returns
+// the position after it, or nullptr when the format ends inside it.
+const char* ParseConversion(const char* p, Conversion& c, va_list& ap) {
+    for (;; ++p) {
+        if (*p == '-')
+            c.left = true;
+        else if (*p == '+')
+            c.plus = true;
+        else if (*p == ' ')
+            c.space = true;
+        else if (*p == '#')
+            c.alt = true;
+        else if (*p == '0')
+            c.zero = true;
+        else
+            break;
+    }
+    if (*p == '*') {
+        c.width = va_arg(ap, int);
+        if (c.width < 0) {
+            c.left = true;
+            c.width = c.width == INT_MIN ? INT_MAX : -c.width;
+        }
+        ++p;
+    } else if (*p >= '0' && *p <= '9') {
+        c.width = ReadNumber(p);
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            c.precision = va_arg(ap, int);
+            if (c.precision < 0)
+                c.precision = -1;
+            ++p;
+        } else {
+            c.precision = ReadNumber(p);
+        }
+    }
+    ParseLength(p, c);
+    if (*p == '\0')
+        return nullptr;
+    c.type = *p;
+    return p + 1;
+}
+
+template <typename T> std::string CFormat(const std::string& spec, T value) {
+    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+    if (length <= 0)
+        return {};
+    std::string out(static_cast<size_t>(length), '\0');
+    std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
+    return out;
+}
+
+// The conversion as a C library spec, with the given flags, width, precision, length and type.
+std::string NormalSpec(const Conversion& c, bool withWidth, const char* length, char type) {
+    std::string spec = "%";
+    if (c.left)
+        spec += '-';
+    if (c.plus)
+        spec += '+';
+    if (c.space)
+        spec += ' ';
+    if (c.alt)
+        spec += '#';
+    if (c.zero)
+        spec += '0';
+    if (withWidth && c.width >= 0)
+        spec += std::to_string(c.width);
+    if (c.precision >= 0)
+        spec += '.' + std::to_string(c.precision);
+    spec += length;
+    spec += type;
+    return spec;
+}
+
+std::string FormatInteger(const Conversion& c, va_list& ap) {
+    const std::string spec = NormalSpec(c, true, "ll", c.type);
+    if (c.type == 'd' || c.type == 'i') {
+        long long value = 0;
+        switch (c.size) {
+        case ArgSize::Char:
+            value = static_cast<signed char>(va_arg(ap, int));
+            break;
+        case ArgSize::Short:
+            value = static_cast<short>(va_arg(ap, int));
+            break;
+        case ArgSize::Default:
+            value = va_arg(ap, int);
+            break;
+        case ArgSize::Int64:
+            value = va_arg(ap, long long);
+            break;
+        }
+        return CFormat(spec, value);
+    }
+    unsigned long long value = 0;
+    switch (c.size) {
+    case ArgSize::Char:
+        value = static_cast<unsigned char>(va_arg(ap, unsigned));
+        break;
+    case ArgSize::Short:
+        value = static_cast<unsigned short>(va_arg(ap, unsigned));
+        break;
+    case ArgSize::Default:
+        value = va_arg(ap, unsigned);
+        break;
+    case ArgSize::Int64:
+        value = va_arg(ap, unsigned long long);
+        break;
+    }
+    return CFormat(spec, value);
+}
+
+void AppendPadded(std::string& out, const Conversion& c, std::string_view prefix, std::string_view body,
+                  bool zeroAllowed) {
+    const size_t length = prefix.size() + body.size();
+    const size_t fill = c.width > 0 && static_cast<size_t>(c.width) > length ? c.width - length : 0;
+    if (c.left) {
+        out.append(prefix).append(body).append(fill, ' ');
+    } else if (c.zero && zeroAllowed) {
+        out.append(prefix).append(fill, '0').append(body);
+    } else {
+        out.append(fill, ' ').append(prefix).append(body);
+    }
+}
+
+// A finite non-negative value as 17 significant decimal digits d0 d1 ... d16 standing for
+// d0.d1...d16 x 10^exponent (zero: all zeros, exponent 0).
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal ToDecimal(double magnitude) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+    Decimal d;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.')
+            d.digits += *p;
+    }
+    d.exponent = std::atoi(p + 1);
+    if (magnitude == 0)
+        d.exponent = 0;
+    return d;
+}
+
+// The first count digits of d, rounded half away from zero on the digits that follow. A carry
+// out of the first digit sets carry; the digits are then all zeros.
+std::string KeepDigits(const Decimal& d, int count, bool& carry) {
+    carry = false;
+    if (count < 0)
+        return {};
+    const size_t n = static_cast<size_t>(count);
+    if (n >= d.digits.size())
+        return d.digits + std::string(n - d.digits.size(), '0');
+    std::string kept = d.digits.substr(0, n);
+    if (d.digits[n] < '5')
+        return kept;
+    for (size_t i = n; i-- > 0;) {
+        if (kept[i] != '9') {
+            ++kept[i];
+            return kept;
+        }
+        kept[i] = '0';
+    }
+    carry = true;
+    return kept;
+}
+
+std::string ExponentText(int exponent, bool upper) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%c%c%03d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    return buffer;
+}
+
+// digits stand for the positions high down to -fraction (any missing high positions are zero).
+std::string LayoutFixed(const std::string& digits, int high, int fraction, bool point) {
+    std::string out;
+    std::string fractionDigits;
+    if (high >= 0) {
+        out = digits.substr(0, static_cast<size_t>(high) + 1);
+        fractionDigits = digits.substr(static_cast<size_t>(high) + 1);
+    } else {
+        out = "0";
+        fractionDigits = std::string(static_cast<size_t>(-high - 1), '0') + digits;
+    }
+    if (fraction > 0 || point)
+        out += '.' + fractionDigits;
+    return out;
+}
+
+std::string LayoutExponent(const std::string& digits, int exponent, bool point, bool upper) {
+    std::string out(1, digits[0]);
+    if (digits.size() > 1 || point)
+        out += '.' + digits.substr(1);
+    return out + ExponentText(exponent, upper);
+}
+
+void StripTrailingZeros(std::string& mantissa) {
+    const size_t dot = mantissa.find('.');
+    if (dot == std::string::npos)
+        return;
+    size_t end = mantissa.find_last_not_of('0');
+    if (end == dot)
+        --end;
+    mantissa.erase(end + 1);
+}
+
+std::string FormatFixed(const Decimal& d, int precision, bool alt) {
+    bool carry = false;
+    std::string digits = KeepDigits(d, d.exponent + 1 + precision, carry);
+    int high = d.exponent;
+    if (carry) {
+        digits.insert(0, 1, '1');
+        ++high;
+    }
+    if (digits.empty())
+        high = -precision - 1;
+    return LayoutFixed(digits, high, precision, alt);
+}
+
+std::string FormatExponent(const Decimal& d, int precision, bool alt, bool upper) {
+    bool carry = false;
+    std::string digits = KeepDigits(d, precision + 1, carry);
+    int exponent = d.exponent;
+    if (carry) {
+        digits = "1" + digits.substr(1);
+        ++exponent;
+    }
+    return LayoutExponent(digits, exponent, alt, upper);
+}
+
+std::string FormatGeneral(const Decimal& d, int precision, bool alt, bool upper) {
+    const int significant = precision == 0 ? 1 : precision;
+    bool carry = false;
+    std::string digits = KeepDigits(d, significant, carry);
+    int exponent = d.exponent;
+    if (carry) {
+        digits = "1" + digits.substr(1);
+        ++exponent;
+    }
+    std::string out;
+    if (exponent < -4 || exponent >= significant) {
+        out = digits.substr(0, 1);
+        if (significant > 1 || alt)
+            out += '.' + digits.substr(1);
+        if (!alt)
+            StripTrailingZeros(out);
+        return out + ExponentText(exponent, upper);
+    }
+    out = LayoutFixed(digits, exponent, significant - 1 - exponent, alt);
+    if (!alt)
+        StripTrailingZeros(out);
+    return out;
+}
+
+void AppendFloat(std::string& out, const Conversion& c, double value) {
+    const bool upper = c.type == 'E' || c.type == 'G';
+    const char* prefix = std::signbit(value) ? "-" : c.plus ? "+" : c.space ? " " : "";
+    if (!std::isfinite(value)) {
+        const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+        AppendPadded(out, c, prefix, body, false);
+        return;
+    }
+    const Decimal d = ToDecimal(std::fabs(value));
+    const int precision = c.precision < 0 ? 6 : c.precision;
+    std::string body;
+    if (c.type == 'f')
+        body = FormatFixed(d, precision, c.alt);
+    else if (c.type == 'e' || c.type == 'E')
+        body = FormatExponent(d, precision, c.alt, upper);
+    else
+        body = FormatGeneral(d, precision, c.alt, upper);
+    AppendPadded(out, c, prefix, body, true);
+}
+
+void AppendString(std::string& out, const Conversion& c, const char* text) {
+    std::string_view body = text ? text : "(null)";
+    if (c.precision >= 0 && body.size() > static_cast<size_t>(c.precision))
+        body = body.substr(0, static_cast<size_t>(c.precision));
+    AppendPadded(out, c, {}, body, true);
+}
+
+void AppendPointer(std::string& out, const Conversion& c, const void* pointer) {
+    Conversion hex = c;
+    hex.precision = 2 * sizeof(void*);
+    hex.alt = hex.plus = hex.space = hex.zero = false;
+    out += CFormat(NormalSpec(hex, true, "ll", 'X'),
+                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
+}
+
+void AppendConversion(std::string& out, const Conversion& c, std::string_view raw, va_list& ap) {
+    // Wide characters: no text of ours uses them.
+    const char type = c.wide && (c.type == 'c' || c.type == 's') ? '\0' : c.type;
+    switch (type) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        out += FormatInteger(c, ap);
+        return;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
+        AppendFloat(out, c, va_arg(ap, double));
+        return;
+    case 'c': {
+        const char ch = static_cast<char>(va_arg(ap, int));
+        AppendPadded(out, c, {}, std::string_view(&ch, 1), true);
+        return;
+    }
+    case 's':
+        AppendString(out, c, va_arg(ap, const char*));
+        return;
+    case 'p':
+        AppendPointer(out, c, va_arg(ap, const void*));
+        return;
+    case '%':
+        out += '%';
+        return;
+    case 'n':
+        // Writing through a format argument is refused, as the runtime of the formats does.
+        va_arg(ap, void*);
+        assert(!"NxFormat: %n is not supported");
+        return;
+    default:
+        assert(!"NxFormat: unsupported conversion");
+        out.append(raw);
+        return;
+    }
+}
+
+void FormatInto(std::string& out, const char* fmt, va_list& ap) {
+    assert(fmt);
+    if (!fmt)
+        return;
+    const char* p = fmt;
+    while (*p) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            out.append(p);
+            return;
+        }
+        out.append(p, percent);
+        Conversion c;
+        const char* next = ParseConversion(percent + 1, c, ap);
+        if (!next) {
+            assert(!"NxFormat: format ends inside a conversion");
+            out.append(percent);
+            return;
+        }
+        AppendConversion(out, c, std::string_view(percent, next - percent), ap);
+        p = next;
+    }
+}
+
+} // namespace
+
+std::string NxFormat(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string out;
+    FormatInto(out, fmt, ap);
+    va_end(ap);
+    return out;
+}
+
+std::string NxVFormat(const char* fmt, va_list ap) {
+    std::string out;
+    NxAppendVFormat(out, fmt, ap);
+    return out;
+}
+
+void NxAppendFormat(std::string& out, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    FormatInto(out, fmt, ap);
+    va_end(ap);
+}
+
+void NxAppendVFormat(std::string& out, const char* fmt, va_list ap) {
+    va_list args;
+    va_copy(args, ap);
+    FormatInto(out, fmt, args);
+    va_end(args);
+}

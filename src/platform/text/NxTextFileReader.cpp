@@ -1,0 +1,154 @@
+#include "platform/text/NxTextFileReader.h"
+
+#include "platform/text/NxNoCase.h"
+#include "platform/text/NxScan.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+QString NativePath(const QString& path) {
+    return QDir::toNativeSeparators(QString(path).replace('\\', '/'));
+}
+
+std::string ToTextMode(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+} // namespace
+
+NxTextFileReader::NxTextFileReader(std::string_view bytes) : m_content(ToTextMode(bytes)), m_open(true) {}
+
+bool NxTextFileReader::Open(const QString& path) {
+    Close();
+    m_errorText.clear();
+    const QString native = NativePath(path);
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errorText = QStringLiteral("Cannot open \"%1\": %2").arg(native, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxFileSize) {
+        m_errorText = QStringLiteral("Cannot read \"%1\": the file is larger than %2 bytes")
+                          .arg(native)
+                          .arg(kMaxFileSize);
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        m_errorText = QStringLiteral("Cannot read \"%1\": %2").arg(native, file.errorString());
+        return false;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        m_errorText = QStringLiteral("Cannot read \"%1\": the file is larger than %2 bytes")
+                          .arg(native)
+                          .arg(kMaxFileSize);
+        return false;
+    }
+    m_content = ToTextMode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    m_open = true;
+    return true;
+}
+
+void NxTextFileReader::Close() {
+    m_content.clear();
+    m_pos = 0;
+    m_line = 1;
+    m_open = false;
+    m_canUnget = false;
+}
+
+void NxTextFileReader::Advance(size_t count) {
+    count = std::min(count, m_content.size() - m_pos);
+    m_line +=
+        static_cast<int>(std::count(m_content.begin() + m_pos, m_content.begin() + m_pos + count, '\n'));
+    m_pos += count;
+    m_canUnget = false;
+}
+
+int NxTextFileReader::GetChar() {
+    if (AtEnd()) {
+        m_canUnget = false;
+        return -1;
+    }
+    const auto c = static_cast<unsigned char>(m_content[m_pos]);
+    Advance(1);
+    m_canUnget = true;
+    return c;
+}
+
+void NxTextFileReader::UngetChar() {
+    if (!m_canUnget)
+        return;
+    --m_pos;
+    if (m_content[m_pos] == '\n')
+        --m_line;
+    m_canUnget = false;
+}
+
+bool NxTextFileReader::ReadLine(std::string& line, int maxChars) {
+    line.clear();
+    if (maxChars < 2 || AtEnd()) {
+        m_canUnget = false;
+        return false;
+    }
+    const size_t limit = std::min(static_cast<size_t>(maxChars - 1), m_content.size() - m_pos);
+    const size_t newline = m_content.find('\n', m_pos);
+    const size_t count = newline == std::string::npos ? limit : std::min(limit, newline - m_pos + 1);
+    line.assign(m_content, m_pos, count);
+    Advance(count);
+    return true;
+}
+
+void NxTextFileReader::SkipWhitespace() {
+    size_t end = m_pos;
+    while (end < m_content.size() && NxIsSpace(m_content[end]))
+        ++end;
+    Advance(end - m_pos);
+}
+
+std::string_view NxTextFileReader::Rest() const {
+    return std::string_view(m_content).substr(m_pos);
+}
+
+bool NxTextFileReader::ScanHex(uint32_t& value) {
+    SkipWhitespace();
+    int32_t consumed = 0;
+    if (NxScan(Rest(), "%X%n", &value, &consumed) != 1)
+        return false;
+    Advance(static_cast<size_t>(consumed));
+    return true;
+}
+
+bool NxTextFileReader::ScanInt(int32_t& value) {
+    SkipWhitespace();
+    int32_t consumed = 0;
+    if (NxScan(Rest(), "%d%n", &value, &consumed) != 1)
+        return false;
+    Advance(static_cast<size_t>(consumed));
+    return true;
+}
+
+bool NxTextFileReader::ScanWord(std::string& word, int maxLen) {
+    word.clear();
+    SkipWhitespace();
+    if (AtEnd() || maxLen < 1)
+        return false;
+    size_t end = m_pos;
+    const size_t limit = std::min(m_content.size(), m_pos + static_cast<size_t>(maxLen));
+    while (end < limit && !NxIsSpace(m_content[end]))
+        ++end;
+    word.assign(m_content, m_pos, end - m_pos);
+    Advance(end - m_pos);
+    return true;
+}

@@ -1,0 +1,123 @@
+#include "platform/text/NxTextFileWriter.h"
+
+#include "platform/text/NxFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdarg>
+
+namespace {
+
+QString NativePath(const QString& path) {
+    return QDir::toNativeSeparators(QString(path).replace('\\', '/'));
+}
+
+std::string ToDiskText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+NxTextFileWriter::NxTextFileWriter() = default;
+
+NxTextFileWriter::NxTextFileWriter(std::string* sink) : m_sink(sink), m_open(sink != nullptr) {}
+
+NxTextFileWriter::~NxTextFileWriter() {
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+void NxTextFileWriter::Fail(const QString& text) {
+    if (m_errorText.isEmpty())
+        m_errorText = text;
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
+    if (m_open || m_sink) {
+        Fail(QStringLiteral("The text file writer is already in use."));
+        return false;
+    }
+    m_errorText.clear();
+    m_path = NativePath(path);
+    QByteArray existing;
+    if (mode == Append && QFile::exists(m_path)) {
+        QFile old(m_path);
+        if (!old.open(QIODevice::ReadOnly)) {
+            Fail(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, old.errorString()));
+            return false;
+        }
+        existing = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            Fail(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, old.errorString()));
+            return false;
+        }
+    }
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        Fail(QStringLiteral("Cannot create \"%1\": %2").arg(m_path, m_file->errorString()));
+        m_file.reset();
+        return false;
+    }
+    if (!existing.isEmpty() && m_file->write(existing) != existing.size()) {
+        Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
+        m_file.reset();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool NxTextFileWriter::Write(std::string_view text) {
+    if (!m_open) {
+        Fail(QStringLiteral("Write to a text file that is not open."));
+        return false;
+    }
+    if (HasError())
+        return false;
+    const std::string disk = ToDiskText(text);
+    if (m_sink) {
+        m_sink->append(disk);
+        return true;
+    }
+    if (m_file->write(disk.data(), static_cast<qint64>(disk.size())) != static_cast<qint64>(disk.size())) {
+        Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool NxTextFileWriter::WriteFormat(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string text = NxVFormat(fmt, ap);
+    va_end(ap);
+    return Write(text);
+}
+
+bool NxTextFileWriter::Close() {
+    if (!m_open)
+        return false;
+    m_open = false;
+    m_sink = nullptr;
+    if (!m_file)
+        return !HasError();
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    if (HasError())
+        return false;
+    if (!file->commit()) {
+        Fail(QStringLiteral("Cannot save \"%1\": %2").arg(m_path, file->errorString()));
+        return false;
+    }
+    return true;
+}

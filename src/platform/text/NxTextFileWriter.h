@@ -1,0 +1,55 @@
+#pragma once
+// The one writer of text-mode files (generated controller code, reports, CSV files, logs).
+// It behaves as a text-mode stream of the platform the formats come from: every "\n" written
+// becomes CR LF on disk, whatever precedes it, so a "\r\n" in the text becomes "\r\r\n".
+// A file is written to a temporary beside the target and replaces it only when Close succeeds,
+// so a failed write never leaves half a file. A writer made with a sink string puts the disk
+// bytes there instead (in-memory texts and tests).
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QSaveFile;
+
+class NxTextFileWriter {
+public:
+    enum OpenMode {
+        Replace, // the file is created or its content replaced
+        Append,  // the text follows what the file holds (a missing file starts empty)
+    };
+
+    NxTextFileWriter();
+    // Writes into *sink (not owned) and is open at once; Close ends it.
+    explicit NxTextFileWriter(std::string* sink);
+    // An open file that was not closed is discarded; the target stays as it was.
+    ~NxTextFileWriter();
+    NxTextFileWriter(const NxTextFileWriter&) = delete;
+    NxTextFileWriter& operator=(const NxTextFileWriter&) = delete;
+
+    // Both '\' and '/' separate folders in path.
+    bool Open(const QString& path, OpenMode mode = Replace);
+    bool IsOpen() const { return m_open; }
+
+    // false once any write failed; later writes then do nothing and Close fails.
+    bool Write(std::string_view text);
+    // The text formatted by NxFormat.
+    bool WriteFormat(const char* fmt, ...);
+
+    // Makes the file visible under its name; false (with the error text) when anything failed.
+    bool Close();
+
+    bool HasError() const { return !m_errorText.isEmpty(); }
+    const QString& GetErrorText() const { return m_errorText; }
+
+private:
+    void Fail(const QString& text);
+
+    std::unique_ptr<QSaveFile> m_file;
+    std::string* m_sink = nullptr;
+    QString m_path;
+    bool m_open = false;
+    QString m_errorText;
+};

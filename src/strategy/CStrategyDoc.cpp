@@ -1,0 +1,24 @@
+#include "strategy/CStrategyDoc.h"
+
+#include "items/NxPublicAccessRepresentationList.h"
+
+CStrategyDoc::CStrategyDoc() = default;
+CStrategyDoc::~CStrategyDoc() = default;
+
+int CStrategyDoc::FindIncludedSubroutine(const NxFileName&, NxSubroutineInfo*) {
+    return 0;
+}
+
+NxStrategyTree* CStrategyDoc::GetStrategyTree() {
+    return nullptr;
+}
+
+CChartDoc* CStrategyDoc::OpenChartById(int, int) {
+    return nullptr;
+}
+
+void CStrategyDoc::UpdateAllViews() {}
+
+void CStrategyDoc::SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list) {
+    m_pPublicAccessList = std::move(list);
+}

@@ -1,0 +1,81 @@
+#include "platform/text/NxNoCase.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+} // namespace
+
+TEST(NxNoCase, CompareFoldsOnlyAsciiLetters) {
+    struct Case {
+        std::string a;
+        std::string b;
+        int sign;
+    } cases[] = {
+        {"Software\\Velkor", "software\\velkor", 0},
+        {"abc", "ABD", -1},
+        {"ab", "AB ", -1}, // a prefix sorts first
+        {"", "", 0},
+        // Letters fold to lower case before comparing: '_' (0x5F) sorts after 'Z' but before 'a'.
+        {"_", "Z", -1},
+        // Bytes from 0x80 compare unsigned, unfolded, after every ASCII byte.
+        {"\xC0", "z", 1},
+        {"\xC0", "\xE0", -1},
+        {"\x80", "\x7F", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sign(NxCompareNoCase(c.a, c.b)), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(Sign(NxCompareNoCase(c.b, c.a)), -c.sign) << c.b << " / " << c.a;
+        EXPECT_EQ(NxEqualsNoCase(c.a, c.b), c.sign == 0) << c.a << " / " << c.b;
+    }
+}
+
+TEST(NxNoCase, ByteClassesOfTheNameRules) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool alpha = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        const bool digit = b >= '0' && b <= '9';
+        EXPECT_EQ(NxIsAsciiAlpha(c), alpha) << b;
+        EXPECT_EQ(NxIsAsciiDigit(c), digit) << b;
+        EXPECT_EQ(NxIsAsciiAlnum(c), alpha || digit) << b;
+        EXPECT_EQ(NxIsSpace(c), b == ' ' || (b >= 9 && b <= 13)) << b;
+        EXPECT_EQ(NxToLowerAscii(c) != c, b >= 'A' && b <= 'Z') << b;
+        EXPECT_EQ(NxToUpperAscii(c) != c, b >= 'a' && b <= 'z') << b;
+    }
+    EXPECT_EQ(NxHexDigitValue('7'), 7);
+    EXPECT_EQ(NxHexDigitValue('b'), 11);
+    EXPECT_EQ(NxHexDigitValue('F'), 15);
+    EXPECT_EQ(NxHexDigitValue('g'), -1);
+    EXPECT_EQ(NxToLowerAscii("PLANT.IDB\xC9"), "plant.idb\xC9");
+    EXPECT_EQ(NxToUpperAscii("plant.idb\xE9"), "PLANT.IDB\xE9");
+}
+
+TEST(NxNoCase, FindNoCase) {
+    struct Case {
+        std::string text;
+        std::string word;
+        size_t start;
+        size_t found;
+    } cases[] = {
+        {"Hello World", "WORLD", 0, 6},        {"abcABC", "abc", 1, 3},
+        {"abc", "abcd", 0, std::string::npos}, {"abc", "", 2, 2},
+        {"abc", "a", 9, std::string::npos},    {"\xC9t\xE9", "\xE9", 0, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NxFindNoCase(c.text, c.word, c.start), c.found) << c.text << " / " << c.word;
+}
+
+TEST(NxNoCase, LessNoCaseKeysAMap) {
+    std::map<std::string, int, NxLessNoCase> map;
+    map["Plant.IDB"] = 1;
+    map["PLANT.idb"] = 2;
+    map["other"] = 3;
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.find(std::string_view("plant.idb"))->second, 2);
+    EXPECT_EQ(map.begin()->first, "other");
+}

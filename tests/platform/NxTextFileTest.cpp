@@ -1,0 +1,188 @@
+#include "platform/text/NxTextFileReader.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+} // namespace
+
+TEST(NxTextFileWriter, EveryLineFeedBecomesCrLf) {
+    std::string disk;
+    NxTextFileWriter writer(&disk);
+    EXPECT_TRUE(writer.Write("line1\nline2\r\n\n"));
+    EXPECT_TRUE(writer.WriteFormat("%d FVAR ^%s\n", 1073741824, "Flag"));
+    EXPECT_TRUE(writer.WriteFormat("%#2.8g ^%s @!\n", 1.5, "Flag"));
+    EXPECT_TRUE(writer.Close());
+    // A "\r\n" in the text becomes "\r\r\n", exactly as a text-mode stream writes it.
+    EXPECT_EQ(disk, "line1\r\nline2\r\r\n\r\n"
+                    "1073741824 FVAR ^Flag\r\n"
+                    "1.5000000 ^Flag @!\r\n");
+}
+
+TEST(NxTextFileWriter, FileAppearsOnlyOnClose) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.per");
+    NxTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path)) << writer.GetErrorText().toStdString();
+    EXPECT_TRUE(writer.Write("T1\nT2\n"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(ReadBytes(path), "T1\r\nT2\r\n");
+    EXPECT_FALSE(writer.Write("late")); // closed: refused, not lost silently
+    EXPECT_TRUE(writer.HasError());
+}
+
+TEST(NxTextFileWriter, UnclosedWriterLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    WriteBytes(path, "old\r\n");
+    {
+        NxTextFileWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.Write("new text that never completes\n");
+    }
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+}
+
+TEST(NxTextFileWriter, AppendAddsToTheFileAndBackslashesSeparateFolders) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/batch.log");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    WriteBytes(path, "run 1\r\n");
+    NxTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir.path() + "\\sub\\batch.log", NxTextFileWriter::Append));
+    writer.Write("run 2\n");
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(ReadBytes(path), "run 1\r\nrun 2\r\n");
+
+    NxTextFileWriter fresh;
+    ASSERT_TRUE(fresh.Open(dir.filePath("new.log"), NxTextFileWriter::Append));
+    fresh.Write("first\n");
+    EXPECT_TRUE(fresh.Close());
+    EXPECT_EQ(ReadBytes(dir.filePath("new.log")), "first\r\n");
+}
+
+TEST(NxTextFileWriter, FailureIsReported) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/folder/out.csv");
+    NxTextFileWriter writer;
+    EXPECT_FALSE(writer.Open(path));
+    EXPECT_TRUE(writer.GetErrorText().contains("out.csv"));
+    EXPECT_FALSE(writer.Write("x\n"));
+    EXPECT_FALSE(writer.Close());
+}
+
+TEST(NxTextFileReader, MapsCrLfToLfOnly) {
+    NxTextFileReader reader(std::string("a\r\nb\rc\r\r\n\r\n"));
+    EXPECT_EQ(reader.GetContent(), "a\nb\rc\r\n\n");
+}
+
+TEST(NxTextFileReader, ReadLineHasFgetsSemantics) {
+    NxTextFileReader reader(std::string("abcdef\r\nxy"));
+    struct Step {
+        int maxChars;
+        bool result;
+        const char* line;
+        int lineAfter;
+    } steps[] = {
+        {4, true, "abc", 1},  {5, true, "def\n", 2}, {1, false, "", 2},
+        {100, true, "xy", 2}, {100, false, "", 2},
+    };
+    std::string line = "junk";
+    for (const Step& s : steps) {
+        EXPECT_EQ(reader.ReadLine(line, s.maxChars), s.result) << s.line;
+        EXPECT_EQ(line, s.line);
+        EXPECT_EQ(reader.GetLineNumber(), s.lineAfter) << s.line;
+    }
+}
+
+TEST(NxTextFileReader, ScansAFileHeaderLikeFscanf) {
+    // A checked counted file: the check word, the column count, the names, the record count.
+    NxTextFileReader reader(std::string("1A2B3C4D\r\n3\r\nName  Address\tTypeCodeLong\r\n  2\r\nrest"));
+    uint32_t check = 0;
+    int32_t columns = 0;
+    ASSERT_TRUE(reader.ScanHex(check));
+    EXPECT_EQ(check, 0x1A2B3C4Du);
+    ASSERT_TRUE(reader.ScanInt(columns));
+    EXPECT_EQ(columns, 3);
+    std::string word;
+    const char* expected[] = {"Name", "Address", "TypeCode", "Long"}; // at most 8 characters a word
+    for (const char* e : expected) {
+        ASSERT_TRUE(reader.ScanWord(word, 8));
+        EXPECT_EQ(word, e);
+    }
+    int32_t count = 0;
+    ASSERT_TRUE(reader.ScanInt(count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(reader.GetLineNumber(), 4);
+    EXPECT_FALSE(reader.ScanInt(count)); // "rest" holds no digit
+    EXPECT_EQ(count, 2);
+    ASSERT_TRUE(reader.ScanWord(word, 79));
+    EXPECT_EQ(word, "rest");
+    EXPECT_FALSE(reader.ScanWord(word, 79));
+    EXPECT_FALSE(reader.ScanHex(check));
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(NxTextFileReader, GetCharAndUngetChar) {
+    NxTextFileReader reader(std::string("a\r\n\xFF"));
+    EXPECT_EQ(reader.GetChar(), 'a');
+    EXPECT_EQ(reader.GetChar(), '\n');
+    EXPECT_EQ(reader.GetLineNumber(), 2);
+    reader.UngetChar();
+    EXPECT_EQ(reader.GetLineNumber(), 1);
+    reader.UngetChar(); // one step back only
+    EXPECT_EQ(reader.GetChar(), '\n');
+    EXPECT_EQ(reader.GetChar(), 0xFF); // a byte, not the end
+    EXPECT_EQ(reader.GetChar(), -1);
+    reader.UngetChar(); // nothing to give back after the end
+    EXPECT_EQ(reader.GetChar(), -1);
+}
+
+TEST(NxTextFileReader, OpensFilesAndReportsFailures) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("conds.zel.def");
+    NxTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.Write("/* 12AB */;\nEND;\n");
+    ASSERT_TRUE(writer.Close());
+
+    NxTextFileReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetContent(), "/* 12AB */;\nEND;\n");
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.GetChar(), -1);
+
+    EXPECT_FALSE(reader.Open(dir.filePath("missing.def")));
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_TRUE(reader.GetErrorText().contains("missing.def"));
+
+    QFile huge(dir.filePath("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(NxTextFileReader::kMaxFileSize + 1)); // sparse: costs no disk
+    huge.close();
+    EXPECT_FALSE(reader.Open(huge.fileName()));
+    EXPECT_FALSE(reader.GetErrorText().isEmpty());
+}
