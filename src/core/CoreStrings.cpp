@@ -1,7 +1,7 @@
 // Texts of the object model, the strategy database and the definitions, and the labels of the
 // report header. Texts are exactly as the program shows them; placeholders are NxFormat's.
 
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/MessageService.h"
 
 #include "core/NxLumenApp.h"
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 
 #include <cstdio>
 
@@ -53,5 +53,5 @@ int NxMessageBox(std::string_view text, uint32_t flags, std::string_view caption
 }
 
 int NxMessageBox(int stringId, uint32_t flags) {
-    return NxMessageBox(NxStringTable::Get(stringId), flags);
+    return NxMessageBox(NxStrings::Get(stringId), flags);
 }

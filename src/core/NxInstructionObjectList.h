@@ -24,24 +24,14 @@ public:
     // appends in stored order; on an archive error the instructions read so far stay.
     virtual void Serialize(NxArchive& ar) {
         if (ar.IsStoring()) {
-            const int32_t version = NxListArchive::kVersion;
-            ar << version;
-            NxXmlDump::OpenObject("<NxInstructionObjectList>");
-            const uint32_t dumpedVersion = static_cast<uint32_t>(version);
-            NxXmlDump::WriteField(&dumpedVersion, "nVersion");
-            ar.WriteCount(static_cast<uint32_t>(this->GetCount()));
-            for (const std::unique_ptr<T>& slot : this->Slots())
-                ar.WriteObject(slot.get());
+            NxListArchive::StoreVersion(ar, "<NxInstructionObjectList>");
+            NxListArchive::StoreElements(ar, this->Slots());
             NxXmlDump::CloseObject("</NxInstructionObjectList>");
             return;
         }
-        int32_t version = 0;
-        ar >> version;
-        const uint32_t count = NxListArchive::ReadElementCount(ar);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<NxObject> object = NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(T));
-            this->AppendOwned(std::unique_ptr<T>(static_cast<T*>(object.release())));
-        }
+        NxListArchive::SkipVersion(ar);
+        NxListArchive::LoadElements<T>(
+            ar, [this](std::unique_ptr<T> instruction) { this->AppendOwned(std::move(instruction)); });
     }
 
     // Deletes every instruction, head first.

@@ -1,5 +1,7 @@
 #include "core/NxListArchive.h"
 
+#include "core/NxXmlDump.h"
+
 #include <string>
 
 namespace {
@@ -43,6 +45,18 @@ std::unique_ptr<NxObject> ReadOwnedObject(NxArchive& ar, const NxRuntimeClass* e
         break;
     }
     return std::unique_ptr<NxObject>(ar.ReadObject(expected));
+}
+
+void StoreVersion(NxArchive& ar, std::string_view openTag) {
+    ar << kVersion;
+    NxXmlDump::OpenObject(openTag);
+    const uint32_t dumpedVersion = static_cast<uint32_t>(kVersion);
+    NxXmlDump::WriteField(&dumpedVersion, "nVersion");
+}
+
+void SkipVersion(NxArchive& ar) {
+    int32_t version = 0;
+    ar >> version;
 }
 
 uint32_t ReadElementCount(NxArchive& ar) {

@@ -9,7 +9,7 @@
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxEventReactionDefinitionFiles.h"
 #include "definitions/VerifyCheckWord.h"
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
 
@@ -43,7 +43,7 @@ struct LoadStep {
 };
 
 std::string StringText(int id) {
-    return NxStringTable::Get(id);
+    return NxStrings::Get(id);
 }
 
 NxFileName InFolder(const NxFileName& folder, const char* name) {

@@ -23,17 +23,12 @@ public:
     // nVersion (2), then the whole object-list part (which writes its own nVersion).
     void Serialize(NxArchive& ar) override {
         if (ar.IsStoring()) {
-            const int32_t version = NxListArchive::kVersion;
-            ar << version;
-            NxXmlDump::OpenObject("<NxLumenGraphicList>");
-            const uint32_t dumpedVersion = static_cast<uint32_t>(version);
-            NxXmlDump::WriteField(&dumpedVersion, "nVersion");
+            NxListArchive::StoreVersion(ar, "<NxLumenGraphicList>");
             ObjectList::Serialize(ar);
             NxXmlDump::CloseObject("</NxLumenGraphicList>");
             return;
         }
-        int32_t version = 0;
-        ar >> version;
+        NxListArchive::SkipVersion(ar);
         ObjectList::Serialize(ar);
     }
 
@@ -51,7 +46,7 @@ public:
             return nullptr;
         T* found = nullptr;
         for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext()) {
-            if (graphic->GetName() == name) {
+            if (ObjectList::NameOf(graphic) == name) {
                 found = graphic;
                 break;
             }

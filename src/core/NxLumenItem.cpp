@@ -10,7 +10,7 @@
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "platform/archive/NxArchive.h"
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxLumenItem, NxLumenObject, 4 | NxVersionableSchema)
@@ -198,22 +198,22 @@ int NxLumenItem::PrintCrossReference(NxRichTextDocument& report, int abandon) {
     for (const auto& kind : kKindTexts) {
         if (w3 & kind.bit) {
             report.AppendText(" - ", kStyleItem);
-            report.AppendString(NxStringTable::Get(kind.textId), kStyleItem);
+            report.AppendString(NxStrings::Get(kind.textId), kStyleItem);
             break;
         }
     }
 
     if (!m_pXrefList || m_pXrefList->empty()) {
-        report.AppendString(NxStringTable::Get(kStringNotReferenced));
+        report.AppendString(NxStrings::Get(kStringNotReferenced));
         report.AppendNewLine();
         m_pXrefList.reset();
         return 1;
     }
 
     report.AppendText("\r\n", kStyleHeading);
-    report.AppendString(NxStringTable::Get(kStringChartReferenced), kStyleHeading, kColumnWidth);
-    report.AppendString(NxStringTable::Get(kStringBlockReferenced), kStyleHeading, kColumnWidth);
-    report.AppendString(NxStringTable::Get(kStringInstruction), kStyleHeading);
+    report.AppendString(NxStrings::Get(kStringChartReferenced), kStyleHeading, kColumnWidth);
+    report.AppendString(NxStrings::Get(kStringBlockReferenced), kStyleHeading, kColumnWidth);
+    report.AppendString(NxStrings::Get(kStringInstruction), kStyleHeading);
     report.AppendText("\r\n", kStyleHeading);
     for (const NxXrefDatum& xref : *m_pXrefList) {
         report.AppendString(xref.GetFirstText(), kStyleRow, kColumnWidth);

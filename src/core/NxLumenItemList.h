@@ -50,11 +50,7 @@ public:
     // part. A loaded mask is widened to the kinds added since older versions wrote it.
     void Serialize(NxArchive& ar) override {
         if (ar.IsStoring()) {
-            const int32_t version = NxListArchive::kVersion;
-            ar << version;
-            NxXmlDump::OpenObject("<NxLumenItemList>");
-            const uint32_t dumpedVersion = static_cast<uint32_t>(version);
-            NxXmlDump::WriteField(&dumpedVersion, "nVersion");
+            NxListArchive::StoreVersion(ar, "<NxLumenItemList>");
             ar.SerializeClass(NX_RUNTIME_CLASS(NxTypeMask));
             m_TypeMask.Serialize(ar);
             ar << m_NextId;
@@ -63,8 +59,7 @@ public:
             NxXmlDump::CloseObject("</NxLumenItemList>");
             return;
         }
-        int32_t version = 0;
-        ar >> version;
+        NxListArchive::SkipVersion(ar);
         ar.SerializeClass(NX_RUNTIME_CLASS(NxTypeMask));
         m_TypeMask.Serialize(ar);
         UpgradeLoadedMask();

@@ -43,6 +43,8 @@ public:
     int GetId() const { return m_Id; }
     void SetId(int id) { m_Id = id; }
     NxLumenString GetName() const { return m_strName; }
+    // The name without a copy, for comparisons in hot paths; valid until the name changes.
+    const NxLumenString& GetNameRef() const { return m_strName; }
     void SetName(NxLumenString name) { m_strName = std::move(name); }
     NxTreeHandle GetTreeItem() const { return m_hTreeItem; }
     void SetTreeItem(NxTreeHandle handle) { m_hTreeItem = handle; }

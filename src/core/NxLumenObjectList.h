@@ -42,8 +42,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
+
+// The class that declares a const member function without arguments.
+template <class M> struct NxDeclaringClassOf;
+template <class R, class C> struct NxDeclaringClassOf<R (C::*)() const> { using type = C; };
+template <class M> using NxDeclaringClass = typename NxDeclaringClassOf<M>::type;
 
 template <class T> class NxLumenObjectList : public NxOwningList<T> {
     using Chain = NxOwningList<T>;
@@ -62,20 +68,16 @@ public:
     // tail in stored order; on an archive error the elements read so far stay in the list.
     virtual void Serialize(NxArchive& ar) {
         if (ar.IsStoring()) {
-            const int32_t version = NxListArchive::kVersion;
-            ar << version;
-            NxXmlDump::OpenObject("<NxLumenObjectList>");
-            const uint32_t dumpedVersion = static_cast<uint32_t>(version);
-            NxXmlDump::WriteField(&dumpedVersion, "nVersion");
+            NxListArchive::StoreVersion(ar, "<NxLumenObjectList>");
             ar << m_nSortedBy;
             NxXmlDump::WriteElement(&m_nSortedBy, "m_nSortedBy");
             StoreElements(ar);
             NxXmlDump::CloseObject("</NxLumenObjectList>");
             return;
         }
-        int32_t version = 0;
+        NxListArchive::SkipVersion(ar);
         int32_t sortedBy = 0;
-        ar >> version >> sortedBy;
+        ar >> sortedBy;
         SetSortMode(sortedBy);
         LoadElements(ar);
     }
@@ -91,7 +93,7 @@ public:
             return;
         }
         const size_t count = this->GetCount();
-        const size_t place = m_nSortedBy == sortedByName ? FirstNotLessName(element->GetName())
+        const size_t place = m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element.get()))
                                                          : FirstNotLessId(element->GetId());
         InsertElement(place, std::move(element));
         this->SetCursor(place + 1 < count ? place + 1 : npos);
@@ -119,9 +121,9 @@ public:
     virtual T* FindByName(std::string_view name) {
         if (m_nSortedBy == sortedByName) {
             const size_t i = FirstNotLessName(name);
-            return i < this->GetCount() && NxEqualsNoCase(At(i)->GetName(), name) ? At(i) : nullptr;
+            return i < this->GetCount() && NxEqualsNoCase(NameOf(At(i)), name) ? At(i) : nullptr;
         }
-        auto match = [name](const T* e) { return NxEqualsNoCase(e->GetName(), name); };
+        auto match = [name](const T* e) { return NxEqualsNoCase(NameOf(e), name); };
         return FindFirstByName(name, match, false).element;
     }
 
@@ -134,11 +136,11 @@ public:
         bool found = false;
         if (m_nSortedBy == sortedByName && noCase == 1) {
             stop = FirstNotLessName(name);
-            found = stop < count && NxEqualsNoCase(At(stop)->GetName(), name);
+            found = stop < count && NxEqualsNoCase(NameOf(At(stop)), name);
         } else if (m_nSortedBy == sortedByName) {
             // The list is in no-case order, which says nothing of the exact order: walk.
             for (size_t i = 0; i < count; ++i) {
-                const int order = std::string_view(At(i)->GetName()).compare(name);
+                const int order = NameOf(At(i)).compare(name);
                 if (order >= 0) {
                     stop = i;
                     found = order == 0;
@@ -146,8 +148,8 @@ public:
                 }
             }
         } else {
-            auto noCaseMatch = [name](const T* e) { return NxEqualsNoCase(e->GetName(), name); };
-            auto exactMatch = [name](const T* e) { return e->GetName() == name; };
+            auto noCaseMatch = [name](const T* e) { return NxEqualsNoCase(NameOf(e), name); };
+            auto exactMatch = [name](const T* e) { return NameOf(e) == name; };
             const Found hit = noCase == 1 ? FindFirstByName(name, noCaseMatch, true)
                                           : FindFirstByName(name, exactMatch, true);
             found = hit.element != nullptr;
@@ -160,12 +162,12 @@ public:
     // Unlinks the first element whose name equals the name exactly (case-sensitive) and hands
     // it over; null when there is none.
     virtual std::unique_ptr<T> RemoveByName(std::string_view name) {
-        auto exact = [name](const T* e) { return e->GetName() == name; };
+        auto exact = [name](const T* e) { return NameOf(e) == name; };
         size_t i = npos;
         if (m_nSortedBy == sortedByName && m_bOrdered) {
             // An exact match is a no-case match: it lies in the run of no-case matches.
             for (size_t k = FirstNotLessName(name);
-                 k < this->GetCount() && NxEqualsNoCase(At(k)->GetName(), name); ++k) {
+                 k < this->GetCount() && NxEqualsNoCase(NameOf(At(k)), name); ++k) {
                 if (exact(At(k))) {
                     i = k;
                     break;
@@ -227,9 +229,10 @@ public:
     T* GetPrevious() { return this->WalkPrevious(); }
 
     // Places the cursor on the first node holding exactly that element (null when absent),
-    // then step 0 performs GetNext, step 1 GetPrevious, any other value nothing.
+    // then step 0 performs GetNext, step 1 GetPrevious, any other value nothing. The element
+    // must be a live object, in this list or not: a list in its sort order finds it by its key.
     void SetCursorTo(const T* element, int step) {
-        this->SetCursor(this->FindPointer(element));
+        this->SetCursor(IndexOf(element));
         if (step == 0)
             this->GetNext();
         else if (step == 1)
@@ -253,6 +256,15 @@ public:
     }
 
 protected:
+    // The element's name as the list keys it, without a copy. An element class that keys by a
+    // name of its own hides GetName, and must hide GetNameRef with it.
+    static std::string_view NameOf(const T* element) {
+        static_assert(std::is_same_v<NxDeclaringClass<decltype(&T::GetName)>,
+                                     NxDeclaringClass<decltype(&T::GetNameRef)>>,
+                      "GetName and GetNameRef must come from the same class");
+        return element->GetNameRef();
+    }
+
     virtual std::unique_ptr<NxLumenObjectList> CloneList() {
         auto copy = std::make_unique<NxLumenObjectList>(m_nSortedBy);
         for (T* element = this->GetFirst(); element; element = this->GetNext()) {
@@ -275,17 +287,10 @@ protected:
     std::unique_ptr<T> TakeAt(size_t index) { return TakeElement(index); }
 
     // The element part of the archive: the count, then each element as an object.
-    void StoreElements(NxArchive& ar) const {
-        ar.WriteCount(static_cast<uint32_t>(this->GetCount()));
-        for (const std::unique_ptr<T>& slot : this->Slots())
-            ar.WriteObject(slot.get());
-    }
+    void StoreElements(NxArchive& ar) const { NxListArchive::StoreElements(ar, this->Slots()); }
     void LoadElements(NxArchive& ar) {
-        const uint32_t count = NxListArchive::ReadElementCount(ar);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<NxObject> object = NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(T));
-            InsertElement(this->GetCount(), std::unique_ptr<T>(static_cast<T*>(object.release())));
-        }
+        NxListArchive::LoadElements<T>(
+            ar, [this](std::unique_ptr<T> element) { InsertElement(this->GetCount(), std::move(element)); });
     }
 
 private:
@@ -306,7 +311,7 @@ private:
     // a sorts before b by the sort mode.
     bool SortsBefore(const T* a, const T* b) const {
         if (m_nSortedBy == sortedByName)
-            return NxCompareNoCase(a->GetName(), b->GetName()) < 0;
+            return NxCompareNoCase(NameOf(a), NameOf(b)) < 0;
         if (m_nSortedBy == sortedById)
             return a->GetId() < b->GetId();
         return false;
@@ -329,17 +334,21 @@ private:
         return static_cast<size_t>(it - chain.begin());
     }
     size_t FirstNotLessName(std::string_view name) const {
-        return FirstNotLess([name](const T* e) { return NxCompareNoCase(e->GetName(), name) < 0; });
+        return FirstNotLess([name](const T* e) { return NxCompareNoCase(NameOf(e), name) < 0; });
     }
     size_t FirstNotLessId(int id) const {
         return FirstNotLess([id](const T* e) { return e->GetId() < id; });
     }
 
-    // The index of an element of this list.
+    // The index of the node holding exactly that element, or npos. A list in its sort order
+    // searches the run of elements with the element's key; a key changed in place, or an
+    // element of another list, falls back to comparing every pointer.
     size_t IndexOf(const T* element) const {
+        if (!element)
+            return npos;
         if (m_bOrdered && IsSorted()) {
             const size_t count = this->GetCount();
-            for (size_t i = m_nSortedBy == sortedByName ? FirstNotLessName(element->GetName())
+            for (size_t i = m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element))
                                                         : FirstNotLessId(element->GetId());
                  i < count && !SortsBefore(element, At(i)); ++i) {
                 if (At(i) == element)
@@ -362,7 +371,7 @@ private:
         if (IndexesIds())
             m_pIndex->byId.emplace(element->GetId(), element);
         if (IndexesNames())
-            m_pIndex->byName.emplace(NxToLowerAscii(element->GetName()), element);
+            m_pIndex->byName.emplace(NxToLowerAscii(NameOf(element)), element);
     }
 
     template <class Map, class Key> static bool EraseEntry(Map& map, const Key& key, const T* element) {
@@ -383,7 +392,7 @@ private:
         if (IndexesIds())
             found = EraseEntry(m_pIndex->byId, element->GetId(), element) && found;
         if (IndexesNames())
-            found = EraseEntry(m_pIndex->byName, NxToLowerAscii(element->GetName()), element) && found;
+            found = EraseEntry(m_pIndex->byName, NxToLowerAscii(NameOf(element)), element) && found;
         // A key changed in place: the index no longer describes the list and is built afresh.
         if (!found)
             m_pIndex.reset();
@@ -440,7 +449,7 @@ private:
         if (IndexesNames()) {
             if (Index* index = UsableIndex()) {
                 bool stale = false;
-                auto hasKey = [name](const T* e) { return NxEqualsNoCase(e->GetName(), name); };
+                auto hasKey = [name](const T* e) { return NxEqualsNoCase(NameOf(e), name); };
                 Found found = FirstCandidate(index->byName.equal_range(NxToLowerAscii(name)), hasKey, match,
                                              needIndex, stale);
                 if (!stale)

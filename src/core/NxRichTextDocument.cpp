@@ -1,6 +1,6 @@
 #include "core/NxRichTextDocument.h"
 
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 #include <cstdarg>
@@ -63,7 +63,7 @@ void NxRichTextDocument::WriteReportHeader(const char* title, const char* strate
     for (size_t i = 0; i < std::size(values); ++i) {
         if (!values[i])
             continue;
-        AppendString(NxStringTable::Get(kHeaderLabelIds[i]), bold);
+        AppendString(NxStrings::Get(kHeaderLabelIds[i]), bold);
         AppendText(values[i], plain);
         AppendNewLine();
     }
@@ -72,9 +72,9 @@ void NxRichTextDocument::WriteReportHeader(const char* title, const char* strate
     const std::time_t now = CurrentTime();
     std::tm local{};
     const bool converted = localtime_r(&now, &local) != nullptr;
-    AppendString(NxStringTable::Get(kDateLabelId), bold);
+    AppendString(NxStrings::Get(kDateLabelId), bold);
     AppendString(converted ? FormatTime("%x", local) : std::string(), plain);
-    AppendString(NxStringTable::Get(kTimeLabelId), bold);
+    AppendString(NxStrings::Get(kTimeLabelId), bold);
     AppendString(converted ? FormatTime("%X", local) : std::string(), plain);
     AppendNewLine();
 

@@ -1,7 +1,7 @@
 #include "core/ProgressService.h"
 
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 
 void ProgressWindow::SetStatusTextById(int stringId) {
-    SetStatusText(NxStringTable::Get(stringId));
+    SetStatusText(NxStrings::Get(stringId));
 }

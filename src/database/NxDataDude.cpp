@@ -39,15 +39,21 @@ int CountIn(const NxDataDude::ItemList& list, const NxTypeMask& mask, int typeTe
     return count;
 }
 
+// Calls the operation on every list of the manager; 0 when there is no manager, else 1.
+template <class Operation> int ForEachList(NxItemListsManager* lists, Operation operation) {
+    if (!lists)
+        return 0;
+    for (int l = 0; l < lists->GetCount(); ++l)
+        operation(*lists->GetAt(l));
+    return 1;
+}
+
 // Calls the operation on every item of every list of the manager, without moving any cursor.
 template <class Operation> void ForEachItem(NxItemListsManager* lists, Operation operation) {
-    if (!lists)
-        return;
-    for (int l = 0; l < lists->GetCount(); ++l) {
-        NxDataDude::ItemList* list = lists->GetAt(l);
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            operation(*list->GetAt(i));
-    }
+    ForEachList(lists, [&operation](NxDataDude::ItemList& list) {
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            operation(*list.GetAt(i));
+    });
 }
 
 } // namespace
@@ -164,6 +170,22 @@ std::unique_ptr<NxLumenItem> NxDataDude::Copy(const NxLumenItem* stored) const {
     return stored ? stored->Clone() : nullptr;
 }
 
+template <class Use> int NxDataDude::WithList(NxTypeMask mask, int kind, int scopeId, Use use) {
+    auto lock = Lock();
+    ItemList* list = FindList(mask, kind, scopeId);
+    if (!list)
+        return 0;
+    use(*list);
+    return 1;
+}
+
+template <class Pick>
+int NxDataDude::CopyFromList(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
+                             Pick pick) {
+    item.reset();
+    return WithList(mask, kind, scopeId, [&](ItemList& list) { item = Copy(pick(list)); });
+}
+
 std::vector<NxDataDude::ItemList*> NxDataDude::AnyKindSearchOrder(NxItemListsManager& lists) const {
     std::vector<ItemList*> order;
     for (int l = 0; l < lists.GetCount(); ++l) {
@@ -183,12 +205,7 @@ std::vector<NxDataDude::ItemList*> NxDataDude::AnyKindSearchOrder(NxItemListsMan
 
 int NxDataDude::FindItemById(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind,
                              int scopeId) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(list->FindById(id));
+    CopyFromList(item, mask, kind, scopeId, [id](ItemList& list) { return list.FindById(id); });
     return item ? 1 : 0;
 }
 
@@ -209,13 +226,7 @@ int NxDataDude::FindItemByIdAnyKind(std::unique_ptr<NxLumenItem>& item, int id, 
 
 int NxDataDude::FindItemByName(std::unique_ptr<NxLumenItem>& item, const NxLumenString& name, NxTypeMask mask,
                                int kind, int scopeId) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(list->FindByName(name));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId, [&name](ItemList& list) { return list.FindByName(name); });
 }
 
 int NxDataDude::FindItemByNameAnyKind(std::unique_ptr<NxLumenItem>& item, const NxLumenString& name, int kind,
@@ -276,39 +287,25 @@ int NxDataDude::IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int
 
 int NxDataDude::GetFirstItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                              int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(list->GetFirstOfType(typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId,
+                        [&](ItemList& list) { return list.GetFirstOfType(typeTest, mask); });
 }
 
 int NxDataDude::GetNextItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                             int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(list->GetNextOfType(typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId,
+                        [&](ItemList& list) { return list.GetNextOfType(typeTest, mask); });
 }
 
 int NxDataDude::GetItemAfter(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind,
                              int scopeId, int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    NxLumenItem* current = list->FindById(id);
-    if (!current)
-        return 1;
-    list->SetCursorTo(current, 0);
-    item = Copy(list->GetNextOfType(typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId, [&](ItemList& list) -> NxLumenItem* {
+        NxLumenItem* current = list.FindById(id);
+        if (!current)
+            return nullptr;
+        list.SetCursorTo(current, 0);
+        return list.GetNextOfType(typeTest, mask);
+    });
 }
 
 namespace {
@@ -323,39 +320,26 @@ NxLumenItem* PreviousOfType(NxDataDude::ItemList& list, NxLumenItem* item, int t
 
 int NxDataDude::GetItemBefore(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind,
                               int scopeId, int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    NxLumenItem* current = list->FindById(id);
-    if (!current)
-        return 1;
-    list->SetCursorTo(current, 1);
-    item = Copy(PreviousOfType(*list, list->GetPrevious(), typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId, [&](ItemList& list) -> NxLumenItem* {
+        NxLumenItem* current = list.FindById(id);
+        if (!current)
+            return nullptr;
+        list.SetCursorTo(current, 1);
+        return PreviousOfType(list, list.GetPrevious(), typeTest, mask);
+    });
 }
 
 int NxDataDude::GetLastItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                             int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(PreviousOfType(*list, list->GetLast(), typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId,
+                        [&](ItemList& list) { return PreviousOfType(list, list.GetLast(), typeTest, mask); });
 }
 
 int NxDataDude::GetPreviousItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                                 int typeTest) {
-    item.reset();
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    item = Copy(PreviousOfType(*list, list->GetPrevious(), typeTest, mask));
-    return 1;
+    return CopyFromList(item, mask, kind, scopeId, [&](ItemList& list) {
+        return PreviousOfType(list, list.GetPrevious(), typeTest, mask);
+    });
 }
 
 // ---- Counting and testing ----
@@ -471,22 +455,14 @@ int NxDataDude::RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const Nx
 }
 
 int NxDataDude::AllocateItemId(int& id, NxTypeMask mask, int kind, int scopeId) {
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    id = list->GetNextId();
-    list->SetNextId(id + 1);
-    return 1;
+    return WithList(mask, kind, scopeId, [&id](ItemList& list) {
+        id = list.GetNextId();
+        list.SetNextId(id + 1);
+    });
 }
 
 int NxDataDude::SetNextItemId(int highestId, NxTypeMask mask, int kind, int scopeId) {
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    list->SetNextId(highestId + 1);
-    return 1;
+    return WithList(mask, kind, scopeId, [highestId](ItemList& list) { list.SetNextId(highestId + 1); });
 }
 
 // ---- Whole-scope operations ----
@@ -534,22 +510,13 @@ int NxDataDude::PurgeUnusedLiterals(int kind, int scopeId) {
 
 int NxDataDude::PrepareReferenceCounts(int kind, int scopeId) {
     auto lock = Lock();
-    NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
-    if (!lists)
-        return 0;
-    for (int l = 0; l < lists->GetCount(); ++l)
-        lists->GetAt(l)->PrepareReferenceCounts();
-    return 1;
+    return ForEachList(GetScopeItemLists(kind, scopeId),
+                       [](ItemList& list) { list.PrepareReferenceCounts(); });
 }
 
 int NxDataDude::ResetReferences(int kind, int scopeId) {
     auto lock = Lock();
-    NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
-    if (!lists)
-        return 0;
-    for (int l = 0; l < lists->GetCount(); ++l)
-        lists->GetAt(l)->ResetReferences();
-    return 1;
+    return ForEachList(GetScopeItemLists(kind, scopeId), [](ItemList& list) { list.ResetReferences(); });
 }
 
 void NxDataDude::AddDocumentRefCounts(int documentId) {
@@ -589,21 +556,11 @@ uint32_t NxDataDude::GetIoUnitFeatureFlags() {
 // ---- Workspace-tree handles ----
 
 int NxDataDude::GetListTreeItem(NxTreeHandle& handle, NxTypeMask mask, int kind, int scopeId) {
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    handle = list->GetTreeFolder();
-    return 1;
+    return WithList(mask, kind, scopeId, [&handle](ItemList& list) { handle = list.GetTreeFolder(); });
 }
 
 int NxDataDude::SetListTreeItem(NxTreeHandle handle, NxTypeMask mask, int kind, int scopeId) {
-    auto lock = Lock();
-    ItemList* list = FindList(mask, kind, scopeId);
-    if (!list)
-        return 0;
-    list->SetTreeFolder(handle);
-    return 1;
+    return WithList(mask, kind, scopeId, [handle](ItemList& list) { list.SetTreeFolder(handle); });
 }
 
 int NxDataDude::GetScopeTreeItem(NxTreeHandle& handle, int kind, int scopeId) {

@@ -210,6 +210,13 @@ public:
 private:
     ItemList* FindList(NxTypeMask mask, int kind, int scopeId);
     std::unique_ptr<NxLumenItem> Copy(const NxLumenItem* stored) const;
+    // The pattern of the single-list operations: under the lock, calls use on the list of the
+    // mask. 0 when the scope has no list for the mask, else 1.
+    template <class Use> int WithList(NxTypeMask mask, int kind, int scopeId, Use use);
+    // WithList for the queries: item becomes the copy of what pick finds in the list (none when
+    // it finds nothing or there is no list).
+    template <class Pick>
+    int CopyFromList(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, Pick pick);
     // The tree flag an item of a subroutine gets: whether the strategy includes the subroutine.
     int TreeFlagFor(const NxLumenItem& item, CStrategyDoc* document, int treeFlag) const;
     // The lists of the scope in the order of FindItemByIdAnyKind.

@@ -3,23 +3,12 @@
 #include "core/NxLumenApp.h"
 #include "core/NxLumenItem.h"
 #include "core/NxRichTextDocument.h"
-#include "core/NxXmlDump.h"
 #include "definitions/NxDefinitionLists.h"
-#include "platform/archive/NxArchive.h"
 
 NX_IMPLEMENT_SERIAL(NxAction, NxInstruction, 2 | NxVersionableSchema)
 
 void NxAction::Serialize(NxArchive& ar) {
-    if (ar.IsStoring()) {
-        NxXmlDump::OpenObject("<NxAction>");
-    } else {
-        const uint32_t nVersion = ar.GetObjectSchema(); // schema 2 is the only one
-        NxXmlDump::WriteField(&nVersion, "nVersion");
-    }
-    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstruction));
-    NxInstruction::Serialize(ar);
-    if (ar.IsStoring())
-        NxXmlDump::CloseObject("</NxAction>");
+    SerializeWithoutOwnPart(ar, "<NxAction>", "</NxAction>");
 }
 
 std::unique_ptr<NxInstruction> NxAction::Clone() const {
@@ -29,11 +18,6 @@ std::unique_ptr<NxInstruction> NxAction::Clone() const {
 NxInstructionDefinition* NxAction::GetDefinition() const {
     NxLumenApp* app = NxGetApp();
     return app ? app->GetDefinitionLists().m_Actions.FindById(m_IdOfDefinition) : nullptr;
-}
-
-NxLumenString NxAction::GetCommandName() const {
-    const NxInstructionDefinition* definition = GetDefinition();
-    return definition ? definition->GetName() : NxLumenString();
 }
 
 NxLumenString NxAction::GetCodePreview(int ownerKind, int ownerId) const {

@@ -12,26 +12,15 @@ int NxAnalogModuleDefinition::ReadRecord(NxTextFileReader& file) {
 int NxAnalogModuleDefinition::ParseRecordLine(std::string_view line) {
     constexpr std::string_view sep = ";";
     NxRecordFields fields(line);
-    int32_t id = 0;
-    uint32_t flags = 0;
-    uint64_t unitKinds = 0;
     std::string name;
     std::string units;
     std::string lastText;
     int32_t channelCount = 0;
-    if (!fields.TakeCodeWord(sep, m_dwCodeWord) || !fields.TakeDecimal(sep, id) ||
-        !fields.TakeHex(sep, m_dwModuleNumber) || !fields.TakeHex(sep, flags) ||
-        !fields.TakeHex64(sep, unitKinds))
-        return 0;
-    m_Id = id;
-    SetFlags(flags);
-    m_CompatibleUnitMask =
-        NxTypeMask(0, 0, static_cast<uint32_t>(unitKinds), 0, static_cast<uint32_t>(unitKinds >> 32));
-    if (!fields.TakeHex(sep, m_dwOptionWord) || !fields.TakeText(sep, name) || !fields.TakeText(sep, units) ||
-        !fields.TakeReal(sep, m_fLowerLimit) || !fields.TakeReal(sep, m_fRangeLow) ||
-        !fields.TakeReal(sep, m_fRangeHigh) || !fields.TakeReal(sep, m_fUpperLimit) ||
-        !fields.TakeDecimal(sep, channelCount) || !fields.TakeHex(sep, m_dwChannelMask) ||
-        !fields.TakeDecimal(sep, m_nNoRange))
+    if (!TakeRecordHead(fields, sep, m_CompatibleUnitMask) || !fields.TakeHex(sep, m_dwOptionWord) ||
+        !fields.TakeText(sep, name) || !fields.TakeText(sep, units) || !fields.TakeReal(sep, m_fLowerLimit) ||
+        !fields.TakeReal(sep, m_fRangeLow) || !fields.TakeReal(sep, m_fRangeHigh) ||
+        !fields.TakeReal(sep, m_fUpperLimit) || !fields.TakeDecimal(sep, channelCount) ||
+        !fields.TakeHex(sep, m_dwChannelMask) || !fields.TakeDecimal(sep, m_nNoRange))
         return 0;
     m_strName = name;
     m_strUnits = units;

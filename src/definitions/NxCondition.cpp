@@ -3,24 +3,13 @@
 #include "core/NxLumenApp.h"
 #include "core/NxLumenItem.h"
 #include "core/NxRichTextDocument.h"
-#include "core/NxXmlDump.h"
 #include "definitions/NxDefinitionLists.h"
-#include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxCondition, NxInstruction, 2 | NxVersionableSchema)
 
 void NxCondition::Serialize(NxArchive& ar) {
-    if (ar.IsStoring()) {
-        NxXmlDump::OpenObject("<NxCondition>");
-    } else {
-        const uint32_t nVersion = ar.GetObjectSchema(); // schema 2 is the only one
-        NxXmlDump::WriteField(&nVersion, "nVersion");
-    }
-    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstruction));
-    NxInstruction::Serialize(ar);
-    if (ar.IsStoring())
-        NxXmlDump::CloseObject("</NxCondition>");
+    SerializeWithoutOwnPart(ar, "<NxCondition>", "</NxCondition>");
 }
 
 std::unique_ptr<NxInstruction> NxCondition::Clone() const {
@@ -30,11 +19,6 @@ std::unique_ptr<NxInstruction> NxCondition::Clone() const {
 NxInstructionDefinition* NxCondition::GetDefinition() const {
     NxLumenApp* app = NxGetApp();
     return app ? app->GetDefinitionLists().m_Conditions.FindById(m_IdOfDefinition) : nullptr;
-}
-
-NxLumenString NxCondition::GetCommandName() const {
-    const NxInstructionDefinition* definition = GetDefinition();
-    return definition ? definition->GetName() : NxLumenString();
 }
 
 NxLumenString NxCondition::GetCodePreview(int ownerKind, int ownerId) const {

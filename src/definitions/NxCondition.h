@@ -21,8 +21,6 @@ public:
     std::unique_ptr<NxInstruction> Clone() const override;
     // The condition definition with the instruction's definition id, or null.
     NxInstructionDefinition* GetDefinition() const override;
-    // The definition's name; empty without one.
-    NxLumenString GetCommandName() const override;
     void WriteListing(NxRichTextDocument& report, int ownerKind, int ownerId) const override;
 
     // The tooltip text of the instruction: the description in brackets (when it has two

@@ -56,26 +56,29 @@ public:
     // (a filter of 0 offers only the unflagged ones), with the definition as item data.
     // Returns how many were added.
     uint16_t FillComboByFlags(NxItemDataList& combo, uint32_t filter) {
-        uint16_t added = 0;
-        for (size_t i = 0; i < this->GetCount(); ++i) {
-            T* definition = this->GetAt(i);
-            const uint32_t flags = definition->GetFlags();
-            if (flags != 0 && (flags & filter) == 0)
-                continue;
-            combo.AddItem(definition->GetName(), definition);
-            ++added;
-        }
-        return added;
+        return FillComboWhere(combo, [filter](const T& definition) {
+            const uint32_t flags = definition.GetFlags();
+            return flags == 0 || (flags & filter) != 0;
+        });
     }
 
     // For the digital feature lists: adds every feature whose point types (word 0 of its mask)
     // share a bit with the set, and with the flag also those that name no point type.
     uint16_t FillComboForPointTypes(NxItemDataList& combo, uint32_t pointTypes, int offerUntyped) {
+        return FillComboWhere(combo, [pointTypes, offerUntyped](const T& definition) {
+            const uint32_t types = definition.GetTypeMask().GetWord(0);
+            return (offerUntyped && types == 0) || (types & pointTypes) != 0;
+        });
+    }
+
+protected:
+    // Adds to the box, in list order, every definition that passes the test, by name with the
+    // definition as item data. Returns how many were added.
+    template <class Test> uint16_t FillComboWhere(NxItemDataList& combo, Test passes) {
         uint16_t added = 0;
         for (size_t i = 0; i < this->GetCount(); ++i) {
             T* definition = this->GetAt(i);
-            const uint32_t types = definition->GetTypeMask().GetWord(0);
-            if (!((offerUntyped && types == 0) || (types & pointTypes) != 0))
+            if (!passes(*definition))
                 continue;
             combo.AddItem(definition->GetName(), definition);
             ++added;

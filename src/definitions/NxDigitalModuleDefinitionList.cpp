@@ -6,22 +6,15 @@
 #include "definitions/NxModuleListRows.h"
 
 uint16_t NxDigitalModuleDefinitionList::FillComboForUnitTypes(NxItemDataList& combo, uint64_t unitTypes) {
-    uint16_t added = 0;
-    for (size_t i = 0; i < GetCount(); ++i) {
-        NxDigitalModuleDefinition* d = GetAt(i);
-        if (!(NxUnitTypesOf(d->GetTypeMask()) & unitTypes))
-            continue;
-        combo.AddItem(d->GetName(), d);
-        ++added;
-    }
-    return added;
+    return FillComboWhere(combo, [unitTypes](const NxDigitalModuleDefinition& d) {
+        return (NxUnitTypesOf(d.GetTypeMask()) & unitTypes) != 0;
+    });
 }
 
 uint16_t NxDigitalModuleDefinitionList::FillModuleList(NxItemDataReportList& list,
                                                        const NxIoUnitAddressDefinition& unit, int position) {
     const uint64_t unitType = unit.GetCode();
-    const NxTypeMask unitMask(0, 0, static_cast<uint32_t>(unitType), 0,
-                              static_cast<uint32_t>(unitType >> 32));
+    const NxTypeMask unitMask = NxUnitTypesMask(unitType);
     // A position outside the 32 bits of the position masks accepts nothing.
     const uint32_t positionBit = position >= 0 && position < 32 ? 1u << position : 0;
     uint16_t added = 0;

@@ -1,5 +1,6 @@
 #include "definitions/NxEventDefinition.h"
 
+#include "definitions/NxEventReactionFields.h"
 #include "definitions/NxRecordFields.h"
 
 NX_IMPLEMENT_DYNAMIC(NxEventDefinition, NxDefinition, 0)
@@ -10,35 +11,17 @@ int NxEventDefinition::ReadRecord(NxTextFileReader& file) {
 }
 
 int NxEventDefinition::ParseRecordLine(std::string_view line) {
-    constexpr std::string_view sep = ",";
+    using namespace NxEventReactionFields;
     NxRecordFields fields(line);
-    int32_t id = 0;
     uint32_t unitKinds = 0;
     std::string text;
-    int32_t wordIndex = 0;
-    uint32_t operandKinds = 0;
-    if (!fields.TakeDecimal(sep, m_nCode) || !fields.TakeDecimal(sep, id))
-        return 0;
-    m_Id = id;
-    if (!fields.TakeHex(sep, unitKinds))
+    if (!TakeHead(fields, *this, m_nCode, unitKinds) || !TakeOperandMask(fields, m_OperandTypeMask) ||
+        !fields.TakeText(kSeparator, text))
         return 0;
     m_UnitTypeMask = NxTypeMask(0, 0, unitKinds, 0, 0);
-    if (!fields.TakeText(sep, text))
-        return 0;
-    m_strName = text;
-    if (!fields.TakeDecimal(sep, wordIndex) || !fields.TakeHex(sep, operandKinds) || wordIndex < 0 ||
-        wordIndex > 3)
-        return 0;
-    uint32_t words[4] = {0, 0, 0, 0};
-    words[wordIndex] = operandKinds;
-    m_OperandTypeMask = NxTypeMask(words[0], words[1], words[2], words[3], 0);
-    if (!fields.TakeText(sep, text))
-        return 0;
     m_strOperandPrompt = text;
-    if (!fields.TakeDecimal(sep, m_nValueType) || !fields.TakeText(sep, text))
+    if (!fields.TakeDecimal(kSeparator, m_nValueType) || !fields.TakeText(kSeparator, text))
         return 0;
     m_strValuePrompt = text;
-    if (unitKinds & AnalogUnitKinds)
-        return fields.TakeDecimal(sep, m_bHasValueType) ? 1 : 0;
-    return 1;
+    return TakeHasValueType(fields, unitKinds, m_bHasValueType) ? 1 : 0;
 }

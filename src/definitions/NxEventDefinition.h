@@ -16,10 +16,6 @@
 class NxEventDefinition : public NxDefinition {
     NX_DECLARE_DYNAMIC(NxEventDefinition)
 public:
-    // The unit kinds of the two families of event/reaction definitions (type-mask word 2).
-    static constexpr uint32_t DigitalUnitKinds = 0x01172007u;
-    static constexpr uint32_t AnalogUnitKinds = 0x02005008u;
-
     NxEventDefinition() = default;
 
     int ReadRecord(NxTextFileReader& file) override;

@@ -18,6 +18,7 @@
 // the application stay empty.
 
 #include "core/NxFileName.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionList.h"
 
 #include <cstdint>
@@ -25,28 +26,27 @@
 namespace NxEventReactionDefinitionFiles {
 inline constexpr const char* EventFileName = "events.zel.def";
 inline constexpr const char* ReactionFileName = "reactions.zel.def";
-inline constexpr uint32_t DigitalUnitKinds = 0x01172007u;
-inline constexpr uint32_t AnalogUnitKinds = 0x02005008u;
 } // namespace NxEventReactionDefinitionFiles
 
 // 1 when the file was read and every definition went to its family's list, else 0.
 template <class T>
 int NxReadEventReactionDefinitionFile(const NxFileName& path, NxDefinitionList<T>& digitalList,
                                       NxDefinitionList<T>& analogList) {
-    using namespace NxEventReactionDefinitionFiles;
+    using NxTypeMaskWords::kAnalogUnits;
+    using NxTypeMaskWords::kDigitalUnits;
     NxDefinitionList<T> read;
     if (!read.ReadFile(path, 0))
         return 0;
     for (size_t i = 0; i < read.GetCount(); ++i) {
         const uint32_t unitKinds = read.GetAt(i)->GetUnitTypeMask().GetWord(2);
-        const bool digital = (unitKinds & DigitalUnitKinds) != 0;
-        const bool analog = (unitKinds & AnalogUnitKinds) != 0;
+        const bool digital = (unitKinds & kDigitalUnits) != 0;
+        const bool analog = (unitKinds & kAnalogUnits) != 0;
         if (digital == analog)
             return 0;
     }
     // The head is always the first definition with its own id, so this takes them in order.
     while (T* head = read.GetHead()) {
-        const bool digital = (head->GetUnitTypeMask().GetWord(2) & DigitalUnitKinds) != 0;
+        const bool digital = (head->GetUnitTypeMask().GetWord(2) & kDigitalUnits) != 0;
         std::unique_ptr<T> definition = read.RemoveById(head->GetId());
         (digital ? digitalList : analogList).Add(std::move(definition));
     }

@@ -14,7 +14,7 @@
 #include "database/NxDataDude.h"
 #include "definitions/NxInstructionDefinition.h"
 #include "platform/archive/NxArchive.h"
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/CollectCopiedItem.h"
@@ -98,6 +98,20 @@ void NxInstruction::Serialize(NxArchive& ar) {
     }
 }
 
+void NxInstruction::SerializeWithoutOwnPart(NxArchive& ar, std::string_view openTag,
+                                            std::string_view closeTag) {
+    if (ar.IsStoring()) {
+        NxXmlDump::OpenObject(openTag);
+    } else {
+        const uint32_t nVersion = ar.GetObjectSchema(); // schema 2 is the only one
+        NxXmlDump::WriteField(&nVersion, "nVersion");
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstruction));
+    NxInstruction::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject(closeTag);
+}
+
 std::unique_ptr<NxInstruction> NxInstruction::Clone() const {
     return std::make_unique<NxInstruction>(*this);
 }
@@ -121,7 +135,8 @@ int NxInstruction::GetRequiredFeatures(int scopeKind, int scopeId) const {
 }
 
 NxLumenString NxInstruction::GetCommandName() const {
-    return NxLumenString();
+    const NxInstructionDefinition* definition = GetDefinition();
+    return definition ? definition->GetName() : NxLumenString();
 }
 
 int NxInstruction::IsCalledByName() const {
@@ -361,8 +376,7 @@ NxLumenString NxInstruction::GetOperandValueText(const NxLumenItem& item) {
 
 NxLumenString NxInstruction::GetOperandNotFoundText(const NxOperandSpecifier& operand) {
     const NxLumenString typeName = operand.GetTypeMask().GetTypeName(0);
-    return NxFormat(NxStringTable::Get(kStringOperandNotFound).c_str(), operand.GetOperandId(),
-                    typeName.c_str());
+    return NxFormat(NxStrings::Get(kStringOperandNotFound).c_str(), operand.GetOperandId(), typeName.c_str());
 }
 
 NxLumenString NxInstruction::GetPreviewHeading() const {

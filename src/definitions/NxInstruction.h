@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class NxCopyPasteInformation;
 class NxInstructionDefinition;
@@ -62,7 +63,8 @@ public:
     virtual NxInstructionDefinition* GetDefinition() const;
     // The OR of the owning-unit feature bits of every operand's item.
     virtual int GetRequiredFeatures(int scopeKind, int scopeId) const;
-    // The command's name as the block shows it; empty when unknown.
+    // The command's name as the block shows it: the definition's name (GetDefinition); empty
+    // without a definition, so always for the base.
     virtual NxLumenString GetCommandName() const;
     // 1 when the command was built from a subroutine file (the instruction editor then looks
     // the definition up by name), else 0.
@@ -116,6 +118,11 @@ public:
     static bool IsRetypeExcluded(int32_t idOfDefinition);
 
 protected:
+    // Serialize of an instruction class with no fields of its own (actions, conditions): its
+    // XML element when storing, its object schema when loading, then the class tag and the
+    // part of NxInstruction.
+    void SerializeWithoutOwnPart(NxArchive& ar, std::string_view openTag, std::string_view closeTag);
+
     // The operand's item by the operand scope rule; the scope searched is returned through
     // effectiveKind and effectiveId when given.
     static std::unique_ptr<NxLumenItem> FindOperandItem(const NxOperandSpecifier& operand, int scopeKind,

@@ -9,6 +9,9 @@
 #include "definitions/NxDefinition.h"
 
 #include <cstdint>
+#include <string_view>
+
+class NxRecordFields;
 
 class NxIoModuleDefinition : public NxDefinition {
     NX_DECLARE_DYNAMIC(NxIoModuleDefinition)
@@ -26,6 +29,12 @@ public:
     NxLumenString GetShortName() const;
 
 protected:
+    // The first five fields of an analog or digital module record: code word, id, module
+    // number (hex), flags (hex) and unit kinds (64-bit hex: word 2 low, word 4 high). Sets
+    // code word, module number, id and flags and hands the unit kinds over; false when a field
+    // is missing or malformed.
+    bool TakeRecordHead(NxRecordFields& fields, std::string_view separators, NxTypeMask& unitKinds);
+
     uint32_t m_dwCodeWord = 0;
     uint32_t m_dwModuleNumber = 0;
     NxTypeMask m_TypeMask;

@@ -8,6 +8,10 @@ uint64_t NxUnitTypesOf(const NxTypeMask& mask) {
     return uint64_t{mask.GetWord(4)} << 32 | mask.GetWord(2);
 }
 
+NxTypeMask NxUnitTypesMask(uint64_t unitTypes) {
+    return NxTypeMask(0, 0, static_cast<uint32_t>(unitTypes), 0, static_cast<uint32_t>(unitTypes >> 32));
+}
+
 bool NxFitsUnitTypes(const NxTypeMask& mask, uint64_t unitTypes) {
     return mask.ContainsUnitTypes(static_cast<uint32_t>(unitTypes), static_cast<uint32_t>(unitTypes >> 32));
 }

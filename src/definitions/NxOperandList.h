@@ -48,23 +48,14 @@ public:
     // The version word, then the element count and each element as an archived object.
     virtual void Serialize(NxArchive& ar) {
         if (ar.IsStoring()) {
-            uint32_t nVersion = NxListArchive::kVersion;
-            NxXmlDump::OpenObject("<NxOperandList>");
-            ar << static_cast<int32_t>(nVersion);
-            NxXmlDump::WriteField(&nVersion, "nVersion");
-            ar.WriteCount(static_cast<uint32_t>(this->GetCount()));
-            for (const auto& slot : this->Slots())
-                ar.WriteObject(slot.get());
+            NxListArchive::StoreVersion(ar, "<NxOperandList>");
+            NxListArchive::StoreElements(ar, this->Slots());
             NxXmlDump::CloseObject("</NxOperandList>");
             return;
         }
-        int32_t nVersion = 0;
-        ar >> nVersion; // every version has the same layout
+        NxListArchive::SkipVersion(ar);
         DeleteAll();
-        const uint32_t count = NxListArchive::ReadElementCount(ar);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<NxObject> object = NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(T));
-            AddTail(std::unique_ptr<T>(static_cast<T*>(object.release())));
-        }
+        NxListArchive::LoadElements<T>(ar,
+                                       [this](std::unique_ptr<T> element) { AddTail(std::move(element)); });
     }
 };

@@ -18,8 +18,6 @@
 class NxReactionDefinition : public NxDefinition {
     NX_DECLARE_DYNAMIC(NxReactionDefinition)
 public:
-    static constexpr uint32_t AnalogUnitKinds = 0x02005008u;
-
     NxReactionDefinition() = default;
 
     int ReadRecord(NxTextFileReader& file) override;

@@ -1,5 +1,6 @@
 #include "definitions/NxSerialModuleDefinition.h"
 
+#include "definitions/NxModuleListRows.h"
 #include "definitions/NxRecordFields.h"
 
 NX_IMPLEMENT_DYNAMIC(NxSerialModuleDefinition, NxIoModuleDefinition, 0)
@@ -22,8 +23,7 @@ int NxSerialModuleDefinition::ParseRecordLine(std::string_view line) {
     if (!fields.TakeHex(sep, m_dwSecondCodeWord) || !fields.TakeHex(sep, m_dwModuleNumber) ||
         !fields.TakeHex64(sep, unitKinds))
         return 0;
-    m_TypeMask =
-        NxTypeMask(0, 0, static_cast<uint32_t>(unitKinds), 0, static_cast<uint32_t>(unitKinds >> 32));
+    m_TypeMask = NxUnitTypesMask(unitKinds);
     if (!fields.TakeText(sep, text))
         return 0;
     m_strName = text;

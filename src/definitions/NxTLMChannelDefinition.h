@@ -4,8 +4,8 @@
 // output, 0x10000000 digital, 0x20000000 analog.
 //
 // The channel type has its own name field, and the channel-type list keys its elements by
-// that name and by the type id: GetName and GetId below stand in for the object's name (which
-// stays empty) and id in the list's lookups.
+// that name and by the type id: GetName, GetNameRef and GetId below stand in for the object's
+// name (which stays empty) and id in the list's lookups.
 
 #include "core/NxLumenString.h"
 #include "definitions/NxDefinition.h"
@@ -28,6 +28,7 @@ public:
     int32_t GetTypeId() const { return m_nTypeId; }
     // The channel type's name.
     NxLumenString GetName() const { return m_strTypeName; }
+    const NxLumenString& GetNameRef() const { return m_strTypeName; }
     // The type id, the key of the channel-type list.
     int GetId() const { return m_nTypeId; }
     NxLumenString GetUnits() const { return m_strUnits; }

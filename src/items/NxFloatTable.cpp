@@ -4,8 +4,8 @@
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxFloatTable, NxLumenTable, 3 | NxVersionableSchema)
@@ -21,23 +21,13 @@ constexpr uint32_t kSchemaWithValue = 3;
 
 NxFloatTable::NxFloatTable(bool isGlobal, int scope, int initKind, int owningDocumentId)
     : NxLumenTable(isGlobal, scope, initKind, owningDocumentId) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(NxTypeMask(0, 0, 0, NxTypeMaskWords::kFloatTable, 0));
 }
 
 NxFloatTable::NxFloatTable(std::span<const uint8_t> record)
     : NxLumenTable(record), m_fInitializeValue(NxRecordBytes::GetFloat(record, kRecordValueOffset)) {
-    m_strTypeText = LoadKindText(kTypeTextId);
-}
-
-NxFloatTable::NxFloatTable(const NxFloatTable& other) = default;
-
-NxFloatTable& NxFloatTable::operator=(const NxFloatTable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenTable::operator=(other);
-    m_fInitializeValue = other.m_fInitializeValue;
-    return *this;
+    m_strTypeText = NxStrings::Get(kTypeTextId);
 }
 
 NxFloatTable::~NxFloatTable() = default;
@@ -60,11 +50,8 @@ void NxFloatTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxFloatTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (m_Id < -1)
-        return 1;
-    const std::string value = NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue));
-    return NxControllerText::WriteItemLines(*this, file,
-                                            FormatNumericTableLines(pass, "FTABLE", value, "TABLE!"));
+    return WriteNumericTableCode(file, pass, "FTABLE",
+                                 NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue)), "TABLE!");
 }
 
 void* NxFloatTable::Inspect() {

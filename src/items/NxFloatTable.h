@@ -16,8 +16,8 @@ public:
     explicit NxFloatTable(bool isGlobal = true, int scope = NxVariableScope::Global,
                           int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
     explicit NxFloatTable(std::span<const uint8_t> record);
-    NxFloatTable(const NxFloatTable& other);
-    NxFloatTable& operator=(const NxFloatTable& other);
+    NxFloatTable(const NxFloatTable& other) = default;
+    NxFloatTable& operator=(const NxFloatTable& other) = default;
     ~NxFloatTable() override;
 
     void Serialize(NxArchive& ar) override;

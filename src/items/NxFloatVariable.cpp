@@ -2,13 +2,11 @@
 
 #include "core/NxLumenApp.h"
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxPublicTagNames.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
-#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxFloatVariable, NxLumenVariable, 2)
 
@@ -50,48 +48,11 @@ void NxFloatVariable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (!file.IsOpen())
-        return 0;
-    const char* name = m_strName.c_str();
-    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
-    std::string code;
-    switch (pass) {
-    case NxControllerPass::PersistentDeclarations:
-    case NxControllerPass::Declarations:
-        if (persistent == (pass == NxControllerPass::PersistentDeclarations))
-            code = NxFormat("%d FVAR ^%s\n", DeclarationFlagWord(pass), name);
-        break;
-    case NxControllerPass::ArrayEntries:
-        code = NxFormat("^%s ,\n", name);
-        break;
-    case NxControllerPass::InitializeOnRun:
-    case NxControllerPass::InitializeOnDownload: {
-        const int kind =
-            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
-        if (!persistent && m_nInitKind == kind)
-            code = NxFormat("%#2.8g ^%s @!\n", static_cast<double>(m_fInitializeValue), name);
-        break;
-    }
-    case NxControllerPass::SubroutineDeclarations:
-        if (m_Id < -1) {
-            const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kFloatLiteral);
-            if (resolved <= 0)
-                return resolved < 0 ? 0 : 1;
-        }
-        code = NxFormat("0 FVAR ^%s\n", name);
-        break;
-    case NxControllerPass::PublicTags:
-        if (m_bPublicAccess == 1) {
-            if (!CheckNameForControllerCode())
-                return 0;
-            NxAddPublicTagName(
-                NxFormatPublicTagName(NxPublicTagForm::FloatVariable, m_strName, m_bPublicAccessWrites == 1));
-        }
-        break;
-    default:
-        break;
-    }
-    return EmitControllerCode(file, code);
+    if (pass == NxControllerPass::PublicTags)
+        return AddPublicAccessTagName(file, NxPublicTagForm::FloatVariable);
+    return WriteValueVariableCode(file, pass, "FVAR",
+                                  NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue)),
+                                  NxTypeMaskWords::kFloatLiteral);
 }
 
 void* NxFloatVariable::Inspect() {
@@ -122,10 +83,9 @@ bool NxFloatVariable::IsEqualTo(const NxLumenVariable& other) const {
 }
 
 void NxFloatVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    report.AppendString(NxLumenString(NxFormat(
-        "%-50s %s    %-5s %10g     %2d", m_strName.c_str(), "FLOAT", GetInitKindAbbreviation().c_str(),
-        static_cast<double>(m_fInitializeValue), GetReferenceCount())));
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(report,
+                    NxLumenString(NxFormat("%-50s %s    %-5s %10g     %2d", m_strName.c_str(), "FLOAT",
+                                           GetInitKindAbbreviation().c_str(),
+                                           static_cast<double>(m_fInitializeValue), GetReferenceCount())),
+                    withDescription);
 }

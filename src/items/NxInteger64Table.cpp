@@ -5,8 +5,9 @@
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxControllerText.h"
+#include "items/NxInt64Halves.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxInteger64Table, NxLumenTable, 2 | NxVersionableSchema)
@@ -22,7 +23,7 @@ constexpr uint32_t kSchemaWithValue = 2;
 
 NxInteger64Table::NxInteger64Table(bool isGlobal, int scope, int initKind, int owningDocumentId)
     : NxLumenTable(isGlobal, scope, initKind, owningDocumentId) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger64Table, 0));
     m_strInitializeValue = NxFormat("%I64d", m_llInitializeValue);
 }
@@ -30,31 +31,16 @@ NxInteger64Table::NxInteger64Table(bool isGlobal, int scope, int initKind, int o
 NxInteger64Table::NxInteger64Table(std::span<const uint8_t> record)
     : NxLumenTable(record), m_llInitializeValue(NxRecordBytes::GetInt64(record, kRecordValueOffset)),
       m_strInitializeValue(NxRecordBytes::GetText(record, kRecordTextOffset, kRecordTextFieldSize)) {
-    m_strTypeText = LoadKindText(kTypeTextId);
-}
-
-NxInteger64Table::NxInteger64Table(const NxInteger64Table& other) = default;
-
-NxInteger64Table& NxInteger64Table::operator=(const NxInteger64Table& other) {
-    if (this == &other)
-        return *this;
-    NxLumenTable::operator=(other);
-    m_llInitializeValue = other.m_llInitializeValue;
-    m_strInitializeValue = other.m_strInitializeValue;
-    return *this;
+    m_strTypeText = NxStrings::Get(kTypeTextId);
 }
 
 NxInteger64Table::~NxInteger64Table() = default;
 
 void NxInteger64Table::Serialize(NxArchive& ar) {
     if (ar.IsStoring()) {
-        const uint64_t bits = static_cast<uint64_t>(m_llInitializeValue);
-        const uint32_t high = static_cast<uint32_t>(bits >> 32);
-        const uint32_t low = static_cast<uint32_t>(bits);
-        ar << high << low << m_strInitializeValue;
         NxXmlDump::OpenObject("<NxInteger64Table>");
-        NxXmlDump::WriteField(&high, "nInitializeValuePart");
-        NxXmlDump::WriteField(&low, "nInitializeValuePart");
+        NxInt64Halves::Store(ar, m_llInitializeValue);
+        ar << m_strInitializeValue;
         NxXmlDump::WriteText(&m_strInitializeValue, "m_strInitializeValue");
         ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenTable));
         NxLumenTable::Serialize(ar);
@@ -64,11 +50,9 @@ void NxInteger64Table::Serialize(NxArchive& ar) {
 
     const uint32_t schema = ar.GetObjectSchema();
     if (schema >= kSchemaWithValue) {
-        uint32_t high = 0;
-        uint32_t low = 0;
+        m_llInitializeValue = NxInt64Halves::Load(ar);
         std::string text;
-        ar >> high >> low >> text;
-        m_llInitializeValue = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+        ar >> text;
         m_strInitializeValue = std::move(text);
     } else {
         m_llInitializeValue = 0;
@@ -85,11 +69,7 @@ void NxInteger64Table::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxInteger64Table::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (m_Id < -1)
-        return 1;
-    const std::string value = NxFormat("%I64d..", m_llInitializeValue);
-    return NxControllerText::WriteItemLines(*this, file,
-                                            FormatNumericTableLines(pass, "2ITABLE", value, "2TABLE!"));
+    return WriteNumericTableCode(file, pass, "2ITABLE", NxFormat("%I64d..", m_llInitializeValue), "2TABLE!");
 }
 
 void* NxInteger64Table::Inspect() {

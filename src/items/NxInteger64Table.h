@@ -21,8 +21,8 @@ public:
     explicit NxInteger64Table(bool isGlobal = true, int scope = NxVariableScope::Global,
                               int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
     explicit NxInteger64Table(std::span<const uint8_t> record);
-    NxInteger64Table(const NxInteger64Table& other);
-    NxInteger64Table& operator=(const NxInteger64Table& other);
+    NxInteger64Table(const NxInteger64Table& other) = default;
+    NxInteger64Table& operator=(const NxInteger64Table& other) = default;
     ~NxInteger64Table() override;
 
     void Serialize(NxArchive& ar) override;

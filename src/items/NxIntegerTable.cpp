@@ -5,8 +5,8 @@
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxIntegerTable, NxLumenTable, 4 | NxVersionableSchema)
@@ -23,7 +23,7 @@ constexpr uint32_t kSchemaWithText = 4;
 
 NxIntegerTable::NxIntegerTable(bool isGlobal, int scope, int initKind, int owningDocumentId)
     : NxLumenTable(isGlobal, scope, initKind, owningDocumentId) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Table, 0));
     m_strInitializeValue = NxFormat("%d", m_nInitializeValue);
 }
@@ -31,18 +31,7 @@ NxIntegerTable::NxIntegerTable(bool isGlobal, int scope, int initKind, int ownin
 NxIntegerTable::NxIntegerTable(std::span<const uint8_t> record)
     : NxLumenTable(record), m_nInitializeValue(NxRecordBytes::GetInt32(record, kRecordValueOffset)),
       m_strInitializeValue(NxRecordBytes::GetText(record, kRecordTextOffset, kRecordTextFieldSize)) {
-    m_strTypeText = LoadKindText(kTypeTextId);
-}
-
-NxIntegerTable::NxIntegerTable(const NxIntegerTable& other) = default;
-
-NxIntegerTable& NxIntegerTable::operator=(const NxIntegerTable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenTable::operator=(other);
-    m_nInitializeValue = other.m_nInitializeValue;
-    m_strInitializeValue = other.m_strInitializeValue;
-    return *this;
+    m_strTypeText = NxStrings::Get(kTypeTextId);
 }
 
 NxIntegerTable::~NxIntegerTable() = default;
@@ -81,11 +70,7 @@ void NxIntegerTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxIntegerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (m_Id < -1)
-        return 1;
-    const std::string value = NxFormat("%ld", m_nInitializeValue);
-    return NxControllerText::WriteItemLines(*this, file,
-                                            FormatNumericTableLines(pass, "ITABLE", value, "TABLE!"));
+    return WriteNumericTableCode(file, pass, "ITABLE", NxFormat("%ld", m_nInitializeValue), "TABLE!");
 }
 
 void* NxIntegerTable::Inspect() {

@@ -20,9 +20,9 @@ public:
     explicit NxIntegerTable(bool isGlobal = true, int scope = NxVariableScope::Global,
                             int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
     explicit NxIntegerTable(std::span<const uint8_t> record);
-    NxIntegerTable(const NxIntegerTable& other);
+    NxIntegerTable(const NxIntegerTable& other) = default;
     // Used by NxDataDude::UpdateItem to copy an edited copy into the stored table.
-    NxIntegerTable& operator=(const NxIntegerTable& other);
+    NxIntegerTable& operator=(const NxIntegerTable& other) = default;
     ~NxIntegerTable() override;
 
     void Serialize(NxArchive& ar) override;

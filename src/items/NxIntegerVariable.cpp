@@ -2,15 +2,12 @@
 
 #include "core/NxLumenApp.h"
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxPublicAccessRepresentationList.h"
 #include "items/NxPublicTagNames.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
-#include "platform/text/NxTextFileWriter.h"
 
 // Versionable so that objects stored before the value text existed (schemas 1 and 2) load;
 // the stored schema word is 3 either way.
@@ -27,6 +24,10 @@ constexpr uint32_t kNewestSchema = 3;
 NxTypeMask KindMask() {
     return NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Variable, 0);
 }
+
+// The public tag form of each representation view: the value, a boolean, one bit.
+constexpr NxPublicTagForm kViewForms[] = {NxPublicTagForm::Integer32Variable,
+                                          NxPublicTagForm::Integer32Boolean, NxPublicTagForm::Integer32Bit};
 
 } // namespace
 
@@ -86,80 +87,18 @@ void NxIntegerVariable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxIntegerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (!file.IsOpen())
-        return 0;
-    const char* name = m_strName.c_str();
-    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
-    std::string code;
-    switch (pass) {
-    case NxControllerPass::PersistentDeclarations:
-    case NxControllerPass::Declarations:
-        if (persistent == (pass == NxControllerPass::PersistentDeclarations))
-            code = NxFormat("%d IVAR ^%s\n", DeclarationFlagWord(pass), name);
-        break;
-    case NxControllerPass::ArrayEntries:
-        code = NxFormat("^%s ,\n", name);
-        break;
-    case NxControllerPass::InitializeOnRun:
-    case NxControllerPass::InitializeOnDownload: {
-        const int kind =
-            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
-        if (!persistent && m_nInitKind == kind)
-            code = NxFormat("%ld ^%s @!\n", m_nInitializeValue, name);
-        break;
-    }
-    case NxControllerPass::SubroutineDeclarations:
-        if (m_Id < -1) {
-            const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kInteger32Literal);
-            if (resolved <= 0)
-                return resolved < 0 ? 0 : 1;
-        }
-        code = NxFormat("0 IVAR ^%s\n", name);
-        break;
-    default:
-        break;
-    }
-    return EmitControllerCode(file, code);
+    return WriteValueVariableCode(file, pass, "IVAR", NxFormat("%ld", m_nInitializeValue),
+                                  NxTypeMaskWords::kInteger32Literal);
 }
 
 int NxIntegerVariable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, uint32_t view,
                                         uint32_t bitPosition) {
-    if (!file.IsOpen())
-        return 0;
-    if (m_Id < -1 || pass != NxControllerPass::PublicTags)
-        return 1;
-    NxPublicTagForm form;
-    switch (view) {
-    case 0:
-        form = NxPublicTagForm::Integer32Variable;
-        break;
-    case 1:
-        form = NxPublicTagForm::Integer32Boolean;
-        break;
-    case 2:
-        form = NxPublicTagForm::Integer32Bit;
-        break;
-    default:
-        return 1;
-    }
-    if (!CheckNameForControllerCode())
-        return 0;
-    NxAddPublicTagName(
-        NxFormatPublicTagName(form, m_strName, writable != 0, 0, 0, static_cast<int>(bitPosition)));
-    return 1;
+    return AddViewTagName(file, pass, writable, kViewForms, view, bitPosition);
 }
 
 int NxIntegerVariable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                          const NxPublicAccessRepresentationList& list) {
-    for (size_t i = 0; i < list.GetCount(); ++i) {
-        const NxPublicAccessRepresentation& representation = *list.GetAt(i);
-        if (representation.m_OwnerTypeMask != m_TypeMask || representation.m_IdOfOwner != m_Id)
-            continue;
-        if (!AddPublicTagName(file, pass, representation.m_bWriteCapability,
-                              representation.m_dwRepresentAsSetting, representation.m_dwBitPosition))
-            return 0;
-    }
-    return 1;
+    return AddViewTagNames(file, pass, list, kViewForms);
 }
 
 void* NxIntegerVariable::Inspect() {
@@ -174,10 +113,8 @@ std::unique_ptr<NxLumenItem> NxIntegerVariable::Clone() const {
 void NxIntegerVariable::FormatExportFields(NxLumenString& out) const {
     NxLumenString keyword;
     GetInitKindKeyword(keyword);
-    NxLumenString representations;
-    if (const NxPublicAccessRepresentationList* list = NxGetStrategyPublicAccessList())
-        list->FormatOwnerExportFields(representations, m_Id, m_TypeMask);
-    out = NxFormat("%s, %s%s", keyword.c_str(), m_strInitializeValue.c_str(), representations.c_str());
+    out = NxFormat("%s, %s%s", keyword.c_str(), m_strInitializeValue.c_str(),
+                   FormatPublicAccessExportFields().c_str());
 }
 
 void NxIntegerVariable::GetInitializeValueText(NxLumenString& out) const {
@@ -191,12 +128,11 @@ bool NxIntegerVariable::IsEqualTo(const NxLumenVariable& other) const {
 }
 
 void NxIntegerVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    report.AppendString(NxLumenString(NxFormat("%-50s %s      %-5s %10s     %2d", m_strName.c_str(), "INT",
-                                               GetInitKindAbbreviation().c_str(),
-                                               m_strInitializeValue.c_str(), GetReferenceCount())));
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(report,
+                    NxLumenString(NxFormat("%-50s %s      %-5s %10s     %2d", m_strName.c_str(), "INT",
+                                           GetInitKindAbbreviation().c_str(), m_strInitializeValue.c_str(),
+                                           GetReferenceCount())),
+                    withDescription);
 }
 
 void NxIntegerVariable::SetInitializeValue(int32_t value, const char* text) {

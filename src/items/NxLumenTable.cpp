@@ -1,12 +1,10 @@
 #include "items/NxLumenTable.h"
 
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
 #include "items/NxControllerText.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
-#include "platform/strings/NxStringTable.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxLumenTable, NxLumenVariable, 2 | NxVersionableSchema)
@@ -27,18 +25,6 @@ NxLumenTable::NxLumenTable(std::span<const uint8_t> record)
       m_dwNumberOfElements(NxRecordBytes::GetUInt32(record, kRecordNumberOfElementsOffset)),
       m_dwDebuggerIndex(NxRecordBytes::GetUInt32(record, kRecordDebuggerIndexOffset)),
       m_bInitAllEntriesToSameValue(NxRecordBytes::GetInt32(record, kRecordInitAllOffset)) {}
-
-NxLumenTable::NxLumenTable(const NxLumenTable& other) = default;
-
-NxLumenTable& NxLumenTable::operator=(const NxLumenTable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenVariable::operator=(other);
-    m_dwNumberOfElements = other.m_dwNumberOfElements;
-    m_dwDebuggerIndex = other.m_dwDebuggerIndex;
-    m_bInitAllEntriesToSameValue = other.m_bInitAllEntriesToSameValue;
-    return *this;
-}
 
 NxLumenTable::~NxLumenTable() = default;
 
@@ -93,10 +79,6 @@ void NxLumenTable::PrintDetails(NxLumenString& out, const NxLumenString& extraLi
     NxLumenVariable::PrintDetails(out, lines);
 }
 
-NxLumenString NxLumenTable::LoadKindText(int stringId) {
-    return NxLumenString(NxStringTable::Get(stringId));
-}
-
 void NxLumenTable::GetNumberOfElementsText(NxLumenString& out) const {
     out = NxFormat("%u", m_dwNumberOfElements);
 }
@@ -141,14 +123,20 @@ std::string NxLumenTable::FormatNumericTableLines(int pass, const char* declarin
     return lines;
 }
 
+int NxLumenTable::WriteNumericTableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
+                                        const std::string& value, const char* storeWord) const {
+    if (m_Id < -1)
+        return 1;
+    return NxControllerText::WriteItemLines(*this, file,
+                                            FormatNumericTableLines(pass, declaringWord, value, storeWord));
+}
+
 void NxLumenTable::AppendNumericReportRow(NxRichTextDocument& report, int withDescription,
                                           const char* rowFormat, const char* typeWord) const {
-    const NxLumenString row(NxFormat(rowFormat, m_strName.c_str(), typeWord, m_dwNumberOfElements,
-                                     GetInitKindAbbreviation().c_str(), GetReferenceCount()));
-    report.AppendString(row, 0, 0);
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(report,
+                    NxLumenString(NxFormat(rowFormat, m_strName.c_str(), typeWord, m_dwNumberOfElements,
+                                           GetInitKindAbbreviation().c_str(), GetReferenceCount())),
+                    withDescription);
 }
 
 void NxLumenTable::FormatNumericExportFields(NxLumenString& out, const NxLumenString& valueText) const {
@@ -156,13 +144,6 @@ void NxLumenTable::FormatNumericExportFields(NxLumenString& out, const NxLumenSt
     GetInitKindKeyword(keyword);
     out = NxFormat("%s, %s, %d%s", keyword.c_str(), valueText.c_str(), m_dwNumberOfElements,
                    FormatPublicAccessExportFields().c_str());
-}
-
-NxLumenString NxLumenTable::FormatPublicAccessExportFields() const {
-    NxLumenString fields;
-    if (const NxPublicAccessRepresentationList* list = NxGetStrategyPublicAccessList())
-        list->FormatOwnerExportFields(fields, m_Id, m_TypeMask);
-    return fields;
 }
 
 int NxLumenTable::AddTablePublicTagName(int pass, int writable, int startIndex, int endIndex, int bitPosition,
@@ -182,32 +163,20 @@ int NxLumenTable::AddTablePublicTagName(int pass, int writable, int startIndex, 
 
 int NxLumenTable::AddRepresentationTagNames(const NxPublicAccessRepresentationList& list, bool withBitView,
                                             const std::function<int(int, int, int, int)>& addName) const {
-    for (size_t i = 0; i < list.GetCount(); ++i) {
-        const NxPublicAccessRepresentation& entry = *list.GetAt(i);
-        if (entry.m_OwnerTypeMask != m_TypeMask || entry.m_IdOfOwner != m_Id)
-            continue;
+    return list.VisitOwnedBy(m_Id, m_TypeMask, [&](const NxPublicAccessRepresentation& entry) {
         const int writable = entry.m_bWriteCapability;
         const int start = static_cast<int>(entry.m_dwStartIndex);
-        int result = 1;
         switch (entry.m_dwRepresentAsSetting) {
         case NxPublicAccessRepresentation::viewAllElements:
-            result = addName(writable, 0, static_cast<int>(m_dwNumberOfElements) - 1, -1);
-            break;
+            return addName(writable, 0, static_cast<int>(m_dwNumberOfElements) - 1, -1);
         case NxPublicAccessRepresentation::viewRange:
-            result = addName(writable, start, static_cast<int>(entry.m_dwEndIndex), -1);
-            break;
+            return addName(writable, start, static_cast<int>(entry.m_dwEndIndex), -1);
         case NxPublicAccessRepresentation::viewElement:
-            result = addName(writable, start, -1, -1);
-            break;
+            return addName(writable, start, -1, -1);
         case NxPublicAccessRepresentation::viewElementBit:
-            if (withBitView)
-                result = addName(writable, start, -1, static_cast<int>(entry.m_dwBitPosition));
-            break;
+            return withBitView ? addName(writable, start, -1, static_cast<int>(entry.m_dwBitPosition)) : 1;
         default:
-            break;
+            return 1;
         }
-        if (!result)
-            return 0;
-    }
-    return 1;
+    });
 }

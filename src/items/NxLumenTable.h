@@ -29,8 +29,8 @@ public:
     explicit NxLumenTable(bool isGlobal = true, int scope = NxVariableScope::Global,
                           int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
     explicit NxLumenTable(std::span<const uint8_t> record);
-    NxLumenTable(const NxLumenTable& other);
-    NxLumenTable& operator=(const NxLumenTable& other);
+    NxLumenTable(const NxLumenTable& other) = default;
+    NxLumenTable& operator=(const NxLumenTable& other) = default;
     ~NxLumenTable() override;
 
     void Serialize(NxArchive& ar) override;
@@ -54,23 +54,21 @@ public:
     int IsInitAllEntriesToSameValue() const { return m_bInitAllEntriesToSameValue; }
 
 protected:
-    // A kind text of the string table ("Float Table", ...). The tables reach the string table
-    // through here so that no table source has to include both the string table of texts and
-    // the string table kind.
-    static NxLumenString LoadKindText(int stringId);
     // The lines of a numeric table kind for one pass. declaringWord is the kind's word
     // ("FTABLE"), value the initial value as the controller reads it, storeWord the word that
     // stores one element ("TABLE!"). Empty for a pass the table does not answer.
     std::string FormatNumericTableLines(int pass, const char* declaringWord, const std::string& value,
                                         const char* storeWord) const;
+    // WriteControllerCode of a numeric table kind: a subroutine passed parameter writes nothing;
+    // other tables write the lines of FormatNumericTableLines.
+    int WriteNumericTableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
+                              const std::string& value, const char* storeWord) const;
     // One row of the database report in the kind's format (name, type word, count, the
     // initialisation word, the reference count), then the line break and the description block.
     void AppendNumericReportRow(NxRichTextDocument& report, int withDescription, const char* rowFormat,
                                 const char* typeWord) const;
     // "keyword, value, count" and the public-access columns of the table's representations.
     void FormatNumericExportFields(NxLumenString& out, const NxLumenString& valueText) const;
-    // The public-access columns of the open strategy's representations of this table.
-    NxLumenString FormatPublicAccessExportFields() const;
     // Pass 8: adds the public tag name of one representation to the application's list. The
     // form is the bit form when bitPosition is not -1, else the range form when endIndex is not
     // -1, else the element form; ".rw" follows when writable is 1. Nothing is added for a

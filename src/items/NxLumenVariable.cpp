@@ -7,6 +7,7 @@
 #include "core/NxSubroutineParameters.h"
 #include "database/NxDataDude.h"
 #include "items/NxControllerText.h"
+#include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
@@ -29,25 +30,6 @@ NxLumenVariable::NxLumenVariable(std::span<const uint8_t> record)
       m_nInitKind(NxRecordBytes::GetInt32(record, kRecordInitKindOffset)),
       m_bPublicAccess(NxRecordBytes::GetInt32(record, kRecordPublicAccessOffset)),
       m_bPublicAccessWrites(NxRecordBytes::GetInt32(record, kRecordPublicAccessWritesOffset)) {}
-
-NxLumenVariable::NxLumenVariable(const NxLumenVariable& other)
-    : NxLumenItem(other), m_strTypeText(other.m_strTypeText), m_nScope(other.m_nScope),
-      m_nInitKind(other.m_nInitKind), m_bPublicAccess(other.m_bPublicAccess),
-      m_bPublicAccessWrites(other.m_bPublicAccessWrites),
-      m_dwLastRepresentationNumber(other.m_dwLastRepresentationNumber) {}
-
-NxLumenVariable& NxLumenVariable::operator=(const NxLumenVariable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenItem::operator=(other);
-    m_strTypeText = other.m_strTypeText;
-    m_nScope = other.m_nScope;
-    m_nInitKind = other.m_nInitKind;
-    m_bPublicAccess = other.m_bPublicAccess;
-    m_bPublicAccessWrites = other.m_bPublicAccessWrites;
-    m_dwLastRepresentationNumber = other.m_dwLastRepresentationNumber;
-    return *this;
-}
 
 NxLumenVariable::~NxLumenVariable() = default;
 
@@ -315,4 +297,93 @@ bool NxLumenVariable::CheckNameForControllerCode() const {
 
 int NxLumenVariable::EmitControllerCode(NxTextFileWriter& file, std::string_view code) const {
     return NxControllerText::WriteItemLines(*this, file, std::string(code));
+}
+
+std::string NxLumenVariable::FormatValueVariableLines(int pass, const char* declaringWord,
+                                                      const std::string& value, const char* storeWord,
+                                                      bool withInitFlag) const {
+    const char* name = m_strName.c_str();
+    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
+    switch (pass) {
+    case NxControllerPass::PersistentDeclarations:
+    case NxControllerPass::Declarations:
+        if (persistent != (pass == NxControllerPass::PersistentDeclarations))
+            return {};
+        return NxFormat("%d %s ^%s\n", DeclarationFlagWord(pass, withInitFlag), declaringWord, name);
+    case NxControllerPass::ArrayEntries:
+        return NxFormat("^%s ,\n", name);
+    case NxControllerPass::InitializeOnRun:
+    case NxControllerPass::InitializeOnDownload: {
+        const int kind =
+            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
+        if (persistent || m_nInitKind != kind)
+            return {};
+        return NxFormat("%s ^%s %s\n", value.c_str(), name, storeWord);
+    }
+    case NxControllerPass::SubroutineDeclarations:
+        return NxFormat("0 %s ^%s\n", declaringWord, name);
+    default:
+        return {};
+    }
+}
+
+int NxLumenVariable::WriteValueVariableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
+                                            const std::string& value, uint32_t literalKind) const {
+    if (!file.IsOpen())
+        return 0;
+    if (pass == NxControllerPass::SubroutineDeclarations && m_Id < -1) {
+        const int resolved = ResolveSubroutineParameter(literalKind);
+        if (resolved <= 0)
+            return resolved < 0 ? 0 : 1;
+    }
+    return EmitControllerCode(file, FormatValueVariableLines(pass, declaringWord, value));
+}
+
+int NxLumenVariable::AddPublicAccessTagName(NxTextFileWriter& file, NxPublicTagForm form) const {
+    if (!file.IsOpen())
+        return 0;
+    if (m_bPublicAccess != 1)
+        return 1;
+    if (!CheckNameForControllerCode())
+        return 0;
+    NxAddPublicTagName(NxFormatPublicTagName(form, m_strName, m_bPublicAccessWrites == 1));
+    return 1;
+}
+
+int NxLumenVariable::AddViewTagName(NxTextFileWriter& file, int pass, int writable,
+                                    std::span<const NxPublicTagForm> viewForms, uint32_t view,
+                                    uint32_t bitPosition) const {
+    if (!file.IsOpen())
+        return 0;
+    if (m_Id < -1 || pass != NxControllerPass::PublicTags || view >= viewForms.size())
+        return 1;
+    if (!CheckNameForControllerCode())
+        return 0;
+    NxAddPublicTagName(NxFormatPublicTagName(viewForms[view], m_strName, writable != 0, 0, 0,
+                                             static_cast<int>(bitPosition)));
+    return 1;
+}
+
+int NxLumenVariable::AddViewTagNames(NxTextFileWriter& file, int pass,
+                                     const NxPublicAccessRepresentationList& list,
+                                     std::span<const NxPublicTagForm> viewForms) const {
+    return list.VisitOwnedBy(m_Id, m_TypeMask, [&](const NxPublicAccessRepresentation& representation) {
+        return AddViewTagName(file, pass, representation.m_bWriteCapability, viewForms,
+                              representation.m_dwRepresentAsSetting, representation.m_dwBitPosition);
+    });
+}
+
+NxLumenString NxLumenVariable::FormatPublicAccessExportFields() const {
+    NxLumenString fields;
+    if (const NxPublicAccessRepresentationList* list = NxGetStrategyPublicAccessList())
+        list->FormatOwnerExportFields(fields, m_Id, m_TypeMask);
+    return fields;
+}
+
+void NxLumenVariable::AppendReportRow(NxRichTextDocument& report, const NxLumenString& row,
+                                      int withDescription) const {
+    report.AppendString(row);
+    report.AppendNewLine();
+    if (withDescription)
+        AppendReportDescription(report);
 }

@@ -12,6 +12,7 @@
 #include "core/NxLumenItem.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "items/NxPublicTagNames.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class NxPublicAccessRepresentationList;
 class NxRichTextDocument;
 class NxTextFileWriter;
 
@@ -50,7 +52,7 @@ enum : int {
 class NxLumenVariable : public NxLumenItem {
     NX_DECLARE_SERIAL(NxLumenVariable)
 public:
-    // Record size of the base part: the item head and the four variable fields.
+    // Offsets of the variable part in the tag-database record; the kinds add theirs from 228.
     static constexpr size_t kRecordScopeOffset = 212;
     static constexpr size_t kRecordInitKindOffset = 216;
     static constexpr size_t kRecordPublicAccessOffset = 220;
@@ -67,8 +69,8 @@ public:
     // The item head, then scope, kind and the two public flags; the representation counter is 0.
     explicit NxLumenVariable(std::span<const uint8_t> record);
     // Copies the item part, the type text and all five integer fields (counter included).
-    NxLumenVariable(const NxLumenVariable& other);
-    NxLumenVariable& operator=(const NxLumenVariable& other);
+    NxLumenVariable(const NxLumenVariable& other) = default;
+    NxLumenVariable& operator=(const NxLumenVariable& other) = default;
     ~NxLumenVariable() override;
 
     // ---- NxLumenItem slots ----
@@ -163,6 +165,37 @@ public:
     int EmitControllerCode(NxTextFileWriter& file, std::string_view code) const;
 
 protected:
+    // The lines of a single-value kind (float, integers, timers) for one pass: in pass 0 or 2,
+    // as the scope says, "flag word, declaringWord ^name"; in pass 3 "^name ,"; in the pass of
+    // the initialisation kind (never for scope 1) "value ^name storeWord"; in pass 7
+    // "0 declaringWord ^name". Empty for every other pass. withInitFlag as DeclarationFlagWord.
+    std::string FormatValueVariableLines(int pass, const char* declaringWord, const std::string& value,
+                                         const char* storeWord = "@!", bool withInitFlag = true) const;
+    // WriteControllerCode of a single-value kind that a subroutine takes by value as the literal
+    // kind (fourth word): 0 for a file that is not open; in pass 7 a passed parameter is first
+    // resolved (ResolveSubroutineParameter); then the lines of FormatValueVariableLines.
+    int WriteValueVariableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
+                               const std::string& value, uint32_t literalKind) const;
+    // Pass 8 of a kind published through the variable's own flags: when m_bPublicAccess is 1,
+    // adds the name of the form (".rw" when m_bPublicAccessWrites is 1) to the application's
+    // public tag list. 0 for a file that is not open or a name that cannot be compiled, else 1.
+    int AddPublicAccessTagName(NxTextFileWriter& file, NxPublicTagForm form) const;
+    // Pass 8 of a kind published through representations: the tag name of one representation.
+    // viewForms holds the form of each view (the view is its index); another view, another
+    // pass or a subroutine parameter adds nothing and gives 1. 0 for a file that is not open
+    // or a name that cannot be compiled.
+    int AddViewTagName(NxTextFileWriter& file, int pass, int writable,
+                       std::span<const NxPublicTagForm> viewForms, uint32_t view, uint32_t bitPosition) const;
+    // AddViewTagName for every representation of the list that belongs to this variable (same
+    // owner mask and id), in list order; 0 at the first failure.
+    int AddViewTagNames(NxTextFileWriter& file, int pass, const NxPublicAccessRepresentationList& list,
+                        std::span<const NxPublicTagForm> viewForms) const;
+    // The export columns of the open strategy's representations of this variable.
+    NxLumenString FormatPublicAccessExportFields() const;
+    // One row of the database report, the line break and, when withDescription is nonzero,
+    // the description block.
+    void AppendReportRow(NxRichTextDocument& report, const NxLumenString& row, int withDescription) const;
+
     NxLumenString m_strTypeText;
     int32_t m_nScope = NxVariableScope::Global;
     int32_t m_nInitKind = NxInitKind::OnDownload;

@@ -3,13 +3,13 @@
 #include "core/MessageService.h"
 #include "core/NxLumenApp.h"
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxControllerText.h"
 #include "items/NxPointerVariable.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxPointerTable, NxLumenTable, 1 | NxVersionableSchema)
@@ -27,7 +27,7 @@ NxPointerTable::NxPointerTable(int initializerId, int initializerScope, int init
     : NxLumenTable(isGlobal, scope, initKind, -1), m_idInitializer(initializerId),
       m_InitializerScope(initializerScope), m_idInitializerDoc(initializerDocumentId),
       m_TargetTypeMask(targetKinds) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(NxTypeMask(0, 0, 0, NxTypeMaskWords::kPointerTable, 0));
     SetOwningDocumentId(owningDocumentId);
 }
@@ -36,24 +36,11 @@ NxPointerTable::NxPointerTable(std::span<const uint8_t> record)
     : NxLumenTable(record), m_idInitializer(NxRecordBytes::GetInt32(record, kRecordInitializerIdOffset)),
       m_InitializerScope(NxRecordBytes::GetInt32(record, kRecordInitializerScopeOffset)),
       m_idInitializerDoc(NxRecordBytes::GetInt32(record, kRecordInitializerDocOffset)) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     uint32_t words[NxTypeMask::kWordCount];
     for (int i = 0; i < NxTypeMask::kWordCount; ++i)
         words[i] = NxRecordBytes::GetUInt32(record, kRecordTargetMaskOffset + 4 * i);
     m_TargetTypeMask = NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
-}
-
-NxPointerTable::NxPointerTable(const NxPointerTable& other) = default;
-
-NxPointerTable& NxPointerTable::operator=(const NxPointerTable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenTable::operator=(other);
-    m_idInitializer = other.m_idInitializer;
-    m_InitializerScope = other.m_InitializerScope;
-    m_idInitializerDoc = other.m_idInitializerDoc;
-    m_TargetTypeMask = other.m_TargetTypeMask;
-    return *this;
 }
 
 NxPointerTable::~NxPointerTable() = default;
@@ -150,15 +137,8 @@ void NxPointerTable::FormatExportFields(NxLumenString& out) const {
 }
 
 void NxPointerTable::GetInitializeValueText(NxLumenString& out) const {
-    if (const std::unique_ptr<NxLumenItem> target = GetInitializerItem()) {
-        out = target->GetName();
-        return;
-    }
-    if (m_idInitializer == -1) {
-        out = "NULL";
-        return;
-    }
-    NxMessageBox(NxFormat("Invalid initializer for pointer table %s.", m_strName.c_str()), MB_OK);
+    if (!NxPointerVariable::GetInitializerText(out, GetInitializerItem().get(), m_idInitializer))
+        NxMessageBox(NxFormat("Invalid initializer for pointer table %s.", m_strName.c_str()), MB_OK);
 }
 
 bool NxPointerTable::IsEqualTo(const NxLumenVariable& other) const {
@@ -166,13 +146,11 @@ bool NxPointerTable::IsEqualTo(const NxLumenVariable& other) const {
 }
 
 void NxPointerTable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    const NxLumenString row(NxFormat("%-50s %s    %7d %-5s     %3d", m_strName.c_str(), "PTR",
-                                     m_dwNumberOfElements, GetInitKindAbbreviation().c_str(),
-                                     GetReferenceCount()));
-    report.AppendString(row, 0, 0);
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(
+        report,
+        NxLumenString(NxFormat("%-50s %s    %7d %-5s     %3d", m_strName.c_str(), "PTR", m_dwNumberOfElements,
+                               GetInitKindAbbreviation().c_str(), GetReferenceCount())),
+        withDescription);
 }
 
 std::unique_ptr<NxLumenItem> NxPointerTable::GetInitializerItem() const {

@@ -24,9 +24,9 @@ public:
                             int scope = NxVariableScope::Global, int initKind = NxInitKind::OnDownload,
                             int owningDocumentId = -1);
     explicit NxPointerTable(std::span<const uint8_t> record);
-    NxPointerTable(const NxPointerTable& other);
+    NxPointerTable(const NxPointerTable& other) = default;
     // Used by NxDataDude::UpdateItem: the table part, element 0's triple, the pointed-to kinds.
-    NxPointerTable& operator=(const NxPointerTable& other);
+    NxPointerTable& operator=(const NxPointerTable& other) = default;
     ~NxPointerTable() override;
 
     void Serialize(NxArchive& ar) override;

@@ -5,14 +5,13 @@
 #include "core/NxLookupScope.h"
 #include "core/NxLumenApp.h"
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_SERIAL(NxPointerVariable, NxLumenVariable, 1 | NxVersionableSchema)
@@ -35,7 +34,7 @@ NxPointerVariable::NxPointerVariable(int initializerId, int initializerScope, in
                                      int owningDocumentId)
     : NxLumenVariable(isGlobal, scope, initKind), m_idInitializer(initializerId),
       m_InitializerScope(initializerScope), m_idInitializerDoc(initializerDocumentId) {
-    m_strTypeText = NxStringTable::Get(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(kindMask);
     SetOwningDocumentId(owningDocumentId);
 }
@@ -44,21 +43,9 @@ NxPointerVariable::NxPointerVariable(std::span<const uint8_t> record)
     : NxLumenVariable(record), m_idInitializer(NxRecordBytes::GetInt32(record, kRecordInitializerIdOffset)),
       m_InitializerScope(NxRecordBytes::GetInt32(record, kRecordInitializerScopeOffset)),
       m_idInitializerDoc(NxRecordBytes::GetInt32(record, kRecordInitializerDocOffset)) {
-    m_strTypeText = NxStringTable::Get(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     if (m_TypeMask == kLegacyAnalogUnitPointer)
         m_TypeMask = kAnalogUnitPointer;
-}
-
-NxPointerVariable::NxPointerVariable(const NxPointerVariable& other) = default;
-
-NxPointerVariable& NxPointerVariable::operator=(const NxPointerVariable& other) {
-    if (this == &other)
-        return *this;
-    NxLumenVariable::operator=(other);
-    m_idInitializer = other.m_idInitializer;
-    m_InitializerScope = other.m_InitializerScope;
-    m_idInitializerDoc = other.m_idInitializerDoc;
-    return *this;
 }
 
 NxPointerVariable::~NxPointerVariable() = default;
@@ -169,15 +156,8 @@ void NxPointerVariable::FormatExportFields(NxLumenString& out) const {
 }
 
 void NxPointerVariable::GetInitializeValueText(NxLumenString& out) const {
-    if (const std::unique_ptr<NxLumenItem> target = GetInitializerItem()) {
-        out = target->GetName();
-        return;
-    }
-    if (m_idInitializer == -1) {
-        out = "NULL";
-        return;
-    }
-    NxMessageBox(NxFormat("Invalid initializer for pointer %s.", m_strName.c_str()), MB_OK);
+    if (!GetInitializerText(out, GetInitializerItem().get(), m_idInitializer))
+        NxMessageBox(NxFormat("Invalid initializer for pointer %s.", m_strName.c_str()), MB_OK);
 }
 
 bool NxPointerVariable::IsEqualTo(const NxLumenVariable& other) const {
@@ -192,12 +172,11 @@ bool NxPointerVariable::IsEqualTo(const NxLumenVariable& other) const {
 void NxPointerVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
     NxLumenString value;
     GetInitializeValueText(value);
-    const NxLumenString row(NxFormat("%-50s %s    %-5s %10s     %2d", m_strName.c_str(), "PTR",
-                                     GetInitKindAbbreviation().c_str(), value.c_str(), GetReferenceCount()));
-    report.AppendString(row, 0, 0);
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(
+        report,
+        NxLumenString(NxFormat("%-50s %s    %-5s %10s     %2d", m_strName.c_str(), "PTR",
+                               GetInitKindAbbreviation().c_str(), value.c_str(), GetReferenceCount())),
+        withDescription);
 }
 
 NxTypeMask NxPointerVariable::GetTargetTypeMask() const {
@@ -208,6 +187,16 @@ NxTypeMask NxPointerVariable::GetTargetTypeMask() const {
 
 std::unique_ptr<NxLumenItem> NxPointerVariable::GetInitializerItem() const {
     return FindInitializerItem(m_idInitializer, m_InitializerScope, m_idInitializerDoc, GetTargetTypeMask());
+}
+
+bool NxPointerVariable::GetInitializerText(NxLumenString& out, const NxLumenItem* target, int id) {
+    if (target)
+        out = target->GetName();
+    else if (id == -1)
+        out = "NULL";
+    else
+        return false;
+    return true;
 }
 
 std::unique_ptr<NxLumenItem> NxPointerVariable::FindInitializerItem(int id, int scope, int documentId,

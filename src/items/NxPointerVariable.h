@@ -26,9 +26,9 @@ public:
                                int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
     // Records written by older versions with the unit kinds w2 0x51F8 get today's w2 0x5008.
     explicit NxPointerVariable(std::span<const uint8_t> record);
-    NxPointerVariable(const NxPointerVariable& other);
+    NxPointerVariable(const NxPointerVariable& other) = default;
     // Used by NxDataDude::UpdateItem.
-    NxPointerVariable& operator=(const NxPointerVariable& other);
+    NxPointerVariable& operator=(const NxPointerVariable& other) = default;
     ~NxPointerVariable() override;
 
     void Serialize(NxArchive& ar) override;
@@ -66,6 +66,9 @@ public:
     // for an item outside the pointed-to kinds.
     static std::unique_ptr<NxLumenItem> FindInitializerItem(int id, int scope, int documentId,
                                                             const NxTypeMask& targetKinds);
+    // The initial-value text of a pointer or pointer table: the target's name, or "NULL" when
+    // there is none and the id is -1. False, with out as it is, for a target that cannot be found.
+    static bool GetInitializerText(NxLumenString& out, const NxLumenItem* target, int id);
 
 private:
     int32_t m_idInitializer = -1;

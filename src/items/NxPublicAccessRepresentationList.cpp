@@ -61,6 +61,16 @@ void NxPublicAccessRepresentationList::FormatOwnerExportFields(NxLumenString& ou
     }
 }
 
+int NxPublicAccessRepresentationList::VisitOwnedBy(
+    int ownerId, const NxTypeMask& ownerMask,
+    const std::function<int(const NxPublicAccessRepresentation&)>& visit) const {
+    for (const auto& slot : Slots()) {
+        if (slot->m_IdOfOwner == ownerId && slot->m_OwnerTypeMask == ownerMask && !visit(*slot))
+            return 0;
+    }
+    return 1;
+}
+
 NxPublicAccessRepresentationList* NxGetStrategyPublicAccessList() {
     const NxLumenApp* app = NxGetApp();
     const CStrategyDoc* document = app ? app->GetStrategyDoc() : nullptr;

@@ -9,6 +9,7 @@
 #include "items/NxPublicAccessRepresentation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class NxArchive;
@@ -34,6 +35,11 @@ public:
     // Appends the export columns of every representation whose owner id is ownerId and whose
     // owner mask has the same fourth word as ownerMask, in list order.
     void FormatOwnerExportFields(NxLumenString& out, int ownerId, const NxTypeMask& ownerMask) const;
+    // Calls visit for every representation whose owner id is ownerId and whose owner mask
+    // equals ownerMask, in list order. Stops at the first visit that answers 0 and answers 0;
+    // else 1.
+    int VisitOwnedBy(int ownerId, const NxTypeMask& ownerMask,
+                     const std::function<int(const NxPublicAccessRepresentation&)>& visit) const;
 
     // The one int field of the list; 0 by default, not archived.
     int32_t GetTag() const { return m_nTag; }

@@ -3,12 +3,12 @@
 #include "core/NxListArchive.h"
 #include "core/NxLumenApp.h"
 #include "core/NxRecordBytes.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
@@ -34,13 +34,13 @@ std::unique_ptr<NxVintraString> NewTableValue() {
 
 NxStringTable::NxStringTable(bool isGlobal, int scope, int initKind, int owningDocumentId)
     : NxLumenTable(isGlobal, scope, initKind, owningDocumentId), m_pInitializeValue(NewTableValue()) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     SetTypeMask(NxTypeMask(0, 0, 0, NxTypeMaskWords::kStringTable, 0));
 }
 
 NxStringTable::NxStringTable(std::span<const uint8_t> record)
     : NxLumenTable(record), m_wMaxStringLength(NxRecordBytes::GetUInt16(record, kRecordWidthOffset)) {
-    m_strTypeText = LoadKindText(kTypeTextId);
+    m_strTypeText = NxStrings::Get(kTypeTextId);
     const NxLumenString text = NxRecordBytes::GetText(record, kRecordTextOffset, kMaxRecordTextLength);
     m_pInitializeValue = std::make_unique<NxVintraString>(text.data(), static_cast<uint16_t>(text.size()));
 }
@@ -190,13 +190,11 @@ void NxStringTable::PrintDetails(NxLumenString& out, const NxLumenString& extraL
 }
 
 void NxStringTable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    const NxLumenString row(NxFormat("%-50s  %4d %7d  %-5s    %3d", m_strName.c_str(),
-                                     static_cast<int>(m_wMaxStringLength), m_dwNumberOfElements,
-                                     GetInitKindAbbreviation().c_str(), GetReferenceCount()));
-    report.AppendString(row, 0, 0);
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(report,
+                    NxLumenString(NxFormat("%-50s  %4d %7d  %-5s    %3d", m_strName.c_str(),
+                                           static_cast<int>(m_wMaxStringLength), m_dwNumberOfElements,
+                                           GetInitKindAbbreviation().c_str(), GetReferenceCount())),
+                    withDescription);
 }
 
 int NxStringTable::AddPublicTagName(NxTextFileWriter&, int pass, int writable, int startIndex, int endIndex) {

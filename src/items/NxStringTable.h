@@ -9,9 +9,6 @@
 // so it may hold neither a control character nor a double quote: SetInitializeValue refuses
 // such text, and a table that holds one anyway (read from an old or altered file) fails its
 // compile instead of writing it.
-//
-// The class shares its name with the string table of texts (platform/strings); a source file
-// includes one of the two headers, never both.
 
 #include "core/NxVintraString.h"
 #include "items/NxLumenTable.h"

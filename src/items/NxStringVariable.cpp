@@ -84,17 +84,8 @@ void NxStringVariable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxStringVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    if (pass == NxControllerPass::PublicTags) {
-        if (!file.IsOpen())
-            return 0;
-        if (m_bPublicAccess != 1)
-            return 1;
-        if (!CheckNameForControllerCode())
-            return 0;
-        NxAddPublicTagName(
-            NxFormatPublicTagName(NxPublicTagForm::StringVariable, m_strName, m_bPublicAccessWrites == 1));
-        return 1;
-    }
+    if (pass == NxControllerPass::PublicTags)
+        return AddPublicAccessTagName(file, NxPublicTagForm::StringVariable);
     return WriteStringCode(file, pass, "$VAR", true);
 }
 

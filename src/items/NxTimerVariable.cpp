@@ -1,7 +1,6 @@
 #include "items/NxTimerVariable.h"
 
 #include "core/NxLumenApp.h"
-#include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
@@ -65,43 +64,13 @@ int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         return 0;
     if (m_Id < -1)
         return 1;
-    const char* name = m_strName.c_str();
+    if (pass == NxControllerPass::PublicTags)
+        return AddPublicAccessTagName(file, NxPublicTagForm::Timer);
+    // Timers never carry the on-download bit; an up timer is started with its own word.
     const bool down = IsDownTimer();
-    const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
-    std::string code;
-    switch (pass) {
-    case NxControllerPass::PersistentDeclarations:
-    case NxControllerPass::Declarations:
-        // Timers never carry the on-download bit.
-        if (persistent == (pass == NxControllerPass::PersistentDeclarations))
-            code =
-                NxFormat(down ? "%d TVAR ^%s\n" : "%d UTVAR ^%s\n", DeclarationFlagWord(pass, false), name);
-        break;
-    case NxControllerPass::ArrayEntries:
-        code = NxFormat("^%s ,\n", name);
-        break;
-    case NxControllerPass::InitializeOnRun:
-    case NxControllerPass::InitializeOnDownload: {
-        const int kind =
-            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
-        if (!persistent && m_nInitKind == kind)
-            code = NxFormat(down ? "%3.1f ^%s @!\n" : "%3.1f ^%s SetTimer\n", kStartValue, name);
-        break;
-    }
-    case NxControllerPass::SubroutineDeclarations:
-        code = NxFormat(down ? "0 TVAR ^%s\n" : "0 UTVAR ^%s\n", name);
-        break;
-    case NxControllerPass::PublicTags:
-        if (m_bPublicAccess == 1) {
-            if (!CheckNameForControllerCode())
-                return 0;
-            NxAddPublicTagName(NxFormatPublicTagName(NxPublicTagForm::Timer, m_strName, false));
-        }
-        break;
-    default:
-        break;
-    }
-    return EmitControllerCode(file, code);
+    return EmitControllerCode(file, FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR",
+                                                             NxFormat("%3.1f", kStartValue),
+                                                             down ? "@!" : "SetTimer", false));
 }
 
 void* NxTimerVariable::Inspect() {
@@ -118,10 +87,9 @@ void NxTimerVariable::FormatExportFields(NxLumenString& out) const {
 }
 
 void NxTimerVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    report.AppendString(NxLumenString(NxFormat("%-50s %s %-5s                %2d", m_strName.c_str(),
-                                               IsDownTimer() ? "DN TIMER" : "UP TIMER",
-                                               GetInitKindAbbreviation().c_str(), GetReferenceCount())));
-    report.AppendNewLine();
-    if (withDescription)
-        AppendReportDescription(report);
+    AppendReportRow(report,
+                    NxLumenString(NxFormat("%-50s %s %-5s                %2d", m_strName.c_str(),
+                                           IsDownTimer() ? "DN TIMER" : "UP TIMER",
+                                           GetInitKindAbbreviation().c_str(), GetReferenceCount())),
+                    withDescription);
 }

@@ -310,6 +310,35 @@ TEST(NxLumenObjectList, SetCursorToPlacesTheCursorOnAnElementAndOptionallySteps)
     EXPECT_EQ(list.GetNext(), nullptr);
 }
 
+// Sorted lists find the element by its key; among equal keys only the exact pointer counts.
+TEST(NxLumenObjectList, SetCursorToFindsTheExactElementAmongEqualKeys) {
+    for (int sortedBy : {0, 1, 2}) {
+        ObjectList list(sortedBy);
+        for (auto [name, id] : std::vector<std::pair<std::string, int>>{
+                 {"b", 2}, {"B", 2}, {"a", 1}, {"b", 2}, {"c", 3}, {"Bb", 2}})
+            list.Add(Make(name, id));
+        for (size_t i = 0; i < list.GetCount(); ++i) {
+            NxLumenObject* element = list.GetAt(i);
+            list.SetCursorTo(element, 2);
+            EXPECT_EQ(list.GetNext(), element) << sortedBy << " " << i;
+            list.SetCursorTo(element, 0);
+            EXPECT_EQ(list.GetNext(), i + 1 < list.GetCount() ? list.GetAt(i + 1) : nullptr) << sortedBy;
+        }
+        std::unique_ptr<NxLumenObject> stranger = Make("b", 2);
+        list.SetCursorTo(stranger.get(), 2);
+        EXPECT_EQ(list.GetNext(), nullptr) << sortedBy;
+        list.SetCursorTo(nullptr, 2);
+        EXPECT_EQ(list.GetNext(), nullptr) << sortedBy;
+
+        // A key changed in place is still found, by its pointer.
+        NxLumenObject* renamed = list.GetAt(1);
+        renamed->SetName("zzz");
+        renamed->SetId(99);
+        list.SetCursorTo(renamed, 2);
+        EXPECT_EQ(list.GetNext(), renamed) << sortedBy;
+    }
+}
+
 TEST(NxLumenObjectList, RemovingHandsTheElementOverAndClearsTheCursor) {
     const int live = ListTestCountedObject::s_live;
     NxLumenObjectList<ListTestCountedObject> list(2);

@@ -1,7 +1,7 @@
 // Controller code of every pass of the table kinds, the pointer variable and the pointer table,
 // as it lands on disk (CR LF).
 
-#include "ItemsTestSupport.h"
+#include "TableTestSupport.h"
 
 #include "database/NxDataDude.h"
 #include "items/NxFloatTable.h"
@@ -20,16 +20,7 @@ using namespace items_test;
 
 namespace {
 
-constexpr int kFloatVariableId = 7;
 constexpr int kSubroutineId = -5;
-
-template <class T> std::unique_ptr<T> Named(std::unique_ptr<T> item, const char* name, uint32_t count = 0) {
-    item->SetName(name);
-    item->SetId(1);
-    if constexpr (std::is_base_of_v<NxLumenTable, T>)
-        item->SetNumberOfElements(count);
-    return item;
-}
 
 // A table as a tag database holding the init-all flag 0 gives it back: the system itself
 // never clears the flag.
@@ -78,14 +69,7 @@ struct CodeCase {
 
 class ItemCode : public ::testing::TestWithParam<CodeCase> {
 protected:
-    void SetUp() override {
-        NxDataDude& database = m_app.GetDataDude();
-        database.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
-        NxFloatVariable target;
-        target.SetName("F");
-        target.SetId(kFloatVariableId);
-        ASSERT_EQ(database.AddItem(target, nullptr, 0, NxScopeStrategy, -1, 0), 1);
-    }
+    void SetUp() override { AddPointerTarget(m_app); }
 
     TestApp m_app;
 };

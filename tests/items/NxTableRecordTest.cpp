@@ -16,43 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <sstream>
 
 using namespace items_test;
 
 namespace {
-
-// A record written field by field at the offsets of the layout.
-class Record {
-public:
-    explicit Record(size_t size) : m_bytes(size, 0) {}
-    Record& U8(size_t offset, uint8_t value) {
-        m_bytes.at(offset) = value;
-        return *this;
-    }
-    Record& U16(size_t offset, uint16_t value) { return U8(offset, value & 0xFF).U8(offset + 1, value >> 8); }
-    Record& U32(size_t offset, uint32_t value) {
-        return U16(offset, value & 0xFFFF).U16(offset + 2, static_cast<uint16_t>(value >> 16));
-    }
-    Record& I32(size_t offset, int32_t value) { return U32(offset, static_cast<uint32_t>(value)); }
-    Record& Text(size_t offset, std::string_view text) {
-        std::memcpy(m_bytes.data() + offset, text.data(), text.size());
-        return *this;
-    }
-    // The item head and the variable part of a table named "T" (id 3, 2 references, security 9,
-    // on run, public read), then the table words.
-    Record& TableHead(uint32_t word3, uint32_t count, uint32_t debuggerIndex) {
-        Text(0, "T").I32(51, 3).I32(55, 2).Text(59, "d").U32(199, word3).U8(207, 9).I32(208, 1);
-        I32(212, 0).I32(216, 1).I32(220, 1).I32(224, 0);
-        return U32(228, count).U32(232, debuggerIndex).I32(236, 1);
-    }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
 
 template <class T> std::unique_ptr<T> Described(std::unique_ptr<T> item) {
     item->SetName("T");
@@ -64,12 +33,6 @@ template <class T> std::unique_ptr<T> Described(std::unique_ptr<T> item) {
     return item;
 }
 
-std::vector<uint8_t> ToRecord(const NxLumenItem& item, size_t size) {
-    std::vector<uint8_t> bytes(size, 0);
-    item.ToRecord(bytes);
-    return bytes;
-}
-
 struct RecordCase {
     const char* what;
     size_t size;
@@ -77,10 +40,6 @@ struct RecordCase {
     std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> load;
     Record golden;
 };
-
-template <class T> std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> Loader() {
-    return [](std::span<const uint8_t> record) { return std::unique_ptr<NxLumenItem>(new T(record)); };
-}
 
 std::vector<RecordCase> RecordCases() {
     std::vector<RecordCase> cases;
@@ -205,26 +164,9 @@ TEST(PointerRecord, LegacyAnalogUnitMaskBecomesTodaysOne) {
 
 // ---- Archive ----
 
-std::vector<uint8_t> Store(const NxObject& object) {
-    NxArchive out;
-    out.WriteObject(&object);
-    return out.GetBuffer();
-}
-
-template <class T> std::unique_ptr<T> Load(const std::vector<uint8_t>& bytes) {
-    NxArchive in(bytes);
-    std::unique_ptr<T> object(in.ReadObjectAs<T>());
-    EXPECT_TRUE(in.AtEnd());
-    return object;
-}
-
+// The tail of the table "T" of id 3.
 VariableTail Tail(const char* typeText, uint32_t word3) {
-    VariableTail tail;
-    tail.typeText = typeText;
-    tail.word3 = word3;
-    tail.name = "T";
-    tail.id = 3;
-    return tail;
+    return items_test::Tail(typeText, word3, "T", 3);
 }
 
 // The table part of a table of length 5, debugger index 0, init-all flag set.

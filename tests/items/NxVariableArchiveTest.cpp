@@ -22,28 +22,6 @@ using namespace items_test;
 
 namespace {
 
-std::vector<uint8_t> Store(const NxObject& object) {
-    NxArchive out;
-    out.WriteObject(&object);
-    return out.GetBuffer();
-}
-
-template <class T> std::unique_ptr<T> Load(const std::vector<uint8_t>& bytes) {
-    NxArchive in(bytes);
-    std::unique_ptr<T> object(in.ReadObjectAs<T>());
-    EXPECT_TRUE(in.AtEnd());
-    return object;
-}
-
-VariableTail Tail(const char* typeText, uint32_t word3, const char* name, int32_t id) {
-    VariableTail tail;
-    tail.typeText = typeText;
-    tail.word3 = word3;
-    tail.name = name;
-    tail.id = id;
-    return tail;
-}
-
 struct ArchiveCase {
     const char* what;
     std::function<std::unique_ptr<NxLumenVariable>()> make;

@@ -18,10 +18,6 @@ using namespace items_test;
 
 namespace {
 
-NxVintraString Bytes(std::string_view text) {
-    return NxVintraString(text.data(), static_cast<uint16_t>(text.size()));
-}
-
 std::string ValueOf(const NxStringVariable& variable) {
     const NxVintraString& value = variable.GetInitializeValue();
     return value.GetData() ? std::string(value.GetData(), value.GetLength()) : std::string();
@@ -427,14 +423,7 @@ TEST(VariableDialogs, InspectOpensTheKindsWindow) {
     NxFloatVariable real;
     EXPECT_EQ(real.Inspect(), nullptr);
     auto& hooks = app.SetUiHooks(std::make_unique<RecordingHooks>());
-    std::vector<std::unique_ptr<NxLumenVariable>> items;
-    items.push_back(std::make_unique<NxFloatVariable>());
-    items.push_back(std::make_unique<NxIntegerVariable>());
-    items.push_back(std::make_unique<NxInteger64Variable>());
-    items.push_back(std::make_unique<NxTimerVariable>());
-    items.push_back(std::make_unique<NxStringVariable>());
-    items.push_back(std::make_unique<NxStreamVariable>());
-    for (auto& item : items) {
+    for (auto& item : EveryVariableKind()) {
         item->SetName("V");
         EXPECT_EQ(item->Inspect(), &hooks);
     }

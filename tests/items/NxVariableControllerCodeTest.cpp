@@ -262,14 +262,7 @@ TEST(VariableCodeRules, TimerParameterWritesNothingInAnyPass) {
 
 TEST(VariableCodeRules, EveryKindFailsOnAFileThatIsNotOpen) {
     TestApp app;
-    std::vector<std::unique_ptr<NxLumenItem>> items;
-    items.push_back(std::make_unique<NxFloatVariable>());
-    items.push_back(std::make_unique<NxIntegerVariable>());
-    items.push_back(std::make_unique<NxInteger64Variable>());
-    items.push_back(std::make_unique<NxTimerVariable>());
-    items.push_back(std::make_unique<NxStringVariable>());
-    items.push_back(std::make_unique<NxStreamVariable>());
-    for (auto& item : items) {
+    for (auto& item : EveryVariableKind()) {
         item->SetName("V");
         NxTextFileWriter closed;
         for (int pass = 0; pass <= 8; ++pass)

@@ -21,10 +21,6 @@ using namespace items_test;
 
 namespace {
 
-NxVintraString Bytes(std::string_view text) {
-    return NxVintraString(text.data(), static_cast<uint16_t>(text.size()));
-}
-
 std::unique_ptr<NxLumenVariable> UpTimer() {
     auto timer = std::make_unique<NxTimerVariable>();
     timer->SetTypeMask(W3(0x2000));

@@ -18,10 +18,6 @@ using namespace items_test;
 
 namespace {
 
-NxVintraString Bytes(std::string_view text) {
-    return NxVintraString(text.data(), static_cast<uint16_t>(text.size()));
-}
-
 std::unique_ptr<NxLumenVariable> Published(std::unique_ptr<NxLumenVariable> item, bool read, bool write) {
     item->SetName("V");
     if (read)

@@ -12,49 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 using namespace items_test;
 
 namespace {
-
-// A record written field by field at the offsets of the layout.
-class Record {
-public:
-    explicit Record(size_t size) : m_bytes(size, 0) {}
-    Record& U8(size_t offset, uint8_t value) {
-        m_bytes.at(offset) = value;
-        return *this;
-    }
-    Record& U16(size_t offset, uint16_t value) { return U8(offset, value & 0xFF).U8(offset + 1, value >> 8); }
-    Record& U32(size_t offset, uint32_t value) {
-        return U16(offset, value & 0xFFFF).U16(offset + 2, static_cast<uint16_t>(value >> 16));
-    }
-    Record& I32(size_t offset, int32_t value) { return U32(offset, static_cast<uint32_t>(value)); }
-    Record& Text(size_t offset, std::string_view text) {
-        std::memcpy(m_bytes.data() + offset, text.data(), text.size());
-        return *this;
-    }
-    // The item head and the variable part.
-    Record& Head(std::string_view name, int32_t id, int32_t refCount, std::string_view description,
-                 uint32_t word3, uint8_t security, int32_t global, int32_t scope, int32_t initKind,
-                 int32_t publicAccess, int32_t publicWrites) {
-        Text(0, name).I32(51, id).I32(55, refCount).Text(59, description);
-        U32(187, 0).U32(191, 0).U32(195, 0).U32(199, word3).U32(203, 0).U8(207, security).I32(208, global);
-        return I32(212, scope).I32(216, initKind).I32(220, publicAccess).I32(224, publicWrites);
-    }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
-
-std::vector<uint8_t> ToRecord(const NxLumenItem& item, size_t size) {
-    std::vector<uint8_t> bytes(size, 0);
-    item.ToRecord(bytes);
-    return bytes;
-}
 
 struct RecordCase {
     const char* what;
@@ -62,10 +24,6 @@ struct RecordCase {
     std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> load;
     Record golden;
 };
-
-template <class T> std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> Loader() {
-    return [](std::span<const uint8_t> record) { return std::unique_ptr<NxLumenItem>(new T(record)); };
-}
 
 void Describe(NxLumenItem& item, const char* name, int id, int refCount, const char* description,
               uint8_t security) {

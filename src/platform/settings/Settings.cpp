@@ -268,17 +268,27 @@ std::vector<std::string> Settings::LoadErrors() const {
 
 // ---- keys ----
 
-bool Settings::OpenKey(std::string_view keyPath, Status* why) const {
+Settings::KeyLookup Settings::LookUpKey(std::string_view keyPath) const {
+    KeyLookup found;
     auto path = NormalizedKeyPath(keyPath);
     if (!path) {
-        SetStatus(why, Status::badName);
-        return false;
+        found.status = Status::badName;
+        return found;
     }
-    std::lock_guard lock(m_mutex);
+    found.lock = std::unique_lock(m_mutex);
     RefreshLocked();
-    bool found = m_keys.count(*path) != 0;
-    SetStatus(why, found ? Status::ok : Status::keyNotFound);
+    auto it = m_keys.find(*path);
+    if (it == m_keys.end())
+        found.status = Status::keyNotFound;
+    else
+        found.key = &*it;
     return found;
+}
+
+bool Settings::OpenKey(std::string_view keyPath, Status* why) const {
+    const KeyLookup found = LookUpKey(keyPath);
+    SetStatus(why, found.status);
+    return found.key != nullptr;
 }
 
 bool Settings::CreateKey(std::string_view keyPath, Status* why) {
@@ -317,15 +327,10 @@ bool Settings::DeleteKey(std::string_view keyPath, Status* why) {
 
 std::vector<std::string> Settings::EnumerateSubkeys(std::string_view keyPath) const {
     std::vector<std::string> names;
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path)
+    const KeyLookup found = LookUpKey(keyPath);
+    if (!found.key)
         return names;
-    std::lock_guard lock(m_mutex);
-    RefreshLocked();
-    auto key = m_keys.find(*path);
-    if (key == m_keys.end())
-        return names;
-    const std::string& root = key->first;
+    const std::string& root = found.key->first;
     for (auto it = FirstBelow(m_keys, root); it != m_keys.end() && IsBelow(root, it->first); ++it)
         if (IsDirectChild(root, it->first))
             names.push_back(root.empty() ? it->first : it->first.substr(root.size() + 1));
@@ -334,15 +339,10 @@ std::vector<std::string> Settings::EnumerateSubkeys(std::string_view keyPath) co
 
 std::vector<std::string> Settings::EnumerateValues(std::string_view keyPath) const {
     std::vector<std::string> names;
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path)
+    const KeyLookup found = LookUpKey(keyPath);
+    if (!found.key)
         return names;
-    std::lock_guard lock(m_mutex);
-    RefreshLocked();
-    auto it = m_keys.find(*path);
-    if (it == m_keys.end())
-        return names;
-    for (const Value& value : it->second.values)
+    for (const Value& value : found.key->second.values)
         names.push_back(value.name);
     return names;
 }
@@ -355,19 +355,12 @@ Settings::Type Settings::ValueType(std::string_view keyPath, std::string_view na
 }
 
 bool Settings::ReadValue(std::string_view keyPath, std::string_view name, Value* out, Status* why) const {
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path) {
-        SetStatus(why, Status::badName);
+    const KeyLookup found = LookUpKey(keyPath);
+    if (!found.key) {
+        SetStatus(why, found.status);
         return false;
     }
-    std::lock_guard lock(m_mutex);
-    RefreshLocked();
-    auto it = m_keys.find(*path);
-    if (it == m_keys.end()) {
-        SetStatus(why, Status::keyNotFound);
-        return false;
-    }
-    const Value* value = FindValue(it->second.values, name);
+    const Value* value = FindValue(found.key->second.values, name);
     if (!value) {
         SetStatus(why, Status::valueNotFound);
         return false;

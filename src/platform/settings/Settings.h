@@ -128,6 +128,17 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
+    // What a read finds: the key of a path, or null with status keyNotFound (no such key) or
+    // badName (the path is not valid). The lock is held for as long as the lookup lives.
+    struct KeyLookup {
+        std::unique_lock<std::mutex> lock;
+        const KeyMap::value_type* key = nullptr;
+        Status status = Status::ok;
+    };
+    // The read side of Modify: the key of the path in the current keys, after re-reading a file
+    // that changed.
+    KeyLookup LookUpKey(std::string_view keyPath) const;
+
     bool ReadTyped(std::string_view keyPath, std::string_view name, Type type, std::string* data,
                    Status* why) const;
     bool WriteTyped(std::string_view keyPath, std::string_view name, Type type, std::string data,

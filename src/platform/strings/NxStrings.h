@@ -13,7 +13,7 @@ struct NxStringEntry {
     const char* text;
 };
 
-namespace NxStringTable {
+namespace NxStrings {
 
 // The text of an id, or an empty string when no table has it.
 const std::string& Get(int id);
@@ -23,10 +23,10 @@ int Register(const NxStringEntry* entries, size_t count, const char* origin);
 // Ids registered with two different texts (the string table must not have any).
 std::vector<std::pair<int, std::string>> Conflicts();
 
-} // namespace NxStringTable
+} // namespace NxStrings
 
 #define NX_STRING_TABLE_CAT2(a, b) a##b
 #define NX_STRING_TABLE_CAT(a, b) NX_STRING_TABLE_CAT2(a, b)
 #define NX_REGISTER_STRINGS(entries)                                                                         \
     static const int NX_STRING_TABLE_CAT(nx_strings_registered_, __LINE__) =                                  \
-        NxStringTable::Register(entries, sizeof(entries) / sizeof(entries[0]), __FILE__);
+        NxStrings::Register(entries, sizeof(entries) / sizeof(entries[0]), __FILE__);

@@ -1,4 +1,4 @@
-#include "platform/strings/NxStringTable.h"
+#include "platform/strings/NxStrings.h"
 
 #include <map>
 #include <mutex>
@@ -15,7 +15,7 @@ Table& table() {
 }
 } // namespace
 
-namespace NxStringTable {
+namespace NxStrings {
 
 const std::string& Get(int id) {
     static const std::string empty;
@@ -48,4 +48,4 @@ std::vector<std::pair<int, std::string>> Conflicts() {
     return t.conflicts;
 }
 
-} // namespace NxStringTable
+} // namespace NxStrings
