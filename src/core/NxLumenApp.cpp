@@ -30,6 +30,9 @@ NxLumenApp::NxLumenApp()
     g_app = this;
     SetProgramFolder(QString::fromStdString(GetModuleFolder()));
     SetReportDocumentFactory(nullptr);
+    // Generated names are tested against the application's strategy database unless a test
+    // installs its own name test.
+    m_pNameUsage = m_pDataDude.get();
 }
 
 NxLumenApp::~NxLumenApp() {

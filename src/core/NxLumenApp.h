@@ -152,7 +152,7 @@ public:
     int GetDoNotSearchScriptsWhenRenaming() const { return m_bDoNotSearchScriptsWhenRenaming; }
     void SetDoNotSearchScriptsWhenRenaming(int value) { m_bDoNotSearchScriptsWhenRenaming = value; }
 
-    // The name test of the strategy database (null while none is open); generated names use it.
+    // The name test that generated names use: the strategy database unless a test replaces it.
     NxNameUsage* GetNameUsage() const { return m_pNameUsage; }
     void SetNameUsage(NxNameUsage* usage) { m_pNameUsage = usage; }
 
