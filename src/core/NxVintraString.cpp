@@ -58,6 +58,10 @@ bool NxVintraString::SetFromEscapedText(const NxLumenString& text) {
 }
 
 void NxVintraString::ToString(NxLumenString& text) const {
+    if (m_data.empty()) {
+        text.clear();
+        return;
+    }
     text.assign(m_data.data(), strnlen(m_data.data(), m_data.size()));
 }
 

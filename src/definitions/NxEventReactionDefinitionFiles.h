@@ -1,14 +1,10 @@
 #pragma once
 // The event and reaction definition files, loaded at start-up after the seventeen files of the
-// definition load order, each in its own step:
-//
-//   step  file                  reader                                          message when it cannot be
-//   loaded 18    "events.zel.def"      NxReadEventReactionDefinitionFile<NxEventDefinition>
-//                                                                               "Fatal Error: Unable to load
-//                                                                               event definitions."
-//   19    "reactions.zel.def"   NxReadEventReactionDefinitionFile<NxReactionDefinition>
-//                                                                               "Fatal Error: Unable to load
-//                                                                               reaction definitions."
+// definition load order, each in its own step: step 18 reads "events.zel.def" with
+// NxReadEventReactionDefinitionFile<NxEventDefinition> and, when it cannot be loaded, shows
+// "Fatal Error: Unable to load event definitions."; step 19 reads "reactions.zel.def" with
+// NxReadEventReactionDefinitionFile<NxReactionDefinition> and shows "Fatal Error: Unable to
+// load reaction definitions.".
 //
 // Neither file has a check word. Each is a counted definition file (the record count, then one
 // record a line) holding the definitions of both unit families; the reader hands each to the

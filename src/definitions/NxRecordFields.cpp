@@ -4,8 +4,8 @@
 #include "platform/text/NxScan.h"
 #include "platform/text/NxTextFileReader.h"
 
-bool NxRecordFields::ReadLine(NxTextFileReader& file, std::string& line) {
-    if (!file.ReadLine(line, kLineBufferSize))
+bool NxRecordFields::ReadLine(NxTextFileReader& file, std::string& line, int bufferSize) {
+    if (!file.ReadLine(line, bufferSize))
         return false;
     if (!line.empty() && line.back() == '\n')
         line.pop_back();

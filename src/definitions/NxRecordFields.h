@@ -24,8 +24,9 @@ public:
     // The line buffer of the records: 349 characters and the terminator.
     static constexpr int kLineBufferSize = 350;
 
-    // Reads the next line (without its line feed); false at the end of the file.
-    static bool ReadLine(NxTextFileReader& file, std::string& line);
+    // Reads the next line (without its line feed) into a buffer of bufferSize bytes; false at
+    // the end of the file.
+    static bool ReadLine(NxTextFileReader& file, std::string& line, int bufferSize = kLineBufferSize);
 
     explicit NxRecordFields(std::string_view line) : m_line(line) {}
 

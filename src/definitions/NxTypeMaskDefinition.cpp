@@ -6,6 +6,12 @@
 
 NX_IMPLEMENT_DYNAMIC(NxTypeMaskDefinition, NxDefinition, 0)
 
+namespace {
+// A type-mask line holds up to 350 characters, one more than the lines of the other
+// definition files.
+constexpr int kLineBufferSize = 351;
+} // namespace
+
 NxTypeMaskDefinition::NxTypeMaskDefinition(NxLumenString name, uint32_t flags, const NxTypeMask& mask)
     : m_strDescription(name), m_TypeMask(mask) {
     m_strName = std::move(name);
@@ -14,7 +20,7 @@ NxTypeMaskDefinition::NxTypeMaskDefinition(NxLumenString name, uint32_t flags, c
 
 int NxTypeMaskDefinition::ReadRecord(NxTextFileReader& file) {
     std::string line;
-    if (!NxRecordFields::ReadLine(file, line))
+    if (!NxRecordFields::ReadLine(file, line, kLineBufferSize))
         return 0;
     NxRecordFields fields(line);
 

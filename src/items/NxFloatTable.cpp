@@ -87,9 +87,11 @@ void NxFloatTable::FormatDatabaseReportLine(NxRichTextDocument& report, int with
     AppendNumericReportRow(report, withDescription, "%-50s %s  %7d %-5s    %3d", "FLOAT");
 }
 
-int NxFloatTable::AddPublicTagName(NxTextFileWriter&, int pass, int writable, int startIndex, int endIndex) {
-    return AddTablePublicTagName(pass, writable, startIndex, endIndex, -1, NxPublicTagForm::FloatTableRange,
-                                 NxPublicTagForm::FloatTableElement, NxPublicTagForm::FloatTableElement);
+int NxFloatTable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, int startIndex,
+                                   int endIndex) {
+    return AddTablePublicTagName(file, pass, writable, startIndex, endIndex, -1,
+                                 NxPublicTagForm::FloatTableRange, NxPublicTagForm::FloatTableElement,
+                                 NxPublicTagForm::FloatTableElement);
 }
 
 int NxFloatTable::AddPublicTagNames(NxTextFileWriter& file, int pass,

@@ -107,9 +107,9 @@ void NxInteger64Table::SetInitializeValue(int64_t value, const char* text) {
     m_strInitializeValue = text ? NxLumenString(text) : NxLumenString(NxFormat("%I64d", value));
 }
 
-int NxInteger64Table::AddPublicTagName(NxTextFileWriter&, int pass, int writable, int startIndex,
+int NxInteger64Table::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, int startIndex,
                                        int endIndex, int bitPosition) {
-    return AddTablePublicTagName(pass, writable, startIndex, endIndex, bitPosition,
+    return AddTablePublicTagName(file, pass, writable, startIndex, endIndex, bitPosition,
                                  NxPublicTagForm::Integer64TableRange, NxPublicTagForm::Integer64TableElement,
                                  NxPublicTagForm::Integer64TableElementBit);
 }

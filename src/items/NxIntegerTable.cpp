@@ -108,9 +108,9 @@ void NxIntegerTable::SetInitializeValue(int32_t value, const char* text) {
     m_strInitializeValue = text ? NxLumenString(text) : NxLumenString(NxFormat("%d", value));
 }
 
-int NxIntegerTable::AddPublicTagName(NxTextFileWriter&, int pass, int writable, int startIndex, int endIndex,
-                                     int bitPosition) {
-    return AddTablePublicTagName(pass, writable, startIndex, endIndex, bitPosition,
+int NxIntegerTable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, int startIndex,
+                                     int endIndex, int bitPosition) {
+    return AddTablePublicTagName(file, pass, writable, startIndex, endIndex, bitPosition,
                                  NxPublicTagForm::Integer32TableRange, NxPublicTagForm::Integer32TableElement,
                                  NxPublicTagForm::Integer32TableElementBit);
 }

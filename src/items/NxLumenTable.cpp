@@ -6,6 +6,7 @@
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxLumenTable, NxLumenVariable, 2 | NxVersionableSchema)
 
@@ -56,6 +57,8 @@ void NxLumenTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxLumenTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
     if (m_Id < -1 || pass != NxControllerPass::ArrayEntries)
         return 1;
     return NxControllerText::WriteItemLines(*this, file, NxFormat("}%s ,\n", m_strName.c_str()));
@@ -125,6 +128,8 @@ std::string NxLumenTable::FormatNumericTableLines(int pass, const char* declarin
 
 int NxLumenTable::WriteNumericTableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
                                         const std::string& value, const char* storeWord) const {
+    if (!file.IsOpen())
+        return 0;
     if (m_Id < -1)
         return 1;
     return NxControllerText::WriteItemLines(*this, file,
@@ -146,9 +151,11 @@ void NxLumenTable::FormatNumericExportFields(NxLumenString& out, const NxLumenSt
                    FormatPublicAccessExportFields().c_str());
 }
 
-int NxLumenTable::AddTablePublicTagName(int pass, int writable, int startIndex, int endIndex, int bitPosition,
-                                        NxPublicTagForm rangeForm, NxPublicTagForm elementForm,
-                                        NxPublicTagForm bitForm) const {
+int NxLumenTable::AddTablePublicTagName(const NxTextFileWriter& file, int pass, int writable, int startIndex,
+                                        int endIndex, int bitPosition, NxPublicTagForm rangeForm,
+                                        NxPublicTagForm elementForm, NxPublicTagForm bitForm) const {
+    if (!file.IsOpen())
+        return 0;
     if (m_Id < -1 || pass != NxControllerPass::PublicTags)
         return 1;
     const bool rw = writable == 1;

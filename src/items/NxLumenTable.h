@@ -59,8 +59,8 @@ protected:
     // stores one element ("TABLE!"). Empty for a pass the table does not answer.
     std::string FormatNumericTableLines(int pass, const char* declaringWord, const std::string& value,
                                         const char* storeWord) const;
-    // WriteControllerCode of a numeric table kind: a subroutine passed parameter writes nothing;
-    // other tables write the lines of FormatNumericTableLines.
+    // WriteControllerCode of a numeric table kind: 0 for a file that is not open; a subroutine
+    // passed parameter writes nothing; other tables write the lines of FormatNumericTableLines.
     int WriteNumericTableCode(NxTextFileWriter& file, int pass, const char* declaringWord,
                               const std::string& value, const char* storeWord) const;
     // One row of the database report in the kind's format (name, type word, count, the
@@ -72,10 +72,10 @@ protected:
     // Pass 8: adds the public tag name of one representation to the application's list. The
     // form is the bit form when bitPosition is not -1, else the range form when endIndex is not
     // -1, else the element form; ".rw" follows when writable is 1. Nothing is added for a
-    // subroutine parameter or in another pass. Answers 1.
-    int AddTablePublicTagName(int pass, int writable, int startIndex, int endIndex, int bitPosition,
-                              NxPublicTagForm rangeForm, NxPublicTagForm elementForm,
-                              NxPublicTagForm bitForm) const;
+    // subroutine parameter or in another pass. Answers 0 for a file that is not open, else 1.
+    int AddTablePublicTagName(const NxTextFileWriter& file, int pass, int writable, int startIndex,
+                              int endIndex, int bitPosition, NxPublicTagForm rangeForm,
+                              NxPublicTagForm elementForm, NxPublicTagForm bitForm) const;
     // The pass-8 walk of the kinds' AddPublicTagNames: for every representation of the list
     // whose owner mask equals the table's mask and whose owner id is the table's id, in list
     // order, calls addName (writable, startIndex, endIndex, bitPosition) with the view's

@@ -11,6 +11,7 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxPointerTable, NxLumenTable, 1 | NxVersionableSchema)
 NX_REGISTER_ITEM_COPY(14, NxTypeMask(0, 0, 0, NxTypeMaskWords::kPointerTable, 0), NxPointerTable);
@@ -79,6 +80,8 @@ void NxPointerTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
     if (m_Id < -1)
         return 1;
     const char* name = m_strName.c_str();

@@ -13,6 +13,7 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxPointerVariable, NxLumenVariable, 1 | NxVersionableSchema)
 NX_REGISTER_ITEM_COPY(1, NxTypeMask(0, 0, 0, NxTypeMaskWords::kPointer, 0), NxPointerVariable);
@@ -78,6 +79,8 @@ void NxPointerVariable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
     if (IsSubroutineParameter() && pass == NxControllerPass::SubroutineDeclarations) {
         // A pointer passed by value is declared with the 32-bit integer literal kind.
         const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kInteger32Literal);

@@ -10,6 +10,7 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 #include <algorithm>
 
@@ -94,6 +95,8 @@ void NxStringTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxStringTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
     if (m_Id < -1)
         return 1;
     const char* name = m_strName.c_str();
@@ -197,9 +200,11 @@ void NxStringTable::FormatDatabaseReportLine(NxRichTextDocument& report, int wit
                     withDescription);
 }
 
-int NxStringTable::AddPublicTagName(NxTextFileWriter&, int pass, int writable, int startIndex, int endIndex) {
-    return AddTablePublicTagName(pass, writable, startIndex, endIndex, -1, NxPublicTagForm::StringTableRange,
-                                 NxPublicTagForm::StringTableElement, NxPublicTagForm::StringTableElement);
+int NxStringTable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, int startIndex,
+                                    int endIndex) {
+    return AddTablePublicTagName(file, pass, writable, startIndex, endIndex, -1,
+                                 NxPublicTagForm::StringTableRange, NxPublicTagForm::StringTableElement,
+                                 NxPublicTagForm::StringTableElement);
 }
 
 void NxStringTable::GetMaxStringLengthText(NxLumenString& out) const {

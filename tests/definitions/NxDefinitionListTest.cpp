@@ -90,6 +90,15 @@ TEST_F(DefinitionFiles, TypeMaskRecordWordIndexOutsideTheMaskLeavesItEmpty) {
     EXPECT_EQ(definition.GetName(), "Nowhere");
 }
 
+TEST_F(DefinitionFiles, TypeMaskLineHoldsUpTo350Characters) {
+    const std::string head = "8,3,0,";
+    const std::string name = std::string(350 - head.size() - 1, 'N') + "Z";
+    NxTextFileReader file(head + name + "X\n");
+    NxTypeMaskDefinition definition;
+    ASSERT_EQ(definition.ReadRecord(file), 1);
+    EXPECT_EQ(definition.GetName(), name) << "the 350th character belongs to the line";
+}
+
 TEST_F(DefinitionFiles, UnitTypeFileHeaderIsPassedOver) {
     // Only the file of that exact name has the column header.
     const std::string content = "ABCD\n3\nPart Number   Brain\n1\n8,3,0,A\n";

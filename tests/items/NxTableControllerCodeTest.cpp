@@ -238,6 +238,15 @@ const CodeCase kCodeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemCode, ::testing::ValuesIn(kCodeCases));
 
+// A file that is not open stops the compile in every pass, before anything else is decided.
+TEST_P(ItemCode, FileThatIsNotOpenAnswers0InEveryPass) {
+    std::unique_ptr<NxLumenItem> item = GetParam().make();
+    for (int pass = 0; pass <= 8; ++pass) {
+        NxTextFileWriter closed;
+        EXPECT_EQ(item->WriteControllerCode(closed, pass), 0) << pass;
+    }
+}
+
 // Items whose stored text or kinds cannot become controller code: the pass fails with a
 // compile error and writes nothing.
 struct FailCase {

@@ -45,7 +45,8 @@ protected:
 // ---- Public tag names ----
 
 TEST_F(TableTexts, PublicTagNamesFollowTheTableForms) {
-    NxTextFileWriter file;
+    std::string sink;
+    NxTextFileWriter file(&sink);
     auto floats = Named(std::make_unique<NxFloatTable>(), "T", 8);
     auto integers = Named(std::make_unique<NxIntegerTable>(), "T", 8);
     auto wide = Named(std::make_unique<NxInteger64Table>(), "W", 8);
@@ -74,6 +75,15 @@ TEST_F(TableTexts, PublicTagNamesFollowTheTableForms) {
     }
     EXPECT_EQ(m_app.GetPublicTags(), expected);
     EXPECT_EQ(m_app.GetLongestPublicTag(), 15); // "i64tebp.W[0].63"
+
+    // A file that is not open answers 0 and adds nothing, even for a subroutine parameter.
+    NxTextFileWriter closed;
+    EXPECT_EQ(floats->AddPublicTagName(closed, 8, 1, 0, 7), 0);
+    EXPECT_EQ(integers->AddPublicTagName(closed, 8, 0, 2, -1, 4), 0);
+    EXPECT_EQ(wide->AddPublicTagName(closed, 8, 0, 2, -1, -1), 0);
+    EXPECT_EQ(strings->AddPublicTagName(closed, 8, 0, 2, -1), 0);
+    EXPECT_EQ(parameter->AddPublicTagName(closed, 8, 1, 0, 7), 0);
+    EXPECT_EQ(m_app.GetPublicTags(), expected);
 }
 
 TEST_F(TableTexts, RepresentationsOfTheListGiveTheViewsArguments) {
@@ -107,7 +117,8 @@ TEST_F(TableTexts, RepresentationsOfTheListGiveTheViewsArguments) {
         entry->m_dwBitPosition = v.bit;
         list.AddTail(std::move(entry));
     }
-    NxTextFileWriter file;
+    std::string sink;
+    NxTextFileWriter file(&sink);
     EXPECT_EQ(Named(std::make_unique<NxFloatTable>(), "T", 10)->AddPublicTagNames(file, 8, list), 1);
     EXPECT_EQ(Named(std::make_unique<NxIntegerTable>(), "I", 10)->AddPublicTagNames(file, 8, list), 1);
     const std::vector<NxLumenString> expected = {"f32t.T[0-9].rw", "f32t.T[2-4]", "f32te.T[6].rw",
