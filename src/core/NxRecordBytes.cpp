@@ -64,7 +64,8 @@ void PutText(std::span<uint8_t> record, size_t offset, size_t fieldSize, std::st
     if (fieldSize == 0)
         return;
     const size_t length = std::min(text.size(), fieldSize - 1);
-    std::memcpy(record.data() + offset, text.data(), length);
+    if (length)
+        std::memcpy(record.data() + offset, text.data(), length);
     std::memset(record.data() + offset + length, 0, fieldSize - length);
 }
 
