@@ -1,7 +1,9 @@
 #include "core/NxListArchive.h"
 
+#include "core/NxRecordBytes.h"
 #include "core/NxXmlDump.h"
 
+#include <span>
 #include <string>
 
 namespace {
@@ -10,11 +12,11 @@ namespace {
 enum class TagKind { null, newObject, earlierObject, unknown };
 
 TagKind PeekTagKind(const NxArchive& ar) {
-    const std::vector<uint8_t>& bytes = ar.GetBuffer();
+    const std::span<const uint8_t> bytes(ar.GetBuffer());
     const size_t pos = ar.GetPosition();
     if (ar.Remaining() < 2)
         return TagKind::unknown; // ReadObject reports the end of the data
-    const uint16_t wTag = static_cast<uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
+    const uint16_t wTag = NxRecordBytes::GetUInt16(bytes, pos);
     if (wTag == NxArchive::wNullTag)
         return TagKind::null;
     if (wTag == NxArchive::wNewClassTag)
@@ -22,9 +24,7 @@ TagKind PeekTagKind(const NxArchive& ar) {
     if (wTag == NxArchive::wBigObjectTag) {
         if (ar.Remaining() < 6)
             return TagKind::unknown;
-        const uint32_t obTag =
-            static_cast<uint32_t>(bytes[pos + 2]) | (static_cast<uint32_t>(bytes[pos + 3]) << 8) |
-            (static_cast<uint32_t>(bytes[pos + 4]) << 16) | (static_cast<uint32_t>(bytes[pos + 5]) << 24);
+        const uint32_t obTag = NxRecordBytes::GetUInt32(bytes, pos + 2);
         return (obTag & NxArchive::dwBigClassTag) ? TagKind::newObject : TagKind::earlierObject;
     }
     return (wTag & NxArchive::wClassTag) ? TagKind::newObject : TagKind::earlierObject;

@@ -44,8 +44,7 @@ bool IsLiteralKind(const NxTypeMask& mask) {
            mask == NxTypeMask(0, 0, 0, kFloatLiteral, 0) || mask == NxTypeMask(0, 0, 0, kStringLiteral, 0);
 }
 
-// The literal kind of the same value type as a variable kind (w3 0x8, 0x4000, 0x10, 0x40);
-// 0 for any other mask.
+// The literal kind of the same value type as a variable kind; 0 for any other mask.
 uint32_t MatchingLiteralKind(const NxTypeMask& mask) {
     using namespace NxTypeMaskWords;
     static constexpr struct {
@@ -186,13 +185,15 @@ int NxLumenItem::PrintCrossReference(NxRichTextDocument& report, int abandon) {
     report.AppendString(m_strName, kStyleItem);
 
     // The first kind present names the value type; integer 32 wins over the others.
+    using namespace NxTypeMaskWords;
     static constexpr struct {
         uint32_t bit;
         int textId;
     } kKindTexts[] = {
-        {0x8, kStringInteger32},     {0x4000, kStringInteger64}, {0x10, kStringFloat},
-        {0x20, kStringDownTimer},    {0x2000, kStringUpTimer},   {0x100, kStringInteger32},
-        {0x10000, kStringInteger64}, {0x200, kStringFloat},
+        {kInteger32Variable, kStringInteger32}, {kInteger64Variable, kStringInteger64},
+        {kFloatVariable, kStringFloat},         {kDownTimerVariable, kStringDownTimer},
+        {kUpTimerVariable, kStringUpTimer},     {kInteger32Table, kStringInteger32},
+        {kInteger64Table, kStringInteger64},    {kFloatTable, kStringFloat},
     };
     const uint32_t w3 = m_TypeMask.GetWord(3);
     for (const auto& kind : kKindTexts) {

@@ -30,13 +30,11 @@ public:
     // In an item list, resetting the counts is resetting each item's references.
     void ResetRefCounts() override { ResetReferences(); }
     void ResetReferences() {
-        for (T* item = this->GetFirstOfType(0, NxTypeMask()); item;
-             item = this->GetNextOfType(0, NxTypeMask()))
+        for (T* item = this->GetFirst(); item; item = this->GetNext())
             item->ResetReferences();
     }
     virtual void PrepareReferenceCounts() {
-        for (T* item = this->GetFirstOfType(0, NxTypeMask()); item;
-             item = this->GetNextOfType(0, NxTypeMask()))
+        for (T* item = this->GetFirst(); item; item = this->GetNext())
             item->PrepareReferenceCount();
     }
 
@@ -71,8 +69,7 @@ protected:
     std::unique_ptr<ObjectList> CloneList() override {
         auto copy =
             std::make_unique<NxLumenItemList>(m_TypeMask, this->GetSortedBy(), m_NextId, m_hTreeFolder);
-        for (T* item = this->GetFirstOfType(0, NxTypeMask()); item;
-             item = this->GetNextOfType(0, NxTypeMask())) {
+        for (T* item = this->GetFirst(); item; item = this->GetNext()) {
             if (std::unique_ptr<T> itemCopy = NxCloneElement(*item))
                 copy->Add(std::move(itemCopy));
         }

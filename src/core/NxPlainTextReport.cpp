@@ -1,5 +1,6 @@
 #include "core/NxPlainTextReport.h"
 
+#include "platform/text/NxTextFileReader.h"
 #include "platform/text/NxTextFileWriter.h"
 
 void NxPlainTextReport::SetPrintMargins(int left, int top, int right, int bottom) {
@@ -22,16 +23,11 @@ std::time_t NxPlainTextReport::CurrentTime() const {
 }
 
 bool NxPlainTextReport::SaveAsText(const QString& path, QString* error) const {
-    // The writer turns every "\n" into CR LF, so the document's own CR LF pairs go in as "\n".
-    std::string lines;
-    lines.reserve(m_text.size());
-    for (size_t i = 0; i < m_text.size(); ++i) {
-        if (m_text[i] == '\r' && i + 1 < m_text.size() && m_text[i + 1] == '\n')
-            continue;
-        lines += m_text[i];
-    }
+    // The writer turns every "\n" into CR LF, so the document's own CR LF pairs go in as "\n",
+    // as the text-mode reader gives them.
+    const NxTextFileReader lines(m_text);
     NxTextFileWriter writer;
-    const bool written = writer.Open(path) && writer.Write(lines) && writer.Close();
+    const bool written = writer.Open(path) && writer.Write(lines.GetContent()) && writer.Close();
     if (!written && error)
         *error = writer.GetErrorText();
     return written;

@@ -123,14 +123,24 @@ NxLumenString NxTypeMask::GetTypeName(int pointerPrefix) const {
 }
 
 NxLumenString NxTypeMask::GetTypeKeyword() const {
+    using namespace NxTypeMaskWords;
     static constexpr struct {
         uint32_t bit;
         const char* keyword;
     } kKeywords[] = {
-        {0x8, "INT32_VAR"},     {0x4000, "INT64_VAR"}, {0x10, "FLOAT_VAR"},    {0x20, "DNTMR_VAR"},
-        {0x2000, "UPTMR_VAR"},  {0x40, "STR_VAR"},     {0x40000, "CMHDL_VAR"}, {0x100, "INT32_TBL"},
-        {0x10000, "INT64_TBL"}, {0x200, "FLOAT_TBL"},  {0x400, "TMR_TBL"},     {0x800, "STR_TBL"},
-        {0x1000, "PTR_TBL"},
+        {kInteger32Variable, "INT32_VAR"},
+        {kInteger64Variable, "INT64_VAR"},
+        {kFloatVariable, "FLOAT_VAR"},
+        {kDownTimerVariable, "DNTMR_VAR"},
+        {kUpTimerVariable, "UPTMR_VAR"},
+        {kStringVariable, "STR_VAR"},
+        {kCommunicationHandle, "CMHDL_VAR"},
+        {kInteger32Table, "INT32_TBL"},
+        {kInteger64Table, "INT64_TBL"},
+        {kFloatTable, "FLOAT_TBL"},
+        {kTimerTable, "TMR_TBL"},
+        {kStringTable, "STR_TBL"},
+        {kPointerTable, "PTR_TBL"},
     };
     NxLumenString keyword;
     for (const auto& entry : kKeywords) {
@@ -139,7 +149,7 @@ NxLumenString NxTypeMask::GetTypeKeyword() const {
             break;
         }
     }
-    if (m_w[3] & NxTypeMaskWords::kPointer)
+    if (m_w[3] & kPointer)
         keyword += "_PTR";
     return keyword;
 }

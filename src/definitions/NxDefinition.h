@@ -16,7 +16,7 @@ public:
 
     NxDefinition() = default;
     NxDefinition(const NxDefinition& other) = default;
-    NxDefinition& operator=(const NxDefinition& other);
+    NxDefinition& operator=(const NxDefinition& other) = default;
     ~NxDefinition() override = default;
 
     // Reads one record of this kind from the file: 1 accepted, 0 refused. The base refuses;

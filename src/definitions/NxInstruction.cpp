@@ -324,12 +324,12 @@ void NxInstruction::AddCrossReferences(NxLumenString documentTitle, NxLumenStrin
 }
 
 int NxInstruction::RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask) {
+    if (IsRetypeExcluded(m_IdOfDefinition))
+        return 0;
     int changed = 0;
     for (size_t i = 0; i < m_pOperandList->GetCount(); ++i) {
         NxOperandSpecifier& operand = *m_pOperandList->GetAt(i);
         if (operand.GetOperandId() != item.GetId() || !operand.GetTypeMask().Intersects(item.GetTypeMask()))
-            continue;
-        if (IsRetypeExcluded(m_IdOfDefinition))
             continue;
         operand.SetTypeMask(newMask);
         changed = 1;

@@ -8,29 +8,6 @@
 
 namespace {
 
-// Field `index` (from 0) of the line split at ':' outside double quotes, trimmed.
-std::string FieldOutsideQuotes(std::string_view line, int index) {
-    bool inQuotes = false;
-    int field = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        const bool atEnd = i == line.size();
-        if (!atEnd && line[i] == '"')
-            inQuotes = !inQuotes;
-        if (!atEnd && (line[i] != ':' || inQuotes))
-            continue;
-        if (field == index)
-            return NxRecordFields::Trim(line.substr(start, i - start));
-        ++field;
-        start = i + 1;
-    }
-    return {};
-}
-
-bool ParseHexId(std::string_view text, uint32_t& id) {
-    return NxScan(text, "%X", &id) == 1;
-}
-
 const NxChannelDescription* FindDescription(const NxChannelDescriptionList& dictionary, uint32_t id) {
     for (const NxChannelDescription& description : dictionary) {
         if (description.m_nId == id)
@@ -47,12 +24,9 @@ std::unique_ptr<NxTLMChannelDefinition> MakeChannelType(uint32_t id,
     NxLumenString name = entry ? entry->m_strName : NxLumenString();
     if ((id & NxJsonLineScanner::OnOffOnlyBits) == NxJsonLineScanner::OnOffOnlyBits)
         name += " on/off only";
-    const auto typeId = static_cast<int32_t>(id);
-    if (!(id & NxTLMChannelDefinition::AnalogBit) || !entry)
-        return std::make_unique<NxTLMChannelDefinition>(typeId, name);
-    return std::make_unique<NxTLMChannelDefinition>(typeId, name, entry->m_strUnits, entry->m_fValues[0],
-                                                    entry->m_fValues[1], entry->m_fValues[2],
-                                                    entry->m_fValues[3], entry->m_bIsTemperature);
+    if (!entry)
+        return std::make_unique<NxTLMChannelDefinition>(static_cast<int32_t>(id), name);
+    return NxTLMChannelDefinition::FromDescription(*entry, name);
 }
 
 } // namespace
@@ -68,11 +42,11 @@ bool NxJsonLineScanner::NextLine() {
 }
 
 std::string NxJsonLineScanner::GetKey() const {
-    return NxToLowerAscii(FieldOutsideQuotes(m_line, 0));
+    return NxToLowerAscii(GetDelimitedField(m_line, 1, ':', false));
 }
 
 std::string NxJsonLineScanner::GetValue() const {
-    return FieldOutsideQuotes(m_line, 1);
+    return GetDelimitedField(m_line, 2, ':', false);
 }
 
 std::string NxJsonLineScanner::Unquote(std::string_view text) {
@@ -113,7 +87,7 @@ NxJsonLineScanner::ReadChannelTypes(const NxChannelDescriptionList& dictionary) 
         const std::string first = NxRecordFields::Trim(m_line.substr(0, m_line.find(',')));
         uint32_t id = 0;
         // A line without an id (an opening bracket of its own, say) names no channel type.
-        if (ParseHexId(Unquote(first), id))
+        if (NxRecordFields::ParseHex(Unquote(first), id))
             list->push_back(MakeChannelType(id, dictionary));
     }
     return nullptr;
@@ -144,7 +118,7 @@ int NxJsonLineScanner::ReadChannelDescriptions(int channelCount, const NxChannel
                     return 0;
             } else if (property == "defaultchanneltype") {
                 uint32_t id = 0;
-                if (ParseHexId(GetUnquotedValue(), id))
+                if (NxRecordFields::ParseHex(GetUnquotedValue(), id))
                     channelSlots.SetDefaultChannelTypeId(first, last, static_cast<int32_t>(id));
             } else if (property == "channeltypes") {
                 std::unique_ptr<NxTLMChannelTypeList> list = ReadChannelTypes(dictionary);

@@ -23,10 +23,7 @@ public:
     // A new list holding a copy of each element; elements that make no copy are skipped.
     virtual std::unique_ptr<NxOperandList<T>> Clone() const {
         auto copy = std::make_unique<NxOperandList<T>>();
-        for (const auto& slot : this->Slots()) {
-            if (std::unique_ptr<T> element = NxCloneElement<T>(*slot))
-                copy->AddTail(std::move(element));
-        }
+        copy->CopyFrom(*this);
         return copy;
     }
 

@@ -1,5 +1,6 @@
 #include "definitions/NxTLMChannelDefinition.h"
 
+#include "core/NxChannelDescription.h"
 #include "platform/text/NxFormat.h"
 
 NX_IMPLEMENT_DYNAMIC(NxTLMChannelDefinition, NxDefinition, 0)
@@ -13,6 +14,16 @@ NxTLMChannelDefinition::NxTLMChannelDefinition(int32_t typeId, NxLumenString nam
     : m_nTypeId(typeId), m_strTypeName(std::move(name)),
       m_strUnits(std::move(units)), m_fRangeValues{firstRangeValue, rangeLow, rangeHigh, fourthRangeValue},
       m_bIsTemperature(isTemperature) {}
+
+std::unique_ptr<NxTLMChannelDefinition>
+NxTLMChannelDefinition::FromDescription(const NxChannelDescription& record, NxLumenString name) {
+    const auto typeId = static_cast<int32_t>(record.m_nId);
+    if (!(record.m_nId & AnalogBit))
+        return std::make_unique<NxTLMChannelDefinition>(typeId, std::move(name));
+    return std::make_unique<NxTLMChannelDefinition>(
+        typeId, std::move(name), record.m_strUnits, record.m_fValues[0], record.m_fValues[1],
+        record.m_fValues[2], record.m_fValues[3], record.m_bIsTemperature);
+}
 
 NxLumenString NxTLMChannelDefinition::GetDisplayName() const {
     const auto id = static_cast<uint32_t>(m_nTypeId);

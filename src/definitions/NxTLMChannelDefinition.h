@@ -11,6 +11,9 @@
 #include "definitions/NxDefinition.h"
 
 #include <cstdint>
+#include <memory>
+
+struct NxChannelDescription;
 
 class NxTLMChannelDefinition : public NxDefinition {
     NX_DECLARE_DYNAMIC(NxTLMChannelDefinition)
@@ -24,6 +27,11 @@ public:
     NxTLMChannelDefinition(int32_t typeId, NxLumenString name);
     NxTLMChannelDefinition(int32_t typeId, NxLumenString name, NxLumenString units, float firstRangeValue,
                            float rangeLow, float rangeHigh, float fourthRangeValue, int32_t isTemperature);
+
+    // The channel type of a dictionary record under the given name: an analog type (AnalogBit)
+    // with the record's units, range values and temperature flag, any other with its id only.
+    static std::unique_ptr<NxTLMChannelDefinition> FromDescription(const NxChannelDescription& record,
+                                                                   NxLumenString name);
 
     int32_t GetTypeId() const { return m_nTypeId; }
     // The channel type's name.

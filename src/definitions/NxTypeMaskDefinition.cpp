@@ -2,7 +2,6 @@
 
 #include "definitions/NxRecordFields.h"
 #include "platform/text/NxScan.h"
-#include "platform/text/NxTextFileReader.h"
 
 NX_IMPLEMENT_DYNAMIC(NxTypeMaskDefinition, NxDefinition, 0)
 
@@ -26,7 +25,7 @@ int NxTypeMaskDefinition::ReadRecord(NxTextFileReader& file) {
 
     std::string field;
     uint32_t bit = 0;
-    if (!fields.TakeRaw(",", field) || NxScan(field, "%X", &bit) != 1)
+    if (!fields.TakeHex(",", bit))
         return 0;
     if (!fields.TakeRaw(",", field))
         return 0;
@@ -38,7 +37,7 @@ int NxTypeMaskDefinition::ReadRecord(NxTextFileReader& file) {
     m_TypeMask = NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
 
     uint32_t flags = 0;
-    if (!fields.TakeRaw(",", field) || NxScan(field, "%X", &flags) != 1)
+    if (!fields.TakeHex(",", flags))
         return 0;
     SetFlags(flags);
     // The name is the rest of the line, commas included.

@@ -1,9 +1,7 @@
 #include "items/NxControllerText.h"
 
 #include "core/MessageService.h"
-#include "items/NxLumenVariable.h"
 #include "platform/text/NxFormat.h"
-#include "platform/text/NxTextFileWriter.h"
 
 #include <algorithm>
 
@@ -18,14 +16,6 @@ bool IsLineText(std::string_view text) {
 
 bool IsQuotableText(std::string_view text) {
     return IsLineText(text) && text.find('"') == std::string_view::npos;
-}
-
-int WriteItemLines(const NxLumenVariable& item, NxTextFileWriter& file, const std::string& lines) {
-    if (lines.empty())
-        return 1;
-    if (!item.CheckNameForControllerCode())
-        return 0;
-    return file.Write(lines) ? 1 : 0;
 }
 
 void ReportUnsafeText(const NxLumenString& what) {

@@ -1,16 +1,13 @@
 #pragma once
 // Rules for text that an item writes into generated controller code. Item names are checked by
-// NxLumenVariable::CheckNameForControllerCode; free text (initial values of string tables,
-// string literals) is checked here, so that no stored text can end a controller line early or
-// close a quoted string and so add controller words of its own.
+// NxLumenVariable::CheckNameForControllerCode (before NxLumenVariable::EmitControllerCode
+// writes a pass's lines); free text (initial values of string tables, string literals) is
+// checked here, so that no stored text can end a controller line early or close a quoted
+// string and so add controller words of its own.
 
 #include "core/NxLumenString.h"
 
-#include <string>
 #include <string_view>
-
-class NxLumenVariable;
-class NxTextFileWriter;
 
 namespace NxControllerText {
 
@@ -20,12 +17,6 @@ bool IsLineText(std::string_view text);
 // True when the text can stand between the quotes of a controller string (" text"): a line
 // text without a double quote.
 bool IsQuotableText(std::string_view text);
-
-// Writes the lines an item produced for one pass. No lines: nothing is written and the answer
-// is 1. Otherwise the item's name is checked first (a name that is not a valid item name shows
-// the compile error and answers 0, nothing written); then the lines are written in one piece
-// and the answer is 0 when the file refused them.
-int WriteItemLines(const NxLumenVariable& item, NxTextFileWriter& file, const std::string& lines);
 
 // Shows the compile error for free text of an item that cannot be written into controller
 // code; what names the text ("the initial value of string table \"T\"").

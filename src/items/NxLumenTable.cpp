@@ -2,7 +2,6 @@
 
 #include "core/NxRecordBytes.h"
 #include "core/NxXmlDump.h"
-#include "items/NxControllerText.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
@@ -61,7 +60,7 @@ int NxLumenTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         return 0;
     if (m_Id < -1 || pass != NxControllerPass::ArrayEntries)
         return 1;
-    return NxControllerText::WriteItemLines(*this, file, NxFormat("}%s ,\n", m_strName.c_str()));
+    return EmitControllerCode(file, NxFormat("}%s ,\n", m_strName.c_str()));
 }
 
 std::unique_ptr<NxLumenItem> NxLumenTable::Clone() const {
@@ -132,8 +131,7 @@ int NxLumenTable::WriteNumericTableCode(NxTextFileWriter& file, int pass, const 
         return 0;
     if (m_Id < -1)
         return 1;
-    return NxControllerText::WriteItemLines(*this, file,
-                                            FormatNumericTableLines(pass, declaringWord, value, storeWord));
+    return EmitControllerCode(file, FormatNumericTableLines(pass, declaringWord, value, storeWord));
 }
 
 void NxLumenTable::AppendNumericReportRow(NxRichTextDocument& report, int withDescription,

@@ -6,7 +6,6 @@
 #include "core/NxRichTextDocument.h"
 #include "core/NxSubroutineParameters.h"
 #include "database/NxDataDude.h"
-#include "items/NxControllerText.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
@@ -296,7 +295,11 @@ bool NxLumenVariable::CheckNameForControllerCode() const {
 }
 
 int NxLumenVariable::EmitControllerCode(NxTextFileWriter& file, std::string_view code) const {
-    return NxControllerText::WriteItemLines(*this, file, std::string(code));
+    if (code.empty())
+        return 1;
+    if (!CheckNameForControllerCode())
+        return 0;
+    return file.Write(code) ? 1 : 0;
 }
 
 std::string NxLumenVariable::FormatValueVariableLines(int pass, const char* declaringWord,

@@ -6,7 +6,6 @@
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxControllerText.h"
 #include "items/NxPointerVariable.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
@@ -93,7 +92,7 @@ int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     case NxControllerPass::PersistentDeclarations:
         if (persistent)
             lines = NxFormat("%ld %d PTABLE PTBL_%s\n", m_dwNumberOfElements,
-                             static_cast<int32_t>(m_bySecurity | kFlagPersistent), name);
+                             DeclarationFlagWord(pass, false), name);
         break;
     case NxControllerPass::Declarations:
         if (!persistent)
@@ -121,7 +120,7 @@ int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     default:
         break;
     }
-    return NxControllerText::WriteItemLines(*this, file, lines);
+    return EmitControllerCode(file, lines);
 }
 
 void* NxPointerTable::Inspect() {

@@ -9,7 +9,6 @@
 #include "core/NxXmlDump.h"
 #include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
-#include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -114,11 +113,8 @@ int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
                 MB_OK | MB_ICONERROR);
             return 0;
         }
-        int32_t flags = static_cast<int32_t>(m_bySecurity);
-        if (pass == NxControllerPass::PersistentDeclarations)
-            flags = static_cast<int32_t>(m_bySecurity | kFlagPersistent);
-        else if (pass == NxControllerPass::Declarations)
-            flags = DeclarationFlagWord(pass);
+        // Only the run-file declaration carries the on-download bit.
+        const int32_t flags = DeclarationFlagWord(pass, pass == NxControllerPass::Declarations);
         lines = NxFormat("%s %d POINTER PTR_%s\n", placeholder.c_str(), flags, name);
     } else if (pass == NxControllerPass::ArrayEntries) {
         lines = NxFormat("Ptr' PTR_%s ,\n", name);
@@ -133,7 +129,7 @@ int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         else
             lines = NxFormat("0 MoveToPointer PTR_%s\n", name);
     }
-    return NxControllerText::WriteItemLines(*this, file, lines);
+    return EmitControllerCode(file, lines);
 }
 
 void* NxPointerVariable::Inspect() {

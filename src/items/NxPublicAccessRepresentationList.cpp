@@ -35,22 +35,17 @@ void NxPublicAccessRepresentationList::Serialize(NxArchive& ar) {
         ar << version;
         NxXmlDump::OpenObject("<NxPublicAccessRepresentationList>");
         NxXmlDump::WriteField(&version, "nVersion");
-        ar.WriteCount(static_cast<uint32_t>(GetCount()));
-        for (const auto& slot : Slots())
-            ar.WriteObject(slot.get());
+        NxListArchive::StoreElements(ar, Slots());
         NxXmlDump::CloseObject("</NxPublicAccessRepresentationList>");
         return;
     }
 
     int32_t version = 0;
     ar >> version;
-    const uint32_t count = NxListArchive::ReadElementCount(ar);
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<NxObject> object =
-            NxListArchive::ReadOwnedObject(ar, NX_RUNTIME_CLASS(NxPublicAccessRepresentation));
-        AddTail(std::unique_ptr<NxPublicAccessRepresentation>(
-            static_cast<NxPublicAccessRepresentation*>(object.release())));
-    }
+    NxListArchive::LoadElements<NxPublicAccessRepresentation>(
+        ar, [this](std::unique_ptr<NxPublicAccessRepresentation> representation) {
+            AddTail(std::move(representation));
+        });
 }
 
 void NxPublicAccessRepresentationList::FormatOwnerExportFields(NxLumenString& out, int ownerId,

@@ -1,7 +1,6 @@
 #include "items/NxStreamVariable.h"
 
 #include "core/NxLumenApp.h"
-#include "core/NxRecordBytes.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -11,7 +10,6 @@
 #include "platform/text/NxTextFileWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 NX_IMPLEMENT_SERIAL(NxStreamVariable, NxStringVariable, 1 | NxVersionableSchema)
 

@@ -152,7 +152,7 @@ int NxStringTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     default:
         break;
     }
-    return NxControllerText::WriteItemLines(*this, file, lines);
+    return EmitControllerCode(file, lines);
 }
 
 void* NxStringTable::Inspect() {

@@ -14,7 +14,6 @@
 #include "platform/text/NxTextFileWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 NX_IMPLEMENT_SERIAL(NxStringVariable, NxLumenVariable, 2 | NxVersionableSchema)
 
@@ -26,9 +25,10 @@ constexpr const char* kTypeText = "String";
 constexpr int kLabelWidth = 16;
 
 // The value's bytes up to the first zero byte.
-std::string_view ValueText(const NxVintraString& value) {
-    const char* data = value.GetData();
-    return data ? std::string_view(data, strnlen(data, value.GetLength())) : std::string_view();
+NxLumenString ValueText(const NxVintraString& value) {
+    NxLumenString text;
+    value.ToString(text);
+    return text;
 }
 
 // The first count bytes of the value (all of it when it is shorter).
@@ -96,7 +96,7 @@ int NxStringVariable::WriteStringCode(NxTextFileWriter& file, int pass, const ch
     const char* name = m_strName.c_str();
     const unsigned width = m_wMaxStringLength;
     const bool persistent = m_nScope == NxVariableScope::GlobalPersistent;
-    const std::string value(ValueText(m_InitializeValue));
+    const NxLumenString value = ValueText(m_InitializeValue);
     std::string code;
     switch (pass) {
     case NxControllerPass::PersistentDeclarations:
@@ -153,18 +153,14 @@ std::unique_ptr<NxLumenItem> NxStringVariable::Clone() const {
 void NxStringVariable::FormatExportFields(NxLumenString& out) const {
     NxLumenString keyword;
     GetInitKindKeyword(keyword);
-    const std::string value(ValueText(m_InitializeValue));
+    const NxLumenString value = ValueText(m_InitializeValue);
     out = NxFormat("%s, \"%s\", %d, %d, %d", keyword.c_str(), value.c_str(),
                    static_cast<int>(m_wMaxStringLength), m_bPublicAccess ? 1 : 0,
                    m_bPublicAccessWrites ? 1 : 0);
 }
 
 void NxStringVariable::GetInitializeValueText(NxLumenString& out) const {
-    out = NxLumenString(ValueText(m_InitializeValue));
-}
-
-NxLumenString NxStringVariable::GetTypeText() const {
-    return m_strTypeText;
+    out = ValueText(m_InitializeValue);
 }
 
 bool NxStringVariable::IsEqualTo(const NxLumenVariable& other) const {
@@ -180,7 +176,7 @@ void NxStringVariable::PrintDetails(NxLumenString& out, const NxLumenString& ext
 }
 
 void NxStringVariable::FormatDatabaseReportLine(NxRichTextDocument& report, int withDescription) const {
-    const std::string value(ValueText(m_InitializeValue));
+    const NxLumenString value = ValueText(m_InitializeValue);
     report.AppendString(NxLumenString(
         NxFormat("%-50s %-5s  %4d    %3d      %s\r\n", m_strName.c_str(), GetInitKindAbbreviation().c_str(),
                  static_cast<int>(m_wMaxStringLength), GetReferenceCount(), value.c_str())));

@@ -44,7 +44,6 @@ public:
     // "%s, \"%s\", %d, %d, %d": keyword, value text, width, public access, public access writes.
     void FormatExportFields(NxLumenString& out) const override;
     void GetInitializeValueText(NxLumenString& out) const override;
-    NxLumenString GetTypeText() const override;
     bool IsEqualTo(const NxLumenVariable& other) const override;
     // The base block with a "MAX LENGTH:" line in front of the caller's extra lines.
     void PrintDetails(NxLumenString& out, const NxLumenString& extraLines) const override;

@@ -55,10 +55,6 @@ void NxTimerVariable::Serialize(NxArchive& ar) {
     NxLumenVariable::Serialize(ar);
 }
 
-void NxTimerVariable::ToRecord(std::span<uint8_t> record) const {
-    NxLumenVariable::ToRecord(record);
-}
-
 int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     if (!file.IsOpen())
         return 0;

@@ -22,7 +22,6 @@ public:
     ~NxTimerVariable() override;
 
     void Serialize(NxArchive& ar) override;
-    void ToRecord(std::span<uint8_t> record) const override;
     // A subroutine passed parameter (id below -1) writes nothing in any pass.
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     void* Inspect() override;

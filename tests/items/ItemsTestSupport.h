@@ -40,6 +40,15 @@ inline NxVintraString Bytes(std::string_view text) {
     return NxVintraString(text.data(), static_cast<uint16_t>(text.size()));
 }
 
+// A timer made an up timer, as the Edit Variable dialog makes one: the up-timer mask and type text.
+inline std::unique_ptr<NxTimerVariable> NewUpTimer(int initKind = NxInitKind::OnDownload) {
+    auto timer = std::make_unique<NxTimerVariable>();
+    timer->SetTypeMask(W3(0x2000));
+    timer->SetTypeText("Up Timer");
+    timer->SetInitKind(initKind);
+    return timer;
+}
+
 // A default object of every variable kind that is not a table or a pointer, in the order
 // float, 32-bit, 64-bit, timer, string, communication handle.
 inline std::vector<std::unique_ptr<NxLumenVariable>> EveryVariableKind() {

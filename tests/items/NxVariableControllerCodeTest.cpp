@@ -24,14 +24,6 @@ std::unique_ptr<NxLumenItem> Named(std::unique_ptr<T> item, const char* name, ui
     return item;
 }
 
-std::unique_ptr<NxLumenItem> UpTimer(int initKind) {
-    auto timer = std::make_unique<NxTimerVariable>();
-    timer->SetTypeMask(W3(0x2000));
-    timer->SetTypeText("Up Timer");
-    timer->SetInitKind(initKind);
-    return Named(std::move(timer), "T2");
-}
-
 std::unique_ptr<NxLumenItem> StringOf(std::string_view value, uint16_t width, int scope, int initKind,
                                       uint8_t security) {
     auto item = std::make_unique<NxStringVariable>(
@@ -97,9 +89,9 @@ const CodeCase kCodeCases[] = {
     {"down timer on download never carries 0x40000000",
      [] { return Named(std::make_unique<NxTimerVariable>(), "T1"); },
      "[2]0 TVAR ^T1\r\n[3]^T1 ,\r\n[6]0.0 ^T1 @!\r\n[7]0 TVAR ^T1\r\n"},
-    {"up timer on run", [] { return UpTimer(1); },
+    {"up timer on run", [] { return Named(NewUpTimer(1), "T2"); },
      "[2]0 UTVAR ^T2\r\n[3]^T2 ,\r\n[5]0.0 ^T2 SetTimer\r\n[7]0 UTVAR ^T2\r\n"},
-    {"up timer on download", [] { return UpTimer(0); },
+    {"up timer on download", [] { return Named(NewUpTimer(0), "T2"); },
      "[2]0 UTVAR ^T2\r\n[3]^T2 ,\r\n[6]0.0 ^T2 SetTimer\r\n[7]0 UTVAR ^T2\r\n"},
     {"persistent down timer",
      [] {

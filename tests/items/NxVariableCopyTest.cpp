@@ -21,13 +21,6 @@ using namespace items_test;
 
 namespace {
 
-std::unique_ptr<NxLumenVariable> UpTimer() {
-    auto timer = std::make_unique<NxTimerVariable>();
-    timer->SetTypeMask(W3(0x2000));
-    timer->SetTypeText("Up Timer");
-    return timer;
-}
-
 struct CopyCase {
     const char* what;
     std::function<std::unique_ptr<NxLumenVariable>()> make;
@@ -44,7 +37,7 @@ const CopyCase kCopyCases[] = {
      [](NxLumenVariable& v) { static_cast<NxFloatVariable&>(v).SetInitializeValue(2.5f); }},
     {"down timer", [] { return std::make_unique<NxTimerVariable>(); },
      [](NxLumenVariable& v) { v.SetInitKind(1); }},
-    {"up timer", [] { return UpTimer(); }, [](NxLumenVariable& v) { v.SetPublicAccessRead(); }},
+    {"up timer", [] { return NewUpTimer(); }, [](NxLumenVariable& v) { v.SetPublicAccessRead(); }},
     {"string", [] { return std::make_unique<NxStringVariable>(Bytes("a"), 10); },
      [](NxLumenVariable& v) {
          auto& text = static_cast<NxStringVariable&>(v);
@@ -127,7 +120,7 @@ TEST(VariableCopy, CopyTableRowsServeOnlyTheirOwnClass) {
     NxInteger64Variable wide(2);
     EXPECT_EQ(NxItemCopyTable::CopyInPlace(narrow, wide), 0);
     NxTimerVariable down;
-    const std::unique_ptr<NxLumenVariable> up = UpTimer();
+    const std::unique_ptr<NxLumenVariable> up = NewUpTimer();
     EXPECT_EQ(NxItemCopyTable::CopyInPlace(down, *up), 1) << "the timer row serves both timer kinds";
     EXPECT_EQ(down.GetTypeText(), "Up Timer");
     EXPECT_EQ(down.GetTypeMask(), W3(0x2000));
@@ -140,7 +133,7 @@ TEST(VariableCopy, CopyTableRowsServeOnlyTheirOwnClass) {
         {std::make_unique<NxInteger64Variable>(), 5},
         {std::make_unique<NxFloatVariable>(), 6},
         {std::make_unique<NxTimerVariable>(), 7},
-        {UpTimer(), 7},
+        {NewUpTimer(), 7},
         {std::make_unique<NxStringVariable>(), 8},
         {std::make_unique<NxStreamVariable>(), 9},
     };

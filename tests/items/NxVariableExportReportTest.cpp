@@ -27,14 +27,6 @@ std::unique_ptr<NxLumenVariable> Published(std::unique_ptr<NxLumenVariable> item
     return item;
 }
 
-std::unique_ptr<NxLumenVariable> UpTimer() {
-    auto timer = std::make_unique<NxTimerVariable>();
-    timer->SetTypeMask(W3(0x2000));
-    timer->SetTypeText("Up Timer");
-    timer->SetInitKind(1);
-    return timer;
-}
-
 struct ExportCase {
     const char* what;
     std::function<std::unique_ptr<NxLumenVariable>()> make;
@@ -64,7 +56,7 @@ const ExportCase kExportCases[] = {
     {"persistent 64-bit",
      [] { return Published(std::make_unique<NxInteger64Variable>(-9000000000LL, true, 1, 4), false, false); },
      "PERSISTENT, -9000000000"},
-    {"published timer", [] { return Published(UpTimer(), true, true); }, "1"},
+    {"published timer", [] { return Published(NewUpTimer(1), true, true); }, "1"},
     {"timer not published", [] { return Published(std::make_unique<NxTimerVariable>(), false, true); }, "0"},
     {"string with its width and flags",
      [] { return Published(std::make_unique<NxStringVariable>(Bytes("hello"), 10), true, true); },
@@ -130,7 +122,7 @@ const std::vector<ReportCase>& ReportCases() {
          Name("Loc") + " INT      " + "     " + " " + "         7      1\r\n"},
         {"down timer", [] { return Counted(std::make_unique<NxTimerVariable>(), "T1", 4); },
          Name("T1") + " DN TIMER DWNLD                 4\r\n"},
-        {"up timer", [] { return Counted(UpTimer(), "T2", 0); },
+        {"up timer", [] { return Counted(NewUpTimer(1), "T2", 0); },
          Name("T2") + " UP TIMER RUN                   0\r\n"},
         {"string", [] { return Counted(std::make_unique<NxStringVariable>(Bytes("hello"), 10), "Msg", 5); },
          Name("Msg") + " DWNLD    10      5      hello\r\n"},

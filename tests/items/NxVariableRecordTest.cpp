@@ -70,10 +70,7 @@ std::vector<RecordCase> RecordCases() {
                          .Text(236, "1311768467463790320")});
     cases.push_back({"up timer fills only the head and the variable part",
                      [] {
-                         auto item = std::make_unique<NxTimerVariable>();
-                         item->SetTypeMask(W3(0x2000));
-                         item->SetTypeText("Up Timer");
-                         item->SetInitKind(1);
+                         auto item = NewUpTimer(1);
                          item->SetPublicAccessRead();
                          item->SetPublicAccessWrite();
                          Describe(*item, "Clock", 6, 0, " ", 0);

@@ -1,5 +1,7 @@
 #include "platform/system/NxNetworkAddress.h"
 
+#include "platform/text/NxNoCase.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -18,10 +20,6 @@ bool CheckIpField(const std::string& field, std::string& message) {
     return true;
 }
 
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 } // namespace
 
 bool IsValidIpAddress(std::string_view text, std::string& message) {
@@ -35,7 +33,7 @@ bool IsValidIpAddress(std::string_view text, std::string& message) {
             field.clear();
             continue;
         }
-        if (c < '0' || c > '9') {
+        if (!NxIsAsciiDigit(c)) {
             message = "Invalid character in IP Address.";
             return false;
         }
@@ -64,7 +62,7 @@ bool IsValidHostName(std::string_view text, std::string& message) {
         return false;
     }
     for (char c : text) {
-        if (!IsAsciiLetterOrDigit(c) && c != '-' && c != '.') {
+        if (!NxIsAsciiAlnum(c) && c != '-' && c != '.') {
             message = "Invalid character in Host Name";
             return false;
         }

@@ -1,5 +1,7 @@
 #include "platform/system/NxVersionText.h"
 
+#include "platform/text/NxNoCase.h"
+
 #include <optional>
 
 namespace {
@@ -9,7 +11,7 @@ public:
     explicit VersionScanner(std::string_view text) : m_text(text) {}
 
     void SkipBlanks() {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+        while (m_pos < m_text.size() && NxIsSpace(m_text[m_pos]))
             ++m_pos;
     }
 
@@ -21,7 +23,7 @@ public:
     }
 
     std::optional<char> TakeLowerLetter() {
-        if (m_pos >= m_text.size() || m_text[m_pos] < 'a' || m_text[m_pos] > 'z')
+        if (m_pos >= m_text.size() || !NxIsAsciiLower(m_text[m_pos]))
             return std::nullopt;
         return m_text[m_pos++];
     }
@@ -35,7 +37,7 @@ public:
             negative = m_text[m_pos++] == '-';
         size_t start = m_pos;
         long value = 0;
-        while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') {
+        while (m_pos < m_text.size() && NxIsAsciiDigit(m_text[m_pos])) {
             if (value <= 255)
                 value = value * 10 + (m_text[m_pos] - '0');
             ++m_pos;
@@ -50,10 +52,6 @@ public:
     }
 
 private:
-    static bool IsBlank(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-
     std::string_view m_text;
     size_t m_pos = 0;
 };
