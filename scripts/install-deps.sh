@@ -6,6 +6,6 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config bison \
-    qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins libqscintilla2-qt6-dev \
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins libqscintilla2-qt6-dev \
     libsqlite3-dev libzip-dev libjsonparser-dev \
     libgtest-dev libgmock-dev libbenchmark-dev >/dev/null

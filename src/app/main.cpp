@@ -1,6 +1,6 @@
 // zelcontrol: the program's entry point.
 
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 
 #include <QApplication>
 

@@ -7,13 +7,12 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "database/NxFlowchartDocumentSeam.h"
 #include "platform/archive/NxArchiveDocument.h"
 
 #include <cstdint>
 
-class NxLumenItem;
-
-class NxFlowchartDocument : public NxArchiveDocument {
+class NxFlowchartDocument : public NxArchiveDocument, public NxFlowchartDocumentSeam {
 public:
     explicit NxFlowchartDocument(int id) : m_Id(id) {}
     NxFlowchartDocument(const NxFlowchartDocument&) = delete;
@@ -23,24 +22,24 @@ public:
     int GetId() const { return m_Id; }
     int GetFlowchartId() const override { return m_Id; }
     // The path of the document's file.
-    const NxFileName& GetPathName() const { return m_strPathName; }
+    const NxFileName& GetPathName() const override { return m_strPathName; }
     void SetPathName(NxFileName path) { m_strPathName = std::move(path); }
 
     // Creates a block of type 0 (action), 1 (condition) or 2 (continue) with the document's
     // defaults at (x, y), gives it the next graphic id and the name and adds it to the
     // document's scope; 1 when a block was made, 0 for any other type.
-    virtual int AddBlock(const NxLumenString& name, int blockType, int x, int y);
+    int AddBlock(const NxLumenString& name, int blockType, int x, int y) override;
     // When the document has a view, centres its first view on the block with id 0.
-    virtual void CenterFirstViewOnFirstBlock();
+    void CenterFirstViewOnFirstBlock() override;
     // Every instruction block gives the operands that refer to the item the new kind, and
     // every graphic of the scope is written back; 1 when any block changed.
-    virtual int RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask);
-    virtual void SetNeedsCompile(int needsCompile);
-    virtual void SetModifiedFlag(int modified);
+    int RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask) override;
+    void SetNeedsCompile(int needsCompile) override;
+    void SetModifiedFlag(int modified) override;
     // Saves the document to the path; nonzero on success.
-    virtual int OnSaveDocument(const NxFileName& path);
+    int OnSaveDocument(const NxFileName& path) override;
     // Closes the document, which may delete it: nothing may touch it afterwards.
-    virtual void OnCloseDocument();
+    void OnCloseDocument() override;
 
 protected:
     int32_t m_Id;

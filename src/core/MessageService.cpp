@@ -1,6 +1,6 @@
 #include "core/MessageService.h"
 
-#include "core/NxLumenApp.h"
+#include "core/NxAppCore.h"
 #include "platform/strings/NxStrings.h"
 
 #include <cstdio>
@@ -41,7 +41,7 @@ int NxMessageCloseAnswer(uint32_t flags) {
 }
 
 int NxMessageBox(std::string_view text, uint32_t flags, std::string_view caption) {
-    NxLumenApp* app = NxGetApp();
+    NxAppCore* app = NxGetAppCore();
     if (!app) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         return NxMessageDefaultAnswer(flags);

@@ -1,7 +1,7 @@
 #include "core/NxLumenItem.h"
 
 #include "core/NxItemRecordHead.h"
-#include "core/NxLumenApp.h"
+#include "core/NxAppCore.h"
 #include "core/NxLumenObjectList.h"
 #include "core/NxNameUsage.h"
 #include "core/NxRecordBytes.h"
@@ -328,7 +328,7 @@ void NxLumenItem::AddCrossReference(NxLumenString chart, NxLumenString block, Nx
 
 NxLumenString NxLumenItem::MakeUniqueName(int scopeKind, int scopeId) const {
     NxLumenString base = m_strName.empty() ? NxLumenString("VelkControlItem") : m_strName;
-    NxNameUsage* usage = NxGetApp() ? NxGetApp()->GetNameUsage() : nullptr;
+    NxNameUsage* usage = NxGetAppCore() ? NxGetAppCore()->GetNameUsage() : nullptr;
     for (int n = 0;; ++n) {
         NxLumenString candidate(NxFormat("%s_%d", base.c_str(), n));
         if (candidate.size() > static_cast<size_t>(kMaxNameLength)) {
@@ -344,8 +344,8 @@ NxLumenString NxLumenItem::MakeUniqueName(int scopeKind, int scopeId) const {
 }
 
 NxLumenString NxLumenItem::GetInspectionName() const {
-    const NxLumenApp* app = NxGetApp();
-    if (m_Id >= 0 || !app || app->GetMode() != NxLumenApp::modeDebug)
+    const NxAppCore* app = NxGetAppCore();
+    if (m_Id >= 0 || !app || app->GetMode() != NxAppCore::modeDebug)
         return m_strName;
     const NxSubroutineParameters* parameters = app->FindSubroutineParameters(m_IdOfOwningDocument);
     if (!parameters)

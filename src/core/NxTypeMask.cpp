@@ -1,10 +1,7 @@
 #include "core/NxTypeMask.h"
 
-#include "core/NxLumenApp.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
-#include "definitions/NxDefinitionList.h"
-#include "definitions/NxTypeMaskDefinition.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
 
@@ -14,12 +11,6 @@ namespace {
 
 constexpr uint32_t kValidBits[NxTypeMask::kWordCount] = {0xF00F03FFu, 0x300077FFu, 0xFFFF733Fu, 0x8005FF7Fu,
                                                          0x7u};
-
-// The type-mask definitions in load order; none while no application object exists.
-const NxDefinitionList<NxTypeMaskDefinition>* TypeMaskDefinitions() {
-    const NxLumenApp* app = NxGetApp();
-    return app ? &app->GetTypeMaskDefinitions() : nullptr;
-}
 
 } // namespace
 
@@ -90,38 +81,6 @@ bool NxTypeMask::ContainsUnitTypes(uint32_t unitTypeLow, uint32_t unitTypeHigh) 
     return (m_w[2] & unitTypeLow) == unitTypeLow && (m_w[4] & unitTypeHigh) == unitTypeHigh;
 }
 
-NxLumenString NxTypeMask::GetTypeName(int pointerPrefix) const {
-    using namespace NxTypeMaskWords;
-    NxTypeMask w(*this);
-    // A mask that holds the plain digital input or output bit besides other kinds is named
-    // after the other kinds.
-    const auto hasOtherThan = [&w](uint32_t bit) {
-        NxTypeMask rest(w);
-        rest.m_w[0] &= ~bit;
-        return rest.IsNonEmpty();
-    };
-    if (w.m_w[0] & kPlainDigitalInput) {
-        if (hasOtherThan(kPlainDigitalInput))
-            w.m_w[0] &= ~kPlainDigitalInput;
-    } else if ((w.m_w[0] & kPlainDigitalOutput) && hasOtherThan(kPlainDigitalOutput)) {
-        w.m_w[0] &= ~kPlainDigitalOutput;
-    }
-
-    NxLumenString text;
-    if (pointerPrefix && (w.m_w[3] & kPointer))
-        text = "Pointer to ";
-    if (const auto* definitions = TypeMaskDefinitions()) {
-        for (size_t i = 0; i < definitions->GetCount(); ++i) {
-            const NxTypeMaskDefinition& definition = *definitions->GetAt(i);
-            if (definition.GetTypeMask().Intersects(w)) {
-                text += definition.GetName();
-                break;
-            }
-        }
-    }
-    return text;
-}
-
 NxLumenString NxTypeMask::GetTypeKeyword() const {
     using namespace NxTypeMaskWords;
     static constexpr struct {
@@ -152,26 +111,6 @@ NxLumenString NxTypeMask::GetTypeKeyword() const {
     if (m_w[3] & kPointer)
         keyword += "_PTR";
     return keyword;
-}
-
-int NxTypeMask::ListMatchingTypes(std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names,
-                                  uint32_t filter) const {
-    const auto* definitions = TypeMaskDefinitions();
-    if (!definitions)
-        return 0;
-    int count = 0;
-    for (size_t i = 0; i < definitions->GetCount(); ++i) {
-        const NxTypeMaskDefinition& definition = *definitions->GetAt(i);
-        if (!definition.GetTypeMask().Intersects(*this))
-            continue;
-        const uint32_t flags = definition.GetFlags();
-        if (flags != 0 && (flags & filter) == 0)
-            continue;
-        masks.push_back(definition.GetTypeMask());
-        names.push_back(definition.GetName());
-        ++count;
-    }
-    return count;
 }
 
 void NxTypeMask::Serialize(NxArchive& ar) {

@@ -52,16 +52,9 @@ public:
     // True when every bit of the low half is set in w2 and every bit of the high half in w4.
     bool ContainsUnitTypes(uint32_t unitTypeLow, uint32_t unitTypeHigh) const;
 
-    // The display name of the kind from the application's type-mask definitions; with the
-    // flag nonzero a pointer mask starts with "Pointer to ".
-    NxLumenString GetTypeName(int pointerPrefix) const;
     // The keyword of the variable or table kind in w3 ("INT32_VAR", ...), "_PTR" appended for a
     // pointer; empty when w3 holds no variable or table kind.
     NxLumenString GetTypeKeyword() const;
-    // Appends the mask and name of every type-mask definition that intersects this mask and
-    // whose flags word is 0 or shares a bit with the filter; returns how many were appended.
-    int ListMatchingTypes(std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names,
-                          uint32_t filter) const;
 
     void Serialize(NxArchive& ar) override;
 

@@ -1,40 +1,55 @@
 #pragma once
 // The dialogs and inspection windows the model opens. The model never creates a window itself:
 // where it opens a dialog or shows an inspection window it calls an operation of the
-// application's UiHooks (NxLumenApp::GetUiHooks). The user interface registers its
-// implementation at start-up; tests and batch runs keep this base, whose operations do nothing.
+// application's UiHooks (NxAppCore::GetUiHooks), through the hooks of the window's area
+// (variables, I/O, charts, strategy, debugging). The user interface registers its
+// implementation of each area at start-up; tests install only the areas they script, and
+// batch runs keep the defaults, whose operations do nothing.
 //
 // Each operation is added by the work that first needs it, as a virtual function with a
-// do-nothing default (answering "cancelled" where it returns a choice), so this class never
-// has to be implemented in full by a test.
+// do-nothing default (answering "cancelled" where it returns a choice), so no area ever has
+// to be implemented in full by a test.
 
-class NxLumenTable;
-class NxLumenVariable;
-class NxPointerVariable;
-class NxStreamVariable;
-class NxTypeMask;
+#include "core/uihooks/ChartUiHooks.h"
+#include "core/uihooks/DebugUiHooks.h"
+#include "core/uihooks/IoUiHooks.h"
+#include "core/uihooks/StrategyUiHooks.h"
+#include "core/uihooks/VariableUiHooks.h"
+
+#include <cassert>
+#include <memory>
 
 class UiHooks {
 public:
-    virtual ~UiHooks() = default;
+    UiHooks();
+    UiHooks(const UiHooks&) = delete;
+    UiHooks& operator=(const UiHooks&) = delete;
+    ~UiHooks();
 
-    // ---- Variables ----
+    VariableUiHooks& Variables() { return *m_variables; }
+    IoUiHooks& Io() { return *m_io; }
+    ChartUiHooks& Charts() { return *m_charts; }
+    StrategyUiHooks& Strategy() { return *m_strategy; }
+    DebugUiHooks& Debug() { return *m_debug; }
 
-    // The Edit Variable dialog (NxDlgEditVariable), modal: add mode 1 creates an item of one of
-    // the allowed kinds (itemId unused), add mode 0 edits the item with itemId. On OK (1) the
-    // dialog has stored the item and numbered its new public-access representations, and
-    // resultId holds the item's id. The default answers Cancel (2).
-    virtual int RunEditVariableDialog(int /*addMode*/, int /*itemId*/, const NxTypeMask& /*allowedKinds*/,
-                                      int /*scope*/, int /*owningDocumentId*/, int& /*resultId*/) {
-        return 2;
+    // Each Set replaces one area and answers the hooks it took.
+    template <class T> T& SetVariables(std::unique_ptr<T> hooks) { return Install(m_variables, hooks); }
+    template <class T> T& SetIo(std::unique_ptr<T> hooks) { return Install(m_io, hooks); }
+    template <class T> T& SetCharts(std::unique_ptr<T> hooks) { return Install(m_charts, hooks); }
+    template <class T> T& SetStrategy(std::unique_ptr<T> hooks) { return Install(m_strategy, hooks); }
+    template <class T> T& SetDebug(std::unique_ptr<T> hooks) { return Install(m_debug, hooks); }
+
+private:
+    template <class Base, class T> static T& Install(std::unique_ptr<Base>& slot, std::unique_ptr<T>& hooks) {
+        assert(hooks && "hooks cannot be removed, only replaced");
+        T& installed = *hooks;
+        slot = std::move(hooks);
+        return installed;
     }
-    // The modeless "Inspect Variable" window (NxDlgVariableInspect) of a numeric, timer or
-    // string variable; the window owns itself. Null when none was opened.
-    virtual void* OpenVariableInspect(NxLumenVariable& /*variable*/) { return nullptr; }
-    // The modeless communication handle inspection window (NxDlgCommunctionVariableInspect).
-    virtual void* OpenCommunicationHandleInspect(NxStreamVariable& /*handle*/) { return nullptr; }
-    // The modeless "Inspect Table" window (NxDlgTableInspect) of a numeric, string or pointer table.
-    virtual void* OpenTableInspect(NxLumenTable& /*table*/) { return nullptr; }
-    // The modeless "Pointer Inspect Dialog" window (NxDlgPointerInspection) of a pointer variable.
-    virtual void* OpenPointerInspect(NxPointerVariable& /*pointer*/) { return nullptr; }
+
+    std::unique_ptr<VariableUiHooks> m_variables;
+    std::unique_ptr<IoUiHooks> m_io;
+    std::unique_ptr<ChartUiHooks> m_charts;
+    std::unique_ptr<StrategyUiHooks> m_strategy;
+    std::unique_ptr<DebugUiHooks> m_debug;
 };

@@ -1,13 +1,12 @@
 #include "database/NxDataDude.h"
 
-#include "charts/CSubroutineDoc.h"
-#include "charts/NxFlowchartDocument.h"
-#include "core/NxLumenApp.h"
+#include "database/NxFlowchartDocumentSeam.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "database/NxScriptBlockReferences.h"
 #include "database/NxStrategyTree.h"
-#include "strategy/CStrategyDoc.h"
+#include "database/NxStrategyDocumentSeam.h"
 
 #include <algorithm>
 
@@ -69,12 +68,12 @@ NxDataDude::NxDataDude() = default;
 NxDataDude::~NxDataDude() = default;
 
 bool NxDataDude::ScriptSearchWhenAdding() const {
-    const NxLumenApp* app = NxGetApp();
+    const NxAppDatabase* app = NxGetAppDatabase();
     return m_pScriptReferences && !(app && app->GetDoNotSearchScriptsWhenAdding());
 }
 
 bool NxDataDude::ScriptSearchWhenRenaming() const {
-    const NxLumenApp* app = NxGetApp();
+    const NxAppDatabase* app = NxGetAppDatabase();
     return m_pScriptReferences && !(app && app->GetDoNotSearchScriptsWhenRenaming());
 }
 
@@ -107,7 +106,7 @@ NxDataDude::GraphicList* NxDataDude::GetScopeGraphics(int kind, int id) {
     return scope ? scope->graphics.get() : nullptr;
 }
 
-int NxDataDude::AddScope(const NxLumenString&, int kind, int id, NxFlowchartDocument* document) {
+int NxDataDude::AddScope(const NxLumenString&, int kind, int id, NxFlowchartDocumentSeam* document) {
     {
         auto lock = Lock();
         DD scope;
@@ -389,18 +388,18 @@ int NxDataDude::HasItemsOfKind(NxTypeMask mask, int kind, int scopeId, int scope
 
 // ---- Adding, removing, ids ----
 
-int NxDataDude::TreeFlagFor(const NxLumenItem& item, CStrategyDoc* document, int treeFlag) const {
+int NxDataDude::TreeFlagFor(const NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag) const {
     if (item.GetOwningDocumentId() >= -1)
         return treeFlag;
     // An item of a subroutine shows in the tree only when the strategy includes the subroutine.
-    const NxLumenApp* app = NxGetApp();
-    const CSubroutineDoc* subroutine = app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
+    const NxAppDatabase* app = NxGetAppDatabase();
+    const NxFlowchartDocumentSeam* subroutine = app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
     if (!document || !subroutine)
         return 0;
     return document->FindIncludedSubroutine(subroutine->GetPathName()) ? 1 : 0;
 }
 
-int NxDataDude::AddItem(NxLumenItem& item, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
                         int scriptFlag) {
     auto lock = Lock();
     ItemList* list = FindList(item.GetTypeMask(), kind, scopeId);
@@ -427,7 +426,7 @@ int NxDataDude::AddItem(NxLumenItem& item, CStrategyDoc* document, int treeFlag,
 }
 
 int NxDataDude::RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask,
-                           CStrategyDoc* document, int treeFlag, int kind, int scopeId) {
+                           NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId) {
     removed.reset();
     auto lock = Lock();
     ItemList* list = FindList(mask, kind, scopeId);
@@ -438,7 +437,7 @@ int NxDataDude::RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxType
 }
 
 int NxDataDude::RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const NxLumenString& name,
-                                 NxTypeMask mask, CStrategyDoc* document, int treeFlag, int kind,
+                                 NxTypeMask mask, NxStrategyDocumentSeam* document, int treeFlag, int kind,
                                  int scopeId) {
     removed.reset();
     auto lock = Lock();

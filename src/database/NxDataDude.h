@@ -20,7 +20,7 @@
 // while the debugger may be running. A callout made while the lock is held must not wait for
 // the debugger thread; the chart retyping of UpdateItem runs without it.
 
-#include "charts/NxLumenGraphic.h"
+#include "core/NxLumenGraphic.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxLumenItem.h"
@@ -33,8 +33,8 @@
 #include <mutex>
 #include <vector>
 
-class CStrategyDoc;
-class NxFlowchartDocument;
+class NxStrategyDocumentSeam;
+class NxFlowchartDocumentSeam;
 class NxScriptBlockReferences;
 class NxTextFileWriter;
 
@@ -88,7 +88,7 @@ public:
     GraphicList* GetScopeGraphics(int kind, int id);
     // Appends the record of a new chart (kind 1) or subroutine (any other kind) with empty
     // lists, has the document create its start block and, for a chart, centres its view on it.
-    int AddScope(const NxLumenString& scopeName, int kind, int id, NxFlowchartDocument* document);
+    int AddScope(const NxLumenString& scopeName, int kind, int id, NxFlowchartDocumentSeam* document);
     // Deletes the scope's item lists and graphics; chart and subroutine records leave their
     // array, the strategy record stays. 1 also when there is no such scope.
     int RemoveScope(int kind, int id);
@@ -154,16 +154,16 @@ public:
     // Inserts a copy of the item; with a document, the tree flag and a tree, adds its tree node
     // (the item takes the node's handle); with the script flag counts its script references.
     // 0 when the scope or list is missing. Names and ids are not checked here.
-    int AddItem(NxLumenItem& item, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+    int AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
                 int scriptFlag);
     // Unlinks the item with the id and hands it over (null when none has it); with the tree
     // flag deletes its tree node. 1 when the list exists.
-    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask, CStrategyDoc* document,
+    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask, NxStrategyDocumentSeam* document,
                    int treeFlag, int kind, int scopeId);
     // As RemoveItem for the first item whose name equals the name exactly; then, with a
     // document, has the document update its views.
     int RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const NxLumenString& name, NxTypeMask mask,
-                         CStrategyDoc* document, int treeFlag, int kind, int scopeId);
+                         NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId);
     // The selected list's next id, then advances it; 0 and id untouched when there is no list.
     int AllocateItemId(int& id, NxTypeMask mask, int kind, int scopeId);
     // The selected list's next id becomes highestId + 1.
@@ -172,7 +172,7 @@ public:
     // Writes an edited copy back into the stored item with the same id: copied in place, or
     // re-inserted when its name or kind changed (or forceFlag asks for it). 1 written back,
     // 0 nothing changed. The caller keeps the edited item.
-    int UpdateItem(NxLumenItem& edited, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+    int UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
                    int scriptFlag, int forceFlag);
     // Gives the new kind to every chart operand that refers to the item, opening (then saving
     // and closing) the charts that are not open. Charts that cannot be opened are passed over
@@ -196,7 +196,7 @@ public:
     // Renames the strategy items by replacing text in their names (case-sensitive); a name
     // that cannot be taken is appended to failures (when given) and the item keeps its name.
     int ReplaceInItemNames(const NxLumenString& find, const NxLumenString& replacement,
-                           CStrategyDoc* document, std::vector<NxLumenString>* failures);
+                           NxStrategyDocumentSeam* document, std::vector<NxLumenString>* failures);
     // The strategy feature bits that the strategy's I/O units need.
     uint32_t GetIoUnitFeatureFlags();
 
@@ -218,11 +218,11 @@ private:
     template <class Pick>
     int CopyFromList(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, Pick pick);
     // The tree flag an item of a subroutine gets: whether the strategy includes the subroutine.
-    int TreeFlagFor(const NxLumenItem& item, CStrategyDoc* document, int treeFlag) const;
+    int TreeFlagFor(const NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag) const;
     // The lists of the scope in the order of FindItemByIdAnyKind.
     std::vector<ItemList*> AnyKindSearchOrder(NxItemListsManager& lists) const;
     int CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited);
-    int Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, CStrategyDoc* document,
+    int Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, NxStrategyDocumentSeam* document,
                  int treeFlag, int kind, int scopeId, int scriptFlag);
     bool ScriptSearchWhenAdding() const;
     bool ScriptSearchWhenRenaming() const;

@@ -3,10 +3,10 @@
 
 #include "database/NxDataDude.h"
 
-#include "compiler/NxReservedWords.h"
+#include "compiler/language/NxReservedWords.h"
 #include "core/NxTypeMaskWords.h"
 #include "platform/text/NxNoCase.h"
-#include "strategy/CStrategyDoc.h"
+#include "database/NxStrategyDocumentSeam.h"
 
 #include <algorithm>
 
@@ -76,7 +76,7 @@ int NxDataDude::GetNextNamedItem(std::unique_ptr<NxLumenItem>& item) {
 }
 
 int NxDataDude::ReplaceInItemNames(const NxLumenString& find, const NxLumenString& replacement,
-                                   CStrategyDoc* document, std::vector<NxLumenString>* failures) {
+                                   NxStrategyDocumentSeam* document, std::vector<NxLumenString>* failures) {
     struct Named {
         NxLumenString oldName;
         NxLumenString newName;

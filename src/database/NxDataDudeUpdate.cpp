@@ -3,13 +3,13 @@
 
 #include "database/NxDataDude.h"
 
-#include "charts/CChartDoc.h"
-#include "core/NxLumenApp.h"
+#include "database/NxFlowchartDocumentSeam.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "database/NxScriptBlockReferences.h"
 #include "database/NxStrategyTree.h"
-#include "strategy/CStrategyDoc.h"
+#include "database/NxStrategyDocumentSeam.h"
 
 using namespace NxTypeMaskWords;
 
@@ -33,7 +33,7 @@ void CarryReferencesOver(NxLumenItem& target, const NxLumenItem& source) {
 
 } // namespace
 
-int NxDataDude::UpdateItem(NxLumenItem& edited, CStrategyDoc* document, int treeFlag, int kind, int scopeId,
+int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
                            int scriptFlag, int forceFlag) {
     // The list is the one of the edited item's kind, so an item whose new kind belongs to
     // another list is not found.
@@ -93,7 +93,7 @@ int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenIt
     return 1;
 }
 
-int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, CStrategyDoc* document,
+int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, NxStrategyDocumentSeam* document,
                          int treeFlag, int kind, int scopeId, int scriptFlag) {
     treeFlag = treeFlag ? TreeFlagFor(stored, document, treeFlag) : 0;
     const bool searchScripts = ScriptSearchWhenRenaming();
@@ -121,17 +121,17 @@ int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& store
 
 int NxDataDude::RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask,
                                      std::vector<int>* notRetyped) {
-    NxLumenApp* app = NxGetApp();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 0;
-    CStrategyDoc* strategy = app->GetStrategyDoc();
+    NxStrategyDocumentSeam* strategy = app->GetStrategyDoc();
     const NxTypeMask chartMask(0, kChart, 0, 0, 0);
     int changed = 0;
     std::unique_ptr<NxLumenItem> chart;
     GetFirstItem(chart, chartMask, NxScopeStrategy, -1, 0);
     while (chart) {
         const int chartId = chart->GetId();
-        NxFlowchartDocument* chartDocument = app->FindChartDoc(chartId);
+        NxFlowchartDocumentSeam* chartDocument = app->FindChartDoc(chartId);
         bool openedHere = false;
         if (!chartDocument && strategy) {
             chartDocument = strategy->OpenChartById(chartId, 0);

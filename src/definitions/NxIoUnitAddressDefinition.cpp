@@ -1,6 +1,6 @@
 #include "definitions/NxIoUnitAddressDefinition.h"
 
-#include "core/NxLumenApp.h"
+#include "definitions/NxAppDefinitions.h"
 #include "definitions/NxRecordFields.h"
 #include "platform/text/NxTextFileReader.h"
 
@@ -11,7 +11,7 @@ NX_IMPLEMENT_DYNAMIC(NxIoUnitAddressDefinition, NxDefinition, 0)
 namespace {
 
 int CurrentUnitColumnCount() {
-    const NxLumenApp* app = NxGetApp();
+    const NxAppDefinitions* app = NxGetAppDefinitions();
     return app ? app->GetUnitColumnCount() : 0;
 }
 

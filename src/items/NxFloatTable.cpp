@@ -1,6 +1,6 @@
 #include "items/NxFloatTable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
@@ -55,8 +55,8 @@ int NxFloatTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxFloatTable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenTableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxFloatTable::Clone() const {

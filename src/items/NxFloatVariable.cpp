@@ -1,6 +1,6 @@
 #include "items/NxFloatVariable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
@@ -56,8 +56,8 @@ int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxFloatVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxFloatVariable::Clone() const {

@@ -1,6 +1,6 @@
 #include "items/NxInteger64Table.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -73,8 +73,8 @@ int NxInteger64Table::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxInteger64Table::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenTableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxInteger64Table::Clone() const {

@@ -1,6 +1,6 @@
 #include "items/NxInteger64Variable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -104,8 +104,8 @@ int NxInteger64Variable::AddPublicTagNames(NxTextFileWriter& file, int pass,
 }
 
 void* NxInteger64Variable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxInteger64Variable::Clone() const {

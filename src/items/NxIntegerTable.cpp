@@ -1,6 +1,6 @@
 #include "items/NxIntegerTable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -74,8 +74,8 @@ int NxIntegerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxIntegerTable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenTableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxIntegerTable::Clone() const {

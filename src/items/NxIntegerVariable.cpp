@@ -1,6 +1,6 @@
 #include "items/NxIntegerVariable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -102,8 +102,8 @@ int NxIntegerVariable::AddPublicTagNames(NxTextFileWriter& file, int pass,
 }
 
 void* NxIntegerVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxIntegerVariable::Clone() const {

@@ -1,7 +1,8 @@
 #include "items/NxLumenVariable.h"
 
 #include "core/MessageService.h"
-#include "core/NxLumenApp.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxSubroutineParameters.h"
@@ -133,7 +134,7 @@ void NxLumenVariable::PrintDetails(NxLumenString& out, const NxLumenString& extr
     GetInitKindText(initKindText, 0);
     NxLumenString valueText;
     GetInitializeValueText(valueText);
-    const NxLumenString typeName = m_TypeMask.GetTypeName(1);
+    const NxLumenString typeName = GetTypeName(m_TypeMask, 1);
     out = NxFormat("%-*s %s\n%-*s %s\n%-*s %s\n%s%-*s %s\n%-*s %s\n%-*s %s\n", kLabelWidth,
                    "NAME:", m_strName.c_str(), kLabelWidth, "DESCRIPTION:", m_strDescription.c_str(),
                    kLabelWidth, "TYPE:", typeName.c_str(), extraLines.c_str(), kLabelWidth,
@@ -218,21 +219,21 @@ void NxLumenVariable::GetScopeText(NxLumenString& out) const {
 }
 
 int NxLumenVariable::AddNewWithDialog(const NxTypeMask& allowedKinds, int scope, int owningDocumentId) {
-    NxLumenApp* app = NxGetApp();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return -1;
     int id = -1;
-    if (app->GetUiHooks().RunEditVariableDialog(1, -1, allowedKinds, scope, owningDocumentId, id) != IDOK)
+    if (app->GetUiHooks().Variables().RunEditVariableDialog(1, -1, allowedKinds, scope, owningDocumentId, id) != IDOK)
         return -1;
     return id;
 }
 
 int NxLumenVariable::EditWithDialog() {
-    NxLumenApp* app = NxGetApp();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return -1;
     int id = -1;
-    if (app->GetUiHooks().RunEditVariableDialog(0, m_Id, m_TypeMask, m_nScope, m_IdOfOwningDocument, id) !=
+    if (app->GetUiHooks().Variables().RunEditVariableDialog(0, m_Id, m_TypeMask, m_nScope, m_IdOfOwningDocument, id) !=
         IDOK)
         return -1;
     return id;
@@ -248,7 +249,7 @@ int32_t NxLumenVariable::DeclarationFlagWord(int pass, bool withInitFlag) const 
 }
 
 int NxLumenVariable::ResolveSubroutineParameter(uint32_t literalKind) const {
-    const NxLumenApp* app = NxGetApp();
+    const NxAppDatabase* app = NxGetAppDatabase();
     const NxSubroutineParameters* parameters =
         app ? app->FindSubroutineParameters(m_IdOfOwningDocument) : nullptr;
     if (!parameters)

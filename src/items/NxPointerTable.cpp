@@ -1,7 +1,7 @@
 #include "items/NxPointerTable.h"
 
 #include "core/MessageService.h"
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -124,8 +124,8 @@ int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxPointerTable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenTableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxPointerTable::Clone() const {

@@ -1,9 +1,10 @@
 #include "items/NxPointerVariable.h"
 
-#include "compiler/NxNullObjectName.h"
+#include "compiler/language/NxNullObjectName.h"
 #include "core/MessageService.h"
 #include "core/NxLookupScope.h"
-#include "core/NxLumenApp.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -133,8 +134,8 @@ int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxPointerVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenPointerInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenPointerInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxPointerVariable::Clone() const {
@@ -150,7 +151,7 @@ void NxPointerVariable::FormatExportFields(NxLumenString& out) const {
     GetInitKindKeyword(keyword);
     const std::unique_ptr<NxLumenItem> target = GetInitializerItem();
     const NxLumenString targetName = target ? target->GetName() : NxLumenString("NULL");
-    out = NxFormat("%s, %s, %s", keyword.c_str(), GetTargetTypeMask().GetTypeName(0).c_str(),
+    out = NxFormat("%s, %s, %s", keyword.c_str(), GetTypeName(GetTargetTypeMask(), 0).c_str(),
                    targetName.c_str());
 }
 
@@ -200,7 +201,7 @@ bool NxPointerVariable::GetInitializerText(NxLumenString& out, const NxLumenItem
 
 std::unique_ptr<NxLumenItem> NxPointerVariable::FindInitializerItem(int id, int scope, int documentId,
                                                                     const NxTypeMask& targetKinds) {
-    NxLumenApp* app = NxGetApp();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (id == -1 || !app)
         return nullptr;
     NxDataDude& database = app->GetDataDude();

@@ -3,7 +3,7 @@
 #include "database/NxDataDude.h"
 #include "items/NxLumenVariable.h"
 #include "items/NxPublicAccessRepresentationList.h"
-#include "strategy/CStrategyDoc.h"
+#include "database/NxStrategyDocumentSeam.h"
 
 #include <cstdint>
 #include <limits>
@@ -23,7 +23,7 @@ int32_t NumberNewRepresentation(NxPublicAccessRepresentation& representation, Nx
 // Also reached as SynchronizePublicAccessNumbers (after the tag database is read) and as the
 // strategy database's RenumberPublicAccessRepresentations: one implementation.
 int RenumberPublicAccessRepresentations(NxPublicAccessRepresentationList& representations,
-                                        NxDataDude& database, CStrategyDoc* document) {
+                                        NxDataDude& database, NxStrategyDocumentSeam* document) {
     int numbered = 0;
     for (size_t i = 0; i < representations.GetCount(); ++i) {
         NxPublicAccessRepresentation& representation = *representations.GetAt(i);

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class CStrategyDoc;
+class NxStrategyDocumentSeam;
 class NxDataDude;
 class NxLumenVariable;
 class NxPublicAccessRepresentation;
@@ -29,4 +29,4 @@ int32_t NumberNewRepresentation(NxPublicAccessRepresentation& representation, Nx
 // When a number was handed out and a document is given, the document is marked modified and
 // as needing a compile. Returns how many representations were given a number.
 int RenumberPublicAccessRepresentations(NxPublicAccessRepresentationList& representations,
-                                        NxDataDude& database, CStrategyDoc* document);
+                                        NxDataDude& database, NxStrategyDocumentSeam* document);

@@ -1,10 +1,11 @@
 #include "items/NxPublicAccessRepresentationList.h"
 
 #include "core/NxListArchive.h"
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxXmlDump.h"
 #include "platform/archive/NxArchive.h"
-#include "strategy/CStrategyDoc.h"
+#include "database/NxStrategyDocumentSeam.h"
+#include "items/NxPublicAccessDocumentSeam.h"
 
 #include <stdexcept>
 
@@ -67,7 +68,8 @@ int NxPublicAccessRepresentationList::VisitOwnedBy(
 }
 
 NxPublicAccessRepresentationList* NxGetStrategyPublicAccessList() {
-    const NxLumenApp* app = NxGetApp();
-    const CStrategyDoc* document = app ? app->GetStrategyDoc() : nullptr;
+    const NxAppDatabase* app = NxGetAppDatabase();
+    // The strategy document keeps the list beside what the database asks of it.
+    const auto* document = dynamic_cast<const NxPublicAccessDocumentSeam*>(app ? app->GetStrategyDoc() : nullptr);
     return document ? document->GetPublicAccessList() : nullptr;
 }

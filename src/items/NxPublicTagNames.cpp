@@ -1,6 +1,6 @@
 #include "items/NxPublicTagNames.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "platform/text/NxFormat.h"
 
 NxLumenString NxFormatPublicTagName(NxPublicTagForm form, const NxLumenString& itemName, bool writable,
@@ -77,6 +77,6 @@ NxLumenString NxFormatPublicTagName(NxPublicTagForm form, const NxLumenString& i
 }
 
 void NxAddPublicTagName(const NxLumenString& tagName) {
-    if (NxLumenApp* app = NxGetApp())
+    if (NxAppDatabase* app = NxGetAppDatabase())
         app->AddPublicTag(tagName);
 }

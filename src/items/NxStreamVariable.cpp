@@ -1,6 +1,6 @@
 #include "items/NxStreamVariable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -61,8 +61,8 @@ int NxStreamVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxStreamVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenCommunicationHandleInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenCommunicationHandleInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxStreamVariable::Clone() const {

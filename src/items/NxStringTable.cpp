@@ -1,7 +1,7 @@
 #include "items/NxStringTable.h"
 
 #include "core/NxListArchive.h"
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
@@ -156,8 +156,8 @@ int NxStringTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxStringTable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenTableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxStringTable::Clone() const {

@@ -1,6 +1,6 @@
 #include "items/NxStringVariable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
@@ -142,8 +142,8 @@ int NxStringVariable::WriteStringCode(NxTextFileWriter& file, int pass, const ch
 }
 
 void* NxStringVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxStringVariable::Clone() const {

@@ -1,6 +1,6 @@
 #include "items/NxTimerVariable.h"
 
-#include "core/NxLumenApp.h"
+#include "database/NxAppDatabase.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxItemCopyTable.h"
@@ -70,8 +70,8 @@ int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
 }
 
 void* NxTimerVariable::Inspect() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetUiHooks().OpenVariableInspect(*this) : nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxTimerVariable::Clone() const {

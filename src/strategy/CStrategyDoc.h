@@ -4,55 +4,57 @@
 // the two flags that the item update and the rename by text replacement set. The defaults
 // stand for a strategy without included subroutines, tree, charts or views.
 
+#include "charts/CChartDoc.h"
 #include "core/NxFileName.h"
+#include "database/NxStrategyDocumentSeam.h"
+#include "items/NxPublicAccessDocumentSeam.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CChartDoc;
 class NxPublicAccessRepresentationList;
 class NxStrategyTree;
 class NxSubroutineInfo;
 
-class CStrategyDoc {
+class CStrategyDoc : public NxStrategyDocumentSeam, public NxPublicAccessDocumentSeam {
 public:
     CStrategyDoc();
     CStrategyDoc(const CStrategyDoc&) = delete;
     CStrategyDoc& operator=(const CStrategyDoc&) = delete;
-    virtual ~CStrategyDoc();
+    ~CStrategyDoc() override;
 
     // 1 when the path is in the strategy's included-subroutine list (compared without regard
     // to case), copying the entry into info when given; else 0.
-    virtual int FindIncludedSubroutine(const NxFileName& path, NxSubroutineInfo* info = nullptr);
+    int FindIncludedSubroutine(const NxFileName& path, NxSubroutineInfo* info = nullptr) override;
     // The workspace tree while the strategy view has one; null otherwise.
-    virtual NxStrategyTree* GetStrategyTree();
+    NxStrategyTree* GetStrategyTree() override;
     // Opens the document of the chart with that id (or activates it); null when it cannot.
-    virtual CChartDoc* OpenChartById(int chartId, int flag);
+    CChartDoc* OpenChartById(int chartId, int flag) override;
     // Redraws every view of the strategy.
-    virtual void UpdateAllViews();
+    void UpdateAllViews() override;
 
     // Set when a re-inserted item's name changed; the next save marks every chart for
     // recompilation and clears it.
     int GetRenamedItemFlag() const { return m_bItemRenamed; }
-    void SetRenamedItemFlag(int renamed) { m_bItemRenamed = renamed; }
+    void SetRenamedItemFlag(int renamed) override { m_bItemRenamed = renamed; }
     // Set by the rename by text replacement; the save passes it on as the time-stamp flag.
     int GetNeedsCompile() const { return m_bNeedsCompile; }
-    void SetNeedsCompile(int needsCompile) { m_bNeedsCompile = needsCompile; }
+    void SetNeedsCompile(int needsCompile) override { m_bNeedsCompile = needsCompile; }
 
     // The modified flag of the document (the next close asks to save).
     int IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(int modified = 1) { m_bModified = modified; }
+    void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }
 
     // The strategy's public-access representations in the order added; null while the
     // strategy has none (the list may be absent).
-    NxPublicAccessRepresentationList* GetPublicAccessList() const { return m_pPublicAccessList.get(); }
+    NxPublicAccessRepresentationList* GetPublicAccessList() const override { return m_pPublicAccessList.get(); }
     void SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list);
 
     // Lists the chart among those whose reference data changed (once per id), marks the
     // document modified and answers 1. The instructions' reference bookkeeping calls it.
-    virtual int AddChangedChart(int chartId) {
+    int AddChangedChart(int chartId) override {
         if (!IsChartChanged(chartId))
             m_ChangedCharts.push_back(chartId);
         SetModifiedFlag(1);

@@ -1,6 +1,6 @@
-#include "compiler/NxReservedWords.h"
+#include "compiler/language/NxReservedWords.h"
 
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "definitions/NxDefinitionLists.h"
 
 #include <gtest/gtest.h>

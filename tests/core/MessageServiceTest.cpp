@@ -1,6 +1,6 @@
 #include "core/MessageService.h"
 #include "core/BatchMessageService.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/NxPlainTextReport.h"
 #include "core/ScriptedFileDialogService.h"
 #include "core/ScriptedMessageService.h"

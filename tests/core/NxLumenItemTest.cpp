@@ -1,7 +1,7 @@
 #include "core/NxLumenItem.h"
 #include "NxGoldenBytes.h"
 #include "core/NxItemRecordHead.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/NxLumenObjectList.h"
 #include "core/NxNameUsage.h"
 #include "core/NxSubroutineParameters.h"

@@ -1,5 +1,5 @@
 #include "core/NxShellLaunch.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>

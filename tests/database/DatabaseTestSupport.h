@@ -4,7 +4,7 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/NxNumericLiteral.h"
 #include "database/NxDataDude.h"
 #include "database/NxScriptBlockReferences.h"

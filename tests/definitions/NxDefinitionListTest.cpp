@@ -1,5 +1,5 @@
 #include "definitions/NxDefinitionList.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "definitions/NxActionDefinition.h"
 #include "definitions/NxInstructionList.h"
 #include "definitions/NxTypeMaskDefinition.h"

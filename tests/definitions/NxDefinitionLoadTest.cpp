@@ -1,4 +1,5 @@
-#include "core/NxLumenApp.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
 #include "database/TagVault.h"
 #include "definitions/NxDefinitionLists.h"
@@ -387,5 +388,5 @@ TEST(ShippedDefinitions, StartUpLoadsEveryList) {
     EXPECT_NE(lists.m_Conditions.FindById(1), nullptr);
 
     // The kind names come from the loaded type-mask definitions.
-    EXPECT_EQ(NxTypeMask(0, 0, 0, 0x80000008, 0).GetTypeName(1), "Pointer to Integer 32 Variable");
+    EXPECT_EQ(GetTypeName(NxTypeMask(0, 0, 0, 0x80000008, 0), 1), "Pointer to Integer 32 Variable");
 }

@@ -4,7 +4,7 @@
 // records written field by field, and the archive bytes of the variable base.
 
 #include "core/NxGoldenBytes.h"
-#include "core/NxLumenApp.h"
+#include "application/NxLumenApp.h"
 #include "core/NxSubroutineParameters.h"
 #include "core/NxVintraString.h"
 #include "core/ScriptedMessageService.h"

@@ -2,6 +2,7 @@
 // variables CSV columns, database report rows, detail blocks, equality, the setters' rules and
 // the invalid-initializer messages.
 
+#include "definitions/NxTypeMaskNames.h"
 #include "TableTestSupport.h"
 
 #include "core/BatchMessageService.h"
@@ -175,7 +176,7 @@ TEST_F(TableTexts, ExportColumnsOfEachKind) {
 
     // The pointer names its target, or NULL for one that is missing (without a message).
     const NxPointerVariable pointer(kFloatVariableId, 0, -1, W3(0x80000010));
-    const NxLumenString kinds = W3(0x10).GetTypeName(0);
+    const NxLumenString kinds = GetTypeName(W3(0x10), 0);
     NxLumenString out;
     pointer.FormatExportFields(out);
     EXPECT_EQ(out, "ON_DOWNLOAD, " + kinds + ", F");

@@ -367,7 +367,7 @@ TEST(VariableNames, CompileFailsForANameThatIsNotAValidItemName) {
 
 // ---- Dialogs and inspection windows ----
 
-class RecordingHooks : public UiHooks {
+class RecordingHooks : public VariableUiHooks {
 public:
     int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
                               int owningDocumentId, int& resultId) override {
@@ -398,7 +398,7 @@ TEST(VariableDialogs, AddAndEditGoThroughTheEditVariableHook) {
     TestApp app;
     EXPECT_EQ(NxLumenVariable::AddNewWithDialog(W3(0x6038), 0, -1), -1) << "the default hooks cancel";
 
-    auto& hooks = app.SetUiHooks(std::make_unique<RecordingHooks>());
+    auto& hooks = app.GetUiHooks().SetVariables(std::make_unique<RecordingHooks>());
     EXPECT_EQ(NxLumenVariable::AddNewWithDialog(W3(0x6038), 2, 5), 42);
     NxIntegerVariable variable(1, false, 2, 1, 5);
     variable.SetId(7);
@@ -422,7 +422,7 @@ TEST(VariableDialogs, InspectOpensTheKindsWindow) {
     TestApp app;
     NxFloatVariable real;
     EXPECT_EQ(real.Inspect(), nullptr);
-    auto& hooks = app.SetUiHooks(std::make_unique<RecordingHooks>());
+    auto& hooks = app.GetUiHooks().SetVariables(std::make_unique<RecordingHooks>());
     for (auto& item : EveryVariableKind()) {
         item->SetName("V");
         EXPECT_EQ(item->Inspect(), &hooks);

@@ -1,0 +1,53 @@
+#pragma once
+// The application object: the process-wide state of the program (definition lists, options,
+// services, open documents) and its start-up. It completes the layers that the model folders
+// declare (NxAppCore, NxAppDefinitions, NxAppDatabase); code above the database reaches it
+// through NxGetApp(), code below through the accessor of its own layer. Tests create a fresh
+// one per test.
+
+#include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
+#include "database/NxAppDatabase.h"
+#include "strategy/CStrategyDoc.h"
+
+#include <QStringList>
+
+class NxFileName;
+
+class NxLumenApp : public NxAppDatabase {
+public:
+    NxLumenApp();
+    ~NxLumenApp() override;
+
+    // Starts the program with its command-line arguments; returns the exit code.
+    int Run(const QStringList& arguments);
+
+    // ---- Open documents ----
+    // Until the document templates keep them (and in tests) the answers come from overrides.
+
+    CStrategyDoc* GetStrategyDoc() const override { return nullptr; }
+    CChartDoc* FindChartDoc(int) const override { return nullptr; }
+    CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
+
+    // ---- Definitions (start-up) ----
+
+    // The folder of the definition files: "def/" in the program folder.
+    NxFileName GetDefinitionFolder() const;
+    // The definition steps of the start-up, in order; each shows its own message and the
+    // first failure (0) ends the start-up: the tag-database library version, the unit type
+    // columns, then every definition file of the folder.
+    int LoadStartupDefinitions(const NxFileName& folder);
+    // 1 when the loaded tag-database library is the version the program was built for;
+    // otherwise shows which was loaded and which was expected, and 0.
+    int CheckTagDatabaseVersion();
+    // Reads the column names from the header of the folder's I/O unit type file; 0 when the
+    // file does not open or its header cannot be read. Shows nothing itself.
+    int ReadUnitTypeColumns(const NxFileName& folder);
+    // Loads every definition file of the folder into the definition lists, in their fixed
+    // order, checking the check words of the checked files. At the first file that cannot be
+    // loaded or was altered it shows why and returns 0 (what was loaded stays in the lists).
+    int LoadDefinitionFiles(const NxFileName& folder);
+};
+
+// The one application object, or null while none exists.
+NxLumenApp* NxGetApp();

@@ -1,0 +1,75 @@
+#include "core/NxAppCore.h"
+
+#include "core/NxPlainTextReport.h"
+#include "core/ScriptedFileDialogService.h"
+#include "core/ScriptedMessageService.h"
+#include "core/ScriptedProgressService.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/NxProgramFolders.h"
+
+namespace {
+NxAppCore* g_app = nullptr;
+}
+
+NxAppCore* NxGetAppCore() {
+    return g_app;
+}
+
+NxAppCore::NxAppCore()
+    : m_title("Zel Control"), m_settings(std::make_unique<Settings>()),
+      m_messageService(std::make_unique<ScriptedMessageService>()), m_uiHooks(std::make_unique<UiHooks>()),
+      m_progressService(std::make_unique<ScriptedProgressService>()),
+      m_fileDialogService(std::make_unique<ScriptedFileDialogService>()) {
+    assert(!g_app && "only one application object at a time");
+    g_app = this;
+    SetProgramFolder(QString::fromStdString(GetModuleFolder()));
+    SetReportDocumentFactory(nullptr);
+}
+
+NxAppCore::~NxAppCore() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+// ---- Identity and folders ----
+
+void NxAppCore::SetProgramFolder(const QString& folder) {
+    m_programFolder = folder.isEmpty() ? QStringLiteral("./") : folder;
+    if (!m_programFolder.endsWith(QLatin1Char('/')))
+        m_programFolder += QLatin1Char('/');
+}
+
+// ---- Settings ----
+
+void NxAppCore::SetSettings(std::unique_ptr<Settings> settings) {
+    assert(settings);
+    m_settings = std::move(settings);
+}
+
+// ---- Report documents ----
+
+void NxAppCore::SetReportDocumentFactory(ReportDocumentFactory factory) {
+    m_reportFactory = factory ? std::move(factory) : [] { return std::make_unique<NxPlainTextReport>(); };
+}
+
+NxRichTextDocument* NxAppCore::OpenReportDocument() {
+    std::unique_ptr<NxRichTextDocument> document = m_reportFactory();
+    if (!document)
+        return nullptr;
+    m_reportDocuments.push_back(std::move(document));
+    return m_reportDocuments.back().get();
+}
+
+void NxAppCore::CloseReportDocument(NxRichTextDocument* document) {
+    auto it = std::find_if(m_reportDocuments.begin(), m_reportDocuments.end(),
+                           [document](const auto& open) { return open.get() == document; });
+    if (it != m_reportDocuments.end())
+        m_reportDocuments.erase(it);
+}
+
+std::vector<NxRichTextDocument*> NxAppCore::GetReportDocuments() const {
+    std::vector<NxRichTextDocument*> documents;
+    for (const auto& document : m_reportDocuments)
+        documents.push_back(document.get());
+    return documents;
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The part of the application object that the object model core uses: identity and folders,
+// settings, the mode, the services through which the model talks to the user, report
+// documents, the name test of generated names and the public tags of a compile.
+//
+// The application object is one object built in layers: each model folder that needs
+// application state declares the layer it reads (NxAppCore here, NxAppDefinitions,
+// NxAppDatabase) and the application folder completes it (NxLumenApp). Code reaches the one
+// object through the accessor of its own layer; all of them answer the same object.
+
+#include "core/FileDialogService.h"
+#include "core/MessageService.h"
+#include "core/NxLumenString.h"
+#include "core/NxRichTextDocument.h"
+#include "core/ProgressService.h"
+#include "core/UiHooks.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NxNameUsage;
+class NxSubroutineParameters;
+class Settings;
+
+class NxAppCore {
+public:
+    NxAppCore(const NxAppCore&) = delete;
+    NxAppCore& operator=(const NxAppCore&) = delete;
+    virtual ~NxAppCore();
+
+    // ---- Identity and folders ----
+
+    // The application title: the caption of message boxes and the main window.
+    const std::string& GetTitle() const { return m_title; }
+    // The folder of the executable, ending in '/'; tests point it at their fixtures.
+    const QString& GetProgramFolder() const { return m_programFolder; }
+    void SetProgramFolder(const QString& folder);
+
+    // ---- Settings ----
+
+    // The per-user settings; in memory only until start-up opens the user's settings file, so
+    // tests never touch it.
+    Settings& GetSettings() { return *m_settings; }
+    void SetSettings(std::unique_ptr<Settings> settings);
+
+    // ---- Mode ----
+
+    enum Mode : int { modeConfigure = 0, modeDebug = 1, modeOnline = 2 };
+    int GetMode() const { return m_nMode; }
+    void SetMode(int mode) { m_nMode = static_cast<int16_t>(mode); }
+
+    // ---- Services ----
+    // Each defaults to the scripted (or do-nothing) version; the user interface and batch mode
+    // install theirs at start-up, tests their own. A Set function answers the service it took.
+
+    MessageService& GetMessageService() { return *m_messageService; }
+    template <class T> T& SetMessageService(std::unique_ptr<T> service) {
+        return Install(m_messageService, service);
+    }
+    // The window hooks, one replaceable set per UI area (UiHooks::SetVariables...).
+    UiHooks& GetUiHooks() { return *m_uiHooks; }
+    ProgressService& GetProgressService() { return *m_progressService; }
+    template <class T> T& SetProgressService(std::unique_ptr<T> service) {
+        return Install(m_progressService, service);
+    }
+    FileDialogService& GetFileDialogService() { return *m_fileDialogService; }
+    template <class T> T& SetFileDialogService(std::unique_ptr<T> service) {
+        return Install(m_fileDialogService, service);
+    }
+
+    // ---- Report documents ----
+
+    // Makes the documents that OpenReportDocument hands out (default: NxPlainTextReport).
+    using ReportDocumentFactory = std::function<std::unique_ptr<NxRichTextDocument>()>;
+    void SetReportDocumentFactory(ReportDocumentFactory factory);
+    // A new, hidden report document kept by the application until it is closed; null when the
+    // factory made none (the report then ends without a message).
+    NxRichTextDocument* OpenReportDocument();
+    // Closes and deletes a document that OpenReportDocument handed out.
+    void CloseReportDocument(NxRichTextDocument* document);
+    // The open report documents, oldest first.
+    std::vector<NxRichTextDocument*> GetReportDocuments() const;
+
+    // ---- Names and subroutine parameters ----
+
+    // The name test that generated names use: the strategy database unless a test replaces it.
+    NxNameUsage* GetNameUsage() const { return m_pNameUsage; }
+    void SetNameUsage(NxNameUsage* usage) { m_pNameUsage = usage; }
+    // The parameter list of the open subroutine document with this flowchart id (ids below
+    // -1), or null.
+    virtual const NxSubroutineParameters* FindSubroutineParameters(int) const { return nullptr; }
+
+    // ---- Public tags ----
+
+    // The public-access switch: 1 from construction on; compile pass 8 and the public tag
+    // tables are produced only while it is 1.
+    int IsPublicAccessEnabled() const { return m_bPublicAccessEnabled; }
+    // The public tag names collected by pass 8, in the order added, and the length of the
+    // longest name added since the list was last emptied.
+    const std::vector<NxLumenString>& GetPublicTags() const { return m_lstPublicTags; }
+    int GetLongestPublicTag() const { return m_nLongestPublicTag; }
+    // Empties the list and sets the longest length to 0 (the start of pass 8).
+    void ClearPublicTags() {
+        m_lstPublicTags.clear();
+        m_nLongestPublicTag = 0;
+    }
+    // Appends the name, then raises the longest length to its length when it is longer.
+    void AddPublicTag(const NxLumenString& name) {
+        m_lstPublicTags.push_back(name);
+        m_nLongestPublicTag = std::max(m_nLongestPublicTag, static_cast<int>(name.size()));
+    }
+
+protected:
+    // Only the application object (NxLumenApp) is made; it registers itself as the one object.
+    NxAppCore();
+
+private:
+    template <class Base, class T>
+    static T& Install(std::unique_ptr<Base>& slot, std::unique_ptr<T>& service) {
+        assert(service && "a service cannot be removed, only replaced");
+        T& installed = *service;
+        slot = std::move(service);
+        return installed;
+    }
+
+    // Identity and folders
+    std::string m_title;
+    QString m_programFolder;
+    // Settings and mode
+    std::unique_ptr<Settings> m_settings;
+    int16_t m_nMode = modeConfigure;
+    // Services
+    std::unique_ptr<MessageService> m_messageService;
+    std::unique_ptr<UiHooks> m_uiHooks;
+    std::unique_ptr<ProgressService> m_progressService;
+    std::unique_ptr<FileDialogService> m_fileDialogService;
+    // Report documents
+    ReportDocumentFactory m_reportFactory;
+    std::vector<std::unique_ptr<NxRichTextDocument>> m_reportDocuments;
+    // Names
+    NxNameUsage* m_pNameUsage = nullptr; // not owned
+    // Public tags
+    int32_t m_bPublicAccessEnabled = 1;
+    std::vector<NxLumenString> m_lstPublicTags;
+    int32_t m_nLongestPublicTag = 0;
+};
+
+// The one application object, or null while none exists.
+NxAppCore* NxGetAppCore();

@@ -1,0 +1,32 @@
+#pragma once
+// The variable and table windows the model opens: the Edit Variable dialog and the inspection
+// windows of variables, tables, pointers and communication handles. See UiHooks.
+
+class NxLumenTable;
+class NxLumenVariable;
+class NxPointerVariable;
+class NxStreamVariable;
+class NxTypeMask;
+
+class VariableUiHooks {
+public:
+    virtual ~VariableUiHooks() = default;
+
+    // The Edit Variable dialog (NxDlgEditVariable), modal: add mode 1 creates an item of one of
+    // the allowed kinds (itemId unused), add mode 0 edits the item with itemId. On OK (1) the
+    // dialog has stored the item and numbered its new public-access representations, and
+    // resultId holds the item's id. The default answers Cancel (2).
+    virtual int RunEditVariableDialog(int /*addMode*/, int /*itemId*/, const NxTypeMask& /*allowedKinds*/,
+                                      int /*scope*/, int /*owningDocumentId*/, int& /*resultId*/) {
+        return 2;
+    }
+    // The modeless "Inspect Variable" window (NxDlgVariableInspect) of a numeric, timer or
+    // string variable; the window owns itself. Null when none was opened.
+    virtual void* OpenVariableInspect(NxLumenVariable& /*variable*/) { return nullptr; }
+    // The modeless communication handle inspection window (NxDlgCommunctionVariableInspect).
+    virtual void* OpenCommunicationHandleInspect(NxStreamVariable& /*handle*/) { return nullptr; }
+    // The modeless "Inspect Table" window (NxDlgTableInspect) of a numeric, string or pointer table.
+    virtual void* OpenTableInspect(NxLumenTable& /*table*/) { return nullptr; }
+    // The modeless "Pointer Inspect Dialog" window (NxDlgPointerInspection) of a pointer variable.
+    virtual void* OpenPointerInspect(NxPointerVariable& /*pointer*/) { return nullptr; }
+};

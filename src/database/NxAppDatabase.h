@@ -1,0 +1,49 @@
+#pragma once
+// The layer of the application object that holds the strategy database, the options of its
+// script searches and the lookups of the open documents. See NxAppCore.
+
+#include "definitions/NxAppDefinitions.h"
+
+#include <cstdint>
+#include <memory>
+
+class NxDataDude;
+class NxFlowchartDocumentSeam;
+class NxStrategyDocumentSeam;
+
+class NxAppDatabase : public NxAppDefinitions {
+public:
+    ~NxAppDatabase() override;
+
+    // The application's one strategy database.
+    NxDataDude& GetDataDude() { return *m_pDataDude; }
+
+    // The start-up options "Do not search script blocks when adding items" and "Do not search
+    // script blocks when renaming items" (0 or 1): when set, adding (renaming) an item leaves
+    // the script blocks alone.
+    int GetDoNotSearchScriptsWhenAdding() const { return m_bDoNotSearchScriptsWhenAdding; }
+    void SetDoNotSearchScriptsWhenAdding(int value) { m_bDoNotSearchScriptsWhenAdding = value; }
+    int GetDoNotSearchScriptsWhenRenaming() const { return m_bDoNotSearchScriptsWhenRenaming; }
+    void SetDoNotSearchScriptsWhenRenaming(int value) { m_bDoNotSearchScriptsWhenRenaming = value; }
+
+    // ---- Open documents ----
+    // The documents are kept by the document templates; the application completes these.
+
+    // The open strategy document, or null.
+    virtual NxStrategyDocumentSeam* GetStrategyDoc() const { return nullptr; }
+    // The open chart document of the chart with this id, or null.
+    virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
+    // The open subroutine document with this flowchart id (ids below -1), or null.
+    virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
+
+protected:
+    NxAppDatabase();
+
+private:
+    std::unique_ptr<NxDataDude> m_pDataDude;
+    int32_t m_bDoNotSearchScriptsWhenAdding = 0;
+    int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
+};
+
+// The one application object as its database layer, or null while none exists.
+NxAppDatabase* NxGetAppDatabase();
