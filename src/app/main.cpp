@@ -1,11 +1,15 @@
 // zelcontrol: the program's entry point.
 
 #include "application/NxLumenApp.h"
+#include "ui/controls/QtMessageService.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     NxLumenApp app;
+    app.SetMessageService(std::make_unique<QtMessageService>());
     return app.Run(qtApp.arguments());
 }

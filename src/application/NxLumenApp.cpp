@@ -1,5 +1,7 @@
 #include "application/NxLumenApp.h"
 
+#include <QCoreApplication>
+
 NxLumenApp::NxLumenApp() = default;
 NxLumenApp::~NxLumenApp() = default;
 
@@ -9,5 +11,11 @@ NxLumenApp* NxGetApp() {
 }
 
 int NxLumenApp::Run(const QStringList&) {
+    if (QCoreApplication::instance())
+        SetProgramFolder(QCoreApplication::applicationDirPath());
+    // Each step shows its own failure; the first one ends the program.
+    if (!LoadStartupDefinitions(GetDefinitionFolder()))
+        return kStartupFailed;
+    // Nothing follows until the main window exists.
     return 0;
 }

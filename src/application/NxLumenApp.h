@@ -19,7 +19,13 @@ public:
     NxLumenApp();
     ~NxLumenApp() override;
 
-    // Starts the program with its command-line arguments; returns the exit code.
+    // The exit code of a start-up that ended at a failed step.
+    static constexpr int kStartupFailed = 1;
+
+    // Starts the program with its command-line arguments and returns the exit code: the
+    // start-up steps in order (the tag-database library version, the definition files of the
+    // program folder's def/), each failure shown through the message service and ending the
+    // start-up with kStartupFailed; 0 when every step passed.
     int Run(const QStringList& arguments);
 
     // ---- Open documents ----

@@ -6,7 +6,16 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
+
+// A record refused by the item it would make: a field holds a value the item cannot take (the
+// text names the item and the field). A record too short for its fields raises the base,
+// std::out_of_range, so one handler refuses both.
+class NxRecordException : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
 
 namespace NxRecordBytes {
 

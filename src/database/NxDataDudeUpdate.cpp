@@ -3,13 +3,15 @@
 
 #include "database/NxDataDude.h"
 
-#include "database/NxFlowchartDocumentSeam.h"
-#include "database/NxAppDatabase.h"
+#include "core/MessageService.h"
 #include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxFlowchartDocumentSeam.h"
 #include "database/NxItemCopyTable.h"
 #include "database/NxScriptBlockReferences.h"
-#include "database/NxStrategyTree.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "database/NxStrategyTree.h"
+#include "platform/text/NxFormat.h"
 
 using namespace NxTypeMaskWords;
 
@@ -33,8 +35,8 @@ void CarryReferencesOver(NxLumenItem& target, const NxLumenItem& source) {
 
 } // namespace
 
-int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
-                           int scriptFlag, int forceFlag) {
+int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document, int treeFlag, int kind,
+                           int scopeId, int scriptFlag, int forceFlag) {
     // The list is the one of the edited item's kind, so an item whose new kind belongs to
     // another list is not found.
     std::unique_ptr<NxLumenItem> storedBeforeRetyping;
@@ -49,8 +51,11 @@ int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document
     }
     const bool kindChanged = storedBeforeRetyping != nullptr;
     // Charts are opened, saved and closed here: no lock is held meanwhile.
-    if (kindChanged)
-        RetypeItemReferences(*storedBeforeRetyping, edited.GetTypeMask());
+    if (kindChanged) {
+        std::vector<int> passedOver;
+        RetypeItemReferences(*storedBeforeRetyping, edited.GetTypeMask(), &passedOver);
+        ReportChartsNotRetyped(*storedBeforeRetyping, passedOver);
+    }
 
     auto lock = Lock();
     ItemList* list = FindList(edited.GetTypeMask(), kind, scopeId);
@@ -93,8 +98,9 @@ int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenIt
     return 1;
 }
 
-int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, NxStrategyDocumentSeam* document,
-                         int treeFlag, int kind, int scopeId, int scriptFlag) {
+int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored,
+                         NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
+                         int scriptFlag) {
     treeFlag = treeFlag ? TreeFlagFor(stored, document, treeFlag) : 0;
     const bool searchScripts = ScriptSearchWhenRenaming();
     const int id = stored.GetId();
@@ -117,6 +123,22 @@ int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& store
     // The insertion counts the script references again, now under the new name.
     AddItem(edited, document, treeFlag, kind, scopeId, searchScripts ? scriptFlag : 0);
     return 1;
+}
+
+void NxDataDude::ReportChartsNotRetyped(const NxLumenItem& item, const std::vector<int>& chartIds) {
+    if (chartIds.empty())
+        return;
+    NxLumenString names;
+    for (int chartId : chartIds) {
+        std::unique_ptr<NxLumenItem> chart;
+        FindItemById(chart, chartId, NxTypeMask(0, kChart, 0, 0, 0), NxScopeStrategy, -1);
+        names += "\n    " + (chart ? chart->GetName() : NxLumenString(NxFormat("(chart id %d)", chartId)));
+    }
+    // Our own text: the user must know which charts still hold the item's old kind.
+    NxMessageBox(NxFormat("The type of \"%s\" changed, but these charts could not be opened and still use "
+                          "its old type:%s",
+                          item.GetName().c_str(), names.c_str()),
+                 MB_OK | MB_ICONWARNING);
 }
 
 int NxDataDude::RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask,

@@ -15,8 +15,10 @@ int NxEventDefinition::ParseRecordLine(std::string_view line) {
     NxRecordFields fields(line);
     uint32_t unitKinds = 0;
     std::string text;
-    if (!TakeHead(fields, *this, m_nCode, unitKinds) || !TakeOperandMask(fields, m_OperandTypeMask) ||
-        !fields.TakeText(kSeparator, text))
+    // Kinds fields that hold no hexadecimal number read as 0.
+    const UnreadableKinds rule = UnreadableKinds::readAsZero;
+    if (!TakeHead(fields, *this, m_nCode, unitKinds, rule) ||
+        !TakeOperandMask(fields, m_OperandTypeMask, rule) || !fields.TakeText(kSeparator, text))
         return 0;
     m_UnitTypeMask = NxTypeMask(0, 0, unitKinds, 0, 0);
     m_strOperandPrompt = text;

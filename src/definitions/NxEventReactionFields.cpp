@@ -9,22 +9,32 @@
 
 namespace NxEventReactionFields {
 
-bool TakeHead(NxRecordFields& fields, NxDefinition& definition, int32_t& code, uint32_t& unitKinds) {
+namespace {
+
+bool TakeKinds(NxRecordFields& fields, uint32_t& kinds, UnreadableKinds rule) {
+    return rule == UnreadableKinds::readAsZero ? fields.TakeHexOrZero(kSeparator, kinds)
+                                               : fields.TakeHex(kSeparator, kinds);
+}
+
+} // namespace
+
+bool TakeHead(NxRecordFields& fields, NxDefinition& definition, int32_t& code, uint32_t& unitKinds,
+              UnreadableKinds rule) {
     int32_t id = 0;
     std::string name;
     if (!fields.TakeDecimal(kSeparator, code) || !fields.TakeDecimal(kSeparator, id) ||
-        !fields.TakeHex(kSeparator, unitKinds) || !fields.TakeText(kSeparator, name))
+        !TakeKinds(fields, unitKinds, rule) || !fields.TakeText(kSeparator, name))
         return false;
     definition.SetId(id);
     definition.SetName(name);
     return true;
 }
 
-bool TakeOperandMask(NxRecordFields& fields, NxTypeMask& mask) {
+bool TakeOperandMask(NxRecordFields& fields, NxTypeMask& mask, UnreadableKinds rule) {
     int32_t wordIndex = 0;
     uint32_t operandKinds = 0;
     if (!fields.TakeDecimal(kSeparator, wordIndex) || wordIndex < 0 || wordIndex > 3 ||
-        !fields.TakeHex(kSeparator, operandKinds))
+        !TakeKinds(fields, operandKinds, rule))
         return false;
     uint32_t words[4] = {0, 0, 0, 0};
     words[wordIndex] = operandKinds;

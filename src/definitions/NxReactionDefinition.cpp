@@ -15,8 +15,10 @@ int NxReactionDefinition::ParseRecordLine(std::string_view line) {
     NxRecordFields fields(line);
     uint32_t unitKinds = 0;
     std::string text;
-    if (!TakeHead(fields, *this, m_nCode, unitKinds) || !fields.TakeDecimal(kSeparator, m_bIsFloat) ||
-        !TakeOperandMask(fields, m_OperandTypeMask) || !fields.TakeText(kSeparator, text))
+    if (!TakeHead(fields, *this, m_nCode, unitKinds, UnreadableKinds::refuse) ||
+        !fields.TakeDecimal(kSeparator, m_bIsFloat) ||
+        !TakeOperandMask(fields, m_OperandTypeMask, UnreadableKinds::refuse) ||
+        !fields.TakeText(kSeparator, text))
         return 0;
     m_UnitTypeMask = NxTypeMask(0, 0, unitKinds, 0, 0);
     m_strOperandPrompt = text;

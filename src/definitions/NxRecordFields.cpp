@@ -56,6 +56,15 @@ bool NxRecordFields::TakeHex(std::string_view separators, uint32_t& value) {
     return TakeRaw(separators, raw) && ParseHex(raw, value);
 }
 
+bool NxRecordFields::TakeHexOrZero(std::string_view separators, uint32_t& value) {
+    std::string raw;
+    if (!TakeRaw(separators, raw))
+        return false;
+    if (!ParseHex(raw, value))
+        value = 0;
+    return true;
+}
+
 bool NxRecordFields::TakeHex64(std::string_view separators, uint64_t& value) {
     std::string raw;
     return TakeRaw(separators, raw) && ParseHex64(raw, value);

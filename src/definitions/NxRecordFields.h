@@ -38,6 +38,9 @@ public:
     bool TakeDecimal(std::string_view separators, int32_t& value);
     bool TakeReal(std::string_view separators, float& value);
     bool TakeHex(std::string_view separators, uint32_t& value);
+    // A hexadecimal field read leniently: one that does not start with a hexadecimal number
+    // reads as 0 (only a missing field fails).
+    bool TakeHexOrZero(std::string_view separators, uint32_t& value);
     bool TakeHex64(std::string_view separators, uint64_t& value);
     // A module code word: hexadecimal when the field holds a lower-case 'x' (as in 0x1A),
     // otherwise decimal (only its leading digits count, so 1A reads 1 and 0X1A reads 0).

@@ -5,6 +5,7 @@
 #include "platform/archive/NxArchive.h"
 
 #include <string>
+#include <vector>
 
 NX_IMPLEMENT_SERIAL(NxCopyPasteInformation, NxObject, 3 | NxVersionableSchema)
 
@@ -79,6 +80,38 @@ void NxCopyPasteInformation::Serialize(NxArchive& ar) {
         m_pGraphics->Serialize(ar);
     m_pNumericLiterals->Serialize(ar);
     m_pStringLiterals->Serialize(ar);
-    for (const NxTypeMask& mask : ArchivedListMasks())
-        m_pItemLists->FindListForType(mask)->Serialize(ar);
+    if (ar.IsStoring()) {
+        for (const NxTypeMask& mask : ArchivedListMasks())
+            m_pItemLists->FindListForType(mask)->Serialize(ar);
+        return;
+    }
+    // A loaded list takes the kinds its archive names. They must stay the kinds of its place:
+    // a list that took another place's kinds would be found for them, one that lost its own
+    // would be found by nothing, and either way the package could not be stored again.
+    std::vector<NxTypeMask> ownKinds;
+    for (int k = 0; k < m_pItemLists->GetCount(); ++k)
+        ownKinds.push_back(m_pItemLists->GetAt(k)->GetTypeMask());
+    const auto& places = ArchivedListMasks();
+    for (size_t i = 0; i < places.size(); ++i) {
+        NxItemListsManager::ItemList* list = m_pItemLists->FindListForType(places[i]);
+        list->Serialize(ar);
+        CheckLoadedList(ar, *list, ownKinds, i);
+    }
+}
+
+void NxCopyPasteInformation::CheckLoadedList(NxArchive& ar, NxItemListsManager::ItemList& list,
+                                             const std::vector<NxTypeMask>& ownKinds, size_t place) const {
+    const NxTypeMask loaded = list.GetTypeMask();
+    const std::string which = "list " + std::to_string(place + 1) + " of 16 of the copy package";
+    for (int k = 0; k < m_pItemLists->GetCount(); ++k) {
+        const bool own = m_pItemLists->GetAt(k) == &list;
+        if (own != loaded.Intersects(ownKinds[static_cast<size_t>(k)]))
+            ar.Fail(NxArchiveException::badClass, "the kinds of " + which + " do not fit its place");
+    }
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        const NxLumenItem* item = list.GetAt(i);
+        if (!list.IsForType(item->GetTypeMask()))
+            ar.Fail(NxArchiveException::badClass,
+                    which + " holds \"" + item->GetName() + "\", an item of another kind");
+    }
 }

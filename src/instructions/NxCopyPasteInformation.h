@@ -10,11 +10,12 @@
 // Clipboard layout after the class record: the source path, block kind, source kind and
 // source id; the content (the instruction list, or the graphic list); the numeric literal list;
 // the string literal list; then sixteen of the manager's item lists in a fixed order (every
-// list but the serial channels). Every list is written, empty or not.
+// list but the serial channels). Every list is written, empty or not. A loaded list whose kinds
+// do not fit its place, or that holds an item of another kind, is an archive error.
 
-#include "core/NxLumenGraphic.h"
 #include "core/NxInstructionObjectList.h"
 #include "core/NxItemListsManager.h"
+#include "core/NxLumenGraphic.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxLumenItemList.h"
 #include "core/NxLumenString.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class NxInstruction;
 
@@ -74,4 +76,9 @@ public:
 private:
     // Raises NxArchiveException naming the first container the package lacks for an archive.
     void CheckContainers(NxArchive& ar) const;
+    // Raises NxArchiveException when the list just loaded for an archived place has kinds that
+    // are not those of its place in the manager (ownKinds: each manager list's kinds before
+    // the load), or holds an item of a kind it does not accept.
+    void CheckLoadedList(NxArchive& ar, NxItemListsManager::ItemList& list,
+                         const std::vector<NxTypeMask>& ownKinds, size_t place) const;
 };

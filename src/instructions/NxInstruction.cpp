@@ -1,9 +1,6 @@
 #include "instructions/NxInstruction.h"
 
-#include "instructions/NxCopyPasteInformation.h"
 #include "core/NxItemListsManager.h"
-#include "definitions/NxTypeMaskNames.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxLumenImportItem.h"
 #include "core/NxLumenImportItemList.h"
 #include "core/NxLumenItem.h"
@@ -12,13 +9,16 @@
 #include "core/NxStringLiteralValue.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/CollectCopiedItem.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxInstructionDefinition.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "instructions/NxCopyPasteInformation.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
-#include "database/NxStrategyDocumentSeam.h"
-#include "database/CollectCopiedItem.h"
 
 #include <algorithm>
 #include <array>
@@ -376,7 +376,8 @@ NxLumenString NxInstruction::GetOperandValueText(const NxLumenItem& item) {
 }
 
 NxLumenString NxInstruction::GetOperandNotFoundText(const NxOperandSpecifier& operand) {
-    const NxLumenString typeName = GetTypeName(operand.GetTypeMask(), 0);
+    // A pointer operand is named "Pointer to ..." its kind.
+    const NxLumenString typeName = GetTypeName(operand.GetTypeMask(), 1);
     return NxFormat(NxStrings::Get(kStringOperandNotFound).c_str(), operand.GetOperandId(), typeName.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace NxControllerText {
 
@@ -23,6 +24,16 @@ void ReportUnsafeText(const NxLumenString& what) {
                           "written into controller code.",
                           what.c_str()),
                  MB_OK | MB_ICONERROR);
+}
+
+bool IsWritableNumber(double value) {
+    return std::isfinite(value);
+}
+
+void ReportUnwritableNumber(const NxLumenString& what) {
+    NxMessageBox(
+        NxFormat("Compile error: %s is not a finite number, which the controller cannot read.", what.c_str()),
+        MB_OK | MB_ICONERROR);
 }
 
 } // namespace NxControllerText

@@ -22,4 +22,10 @@ bool IsQuotableText(std::string_view text);
 // code; what names the text ("the initial value of string table \"T\"").
 void ReportUnsafeText(const NxLumenString& what);
 
+// True when the controller can read the number: neither infinite nor "not a number" (only an
+// altered file can give an item such a value).
+bool IsWritableNumber(double value);
+// Shows the compile error for a number the controller cannot read; what names the value.
+void ReportUnwritableNumber(const NxLumenString& what);
+
 } // namespace NxControllerText

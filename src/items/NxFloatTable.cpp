@@ -1,12 +1,14 @@
 #include "items/NxFloatTable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
+#include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxFloatTable, NxLumenTable, 3 | NxVersionableSchema)
 NX_REGISTER_ITEM_COPY(12, NxTypeMask(0, 0, 0, NxTypeMaskWords::kFloatTable, 0), NxFloatTable);
@@ -50,8 +52,16 @@ void NxFloatTable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxFloatTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    return WriteNumericTableCode(file, pass, "FTABLE",
-                                 NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue)), "TABLE!");
+    const std::string value = NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue));
+    // A value the controller cannot read stops the compile where it would be written.
+    if (file.IsOpen() && m_Id >= -1 && !NxControllerText::IsWritableNumber(m_fInitializeValue) &&
+        (pass == NxControllerPass::InitializeOnRun || pass == NxControllerPass::InitializeOnDownload) &&
+        !FormatNumericTableLines(pass, "FTABLE", value, "TABLE!").empty()) {
+        NxControllerText::ReportUnwritableNumber(
+            NxLumenString(NxFormat("The initial value of float table \"%s\"", m_strName.c_str())));
+        return 0;
+    }
+    return WriteNumericTableCode(file, pass, "FTABLE", value, "TABLE!");
 }
 
 void* NxFloatTable::Inspect() {

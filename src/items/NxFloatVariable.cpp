@@ -1,12 +1,14 @@
 #include "items/NxFloatVariable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
+#include "items/NxControllerText.h"
 #include "items/NxPublicTagNames.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 NX_IMPLEMENT_SERIAL(NxFloatVariable, NxLumenVariable, 2)
 
@@ -50,9 +52,16 @@ void NxFloatVariable::ToRecord(std::span<uint8_t> record) const {
 int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     if (pass == NxControllerPass::PublicTags)
         return AddPublicAccessTagName(file, NxPublicTagForm::FloatVariable);
-    return WriteValueVariableCode(file, pass, "FVAR",
-                                  NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue)),
-                                  NxTypeMaskWords::kFloatLiteral);
+    const std::string value = NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue));
+    // A value the controller cannot read stops the compile where it would be written.
+    if (file.IsOpen() && !NxControllerText::IsWritableNumber(m_fInitializeValue) &&
+        (pass == NxControllerPass::InitializeOnRun || pass == NxControllerPass::InitializeOnDownload) &&
+        !FormatValueVariableLines(pass, "FVAR", value).empty()) {
+        NxControllerText::ReportUnwritableNumber(
+            NxLumenString(NxFormat("The initial value of float variable \"%s\"", m_strName.c_str())));
+        return 0;
+    }
+    return WriteValueVariableCode(file, pass, "FVAR", value, NxTypeMaskWords::kFloatLiteral);
 }
 
 void* NxFloatVariable::Inspect() {

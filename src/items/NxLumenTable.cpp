@@ -24,7 +24,10 @@ NxLumenTable::NxLumenTable(std::span<const uint8_t> record)
     : NxLumenVariable(record),
       m_dwNumberOfElements(NxRecordBytes::GetUInt32(record, kRecordNumberOfElementsOffset)),
       m_dwDebuggerIndex(NxRecordBytes::GetUInt32(record, kRecordDebuggerIndexOffset)),
-      m_bInitAllEntriesToSameValue(NxRecordBytes::GetInt32(record, kRecordInitAllOffset)) {}
+      m_bInitAllEntriesToSameValue(NxRecordBytes::GetInt32(record, kRecordInitAllOffset)) {
+    if (const std::string why = DescribeBadNumberOfElements(); !why.empty())
+        throw NxRecordException(why);
+}
 
 NxLumenTable::~NxLumenTable() = default;
 
@@ -46,6 +49,16 @@ void NxLumenTable::Serialize(NxArchive& ar) {
     ar >> m_dwNumberOfElements >> m_dwDebuggerIndex >> m_bInitAllEntriesToSameValue;
     ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenVariable));
     NxLumenVariable::Serialize(ar);
+    // Checked once the name is read, so the error names the table.
+    if (const std::string why = DescribeBadNumberOfElements(); !why.empty())
+        ar.Fail(NxArchiveException::badCount, why);
+}
+
+std::string NxLumenTable::DescribeBadNumberOfElements() const {
+    if (m_dwNumberOfElements <= kMaxNumberOfElements)
+        return {};
+    return NxFormat("The table \"%s\" has %u elements; a table holds at most %u.", m_strName.c_str(),
+                    m_dwNumberOfElements, kMaxNumberOfElements);
 }
 
 void NxLumenTable::ToRecord(std::span<uint8_t> record) const {

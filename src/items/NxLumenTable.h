@@ -23,16 +23,21 @@ public:
     static constexpr size_t kRecordDebuggerIndexOffset = 232;
     static constexpr size_t kRecordInitAllOffset = 236;
     static constexpr size_t kRecordTableFieldsOffset = 240;
+    // The longest table a strategy can hold (the Edit Variable dialog's limit). A file that
+    // gives a table more elements is refused before the table is used.
+    static constexpr uint32_t kMaxNumberOfElements = 1000000;
 
     // Length 0, debugger index 0 and the init-all flag set; the owning document is set last (a
     // local table refuses -1 and keeps its default).
     explicit NxLumenTable(bool isGlobal = true, int scope = NxVariableScope::Global,
                           int initKind = NxInitKind::OnDownload, int owningDocumentId = -1);
+    // NxRecordException for a record with more than kMaxNumberOfElements elements.
     explicit NxLumenTable(std::span<const uint8_t> record);
     NxLumenTable(const NxLumenTable& other) = default;
     NxLumenTable& operator=(const NxLumenTable& other) = default;
     ~NxLumenTable() override;
 
+    // Loading raises the archive error badCount for more than kMaxNumberOfElements elements.
     void Serialize(NxArchive& ar) override;
     void ToRecord(std::span<uint8_t> record) const override;
     // The base writes only the array entry of pass 3, "}name ,", the numeric tables' sign.
@@ -54,6 +59,9 @@ public:
     int IsInitAllEntriesToSameValue() const { return m_bInitAllEntriesToSameValue; }
 
 protected:
+    // The refusal of a table length read from a file, naming the table; empty when it fits.
+    std::string DescribeBadNumberOfElements() const;
+
     // The lines of a numeric table kind for one pass. declaringWord is the kind's word
     // ("FTABLE"), value the initial value as the controller reads it, storeWord the word that
     // stores one element ("TABLE!"). Empty for a pass the table does not answer.

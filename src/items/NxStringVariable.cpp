@@ -1,10 +1,10 @@
 #include "items/NxStringVariable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxControllerText.h"
 #include "items/NxPublicTagNames.h"
@@ -196,14 +196,15 @@ void NxStringVariable::SetMaxStringLength(uint16_t width) {
 
 bool NxStringVariable::SetInitializeValue(const NxVintraString& value) {
     NxVintraString kept = FirstBytes(value, m_wMaxStringLength);
-    if (!IsValidValueText(ValueText(kept)))
+    if (!IsValidValueText(ValueText(kept), m_nInitKind))
         return false;
     m_InitializeValue = std::move(kept);
     return true;
 }
 
-bool NxStringVariable::IsValidValueText(std::string_view text) {
-    return NxControllerText::IsQuotableText(text);
+bool NxStringVariable::IsValidValueText(std::string_view text, int initKind) {
+    return initKind == NxInitKind::OnRun ? NxControllerText::IsQuotableText(text)
+                                         : NxControllerText::IsLineText(text);
 }
 
 void NxStringVariable::ReportUnsafeValue() const {

@@ -5,9 +5,10 @@
 // byte 228, the value as NUL-terminated text in the 1025 bytes from 230.
 //
 // The value reaches the controller code (inside a quoted literal when initialised on run, as a
-// line of its own when initialised on download), so a value whose text holds a control
-// character or a double quote is refused by SetInitializeValue; one read from an older or
-// altered file is kept as it is and the compile of it fails with an error.
+// line of its own when initialised on download), so SetInitializeValue refuses a value whose
+// text holds a control character, and one that holds a double quote while the variable is
+// initialised on run; one read from an older or altered file is kept as it is and the compile
+// of it fails with an error.
 
 #include "core/NxVintraString.h"
 #include "items/NxLumenVariable.h"
@@ -58,9 +59,10 @@ public:
     // changes nothing when the text of those bytes could not be compiled (IsValidValueText).
     bool SetInitializeValue(const NxVintraString& value);
 
-    // True for a value text that can be written into the controller code: no control
-    // character and no double quote. The importers test their texts with it.
-    static bool IsValidValueText(std::string_view text);
+    // True for a value text that a variable of the initialisation kind can write into the
+    // controller code: no control character, and no double quote when the kind quotes it
+    // (initialised on run). The importers test their texts with it.
+    static bool IsValidValueText(std::string_view text, int initKind);
 
 protected:
     // The lines of one pass with the declaring word ("$VAR" or "COMVAR").

@@ -3,6 +3,7 @@
 
 #include "DatabaseTestSupport.h"
 
+#include "core/ScriptedMessageService.h"
 #include "database/NxItemCopyTable.h"
 
 #include "platform/text/NxNoCase.h"
@@ -269,6 +270,37 @@ TEST(NxDataDudeUpdate, RetypingPassesOverChartsThatCannotBeOpened) {
                                         "chart 3 retype Tank to w3 16", "chart 3 modified 1",
                                         "chart 3 needs compile 1", "chart 3 save C:\\plant\\chart3.cht",
                                         "chart 3 close"}));
+}
+
+// A kind change that cannot reach every chart tells the user which charts keep the old kind.
+TEST(NxDataDudeUpdate, AKindChangeNamesTheChartsItCouldNotOpen) {
+    for (bool allOpen : {false, true}) {
+        SCOPED_TRACE(allOpen ? "every chart opens" : "two charts do not open");
+        DatabaseEnv env;
+        auto& messages = dynamic_cast<ScriptedMessageService&>(env.app.GetMessageService());
+        FakeChartDoc chart1(env.log, 1, true), chart2(env.log, 2, true), chart3(env.log, 3, true);
+        env.doc.m_closedCharts = {{3, &chart3}};
+        if (allOpen)
+            env.app.m_charts = {{1, &chart1}, {2, &chart2}};
+        env.Add("Boiler", W1(0x100), 1);
+        env.Add("Cooler", W1(0x100), 2);
+        env.Add("Dryer", W1(0x100), 3);
+        env.Add("Tank", kIntVar, 10);
+        std::unique_ptr<DbTestItem> edited = env.Find(10, kIntVar);
+        edited->SetTypeMask(W3(0x10));
+
+        EXPECT_EQ(env.db.UpdateItem(*edited, &env.doc, 1, NxScopeStrategy, -1, 1, 0), 1);
+        if (allOpen) {
+            EXPECT_EQ(messages.Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(messages.Count(), 1u);
+        const std::string text = messages.Last().text;
+        EXPECT_NE(text.find("\"Tank\""), std::string::npos) << text;
+        EXPECT_NE(text.find("Boiler"), std::string::npos) << text;
+        EXPECT_NE(text.find("Cooler"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Dryer"), std::string::npos) << text;
+    }
 }
 
 TEST(NxItemCopyTable, TheFirstNonZeroWordDecides) {

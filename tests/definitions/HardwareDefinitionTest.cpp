@@ -287,7 +287,7 @@ TEST(NxEventDefinition, DigitalRecordsHaveNineFieldsAnalogTen) {
     const LineCase cases[] = {
         {"16,101,2005008,Above,1,3,&Point,3,&Limit", 0}, {"16,101,2005008,Above,1,3,&Point,3,&Limit,1", 1},
         {"1,1,1172007,On,4,1,&Point,0,None", 0},         {"1,1,1172007,On,-1,1,&Point,0,None", 0},
-        {"1,1,1172007,On,0,ZZ,&Point,0,None", 0},        {"1,1,Q,On,0,1,&Point,0,None", 0},
+        {"1,1,1172007,On,0,ZZ,&Point,0,None", 1},        {"1,1,Q,On,0,1,&Point,0,None", 1},
         {"1,1,1172007,On,,0,1,&Point,0,None", 1},        {"1,1,1172007,On,0,1,&Point,0", 0},
     };
     for (const LineCase& c : cases) {
@@ -298,6 +298,27 @@ TEST(NxEventDefinition, DigitalRecordsHaveNineFieldsAnalogTen) {
     ASSERT_EQ(second.ParseRecordLine("16,101,2005008,Above,1,3,&Point,3,&Limit,1"), 1);
     EXPECT_EQ(second.GetOperandTypeMask(), NxTypeMask(0, 3, 0, 0, 0));
     EXPECT_EQ(second.HasValueType(), 1);
+}
+
+// Unlike reaction records, an event record whose kinds field holds no hexadecimal number is
+// read, with 0 for those kinds.
+TEST(NxEventDefinition, UnreadableKindsReadAsZero) {
+    const struct {
+        const char* line;
+        NxTypeMask unitKinds;
+        NxTypeMask operandKinds;
+    } cases[] = {
+        {"1,1,Q,On,0,1,&Point,0,None", NxTypeMask(), NxTypeMask(1, 0, 0, 0, 0)},
+        {"1,1,1172007,On,2,ZZ,&Point,0,None", NxTypeMask(0, 0, 0x1172007, 0, 0), NxTypeMask()},
+        {"1,1, x9 ,On,1, - ,&Point,0,None", NxTypeMask(), NxTypeMask()},
+    };
+    for (const auto& c : cases) {
+        NxEventDefinition d;
+        ASSERT_EQ(d.ParseRecordLine(c.line), 1) << c.line;
+        EXPECT_EQ(d.GetUnitTypeMask(), c.unitKinds) << c.line;
+        EXPECT_EQ(d.GetOperandTypeMask(), c.operandKinds) << c.line;
+        EXPECT_EQ(d.GetValuePrompt(), "None") << c.line;
+    }
 }
 
 TEST(NxEventDefinition, LongLinesAreReadInTwoParts) {

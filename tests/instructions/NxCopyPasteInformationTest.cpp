@@ -379,3 +379,76 @@ TEST(NxCopyPasteInformation, ABlockOfTheOtherKindOrClassIsRefused) {
     NxArchive otherIn(other.GetBuffer());
     EXPECT_THROW(otherIn.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation)), NxArchiveException);
 }
+
+namespace {
+
+// An empty instruction package whose sixteen archived lists carry the given kinds.
+std::vector<uint8_t> BlockWithListKinds(const std::array<NxTypeMask, 16>& kinds) {
+    NxGoldenBytes bytes;
+    bytes.NewClass(3, "NxCopyPasteInformation").Str("").I32(0).I32(1).I32(-1).I32(2).U16(0);
+    bytes.I32(2).NewClass(3, "NxTypeMask").Mask(0, 0, 0, 0, 0).I32(0).I32(2).I32(0).U16(0);
+    EmptyItemList(bytes, NxTypeMask(), 0);
+    for (const NxTypeMask& mask : kinds)
+        EmptyItemList(bytes, mask, 1);
+    return bytes.Get();
+}
+
+} // namespace
+
+// Each list of a package takes the kinds its archive names; kinds that do not fit the list's
+// place would send items of one kind into another's list or leave a list that nothing finds,
+// and the package could not be stored again. Such a package is an archive error.
+TEST(NxCopyPasteInformation, AListWhoseKindsDoNotFitItsPlaceIsAnArchiveError) {
+    const NxTypeMask units(0, 0, 0xFFFF733F, 0, 7);
+    struct Case {
+        const char* what;
+        size_t place; // 0-based
+        NxTypeMask kinds;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"numeric variables take the I/O unit kinds", 1, units, false},
+        {"the I/O unit list also takes numeric variables", 0, units | W3(0x8), false},
+        {"numeric variables with no kinds at all", 1, NxTypeMask(), false},
+        {"numeric variables that became the pointer list", 1, W3(0x80000000), false},
+        {"communication handles with kinds no list has", 15, W1(0x8000), false},
+        {"an older, narrower numeric variable list", 1, W3(0x38), true},
+        {"an older I/O unit list, widened on load", 0, NxTypeMask(0, 0, 0x1172007, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NxItemListsManager reference(2);
+        std::array<NxTypeMask, 16> kinds;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            kinds[i] = reference.GetAt(static_cast<int>(i))->GetTypeMask();
+        kinds[c.place] = c.kinds;
+        const std::vector<uint8_t> block = BlockWithListKinds(kinds);
+
+        auto package = Prepared(1);
+        NxArchive in(block);
+        in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
+        if (!c.loads) {
+            EXPECT_THROW(package->Serialize(in), NxArchiveException);
+            continue;
+        }
+        package->Serialize(in);
+        EXPECT_TRUE(in.AtEnd());
+        // What loaded stores again.
+        EXPECT_NO_THROW(ClipboardBlock(*package));
+    }
+}
+
+TEST(NxCopyPasteInformation, AnItemInAListOfAnotherKindIsAnArchiveError) {
+    auto package = Prepared(1);
+    package->m_pItemLists->FindListForType(W3(0x40))->Add(Item("Level", 7, W3(0x8)));
+    const std::vector<uint8_t> block = ClipboardBlock(*package);
+    auto target = Prepared(1);
+    NxArchive in(block);
+    in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
+    try {
+        target->Serialize(in);
+        ADD_FAILURE() << "the package loaded";
+    } catch (const NxArchiveException& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Level\""), std::string::npos) << e.what();
+    }
+}

@@ -2,9 +2,9 @@
 
 #include "NxInstructionTestSupport.h"
 
+#include "fakes/NxRecordingReport.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
-#include "fakes/NxRecordingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@ namespace {
 using ReportRun = NxRecordingReport::Run;
 
 const std::string kNotFound = "OPERAND NOT FOUND (id=99, type=Integer 32 Variable)";
+// A pointer operand names its kind in the pointer form.
+const std::string kPointerNotFound = "OPERAND NOT FOUND (id=98, type=Pointer to Integer 32 Variable)";
 const std::string kIndent(12, ' ');
 
 std::string Blanks(size_t count) {
@@ -31,7 +33,7 @@ protected:
     }
 
     // Operands by name: the variable, the two literals, and an item that does not exist.
-    enum OperandName { level, number, text, missing };
+    enum OperandName { level, number, text, missing, missingPointer };
 
     template <class T>
     std::unique_ptr<T> Make(int definitionId, const char* description,
@@ -52,6 +54,9 @@ protected:
                 break;
             case missing:
                 instruction->GetOperandList().AddTail(Operand(W3(0x8), 99, 1));
+                break;
+            case missingPointer:
+                instruction->GetOperandList().AddTail(Operand(W3(0x80000008), 98, 1));
                 break;
             }
         }
@@ -101,6 +106,7 @@ TEST_F(InstructionTexts, ActionPreviews) {
         // Without a definition: no prompts, an empty command line, 35 blanks before a missing one.
         {555, "X", {level, missing}, "\nLevel\n" + Blanks(35) + kNotFound + "\n"},
         {kMoveId, "", {}, "Move\n"},
+        {kMoveId, "", {missingPointer}, "Move\n    From" + kPointerNotFound + "\n"},
     };
     for (const Case& c : cases) {
         auto action = Make<NxAction>(c.definitionId, c.description, c.operands);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace items_test;
 
@@ -292,6 +293,36 @@ const FailCase kFailCases[] = {
     {"a pointer to two kinds has no placeholder to declare with",
      [] { return Named(std::make_unique<NxPointerVariable>(-1, 0, -1, W3(0x80000018)), "P"); }, 2,
      "Compile error: The pointer \"P\""},
+    // Floats of an altered file that the controller cannot read ("nan", "inf").
+    {"a float table holding not-a-number",
+     [] {
+         auto table = Named(std::make_unique<NxFloatTable>(), "T", 2);
+         table->SetInitializeValue(std::numeric_limits<float>::quiet_NaN());
+         return table;
+     },
+     6, "Compile error: The initial value of float table \"T\" is not a finite number"},
+    {"a float table holding minus infinity, initialised on run element by element",
+     [] {
+         auto table = Named(std::make_unique<NxFloatTable>(true, 0, NxInitKind::OnRun), "T", 2);
+         table->SetInitializeValue(-std::numeric_limits<float>::infinity());
+         return WithFlagClear(std::move(table), NxFloatTable::kRecordSize);
+     },
+     5, "float table \"T\" is not a finite number"},
+    {"a float variable holding infinity",
+     [] {
+         auto variable = std::make_unique<NxFloatVariable>(std::numeric_limits<float>::infinity());
+         variable->SetName("F");
+         return variable;
+     },
+     6, "Compile error: The initial value of float variable \"F\" is not a finite number"},
+    {"a float variable holding not-a-number, initialised on run",
+     [] {
+         auto variable = std::make_unique<NxFloatVariable>(std::numeric_limits<float>::quiet_NaN(), true, 0,
+                                                           NxInitKind::OnRun);
+         variable->SetName("F");
+         return variable;
+     },
+     5, "float variable \"F\" is not a finite number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemCodeFailure, ::testing::ValuesIn(kFailCases));

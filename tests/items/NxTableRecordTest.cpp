@@ -4,6 +4,7 @@
 
 #include "ItemsTestSupport.h"
 
+#include "core/NxRecordBytes.h"
 #include "core/NxXmlDump.h"
 #include "items/NxFloatTable.h"
 #include "items/NxInteger64Table.h"
@@ -420,3 +421,60 @@ TEST(TableArchive, XmlDumpHasTheElementsOfEachClass) {
 }
 
 } // namespace
+
+// A length read from a file is bounded before anything is built from it: the archive raises
+// its count error and the record is refused, both naming the table. The longest table the
+// dialog allows still loads.
+TEST(TableLength, BeyondTheLongestTableAFileIsRefused) {
+    struct Kind {
+        const char* name;
+        size_t recordSize;
+        std::function<std::unique_ptr<NxLumenTable>()> make;
+        std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> load;
+    };
+    const Kind kinds[] = {
+        {"float table", NxFloatTable::kRecordSize, [] { return std::make_unique<NxFloatTable>(); },
+         Loader<NxFloatTable>()},
+        {"integer table", NxIntegerTable::kRecordSize, [] { return std::make_unique<NxIntegerTable>(); },
+         Loader<NxIntegerTable>()},
+        {"integer 64 table", NxInteger64Table::kRecordSize,
+         [] { return std::make_unique<NxInteger64Table>(); }, Loader<NxInteger64Table>()},
+        {"string table", NxStringTable::kRecordSize, [] { return std::make_unique<NxStringTable>(); },
+         Loader<NxStringTable>()},
+        {"pointer table", NxPointerTable::kRecordSize, [] { return std::make_unique<NxPointerTable>(); },
+         Loader<NxPointerTable>()},
+    };
+    const uint32_t lengths[] = {NxLumenTable::kMaxNumberOfElements + 1, 0x7FFFFFFF, 0xFFFFFFFF};
+    for (const Kind& kind : kinds) {
+        for (uint32_t length : lengths) {
+            SCOPED_TRACE(std::string(kind.name) + " of " + std::to_string(length) + " elements");
+            std::unique_ptr<NxLumenTable> table = kind.make();
+            table->SetName("Huge");
+            table->SetNumberOfElements(length);
+            try {
+                NxArchive in(Store(*table));
+                delete in.ReadObject();
+                ADD_FAILURE() << "the archive loaded";
+            } catch (const NxArchiveException& e) {
+                EXPECT_EQ(e.GetCause(), NxArchiveException::badCount);
+                EXPECT_NE(std::string(e.what()).find("\"Huge\""), std::string::npos) << e.what();
+            }
+            const std::vector<uint8_t> record = ToRecord(*table, kind.recordSize);
+            try {
+                kind.load(record);
+                ADD_FAILURE() << "the record loaded";
+            } catch (const NxRecordException& e) {
+                EXPECT_NE(std::string(e.what()).find("\"Huge\""), std::string::npos) << e.what();
+            }
+        }
+        SCOPED_TRACE(std::string(kind.name) + " of the longest length");
+        std::unique_ptr<NxLumenTable> longest = kind.make();
+        longest->SetName("Longest");
+        longest->SetNumberOfElements(NxLumenTable::kMaxNumberOfElements);
+        EXPECT_EQ(Load<NxLumenTable>(Store(*longest))->GetNumberOfElements(),
+                  NxLumenTable::kMaxNumberOfElements);
+        EXPECT_EQ(
+            static_cast<NxLumenTable&>(*kind.load(ToRecord(*longest, kind.recordSize))).GetNumberOfElements(),
+            NxLumenTable::kMaxNumberOfElements);
+    }
+}

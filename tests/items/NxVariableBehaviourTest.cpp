@@ -299,19 +299,59 @@ TEST(StringVariable, ValuesThatCouldAddControllerLinesAreRefused) {
         {std::string_view("ok\0\n\"", 5), 20, true}, // nothing after the zero byte is ever written
     };
     for (const auto& c : cases) {
-        NxStringVariable text(Bytes("keep"), c.width);
+        // Initialised on run, where the value stands between quotes.
+        NxStringVariable text(Bytes("keep"), c.width, true, NxVariableScope::Global, NxInitKind::OnRun);
         EXPECT_EQ(text.SetInitializeValue(Bytes(c.value)), c.accepted) << c.value;
         if (!c.accepted) {
             EXPECT_EQ(ValueOf(text), std::string("keep").substr(0, c.width))
                 << "a refused value changes nothing";
         }
-        EXPECT_EQ(NxStringVariable::IsValidValueText(
-                      std::string(c.value.substr(0, c.value.find('\0'))).substr(0, c.width)),
-                  c.accepted)
+        EXPECT_EQ(
+            NxStringVariable::IsValidValueText(
+                std::string(c.value.substr(0, c.value.find('\0'))).substr(0, c.width), NxInitKind::OnRun),
+            c.accepted)
             << c.value;
     }
     const NxStringVariable built(Bytes("x\ny"), 10);
     EXPECT_EQ(ValueOf(built), "") << "the constructor keeps no refused value";
+}
+
+// A double quote is refused only where the value stands between quotes (initialised on run);
+// initialised on download the value is a line of its own and may hold one. Control characters
+// are refused either way, for string variables and communication handles alike.
+TEST(StringVariable, AQuoteIsRefusedOnlyWhereTheValueIsQuoted) {
+    const struct {
+        const char* what;
+        bool handle;
+        int initKind;
+        std::string_view value;
+        bool accepted;
+    } cases[] = {
+        {"string variable on run", false, NxInitKind::OnRun, "say \"hi\"", false},
+        {"string variable on download", false, NxInitKind::OnDownload, "say \"hi\"", true},
+        {"communication handle on run", true, NxInitKind::OnRun, "tcp:\"10.0.0.1\":22", false},
+        {"communication handle on download", true, NxInitKind::OnDownload, "tcp:\"10.0.0.1\":22", true},
+        {"line break on download", false, NxInitKind::OnDownload, "a\nb", false},
+        {"line break in a handle on download", true, NxInitKind::OnDownload, "a\r\n 1 ^X @!", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<NxStringVariable> item =
+            c.handle ? std::make_unique<NxStreamVariable>(true, NxVariableScope::Global, c.initKind)
+                     : std::make_unique<NxStringVariable>(NxVintraString(), 80, true, NxVariableScope::Global,
+                                                          c.initKind);
+        item->SetName("Msg");
+        EXPECT_EQ(item->SetInitializeValue(Bytes(c.value)), c.accepted);
+        EXPECT_EQ(NxStringVariable::IsValidValueText(c.value, c.initKind), c.accepted);
+        if (!c.accepted)
+            continue;
+        // What was accepted compiles: the value stands alone on the line after $INN.
+        TestApp app;
+        const PassOutput output = RunPass(*item, 6);
+        EXPECT_EQ(output.result, 1);
+        EXPECT_EQ(output.text, "*Msg $INN\r\n" + std::string(c.value) + "\r\n");
+        EXPECT_TRUE(app.Messages().Texts().empty());
+    }
 }
 
 // A value that reached the item without the entry check (an old or altered file) stops the compile.

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -185,4 +188,46 @@ TEST(NxTextFileReader, OpensFilesAndReportsFailures) {
     huge.close();
     EXPECT_FALSE(reader.Open(huge.fileName()));
     EXPECT_FALSE(reader.GetErrorText().isEmpty());
+}
+
+namespace {
+
+// The address space the process holds now, from the kernel's account of it.
+size_t CurrentAddressSpace() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return static_cast<size_t>(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
+}
+
+// Opens the file with little room left below an address-space limit: 0 when it reads.
+int OpenUnderTightLimit(const QString& path) {
+    const size_t room = static_cast<size_t>(NxTextFileReader::kMaxFileSize) / 4;
+    const size_t now = CurrentAddressSpace();
+    const rlimit limit{now + room, now + room};
+    if (now == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        return 2;
+    NxTextFileReader reader;
+    return reader.Open(path) && reader.GetContent() == "8 bytes\n" ? 0 : 1;
+}
+
+} // namespace
+
+// Opening a small file takes memory for what it holds, not for the largest file the reader
+// accepts: under an address-space limit far below that size, a small file still opens.
+TEST(NxTextFileReaderDeathTest, ASmallFileOpensUnderATightMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves the address space an address limit counts";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves the address space an address limit counts";
+#endif
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.txt");
+    WriteBytes(path, "8 bytes\n");
+    EXPECT_EXIT(std::_Exit(OpenUnderTightLimit(path)), ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,8 @@
 #include <QFileDevice>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,3 +268,67 @@ TEST(SettingsMemoryTest, WithoutAFileEverythingStaysInMemory) {
 }
 
 } // namespace
+
+namespace {
+
+std::string KeyPath(size_t depth, const std::string& segment = "k") {
+    std::string path;
+    for (size_t i = 0; i < depth; ++i)
+        path += (i ? "\\" : "") + segment;
+    return path;
+}
+
+} // namespace
+
+// Key paths keep the registry's limits (a name of 255 bytes, 512 levels), from a file and
+// through the calls alike.
+TEST_F(SettingsTest, KeyPathsKeepTheRegistrysLimits) {
+    const struct {
+        const char* what;
+        std::string path;
+        bool valid;
+    } cases[] = {
+        {"512 levels", KeyPath(Settings::kMaxKeyDepth), true},
+        {"513 levels", KeyPath(Settings::kMaxKeyDepth + 1), false},
+        {"a name of 255 bytes", "Software\\" + std::string(255, 'n'), true},
+        {"a name of 256 bytes", "Software\\" + std::string(256, 'n'), false},
+        {"20000 levels", KeyPath(20000, "a"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("[" + c.path + "]\nv=dword:00000007\n");
+        Settings settings(FilePath());
+        EXPECT_EQ(settings.LoadErrors().empty(), c.valid);
+        EXPECT_EQ(settings.GetDword(c.path, "v", 0), c.valid ? 7u : 0u);
+
+        Settings::Status why = Settings::Status::ok;
+        Settings fresh;
+        EXPECT_EQ(fresh.WriteDword(c.path, "v", 7, &why), c.valid);
+        EXPECT_EQ(why, c.valid ? Status::ok : Status::badName);
+    }
+}
+
+// A file loads in time and memory in proportion to its size: many values in one key (each
+// checked against the others for a repeated name) and many keys.
+TEST_F(SettingsTest, LargeFilesLoadInProportionToTheirSize) {
+    constexpr int kValues = 200000;
+    std::string text = "[Software\\Velkor\\Many]\n";
+    for (int i = 0; i < kValues; ++i)
+        text += "value " + std::to_string(i) + "=dword:00000001\n";
+    text += "VALUE 17=dword:00000002\n"; // a repeated name, found without regard to case
+    for (int i = 0; i < kValues / 10; ++i)
+        text += "[Software\\Velkor\\Keys\\k" + std::to_string(i) + "\\deeper]\nv=sz:x\n";
+    WriteFile(text);
+
+    const auto start = std::chrono::steady_clock::now();
+    Settings settings(FilePath());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Checking each value against every earlier one took minutes for this file.
+    EXPECT_LT(elapsed, std::chrono::seconds(30));
+    ASSERT_EQ(settings.LoadErrors().size(), 1u);
+    EXPECT_NE(settings.LoadErrors().front().find("VALUE 17"), std::string::npos);
+    EXPECT_EQ(settings.EnumerateValues("Software\\Velkor\\Many").size(), static_cast<size_t>(kValues));
+    EXPECT_EQ(settings.GetDword("Software\\Velkor\\Many", "value 17", 0), 1u);
+    EXPECT_EQ(settings.EnumerateSubkeys("Software\\Velkor\\Keys").size(), static_cast<size_t>(kValues / 10));
+    EXPECT_EQ(settings.GetString("software\\velkor\\keys\\K1999\\DEEPER", "v", ""), "x");
+}

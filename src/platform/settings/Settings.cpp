@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -17,7 +20,7 @@ constexpr std::string_view kBinaryTag = "hex:";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 // The segments of a key path; leading and trailing separators are allowed, an empty segment
-// between two separators is not.
+// between two separators is not, and neither is a path beyond the registry's limits.
 std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path) {
     while (!path.empty() && path.front() == kSeparator)
         path.remove_prefix(1);
@@ -30,46 +33,14 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
     while (true) {
         size_t end = path.find(kSeparator, start);
         std::string_view segment = path.substr(start, end == std::string_view::npos ? end : end - start);
-        if (segment.empty())
+        if (segment.empty() || segment.size() > Settings::kMaxKeyNameLength ||
+            segments.size() == Settings::kMaxKeyDepth)
             return std::nullopt;
         segments.push_back(segment);
         if (end == std::string_view::npos)
             return segments;
         start = end + 1;
     }
-}
-
-std::string JoinKeyPath(const std::string& parent, std::string_view segment) {
-    return parent.empty() ? std::string(segment) : parent + kSeparator + std::string(segment);
-}
-
-std::optional<std::string> NormalizedKeyPath(std::string_view path) {
-    auto segments = SplitKeyPath(path);
-    if (!segments)
-        return std::nullopt;
-    std::string joined;
-    for (std::string_view segment : *segments)
-        joined = JoinKeyPath(joined, segment);
-    return joined;
-}
-
-// True when candidate lies below root (not root itself).
-bool IsBelow(std::string_view root, std::string_view candidate) {
-    if (root.empty())
-        return !candidate.empty();
-    return candidate.size() > root.size() + 1 && candidate[root.size()] == kSeparator &&
-           NxEqualsNoCase(candidate.substr(0, root.size()), root);
-}
-
-bool IsDirectChild(std::string_view parent, std::string_view candidate) {
-    return IsBelow(parent, candidate) &&
-           candidate.find(kSeparator, parent.empty() ? 0 : parent.size() + 1) == std::string_view::npos;
-}
-
-// The first key below root: every key below it follows without a gap, because they all share
-// the prefix "root\" (keys such as "root2" sort before that prefix, and "root" itself too).
-template <class KeyMap> auto FirstBelow(KeyMap& keys, const std::string& root) {
-    return root.empty() ? std::next(keys.begin()) : keys.lower_bound(root + kSeparator);
 }
 
 bool MustEscape(unsigned char byte, bool inName) {
@@ -207,18 +178,28 @@ const Settings::Value* FindValue(const std::vector<Settings::Value>& values, std
     return nullptr;
 }
 
-// Creates the missing keys along the path; answers the stored path of the last one.
-template <class KeyMap>
-std::string CreateKeyPath(KeyMap& keys, const std::vector<std::string_view>& segments) {
-    std::string path;
+// The key of the path below root, or null.
+template <class KeyT> KeyT* FindKey(KeyT& root, const std::vector<std::string_view>& segments) {
+    KeyT* key = &root;
     for (std::string_view segment : segments) {
-        std::string candidate = JoinKeyPath(path, segment);
-        auto it = keys.find(candidate);
-        if (it == keys.end())
-            it = keys.emplace(candidate, typename KeyMap::mapped_type{}).first;
-        path = it->first;
+        auto it = key->subkeys.find(segment);
+        if (it == key->subkeys.end())
+            return nullptr;
+        key = it->second.get();
     }
-    return path;
+    return key;
+}
+
+// Creates the missing keys along the path below root; answers the last one.
+template <class KeyT> KeyT& CreateKeyPath(KeyT& root, const std::vector<std::string_view>& segments) {
+    KeyT* key = &root;
+    for (std::string_view segment : segments) {
+        auto it = key->subkeys.find(segment);
+        if (it == key->subkeys.end())
+            it = key->subkeys.emplace(std::string(segment), std::make_unique<KeyT>()).first;
+        key = it->second.get();
+    }
+    return *key;
 }
 
 void SetStatus(Settings::Status* why, Settings::Status status) {
@@ -228,9 +209,12 @@ void SetStatus(Settings::Status* why, Settings::Status status) {
 
 } // namespace
 
-Settings::Settings() {
-    m_keys[""];
+Settings::Key::Key(const Key& other) : values(other.values) {
+    for (const auto& [name, subkey] : other.subkeys)
+        subkeys.emplace(name, std::make_unique<Key>(*subkey));
 }
+
+Settings::Settings() = default;
 
 Settings::Settings(const QString& filePath) : m_filePath(filePath) {
     std::lock_guard lock(m_mutex);
@@ -270,18 +254,16 @@ std::vector<std::string> Settings::LoadErrors() const {
 
 Settings::KeyLookup Settings::LookUpKey(std::string_view keyPath) const {
     KeyLookup found;
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path) {
+    auto segments = SplitKeyPath(keyPath);
+    if (!segments) {
         found.status = Status::badName;
         return found;
     }
     found.lock = std::unique_lock(m_mutex);
     RefreshLocked();
-    auto it = m_keys.find(*path);
-    if (it == m_keys.end())
+    found.key = FindKey(std::as_const(m_root), *segments);
+    if (!found.key)
         found.status = Status::keyNotFound;
-    else
-        found.key = &*it;
     return found;
 }
 
@@ -298,28 +280,27 @@ bool Settings::CreateKey(std::string_view keyPath, Status* why) {
         return false;
     }
     return Modify(
-        [&](KeyMap& keys) {
-            CreateKeyPath(keys, *segments);
+        [&](Key& root) {
+            CreateKeyPath(root, *segments);
             return Status::ok;
         },
         why);
 }
 
 bool Settings::DeleteKey(std::string_view keyPath, Status* why) {
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path || path->empty()) {
+    auto segments = SplitKeyPath(keyPath);
+    if (!segments || segments->empty()) {
         SetStatus(why, Status::badName);
         return false;
     }
+    const std::string_view name = segments->back();
+    segments->pop_back();
     return Modify(
-        [&](KeyMap& keys) {
-            auto key = keys.find(*path);
-            if (key == keys.end())
+        [&](Key& root) {
+            Key* parent = FindKey(root, *segments);
+            // Erasing the key deletes its subkeys with it.
+            if (!parent || parent->subkeys.erase(std::string(name)) == 0)
                 return Status::keyNotFound;
-            const std::string root = key->first;
-            keys.erase(key);
-            for (auto it = FirstBelow(keys, root); it != keys.end() && IsBelow(root, it->first);)
-                it = keys.erase(it);
             return Status::ok;
         },
         why);
@@ -330,10 +311,8 @@ std::vector<std::string> Settings::EnumerateSubkeys(std::string_view keyPath) co
     const KeyLookup found = LookUpKey(keyPath);
     if (!found.key)
         return names;
-    const std::string& root = found.key->first;
-    for (auto it = FirstBelow(m_keys, root); it != m_keys.end() && IsBelow(root, it->first); ++it)
-        if (IsDirectChild(root, it->first))
-            names.push_back(root.empty() ? it->first : it->first.substr(root.size() + 1));
+    for (const auto& subkey : found.key->subkeys)
+        names.push_back(subkey.first);
     return names;
 }
 
@@ -342,7 +321,7 @@ std::vector<std::string> Settings::EnumerateValues(std::string_view keyPath) con
     const KeyLookup found = LookUpKey(keyPath);
     if (!found.key)
         return names;
-    for (const Value& value : found.key->second.values)
+    for (const Value& value : found.key->values)
         names.push_back(value.name);
     return names;
 }
@@ -360,7 +339,7 @@ bool Settings::ReadValue(std::string_view keyPath, std::string_view name, Value*
         SetStatus(why, found.status);
         return false;
     }
-    const Value* value = FindValue(found.key->second.values, name);
+    const Value* value = FindValue(found.key->values, name);
     if (!value) {
         SetStatus(why, Status::valueNotFound);
         return false;
@@ -372,17 +351,17 @@ bool Settings::ReadValue(std::string_view keyPath, std::string_view name, Value*
 }
 
 bool Settings::DeleteValue(std::string_view keyPath, std::string_view name, Status* why) {
-    auto path = NormalizedKeyPath(keyPath);
-    if (!path) {
+    auto segments = SplitKeyPath(keyPath);
+    if (!segments) {
         SetStatus(why, Status::badName);
         return false;
     }
     return Modify(
-        [&](KeyMap& keys) {
-            auto it = keys.find(*path);
-            if (it == keys.end())
+        [&](Key& root) {
+            Key* key = FindKey(root, *segments);
+            if (!key)
                 return Status::keyNotFound;
-            auto& values = it->second.values;
+            auto& values = key->values;
             for (auto v = values.begin(); v != values.end(); ++v) {
                 if (NxEqualsNoCase(v->name, name)) {
                     values.erase(v);
@@ -415,8 +394,8 @@ bool Settings::WriteTyped(std::string_view keyPath, std::string_view name, Type 
         return false;
     }
     return Modify(
-        [&](KeyMap& keys) {
-            auto& values = keys[CreateKeyPath(keys, *segments)].values;
+        [&](Key& root) {
+            auto& values = CreateKeyPath(root, *segments).values;
             for (Value& value : values) {
                 if (NxEqualsNoCase(value.name, name)) {
                     value.type = type;
@@ -494,7 +473,7 @@ template <class Change> bool Settings::Modify(Change change, Status* why) {
         SetStatus(why, Status::fileError);
         return false;
     }
-    KeyMap updated = m_keys;
+    Key updated = m_root;
     Status status = change(updated);
     if (status != Status::ok) {
         SetStatus(why, status);
@@ -504,7 +483,7 @@ template <class Change> bool Settings::Modify(Change change, Status* why) {
         SetStatus(why, Status::fileError);
         return false;
     }
-    m_keys = std::move(updated);
+    m_root = std::move(updated);
     SetStatus(why, Status::ok);
     return true;
 }
@@ -529,8 +508,7 @@ void Settings::RefreshLocked() const {
 }
 
 void Settings::LoadLocked() const {
-    m_keys.clear();
-    m_keys[""];
+    m_root = Key();
     m_loadErrors.clear();
     m_fileUnreadable = false;
     m_stamp = CurrentStamp();
@@ -547,8 +525,10 @@ void Settings::LoadLocked() const {
     const QByteArray content = file.readAll();
     std::string_view text(content.constData(), static_cast<size_t>(content.size()));
 
-    // Empty while the lines belong to a section whose header could not be read.
-    std::optional<std::string> currentKey = std::string();
+    // Null while the lines belong to a section whose header could not be read.
+    Key* currentKey = &m_root;
+    // The names each key holds so far, folded: a repeated name is found without a walk.
+    std::unordered_map<const Key*, std::unordered_set<std::string>> namesOfKey;
     int lineNumber = 0;
     auto reject = [&](const std::string& reason) {
         m_loadErrors.push_back("line " + std::to_string(lineNumber) + ": " + reason);
@@ -564,27 +544,36 @@ void Settings::LoadLocked() const {
             continue;
 
         if (line.front() == '[') {
+            currentKey = nullptr;
             if (line.back() != ']' || line.size() < 2) {
                 reject("a section needs a closing ']'");
-                currentKey.reset();
                 continue;
             }
-            auto segments = SplitKeyPath(line.substr(1, line.size() - 2));
+            // The escaped segments may be longer than the names they stand for: the limits are
+            // checked on the decoded names.
             std::vector<std::string> decoded;
-            bool valid = segments.has_value();
-            for (size_t i = 0; valid && i < segments->size(); ++i) {
-                auto segment = Unescape((*segments)[i]);
-                valid = segment && !segment->empty() && segment->find(kSeparator) == std::string::npos;
+            bool valid = true;
+            std::string_view path = line.substr(1, line.size() - 2);
+            while (!path.empty() && path.front() == kSeparator)
+                path.remove_prefix(1);
+            while (!path.empty() && path.back() == kSeparator)
+                path.remove_suffix(1);
+            while (valid && !path.empty()) {
+                const size_t cut = path.find(kSeparator);
+                auto segment = Unescape(path.substr(0, cut));
+                path.remove_prefix(cut == std::string_view::npos ? path.size() : cut + 1);
+                valid = segment && !segment->empty() && segment->size() <= kMaxKeyNameLength &&
+                        segment->find(kSeparator) == std::string::npos && decoded.size() < kMaxKeyDepth &&
+                        (cut == std::string_view::npos || !path.empty());
                 if (valid)
                     decoded.push_back(std::move(*segment));
             }
             if (!valid) {
                 reject("bad key path");
-                currentKey.reset();
                 continue;
             }
             std::vector<std::string_view> views(decoded.begin(), decoded.end());
-            currentKey = CreateKeyPath(m_keys, views);
+            currentKey = &CreateKeyPath(m_root, views);
             continue;
         }
 
@@ -608,36 +597,40 @@ void Settings::LoadLocked() const {
             reject(*error);
             continue;
         }
-        auto& values = m_keys[*currentKey].values;
-        if (FindValue(values, value.name)) {
+        if (!namesOfKey[currentKey].insert(NxToLowerAscii(value.name)).second) {
             reject("value \"" + value.name + "\" appears twice in its key");
             continue;
         }
-        values.push_back(std::move(value));
+        currentKey->values.push_back(std::move(value));
     }
 }
 
-bool Settings::SaveLocked(const KeyMap& keys) const {
+bool Settings::SaveLocked(const Key& root) const {
     if (m_filePath.isEmpty())
         return true;
 
     std::string text = "; Zel Control settings\n";
-    for (const auto& [path, key] : keys) {
-        if (!path.empty()) {
-            text += '[';
-            bool first = true;
-            const auto segments = SplitKeyPath(path);
-            for (std::string_view segment : *segments) {
-                if (!first)
-                    text += kSeparator;
-                text += Escape(segment, true);
-                first = false;
-            }
-            text += "]\n";
-        }
+    auto writeValues = [&text](const Key& key) {
         for (const Value& value : key.values)
             text += Escape(value.name, true) + '=' + FormatValueData(value) + '\n';
-    }
+    };
+    writeValues(root);
+    // Every key below the root, parents before their subkeys, each under its full path. The
+    // walk is as deep as the keys nest (at most kMaxKeyDepth).
+    std::string path;
+    auto writeSubkeys = [&](auto& self, const Key& key) -> void {
+        for (const auto& [name, subkey] : key.subkeys) {
+            const size_t parentLength = path.size();
+            if (!path.empty())
+                path += kSeparator;
+            path += Escape(name, true);
+            text += '[' + path + "]\n";
+            writeValues(*subkey);
+            self(self, *subkey);
+            path.resize(parentLength);
+        }
+    };
+    writeSubkeys(writeSubkeys, root);
 
     // Keep what could not be read before it is replaced by what could.
     if (!m_loadErrors.empty()) {

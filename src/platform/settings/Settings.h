@@ -29,6 +29,10 @@
 // digits. A line that does not follow these rules is skipped and reported by LoadErrors(); the
 // next write then keeps a copy of the unreadable file as "<file>.bad" before replacing it.
 //
+// As in the registry, a key name (one segment) holds at most 255 bytes and keys nest at most
+// 512 deep; a longer or deeper path is not valid. Keys are kept as a tree, so a file loads in
+// time and memory in proportion to its size.
+//
 // Settings built without a file path live in memory only (the application's default, so a test
 // never touches the user's real settings).
 
@@ -37,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -114,12 +119,23 @@ public:
     bool WriteBinary(std::string_view keyPath, std::string_view name, const void* data, size_t size,
                      Status* why = nullptr);
 
+    // The registry's limits on key paths.
+    static constexpr size_t kMaxKeyNameLength = 255;
+    static constexpr size_t kMaxKeyDepth = 512;
+
 private:
+    // A key: its values in the order they were first written and its subkeys by name, in the
+    // spelling each was created with. Copies are deep.
     struct Key {
         std::vector<Value> values;
+        std::map<std::string, std::unique_ptr<Key>, NxLessNoCase> subkeys;
+
+        Key() = default;
+        Key(const Key& other);
+        Key(Key&&) = default;
+        Key& operator=(Key&&) = default;
+        Key& operator=(const Key&) = delete;
     };
-    // Keyed by the full path in the spelling the key was created with; the root is "".
-    using KeyMap = std::map<std::string, Key, NxLessNoCase>;
 
     struct FileStamp {
         bool exists = false;
@@ -132,7 +148,7 @@ private:
     // badName (the path is not valid). The lock is held for as long as the lookup lives.
     struct KeyLookup {
         std::unique_lock<std::mutex> lock;
-        const KeyMap::value_type* key = nullptr;
+        const Key* key = nullptr;
         Status status = Status::ok;
     };
     // The read side of Modify: the key of the path in the current keys, after re-reading a file
@@ -148,12 +164,13 @@ private:
 
     void RefreshLocked() const;
     void LoadLocked() const;
-    bool SaveLocked(const KeyMap& keys) const;
+    bool SaveLocked(const Key& root) const;
     FileStamp CurrentStamp() const;
 
     QString m_filePath;
     mutable std::mutex m_mutex;
-    mutable KeyMap m_keys;
+    // The root key (the empty path).
+    mutable Key m_root;
     mutable std::vector<std::string> m_loadErrors;
     mutable bool m_fileUnreadable = false;
     mutable FileStamp m_stamp;

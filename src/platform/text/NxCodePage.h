@@ -9,7 +9,8 @@ class QString;
 
 namespace NxCodePage {
 
-// The Unicode character of a code-page byte; the five undefined bytes map to U+FFFD.
+// The Unicode character of a code-page byte; the five undefined bytes map to the control
+// characters of their own number (0x81 to U+0081), so that every byte round-trips.
 char16_t ToUnicode(unsigned char byte);
 // The code-page byte of a Unicode character, or nothing when the page cannot hold it.
 std::optional<unsigned char> FromUnicode(char16_t ch);

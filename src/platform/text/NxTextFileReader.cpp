@@ -38,22 +38,31 @@ bool NxTextFileReader::Open(const QString& path) {
         m_errorText = QStringLiteral("Cannot open \"%1\": %2").arg(native, file.errorString());
         return false;
     }
-    if (file.size() > kMaxFileSize) {
+    const auto tooLarge = [&] {
         m_errorText = QStringLiteral("Cannot read \"%1\": the file is larger than %2 bytes")
                           .arg(native)
                           .arg(kMaxFileSize);
         return false;
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        m_errorText = QStringLiteral("Cannot read \"%1\": %2").arg(native, file.errorString());
-        return false;
-    }
-    if (bytes.size() > kMaxFileSize) {
-        m_errorText = QStringLiteral("Cannot read \"%1\": the file is larger than %2 bytes")
-                          .arg(native)
-                          .arg(kMaxFileSize);
-        return false;
+    };
+    const qint64 size = file.size();
+    if (size > kMaxFileSize)
+        return tooLarge();
+    // Memory for what the file holds, not for the largest file: read piece by piece (a file
+    // may also grow, or report no size, while it is read).
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(size));
+    char piece[64 * 1024];
+    while (true) {
+        const qint64 count = file.read(piece, sizeof piece);
+        if (count < 0) {
+            m_errorText = QStringLiteral("Cannot read \"%1\": %2").arg(native, file.errorString());
+            return false;
+        }
+        if (count == 0)
+            break;
+        if (bytes.size() + count > kMaxFileSize)
+            return tooLarge();
+        bytes.append(piece, static_cast<qsizetype>(count));
     }
     m_content = ToTextMode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     m_open = true;

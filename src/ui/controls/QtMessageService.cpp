@@ -3,9 +3,13 @@
 #include "platform/text/NxCodePage.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +49,11 @@ QMessageBox::Icon IconOf(uint32_t flags) {
     }
 }
 
+// On the offscreen platform nobody sees a box: its text also goes to the error output.
+bool IsOffscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
 } // namespace
 
 QtMessageService::QtMessageService(std::function<QWidget*()> parent) : m_parent(std::move(parent)) {}
@@ -73,6 +82,18 @@ int QtMessageService::ShowHere(const NxMessage& message) {
     box.setEscapeButton(box.button(StandardButtonOf(NxMessageCloseAnswer(message.flags))));
     if (message.flags & MB_SYSTEMMODAL)
         box.setWindowModality(Qt::ApplicationModal);
+    if (IsOffscreen()) {
+        std::fprintf(stderr, "%s\n", box.text().toUtf8().constData());
+        std::fflush(stderr);
+        // Nobody can press a button there: without a hook the default button answers.
+        if (!m_boxHook)
+            QTimer::singleShot(0, &box, [&box] {
+                if (QAbstractButton* button = box.defaultButton())
+                    button->click();
+                else
+                    box.reject();
+            });
+    }
     if (m_boxHook)
         m_boxHook(box);
     box.exec();

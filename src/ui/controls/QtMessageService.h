@@ -1,7 +1,8 @@
 #pragma once
 // The message service of the user interface: a modal message box over the active window.
 // Called from a worker thread, it shows the box on the user-interface thread and waits there
-// for the answer.
+// for the answer. On the offscreen platform the text of every box also goes to the error
+// output, and a box without a hook answers its default button at once.
 
 #include "core/MessageService.h"
 

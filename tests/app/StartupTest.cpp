@@ -1,0 +1,136 @@
+// The program's start-up, run as the user runs it: the built executable copied beside a copy of
+// the definition folder, on the offscreen platform, where every message box also goes to the
+// error output.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kBuiltProgram = ZEL_PROGRAM;
+constexpr const char* kDefinitionFolder = ZEL_DEF_DIR;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errorOutput;
+};
+
+bool CopyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// Runs a copy of the program whose def/ folder the change has made from the shipped one.
+Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& change) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("zelcontrol"));
+    EXPECT_TRUE(QFile::copy(QString::fromUtf8(kBuiltProgram), program));
+    EXPECT_TRUE(CopyFolder(QString::fromUtf8(kDefinitionFolder), folder.filePath(QStringLiteral("def"))));
+    change(folder.filePath(QStringLiteral("def")));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    Outcome outcome;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        ADD_FAILURE() << "the program did not end";
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.errorOutput = process.readAllStandardError().toStdString();
+    return outcome;
+}
+
+void Remove(const QString& folder, const char* file) {
+    ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + QLatin1String(file))) << file;
+}
+
+// Changes the first occurrence of a text in a file.
+void Alter(const QString& folder, const char* file, const QByteArray& from, const QByteArray& to) {
+    QFile f(folder + QLatin1Char('/') + QLatin1String(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file;
+    QByteArray content = f.readAll();
+    const qsizetype at = content.indexOf(from);
+    ASSERT_GE(at, 0) << file;
+    content.replace(at, from.size(), to);
+    f.resize(0);
+    f.seek(0);
+    f.write(content);
+}
+
+struct StartupCase {
+    const char* name;
+    std::function<void(const QString&)> change;
+    int exitCode;
+    // The one message the start-up shows (empty: none).
+    std::string message;
+    // Messages of later steps, which never come.
+    std::vector<std::string> absent;
+};
+
+TEST(Startup, RunsTheDefinitionStepsInOrderAndEndsAtTheFirstFailure) {
+    const std::string invalidDinfeat = "The dinfeat.zel.def file is invalid. It may not be modified.";
+    const std::string missingConditions = "Fatal Error: Unable to load condition definitions.";
+    const StartupCase cases[] = {
+        {"ShippedDefinitions", [](const QString&) {}, 0, "", {}},
+        {"MissingDigitalInputs",
+         [](const QString& def) { Remove(def, "dins.zel.def"); },
+         1,
+         "Fatal Error: Unable to load digital input definitions.",
+         {}},
+        {"AlteredCheckedFile",
+         [](const QString& def) { Alter(def, "dinfeat.zel.def", "Counts", "Countz"); },
+         1,
+         invalidDinfeat,
+         {}},
+        {"MissingUnitTypes",
+         [](const QString& def) { Remove(def, "boards.zel.def"); },
+         1,
+         "Fatal Error: Unable to load I/O unit interface definitions.",
+         {}},
+        {"AlteredBeforeMissing",
+         [](const QString& def) {
+             Alter(def, "dinfeat.zel.def", "Counts", "Countz");
+             Remove(def, "conds.zel.def");
+         },
+         1,
+         invalidDinfeat,
+         {missingConditions}},
+    };
+    for (const StartupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunProgram(c.change);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        if (c.message.empty()) {
+            EXPECT_EQ(outcome.errorOutput.find("Fatal Error"), std::string::npos) << outcome.errorOutput;
+            EXPECT_EQ(outcome.errorOutput.find("invalid"), std::string::npos) << outcome.errorOutput;
+        } else {
+            EXPECT_NE(outcome.errorOutput.find(c.message + "\n"), std::string::npos) << outcome.errorOutput;
+        }
+        for (const std::string& later : c.absent)
+            EXPECT_EQ(outcome.errorOutput.find(later), std::string::npos) << outcome.errorOutput;
+    }
+}
+
+} // namespace
