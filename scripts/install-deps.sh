@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build and the tests need.
+# Installs every Debian 12 package the build and the tests need (clang and its runtime
+# libraries for the fuzz build of scripts/fuzz.sh).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
@@ -8,4 +9,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
     build-essential cmake ninja-build ccache pkg-config bison \
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins libqscintilla2-qt6-dev \
     libsqlite3-dev libzip-dev libjsonparser-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev >/dev/null
+    libgtest-dev libgmock-dev libbenchmark-dev \
+    clang libclang-rt-14-dev >/dev/null

@@ -1,0 +1,151 @@
+// Archives and tag-database records: any bytes read as an archived object and as the record of
+// every item kind. Reading either fails cleanly or gives an item whose code, texts and reports
+// can be produced, and that stores and reads back to the same bytes.
+
+#include "FuzzSupport.h"
+
+#include "core/NxLumenItem.h"
+#include "core/NxLumenItemList.h"
+#include "core/NxPlainTextReport.h"
+#include "core/NxRecordBytes.h"
+#include "items/NxFloatTable.h"
+#include "items/NxFloatVariable.h"
+#include "items/NxInteger64Table.h"
+#include "items/NxInteger64Variable.h"
+#include "items/NxIntegerTable.h"
+#include "items/NxIntegerVariable.h"
+#include "items/NxPointerTable.h"
+#include "items/NxPointerVariable.h"
+#include "items/NxPublicAccessRepresentation.h"
+#include "items/NxStreamVariable.h"
+#include "items/NxStringTable.h"
+#include "items/NxStringVariable.h"
+#include "items/NxTimerVariable.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/archive/NxArchiveException.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace {
+
+using fuzz::Require;
+
+// Everything an item produces from its fields: the code of every pass, its texts and report
+// rows, a copy.
+void Exercise(NxLumenItem& item) {
+    for (int pass = 0; pass <= 8; ++pass) {
+        std::string code;
+        NxTextFileWriter writer(&code);
+        item.WriteControllerCode(writer, pass);
+        writer.Close();
+    }
+    fuzz::App().ClearPublicTags();
+    if (auto* variable = dynamic_cast<NxLumenVariable*>(&item)) {
+        NxLumenString text;
+        variable->FormatExportFields(text);
+        variable->GetInitializeValueText(text);
+        variable->PrintDetails(text, NxLumenString("extra\n"));
+        NxPlainTextReport report;
+        variable->FormatDatabaseReportLine(report, 1);
+    }
+    Require(item.Clone() != nullptr, "an item copies");
+}
+
+std::vector<uint8_t> Store(const NxObject& object) {
+    NxArchive out;
+    out.WriteObject(&object);
+    return out.TakeBuffer();
+}
+
+void ReadArchive(const uint8_t* data, size_t size) {
+    std::unique_ptr<NxObject> object;
+    try {
+        NxArchive in(data, size);
+        object.reset(in.ReadObject());
+    } catch (const NxArchiveException&) {
+        return;
+    }
+    if (!object)
+        return;
+    if (auto* item = dynamic_cast<NxLumenItem*>(object.get()))
+        Exercise(*item);
+    // What was read stores, reads back and stores to the same bytes.
+    const std::vector<uint8_t> stored = Store(*object);
+    std::unique_ptr<NxObject> again;
+    try {
+        NxArchive in(stored);
+        again.reset(in.ReadObject());
+    } catch (const NxArchiveException& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        Require(false, "an object read from an archive reads back from its own archive");
+    }
+    Require(again && Store(*again) == stored, "an object stores to the same bytes after a round trip");
+}
+
+void ReadItemList(const uint8_t* data, size_t size) {
+    NxLumenItemList<NxLumenItem> list(NxTypeMask(), NxLumenItemList<NxLumenItem>::sortedByName);
+    try {
+        NxArchive in(data, size);
+        list.Serialize(in);
+    } catch (const NxArchiveException&) {
+        return;
+    }
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        Exercise(*list.GetAt(i));
+    NxArchive out;
+    list.Serialize(out);
+}
+
+struct RecordKind {
+    size_t size;
+    std::function<std::unique_ptr<NxLumenItem>(std::span<const uint8_t>)> make;
+};
+
+template <class T> RecordKind Kind() {
+    return {T::kRecordSize, [](std::span<const uint8_t> record) { return std::make_unique<T>(record); }};
+}
+
+void ReadRecords(const uint8_t* data, size_t size) {
+    static const RecordKind kinds[] = {
+        Kind<NxFloatVariable>(), Kind<NxIntegerVariable>(), Kind<NxInteger64Variable>(),
+        Kind<NxTimerVariable>(), Kind<NxStringVariable>(),  Kind<NxStreamVariable>(),
+        Kind<NxFloatTable>(),    Kind<NxIntegerTable>(),    Kind<NxInteger64Table>(),
+        Kind<NxStringTable>(),   Kind<NxPointerVariable>(), Kind<NxPointerTable>(),
+    };
+    for (const RecordKind& kind : kinds) {
+        std::vector<uint8_t> record(data, data + std::min(size, kind.size));
+        record.resize(kind.size, 0);
+        std::unique_ptr<NxLumenItem> item;
+        try {
+            item = kind.make(record);
+        } catch (const std::out_of_range&) { // NxRecordException: a refused record
+            continue;
+        }
+        Exercise(*item);
+        // Written back, the record reads as the same item.
+        std::vector<uint8_t> written(kind.size, 0);
+        item->ToRecord(written);
+        std::vector<uint8_t> again(kind.size, 0);
+        kind.make(written)->ToRecord(again);
+        Require(again == written, "a record written from a record reads back the same");
+    }
+    if (size >= NxPublicAccessRepresentation::kRecordSize) {
+        NxPublicAccessRepresentation entry(
+            std::span<const uint8_t>(data, NxPublicAccessRepresentation::kRecordSize));
+        std::vector<uint8_t> written(NxPublicAccessRepresentation::kRecordSize, 0);
+        entry.ToRecord(written);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::App();
+    ReadArchive(data, size);
+    ReadItemList(data, size);
+    ReadRecords(data, size);
+    return 0;
+}
