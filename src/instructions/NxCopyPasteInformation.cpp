@@ -103,11 +103,14 @@ void NxCopyPasteInformation::CheckLoadedList(NxArchive& ar, NxItemListsManager::
                                              const std::vector<NxTypeMask>& ownKinds, size_t place) const {
     const NxTypeMask loaded = list.GetTypeMask();
     const std::string which = "list " + std::to_string(place + 1) + " of 16 of the copy package";
-    for (int k = 0; k < m_pItemLists->GetCount(); ++k) {
+    // Found for the kinds of its place (as storing finds it), sharing kinds with no other list.
+    bool fits = m_pItemLists->FindListForType(ArchivedListMasks()[place]) == &list;
+    for (int k = 0; fits && k < m_pItemLists->GetCount(); ++k) {
         const bool own = m_pItemLists->GetAt(k) == &list;
-        if (own != loaded.Intersects(ownKinds[static_cast<size_t>(k)]))
-            ar.Fail(NxArchiveException::badClass, "the kinds of " + which + " do not fit its place");
+        fits = own == loaded.Intersects(ownKinds[static_cast<size_t>(k)]);
     }
+    if (!fits)
+        ar.Fail(NxArchiveException::badClass, "the kinds of " + which + " do not fit its place");
     for (size_t i = 0; i < list.GetCount(); ++i) {
         const NxLumenItem* item = list.GetAt(i);
         if (!list.IsForType(item->GetTypeMask()))

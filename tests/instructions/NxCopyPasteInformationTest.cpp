@@ -412,6 +412,7 @@ TEST(NxCopyPasteInformation, AListWhoseKindsDoNotFitItsPlaceIsAnArchiveError) {
         {"numeric variables with no kinds at all", 1, NxTypeMask(), false},
         {"numeric variables that became the pointer list", 1, W3(0x80000000), false},
         {"communication handles with kinds no list has", 15, W1(0x8000), false},
+        {"analog points without the kinds their place is found by", 6, W1(0x30000000), false},
         {"an older, narrower numeric variable list", 1, W3(0x38), true},
         {"an older I/O unit list, widened on load", 0, NxTypeMask(0, 0, 0x1172007, 0, 0), true},
     };
