@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(NxCodePage::FromUtf16(NxCodePage::ToUtf16(narrowed)) == narrowed,
                   "a narrowed text is stable");
     const std::optional<std::string> strict =
-        NxCodePage::FromQString(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+        // The units as they stand (fromUtf16 would drop a leading byte-order mark).
+        NxCodePage::FromQString(
+            QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size())));
     fuzz::Require(!strict || *strict == narrowed, "a text the page holds converts the same both ways");
     return 0;
 }

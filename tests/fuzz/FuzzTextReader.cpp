@@ -15,7 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(fromFile.Open(fuzz::WriteScratchFile("text.def", bytes)), "a small file opens");
     NxTextFileReader reader(bytes);
     fuzz::Require(fromFile.GetContent() == reader.GetContent(), "a file reads as its bytes do");
-    fuzz::Require(reader.GetContent().find("\r\n") == std::string::npos, "no CR LF is left");
+    // Each CR LF of the bytes loses its CR, and nothing else changes ("\r\r\n" keeps "\r\n", as
+    // text mode reads it).
+    size_t pairs = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+        ++pairs;
+    fuzz::Require(reader.GetContent().size() == size - pairs, "each CR LF becomes LF");
 
     // The first bytes choose the reads; each read consumes the content as the loaders do.
     for (size_t step = 0; step < std::min<size_t>(size, 64) && !reader.AtEnd(); ++step) {
