@@ -1,8 +1,12 @@
 #include "application/NxLumenApp.h"
 
+#include "debugger/link/LinkwireTcp.h"
+
 #include <QCoreApplication>
 
-NxLumenApp::NxLumenApp() = default;
+NxLumenApp::NxLumenApp() {
+    SetLinkwire(std::make_unique<LinkwireTcp>());
+}
 NxLumenApp::~NxLumenApp() = default;
 
 // Every application object is an NxLumenApp: the layers' constructors are protected.

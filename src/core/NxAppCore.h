@@ -9,6 +9,7 @@
 // object through the accessor of its own layer; all of them answer the same object.
 
 #include "core/FileDialogService.h"
+#include "core/Linkwire.h"
 #include "core/MessageService.h"
 #include "core/NxLumenString.h"
 #include "core/NxRichTextDocument.h"
@@ -74,6 +75,14 @@ public:
     template <class T> T& SetFileDialogService(std::unique_ptr<T> service) {
         return Install(m_fileDialogService, service);
     }
+
+    // The communication library. The application object installs the debugger's TCP
+    // transport when it is made; tests may install their own.
+    Linkwire& GetLinkwire() {
+        assert(m_linkwire && "no communication library installed");
+        return *m_linkwire;
+    }
+    template <class T> T& SetLinkwire(std::unique_ptr<T> linkwire) { return Install(m_linkwire, linkwire); }
 
     // ---- Report documents ----
 
@@ -141,6 +150,7 @@ private:
     std::unique_ptr<UiHooks> m_uiHooks;
     std::unique_ptr<ProgressService> m_progressService;
     std::unique_ptr<FileDialogService> m_fileDialogService;
+    std::unique_ptr<Linkwire> m_linkwire;
     // Report documents
     ReportDocumentFactory m_reportFactory;
     std::vector<std::unique_ptr<NxRichTextDocument>> m_reportDocuments;

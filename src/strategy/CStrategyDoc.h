@@ -49,7 +49,9 @@ public:
 
     // The strategy's public-access representations in the order added; null while the
     // strategy has none (the list may be absent).
-    NxPublicAccessRepresentationList* GetPublicAccessList() const override { return m_pPublicAccessList.get(); }
+    NxPublicAccessRepresentationList* GetPublicAccessList() const override {
+        return m_pPublicAccessList.get();
+    }
     void SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list);
 
     // Lists the chart among those whose reference data changed (once per id), marks the
@@ -63,6 +65,11 @@ public:
     int IsChartChanged(int chartId) const {
         return std::find(m_ChangedCharts.begin(), m_ChangedCharts.end(), chartId) != m_ChangedCharts.end();
     }
+
+    // Switches the breakpoints of every chart that holds a breakpoint slot on again in the
+    // control engine, once per chart; the debugger engine calls it after the engine had to
+    // clear its powerup state. The breakpoint slots come with the document's services.
+    virtual void ResendChartBreakpoints() {}
 
 protected:
     std::vector<int> m_ChangedCharts;

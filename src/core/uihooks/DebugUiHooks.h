@@ -4,7 +4,21 @@
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
+#include "core/NxLumenString.h"
+
+#include <cstdint>
+
 class DebugUiHooks {
 public:
     virtual ~DebugUiHooks() = default;
+
+    // ---- Windows of the communication library ----
+
+    // The engine-definition editor: the user edits an engine's name and address; the window
+    // writes the accepted values back. Nonzero when accepted, 0 when cancelled.
+    virtual int EditEngineDefinition(NxLumenString& /*engineName*/, NxLumenString& /*address*/) { return 0; }
+    // The inspection window of the engine behind a connection handle.
+    virtual void ShowEngineInspectWindow(uint32_t /*handle*/) {}
+    // The message window of the named engine.
+    virtual void ShowEngineMessages(uint32_t /*handle*/, const NxLumenString& /*engineName*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 
 #include <cstdlib>
@@ -21,4 +22,10 @@ std::string GetCommonAppDataFolder() {
     std::string first = dirs ? std::string(dirs) : std::string();
     first = first.substr(0, first.find(':'));
     return first.empty() ? std::string("/usr/local/share") : first;
+}
+
+std::string GetUserDataFolder() {
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/zelcontrol"))
+        .toStdString();
 }

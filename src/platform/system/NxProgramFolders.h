@@ -10,3 +10,7 @@ std::string GetModuleFolder();
 // The first folder of the XDG data search path (XDG_DATA_DIRS, "/usr/local/share" when it is
 // unset or empty), where data of every user of this computer belongs.
 std::string GetCommonAppDataFolder();
+
+// The program's folder of this user's data (the XDG data home's "zelcontrol"), without a
+// trailing separator: communication logs and the default controller-names folder.
+std::string GetUserDataFolder();

@@ -1,0 +1,105 @@
+// Command transactions on loopback against the fake control engine. Baseline in the same run:
+// a bare request/response loop over a plain socket to the same engine, sending and receiving
+// frames of the same sizes by hand. The transaction adds the record selection, the reply
+// buffer, the log test, the per-handle lock and the reply parsing.
+
+#include "application/NxLumenApp.h"
+#include "core/ScriptedMessageService.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "engine/FakeControlEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::string kCommand = "&Main ?BITSTAT .";
+const std::string kReply(64, '7');
+
+struct Engine {
+    Engine() {
+        engine.Start();
+        engine.AddRule(FakeControlEngine::Match::exact, kCommand, {{0, kReply}});
+    }
+    FakeControlEngine engine;
+};
+
+void BM_Transact(benchmark::State& state) {
+    Engine fake;
+    NxLumenApp app;
+    app.SetMessageService(std::make_unique<ScriptedMessageService>());
+    NxDebugDude dude;
+    const NxVintraController entry("Bench", fake.engine.Address());
+    int connected = 0;
+    if (!dude.ConnectController(&entry, 0, &connected)) {
+        state.SkipWithError("cannot connect");
+        return;
+    }
+    NxLumenString reply;
+    for (auto _ : state) {
+        if (dude.Transact(kCommand, reply, 1025, 0) != 0) {
+            state.SkipWithError("transaction failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply.data());
+    }
+    dude.CloseConnections();
+    state.SetItemsProcessed(state.iterations());
+}
+
+bool ReadFully(int fd, char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t count = recv(fd, data, size, 0);
+        if (count <= 0)
+            return false;
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+void BM_BareSocket(benchmark::State& state) {
+    Engine fake;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(fake.engine.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        state.SkipWithError("cannot connect");
+        return;
+    }
+    // The same frames the library sends and receives: length, kind, sequence (and status).
+    std::string request(9, '\0');
+    const uint32_t length = static_cast<uint32_t>(5 + kCommand.size());
+    std::memcpy(request.data(), &length, 4);
+    request[4] = 2;
+    request += kCommand;
+    std::string reply(4 + 7 + kReply.size(), '\0');
+    for (auto _ : state) {
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()) ||
+            !ReadFully(fd, reply.data(), reply.size())) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply.data());
+    }
+    close(fd);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_BareSocket)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Transact)->UseRealTime()->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// A debugger engine connected to the fake control engine "Plant" (connection 0 on m_Primary),
+// with a recording clock and its communication log in the test's folder.
+
+#include "LinkTestSupport.h"
+
+#include "debugger/engine/NxDebugDude.h"
+#include "strategy/CStrategyDoc.h"
+
+#include <QFile>
+
+// Counts the aborts it is told of.
+class TestDebugDude : public NxDebugDude {
+public:
+    void NotifyAbort() override { ++m_nAborts; }
+    std::atomic<int> m_nAborts{0};
+};
+
+class DebugDudeTest : public EngineLinkTest {
+protected:
+    void SetUp() override {
+        EngineLinkTest::SetUp();
+        g_bDebuggerPolling = 1;
+        m_dude.SetClock(m_clock);
+        m_dude.GetTapline().SetFolder(m_folder.path());
+    }
+    void TearDown() override {
+        m_dude.CloseConnections();
+        g_bDebuggerPolling = 0;
+    }
+
+    // Connects in the mode; the engine entry names the fake engine.
+    int Connect(int mode = 0) {
+        const NxVintraController engine("Plant", m_engine.Address());
+        int connected = 0;
+        return m_dude.ConnectController(&engine, mode, &connected);
+    }
+    void StartLog() {
+        m_dude.m_bLogEnabled = 1;
+        m_dude.UpdateLog();
+    }
+    // The log file's bytes.
+    std::string Log() {
+        QFile file(m_dude.GetTapline().LogFilePath("Zel Control"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        const std::string log = Log();
+        size_t start = 0;
+        for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(log.substr(start, end - start));
+        return lines;
+    }
+
+    RecordingClock m_clock;
+    TestDebugDude m_dude;
+};

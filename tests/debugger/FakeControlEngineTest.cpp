@@ -1,0 +1,123 @@
+#include "LinkTestSupport.h"
+
+#include <QProcess>
+
+#include <sstream>
+
+namespace {
+
+using Match = FakeControlEngine::Match;
+
+class FakeControlEngineTest : public EngineLinkTest {
+protected:
+    std::pair<int16_t, std::string> Text(LwHandle handle, const std::string& command) {
+        char reply[1025];
+        const int16_t status = m_link->LwTransactText(handle, command.c_str(), reply, sizeof reply);
+        return {status, reply};
+    }
+};
+
+TEST_F(FakeControlEngineTest, LearnsStampWordsTablesAndAnswersWhatItDoesNotKnow) {
+    const LwHandle handle = Open();
+    EXPECT_EQ(Text(handle, "FILENAME"), std::make_pair(int16_t(-1), std::string("FILENAME ?")));
+    EXPECT_EQ(Text(handle, ": FILENAME  .\" Plant \" ;").first, 0);
+    EXPECT_EQ(Text(handle, "FILENAME"), std::make_pair(int16_t(0), std::string("Plant ")));
+    EXPECT_EQ(Text(handle, "\\ DEBUGGER HEARTBEAT").first, 0);
+
+    EXPECT_EQ(Text(handle, "1601 66 }ARCHIVE TABLE!").first, 0);
+    const std::string range =
+        std::string("77 75 }ARCHIVE TRange!\r") + std::string("\1\0\0\0\xff\xff\xff\xff", 8);
+    char reply[16];
+    int length = 0;
+    EXPECT_EQ(
+        m_link->LwTransactBinary(handle, range.data(), static_cast<int>(range.size()), reply, 16, &length),
+        0);
+    const std::vector<int32_t> table = m_engine.Table("ARCHIVE");
+    ASSERT_EQ(table.size(), 77u);
+    EXPECT_EQ(table[66], 1601);
+    EXPECT_EQ(table[75], 1);
+    EXPECT_EQ(table[76], -1);
+}
+
+TEST_F(FakeControlEngineTest, RulesTextNamesTheLineItCannotRead) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknownKind", "exactly \"A\" -> 0", "line 1: unknown word \"exactly\""},
+        {"textNotClosed", "# fine\nexact \"A -> 0", "line 2: a quoted text does not end"},
+        {"badEscape", "exact \"\\q\" -> 0", "line 1: unknown escape \\q"},
+        {"emptyReply", "exact \"A\" -> 0 ; ; 1", "line 1: an empty reply"},
+        {"statusTooLarge", "exact \"A\" -> 40000", "line 1: status 40000 is not a 16-bit number"},
+        {"noArrow", "prefix \"A\" 0", "line 1: expected: prefix \"command\" -> reply"},
+        {"badPattern", "pattern \"(\" -> 0", "rule 1: bad pattern \"(\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeControlEngine engine;
+        std::istringstream in(c.text);
+        std::string error;
+        EXPECT_FALSE(engine.LoadRules(in, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+
+    std::istringstream good("powerup\n"
+                            "exact \"Rev\" -> 0 \"R10.5c\"  # the firmware\n"
+                            "prefix \"&Main\" -> -20 ; 0 \"\\x41\\0B\" delay 5\n"
+                            "pattern \"[0-9]+ SYNC\\\\.DATA \\\\.\" -> 0 \"10\"\n"
+                            "exact \"BYE\" -> close\n");
+    std::string error;
+    ASSERT_TRUE(m_engine.LoadRules(good, &error)) << error;
+    EXPECT_TRUE(m_engine.IsPowerup());
+    const LwHandle handle = Open();
+    EXPECT_EQ(Text(handle, "Rev").first, -4);
+    ASSERT_EQ(m_link->LwPowerupClear(handle), 0);
+    EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R10.5c")));
+    EXPECT_EQ(Text(handle, "&Main STEP").first, -20);
+    char reply[8];
+    int length = 0;
+    EXPECT_EQ(m_link->LwTransactBinary(handle, "&Main", 5, reply, sizeof reply, &length), 0);
+    EXPECT_EQ(std::string(reply, static_cast<size_t>(length)), std::string("A\0B", 3));
+    EXPECT_EQ(Text(handle, "2 SYNC.DATA ."), std::make_pair(int16_t(0), std::string("10")));
+    EXPECT_EQ(Text(handle, "BYE").first, LwStatus::connectionClosed);
+}
+
+TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptions) {
+    QProcess bad;
+    bad.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--colour")});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("unknown option \"--colour\""));
+
+    const QString rules = m_folder.filePath(QStringLiteral("rules.txt"));
+    QFile file(rules);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("exact \"Rev\" -> 0 \"R9\"\nexact \"X\" -> nonsense\n");
+    file.close();
+    QProcess badRules;
+    badRules.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--rules"), rules});
+    ASSERT_TRUE(badRules.waitForFinished(10000));
+    EXPECT_EQ(badRules.exitCode(), 2);
+    EXPECT_TRUE(badRules.readAllStandardError().contains("line 2: unknown reply word \"nonsense\""));
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("exact \"Rev\" -> 0 \"R9\"\n");
+    file.close();
+    QProcess engine;
+    engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--rules"), rules});
+    ASSERT_TRUE(engine.waitForReadyRead(10000));
+    const QString line = QString::fromLatin1(engine.readLine()).trimmed();
+    ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
+    LwHandle handle = 0;
+    const std::string definition = "Manual\t" + line.mid(13).toStdString();
+    ASSERT_EQ(m_link->LwOpen(&handle, definition.c_str(), 0), 0);
+    EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R9")));
+    engine.terminate(); // SIGTERM, as Ctrl+C's SIGINT
+    ASSERT_TRUE(engine.waitForFinished(10000));
+    EXPECT_EQ(engine.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(engine.exitCode(), 0);
+}
+
+} // namespace

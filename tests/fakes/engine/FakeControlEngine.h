@@ -1,0 +1,165 @@
+#pragma once
+// A fake control engine: a real TCP server on 127.0.0.1 that speaks the communication
+// library's framing, on threads of its own (one accepting, one per connection). Tests start it
+// on port 0 (the system picks a free port); `zel-fake-engine` runs the same server by hand.
+//
+// It answers from rules first: a rule maps a command (exact text, prefix or pattern) to a
+// sequence of replies, one per matching request, the last one repeating. A reply is a status
+// with bytes, optionally late, or a fault: the connection closed, a frame cut short, an absurd
+// length or a frame too short to be a reply. Without a rule the engine answers what it knows:
+//   - while the powerup flag is set every command answers -4 until a powerup clear;
+//   - comment lines ("\ ...") and definitions (": NAME ... ;") answer 0; a definition whose
+//     body prints a text (." text") teaches the engine that word: the stamp words FILENAME,
+//     DATESTAMP, TIMESTAMP and CRCSTAMP are learnt so from commands and from the lines of
+//     downloaded files, and answer -1 while not learnt; a defined word answers its text;
+//   - "V I }T TABLE!" stores V at index I of integer table T; "E S }T TRange!\r" followed by
+//     bytes stores elements S to E - 1 from them (little-endian);
+//   - "STREAM.PVARS" starts the stream of persistent values, which read-more requests return
+//     block by block and then end with -513;
+//   - the redundancy request returns the 789-byte block; requests 1 to 6 set its start value;
+//   - every other word answers -1 with "<word> ?".
+// Every request is recorded (connection number, kind, payload).
+
+#include <condition_variable>
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class FakeControlEngine {
+public:
+    // Request kinds of the framing.
+    enum Kind : uint8_t {
+        kOpen = 1,
+        kText = 2,
+        kBinary = 3,
+        kReadMore = 4,
+        kEndExchange = 5,
+        kPowerupClear = 6,
+        kSetOption = 7,
+        kExchangeSetting = 8,
+        kFileChunk = 9,
+        kRedundancy = 10,
+    };
+    static constexpr int16_t kUnknownWord = -1;
+    static constexpr int16_t kPowerupClearExpected = -4;
+    static constexpr int16_t kEndOfStream = -513;
+    static constexpr size_t kRedundancyBlockSize = 789;
+
+    enum class Fault {
+        none,
+        close,        // the connection closes instead of replying
+        truncate,     // half a reply frame, then the connection closes
+        absurdLength, // a frame header claiming 4 GB
+        malformed     // a frame too short to hold a reply
+    };
+    struct Reply {
+        Reply(int16_t status_ = 0, std::string bytes_ = {}, int delayMs_ = 0, Fault fault_ = Fault::none)
+            : status(status_), bytes(std::move(bytes_)), delayMs(delayMs_), fault(fault_) {}
+        int16_t status;
+        std::string bytes;
+        int delayMs;
+        Fault fault;
+    };
+    enum class Match { exact, prefix, pattern };
+    struct Rule {
+        Match match = Match::exact;
+        std::string command;
+        std::vector<Reply> replies;
+    };
+    struct Request {
+        int connection = 0;
+        uint8_t kind = 0;
+        std::string bytes;
+    };
+
+    FakeControlEngine();
+    FakeControlEngine(const FakeControlEngine&) = delete;
+    FakeControlEngine& operator=(const FakeControlEngine&) = delete;
+    ~FakeControlEngine();
+
+    // Listens on 127.0.0.1 at the port (0: any free one); false when it cannot.
+    bool Start(uint16_t port = 0);
+    void Stop();
+    uint16_t Port() const { return m_port; }
+    // "127.0.0.1:<port>".
+    std::string Address() const;
+
+    // Rules are tried in the order added; a bad pattern is refused (false).
+    bool AddRule(const Rule& rule);
+    bool AddRule(Match match, const std::string& command, std::vector<Reply> replies);
+    void ClearRules();
+    // Reads rules and directives from text, one a line (see ParseRules); false with the line
+    // named in *error when a line is not understood, and then nothing is added.
+    bool LoadRules(std::istream& in, std::string* error);
+    // The rules text: '#' starts a comment; "powerup" sets the powerup flag; a rule is
+    //   exact|prefix|pattern "command" -> reply ; reply ...
+    // where a reply is any of: a status number, a "quoted" byte text, delay <ms>, close,
+    // truncate, absurd, malformed. Quoted texts take C escapes (\n \r \t \\ \" \0 \xHH).
+    static bool ParseRules(std::istream& in, std::vector<Rule>* rules, bool* powerup, std::string* error);
+
+    // State.
+    void SetPowerup(bool powerup);
+    bool IsPowerup() const;
+    // Opens whose flags share a bit with the mask (every open for mask 0) answer the status.
+    void RefuseOpens(uint32_t flagsMask, int16_t status);
+    // The text a learnt word prints; false while the word is not learnt.
+    bool LearntWord(const std::string& word, std::string* text) const;
+    std::vector<int32_t> Table(const std::string& name) const;
+    void SetPersistentValues(const std::string& bytes);
+    void SetRedundancyBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> RedundancyBlock() const;
+    // Sets the two values the debugger reads: the kind at offset 765 and the start at 785.
+    void SetRedundancyStart(int32_t kind, int32_t start);
+    // The files downloaded so far, by name.
+    std::map<std::string, std::string> Files() const;
+
+    // The requests received, in order, and the command texts among them.
+    std::vector<Request> Requests() const;
+    std::vector<std::string> Commands() const;
+    void ClearRequests();
+    // Connections accepted so far.
+    int ConnectionCount() const;
+
+private:
+    struct Client;
+    struct CompiledRule {
+        Rule rule;
+        std::regex pattern;
+        size_t next = 0;
+    };
+
+    void AcceptLoop();
+    void Serve(std::shared_ptr<Client> client);
+    // The reply to a request; false when the connection is to be closed without one.
+    Reply Answer(Client& client, uint8_t kind, const std::string& payload);
+    Reply AnswerCommand(Client& client, const std::string& payload, bool binary);
+    Reply AnswerBuiltIn(Client& client, const std::string& command, const std::string& payload, bool binary);
+    void LearnDefinitions(const std::string& text);
+    bool SleepUnlessStopping(int milliseconds);
+
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    std::thread m_acceptThread;
+    mutable std::mutex m_mutex; // guards everything below
+    std::condition_variable m_stopping;
+    bool m_bStopping = false;
+    std::vector<std::shared_ptr<Client>> m_clients;
+    int m_nConnections = 0;
+    std::vector<CompiledRule> m_rules;
+    std::vector<Request> m_requests;
+    bool m_bPowerup = false;
+    uint32_t m_refusedFlags = 0;
+    int16_t m_refusedStatus = 0;
+    bool m_bRefuse = false;
+    std::map<std::string, std::string> m_words;
+    std::map<std::string, std::vector<int32_t>> m_tables;
+    std::string m_persistentValues;
+    std::vector<uint8_t> m_redundancy;
+    std::map<std::string, std::string> m_files;
+};

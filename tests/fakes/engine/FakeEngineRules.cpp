@@ -1,0 +1,222 @@
+// The rules text of the fake control engine (see FakeControlEngine::ParseRules).
+
+#include "engine/FakeControlEngine.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+struct Token {
+    enum Kind { word, number, text, arrow, semicolon } kind;
+    std::string value;
+};
+
+bool HexDigit(char ch, int* value) {
+    if (ch >= '0' && ch <= '9')
+        *value = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+        *value = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+        *value = ch - 'A' + 10;
+    else
+        return false;
+    return true;
+}
+
+// Splits a line into tokens; false with *error on a text that does not close or a bad escape.
+bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* error) {
+    size_t at = 0;
+    while (at < line.size()) {
+        const char ch = line[at];
+        if (ch == '#')
+            break;
+        if (std::isspace(static_cast<unsigned char>(ch))) {
+            ++at;
+            continue;
+        }
+        if (ch == ';') {
+            tokens->push_back({Token::semicolon, ";"});
+            ++at;
+            continue;
+        }
+        if (line.compare(at, 2, "->") == 0) {
+            tokens->push_back({Token::arrow, "->"});
+            at += 2;
+            continue;
+        }
+        if (ch == '"') {
+            std::string value;
+            ++at;
+            for (;;) {
+                if (at >= line.size()) {
+                    *error = "a quoted text does not end";
+                    return false;
+                }
+                char next = line[at++];
+                if (next == '"')
+                    break;
+                if (next != '\\') {
+                    value.push_back(next);
+                    continue;
+                }
+                if (at >= line.size()) {
+                    *error = "a quoted text does not end";
+                    return false;
+                }
+                next = line[at++];
+                int high = 0, low = 0;
+                switch (next) {
+                case 'n':
+                    value.push_back('\n');
+                    break;
+                case 'r':
+                    value.push_back('\r');
+                    break;
+                case 't':
+                    value.push_back('\t');
+                    break;
+                case '0':
+                    value.push_back('\0');
+                    break;
+                case '\\':
+                    value.push_back('\\');
+                    break;
+                case '"':
+                    value.push_back('"');
+                    break;
+                case 'x':
+                    if (at + 1 < line.size() && HexDigit(line[at], &high) && HexDigit(line[at + 1], &low)) {
+                        value.push_back(static_cast<char>(high * 16 + low));
+                        at += 2;
+                        break;
+                    }
+                    *error = "\\x needs two hexadecimal digits";
+                    return false;
+                default:
+                    *error = std::string("unknown escape \\") + next;
+                    return false;
+                }
+            }
+            tokens->push_back({Token::text, value});
+            continue;
+        }
+        const size_t end = line.find_first_of(" \t;\"#", at);
+        const std::string value = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? line.size() : end;
+        const bool numeric =
+            (std::isdigit(static_cast<unsigned char>(value[0])) || (value.size() > 1 && value[0] == '-')) &&
+            value.find_first_not_of("0123456789", value[0] == '-' ? 1 : 0) == std::string::npos;
+        tokens->push_back({numeric ? Token::number : Token::word, value});
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, long min, long max, long* value) {
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && *value >= min && *value <= max;
+}
+
+bool ParseRule(const std::vector<Token>& tokens, FakeControlEngine::Rule* rule, std::string* error) {
+    using Match = FakeControlEngine::Match;
+    const std::string& kind = tokens[0].value;
+    if (kind == "exact")
+        rule->match = Match::exact;
+    else if (kind == "prefix")
+        rule->match = Match::prefix;
+    else if (kind == "pattern")
+        rule->match = Match::pattern;
+    else {
+        *error = "unknown word \"" + kind + "\" (exact, prefix, pattern or powerup)";
+        return false;
+    }
+    if (tokens.size() < 4 || tokens[1].kind != Token::text || tokens[2].kind != Token::arrow) {
+        *error = "expected: " + kind + " \"command\" -> reply";
+        return false;
+    }
+    rule->command = tokens[1].value;
+    FakeControlEngine::Reply reply;
+    bool empty = true;
+    for (size_t index = 3; index <= tokens.size(); ++index) {
+        if (index == tokens.size() || tokens[index].kind == Token::semicolon) {
+            if (empty) {
+                *error = "an empty reply";
+                return false;
+            }
+            rule->replies.push_back(reply);
+            reply = {};
+            empty = true;
+            continue;
+        }
+        const Token& token = tokens[index];
+        empty = false;
+        long number = 0;
+        if (token.kind == Token::number) {
+            if (!ParseNumber(token.value, -32768, 32767, &number)) {
+                *error = "status " + token.value + " is not a 16-bit number";
+                return false;
+            }
+            reply.status = static_cast<int16_t>(number);
+        } else if (token.kind == Token::text) {
+            reply.bytes = token.value;
+        } else if (token.value == "delay") {
+            if (index + 1 >= tokens.size() || !ParseNumber(tokens[index + 1].value, 0, 600000, &number)) {
+                *error = "delay needs milliseconds";
+                return false;
+            }
+            reply.delayMs = static_cast<int>(number);
+            ++index;
+        } else if (token.value == "close") {
+            reply.fault = FakeControlEngine::Fault::close;
+        } else if (token.value == "truncate") {
+            reply.fault = FakeControlEngine::Fault::truncate;
+        } else if (token.value == "absurd") {
+            reply.fault = FakeControlEngine::Fault::absurdLength;
+        } else if (token.value == "malformed") {
+            reply.fault = FakeControlEngine::Fault::malformed;
+        } else {
+            *error = "unknown reply word \"" + token.value + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool FakeControlEngine::ParseRules(std::istream& in, std::vector<Rule>* rules, bool* powerup,
+                                   std::string* error) {
+    std::vector<Rule> parsed;
+    bool powerupSet = false;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::vector<Token> tokens;
+        std::string why;
+        bool good = Tokenize(line, &tokens, &why);
+        if (good && tokens.empty())
+            continue;
+        if (good && tokens.size() == 1 && tokens[0].kind == Token::word && tokens[0].value == "powerup") {
+            powerupSet = true;
+            continue;
+        }
+        Rule rule;
+        if (good)
+            good = tokens[0].kind == Token::word
+                       ? ParseRule(tokens, &rule, &why)
+                       : (why = "a line starts with exact, prefix, pattern or powerup", false);
+        if (!good) {
+            if (error)
+                *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        parsed.push_back(std::move(rule));
+    }
+    rules->insert(rules->end(), parsed.begin(), parsed.end());
+    if (powerup)
+        *powerup = *powerup || powerupSet;
+    return true;
+}
