@@ -85,6 +85,7 @@ TEST_F(FakeControlEngineTest, RulesTextNamesTheLineItCannotRead) {
 }
 
 TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptions) {
+    EnsureCoreApplication();
     QProcess bad;
     bad.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--colour")});
     ASSERT_TRUE(bad.waitForFinished(10000));

@@ -427,7 +427,8 @@ int16_t LinkwireTcp::LwTransactText(LwHandle handle, const char* command, char* 
     // The text ends at its first zero byte, if it has one.
     const size_t length = std::find(payload.begin(), payload.end(), uint8_t(0)) - payload.begin();
     const size_t copied = std::min(length, static_cast<size_t>(capacity - 1));
-    std::memcpy(reply, payload.data(), copied);
+    if (copied)
+        std::memcpy(reply, payload.data(), copied);
     reply[copied] = '\0';
     if (copied < length && status == LwStatus::ok)
         status = LwStatus::replyTooLong;
