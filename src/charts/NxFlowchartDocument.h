@@ -1,47 +1,186 @@
 #pragma once
-// The document base shared by chart and subroutine documents: the flowchart id (a chart's id,
-// 0 or more; a subroutine's id, below -1), the document's file and the operations that the
-// strategy database asks of an open flowchart. The defaults stand for a document without
-// blocks, views or file; the chart and subroutine documents override them.
+// The document base shared by chart documents (CChartDoc) and subroutine documents
+// (CSubroutineDoc). It ties one flowchart of the strategy database (a chart, id 0 or more; a
+// subroutine, id below -1) to the views that show it: it keeps working copies of the graphics
+// the user selected (their masters stay in the database and are written back when deselected),
+// the flowchart's appearance defaults and dot grid, the usage lists of the subroutines and
+// external instructions it calls, the view state that survives closing its window, and the
+// state the debugger feeds. It collects repaints into one update region.
+//
+// The graphics themselves are not members: they live in the database scope of kind 1 (chart)
+// or 2 (subroutine) with the document's id, from the moment the flowchart is created or read
+// until the document closes.
 
 #include "core/NxFileName.h"
+#include "core/NxGraphicDocument.h"
+#include "core/NxGrid.h"
+#include "core/NxLumenDefaults.h"
+#include "core/NxLumenGraphic.h"
+#include "core/NxLumenObjectList.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 #include "database/NxFlowchartDocumentSeam.h"
 #include "platform/archive/NxArchiveDocument.h"
+#include "platform/docview/NxDocument.h"
+#include "platform/gdi/NxRegion.h"
+#include "platform/gdi/NxWindowPlacement.h"
 
 #include <cstdint>
+#include <memory>
 
-class NxFlowchartDocument : public NxArchiveDocument, public NxFlowchartDocumentSeam {
+class NxFrame;
+class NxRichTextDocument;
+
+class NxFlowchartDocument : public NxDocument,
+                            public NxArchiveDocument,
+                            public NxFlowchartDocumentSeam,
+                            public NxGraphicDocument {
 public:
-    explicit NxFlowchartDocument(int id) : m_Id(id) {}
-    NxFlowchartDocument(const NxFlowchartDocument&) = delete;
-    NxFlowchartDocument& operator=(const NxFlowchartDocument&) = delete;
+    // Modes, following the application's.
+    enum Mode : int32_t { modeConfigure = 0, modeDebug = 1, modeOnline = 2 };
+
+    explicit NxFlowchartDocument(int id = -1);
     ~NxFlowchartDocument() override;
 
     int GetId() const { return m_Id; }
     int GetFlowchartId() const override { return m_Id; }
-    // The path of the document's file.
-    const NxFileName& GetPathName() const override { return m_strPathName; }
-    void SetPathName(NxFileName path) { m_strPathName = std::move(path); }
+    Kind GetArchiveDocumentKind() const override { return Kind::Other; }
 
-    // Creates a block of type 0 (action), 1 (condition) or 2 (continue) with the document's
-    // defaults at (x, y), gives it the next graphic id and the name and adds it to the
-    // document's scope; 1 when a block was made, 0 for any other type.
-    int AddBlock(const NxLumenString& name, int blockType, int x, int y) override;
-    // When the document has a view, centres its first view on the block with id 0.
-    void CenterFirstViewOnFirstBlock() override;
-    // Every instruction block gives the operands that refer to the item the new kind, and
-    // every graphic of the scope is written back; 1 when any block changed.
-    int RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask) override;
-    void SetNeedsCompile(int needsCompile) override;
-    void SetModifiedFlag(int modified) override;
-    // Saves the document to the path; nonzero on success.
+    // ---- The document's life ----
+
+    // The path of the document's file, as the strategy files keep it.
+    const NxFileName& GetPathName() const override { return m_strPathName; }
+    void SetPathName(const std::string& path) override;
+    // Drops a trailing ".cht" or ".isb" (exact case) from the title.
+    void SetTitle(const std::string& title) override;
+    // A set flag appends "*" to a non-empty title that does not end with one; a cleared flag
+    // turns every "*" into a blank and trims. Then the flag itself.
+    void SetModifiedFlag(int modified = 1) override;
+    // Frees the selection list and the update region.
+    void DeleteContents() override;
+    // For a new flowchart (and at the end of every open): a new document starts at graphic id
+    // 0 with the strategy's defaults (the program's without a strategy); the grid takes the
+    // defaults' colour and visibility; new empty selection list and update region.
+    int OnNewDocument() override;
+    // Opens the invalid-instruction report (not in batch runs), reads the file, then runs
+    // OnNewDocument; 0 when the file cannot be read.
+    int OnOpenDocument(const std::string& path) override;
+    // Writes the document to the file (the framework's archive save); nonzero on success.
     int OnSaveDocument(const NxFileName& path) override;
-    // Closes the document, which may delete it: nothing may touch it afterwards.
+    int OnSaveDocument(const std::string& path) final;
+    // Removes the flowchart's scope from the database (its master graphics with it), then
+    // closes; nothing may touch the document afterwards.
     void OnCloseDocument() override;
+    // When modified asks "Do you want to save changes to ...?": Yes saves, No clears the flag
+    // and (for a chart) has the strategy discard the chart's pending item changes, Cancel
+    // answers 0.
+    int SaveModified() override;
+
+    // 1 chart, 2 subroutine; -1 for the base.
+    virtual int GetScopeKind() const { return -1; }
+    // A subroutine open in read-only mode; the base is never read-only.
+    virtual int IsReadOnly() const { return 0; }
+    void SetNeedsCompile(int needsCompile) override;
+    int GetMode() const { return m_nMode; }
+    virtual void SetMode(int mode) { m_nMode = mode; }
+
+    // ---- Working copies ----
+
+    NxLumenGraphicList<NxLumenGraphic>* GetSelection() override { return m_pSelection.get(); }
+    // Deselects every working copy (head first), writes it back to the database and deletes it.
+    void ClearSelection();
+
+    // ---- Repaints ----
+
+    void AddToUpdateRegion(const NxLumenBaseGraphic& graphic) override;
+    void FlushUpdateRegion() override;
+    void InvalidateAllViews() { UpdateAllViews(nullptr); }
+    // The pending update region; null when nothing is pending.
+    const NxRegion* GetUpdateRegion() const { return m_pUpdateRegion.get(); }
+
+    // Moves the ends of the connections attached to the block for its new rectangle. Not
+    // done here: the editing operations fill it.
+    void RerouteBlockConnections(NxLumenGraphic& block, int left, int top, int right, int bottom) override;
+
+    // ---- Ids ----
+
+    int AllocateGraphicId() { return m_NextGraphicId++; }
+    void SetNextGraphicId(int id) { m_NextGraphicId = id; }
+    int GetNextGraphicId() const { return m_NextGraphicId; }
+
+    // ---- Frames and views ----
+
+    // The frame of the first view, or null.
+    NxFrame* GetFrame() const;
+    // Shows the first view's frame: its first update when hidden, restored when minimised and
+    // restore is set, activated and put on top.
+    void ShowFrame(int restore);
+    // Keeps the first view's frame placement, zoom and scroll origin (nothing without them).
+    void SaveViewState();
+    // The window that hosts the view with its debug bar; set by the view on activation.
+    void* GetFlowchartWnd() const { return m_pFlowchartWnd; }
+    void SetFlowchartWnd(void* window) { m_pFlowchartWnd = window; }
+
+    // ---- Whole flowchart ----
+
+    // The OR of every block's required features; bit 0x10000 is cleared unless 0x40 is set.
+    int GetDisplayFilterNeeded();
+    // Every block gives the operands naming the item the new kind; every graphic is written
+    // back. 1 when any block changed.
+    int RetypeItemReferences(const NxLumenItem& item, NxTypeMask newMask) override;
+
+    // ---- State ----
+
+    NxLumenDefaults& GetDefaults() { return m_Defaults; }
+    NxGrid& GetGrid() { return m_Grid; }
+    uint32_t GetChartStatus() const { return m_dwChartStatus; }
+    void SetChartStatus(uint32_t status) { m_dwChartStatus = status; }
+    // The open block editor (instruction list or script editor) of this flowchart, or null.
+    void* GetBlockEditor() const { return m_pBlockEditor; }
+    void SetBlockEditor(void* editor) { m_pBlockEditor = editor; }
+    const NxWindowPlacement& GetPlacement() const { return m_Placement; }
+    int GetZoom() const { return m_nZoom; }
+    NxPoint GetScrollOrigin() const { return m_ptScrollOrigin; }
+    int IsNewDocument() const { return m_bNewDocument; }
+    NxRichTextDocument* GetInvalidRefReport() const { return m_pInvalidRefReport; }
+    NxLumenObjectList<NxLumenObject>& GetUsedSubroutines() { return *m_UsedSubroutines; }
+    NxLumenObjectList<NxLumenObject>& GetUsedActionFiles() { return *m_UsedActionFiles; }
+    NxLumenObjectList<NxLumenObject>& GetUsedConditionFiles() { return *m_UsedConditionFiles; }
+
+    // The seam operations that later parts of the flowchart documents complete.
+    int AddBlock(const NxLumenString& name, int blockType, int x, int y) override;
+    void CenterFirstViewOnFirstBlock() override;
 
 protected:
+    // The title without the modified mark: every "*" a blank, trimmed.
+    NxLumenString PlainTitle() const;
+
     int32_t m_Id;
+    NxLumenDefaults m_Defaults{NxLumenDefaults::chart};
+    NxGrid m_Grid;
+    NxLumenString m_strDebugPosition;
+    int64_t m_ModificationTimestamp = 0;
+    uint32_t m_dwChartStatus = 0;
+    int32_t m_bAutoStep = 0;
+    NxTreeHandle m_hSubroutineFolder = nullptr;
+    NxTreeHandle m_hExtensionFileFolder = nullptr;
+    std::unique_ptr<NxLumenGraphicList<NxLumenGraphic>> m_pSelection;
+    std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_UsedSubroutines;
+    std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_UsedActionFiles;
+    std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_UsedConditionFiles;
+    NxWindowPlacement m_Placement;
+    int32_t m_nZoom = 100;
+    NxPoint m_ptScrollOrigin;
+    int32_t m_bNewDocument = 1;
+    NxRichTextDocument* m_pInvalidRefReport = nullptr; // kept by the application
+    int32_t m_nCurrentBlockId = -1;
+    void* m_pBlockEditor = nullptr;
+    NxLumenString m_strFileVersion;
+    void* m_pFlowchartWnd = nullptr;
+    int32_t m_NextGraphicId = -1;
+    std::unique_ptr<NxRegion> m_pUpdateRegion;
+    int32_t m_nMode = modeConfigure;
+
+private:
     NxFileName m_strPathName;
 };

@@ -6,6 +6,7 @@
 #include "core/ScriptedProgressService.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxFormat.h"
 
 namespace {
 NxAppCore* g_app = nullptr;
@@ -21,6 +22,7 @@ NxAppCore::NxAppCore()
       m_progressService(std::make_unique<ScriptedProgressService>()),
       m_fileDialogService(std::make_unique<ScriptedFileDialogService>()) {
     assert(!g_app && "only one application object at a time");
+    m_CustomColors.fill(0xFFFFFF);
     g_app = this;
     SetProgramFolder(QString::fromStdString(GetModuleFolder()));
     SetReportDocumentFactory(nullptr);
@@ -44,6 +46,28 @@ void NxAppCore::SetProgramFolder(const QString& folder) {
 void NxAppCore::SetSettings(std::unique_ptr<Settings> settings) {
     assert(settings);
     m_settings = std::move(settings);
+}
+
+// ---- Appearance ----
+
+namespace {
+constexpr const char* kCustomColorsKey = "Software\\Velkor\\Zel Control\\Custom Colors";
+}
+
+void NxAppCore::LoadCustomColors() {
+    for (int i = 0; i < kCustomColorCount; ++i) {
+        uint32_t color = 0;
+        if (m_settings->ReadDword(kCustomColorsKey, NxFormat("Custom Color %02d", i), &color))
+            m_CustomColors[static_cast<size_t>(i)] = color;
+    }
+}
+
+int NxAppCore::SaveCustomColors() {
+    for (int i = 0; i < kCustomColorCount; ++i)
+        if (!m_settings->WriteDword(kCustomColorsKey, NxFormat("Custom Color %02d", i),
+                                    m_CustomColors[static_cast<size_t>(i)]))
+            return 0;
+    return 1;
 }
 
 // ---- Report documents ----

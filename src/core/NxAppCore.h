@@ -11,6 +11,7 @@
 #include "core/FileDialogService.h"
 #include "core/Linkwire.h"
 #include "core/MessageService.h"
+#include "core/NxLumenDefaults.h"
 #include "core/NxLumenString.h"
 #include "core/NxRichTextDocument.h"
 #include "core/ProgressService.h"
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -56,6 +58,29 @@ public:
     enum Mode : int { modeConfigure = 0, modeDebug = 1, modeOnline = 2 };
     int GetMode() const { return m_nMode; }
     void SetMode(int mode) { m_nMode = static_cast<int16_t>(mode); }
+
+    // The batch flag: 1 while a command line runs; reports then go to the batch results
+    // instead of windows.
+    int IsBatchMode() const { return m_bBatchMode; }
+    void SetBatchMode(int batch) { m_bBatchMode = batch ? 1 : 0; }
+
+    // ---- Appearance ----
+
+    // The program-wide flowchart defaults (kind 0), read from the settings at start-up; new
+    // strategies, and charts and subroutines opened without a strategy, start from them.
+    NxLumenDefaults& GetDefaults() { return m_Defaults; }
+    const NxLumenDefaults& GetDefaults() const { return m_Defaults; }
+
+    // The 16 custom colours every colour dialog offers (white until loaded), kept in the
+    // settings key "Software\Velkor\Zel Control\Custom Colors" as the DWORD values
+    // "Custom Color 00" to "Custom Color 15".
+    static constexpr int kCustomColorCount = 16;
+    using CustomColors = std::array<uint32_t, kCustomColorCount>;
+    CustomColors& GetCustomColors() { return m_CustomColors; }
+    // Reads every value that exists; a missing one leaves its colour as it is.
+    void LoadCustomColors();
+    // Writes the 16 values; 0 at the first failure (the later ones are not written), else 1.
+    int SaveCustomColors();
 
     // ---- Services ----
     // Each defaults to the scripted (or do-nothing) version; the user interface and batch mode
@@ -145,6 +170,10 @@ private:
     // Settings and mode
     std::unique_ptr<Settings> m_settings;
     int16_t m_nMode = modeConfigure;
+    int32_t m_bBatchMode = 0;
+    // Appearance
+    NxLumenDefaults m_Defaults{NxLumenDefaults::application};
+    CustomColors m_CustomColors;
     // Services
     std::unique_ptr<MessageService> m_messageService;
     std::unique_ptr<UiHooks> m_uiHooks;

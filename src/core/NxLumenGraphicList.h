@@ -2,12 +2,19 @@
 // The owning list of chart graphics, in drawing order: the head is the front-most graphic
 // (hit first, drawn last); new graphics go to the tail (the back). It is always built
 // unsorted and remembers the graphic that its last name search found and the one that the
-// last hit test found; both are forgotten whenever a graphic is added or removed.
+// last hit test found; both are forgotten whenever a graphic is added or removed and by every
+// change of the drawing order.
 //
-// The element type is a graphic class: an NxLumenObject kind with its own Clone and a Draw
-// taking the device context, the zoom factor and three further drawing values.
+// The element type is a graphic class: an NxLumenObject kind with its own Clone and Draw. The
+// operations of the graphics store (hit tests, selection, moving, drawing order, write-back)
+// need the selectable graphic's operations (NxLumenGraphic) and are used on lists of it.
 
 #include "core/NxLumenObjectList.h"
+#include "platform/gdi/NxGdiTypes.h"
+
+class NxGraphicDocument;
+class NxLumenDefaults;
+class NxPainter;
 
 template <class T> class NxLumenGraphicList : public NxLumenObjectList<T> {
     using ObjectList = NxLumenObjectList<T>;
@@ -79,12 +86,132 @@ public:
 
     // Draws every graphic from the tail to the head, so the head ends up on top; the arguments
     // go unchanged to each graphic's Draw.
-    template <class DeviceContext>
-    void DrawAll(DeviceContext dc, float zoom, int originX, int originY, int showBlockIds) {
+    void DrawAll(NxPainter& painter, float zoom, int originX, int originY, int showBlockIds) {
         if (this->IsEmpty())
             return;
         for (T* graphic = this->GetLast(); graphic; graphic = this->GetPrevious())
-            graphic->Draw(dc, zoom, originX, originY, showBlockIds);
+            graphic->Draw(painter, zoom, originX, originY, showBlockIds);
+    }
+
+    // ---- The graphics store's operations ----
+
+    // The front-most graphic whose own hit test accepts the point, remembered as the hit
+    // result (null, and nothing remembered, when none does).
+    T* HitTest(NxPoint point) {
+        m_pHitResult = nullptr;
+        for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext()) {
+            if (graphic->HitTest(point)) {
+                m_pHitResult = graphic;
+                break;
+            }
+        }
+        return m_pHitResult;
+    }
+    // Clicking again through stacked graphics: from the graphic after the remembered hit
+    // toward the back, the first whose extent holds the point (right and bottom edges
+    // outside) becomes the remembered hit. Null when nothing is remembered; at the end the
+    // remembered hit is forgotten, so the next call answers null too.
+    T* HitTestNext(NxPoint point) {
+        if (!m_pHitResult)
+            return nullptr;
+        this->SetCursorTo(m_pHitResult, 0);
+        m_pHitResult = nullptr;
+        for (T* graphic = this->GetNext(); graphic; graphic = this->GetNext()) {
+            if (graphic->GetExtent().PtInRect(point)) {
+                m_pHitResult = graphic;
+                break;
+            }
+        }
+        return m_pHitResult;
+    }
+    // From the graphic after the remembered name-search result, the first whose name equals
+    // the name without regard to case, remembered in its place; null when nothing is
+    // remembered or at the end (which forgets the remembered result).
+    T* FindNextByName(std::string_view name) {
+        if (!m_pNameSearchResult)
+            return nullptr;
+        this->SetCursorTo(m_pNameSearchResult, 0);
+        m_pNameSearchResult = nullptr;
+        for (T* graphic = this->GetNext(); graphic; graphic = this->GetNext()) {
+            if (NxEqualsNoCase(ObjectList::NameOf(graphic), name)) {
+                m_pNameSearchResult = graphic;
+                break;
+            }
+        }
+        return m_pNameSearchResult;
+    }
+    // The union of the bounding rectangles (empty ones take no part); (0, 0, 0, 0) for an
+    // empty list.
+    NxRect GetBounds() const {
+        NxRect bounds;
+        for (size_t i = 0; i < this->GetCount(); ++i)
+            bounds = NxUnionRect(bounds, this->GetAt(i)->GetRectBounding());
+        return bounds;
+    }
+    // Moves every selected graphic, head to tail.
+    void OffsetSelected(int dx, int dy) {
+        for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext())
+            if (graphic->IsSelected())
+                graphic->Offset(dx, dy);
+    }
+    // Selects the graphics of one category (NxLumenGraphic::MatchesKindSelector) and
+    // deselects all others, tail to head; selectors outside 0 to 12 change nothing.
+    void SelectByKind(int selector, NxGraphicDocument* document) {
+        if (selector < 0 || selector > 12)
+            return;
+        for (T* graphic = this->GetLast(); graphic; graphic = this->GetPrevious())
+            graphic->Select(graphic->MatchesKindSelector(selector) ? 1 : 0, document);
+    }
+    // Selects every graphic whose rectangle lies in the band, tail to head.
+    void SelectInRect(const NxRect& band, NxGraphicDocument* document) {
+        for (T* graphic = this->GetLast(); graphic; graphic = this->GetPrevious())
+            graphic->SelectIfInside(band, document);
+    }
+    // Every selected graphic, head to tail, takes the look of its kind from a copy of the
+    // record; the walk goes on from the graphic whatever the operation did with the cursor.
+    void ApplyDefaultsToSelected(const NxLumenDefaults& defaults, NxGraphicDocument* document) {
+        for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext()) {
+            if (!graphic->IsSelected())
+                continue;
+            graphic->SetPropertiesFromDefaults(defaults, document);
+            this->SetCursorTo(graphic, 0);
+        }
+    }
+    // Places the cursor on the graphic with the id, then steps: 0 forward (the next GetNext
+    // answers the graphic after it), 1 backward (GetPrevious answers the graphic itself,
+    // then the one before). No graphic with the id: no cursor.
+    void SetCursorToId(int id, int step) {
+        T* graphic = ObjectList::FindById(id);
+        if (!graphic) {
+            this->ClearCursor();
+            return;
+        }
+        this->SetCursorTo(graphic, step);
+    }
+    // Copies the edited graphic into the graphic with its id by the kind's own assignment; 0
+    // when no graphic has the id.
+    int UpdateGraphic(const T& edited) {
+        T* stored = ObjectList::FindById(edited.GetId());
+        if (!stored)
+            return 0;
+        stored->AssignFrom(edited);
+        return 1;
+    }
+
+    // The drawing order (head = front). Each answers 0 without change when no graphic has the
+    // id, else 1, and forgets the remembered results. At the end it would leave, a graphic
+    // stays where it is.
+    int BringForward(int id) {
+        return MoveInOrder(id, [](size_t at, size_t) { return at == 0 ? 0 : at - 1; });
+    }
+    int BringToFront(int id) {
+        return MoveInOrder(id, [](size_t, size_t) { return size_t{0}; });
+    }
+    int SendBackward(int id) {
+        return MoveInOrder(id, [](size_t at, size_t count) { return at + 1 < count ? at + 1 : at; });
+    }
+    int SendToBack(int id) {
+        return MoveInOrder(id, [](size_t, size_t count) { return count - 1; });
     }
 
 protected:
@@ -95,6 +222,21 @@ protected:
                 copy->AddTail(std::move(graphicCopy));
         }
         return copy;
+    }
+
+    // Takes the graphic with the id out and puts it back at the index that place gives (from
+    // its index and the list's count).
+    template <class Place> int MoveInOrder(int id, Place place) {
+        int at = -1;
+        if (!ObjectList::FindById(id, &at) || at < 0)
+            return 0;
+        const size_t count = this->GetCount();
+        const size_t to = place(static_cast<size_t>(at), count);
+        std::unique_ptr<T> graphic = this->TakeAt(static_cast<size_t>(at));
+        this->InsertAt(to, std::move(graphic));
+        this->ClearCursor();
+        ForgetRememberedGraphics();
+        return 1;
     }
 
     void ForgetRememberedGraphics() {

@@ -9,6 +9,7 @@
 
 class NxDataDude;
 class NxFlowchartDocumentSeam;
+class NxInstruction;
 class NxStrategyDocumentSeam;
 
 class NxAppDatabase : public NxAppDefinitions {
@@ -35,6 +36,20 @@ public:
     virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
     // The open subroutine document with this flowchart id (ids below -1), or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
+
+    // ---- Usage lists of subroutines and external instructions ----
+    // Kept by the strategy's included-instruction machinery, which completes these.
+
+    // Records one call of a subroutine or external instruction by the open chart (owner kind
+    // 1) or subroutine (2) with the document id; with addReference also counts the document's
+    // reference on the included entry and adds the strategy-tree entry.
+    virtual int AddInstructionReference(int /*ownerKind*/, int /*documentId*/,
+                                        const NxInstruction& /*instruction*/, int /*addReference*/) {
+        return 0;
+    }
+    // Removes one such call.
+    virtual void RemoveInstructionReference(int /*ownerKind*/, int /*documentId*/,
+                                            const NxInstruction& /*instruction*/) {}
 
 protected:
     NxAppDatabase();

@@ -35,6 +35,9 @@
 
 class NxStrategyDocumentSeam;
 class NxFlowchartDocumentSeam;
+class NxGraphicDocument;
+class NxLumenDefaults;
+class NxPainter;
 class NxScriptBlockReferences;
 class NxTextFileWriter;
 
@@ -202,6 +205,74 @@ public:
     // The strategy feature bits that the strategy's I/O units need.
     uint32_t GetIoUnitFeatureFlags();
 
+    // ---- Graphics of a chart or subroutine scope (NxDataDudeGraphics.cpp) ----
+    // The list of a scope is its drawing order: the head is the front. Every operation answers
+    // 0 (and a null copy) for the strategy scope and for a scope that does not exist, except
+    // GetGraphicsBounds. A graphic out-argument is set to null first and to a new copy on
+    // success; the caller owns it.
+
+    using GraphicCopy = std::unique_ptr<NxLumenGraphic>;
+
+    // Stores a copy at the tail (the back); 0 when the copy fails.
+    int AddGraphic(const NxLumenGraphic& graphic, int kind, int scopeId);
+    // 0 when no graphic has the id.
+    int FindGraphicById(GraphicCopy& graphic, int id, int kind, int scopeId);
+    // The head, starting the list's cursor; 0 for an empty list.
+    int GetFirstGraphic(GraphicCopy& graphic, int kind, int scopeId);
+    // The next graphic from the cursor; a null copy at the end.
+    int GetNextGraphic(GraphicCopy& graphic, int kind, int scopeId);
+    // The graphic after (before) the one with the id, the cursor placed there; a null copy
+    // when the id is unknown or at the end, so that a walk survives the writes it makes.
+    int GetGraphicAfter(GraphicCopy& graphic, int id, int kind, int scopeId);
+    int GetGraphicBefore(GraphicCopy& graphic, int id, int kind, int scopeId);
+    // The previous graphic from the cursor; a null copy at the head.
+    int GetPreviousGraphic(GraphicCopy& graphic, int kind, int scopeId);
+    // The tail, the cursor moved to the one before it; 0 for an empty list.
+    int GetLastGraphic(GraphicCopy& graphic, int kind, int scopeId);
+    int GetGraphicCount(int& count, int kind, int scopeId);
+    // 1 when the list exists and is not empty.
+    int HasGraphics(int kind, int scopeId);
+    // 1 when a connection of the scope leads to the block.
+    int HasConnectionTo(int blockId, int kind, int scopeId);
+    // Copies the edited graphic into the stored one with its id by the kind's own assignment;
+    // 1 when the stored graphic exists.
+    int UpdateGraphic(const NxLumenGraphic& edited, int kind, int scopeId);
+    // Unlinks the graphic with the id and hands the stored object itself over (null when
+    // none); 1 when the list exists.
+    int RemoveGraphic(GraphicCopy& removed, int id, int kind, int scopeId);
+    // The front-most graphic whose own hit test accepts the point, remembered; 1 when the list
+    // exists, also without a hit.
+    int HitTestGraphic(GraphicCopy& graphic, int x, int y, int kind, int scopeId);
+    // The next graphic behind the remembered hit whose extent holds the point; a null copy
+    // when none is remembered or at the end (then the next call answers null too).
+    int HitTestNextGraphic(GraphicCopy& graphic, int x, int y, int kind, int scopeId);
+    // The first graphic with exactly that name, remembered; the next one from there with that
+    // name without regard to case.
+    int FindGraphicByName(GraphicCopy& graphic, const NxLumenString& name, int kind, int scopeId);
+    int FindNextGraphicByName(GraphicCopy& graphic, const NxLumenString& name, int kind, int scopeId);
+    // The union of the bounding rectangles; (0, 0, 0, 0) for an empty list or a missing scope.
+    int GetGraphicsBounds(NxRect& bounds, int kind, int scopeId);
+    // Draws every graphic from the tail to the head.
+    int DrawGraphics(NxPainter& painter, int kind, int scopeId, float zoom, int originX, int originY,
+                     int showBlockIds);
+    // Moves every selected graphic.
+    int OffsetSelectedGraphics(int dx, int dy, int kind, int scopeId);
+    // Selects the graphics of one category (0 to 12, NxLumenGraphic::MatchesKindSelector) and
+    // deselects all others, in the document.
+    int SelectGraphicsByKind(int selector, NxGraphicDocument* document, int kind, int scopeId);
+    // Selects every graphic whose rectangle lies inside the band.
+    int SelectGraphicsInRect(int left, int top, int right, int bottom, NxGraphicDocument* document, int kind,
+                             int scopeId);
+    // Every selected graphic takes the look of its kind from the record.
+    int ApplyDefaultsToSelected(const NxLumenDefaults& defaults, NxGraphicDocument* document, int kind,
+                                int scopeId);
+    // The drawing order: one place toward the front, to the front, one place toward the back,
+    // to the back. 0 without change when no graphic has the id.
+    int BringGraphicForward(int id, int kind, int scopeId);
+    int BringGraphicToFront(int id, int kind, int scopeId);
+    int SendGraphicBackward(int id, int kind, int scopeId);
+    int SendGraphicToBack(int id, int kind, int scopeId);
+
     // ---- Workspace-tree handles ----
 
     int GetListTreeItem(NxTreeHandle& handle, NxTypeMask mask, int kind, int scopeId);
@@ -224,6 +295,9 @@ private:
     // The lists of the scope in the order of FindItemByIdAnyKind.
     std::vector<ItemList*> AnyKindSearchOrder(NxItemListsManager& lists) const;
     int CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited);
+    // The pattern of the graphic operations: under the lock, calls use on the scope's list;
+    // 0 when there is none, else what use answers.
+    template <class Use> int WithGraphics(int kind, int scopeId, Use use);
     int Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, NxStrategyDocumentSeam* document,
                  int treeFlag, int kind, int scopeId, int scriptFlag);
     bool ScriptSearchWhenAdding() const;

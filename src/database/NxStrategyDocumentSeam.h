@@ -5,7 +5,10 @@
 
 #include "core/NxFileName.h"
 
+#include <string>
+
 class NxFlowchartDocumentSeam;
+class NxLumenDefaults;
 class NxStrategyTree;
 class NxSubroutineInfo;
 
@@ -34,4 +37,16 @@ public:
     // Lists the chart among those whose reference data changed (once per id), marks the
     // document modified and answers 1. The instructions' reference bookkeeping calls it.
     virtual int AddChangedChart(int chartId) = 0;
+    // The chart leaves that list (nothing when it is not listed); answers 1.
+    virtual int RemoveChangedChart(int chartId) = 0;
+    // The items deleted in the chart since it was last saved go back into the strategy
+    // (discarding the chart's changes).
+    virtual void RestoreChartDeletedItems(int chartId) = 0;
+
+    // The document's title (with the modified mark).
+    virtual std::string GetTitle() const = 0;
+    // The strategy's mode: 0 configure, 1 debug, 2 online.
+    virtual int GetMode() const = 0;
+    // The strategy's flowchart defaults (kind 1); new charts and subroutines start from them.
+    virtual const NxLumenDefaults& GetDefaults() const = 0;
 };

@@ -1,8 +1,13 @@
 #include "strategy/CStrategyDoc.h"
 
+#include "core/NxAppCore.h"
 #include "items/NxPublicAccessRepresentationList.h"
 
-CStrategyDoc::CStrategyDoc() = default;
+CStrategyDoc::CStrategyDoc() {
+    // A new strategy starts from the program-wide defaults.
+    if (NxAppCore* app = NxGetAppCore())
+        m_Defaults = app->GetDefaults();
+}
 CStrategyDoc::~CStrategyDoc() = default;
 
 int CStrategyDoc::FindIncludedSubroutine(const NxFileName&, NxSubroutineInfo*) {

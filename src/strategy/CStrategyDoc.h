@@ -6,6 +6,7 @@
 
 #include "charts/CChartDoc.h"
 #include "core/NxFileName.h"
+#include "core/NxLumenDefaults.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
 
@@ -65,6 +66,19 @@ public:
     int IsChartChanged(int chartId) const {
         return std::find(m_ChangedCharts.begin(), m_ChangedCharts.end(), chartId) != m_ChangedCharts.end();
     }
+    int RemoveChangedChart(int chartId) override {
+        std::erase(m_ChangedCharts, chartId);
+        return 1;
+    }
+    // Nothing to restore until the strategy keeps its deleted items per chart.
+    void RestoreChartDeletedItems(int) override {}
+
+    std::string GetTitle() const override { return m_strTitle; }
+    void SetTitle(std::string title) { m_strTitle = std::move(title); }
+    int GetMode() const override { return m_nMode; }
+    // The strategy's flowchart defaults: a copy of the program-wide record, kind 1.
+    const NxLumenDefaults& GetDefaults() const override { return m_Defaults; }
+    NxLumenDefaults& GetDefaults() { return m_Defaults; }
 
     // Switches the breakpoints of every chart that holds a breakpoint slot on again in the
     // control engine, once per chart; the debugger engine calls it after the engine had to
@@ -73,6 +87,9 @@ public:
 
 protected:
     std::vector<int> m_ChangedCharts;
+    std::string m_strTitle;
+    int32_t m_nMode = 0;
+    NxLumenDefaults m_Defaults{NxLumenDefaults::strategy};
     int32_t m_bItemRenamed = 0;
     int32_t m_bNeedsCompile = 0;
     int32_t m_bModified = 0;

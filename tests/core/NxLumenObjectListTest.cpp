@@ -5,6 +5,7 @@
 #include "core/NxNumericLiteral.h"
 #include "core/NxObjectPtrList.h"
 #include "core/NxXmlDump.h"
+#include "fakes/NxRecordingPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,10 @@ public:
     std::unique_ptr<ListTestGraphic> Clone() const {
         return refusesCopy ? nullptr : std::make_unique<ListTestGraphic>(*this);
     }
-    void Draw(std::vector<std::string>* log, float zoom, int originX, int originY, int showBlockIds) const {
-        log->push_back(GetName() + "@" + std::to_string(zoom).substr(0, 4) + "," + std::to_string(originX) +
-                       "," + std::to_string(originY) + "," + std::to_string(showBlockIds));
+    void Draw(NxPainter& painter, float zoom, int originX, int originY, int showBlockIds) const {
+        static_cast<NxRecordingPainter&>(painter).m_calls.push_back(
+            GetName() + "@" + std::to_string(zoom).substr(0, 4) + "," + std::to_string(originX) + "," +
+            std::to_string(originY) + "," + std::to_string(showBlockIds));
     }
 };
 NX_IMPLEMENT_SERIAL(ListTestGraphic, NxLumenObject, 1)
@@ -1002,14 +1004,15 @@ TEST(NxLumenGraphicList, DrawsFromTheTailToTheHead) {
     GraphicList list;
     for (const char* name : {"A", "B", "C"})
         list.Add(MakeGraphic(name, name[0]));
-    std::vector<std::string> log;
-    list.DrawAll(&log, 1.5f, 10, 20, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"C@1.50,10,20,1", "B@1.50,10,20,1", "A@1.50,10,20,1"}));
+    NxRecordingPainter painter;
+    list.DrawAll(painter, 1.5f, 10, 20, 1);
+    EXPECT_EQ(painter.Calls(),
+              (std::vector<std::string>{"C@1.50,10,20,1", "B@1.50,10,20,1", "A@1.50,10,20,1"}));
 
     GraphicList empty;
-    log.clear();
-    empty.DrawAll(&log, 1.0f, 0, 0, 0);
-    EXPECT_TRUE(log.empty());
+    painter.Clear();
+    empty.DrawAll(painter, 1.0f, 0, 0, 0);
+    EXPECT_TRUE(painter.Calls().empty());
 }
 
 TEST(NxLumenGraphicList, NameSearchIsExactAndRememberedUntilTheListChanges) {

@@ -1,0 +1,30 @@
+// Texts of the charts, blocks and flowchart documents. Texts are exactly as the program shows
+// them; placeholders are NxFormat's.
+
+#include "platform/strings/NxStrings.h"
+
+namespace {
+
+const NxStringEntry kChartStrings[] = {
+    // Face of the block number and connection label fonts.
+    {242, "Arial"},
+    // The chart that runs as the interrupt task.
+    {375, "Interrupt"},
+    // Labels of the TRUE and FALSE exits of condition blocks.
+    {850, "T"},
+    {851, "F"},
+    // The report of invalid instruction references made while a flowchart is read.
+    {2705, "Blocks Contain Invalid Instruction References"},
+    {2706, " - Invalid Instruction References"},
+    // The save question of a flowchart document.
+    {2707, "Do you want to save changes to %s?"},
+    // Watch kinds of a chart.
+    {2895, "Status"},
+    {2896, "Mode"},
+    {2897, "Breakpoints"},
+    {2904, "Block Paused At"},
+};
+
+} // namespace
+
+NX_REGISTER_STRINGS(kChartStrings)

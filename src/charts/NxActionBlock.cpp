@@ -1,0 +1,173 @@
+#include "charts/NxActionBlock.h"
+
+#include "core/NxLumenDefaults.h"
+#include "core/NxXmlDump.h"
+#include "instructions/NxAction.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/gdi/NxLogicalMapping.h"
+#include "platform/gdi/NxPainter.h"
+
+NX_IMPLEMENT_SERIAL(NxActionBlock, NxInstructionBlock, 2 | NxVersionableSchema)
+
+NxActionBlock::NxActionBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
+                             int justification, NxColorRef color)
+    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+
+NxActionBlock::~NxActionBlock() = default;
+
+NxActionBlock& NxActionBlock::operator=(const NxActionBlock& other) {
+    if (this == &other)
+        return *this;
+    NxInstructionBlock::operator=(other);
+    m_bIsExitUsed = other.m_bIsExitUsed;
+    return *this;
+}
+
+void NxActionBlock::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_bIsExitUsed;
+        NxXmlDump::OpenObject("<NxActionBlock>");
+        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
+    } else {
+        ar.GetObjectSchema(); // every schema holds the same field
+        ar >> m_bIsExitUsed;
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
+    NxInstructionBlock::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject("</NxActionBlock>");
+}
+
+std::unique_ptr<NxLumenGraphic> NxActionBlock::Clone() const {
+    return std::make_unique<NxActionBlock>(*this);
+}
+
+int NxActionBlock::AssignFrom(const NxLumenGraphic& edited) {
+    const auto* block = dynamic_cast<const NxActionBlock*>(&edited);
+    if (!block)
+        return 0;
+    *this = *block;
+    return 1;
+}
+
+int NxActionBlock::MatchesKindSelector(int selector) const {
+    return selector == 0 || selector == 1 ? 1 : 0;
+}
+
+namespace {
+
+// The block's rectangle on the device with its right and bottom edges included.
+NxRect OutlineRect(const NxRect& rect, float zoom, int originX, int originY) {
+    NxRect device = LogicalToDeviceRect(rect, zoom, originX, originY);
+    device.right += 1;
+    device.bottom += 1;
+    return device;
+}
+
+} // namespace
+
+void NxActionBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
+    const NxColorRef halfColor = AverageColor(m_crefColor, 0);
+    // The zoom widened to double against the double 0.1: the half colour starts strictly below.
+    const NxColorRef fill = static_cast<double>(zoom) < 0.1 ? halfColor : m_crefColor;
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, halfColor));
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(fill));
+    painter.Rectangle(OutlineRect(m_rectBounding, zoom, originX, originY));
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+}
+
+void NxActionBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
+    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
+    painter.Rectangle(OutlineRect(m_rectBounding, zoom, originX, originY));
+    painter.SetROP2(oldRop);
+}
+
+void NxActionBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
+                                        int showBlockIds) {
+    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    visible.InflateRect(1, 1);
+    if (!painter.RectVisible(visible))
+        return;
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, 0));
+    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
+    NxRect shape = LogicalToDeviceRect(m_rectBounding, zoom, originX, originY);
+    shape.left += 1;
+    shape.top += 1;
+    painter.Rectangle(shape);
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+    painter.SetBkColor(oldBk);
+    DrawContents(painter, zoom, originX, originY);
+    if (showBlockIds && zoom >= 0.5f)
+        DrawBlockId(painter, zoom, originX, originY);
+}
+
+void NxActionBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
+    NxRect box = m_rectBounding;
+    box.left += 3;
+    box.top += 3;
+    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
+}
+
+NxRect NxActionBlock::GetTextRect() const {
+    NxRect text = m_rectBounding;
+    text.InflateRect(-1, -1);
+    return text;
+}
+
+int NxActionBlock::HasFreeExit() const {
+    return m_bIsExitUsed ? 0 : 1;
+}
+
+int NxActionBlock::SetExit(int exit) {
+    if (exit != 1 || m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 1;
+    return 1;
+}
+
+int NxActionBlock::ClearExit(int exit) {
+    if (exit != 1 || !m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 0;
+    return 1;
+}
+
+int NxActionBlock::ShowCurrentLine(int line) {
+    return ShowInstructionTab(line);
+}
+
+std::unique_ptr<NxLumenGraphic> NxActionBlock::GetExitBlock() const {
+    if (!m_bIsExitUsed)
+        return nullptr;
+    return FindExitDestination(0);
+}
+
+void NxActionBlock::GetTipText(NxLumenString& title, NxLumenString& body) const {
+    NxInstructionBlock::GetTipText(title, body);
+    const size_t shown = std::min<size_t>(m_pInstructionList->GetCount(), 5);
+    for (size_t i = 0; i < shown; ++i)
+        if (const auto* action = dynamic_cast<const NxAction*>(m_pInstructionList->GetAt(i)))
+            body += action->GetCodePreview(m_ChartOrSub, m_OwningChartOrSubId) + "\n";
+    AppendMoreInstructions(body);
+}
+
+void NxActionBlock::WriteReportEntry(NxRichTextDocument& report) const {
+    WriteReportHeading(report, "Action Block:");
+    const std::unique_ptr<NxLumenGraphic> next = GetExitBlock();
+    WriteReportExit(report, "Exit to: ", next.get(), "This action block has no exit.\r\n");
+    WriteReportInstructions(report, "There are no instructions in this action block.\r\n");
+}
+
+void NxActionBlock::SaveAsDefaults(NxLumenDefaults& d) {
+    SaveLookAsDefaults({d.m_szActionBlock, d.m_crefActionBlock, d.m_fontActionBlock, d.m_crefActionBlockFont,
+                        d.m_ActionBlockJustification});
+}
+
+void NxActionBlock::SetPropertiesFromDefaults(NxLumenDefaults d, NxGraphicDocument* document) {
+    TakeLookFromDefaults({d.m_szActionBlock, d.m_crefActionBlock, d.m_fontActionBlock,
+                          d.m_crefActionBlockFont, d.m_ActionBlockJustification},
+                         document);
+}
