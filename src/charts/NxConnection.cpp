@@ -319,7 +319,10 @@ NxPoint NxConnection::PolarOffset(double degrees, int length) {
 }
 
 void NxConnection::Draw(NxPainter& painter, float zoom, int originX, int originY, int) {
-    const NxRect device = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    NxRect device = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    // A straight horizontal or vertical connection's rectangle has no area: the line it
+    // stands for is one pixel on either side of it.
+    device.InflateRect(1, 1);
     const NxPen pen = NxPen::Solid(zoom >= 0.5f ? 2 : 1, m_crefColor);
     if (m_pVertexList->IsEmpty() || !painter.RectVisible(device))
         return;

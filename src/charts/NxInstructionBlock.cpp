@@ -28,13 +28,6 @@ namespace {
 constexpr int kBlockNameText = 1150;  // "Block "
 constexpr int kBlockIdFaceText = 242; // "Arial"
 
-NxLogFont InitialBlockDefaultFont() {
-    NxLogFont font;
-    font.lfOutPrecision = 2;
-    font.lfClipPrecision = 1;
-    return font;
-}
-
 int64_t SquaredDistance(NxPoint a, int x, int y) {
     const int64_t dx = static_cast<int64_t>(a.x) - x;
     const int64_t dy = static_cast<int64_t>(a.y) - y;
@@ -42,6 +35,13 @@ int64_t SquaredDistance(NxPoint a, int x, int y) {
 }
 
 } // namespace
+
+NxLogFont NxInstructionBlock::InitialBlockDefaultFont() {
+    NxLogFont font;
+    font.lfOutPrecision = 2;
+    font.lfClipPrecision = 1;
+    return font;
+}
 
 NxLogFont& NxInstructionBlock::BlockDefaultFont() {
     static NxLogFont font = InitialBlockDefaultFont();

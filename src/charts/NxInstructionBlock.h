@@ -49,6 +49,9 @@ public:
 
     // The font the flowchart documents give new blocks: the one of the block loaded last.
     static NxLogFont& BlockDefaultFont();
+    // Its value before any block was loaded: all zero but output precision 2 and clip
+    // precision 1, no face name.
+    static NxLogFont InitialBlockDefaultFont();
 
     // Rectangle (0, 0, 0, 0), no instructions, owner -1 of kind 1 (creation by the archive).
     NxInstructionBlock();

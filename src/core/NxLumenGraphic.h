@@ -11,12 +11,12 @@
 
 #include "core/NxLumenBaseGraphic.h"
 #include "core/NxLumenGraphicList.h"
+#include "core/NxSelectionHandle.h"
 
 #include <cstdint>
 #include <memory>
 
 class NxLumenDefaults;
-class NxSelectionHandle;
 
 class NxLumenGraphic : public NxLumenBaseGraphic {
     NX_DECLARE_SERIAL(NxLumenGraphic)

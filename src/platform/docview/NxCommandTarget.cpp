@@ -41,7 +41,8 @@ bool NxCommandTarget::OnCommand(uint32_t id) {
 
 bool NxCommandTarget::OnUpdateCommand(NxCmdUI& ui) {
     for (NxCommandTarget* target = this; target; target = target->GetNextCommandTarget()) {
-        if (const NxCommandTable::UpdateHandler* update = target->GetCommandTable().FindUpdateHandler(ui.m_nID)) {
+        if (const NxCommandTable::UpdateHandler* update =
+                target->GetCommandTable().FindUpdateHandler(ui.m_nID)) {
             (*update)(*target, ui);
             ui.m_bHandled = true;
             return true;

@@ -6,7 +6,8 @@
 // along its route (a view to its document, a document to its template).
 //
 //     const NxCommandTable& CMyDoc::GetCommandTable() const {
-//         static const NxCommandTable table = NxCommandTable::Of<CMyDoc>(&NxFlowchartDocument::CommandTable())
+//         static const NxCommandTable table =
+//         NxCommandTable::Of<CMyDoc>(&NxFlowchartDocument::CommandTable())
 //             .On(32897, &CMyDoc::OnBringForward)
 //             .Update(32817, &CMyDoc::OnUpdateRun);
 //         return table;
@@ -81,7 +82,8 @@ public:
     explicit Builder(const NxCommandTable* base) : m_table(base) {}
     Builder& On(uint32_t id, void (T::*handler)()) { return OnRange(id, id, handler); }
     Builder& OnRange(uint32_t first, uint32_t last, void (T::*handler)()) {
-        m_table.AddHandler(first, last, [handler](NxCommandTarget& target) { (static_cast<T&>(target).*handler)(); });
+        m_table.AddHandler(first, last,
+                           [handler](NxCommandTarget& target) { (static_cast<T&>(target).*handler)(); });
         return *this;
     }
     Builder& Update(uint32_t id, void (T::*handler)(NxCmdUI&)) { return UpdateRange(id, id, handler); }
@@ -91,7 +93,7 @@ public:
         });
         return *this;
     }
-    operator NxCommandTable() && { return std::move(m_table); }
+    operator NxCommandTable() const { return m_table; }
 
 private:
     NxCommandTable m_table;

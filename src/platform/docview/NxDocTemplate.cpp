@@ -37,8 +37,9 @@ NxDocument* NxDocTemplate::AddDocument(std::unique_ptr<NxDocument> document) {
 }
 
 std::unique_ptr<NxDocument> NxDocTemplate::RemoveDocument(NxDocument* document) {
-    auto it = std::find_if(m_documents.begin(), m_documents.end(),
-                           [document](const std::unique_ptr<NxDocument>& held) { return held.get() == document; });
+    auto it =
+        std::find_if(m_documents.begin(), m_documents.end(),
+                     [document](const std::unique_ptr<NxDocument>& held) { return held.get() == document; });
     if (it == m_documents.end())
         return nullptr;
     std::unique_ptr<NxDocument> removed = std::move(*it);

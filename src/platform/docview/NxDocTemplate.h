@@ -19,7 +19,15 @@ class NxFrame;
 
 class NxDocTemplate : public NxCommandTarget {
 public:
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
 
     using DocumentFactory = std::function<std::unique_ptr<NxDocument>()>;
     // Makes the frame (with its view) for a document; null when it cannot. The user interface

@@ -76,7 +76,8 @@ void NxDocument::OnCloseDocument() {
     // Destroying a frame destroys its views, which leave the document.
     std::vector<NxFrame*> frames;
     for (NxView* view : m_views)
-        if (NxFrame* frame = view->GetParentFrame(); frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+        if (NxFrame* frame = view->GetParentFrame();
+            frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
             frames.push_back(frame);
     for (NxFrame* frame : frames)
         frame->DestroyFrame();

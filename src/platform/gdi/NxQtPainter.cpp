@@ -98,6 +98,8 @@ bool SameFont(const NxLogFont& a, const NxLogFont& b) {
 NxQtPainter::NxQtPainter(QPainter& painter, bool printing, bool printPreview)
     : m_painter(painter), m_bPrinting(printing || printPreview), m_bPrintPreview(printPreview) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    // Text fills its own background (DrawText); only hatched brushes use the painter's.
+    m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 NxQtPainter::~NxQtPainter() = default;
@@ -114,38 +116,26 @@ void NxQtPainter::SetWindowOrg(NxPoint origin) {
 
 NxPen NxQtPainter::SelectPen(const NxPen& pen) {
     const NxPen old = m_pen;
-    if (!(pen == m_pen)) {
-        m_pen = pen;
-        m_bFigureStateValid = false;
-    }
+    m_pen = pen;
     return old;
 }
 
 NxBrush NxQtPainter::SelectBrush(const NxBrush& brush) {
     const NxBrush old = m_brush;
-    if (!(brush == m_brush)) {
-        m_brush = brush;
-        m_bFigureStateValid = false;
-    }
+    m_brush = brush;
     return old;
 }
 
 NxLogFont NxQtPainter::SelectFont(const NxLogFont& font) {
     const NxLogFont old = m_font;
-    if (!SameFont(font, m_font) || !m_bFontValid) {
-        m_font = font;
-        m_qfont = ToQFont(font);
-        m_bFontValid = true;
-    }
+    m_font = font;
+    m_nFont = -1;
     return old;
 }
 
 int NxQtPainter::SetROP2(int mode) {
     const int old = m_rop2;
-    if (mode != m_rop2) {
-        m_rop2 = mode;
-        m_bFigureStateValid = false;
-    }
+    m_rop2 = mode;
     return old;
 }
 
@@ -157,43 +147,75 @@ NxColorRef NxQtPainter::SetTextColor(NxColorRef color) {
 
 NxColorRef NxQtPainter::SetBkColor(NxColorRef color) {
     const NxColorRef old = m_bkColor;
-    if (color != m_bkColor) {
-        m_bkColor = color;
-        m_bFigureStateValid = false;
-    }
+    m_bkColor = color;
     return old;
 }
 
 int NxQtPainter::SetBkMode(int mode) {
     const int old = m_bkMode;
-    if (mode != m_bkMode) {
-        m_bkMode = mode;
-        m_bFigureStateValid = false;
-    }
+    m_bkMode = mode;
     return old;
+}
+
+const NxQtPainter::MadeFont& NxQtPainter::CurrentFont() {
+    if (m_nFont >= 0)
+        return m_fonts[static_cast<size_t>(m_nFont)];
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (SameFont(m_fonts[i].description, m_font)) {
+            m_nFont = static_cast<int>(i);
+            return m_fonts[i];
+        }
+    }
+    constexpr size_t kKeptFonts = 8;
+    if (m_fonts.size() == kKeptFonts) {
+        m_fonts.erase(m_fonts.begin());
+        m_applied.font = -1;
+    }
+    const QFont font = ToQFont(m_font);
+    m_fonts.push_back({m_font, font, QFontMetrics(font)});
+    m_nFont = static_cast<int>(m_fonts.size() - 1);
+    return m_fonts.back();
 }
 
 // ---- Drawing ----
 
 void NxQtPainter::PrepareFigure() {
-    if (m_bFigureStateValid)
-        return;
-    QPen pen(Qt::NoPen);
-    if (m_pen.style == NxPenStyle::solid) {
-        pen = QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0);
-        pen.setJoinStyle(Qt::MiterJoin);
+    if (!m_applied.penValid || !(m_applied.pen == m_pen)) {
+        QPen pen(Qt::NoPen);
+        if (m_pen.style == NxPenStyle::solid) {
+            pen = QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0);
+            pen.setJoinStyle(Qt::MiterJoin);
+        }
+        m_painter.setPen(pen);
+        m_applied.pen = m_pen;
+        m_applied.penValid = true;
     }
-    m_painter.setPen(pen);
-    m_painter.setBrush(ToQBrush(m_brush));
-    m_painter.setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    m_painter.setBackground(QBrush(ToQColor(m_bkColor)));
-    m_painter.setCompositionMode(m_rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
-                                                        : QPainter::CompositionMode_SourceOver);
-    m_bFigureStateValid = true;
+    if (!m_applied.brushValid || !(m_applied.brush == m_brush)) {
+        m_painter.setBrush(ToQBrush(m_brush));
+        m_applied.brush = m_brush;
+        m_applied.brushValid = true;
+    }
+    // The background shows only between the lines of a hatched brush.
+    if (m_brush.style == NxBrushStyle::hatched &&
+        (!m_applied.backgroundValid || m_applied.bkMode != m_bkMode || m_applied.bkColor != m_bkColor)) {
+        m_painter.setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        m_painter.setBackground(QBrush(ToQColor(m_bkColor)));
+        m_applied.bkMode = m_bkMode;
+        m_applied.bkColor = m_bkColor;
+        m_applied.backgroundValid = true;
+    }
+    if (m_applied.rop2 != m_rop2) {
+        m_painter.setCompositionMode(m_rop2 == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
+                                                            : QPainter::CompositionMode_SourceOver);
+        m_applied.rop2 = m_rop2;
+    }
 }
 
-void NxQtPainter::PrepareLine() {
-    PrepareFigure();
+void NxQtPainter::UseCopyMode() {
+    if (m_applied.rop2 != R2_COPYPEN) {
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_applied.rop2 = R2_COPYPEN;
+    }
 }
 
 QBrush NxQtPainter::ToQBrush(const NxBrush& brush) const {
@@ -233,7 +255,7 @@ void NxQtPainter::Polygon(const NxPoint* points, int count) {
 }
 
 void NxQtPainter::LineTo(NxPoint point) {
-    PrepareLine();
+    PrepareFigure();
     m_painter.drawLine(m_position.x, m_position.y, point.x, point.y);
     m_position = point;
 }
@@ -244,7 +266,7 @@ void NxQtPainter::Polyline(const NxPoint* points, int count) {
     m_position = points[count - 1];
     if (count < 2)
         return;
-    PrepareLine();
+    PrepareFigure();
     QPolygon polygon(count);
     for (int i = 0; i < count; ++i)
         polygon.setPoint(i, points[i].x, points[i].y);
@@ -252,19 +274,17 @@ void NxQtPainter::Polyline(const NxPoint* points, int count) {
 }
 
 void NxQtPainter::SetPixel(NxPoint point, NxColorRef color) {
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    UseCopyMode();
     m_painter.fillRect(point.x, point.y, 1, 1, ToQColor(color));
-    m_bFigureStateValid = false;
 }
 
 void NxQtPainter::FillRect(const NxRect& rect, const NxBrush& brush) {
     if (rect.IsRectEmpty() || brush.style == NxBrushStyle::null)
         return;
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    UseCopyMode();
     if (brush.style == NxBrushStyle::hatched && m_bkMode == OPAQUE)
         m_painter.fillRect(FillArea(rect), ToQColor(m_bkColor));
     m_painter.fillRect(FillArea(rect), ToQBrush(brush));
-    m_bFigureStateValid = false;
 }
 
 void NxQtPainter::FrameRect(const NxRect& rect, const NxBrush& brush) {
@@ -279,42 +299,44 @@ void NxQtPainter::FrameRect(const NxRect& rect, const NxBrush& brush) {
 }
 
 int NxQtPainter::DrawText(std::string_view text, NxRect& rect, uint32_t format) {
-    if (!m_bFontValid)
-        SelectFont(m_font);
+    const MadeFont& made = CurrentFont();
     const QString qtext = NxCodePage::ToQString(text);
     const int flags = QtTextFlags(format);
-    const QFontMetrics metrics(m_qfont);
     if (format & DT_CALCRECT) {
         const int width = (format & DT_SINGLELINE) || !(format & (DT_WORDBREAK | DT_EDITCONTROL))
                               ? 0x7FFFFF
                               : std::max(rect.Width(), 1);
-        const QRect bound = metrics.boundingRect(
+        const QRect bound = made.metrics.boundingRect(
             QRect(rect.left, rect.top, width, 0x7FFFFF),
             flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), qtext);
         rect.right = rect.left + bound.width();
         rect.bottom = rect.top + bound.height();
         return bound.height();
     }
-    m_painter.setFont(m_qfont);
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_applied.font != m_nFont) {
+        m_painter.setFont(made.font);
+        m_applied.font = m_nFont;
+    }
+    UseCopyMode();
     const QRect area = FillArea(rect);
     if (m_bkMode == OPAQUE) {
         const QRect cells = m_painter.boundingRect(area, flags, qtext);
         m_painter.fillRect(cells.intersected(area), ToQColor(m_bkColor));
     }
+    if (m_applied.backgroundValid && m_applied.bkMode != TRANSPARENT) {
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+        m_applied.bkMode = TRANSPARENT;
+    }
     m_painter.setPen(ToQColor(m_textColor));
-    m_painter.setBackgroundMode(Qt::TransparentMode);
+    m_applied.penValid = false;
     QRect drawn;
     m_painter.drawText(area, flags, qtext, &drawn);
-    m_bFigureStateValid = false;
     return drawn.height();
 }
 
 NxSize NxQtPainter::GetTextExtent(std::string_view text) {
-    if (!m_bFontValid)
-        SelectFont(m_font);
-    const QFontMetrics metrics(m_qfont);
-    return {metrics.horizontalAdvance(NxCodePage::ToQString(text)), metrics.height()};
+    const MadeFont& made = CurrentFont();
+    return {made.metrics.horizontalAdvance(NxCodePage::ToQString(text)), made.metrics.height()};
 }
 
 // ---- Clipping ----

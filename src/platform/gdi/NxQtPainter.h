@@ -8,8 +8,11 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPen>
 #include <QRegion>
+
+#include <vector>
 
 class QPainter;
 
@@ -54,12 +57,20 @@ public:
     bool IsPrintPreview() const override { return m_bPrintPreview; }
 
 private:
-    // Brings the QPainter's pen, brush and mode in line with the selection before a figure.
+    // Brings the QPainter's pen, brush, background and mode in line with the selection
+    // before a figure, setting only what differs from what it holds.
     void PrepareFigure();
-    void PrepareLine();
-    // The brush and background of a fill that ignores the raster operation.
+    // The QPainter draws plain copies (fills and text ignore the raster operation).
+    void UseCopyMode();
     QBrush ToQBrush(const NxBrush& brush) const;
     NxRect DeviceBounds() const;
+    // The selected font made for Qt, with its metrics.
+    struct MadeFont {
+        NxLogFont description;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const MadeFont& CurrentFont();
 
     QPainter& m_painter;
     bool m_bPrinting;
@@ -75,12 +86,21 @@ private:
     NxPoint m_position;
     NxPoint m_windowOrg;
 
-    // What the QPainter holds now, so unchanged state is not set again.
-    QPen m_qpen;
-    QBrush m_qbrush;
-    QFont m_qfont;
-    bool m_bFontValid = false;
-    bool m_bFigureStateValid = false;
+    // What the QPainter holds now, so that unchanged state is not set again.
+    struct Applied {
+        bool penValid = false;
+        NxPen pen;
+        bool brushValid = false;
+        NxBrush brush;
+        bool backgroundValid = false;
+        int bkMode = 0;
+        NxColorRef bkColor = 0;
+        int rop2 = -1;
+        int font = -1;
+    } m_applied;
+    // Fonts made for the descriptions selected lately (a few blocks share a few fonts).
+    std::vector<MadeFont> m_fonts;
+    int m_nFont = -1;
     // The clip region in device pixels while clipping.
     bool m_bClipping = false;
     bool m_bClipIsRect = false;
