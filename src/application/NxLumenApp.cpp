@@ -1,6 +1,7 @@
 #include "application/NxLumenApp.h"
 
 #include "debugger/link/LinkwireTcp.h"
+#include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,9 @@ NxLumenApp* NxGetApp() {
 int NxLumenApp::Run(const QStringList&) {
     if (QCoreApplication::instance())
         SetProgramFolder(QCoreApplication::applicationDirPath());
+    // The colours of the colour dialogs and the program-wide flowchart defaults.
+    LoadCustomColors();
+    GetDefaults().ReadFromRegistry(GetSettings());
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))
         return kStartupFailed;
