@@ -1,13 +1,20 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "core/NxAppCore.h"
+#include "io/NxChannelRenumbering.h"
+#include "io/NxControllerPorts.h"
+#include "items/NxDeletedItemList.h"
 #include "items/NxPublicAccessRepresentationList.h"
 
-CStrategyDoc::CStrategyDoc() {
+CStrategyDoc::CStrategyDoc()
+    : m_pControllerPorts(std::make_unique<NxControllerPorts>()),
+      m_pChannelRenumbering(std::make_unique<NxChannelRenumbering>()),
+      m_pDeletedItems(std::make_unique<NxDeletedItemList>()) {
     // A new strategy starts from the program-wide defaults.
     if (NxAppCore* app = NxGetAppCore())
         m_Defaults = app->GetDefaults();
 }
+
 CStrategyDoc::~CStrategyDoc() = default;
 
 int CStrategyDoc::FindIncludedSubroutine(const NxFileName&, NxSubroutineInfo*) {

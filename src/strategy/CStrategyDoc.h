@@ -1,13 +1,17 @@
 #pragma once
-// The open strategy document. Only the members the strategy database uses are here so far:
-// the included-subroutine test, the workspace tree, opening a chart by id, the view update and
-// the two flags that the item update and the rename by text replacement set. The defaults
-// stand for a strategy without included subroutines, tree, charts or views.
+// The open strategy document. Only the members its users need so far are here: for the
+// strategy database the included-subroutine test, the workspace tree, opening a chart by id,
+// the view update and the flags that the item update and the rename set; for the items the
+// public-access list and the deleted items; for the I/O model the controller ports and the
+// channel renumbering of a load. The defaults stand for a strategy without included
+// subroutines, tree, charts or views.
 
 #include "charts/CChartDoc.h"
 #include "core/NxFileName.h"
 #include "core/NxLumenDefaults.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "io/NxIoDocumentSeam.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
 
 #include <algorithm>
@@ -15,11 +19,18 @@
 #include <memory>
 #include <vector>
 
+class NxChannelRenumbering;
+class NxControllerPorts;
+class NxDeletedItemList;
+class NxLumenPort;
 class NxPublicAccessRepresentationList;
 class NxStrategyTree;
 class NxSubroutineInfo;
 
-class CStrategyDoc : public NxStrategyDocumentSeam, public NxPublicAccessDocumentSeam {
+class CStrategyDoc : public NxStrategyDocumentSeam,
+                     public NxPublicAccessDocumentSeam,
+                     public NxDeletedItemsDocumentSeam,
+                     public NxIoDocumentSeam {
 public:
     CStrategyDoc();
     CStrategyDoc(const CStrategyDoc&) = delete;
@@ -85,6 +96,28 @@ public:
     // clear its powerup state. The breakpoint slots come with the document's services.
     virtual void ResendChartBreakpoints() {}
 
+    // ---- Controller ports (CStrategyDocPorts.cpp) ----
+
+    // The record of port number 0 to 32 (the document's own); null above.
+    NxLumenPort* GetPort(int number);
+    // The serial I/O settings of a control-engine port: baud rate (230400 by default) and mode
+    // word (-1 not configured for I/O, 0 ASCII, other values binary).
+    int32_t GetPortBaudRate(int port) const;
+    int32_t GetPortMode(int port) const;
+    void SetPortBaudRate(int port, int32_t baudRate);
+    void SetPortMode(int port, int32_t mode);
+    NxControllerPorts& GetControllerPorts() override { return *m_pControllerPorts; }
+    // The units widened by the tag-database load under way; the load clears it when it ends.
+    NxChannelRenumbering& GetChannelRenumbering() override { return *m_pChannelRenumbering; }
+
+    // ---- Deleted items (CStrategyDocDeletedItems.cpp) ----
+
+    // The items deleted since the last save, in name order.
+    NxDeletedItemList& GetDeletedItems() override { return *m_pDeletedItems; }
+    void AddDeletedItem(std::unique_ptr<NxLumenItem> item) override;
+    // 0: the position may be used. Nothing asks the user yet, so every position may.
+    int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
+
 protected:
     std::vector<int> m_ChangedCharts;
     std::string m_strTitle;
@@ -94,4 +127,7 @@ protected:
     int32_t m_bNeedsCompile = 0;
     int32_t m_bModified = 0;
     std::unique_ptr<NxPublicAccessRepresentationList> m_pPublicAccessList;
+    std::unique_ptr<NxControllerPorts> m_pControllerPorts;
+    std::unique_ptr<NxChannelRenumbering> m_pChannelRenumbering;
+    std::unique_ptr<NxDeletedItemList> m_pDeletedItems;
 };

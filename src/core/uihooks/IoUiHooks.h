@@ -4,7 +4,46 @@
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
+#include <memory>
+
+class NxIoUnit;
+class NxTypeMask;
+
+// A window told that the items of an I/O unit changed (the framework's message 2035, wParam 0,
+// lParam the unit id): the configure dialogs refresh that unit on it.
+class NxIoUnitChangeNotify {
+public:
+    virtual ~NxIoUnitChangeNotify() = default;
+    virtual void OnIoUnitChanged(int unitId) = 0;
+};
+
 class IoUiHooks {
 public:
     virtual ~IoUiHooks() = default;
+
+    // The point editors NxDlgEditDigitalPoint and NxDlgEditAnalogPoint, modal: addMode 1 makes
+    // a new point on the unit's channel, 0 edits the point with pointId. moduleKinds is the type
+    // mask of the channel's module slot on the module-based units (empty otherwise); option is
+    // the digital editor's flag (the unit has no module slots). On OK (1) the editor has stored
+    // the point and resultId holds its id. The defaults answer Cancel (2).
+    virtual int RunEditDigitalPointDialog(int /*addMode*/, int /*unitId*/, int /*channel*/, int /*pointId*/,
+                                          const NxTypeMask& /*moduleKinds*/, int /*option*/,
+                                          int& /*resultId*/) {
+        return 2;
+    }
+    virtual int RunEditAnalogPointDialog(int /*addMode*/, int /*unitId*/, int /*channel*/, int /*pointId*/,
+                                         const NxTypeMask& /*moduleKinds*/, int /*option*/,
+                                         int& /*resultId*/) {
+        return 2;
+    }
+    // "Configure I/O Units" (NxDlgConfigureIO), modal, with a unit id to select or -1.
+    virtual int RunConfigureIoDialog(int /*initialSelection*/) { return 2; }
+    // The module and point tree of a module-based unit (NxDlgConfigurePoint2), modal. It works on
+    // the unit copy, which it may replace; the caller deletes what the pointer holds afterwards.
+    virtual int RunConfigureModulePointsDialog(int /*unitId*/, std::unique_ptr<NxIoUnit>& /*unit*/) {
+        return 2;
+    }
+    // "Configure I/O Points" of an older unit (NxDlgConfigurePoint), modal, with a point id to
+    // select or -1.
+    virtual int RunConfigurePointsDialog(int /*unitId*/, int /*preselectedPointId*/) { return 2; }
 };

@@ -1,0 +1,18 @@
+#pragma once
+// What the I/O model asks of the open strategy document: its controller ports with their serial
+// settings, and the channel renumbering of the tag-database load. The strategy document
+// implements it; NxGetIoDocument reaches it from the application's open strategy document.
+
+class NxChannelRenumbering;
+class NxControllerPorts;
+
+class NxIoDocumentSeam {
+public:
+    virtual ~NxIoDocumentSeam() = default;
+
+    virtual NxControllerPorts& GetControllerPorts() = 0;
+    virtual NxChannelRenumbering& GetChannelRenumbering() = 0;
+};
+
+// The open strategy document as the I/O model's document, or null when none is open.
+NxIoDocumentSeam* NxGetIoDocument();
