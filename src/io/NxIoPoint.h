@@ -44,7 +44,7 @@ public:
     static constexpr size_t kPublicAccessOffset = 244;
     static constexpr size_t kPublicWritesOffset = 248;
     // Where the point part ends and the kinds' fields start.
-    static constexpr size_t kRecordSize = 252;
+    static constexpr size_t kPointPartSize = 252;
 
     // The kinds of the points.
     static NxTypeMask AnalogPoints();

@@ -147,7 +147,7 @@ const NxIoModuleDefinition* NxIoUnit::FindModuleDefinition(ModuleList list, int 
 int NxIoUnit::FirstModuleItemHasDirection(int direction, int channel, const NxTypeMask* lookupKinds,
                                           uint32_t inputW0, uint32_t inputW1) const {
     const int perModule = GetChannelsPerModule();
-    if (perModule < 1)
+    if (perModule < 1 || channel < 0 || channel >= m_nNumPts)
         return 0;
     const int first = channel - channel % perModule;
     const NxIoSlot* occupied = nullptr;

@@ -29,7 +29,7 @@ std::unique_ptr<NxIoPoint> SamplePoint(int32_t definition = 601) {
 }
 
 Record PointRecord(int32_t definition, int32_t capacity, int32_t highDensity) {
-    Record r(NxIoPoint::kRecordSize);
+    Record r(NxIoPoint::kPointPartSize);
     r.Head("P1", 12, 1, DigitalInput()).U8(207, 2);
     return r.I32(212, 3)
         .I32(216, definition)
@@ -62,10 +62,10 @@ TEST_P(PointRecordTest, DerivesTheUnitFields) {
         auto unit = MakeUnit(c.unitKind, 512, 16, 3);
         app.Store(*unit);
     }
-    const std::vector<uint8_t> record = ToRecord(*SamplePoint(), NxIoPoint::kRecordSize);
+    const std::vector<uint8_t> record = ToRecord(*SamplePoint(), NxIoPoint::kPointPartSize);
     EXPECT_EQ(FirstDifference(record, PointRecord(601, c.capacity, c.highDensity).Bytes()), -1);
     const NxIoPoint loaded(record);
-    EXPECT_EQ(ToRecord(loaded, NxIoPoint::kRecordSize), record);
+    EXPECT_EQ(ToRecord(loaded, NxIoPoint::kPointPartSize), record);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, PointRecordTest,

@@ -74,7 +74,7 @@ Record FullRecord() {
 TEST(IoUnitRecord, MatchesTheLayoutAndRoundTrips) {
     IoTestApp app;
     const std::vector<uint8_t> record = ToRecord(*FullUnit(), kSize);
-    const std::vector<uint8_t>& golden = FullRecord().Bytes();
+    const std::vector<uint8_t> golden = FullRecord().Bytes();
     EXPECT_EQ(FirstDifference(record, golden), -1);
     const NxDigitalAnalogIoUnit loaded(record);
     EXPECT_EQ(FirstDifference(ToRecord(loaded, kSize), golden), -1);
