@@ -1,6 +1,6 @@
 // Archives and tag-database records: any bytes read as an archived object and as the record of
-// every item kind. Reading either fails cleanly or gives an item whose code, texts and reports
-// can be produced, and that stores and reads back to the same bytes.
+// every item kind (I/O units and the point base included). Reading either fails cleanly or gives an item
+// whose code, texts and reports can be produced, and that stores and reads back to the same bytes.
 
 #include "FuzzSupport.h"
 
@@ -8,6 +8,10 @@
 #include "core/NxLumenItemList.h"
 #include "core/NxPlainTextReport.h"
 #include "core/NxRecordBytes.h"
+#include "io/NxAnalogIoUnit.h"
+#include "io/NxDigitalAnalogIoUnit.h"
+#include "io/NxDigitalIoUnit.h"
+#include "io/NxIoPoint.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Table.h"
@@ -110,10 +114,23 @@ template <class T> RecordKind Kind() {
 
 void ReadRecords(const uint8_t* data, size_t size) {
     static const RecordKind kinds[] = {
-        Kind<NxFloatVariable>(), Kind<NxIntegerVariable>(), Kind<NxInteger64Variable>(),
-        Kind<NxTimerVariable>(), Kind<NxStringVariable>(),  Kind<NxStreamVariable>(),
-        Kind<NxFloatTable>(),    Kind<NxIntegerTable>(),    Kind<NxInteger64Table>(),
-        Kind<NxStringTable>(),   Kind<NxPointerVariable>(), Kind<NxPointerTable>(),
+        Kind<NxFloatVariable>(),
+        Kind<NxIntegerVariable>(),
+        Kind<NxInteger64Variable>(),
+        Kind<NxTimerVariable>(),
+        Kind<NxStringVariable>(),
+        Kind<NxStreamVariable>(),
+        Kind<NxFloatTable>(),
+        Kind<NxIntegerTable>(),
+        Kind<NxInteger64Table>(),
+        Kind<NxStringTable>(),
+        Kind<NxPointerVariable>(),
+        Kind<NxPointerTable>(),
+        Kind<NxDigitalIoUnit>(),
+        Kind<NxAnalogIoUnit>(),
+        Kind<NxDigitalAnalogIoUnit>(),
+        {NxIoPoint::kPointPartSize,
+         [](std::span<const uint8_t> record) { return std::make_unique<NxIoPoint>(record); }},
     };
     for (const RecordKind& kind : kinds) {
         std::vector<uint8_t> record(data, data + std::min(size, kind.size));

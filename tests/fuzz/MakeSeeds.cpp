@@ -10,6 +10,10 @@
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxCopyPasteInformation.h"
+#include "io/NxAnalogIoUnit.h"
+#include "io/NxDigitalAnalogIoUnit.h"
+#include "io/NxDigitalIoUnit.h"
+#include "io/NxIoPoint.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Table.h"
@@ -122,6 +126,53 @@ void ArchiveSeeds() {
     Write("archive", QStringLiteral("action"), Store(*action));
 }
 
+// I/O units of the three kinds (a 64-channel rack with points, group words and host names) and
+// a point, as objects and as records of their own sizes.
+void IoSeeds() {
+    auto rack = Named(std::make_unique<NxDigitalAnalogIoUnit>(), "Rack", 20);
+    rack->SetTypeMask(NxTypeMask(0, 0, 0x10, 0, 0));
+    rack->SetDefinitionId(0x10);
+    rack->SetNumPts(64);
+    rack->SetNumModules(16);
+    rack->AllocateChannels(64, 1);
+    rack->SetErAllowed(1);
+    rack->SetNumERs(32);
+    rack->AllocateErGroups(32);
+    rack->SetErGroupWord(1, 4);
+    rack->SetHostname("plc-7");
+    rack->SetIpAddress(1, 0x0A000006);
+    rack->AttachPoint(NxTypeMask(0x40000000, 0, 0, 0, 0), 21, 6, 601);
+    rack->SetModuleSlot(2, NxTypeMask(0, 0x1, 0, 0, 0), 3050);
+    auto digital = Named(std::make_unique<NxDigitalIoUnit>(), "Brain", 22);
+    digital->SetTypeMask(NxTypeMask(0, 0, 0x1, 0, 0));
+    digital->SetNumPts(16);
+    digital->SetNumModules(16);
+    digital->AllocateChannels(16, 1);
+    auto analog = Named(std::make_unique<NxAnalogIoUnit>(), "Analog", 23);
+    analog->SetTypeMask(NxTypeMask(0, 0, 0x4000, 0, 0));
+    analog->SetExtraFlag(1);
+    std::vector<std::unique_ptr<NxLumenItem>> items;
+    items.push_back(std::move(rack));
+    items.push_back(std::move(digital));
+    items.push_back(std::move(analog));
+    for (const auto& item : items) {
+        const QString name = QString::fromStdString(item->GetName());
+        Write("archive", QStringLiteral("object-%1").arg(name), Store(*item));
+        std::vector<uint8_t> record(NxIoUnit::kRecordSize, 0);
+        item->ToRecord(record);
+        Write("archive", QStringLiteral("record-%1").arg(name), record);
+    }
+    auto point = Named(std::make_unique<NxIoPoint>(), "Point", 21);
+    point->SetTypeMask(NxTypeMask(0x40000000, 0, 0, 0, 0));
+    point->SetOwningUnitId(20);
+    point->SetChannel(6);
+    point->SetDefinitionId(3000);
+    Write("archive", QStringLiteral("object-Point"), Store(*point));
+    std::vector<uint8_t> record(NxIoPoint::kPointPartSize, 0);
+    point->ToRecord(record);
+    Write("archive", QStringLiteral("record-Point"), record);
+}
+
 void ClipboardSeed() {
     NxCopyPasteInformation package;
     package.m_strSourcePath = "C:\\Plant\\Tank.idb";
@@ -186,6 +237,7 @@ int main(int argc, char** argv) {
     g_folder = QString::fromLocal8Bit(argv[1]);
     fuzz::App();
     ArchiveSeeds();
+    IoSeeds();
     ClipboardSeed();
     SettingsSeed();
     ScanSeed();
