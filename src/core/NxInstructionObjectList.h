@@ -25,7 +25,7 @@ public:
     virtual void Serialize(NxArchive& ar) {
         if (ar.IsStoring()) {
             NxListArchive::StoreVersion(ar, "<NxInstructionObjectList>");
-            NxListArchive::StoreElements(ar, this->Slots());
+            NxListArchive::StoreElements(ar, this->Elements());
             NxXmlDump::CloseObject("</NxInstructionObjectList>");
             return;
         }
@@ -40,8 +40,8 @@ public:
     // A new list with a copy of every instruction, in the same order, owned by the caller.
     virtual std::unique_ptr<NxInstructionObjectList> Clone() {
         auto copy = std::make_unique<NxInstructionObjectList>();
-        for (const std::unique_ptr<T>& slot : this->Slots()) {
-            if (std::unique_ptr<T> instructionCopy = NxCloneElement(*slot))
+        for (T* instruction : this->Elements()) {
+            if (std::unique_ptr<T> instructionCopy = NxCloneElement(*instruction))
                 copy->AddTail(std::move(instructionCopy));
         }
         return copy;

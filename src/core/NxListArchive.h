@@ -28,12 +28,12 @@ std::unique_ptr<NxObject> ReadOwnedObject(NxArchive& ar, const NxRuntimeClass* e
 // takes at least its 2-byte tag).
 uint32_t ReadElementCount(NxArchive& ar);
 
-// Writes the element part of a list's elements (held by std::unique_ptr): the element count,
-// then each element as an archived object.
+// Writes the element part of a list's elements (a range of pointers to them): the element
+// count, then each element as an archived object.
 template <class Elements> void StoreElements(NxArchive& ar, const Elements& elements) {
     ar.WriteCount(static_cast<uint32_t>(elements.size()));
-    for (const auto& element : elements)
-        ar.WriteObject(element.get());
+    for (const auto* element : elements)
+        ar.WriteObject(element);
 }
 
 // Reads an element part and hands each element, a new object of class T, to add in stored

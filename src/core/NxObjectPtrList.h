@@ -21,8 +21,8 @@ public:
     // A new list with a copy of every element, in the same order, owned by the caller.
     virtual std::unique_ptr<NxObjectPtrList> Clone() {
         auto copy = std::make_unique<NxObjectPtrList>();
-        for (const std::unique_ptr<T>& slot : this->Slots()) {
-            if (std::unique_ptr<T> elementCopy = NxCloneElement(*slot))
+        for (T* element : this->Elements()) {
+            if (std::unique_ptr<T> elementCopy = NxCloneElement(*element))
                 copy->AddTail(std::move(elementCopy));
         }
         return copy;

@@ -32,9 +32,9 @@ public:
         if (this == &other)
             return;
         DeleteAll();
-        for (const auto& slot : other.Slots()) {
-            if (std::unique_ptr<T> element = NxCloneElement<T>(*slot))
-                AddTail(std::move(element));
+        for (T* element : other.Elements()) {
+            if (std::unique_ptr<T> copy = NxCloneElement<T>(*element))
+                AddTail(std::move(copy));
         }
     }
 
@@ -46,7 +46,7 @@ public:
     virtual void Serialize(NxArchive& ar) {
         if (ar.IsStoring()) {
             NxListArchive::StoreVersion(ar, "<NxOperandList>");
-            NxListArchive::StoreElements(ar, this->Slots());
+            NxListArchive::StoreElements(ar, this->Elements());
             NxXmlDump::CloseObject("</NxOperandList>");
             return;
         }

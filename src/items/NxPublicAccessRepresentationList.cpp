@@ -25,8 +25,8 @@ std::unique_ptr<NxPublicAccessRepresentation> NxPublicAccessRepresentationList::
 
 std::unique_ptr<NxPublicAccessRepresentationList> NxPublicAccessRepresentationList::Copy() const {
     auto copy = std::make_unique<NxPublicAccessRepresentationList>();
-    for (const auto& slot : Slots())
-        copy->AddTail(slot->Clone());
+    for (const NxPublicAccessRepresentation* representation : Elements())
+        copy->AddTail(representation->Clone());
     return copy;
 }
 
@@ -36,7 +36,7 @@ void NxPublicAccessRepresentationList::Serialize(NxArchive& ar) {
         ar << version;
         NxXmlDump::OpenObject("<NxPublicAccessRepresentationList>");
         NxXmlDump::WriteField(&version, "nVersion");
-        NxListArchive::StoreElements(ar, Slots());
+        NxListArchive::StoreElements(ar, Elements());
         NxXmlDump::CloseObject("</NxPublicAccessRepresentationList>");
         return;
     }
@@ -51,17 +51,19 @@ void NxPublicAccessRepresentationList::Serialize(NxArchive& ar) {
 
 void NxPublicAccessRepresentationList::FormatOwnerExportFields(NxLumenString& out, int ownerId,
                                                                const NxTypeMask& ownerMask) const {
-    for (const auto& slot : Slots()) {
-        if (slot->m_IdOfOwner == ownerId && slot->m_OwnerTypeMask.GetWord(3) == ownerMask.GetWord(3))
-            slot->FormatExportFields(out);
+    for (const NxPublicAccessRepresentation* representation : Elements()) {
+        if (representation->m_IdOfOwner == ownerId &&
+            representation->m_OwnerTypeMask.GetWord(3) == ownerMask.GetWord(3))
+            representation->FormatExportFields(out);
     }
 }
 
 int NxPublicAccessRepresentationList::VisitOwnedBy(
     int ownerId, const NxTypeMask& ownerMask,
     const std::function<int(const NxPublicAccessRepresentation&)>& visit) const {
-    for (const auto& slot : Slots()) {
-        if (slot->m_IdOfOwner == ownerId && slot->m_OwnerTypeMask == ownerMask && !visit(*slot))
+    for (const NxPublicAccessRepresentation* representation : Elements()) {
+        if (representation->m_IdOfOwner == ownerId && representation->m_OwnerTypeMask == ownerMask &&
+            !visit(*representation))
             return 0;
     }
     return 1;

@@ -6,6 +6,7 @@
 #include "core/NxObjectPtrList.h"
 #include "core/NxXmlDump.h"
 #include "fakes/NxRecordingPainter.h"
+#include "platform/text/NxNoCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,350 @@
+#include "core/NxLumenObjectListBase.h"
+
+#include "platform/text/NxNoCase.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Lists shorter than this walk; longer ones build their hash indexes on first need.
+constexpr size_t kIndexThreshold = 32;
+
+template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const void* element) {
+    auto [first, last] = map.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == element) {
+            map.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+struct NxLumenObjectListBase::Index {
+    std::unordered_multimap<int32_t, void*> byId;       // unless the list is id-sorted
+    std::unordered_multimap<std::string, void*> byName; // names folded to lower case; unless name-sorted
+};
+
+// What a search found: the element and, when it was needed, its index (npos otherwise).
+struct NxLumenObjectListBase::Found {
+    void* element = nullptr;
+    size_t index = npos;
+};
+
+NxLumenObjectListBase::NxLumenObjectListBase(Deleter deleter, NameKey nameKey, IdKey idKey, int sortedBy)
+    : NxOwningListBase(deleter), m_nSortedBy(sortedBy), m_nameKey(nameKey), m_idKey(idKey) {}
+
+NxLumenObjectListBase::~NxLumenObjectListBase() = default;
+
+void NxLumenObjectListBase::DeleteAll() {
+    DeleteElements();
+    m_pIndex.reset();
+    m_bOrdered = true;
+}
+
+int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
+    const size_t count = GetCount();
+    size_t stop = count;
+    bool found = false;
+    if (m_nSortedBy == sortedByName && noCase == 1) {
+        stop = FirstNotLessName(name);
+        found = stop < count && NxEqualsNoCase(NameOf(At(stop)), name);
+    } else if (m_nSortedBy == sortedByName) {
+        // The list is in no-case order, which says nothing of the exact order: walk.
+        for (size_t i = 0; i < count; ++i) {
+            const int order = NameOf(At(i)).compare(name);
+            if (order >= 0) {
+                stop = i;
+                found = order == 0;
+                break;
+            }
+        }
+    } else {
+        auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
+        auto exactMatch = [this, name](const void* e) { return NameOf(e) == name; };
+        const Found hit =
+            noCase == 1 ? FindFirstByName(name, noCaseMatch, true) : FindFirstByName(name, exactMatch, true);
+        found = hit.element != nullptr;
+        stop = found ? hit.index : count;
+    }
+    SetCursor(stop < count ? stop + 1 : npos);
+    return found ? 1 : 0;
+}
+
+void NxLumenObjectListBase::SetSortMode(int sortedBy) {
+    m_nSortedBy = sortedBy;
+    m_pIndex.reset();
+    m_bOrdered = true;
+    for (size_t i = 1; i < GetCount() && m_bOrdered; ++i)
+        m_bOrdered = !SortsBefore(At(i), At(i - 1));
+}
+
+void NxLumenObjectListBase::AddElement(void* owned) {
+    if (!IsSorted() || IsEmpty()) {
+        InsertIntoChain(GetCount(), owned);
+        return;
+    }
+    const size_t count = GetCount();
+    const size_t place =
+        m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(owned)) : FirstNotLessId(IdOf(owned));
+    InsertIntoChain(place, owned);
+    SetCursor(place + 1 < count ? place + 1 : npos);
+}
+
+void NxLumenObjectListBase::InsertElementAt(size_t index, void* owned) {
+    InsertIntoChain(index, owned);
+}
+
+void* NxLumenObjectListBase::TakeElementAt(size_t index) {
+    return TakeFromChain(index);
+}
+
+void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
+    if (m_nSortedBy == sortedByName) {
+        const size_t i = FirstNotLessName(name);
+        return i < GetCount() && NxEqualsNoCase(NameOf(At(i)), name) ? At(i) : nullptr;
+    }
+    auto match = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
+    return FindFirstByName(name, match, false).element;
+}
+
+void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
+    if (pos)
+        *pos = 0;
+    const size_t count = GetCount();
+    const int lastIndex = count ? static_cast<int>(count - 1) : 0;
+    if (m_nSortedBy == sortedById) {
+        const size_t i = FirstNotLessId(id);
+        if (i == count) {
+            if (pos)
+                *pos = lastIndex;
+            return nullptr;
+        }
+        if (IdOf(At(i)) != id) {
+            if (pos)
+                *pos = -1;
+            return nullptr;
+        }
+        if (pos)
+            *pos = static_cast<int>(i);
+        return At(i);
+    }
+    const Found hit = FindFirstById(id, pos != nullptr);
+    if (pos)
+        *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
+    return hit.element;
+}
+
+void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
+    auto exact = [this, name](const void* e) { return NameOf(e) == name; };
+    size_t i = npos;
+    if (m_nSortedBy == sortedByName && m_bOrdered) {
+        // An exact match is a no-case match: it lies in the run of no-case matches.
+        for (size_t k = FirstNotLessName(name); k < GetCount() && NxEqualsNoCase(NameOf(At(k)), name); ++k) {
+            if (exact(At(k))) {
+                i = k;
+                break;
+            }
+        }
+    } else {
+        i = FindFirstByName(name, exact, true).index;
+    }
+    return RemoveFoundElement(i);
+}
+
+void* NxLumenObjectListBase::RemoveElementById(int id) {
+    size_t i = npos;
+    if (m_nSortedBy == sortedById && m_bOrdered) {
+        i = FirstNotLessId(id);
+        if (i < GetCount() && IdOf(At(i)) != id)
+            i = npos;
+    } else {
+        i = FindFirstById(id, true).index;
+    }
+    return RemoveFoundElement(i);
+}
+
+void NxLumenObjectListBase::SetCursorToElement(const void* element, int step) {
+    SetCursor(IndexOf(element));
+    if (step == 0)
+        RawNext();
+    else if (step == 1)
+        RawPrevious();
+}
+
+bool NxLumenObjectListBase::SortsBefore(const void* a, const void* b) const {
+    if (m_nSortedBy == sortedByName)
+        return NxCompareNoCase(NameOf(a), NameOf(b)) < 0;
+    if (m_nSortedBy == sortedById)
+        return IdOf(a) < IdOf(b);
+    return false;
+}
+
+// The first element that does not sort before the key: where a walk from the head stops.
+template <class Less> size_t NxLumenObjectListBase::FirstNotLess(Less less) const {
+    const auto& chain = RawSlots();
+    auto it = m_bOrdered ? std::partition_point(chain.begin(), chain.end(), less)
+                         : std::find_if_not(chain.begin(), chain.end(), less);
+    return static_cast<size_t>(it - chain.begin());
+}
+
+size_t NxLumenObjectListBase::FirstNotLessName(std::string_view name) const {
+    return FirstNotLess([this, name](const void* e) { return NxCompareNoCase(NameOf(e), name) < 0; });
+}
+
+size_t NxLumenObjectListBase::FirstNotLessId(int id) const {
+    return FirstNotLess([this, id](const void* e) { return IdOf(e) < id; });
+}
+
+// The index of the node holding exactly that element, or npos. A list in its sort order
+// searches the run of elements with the element's key; a key changed in place, or an element
+// of another list, falls back to comparing every pointer.
+size_t NxLumenObjectListBase::IndexOf(const void* element) const {
+    if (!element)
+        return npos;
+    if (m_bOrdered && IsSorted()) {
+        const size_t count = GetCount();
+        for (size_t i = m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element))
+                                                    : FirstNotLessId(IdOf(element));
+             i < count && !SortsBefore(element, At(i)); ++i) {
+            if (At(i) == element)
+                return i;
+        }
+    }
+    return FindPointer(element);
+}
+
+NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
+    if (!m_pIndex && GetCount() >= kIndexThreshold) {
+        m_pIndex = std::make_unique<Index>();
+        for (void* element : RawSlots())
+            IndexElement(element);
+    }
+    return m_pIndex.get();
+}
+
+void NxLumenObjectListBase::IndexElement(void* element) {
+    if (IndexesIds())
+        m_pIndex->byId.emplace(IdOf(element), element);
+    if (IndexesNames())
+        m_pIndex->byName.emplace(NxToLowerAscii(NameOf(element)), element);
+}
+
+void NxLumenObjectListBase::UnindexElement(const void* element) {
+    if (!m_pIndex)
+        return;
+    bool found = true;
+    if (IndexesIds())
+        found = EraseEntry(m_pIndex->byId, IdOf(element), element) && found;
+    if (IndexesNames())
+        found = EraseEntry(m_pIndex->byName, NxToLowerAscii(NameOf(element)), element) && found;
+    // A key changed in place: the index no longer describes the list and is built afresh.
+    if (!found)
+        m_pIndex.reset();
+}
+
+template <class Match> NxLumenObjectListBase::Found NxLumenObjectListBase::WalkFirst(Match match) const {
+    const auto& chain = RawSlots();
+    auto it = std::find_if(chain.begin(), chain.end(), match);
+    if (it == chain.end())
+        return {};
+    return {*it, static_cast<size_t>(it - chain.begin())};
+}
+
+// Among the candidates filed under a key, the first in list order that matches. stale is set
+// when a candidate no longer has the key it was filed under (changed in place).
+template <class Range, class HasKey, class Match>
+NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, HasKey hasKey, Match match,
+                                                                   bool needIndex, bool& stale) const {
+    Found found;
+    int matches = 0;
+    for (auto it = range.first; it != range.second; ++it) {
+        void* candidate = it->second;
+        if (!hasKey(candidate)) {
+            stale = true;
+            return {};
+        }
+        if (!match(candidate))
+            continue;
+        if (++matches == 1) {
+            found.element = candidate;
+            continue;
+        }
+        // Equal keys: the one nearest the head wins.
+        if (matches == 2)
+            found.index = IndexOf(found.element);
+        const size_t index = IndexOf(candidate);
+        if (index < found.index)
+            found = {candidate, index};
+    }
+    if (found.element && needIndex && found.index == npos)
+        found.index = IndexOf(found.element);
+    return found;
+}
+
+// The first element (in list order) whose name matches; match must imply equality without
+// regard to case, the key of the name index.
+template <class Match>
+NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstByName(std::string_view name, Match match,
+                                                                    bool needIndex) {
+    if (IndexesNames()) {
+        if (Index* index = UsableIndex()) {
+            bool stale = false;
+            auto hasKey = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
+            Found found = FirstCandidate(index->byName.equal_range(NxToLowerAscii(name)), hasKey, match,
+                                         needIndex, stale);
+            if (!stale)
+                return found;
+            m_pIndex.reset();
+        }
+    }
+    return WalkFirst(match);
+}
+
+NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool needIndex) {
+    auto match = [this, id](const void* e) { return IdOf(e) == id; };
+    if (IndexesIds()) {
+        if (Index* index = UsableIndex()) {
+            bool stale = false;
+            Found found = FirstCandidate(index->byId.equal_range(id), match, match, needIndex, stale);
+            if (!stale)
+                return found;
+            m_pIndex.reset();
+        }
+    }
+    return WalkFirst(match);
+}
+
+void NxLumenObjectListBase::InsertIntoChain(size_t index, void* owned) {
+    if (m_bOrdered && IsSorted()) {
+        const void* before = index > 0 ? At(index - 1) : nullptr;
+        const void* after = At(index);
+        m_bOrdered = !(before && SortsBefore(owned, before)) && !(after && SortsBefore(after, owned));
+    }
+    RawInsert(index, owned);
+    if (m_pIndex)
+        IndexElement(owned);
+}
+
+void* NxLumenObjectListBase::TakeFromChain(size_t index) {
+    void* element = RawTake(index);
+    UnindexElement(element);
+    if (IsEmpty()) {
+        m_bOrdered = true;
+        m_pIndex.reset();
+    }
+    return element;
+}
+
+// The removal operations walk with the cursor; the sound end state is no cursor, never one on
+// the node just unlinked.
+void* NxLumenObjectListBase::RemoveFoundElement(size_t index) {
+    ClearCursor();
+    if (index == npos || index >= GetCount())
+        return nullptr;
+    return TakeFromChain(index);
+}

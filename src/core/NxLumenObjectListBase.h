@@ -1,0 +1,93 @@
+#pragma once
+// The untyped part of NxLumenObjectList: the sort rule, the keyed lookups and their hash
+// indexes, compiled once for every element type. It reaches an element's keys (its name as the
+// list keys it, and its id) through the two key functions the typed layer hands over; see
+// NxLumenObjectList.h for the rules of the list.
+
+#include "core/NxOwningListBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class NxLumenObjectListBase : public NxOwningListBase {
+public:
+    enum SortMode { unsorted = 0, sortedByName = 1, sortedById = 2 };
+
+    ~NxLumenObjectListBase() override;
+
+    int GetSortedBy() const { return m_nSortedBy; }
+
+    // Deletes every element, head first.
+    virtual void DeleteAll();
+
+    // 1 when an element has the name (noCase 1: without regard to case; any other value:
+    // exactly), else 0. A name-sorted list stops at the first greater name by the comparison in
+    // use. The cursor is left after the element where the search stopped.
+    virtual int ContainsName(std::string_view name, int noCase);
+
+protected:
+    using NameKey = std::string_view (*)(const void* element);
+    using IdKey = int (*)(const void* element);
+
+    NxLumenObjectListBase(Deleter deleter, NameKey nameKey, IdKey idKey, int sortedBy);
+
+    // Replaces the sort mode (a load does); the elements stay in their order.
+    void SetSortMode(int sortedBy);
+
+    // Takes the element over and inserts it where the sort mode puts it; see Add.
+    void AddElement(void* owned);
+    // Takes the element over and inserts it before the element at index (count appends),
+    // whatever the sort mode; the cursor stays on its element.
+    void InsertElementAt(size_t index, void* owned);
+    // Unlinks the element at index and hands it over.
+    void* TakeElementAt(size_t index);
+
+    // The lookups of the typed list, each as described there.
+    void* FindElementByName(std::string_view name);
+    void* FindElementById(int id, int* pos);
+    void* RemoveElementByName(std::string_view name);
+    void* RemoveElementById(int id);
+    void SetCursorToElement(const void* element, int step);
+
+    int32_t m_nSortedBy;
+
+private:
+    struct Index;
+    struct Found;
+
+    std::string_view NameOf(const void* element) const { return m_nameKey(element); }
+    int IdOf(const void* element) const { return m_idKey(element); }
+
+    bool IsSorted() const { return m_nSortedBy == sortedByName || m_nSortedBy == sortedById; }
+    bool IndexesIds() const { return m_nSortedBy != sortedById; }
+    bool IndexesNames() const { return m_nSortedBy != sortedByName; }
+    void* At(size_t index) const { return index < GetCount() ? RawSlots()[index] : nullptr; }
+    bool SortsBefore(const void* a, const void* b) const;
+
+    template <class Less> size_t FirstNotLess(Less less) const;
+    size_t FirstNotLessName(std::string_view name) const;
+    size_t FirstNotLessId(int id) const;
+    size_t IndexOf(const void* element) const;
+
+    Index* UsableIndex();
+    void IndexElement(void* element);
+    void UnindexElement(const void* element);
+
+    template <class Match> Found WalkFirst(Match match) const;
+    template <class Range, class HasKey, class Match>
+    Found FirstCandidate(Range range, HasKey hasKey, Match match, bool needIndex, bool& stale) const;
+    template <class Match> Found FindFirstByName(std::string_view name, Match match, bool needIndex);
+    Found FindFirstById(int id, bool needIndex);
+
+    void InsertIntoChain(size_t index, void* owned);
+    void* TakeFromChain(size_t index);
+    void* RemoveFoundElement(size_t index);
+
+    NameKey m_nameKey;
+    IdKey m_idKey;
+    // The chain is in the order of the sort mode (always true for an unsorted list).
+    bool m_bOrdered = true;
+    std::unique_ptr<Index> m_pIndex;
+};
