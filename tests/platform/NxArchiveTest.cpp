@@ -1,6 +1,10 @@
 #include "platform/archive/NxArchive.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -209,4 +213,62 @@ TEST(NxArchive, ExpectedClassIsChecked) {
     out.WriteObject(&a);
     NxArchive in(out.GetBuffer());
     EXPECT_THROW(in.ReadObject(NX_RUNTIME_CLASS(TestFixedSchema)), NxArchiveException);
+}
+
+TEST(NxArchive, SavesToAFileAndLoadsItBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.zct");
+    NxArchive out;
+    out << int32_t(0x01020304);
+    out.SaveToFile(path);
+    NxArchive in = NxArchive::FromFile(path);
+    int32_t value = 0;
+    in >> value;
+    EXPECT_EQ(value, 0x01020304);
+}
+
+// A save that fails at any step raises a file error and leaves the file it would have replaced
+// as it was, with no temporary beside it; a load that cannot read raises a file error.
+TEST(NxArchive, FailedFileStepsRaiseFileErrorsAndKeepTheOldFile) {
+    const struct {
+        const char* what;
+        NxFault fault;
+    } rows[] = {
+        {"create", NxFault::fileCreate},
+        {"write", NxFault::fileWrite},
+        {"commit", NxFault::fileCommit},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.zct");
+        NxArchive old;
+        old << int32_t(1);
+        old.SaveToFile(path);
+        NxArchive replacement;
+        replacement << int32_t(2);
+        NxFaultScope fault([&row](NxFault step, const QString&) { return step == row.fault; });
+        try {
+            replacement.SaveToFile(path);
+            ADD_FAILURE() << row.what << ": no exception";
+        } catch (const NxArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), NxArchiveException::badFile) << row.what;
+        }
+        NxSetFaultHook(nullptr);
+        int32_t value = 0;
+        NxArchive::FromFile(path) >> value;
+        EXPECT_EQ(value, 1) << row.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.zct"})
+            << row.what;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.zct");
+    NxArchive().SaveToFile(path);
+    NxFaultScope unreadable([](NxFault step, const QString&) { return step == NxFault::fileRead; });
+    try {
+        NxArchive::FromFile(path);
+        ADD_FAILURE() << "read: no exception";
+    } catch (const NxArchiveException& e) {
+        EXPECT_EQ(e.GetCause(), NxArchiveException::badFile);
+    }
 }

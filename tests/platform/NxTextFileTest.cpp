@@ -1,3 +1,4 @@
+#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxTextFileReader.h"
 #include "platform/text/NxTextFileWriter.h"
 
@@ -93,6 +94,37 @@ TEST(NxTextFileWriter, FailureIsReported) {
     EXPECT_TRUE(writer.GetErrorText().contains("out.csv"));
     EXPECT_FALSE(writer.Write("x\n"));
     EXPECT_FALSE(writer.Close());
+}
+
+// A writer that fails at any step reports it with the file's name and leaves the file it would
+// have replaced (or appended to) as it was, with no temporary beside it.
+TEST(NxTextFileWriter, FailedStepLeavesTheOldFile) {
+    const struct {
+        const char* what;
+        NxFault fault;
+        NxTextFileWriter::OpenMode mode;
+    } rows[] = {
+        {"create", NxFault::fileCreate, NxTextFileWriter::Replace},
+        {"write", NxFault::fileWrite, NxTextFileWriter::Replace},
+        {"commit", NxFault::fileCommit, NxTextFileWriter::Replace},
+        {"read of the file appended to", NxFault::fileRead, NxTextFileWriter::Append},
+        {"write of the file appended to", NxFault::fileWrite, NxTextFileWriter::Append},
+        {"commit of the file appended to", NxFault::fileCommit, NxTextFileWriter::Append},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.log");
+        WriteBytes(path, "old\r\n");
+        NxFaultScope fault([&row](NxFault step, const QString&) { return step == row.fault; });
+        NxTextFileWriter writer;
+        if (writer.Open(path, row.mode))
+            writer.Write("new\n");
+        EXPECT_FALSE(writer.Close()) << row.what;
+        EXPECT_TRUE(writer.GetErrorText().contains("out.log"))
+            << row.what << ": " << writer.GetErrorText().toStdString();
+        EXPECT_EQ(ReadBytes(path), "old\r\n") << row.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.log"}) << row.what;
+    }
 }
 
 TEST(NxTextFileReader, MapsCrLfToLfOnly) {

@@ -1,4 +1,5 @@
 #include "platform/settings/Settings.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -245,18 +246,45 @@ TEST_F(SettingsTest, FailedWriteChangesNothing) {
 
 TEST_F(SettingsTest, UnreadableFileIsNeverOverwritten) {
     WriteFile("[K]\na=dword:00000001\n");
-    QFile::setPermissions(FilePath(), QFileDevice::WriteOwner);
-    if (QFile(FilePath()).open(QIODevice::ReadOnly)) {
-        QFile::setPermissions(FilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        GTEST_SKIP() << "running with rights that ignore file permissions";
+    {
+        NxFaultScope unreadable([](NxFault step, const QString&) { return step == NxFault::fileRead; });
+        Settings settings(FilePath());
+        EXPECT_EQ(settings.LoadErrors().size(), 1u);
+        Status why = Status::ok;
+        EXPECT_FALSE(settings.WriteDword("K", "b", 2, &why));
+        EXPECT_EQ(why, Status::fileError);
     }
-    Settings settings(FilePath());
-    EXPECT_EQ(settings.LoadErrors().size(), 1u);
-    Status why = Status::ok;
-    EXPECT_FALSE(settings.WriteDword("K", "b", 2, &why));
-    EXPECT_EQ(why, Status::fileError);
-    QFile::setPermissions(FilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(Settings(FilePath()).GetDword("K", "a", 0), 1u);
+}
+
+// A save that fails at any step changes neither the file nor the values, leaves no temporary
+// beside the file, and the next write succeeds.
+TEST_F(SettingsTest, FailedSaveKeepsTheFileAndTheValues) {
+    const struct {
+        const char* what;
+        NxFault fault;
+    } rows[] = {
+        {"create", NxFault::fileCreate},
+        {"write", NxFault::fileWrite},
+        {"commit", NxFault::fileCommit},
+    };
+    for (const auto& row : rows) {
+        WriteFile("[K]\na=dword:00000001\n");
+        Settings settings(FilePath());
+        {
+            NxFaultScope fault([&row](NxFault step, const QString&) { return step == row.fault; });
+            Status why = Status::ok;
+            EXPECT_FALSE(settings.WriteDword("K", "a", 2, &why)) << row.what;
+            EXPECT_EQ(why, Status::fileError) << row.what;
+        }
+        EXPECT_EQ(settings.GetDword("K", "a", 0), 1u) << row.what;
+        EXPECT_EQ(FileText(), "[K]\na=dword:00000001\n") << row.what;
+        EXPECT_EQ(QFileInfo(FilePath()).dir().entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"settings.ini"})
+            << row.what;
+        EXPECT_TRUE(settings.WriteDword("K", "a", 3)) << row.what;
+        EXPECT_EQ(Settings(FilePath()).GetDword("K", "a", 0), 3u) << row.what;
+    }
 }
 
 TEST(SettingsMemoryTest, WithoutAFileEverythingStaysInMemory) {

@@ -1,5 +1,6 @@
 #include "platform/archive/NxArchive.h"
 
+#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxCodePage.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ NxArchive::NxArchive(const uint8_t* data, size_t size) : m_mode(load), m_buffer(
 
 NxArchive NxArchive::FromFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (NxFaultSim(NxFault::fileRead, path) || !file.open(QIODevice::ReadOnly))
         throw NxArchiveException(NxArchiveException::badFile,
                                  "cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
     QByteArray data = file.readAll();
@@ -32,10 +33,14 @@ NxArchive NxArchive::FromFile(const QString& path) {
 
 void NxArchive::SaveToFile(const QString& path) const {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (NxFaultSim(NxFault::fileCreate, path) || !file.open(QIODevice::WriteOnly))
         Fail(NxArchiveException::badFile, "cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
     const auto size = static_cast<qint64>(m_buffer.size());
-    if (file.write(reinterpret_cast<const char*>(m_buffer.data()), size) != size || !file.commit())
+    const bool written = !NxFaultSim(NxFault::fileWrite, path) &&
+                         file.write(reinterpret_cast<const char*>(m_buffer.data()), size) == size;
+    if (!written || NxFaultSim(NxFault::fileCommit, path))
+        file.cancelWriting(); // the commit below then fails and leaves the old file
+    if (!file.commit())
         Fail(NxArchiveException::badFile, "cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 

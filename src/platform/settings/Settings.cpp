@@ -1,5 +1,7 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/system/NxFaultSim.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -516,7 +518,7 @@ void Settings::LoadLocked() const {
         return;
 
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (NxFaultSim(NxFault::fileRead, m_filePath) || !file.open(QIODevice::ReadOnly)) {
         m_fileUnreadable = true;
         m_loadErrors.push_back("cannot read " + m_filePath.toStdString() + ": " +
                                file.errorString().toStdString());
@@ -642,12 +644,15 @@ bool Settings::SaveLocked(const Key& root) const {
 
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (NxFaultSim(NxFault::fileCreate, m_filePath) || !file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    if (NxFaultSim(NxFault::fileWrite, m_filePath) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
         file.cancelWriting();
         return false;
     }
+    if (NxFaultSim(NxFault::fileCommit, m_filePath))
+        file.cancelWriting(); // the commit below then fails and leaves the old file
     if (!file.commit())
         return false;
     m_loadErrors.clear();

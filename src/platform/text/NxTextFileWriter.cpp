@@ -1,5 +1,6 @@
 #include "platform/text/NxTextFileWriter.h"
 
+#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxFormat.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
     QByteArray existing;
     if (mode == Append && QFile::exists(m_path)) {
         QFile old(m_path);
-        if (!old.open(QIODevice::ReadOnly)) {
+        if (NxFaultSim(NxFault::fileRead, m_path) || !old.open(QIODevice::ReadOnly)) {
             Fail(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, old.errorString()));
             return false;
         }
@@ -64,12 +65,13 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
         }
     }
     m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    if (NxFaultSim(NxFault::fileCreate, m_path) || !m_file->open(QIODevice::WriteOnly)) {
         Fail(QStringLiteral("Cannot create \"%1\": %2").arg(m_path, m_file->errorString()));
         m_file.reset();
         return false;
     }
-    if (!existing.isEmpty() && m_file->write(existing) != existing.size()) {
+    if (!existing.isEmpty() &&
+        (NxFaultSim(NxFault::fileWrite, m_path) || m_file->write(existing) != existing.size())) {
         Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
         m_file.reset();
         return false;
@@ -90,7 +92,8 @@ bool NxTextFileWriter::Write(std::string_view text) {
         m_sink->append(disk);
         return true;
     }
-    if (m_file->write(disk.data(), static_cast<qint64>(disk.size())) != static_cast<qint64>(disk.size())) {
+    if (NxFaultSim(NxFault::fileWrite, m_path) ||
+        m_file->write(disk.data(), static_cast<qint64>(disk.size())) != static_cast<qint64>(disk.size())) {
         Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
         return false;
     }
@@ -115,6 +118,8 @@ bool NxTextFileWriter::Close() {
     std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (HasError())
         return false;
+    if (NxFaultSim(NxFault::fileCommit, m_path))
+        file->cancelWriting(); // the commit below then fails and leaves the old file
     if (!file->commit()) {
         Fail(QStringLiteral("Cannot save \"%1\": %2").arg(m_path, file->errorString()));
         return false;
