@@ -4,6 +4,7 @@
 #include "TableTestSupport.h"
 
 #include "database/NxDataDude.h"
+#include "fakes/NxTestRowName.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Table.h"
@@ -67,6 +68,10 @@ struct CodeCase {
     std::function<std::unique_ptr<NxLumenItem>()> make;
     const char* expected;
 };
+
+void PrintTo(const CodeCase& row, std::ostream* os) {
+    *os << row.what;
+}
 
 class ItemCode : public ::testing::TestWithParam<CodeCase> {
 protected:
@@ -237,7 +242,7 @@ const CodeCase kCodeCases[] = {
      "[2]0 1073741824 PTABLE PTBL_T\r\n[3]PTBL_T ,\r\n[7]0 0 PTABLE PTBL_T\r\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ItemCode, ::testing::ValuesIn(kCodeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ItemCode, ::testing::ValuesIn(kCodeCases), NxTestRowName());
 
 // A file that is not open stops the compile in every pass, before anything else is decided.
 TEST_P(ItemCode, FileThatIsNotOpenAnswers0InEveryPass) {
@@ -256,6 +261,10 @@ struct FailCase {
     int pass;
     const char* messagePart;
 };
+
+void PrintTo(const FailCase& row, std::ostream* os) {
+    *os << row.what;
+}
 
 class ItemCodeFailure : public ::testing::TestWithParam<FailCase> {
 protected:
@@ -325,7 +334,7 @@ const FailCase kFailCases[] = {
      5, "float variable \"F\" is not a finite number"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ItemCodeFailure, ::testing::ValuesIn(kFailCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ItemCodeFailure, ::testing::ValuesIn(kFailCases), NxTestRowName());
 
 TEST(PointerParameterCode, Pass7DeclaresOnlyAPointerPassedAsAnIntegerLiteral) {
     TestApp app;

@@ -5,6 +5,7 @@
 
 #include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
+#include "fakes/NxTestRowName.h"
 #include "items/NxFloatTable.h"
 #include "items/NxInteger64Table.h"
 #include "items/NxIntegerTable.h"
@@ -32,6 +33,10 @@ struct CopyCase {
     std::function<void(NxLumenItem&)> edit;
     std::function<void(const NxLumenItem&)> check;
 };
+
+void PrintTo(const CopyCase& row, std::ostream* os) {
+    *os << row.what;
+}
 
 template <class T> T& As(NxLumenItem& item) {
     return dynamic_cast<T&>(item);
@@ -113,6 +118,6 @@ TEST_P(CopyInPlace, UpdateItemCopiesThroughTheKindsRow) {
     c.check(*stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CopyInPlace, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Rows, CopyInPlace, ::testing::ValuesIn(kCases), NxTestRowName());
 
 } // namespace

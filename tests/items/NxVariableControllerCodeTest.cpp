@@ -2,6 +2,7 @@
 
 #include "ItemsTestSupport.h"
 
+#include "fakes/NxTestRowName.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Variable.h"
 #include "items/NxIntegerVariable.h"
@@ -36,6 +37,10 @@ struct CodeCase {
     std::function<std::unique_ptr<NxLumenItem>()> make;
     const char* expected;
 };
+
+void PrintTo(const CodeCase& row, std::ostream* os) {
+    *os << row.what;
+}
 
 class VariableCode : public ::testing::TestWithParam<CodeCase> {
 protected:
@@ -126,7 +131,7 @@ const CodeCase kCodeCases[] = {
      "[0]1024 -2147483647 COMVAR *Port \r\n[3]*Port ,\r\n[7]1024 1 COMVAR *Port \r\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, VariableCode, ::testing::ValuesIn(kCodeCases));
+INSTANTIATE_TEST_SUITE_P(Kinds, VariableCode, ::testing::ValuesIn(kCodeCases), NxTestRowName());
 
 // ---- Subroutine passed parameters in pass 7 ----
 
@@ -139,6 +144,10 @@ struct ParameterCase {
     int result;
     const char* expected;
 };
+
+void PrintTo(const ParameterCase& row, std::ostream* os) {
+    *os << row.what;
+}
 
 class SubroutineParameter : public ::testing::TestWithParam<ParameterCase> {
 protected:
@@ -239,7 +248,7 @@ const ParameterCase kParameterCases[] = {
      ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SubroutineParameter, ::testing::ValuesIn(kParameterCases));
+INSTANTIATE_TEST_SUITE_P(Kinds, SubroutineParameter, ::testing::ValuesIn(kParameterCases), NxTestRowName());
 
 TEST(VariableCodeRules, TimerParameterWritesNothingInAnyPass) {
     TestApp app;
