@@ -71,7 +71,7 @@ TEST(MessageServiceTest, ScriptedAnswersComeInOrderThenTheDefaultButton) {
     EXPECT_EQ(messages.PendingAnswers(), 0u);
 }
 
-TEST(MessageServiceTest, ScriptedServiceRecordsMessagesFromWorkerThreads) {
+TEST(MessageServiceThreads, ScriptedServiceRecordsTheMessagesOfWorkerThreads) {
     ScriptedMessageService messages;
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)

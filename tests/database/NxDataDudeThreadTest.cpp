@@ -1,5 +1,7 @@
 // The debugger thread looks items up by id while the user-interface thread edits the same
-// lists: every copy it gets must be whole.
+// lists: every copy it gets must be whole. A torn copy shows only by chance; the
+// ThreadSanitizer build (ctest -L threads) reports any access the database lock does not
+// order, whether or not it tore a copy.
 
 #include "DatabaseTestSupport.h"
 
@@ -27,11 +29,13 @@ TEST(NxDataDudeThreads, FindItemByIdOnAnotherThreadWhileItemsAreEdited) {
         env.Add(NameFor(id * 1000), kChart, id, NxScopeStrategy, -1, id * 1000);
     }
 
+    // The editor starts once the reader has made its first lookup, and the reader goes on
+    // until the editor is done, so the two overlap however the threads are scheduled.
     std::atomic<bool> stop{false};
     std::atomic<int> lookups{0}, found{0}, torn{0};
     std::thread debugger([&] {
         std::unique_ptr<NxLumenItem> item;
-        for (int round = 0; !stop.load(); ++round) {
+        for (int round = 0; round == 0 || !stop.load(); ++round) {
             const int id = round % (kItems + 20); // some ids come and go, some never exist
             const NxTypeMask mask = round % 3 ? kIntVar : kChart;
             env.db.FindItemById(item, id, mask, NxScopeStrategy, -1);
@@ -46,6 +50,18 @@ TEST(NxDataDudeThreads, FindItemByIdOnAnotherThreadWhileItemsAreEdited) {
         }
     });
 
+    // Ends the reader also when an assertion below leaves the test early.
+    struct StopAndJoin {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~StopAndJoin() {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    } stopAndJoin{stop, debugger};
+    while (lookups.load() == 0)
+        std::this_thread::yield();
     NxDataDude& db = env.db;
     for (int round = 1; round <= 1500; ++round) {
         const int id = round % kItems;
@@ -71,7 +87,6 @@ TEST(NxDataDudeThreads, FindItemByIdOnAnotherThreadWhileItemsAreEdited) {
     }
     stop = true;
     debugger.join();
-    EXPECT_GT(lookups.load(), 0);
     EXPECT_GT(found.load(), 0);
     EXPECT_EQ(torn.load(), 0);
 }
