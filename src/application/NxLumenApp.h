@@ -4,6 +4,11 @@
 // declare (NxAppCore, NxAppDefinitions, NxAppDatabase); code above the database reaches it
 // through NxGetApp(), code below through the accessor of its own layer. Tests create a fresh
 // one per test.
+//
+// One class in several files by topic: NxLumenApp.cpp (construction, Run) and one
+// NxLumenApp<Topic>.cpp per section below, which names its file. State belongs to the lowest
+// layer that can hold it, grouped in parts the application owns (as NxAppDefinitions owns the
+// definition lists); a new topic adds its section, its file and, where it has state, its part.
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
@@ -35,7 +40,7 @@ public:
     CChartDoc* FindChartDoc(int) const override { return nullptr; }
     CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
 
-    // ---- Definitions (start-up) ----
+    // ---- Definitions at start-up (NxLumenAppDefinitions.cpp) ----
 
     // The folder of the definition files: "def/" in the program folder.
     NxFileName GetDefinitionFolder() const;

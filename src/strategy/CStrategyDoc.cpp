@@ -1,3 +1,5 @@
+// The strategy document: construction and what the document framework asks of it.
+
 #include "strategy/CStrategyDoc.h"
 
 #include "core/NxAppCore.h"
@@ -30,7 +32,3 @@ CChartDoc* CStrategyDoc::OpenChartById(int, int) {
 }
 
 void CStrategyDoc::UpdateAllViews() {}
-
-void CStrategyDoc::SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list) {
-    m_pPublicAccessList = std::move(list);
-}

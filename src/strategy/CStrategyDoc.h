@@ -5,6 +5,10 @@
 // public-access list and the deleted items; for the I/O model the controller ports and the
 // channel renumbering of a load. The defaults stand for a strategy without included
 // subroutines, tree, charts or views.
+//
+// One class in several files by topic: each section below names the CStrategyDoc<Topic>.cpp
+// that defines it, and a topic's state is grouped in a part the document owns. A new topic
+// adds its section, its file and, where it has state, its part.
 
 #include "charts/CChartDoc.h"
 #include "core/NxFileName.h"
@@ -13,11 +17,11 @@
 #include "io/NxIoDocumentSeam.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
+#include "strategy/CStrategyDocChanges.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
 
 class NxChannelRenumbering;
 class NxControllerPorts;
@@ -37,6 +41,8 @@ public:
     CStrategyDoc& operator=(const CStrategyDoc&) = delete;
     ~CStrategyDoc() override;
 
+    // ---- Document framework (CStrategyDoc.cpp) ----
+
     // 1 when the path is in the strategy's included-subroutine list (compared without regard
     // to case), copying the entry into info when given; else 0.
     int FindIncludedSubroutine(const NxFileName& path, NxSubroutineInfo* info = nullptr) override;
@@ -47,17 +53,27 @@ public:
     // Redraws every view of the strategy.
     void UpdateAllViews() override;
 
+    // ---- Changes since the last save (CStrategyDocChanges.cpp) ----
+
     // Set when a re-inserted item's name changed; the next save marks every chart for
     // recompilation and clears it.
-    int GetRenamedItemFlag() const { return m_bItemRenamed; }
-    void SetRenamedItemFlag(int renamed) override { m_bItemRenamed = renamed; }
+    int GetRenamedItemFlag() const { return m_Changes.m_bItemRenamed; }
+    void SetRenamedItemFlag(int renamed) override { m_Changes.m_bItemRenamed = renamed; }
     // Set by the rename by text replacement; the save passes it on as the time-stamp flag.
-    int GetNeedsCompile() const { return m_bNeedsCompile; }
-    void SetNeedsCompile(int needsCompile) override { m_bNeedsCompile = needsCompile; }
+    int GetNeedsCompile() const { return m_Changes.m_bNeedsCompile; }
+    void SetNeedsCompile(int needsCompile) override { m_Changes.m_bNeedsCompile = needsCompile; }
 
     // The modified flag of the document (the next close asks to save).
-    int IsModified() const { return m_bModified; }
-    void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }
+    int IsModified() const { return m_Changes.m_bModified; }
+    void SetModifiedFlag(int modified = 1) override { m_Changes.m_bModified = modified; }
+
+    // Lists the chart among those whose reference data changed (once per id), marks the
+    // document modified and answers 1. The instructions' reference bookkeeping calls it.
+    int AddChangedChart(int chartId) override;
+    int IsChartChanged(int chartId) const;
+    int RemoveChangedChart(int chartId) override;
+
+    // ---- Public access (CStrategyDocPublicAccess.cpp) ----
 
     // The strategy's public-access representations in the order added; null while the
     // strategy has none (the list may be absent).
@@ -66,21 +82,8 @@ public:
     }
     void SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list);
 
-    // Lists the chart among those whose reference data changed (once per id), marks the
-    // document modified and answers 1. The instructions' reference bookkeeping calls it.
-    int AddChangedChart(int chartId) override {
-        if (!IsChartChanged(chartId))
-            m_ChangedCharts.push_back(chartId);
-        SetModifiedFlag(1);
-        return 1;
-    }
-    int IsChartChanged(int chartId) const {
-        return std::find(m_ChangedCharts.begin(), m_ChangedCharts.end(), chartId) != m_ChangedCharts.end();
-    }
-    int RemoveChangedChart(int chartId) override {
-        std::erase(m_ChangedCharts, chartId);
-        return 1;
-    }
+    // ---- Title, mode, defaults and debugging (inline) ----
+
     // Nothing to restore until the strategy keeps its deleted items per chart.
     void RestoreChartDeletedItems(int) override {}
 
@@ -119,13 +122,10 @@ public:
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
 
 protected:
-    std::vector<int> m_ChangedCharts;
+    CStrategyDocChanges m_Changes;
     std::string m_strTitle;
     int32_t m_nMode = 0;
     NxLumenDefaults m_Defaults{NxLumenDefaults::strategy};
-    int32_t m_bItemRenamed = 0;
-    int32_t m_bNeedsCompile = 0;
-    int32_t m_bModified = 0;
     std::unique_ptr<NxPublicAccessRepresentationList> m_pPublicAccessList;
     std::unique_ptr<NxControllerPorts> m_pControllerPorts;
     std::unique_ptr<NxChannelRenumbering> m_pChannelRenumbering;
