@@ -101,7 +101,7 @@ void NxFileName::SetFileName(std::string_view name, bool nameHasExtension) {
 void NxFileName::SetDirectory(std::string_view directory) {
     NxLumenString path = GetUncServer() + GetDrive();
     path.append(directory);
-    path.append(GetFileName(true));
+    path.append(GetFileName(/*withExtension=*/true));
     assign(std::move(path));
 }
 

@@ -338,7 +338,7 @@ NxLumenString NxLumenItem::MakeUniqueName(int scopeKind, int scopeId) const {
             base.pop_back();
             continue;
         }
-        if (!usage || !usage->IsNameUsedInKind(candidate, m_TypeMask, scopeKind, scopeId, 1))
+        if (!usage || !usage->IsNameUsedInKind(candidate, m_TypeMask, scopeKind, scopeId, /*ignoreCase=*/1))
             return candidate;
     }
 }

@@ -66,8 +66,8 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
     } else {
         auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
         auto exactMatch = [this, name](const void* e) { return NameOf(e) == name; };
-        const Found hit =
-            noCase == 1 ? FindFirstByName(name, noCaseMatch, true) : FindFirstByName(name, exactMatch, true);
+        const Found hit = noCase == 1 ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true)
+                                      : FindFirstByName(name, exactMatch, /*needIndex=*/true);
         found = hit.element != nullptr;
         stop = found ? hit.index : count;
     }
@@ -109,7 +109,7 @@ void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
         return i < GetCount() && NxEqualsNoCase(NameOf(At(i)), name) ? At(i) : nullptr;
     }
     auto match = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
-    return FindFirstByName(name, match, false).element;
+    return FindFirstByName(name, match, /*needIndex=*/false).element;
 }
 
 void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
@@ -151,7 +151,7 @@ void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
             }
         }
     } else {
-        i = FindFirstByName(name, exact, true).index;
+        i = FindFirstByName(name, exact, /*needIndex=*/true).index;
     }
     return RemoveFoundElement(i);
 }
@@ -163,7 +163,7 @@ void* NxLumenObjectListBase::RemoveElementById(int id) {
         if (i < GetCount() && IdOf(At(i)) != id)
             i = npos;
     } else {
-        i = FindFirstById(id, true).index;
+        i = FindFirstById(id, /*needIndex=*/true).index;
     }
     return RemoveFoundElement(i);
 }

@@ -421,7 +421,7 @@ int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int
             item.SetTreeItem(stored->GetTreeItem());
     }
     if (scriptFlag && ScriptSearchWhenAdding())
-        m_pScriptReferences->UpdateScriptBlockReferences(*stored, 1, kind, scopeId);
+        m_pScriptReferences->UpdateScriptBlockReferences(*stored, /*add=*/1, kind, scopeId);
     return 1;
 }
 
@@ -542,8 +542,8 @@ uint32_t NxDataDude::GetIoUnitFeatureFlags() {
     const NxTypeMask needsBits2And4(0, 0, 0xFC0000, 0, 0);
     uint32_t flags = 0;
     std::unique_ptr<NxLumenItem> unit;
-    for (GetFirstItem(unit, units, NxScopeStrategy, -1, 0); unit;
-         GetNextItem(unit, units, NxScopeStrategy, -1, 0)) {
+    for (GetFirstItem(unit, units, NxScopeStrategy, -1, /*typeTest=*/0); unit;
+         GetNextItem(unit, units, NxScopeStrategy, -1, /*typeTest=*/0)) {
         if (unit->GetTypeMask().Intersects(needsBit8))
             flags |= 0x8;
         if (unit->GetTypeMask().Intersects(needsBits2And4))

@@ -47,7 +47,7 @@ bool IsValidItemName(const NxLumenString& name) {
 int NxDataDude::GetFirstNamedItem(std::unique_ptr<NxLumenItem>& item) {
     item.reset();
     for (const NxTypeMask& kind : kNamedItemKinds) {
-        GetFirstItem(item, kind, NxScopeStrategy, -1, 0);
+        GetFirstItem(item, kind, NxScopeStrategy, -1, /*typeTest=*/0);
         if (item)
             return 1;
     }
@@ -59,13 +59,13 @@ int NxDataDude::GetNextNamedItem(std::unique_ptr<NxLumenItem>& item) {
     for (const NxTypeMask& kind : kNamedItemKinds) {
         if (startNextKind) {
             std::unique_ptr<NxLumenItem> next;
-            GetFirstItem(next, kind, NxScopeStrategy, -1, 0);
+            GetFirstItem(next, kind, NxScopeStrategy, -1, /*typeTest=*/0);
             if (next) {
                 item = std::move(next);
                 return 1;
             }
         } else if (item && item->GetTypeMask().Intersects(kind)) {
-            GetNextItem(item, kind, NxScopeStrategy, -1, 0);
+            GetNextItem(item, kind, NxScopeStrategy, -1, /*typeTest=*/0);
             if (item)
                 return 1;
             startNextKind = true;
@@ -101,7 +101,7 @@ int NxDataDude::ReplaceInItemNames(const NxLumenString& find, const NxLumenStrin
         const bool taken =
             std::any_of(accepted.begin(), accepted.end(),
                         [&candidate](const NxLumenString& name) { return NxEqualsNoCase(name, candidate); });
-        if (IsValidItemName(candidate) && !IsReservedScriptName(candidate, 1) &&
+        if (IsValidItemName(candidate) && !IsReservedScriptName(candidate, /*includeSubroutines=*/1) &&
             !FindNameInScope(candidate, NxScopeStrategy, -1) && !taken) {
             named.newName = candidate;
             accepted.push_back(candidate);
@@ -119,9 +119,9 @@ int NxDataDude::ReplaceInItemNames(const NxLumenString& find, const NxLumenStrin
         if (!copy)
             continue;
         copy->SetName(named.newName);
-        UpdateItem(*copy, document, 1, NxScopeStrategy, -1, 0, 0);
+        UpdateItem(*copy, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0, /*forceFlag=*/0);
         if (document)
-            document->SetNeedsCompile(1);
+            document->SetNeedsCompile(/*needsCompile=*/1);
     }
     return 1;
 }

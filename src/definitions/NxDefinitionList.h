@@ -36,7 +36,7 @@ public:
             file.ScanHex(checkWord); // verified separately, after the records
             file.SkipWhitespace();
         }
-        if (path.GetFileName(true) == UnitTypeFileName && !SkipColumnHeader(file))
+        if (path.GetFileName(/*withExtension=*/true) == UnitTypeFileName && !SkipColumnHeader(file))
             return 0;
         int32_t count = 0;
         if (!file.ScanInt(count))

@@ -28,8 +28,8 @@ uint16_t NxDigitalModuleDefinitionList::FillModuleList(NxItemDataReportList& lis
                            (unit.GetPositionMaskForModuleClass(2) & positionBit));
         if (!fits)
             continue;
-        NxAddModuleRow(list, NxTextBeforeColon(d->GetName(), true), d->GetChannelCount(),
-                       NxTextAfterColon(d->GetName()), d);
+        NxAddModuleRow(list, NxTextBeforeColon(d->GetName(), /*wholeWithoutColon=*/true),
+                       d->GetChannelCount(), NxTextAfterColon(d->GetName()), d);
         ++added;
     }
     return added;

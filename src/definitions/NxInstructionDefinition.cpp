@@ -154,7 +154,7 @@ std::unique_ptr<NxInstructionDefinition> NxInstructionDefinition::Clone() const 
 }
 
 int NxInstructionDefinition::ReadExtensionRecord(NxTextFileReader& file, int& endFlag) {
-    return ReadNextRecord(file, FromExtensionFile, endFlag, 0);
+    return ReadNextRecord(file, FromExtensionFile, endFlag, /*hasRequirementField=*/0);
 }
 
 int NxInstructionDefinition::ReadDefinitionRecord(NxTextFileReader& file, int& endFlag,

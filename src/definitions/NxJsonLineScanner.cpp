@@ -42,11 +42,11 @@ bool NxJsonLineScanner::NextLine() {
 }
 
 std::string NxJsonLineScanner::GetKey() const {
-    return NxToLowerAscii(GetDelimitedField(m_line, 1, ':', false));
+    return NxToLowerAscii(GetDelimitedField(m_line, 1, ':', /*restOfLine=*/false));
 }
 
 std::string NxJsonLineScanner::GetValue() const {
-    return GetDelimitedField(m_line, 2, ':', false);
+    return GetDelimitedField(m_line, 2, ':', /*restOfLine=*/false);
 }
 
 std::string NxJsonLineScanner::Unquote(std::string_view text) {

@@ -116,7 +116,8 @@ int NxInteger64Table::AddPublicTagName(NxTextFileWriter& file, int pass, int wri
 
 int NxInteger64Table::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                         const NxPublicAccessRepresentationList& list) {
-    return AddRepresentationTagNames(list, true, [&](int writable, int start, int end, int bit) {
-        return AddPublicTagName(file, pass, writable, start, end, bit);
-    });
+    return AddRepresentationTagNames(list, /*withBitView=*/true,
+                                     [&](int writable, int start, int end, int bit) {
+                                         return AddPublicTagName(file, pass, writable, start, end, bit);
+                                     });
 }

@@ -117,7 +117,8 @@ int NxIntegerTable::AddPublicTagName(NxTextFileWriter& file, int pass, int writa
 
 int NxIntegerTable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                       const NxPublicAccessRepresentationList& list) {
-    return AddRepresentationTagNames(list, true, [&](int writable, int start, int end, int bit) {
-        return AddPublicTagName(file, pass, writable, start, end, bit);
-    });
+    return AddRepresentationTagNames(list, /*withBitView=*/true,
+                                     [&](int writable, int start, int end, int bit) {
+                                         return AddPublicTagName(file, pass, writable, start, end, bit);
+                                     });
 }

@@ -131,10 +131,10 @@ void NxLumenVariable::PrintDetails(NxLumenString& out, const NxLumenString& extr
     NxLumenString scopeText;
     GetScopeText(scopeText);
     NxLumenString initKindText;
-    GetInitKindText(initKindText, 0);
+    GetInitKindText(initKindText, /*redundant=*/0);
     NxLumenString valueText;
     GetInitializeValueText(valueText);
-    const NxLumenString typeName = GetTypeName(m_TypeMask, 1);
+    const NxLumenString typeName = GetTypeName(m_TypeMask, /*pointerPrefix=*/1);
     out = NxFormat("%-*s %s\n%-*s %s\n%-*s %s\n%s%-*s %s\n%-*s %s\n%-*s %s\n", kLabelWidth,
                    "NAME:", m_strName.c_str(), kLabelWidth, "DESCRIPTION:", m_strDescription.c_str(),
                    kLabelWidth, "TYPE:", typeName.c_str(), extraLines.c_str(), kLabelWidth,
@@ -149,21 +149,21 @@ bool NxLumenVariable::SetScope(int scope) {
     case NxVariableScope::Global:
         if (m_nInitKind != NxInitKind::OnDownload && m_nInitKind != NxInitKind::OnRun)
             m_nInitKind = NxInitKind::OnDownload;
-        SetGlobal(1);
+        SetGlobal(/*isGlobal=*/1);
         break;
     case NxVariableScope::GlobalPersistent:
         m_nInitKind = NxInitKind::Persistent;
-        SetGlobal(1);
+        SetGlobal(/*isGlobal=*/1);
         break;
     case NxVariableScope::Chart:
         if (m_nInitKind != NxInitKind::OnDownload && m_nInitKind != NxInitKind::OnRun &&
             m_nInitKind != NxInitKind::NotInitialized)
             m_nInitKind = NxInitKind::OnDownload;
-        SetGlobal(0);
+        SetGlobal(/*isGlobal=*/0);
         break;
     case NxVariableScope::Subroutine:
         m_nInitKind = NxInitKind::Subroutine;
-        SetGlobal(0);
+        SetGlobal(/*isGlobal=*/0);
         break;
     default:
         return false;
@@ -363,7 +363,7 @@ int NxLumenVariable::AddViewTagName(NxTextFileWriter& file, int pass, int writab
         return 1;
     if (!CheckNameForControllerCode())
         return 0;
-    NxAddPublicTagName(NxFormatPublicTagName(viewForms[view], m_strName, writable != 0, 0, 0,
+    NxAddPublicTagName(NxFormatPublicTagName(viewForms[view], m_strName, writable != 0, 0, /*last=*/0,
                                              static_cast<int>(bitPosition)));
     return 1;
 }

@@ -92,7 +92,7 @@ int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     case NxControllerPass::PersistentDeclarations:
         if (persistent)
             lines = NxFormat("%ld %d PTABLE PTBL_%s\n", m_dwNumberOfElements,
-                             DeclarationFlagWord(pass, false), name);
+                             DeclarationFlagWord(pass, /*withInitFlag=*/false), name);
         break;
     case NxControllerPass::Declarations:
         if (!persistent)

@@ -151,8 +151,8 @@ void NxPointerVariable::FormatExportFields(NxLumenString& out) const {
     GetInitKindKeyword(keyword);
     const std::unique_ptr<NxLumenItem> target = GetInitializerItem();
     const NxLumenString targetName = target ? target->GetName() : NxLumenString("NULL");
-    out = NxFormat("%s, %s, %s", keyword.c_str(), GetTypeName(GetTargetTypeMask(), 0).c_str(),
-                   targetName.c_str());
+    out = NxFormat("%s, %s, %s", keyword.c_str(),
+                   GetTypeName(GetTargetTypeMask(), /*pointerPrefix=*/0).c_str(), targetName.c_str());
 }
 
 void NxPointerVariable::GetInitializeValueText(NxLumenString& out) const {

@@ -44,12 +44,13 @@ int RenumberPublicAccessRepresentations(NxPublicAccessRepresentationList& repres
                 continue;
             ++numbered;
         }
-        database.UpdateItem(*owner, document, 0, NxScopeStrategy, -1, 0, 0);
+        database.UpdateItem(*owner, document, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                            /*forceFlag=*/0);
     }
 
     if (numbered > 0 && document) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
+        document->SetModifiedFlag(/*modified=*/1);
+        document->SetNeedsCompile(/*needsCompile=*/1);
     }
     return numbered;
 }

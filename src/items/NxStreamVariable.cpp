@@ -57,7 +57,7 @@ int NxStreamVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     // Communication handles are never published.
     if (pass == NxControllerPass::PublicTags)
         return file.IsOpen() ? 1 : 0;
-    return WriteStringCode(file, pass, "COMVAR", false);
+    return WriteStringCode(file, pass, "COMVAR", /*parameterTest=*/false);
 }
 
 void* NxStreamVariable::Inspect() {

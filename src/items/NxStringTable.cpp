@@ -234,7 +234,7 @@ bool NxStringTable::SetInitializeValue(const NxVintraString& value) {
 
 int NxStringTable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                      const NxPublicAccessRepresentationList& list) {
-    return AddRepresentationTagNames(list, false, [&](int writable, int start, int end, int) {
+    return AddRepresentationTagNames(list, /*withBitView=*/false, [&](int writable, int start, int end, int) {
         return AddPublicTagName(file, pass, writable, start, end);
     });
 }

@@ -64,9 +64,9 @@ int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         return AddPublicAccessTagName(file, NxPublicTagForm::Timer);
     // Timers never carry the on-download bit; an up timer is started with its own word.
     const bool down = IsDownTimer();
-    return EmitControllerCode(file, FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR",
-                                                             NxFormat("%3.1f", kStartValue),
-                                                             down ? "@!" : "SetTimer", false));
+    return EmitControllerCode(
+        file, FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR", NxFormat("%3.1f", kStartValue),
+                                       down ? "@!" : "SetTimer", /*withInitFlag=*/false));
 }
 
 void* NxTimerVariable::Inspect() {

@@ -78,7 +78,7 @@ TEST(NxLumenAppServicesTest, ScriptedProgressRecordsTheWindowAndCancels) {
     EXPECT_EQ(record.statusTexts, std::vector<std::string>{"Clearing Old Reference Counts"});
     EXPECT_TRUE(record.closed);
 
-    progress.FailToOpen(true);
+    progress.FailToOpen(/*fail=*/true);
     EXPECT_EQ(app.GetProgressService().Open("x", 2), nullptr);
 }
 

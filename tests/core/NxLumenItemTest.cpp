@@ -24,7 +24,7 @@ NxTypeMask W3(uint32_t v) {
 }
 
 NxLumenItem MakePump() {
-    NxLumenItem item(1);
+    NxLumenItem item(/*isGlobal=*/1);
     item.SetName("Pump");
     item.SetId(12);
     item.SetRefCount(5);
@@ -94,7 +94,7 @@ public:
 } // namespace
 
 TEST(NxLumenItem, NewItemDefaults) {
-    const NxLumenItem local(0);
+    const NxLumenItem local(/*isGlobal=*/0);
     EXPECT_EQ(local.GetDescription(), " ");
     EXPECT_EQ(local.GetId(), -1);
     EXPECT_EQ(local.GetOwningDocumentId(), -1);
@@ -107,12 +107,12 @@ TEST(NxLumenItem, NewItemDefaults) {
 }
 
 TEST(NxLumenItem, OwningDocumentOfALocalItemCannotBeCleared) {
-    NxLumenItem local(0);
+    NxLumenItem local(/*isGlobal=*/0);
     EXPECT_EQ(local.SetOwningDocumentId(-1), 0);
     EXPECT_EQ(local.SetOwningDocumentId(3), 1);
     EXPECT_EQ(local.SetOwningDocumentId(-1), 0);
     EXPECT_EQ(local.GetOwningDocumentId(), 3);
-    NxLumenItem global(1);
+    NxLumenItem global(/*isGlobal=*/1);
     global.SetOwningDocumentId(3);
     EXPECT_EQ(global.SetOwningDocumentId(-1), 1);
     EXPECT_EQ(global.GetOwningDocumentId(), -1);
@@ -166,7 +166,7 @@ TEST(NxLumenItem, RecordTextsAreCutToFit) {
 
 TEST(NxLumenItem, ArchiveGoldenBytesWithClassBackReferences) {
     const NxLumenItem first = MakePump();
-    NxLumenItem second(0);
+    NxLumenItem second(/*isGlobal=*/0);
     second.SetName("Lit");
     second.SetTypeMask(W3(0x4));
     second.SetOwningDocumentId(3);
@@ -285,7 +285,7 @@ TEST(NxLumenItem, XmlDumpNestsTheMaskAndTheBasePart) {
 }
 
 TEST(NxLumenItem, ReferencesOfAGlobalItemAreCountedPerDocument) {
-    NxLumenItem item(1);
+    NxLumenItem item(/*isGlobal=*/1);
     EXPECT_EQ(item.AddReference(7), 1);
     EXPECT_EQ(item.AddReference(7), 2);
     EXPECT_EQ(item.AddReference(-1), 3);
@@ -312,7 +312,7 @@ TEST(NxLumenItem, ReferencesOfAGlobalItemAreCountedPerDocument) {
 }
 
 TEST(NxLumenItem, ALocalItemCountsEveryReferenceItself) {
-    NxLumenItem item(0);
+    NxLumenItem item(/*isGlobal=*/0);
     item.SetOwningDocumentId(7);
     EXPECT_EQ(item.AddReference(7), 1);
     EXPECT_EQ(item.AddReference(3), 2);
@@ -322,7 +322,7 @@ TEST(NxLumenItem, ALocalItemCountsEveryReferenceItself) {
 }
 
 TEST(NxLumenItem, ResetReferencesKeepsThePreviousTotal) {
-    NxLumenItem item(1);
+    NxLumenItem item(/*isGlobal=*/1);
     item.AddReference(7);
     item.AddReference(8);
     item.AddReference(-1);
@@ -350,14 +350,14 @@ TEST(NxLumenItem, CopiesAreDeep) {
     EXPECT_EQ(clone->GetReferenceCount(), 6);
     EXPECT_EQ(clone->GetCrossReferences()->size(), 1u);
 
-    NxLumenItem assigned(0);
+    NxLumenItem assigned(/*isGlobal=*/0);
     assigned.AddCrossReference("a", "b", "c");
     assigned = *clone;
     EXPECT_EQ(assigned.IsGlobal(), 1);
     EXPECT_EQ(assigned.GetName(), "Pump");
     EXPECT_EQ(assigned.GetReferenceCount(), 6);
     EXPECT_EQ(assigned.GetCrossReferences()->size(), 1u);
-    assigned = NxLumenItem(1);
+    assigned = NxLumenItem(/*isGlobal=*/1);
     EXPECT_EQ(assigned.GetCrossReferences(), nullptr);
 
     // The object's own clone makes a plain object, even of an item.
@@ -402,7 +402,7 @@ TEST(NxLumenItem, PrintCrossReferenceKindTexts) {
         item.SetName("T");
         item.SetTypeMask(W3(c.w3));
         NxRecordingReport report;
-        item.PrintCrossReference(report, 0);
+        item.PrintCrossReference(report, /*abandon=*/0);
         EXPECT_EQ(report.Text(), std::string(c.line) + " - Not referenced.\r\n") << std::hex << c.w3;
     }
 }
@@ -429,7 +429,7 @@ TEST(NxLumenItem, PrintCrossReferenceConsumesTheRecords) {
     EXPECT_EQ(item.GetCrossReferences(), nullptr);
 
     NxRecordingReport again;
-    item.PrintCrossReference(again, 0);
+    item.PrintCrossReference(again, /*abandon=*/0);
     EXPECT_EQ(again.Text(), "Pump - Not referenced.\r\n");
 }
 
@@ -506,7 +506,7 @@ TEST(NxLumenItem, InspectionNameOfSubroutineParameters) {
     };
     for (const auto& c : cases) {
         app.SetMode(c.mode);
-        NxLumenItem item(0);
+        NxLumenItem item(/*isGlobal=*/0);
         item.SetName("P");
         item.SetId(c.id);
         item.SetOwningDocumentId(c.owner);

@@ -979,11 +979,13 @@ TEST(NxLumenItemList, AcceptsMasksThatShareABitAndWalksByType) {
     list.Add(MakeItem("c", 3, 0x8));
     const NxTypeMask int32(0, 0, 0, 0x8, 0);
     std::vector<std::string> filtered;
-    for (NxLumenItem* item = list.GetFirstOfType(1, int32); item; item = list.GetNextOfType(1, int32))
+    for (NxLumenItem* item = list.GetFirstOfType(/*filter=*/1, int32); item;
+         item = list.GetNextOfType(/*filter=*/1, int32))
         filtered.push_back(item->GetName());
     EXPECT_EQ(filtered, (std::vector<std::string>{"a", "c"}));
     std::vector<std::string> all;
-    for (NxLumenItem* item = list.GetFirstOfType(0, int32); item; item = list.GetNextOfType(0, int32))
+    for (NxLumenItem* item = list.GetFirstOfType(/*filter=*/0, int32); item;
+         item = list.GetNextOfType(/*filter=*/0, int32))
         all.push_back(item->GetName());
     EXPECT_EQ(all, (std::vector<std::string>{"a", "b", "c"}));
 }

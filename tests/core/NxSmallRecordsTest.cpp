@@ -24,7 +24,7 @@ NxGoldenBytes LiteralBytes(uint16_t itemSchema) {
 } // namespace
 
 TEST(NxNumericLiteral, ArchiveGoldenBytesAndRoundTrip) {
-    NxNumericLiteral literal(1);
+    NxNumericLiteral literal(/*isGlobal=*/1);
     literal.SetName("2.5");
     literal.SetId(-3);
     literal.SetRefCount(1);

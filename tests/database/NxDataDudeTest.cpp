@@ -23,7 +23,8 @@ const NxTypeMask kStringLiteral = W3(0x4);
 // ---- Scopes ----
 
 TEST_F(DatabaseTest, ScopesAreFoundByKindAndIdInTheOrderTheyWereAdded) {
-    FakeChartDoc chart5(log, 5, false), chart7(log, 7, false), chart9(log, 9, false);
+    FakeChartDoc chart5(log, 5, /*changes=*/false), chart7(log, 7, /*changes=*/false),
+        chart9(log, 9, /*changes=*/false);
     CSubroutineDoc subroutine(-3);
     ASSERT_EQ(db.AddScope("Five", NxScopeChart, 5, &chart5), 1);
     ASSERT_EQ(db.AddScope("Seven", NxScopeChart, 7, &chart7), 1);
@@ -282,13 +283,13 @@ TEST_F(DatabaseTest, WalksStepFromAnIdInBothDirectionsWithTheTypeTest) {
     // A forward walk with the type test, and a backward one from the last item.
     std::vector<std::string> names;
     std::unique_ptr<NxLumenItem> item;
-    for (db.GetFirstItem(item, kIntVar, NxScopeStrategy, -1, 1); item;
-         db.GetNextItem(item, kIntVar, NxScopeStrategy, -1, 1))
+    for (db.GetFirstItem(item, kIntVar, NxScopeStrategy, -1, /*typeTest=*/1); item;
+         db.GetNextItem(item, kIntVar, NxScopeStrategy, -1, /*typeTest=*/1))
         names.push_back(item->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "D"}));
     names.clear();
-    for (db.GetLastItem(item, kNumVars, NxScopeStrategy, -1, 0); item;
-         db.GetPreviousItem(item, kNumVars, NxScopeStrategy, -1, 0))
+    for (db.GetLastItem(item, kNumVars, NxScopeStrategy, -1, /*typeTest=*/0); item;
+         db.GetPreviousItem(item, kNumVars, NxScopeStrategy, -1, /*typeTest=*/0))
         names.push_back(item->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"D", "C", "B", "A"}));
 
@@ -401,7 +402,7 @@ TEST_F(DatabaseTest, AddItemInsertsACopyWithItsTreeNodeAndScriptReferences) {
         // The caller's item carries the handle of the stored item's node.
         EXPECT_EQ(item.GetTreeItem(), stored->GetTreeItem());
         std::unique_ptr<NxLumenItem> removed;
-        db.RemoveItem(removed, id, kIntVar, nullptr, 0, c.kind, c.scopeId);
+        db.RemoveItem(removed, id, kIntVar, nullptr, /*treeFlag=*/0, c.kind, c.scopeId);
     }
     DbTestItem literal("1", 1, kIntLiteral);
     EXPECT_EQ(db.AddItem(literal, &doc, 1, NxScopeStrategy, -1, 1), 0); // no literal list in the strategy
@@ -410,9 +411,9 @@ TEST_F(DatabaseTest, AddItemInsertsACopyWithItsTreeNodeAndScriptReferences) {
 
 TEST_F(DatabaseTest, RemoveItemHandsOverTheStoredObjectAndDeletesItsTreeNodeWhenAsked) {
     DbTestItem pump("Pump", 1, kIntVar);
-    db.AddItem(pump, &doc, 1, NxScopeStrategy, -1, 0); // node 100
+    db.AddItem(pump, &doc, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0); // node 100
     DbTestItem valve("Valve", 2, kIntVar);
-    db.AddItem(valve, &doc, 1, NxScopeStrategy, -1, 0); // node 101
+    db.AddItem(valve, &doc, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0); // node 101
     log.calls.clear();
 
     std::unique_ptr<NxLumenItem> removed;
@@ -450,7 +451,7 @@ TEST_F(DatabaseTest, PurgeUnusedLiteralsDeletesOnlyUnreferencedLiterals) {
         literal.SetId(++id);
         literal.SetTypeMask(l.mask);
         literal.SetRefCount(l.refs);
-        db.AddItem(literal, nullptr, 0, NxScopeChart, 5, 0);
+        db.AddItem(literal, nullptr, /*treeFlag=*/0, NxScopeChart, 5, /*scriptFlag=*/0);
     }
     EXPECT_EQ(db.PurgeUnusedLiterals(NxScopeChart, 5), 1);
     EXPECT_EQ(Names(W3(0x8003), NxScopeChart, 5), (std::vector<std::string>{"2", "9"}));
@@ -512,7 +513,7 @@ TEST_F(DatabaseTest, IoUnitFeatureFlagsFollowTheUnitKinds) {
     Add("Rack2", W2(0x40000), 2);
     EXPECT_EQ(db.GetIoUnitFeatureFlags(), 0xEu);
     std::unique_ptr<NxLumenItem> removed;
-    db.RemoveItem(removed, 1, W2(0x2), nullptr, 0, NxScopeStrategy, -1);
+    db.RemoveItem(removed, 1, W2(0x2), nullptr, /*treeFlag=*/0, NxScopeStrategy, -1);
     EXPECT_EQ(db.GetIoUnitFeatureFlags(), 0x6u);
     Add("Rack3", W2(0x1), 3); // neither
     EXPECT_EQ(db.GetIoUnitFeatureFlags(), 0x6u);

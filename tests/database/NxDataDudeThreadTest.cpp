@@ -78,12 +78,13 @@ TEST(NxDataDudeThreads, FindItemByIdOnAnotherThreadWhileItemsAreEdited) {
         // Items that come and go.
         const int transient = kItems + round % 20;
         DbTestItem added(NameFor(transient * 1000), transient, kIntVar, transient * 1000);
-        db.AddItem(added, nullptr, 0, NxScopeStrategy, -1, 0);
+        db.AddItem(added, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0);
         std::unique_ptr<NxLumenItem> removed;
-        db.RemoveItem(removed, kItems + (round + 7) % 20, kIntVar, nullptr, 0, NxScopeStrategy, -1);
+        db.RemoveItem(removed, kItems + (round + 7) % 20, kIntVar, nullptr, /*treeFlag=*/0, NxScopeStrategy,
+                      -1);
         // A walk on the same list moves its cursor under the reader.
         std::unique_ptr<NxLumenItem> walked;
-        db.GetItemAfter(walked, id, kIntVar, NxScopeStrategy, -1, 0);
+        db.GetItemAfter(walked, id, kIntVar, NxScopeStrategy, -1, /*typeTest=*/0);
     }
     stop = true;
     debugger.join();

@@ -79,9 +79,9 @@ std::string Entry(const std::string& channels, const std::string& defaultType,
 TEST(NxTLMModuleDefinition, ReadsKeysRangesAndChannelTypes) {
     NxTextFileReader file(
         ModuleFile("0x5000001A", 8,
-                   Entry("all", "5000000E", {"5000000E", "5400000B"}, false) +
-                       Entry("4-5", "60000001", {"60000001", "6000001F", "12345678"}, false) +
-                       Entry("7", "90000012", {"90000012"}, true)));
+                   Entry("all", "5000000E", {"5000000E", "5400000B"}, /*last=*/false) +
+                       Entry("4-5", "60000001", {"60000001", "6000001F", "12345678"}, /*last=*/false) +
+                       Entry("7", "90000012", {"90000012"}, /*last=*/true)));
     NxTLMModuleDefinition module;
     ASSERT_EQ(module.ReadJsonFile(file, Dictionary()), 1);
     EXPECT_EQ(module.GetModuleId(), 0x5000001A);
@@ -143,7 +143,8 @@ TEST(NxTLMModuleDefinition, TypeMaskFollowsTheModuleId) {
 }
 
 TEST(NxTLMModuleDefinition, AllBeforeTheChannelCountCoversNothing) {
-    NxTextFileReader file("{\n  \"channelDescriptions\": {\n" + Entry("all", "5000000E", {"5000000E"}, true) +
+    NxTextFileReader file("{\n  \"channelDescriptions\": {\n" +
+                          Entry("all", "5000000E", {"5000000E"}, /*last=*/true) +
                           "  },\n  \"numberOfChannels\": 4\n}\n");
     NxTLMModuleDefinition module;
     ASSERT_EQ(module.ReadJsonFile(file, Dictionary()), 1);
@@ -167,23 +168,23 @@ TEST(NxTLMModuleDefinition, EmptyChannelDescriptionsNameNoChannel) {
 }
 
 TEST(NxTLMModuleDefinition, RefusesFilesOutsideTheSlots) {
-    const std::string good = Entry("0", "5000000E", {"5000000E"}, true);
+    const std::string good = Entry("0", "5000000E", {"5000000E"}, /*last=*/true);
     const struct {
         std::string text;
         int accepted;
     } cases[] = {
-        {ModuleFile("50000001", 8, Entry("63", "5000000E", {"5000000E"}, true)), 1},
-        {ModuleFile("50000001", 8, Entry("0-63", "5000000E", {"5000000E"}, true)), 1},
-        {ModuleFile("50000001", 64, Entry("all", "5000000E", {"5000000E"}, true)), 1},
-        {ModuleFile("50000001", 8, Entry("64", "5000000E", {"5000000E"}, true)), 0},
-        {ModuleFile("50000001", 8, Entry("60-70", "5000000E", {"5000000E"}, true)), 0},
-        {ModuleFile("50000001", 8, Entry("5-2", "5000000E", {"5000000E"}, true)), 0},
-        {ModuleFile("50000001", 8, Entry("-1", "5000000E", {"5000000E"}, true)), 0},
-        {ModuleFile("50000001", 8, Entry("first", "5000000E", {"5000000E"}, true)), 0},
+        {ModuleFile("50000001", 8, Entry("63", "5000000E", {"5000000E"}, /*last=*/true)), 1},
+        {ModuleFile("50000001", 8, Entry("0-63", "5000000E", {"5000000E"}, /*last=*/true)), 1},
+        {ModuleFile("50000001", 64, Entry("all", "5000000E", {"5000000E"}, /*last=*/true)), 1},
+        {ModuleFile("50000001", 8, Entry("64", "5000000E", {"5000000E"}, /*last=*/true)), 0},
+        {ModuleFile("50000001", 8, Entry("60-70", "5000000E", {"5000000E"}, /*last=*/true)), 0},
+        {ModuleFile("50000001", 8, Entry("5-2", "5000000E", {"5000000E"}, /*last=*/true)), 0},
+        {ModuleFile("50000001", 8, Entry("-1", "5000000E", {"5000000E"}, /*last=*/true)), 0},
+        {ModuleFile("50000001", 8, Entry("first", "5000000E", {"5000000E"}, /*last=*/true)), 0},
         {ModuleFile("50000001", 65, good), 0},
         {ModuleFile("50000001", -1, good), 0},
         // the file ends inside the channel descriptions
-        {ModuleFile("50000001", 8, Entry("0", "5000000E", {"5000000E"}, false)).substr(0, 300), 0},
+        {ModuleFile("50000001", 8, Entry("0", "5000000E", {"5000000E"}, /*last=*/false)).substr(0, 300), 0},
         {"\"channelDescriptions\": {\n  \"0\": {\n    \"channelTypes\": [\n      \"5000000E\"\n", 0},
     };
     for (const auto& c : cases) {
@@ -221,7 +222,8 @@ TEST(NxDEXUnitDefinition, ReadsTheUnitTypeFromTheModuleId) {
         {"0x60000024", 0},
     };
     for (const auto& c : cases) {
-        NxTextFileReader file(ModuleFile(c.id, 12, Entry("0-3", "5000000E", {"5000000E", "5400000B"}, true)));
+        NxTextFileReader file(
+            ModuleFile(c.id, 12, Entry("0-3", "5000000E", {"5000000E", "5400000B"}, /*last=*/true)));
         NxDEXUnitDefinition unit;
         ASSERT_EQ(unit.ReadJsonFile(file, Dictionary()), 1) << c.id;
         EXPECT_EQ(unit.GetUnitType(), c.unitType) << c.id;
@@ -300,10 +302,12 @@ TEST_F(NxDefinitionFilesTest, DictionaryBecomesTheChannelTypeList) {
 }
 
 TEST_F(NxDefinitionFilesTest, ModuleFilesMatchThePatternWithoutRegardToCase) {
-    Write("tlm/tlm-b.json", ModuleFile("0x60000024", 4, Entry("all", "60000001", {"60000001"}, true)));
-    Write("tlm/TLM-A.JSON", ModuleFile("0x60000024", 2, Entry("all", "60000001", {"60000001"}, true)));
+    Write("tlm/tlm-b.json",
+          ModuleFile("0x60000024", 4, Entry("all", "60000001", {"60000001"}, /*last=*/true)));
+    Write("tlm/TLM-A.JSON",
+          ModuleFile("0x60000024", 2, Entry("all", "60000001", {"60000001"}, /*last=*/true)));
     Write("tlm/other.json", ModuleFile("0x90000015", 2, ""));
-    Write("tlm-d9x.json", ModuleFile("0xF0000022", 4, Entry("all", "5000000E", {"5000000E"}, true)));
+    Write("tlm-d9x.json", ModuleFile("0xF0000022", 4, Entry("all", "5000000E", {"5000000E"}, /*last=*/true)));
 
     NxTLMModuleDefinitionList modules;
     ASSERT_EQ(modules.ReadFiles(Path("tlm/tlm-*.json"), Dictionary()), 1);
@@ -332,9 +336,12 @@ TEST_F(NxDefinitionFilesTest, ModuleFilesMatchThePatternWithoutRegardToCase) {
 }
 
 TEST_F(NxDefinitionFilesTest, ARefusedModuleFileStopsTheReading) {
-    Write("tlm/tlm-a.json", ModuleFile("0x60000024", 4, Entry("all", "60000001", {"60000001"}, true)));
-    Write("tlm/tlm-b.json", ModuleFile("0x60000026", 4, Entry("70", "60000001", {"60000001"}, true)));
-    Write("tlm/tlm-c.json", ModuleFile("0x60000028", 4, Entry("all", "60000001", {"60000001"}, true)));
+    Write("tlm/tlm-a.json",
+          ModuleFile("0x60000024", 4, Entry("all", "60000001", {"60000001"}, /*last=*/true)));
+    Write("tlm/tlm-b.json",
+          ModuleFile("0x60000026", 4, Entry("70", "60000001", {"60000001"}, /*last=*/true)));
+    Write("tlm/tlm-c.json",
+          ModuleFile("0x60000028", 4, Entry("all", "60000001", {"60000001"}, /*last=*/true)));
     NxTLMModuleDefinitionList modules;
     EXPECT_EQ(modules.ReadFiles(Path("tlm/tlm-*.json"), Dictionary()), 0);
     ASSERT_EQ(modules.GetCount(), 1u);

@@ -82,7 +82,7 @@ TEST(NxAnalogModuleDefinitionList, FillsCombosAndModuleLists) {
         Parsed<NxAnalogModuleDefinition>(Analog(1011, "102", "330", "MA-VI4: mixed", "Voltage, Current")));
     list.Add(Parsed<NxAnalogModuleDefinition>(Analog(7, "7", "100000008", "NoColon")));
 
-    NxFakeItemDataList combo(true);
+    NxFakeItemDataList combo(/*sorted=*/true);
     EXPECT_EQ(list.FillComboForUnitTypes(combo, (uint64_t{1} << 32) | 0x10), 3);
     EXPECT_EQ(combo.Texts(), (std::vector<std::string>{"MA-VI4: mixed", "MA-VI4: mixed", "NoColon"}));
     NxFakeItemDataList analogOnly;

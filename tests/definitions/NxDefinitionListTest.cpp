@@ -178,7 +178,7 @@ TEST(NxInstructionListFill, OffersWhatTheOptionsAndSubroutinesAllow) {
     subroutine->SetName("subone");
     accepted.Add(std::move(subroutine));
 
-    NxFakeItemDataList combo(true), listBox;
+    NxFakeItemDataList combo(/*sorted=*/true), listBox;
     EXPECT_EQ(list.FillCommandLists(&combo, &listBox, &accepted, 0), 4);
     EXPECT_EQ(listBox.Texts(), (std::vector<std::string>{"Move", "SubOne", "Switch Over", "Add"}));
     EXPECT_EQ(combo.Texts(), (std::vector<std::string>{"Add", "Move", "SubOne", "Switch Over"}));

@@ -35,12 +35,12 @@ void FillBlockList(NxInstructionObjectList<NxInstruction>& list) {
     auto action = std::make_unique<NxAction>();
     action->SetIdOfDefinition(101);
     action->SetDescription("Fill");
-    AddOperand(*action, W3(0x8), 7, 1);
-    AddOperand(*action, W3(0x1), 2, 0);
+    AddOperand(*action, W3(0x8), 7, /*isGlobal=*/1);
+    AddOperand(*action, W3(0x1), 2, /*isGlobal=*/0);
     list.AddTail(std::move(action));
     auto condition = std::make_unique<NxCondition>();
     condition->SetIdOfDefinition(-9);
-    AddOperand(*condition, NxTypeMask(0, 0x1, 0, 0, 0), 12, 1);
+    AddOperand(*condition, NxTypeMask(0, 0x1, 0, 0, 0), 12, /*isGlobal=*/1);
     list.AddTail(std::move(condition));
 }
 
@@ -156,7 +156,7 @@ TEST(NxInstructionArchive, StoringKeepsTheOldIdsInMemory) {
     NxAction action;
     action.SetIdOfDefinition(677);
     for (int i = 0; i < 3; ++i)
-        AddOperand(action, W3(0x8), i, 1);
+        AddOperand(action, W3(0x8), i, /*isGlobal=*/1);
     NxArchive out;
     out.WriteObject(&action);
     EXPECT_EQ(action.GetIdOfDefinition(), 677);
@@ -218,7 +218,7 @@ TEST(NxInstructionArchive, CopiesAreDeepAndKeepTheirClass) {
     NxAction action;
     action.SetIdOfDefinition(101);
     action.SetDescription("Fill");
-    AddOperand(action, W3(0x8), 7, 1);
+    AddOperand(action, W3(0x8), 7, /*isGlobal=*/1);
 
     std::unique_ptr<NxInstruction> clone = action.Clone();
     EXPECT_TRUE(clone->IsExactly(NX_RUNTIME_CLASS(NxAction)));
@@ -234,8 +234,8 @@ TEST(NxInstructionArchive, CopiesAreDeepAndKeepTheirClass) {
     // Assignment copies only the instruction part, whatever the classes, and replaces the
     // operands by copies.
     NxCondition condition;
-    AddOperand(condition, W3(0x1), 1, 0);
-    AddOperand(condition, W3(0x1), 2, 0);
+    AddOperand(condition, W3(0x1), 1, /*isGlobal=*/0);
+    AddOperand(condition, W3(0x1), 2, /*isGlobal=*/0);
     static_cast<NxInstruction&>(condition) = action;
     EXPECT_TRUE(condition.IsExactly(NX_RUNTIME_CLASS(NxCondition)));
     EXPECT_EQ(condition.GetIdOfDefinition(), 101);

@@ -115,7 +115,7 @@ int InstructionFixture::StoreItem(const char* name, int id, const NxTypeMask& ma
 
 int InstructionFixture::StoreNumericLiteral(const char* text, int id, const NxTypeMask& mask, int kind,
                                             int scopeId) {
-    NxNumericLiteral literal(0);
+    NxNumericLiteral literal(/*isGlobal=*/0);
     literal.SetName(text);
     literal.SetId(id);
     literal.SetTypeMask(mask);
@@ -123,7 +123,7 @@ int InstructionFixture::StoreNumericLiteral(const char* text, int id, const NxTy
 }
 
 int InstructionFixture::StoreStringLiteral(const std::string& value, int id, int kind, int scopeId) {
-    InstructionTestStringLiteral literal(0);
+    InstructionTestStringLiteral literal(/*isGlobal=*/0);
     literal.SetId(id);
     literal.SetTypeMask(W3(0x4));
     literal.SetValue(NxVintraString(value.data(), static_cast<uint16_t>(value.size())));

@@ -51,12 +51,12 @@ std::unique_ptr<NxCopyPasteInformation> InstructionPackage() {
 
 TEST_F(InstructionWalks, ReferencesInAChartArePerDocumentAndMarkTheChartChanged) {
     auto action = Action(kMoveId);
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, 0));
-    action->GetOperandList().AddTail(Operand(W3(0x8), kMissing, 1));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, /*isGlobal=*/0));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kMissing, /*isGlobal=*/1));
 
-    action->UpdateReferenceCounts(NxScopeChart, kChart, 1);
-    action->UpdateReferenceCounts(NxScopeChart, kChart, 1);
+    action->UpdateReferenceCounts(NxScopeChart, kChart, /*add=*/1);
+    action->UpdateReferenceCounts(NxScopeChart, kChart, /*add=*/1);
     std::unique_ptr<NxLumenItem> level = Find(kLevel, W3(0x8), NxScopeStrategy, -1);
     std::unique_ptr<NxLumenItem> literal = Find(kLiteral, W3(0x1), NxScopeChart, kChart);
     // A global item keeps the references per document, a chart's own literal in its count.
@@ -68,7 +68,7 @@ TEST_F(InstructionWalks, ReferencesInAChartArePerDocumentAndMarkTheChartChanged)
     EXPECT_TRUE(Document().IsChartChanged(kChart));
     EXPECT_TRUE(Document().IsModified());
 
-    action->UpdateReferenceCounts(NxScopeChart, kChart, 0);
+    action->UpdateReferenceCounts(NxScopeChart, kChart, /*add=*/0);
     EXPECT_EQ(Find(kLevel, W3(0x8), NxScopeStrategy, -1)->GetReferenceCount(), 1);
     EXPECT_EQ(Find(kLiteral, W3(0x1), NxScopeChart, kChart)->GetReferenceCount(), 1);
 }
@@ -76,9 +76,9 @@ TEST_F(InstructionWalks, ReferencesInAChartArePerDocumentAndMarkTheChartChanged)
 TEST_F(InstructionWalks, ASubroutinesOwnItemsCountWithoutDocuments) {
     auto condition = std::make_unique<NxCondition>();
     condition->SetIdOfDefinition(kIsGreaterId);
-    condition->GetOperandList().AddTail(Operand(W3(0x8), kCount, 0));
+    condition->GetOperandList().AddTail(Operand(W3(0x8), kCount, /*isGlobal=*/0));
 
-    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, 1);
+    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, /*add=*/1);
     std::unique_ptr<NxLumenItem> count = Find(kCount, W3(0x8), NxScopeSubroutine, kSubroutine);
     EXPECT_EQ(count->GetRefCount(), 1);
     EXPECT_EQ(count->GetDocumentReferences().GetCount(), 0u);
@@ -86,15 +86,15 @@ TEST_F(InstructionWalks, ASubroutinesOwnItemsCountWithoutDocuments) {
     EXPECT_FALSE(Document().IsModified());
 
     // A global operand of a subroutine is counted per document under the subroutine's id.
-    condition->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, 1);
+    condition->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, /*add=*/1);
     EXPECT_EQ(Find(kCount, W3(0x8), NxScopeSubroutine, kSubroutine)->GetRefCount(), 2);
     std::unique_ptr<NxLumenItem> level = Find(kLevel, W3(0x8), NxScopeStrategy, -1);
     ASSERT_EQ(level->GetDocumentReferences().GetCount(), 1u);
     EXPECT_EQ(level->GetDocumentReferences().GetAt(0)->GetId(), kSubroutine);
     EXPECT_TRUE(Document().IsChartChanged(kSubroutine));
 
-    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, 0);
+    condition->UpdateReferenceCounts(NxScopeSubroutine, kSubroutine, /*add=*/0);
     EXPECT_EQ(Find(kCount, W3(0x8), NxScopeSubroutine, kSubroutine)->GetRefCount(), 1);
     EXPECT_EQ(Find(kLevel, W3(0x8), NxScopeStrategy, -1)->GetReferenceCount(), 0);
 }
@@ -102,11 +102,11 @@ TEST_F(InstructionWalks, ASubroutinesOwnItemsCountWithoutDocuments) {
 TEST_F(InstructionWalks, CopyingCollectsEachItemOnceAndTheLiteralsIntoTheirLists) {
     StoreStringLiteral("On", 4, NxScopeChart, kChart);
     auto action = Action(kMoveId);
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W3(0x8003), kLiteral, 0)); // several numeric kinds
-    action->GetOperandList().AddTail(Operand(W3(0x4), 4, 0));
-    action->GetOperandList().AddTail(Operand(W1(0x1), kMissing, 1));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W3(0x8003), kLiteral, /*isGlobal=*/0)); // several numeric kinds
+    action->GetOperandList().AddTail(Operand(W3(0x4), 4, /*isGlobal=*/0));
+    action->GetOperandList().AddTail(Operand(W1(0x1), kMissing, /*isGlobal=*/1));
 
     std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
     action->CollectReferencedItems(*package->m_pItemLists, NxScopeChart, kChart);
@@ -131,12 +131,12 @@ TEST_F(InstructionWalks, CopyingCollectsEachItemOnceAndTheLiteralsIntoTheirLists
 
 TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
     std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
-    NxNumericLiteral floatLiteral(0);
+    NxNumericLiteral floatLiteral(/*isGlobal=*/0);
     floatLiteral.SetId(40);
     floatLiteral.SetName("3.5");
     floatLiteral.SetTypeMask(W3(0x2));
     package->m_pNumericLiterals->Add(std::make_unique<NxNumericLiteral>(floatLiteral));
-    InstructionTestStringLiteral text(0);
+    InstructionTestStringLiteral text(/*isGlobal=*/0);
     text.SetId(41);
     text.SetTypeMask(W3(0x4));
     text.SetValue(NxVintraString("a\0b", 3));
@@ -157,10 +157,10 @@ TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
     };
     auto action = Action(kMoveId);
     for (const Case& c : cases)
-        action->GetOperandList().AddTail(Operand(c.mask, c.id, 0));
+        action->GetOperandList().AddTail(Operand(c.mask, c.id, /*isGlobal=*/0));
 
     int literalsBefore = 0;
-    Database().CountItems(literalsBefore, W3(0x8003), NxScopeChart, kChart, 0, 1);
+    Database().CountItems(literalsBefore, W3(0x8003), NxScopeChart, kChart, /*typeTest=*/0, /*scopeOnly=*/1);
     EXPECT_EQ(action->PasteFromCopyPackage(NxScopeChart, kChart, *package), 1);
 
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -181,12 +181,12 @@ TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
             EXPECT_EQ(made->GetName(), "3.5");
     }
     int literalsAfter = 0;
-    Database().CountItems(literalsAfter, W3(0x8003), NxScopeChart, kChart, 0, 1);
+    Database().CountItems(literalsAfter, W3(0x8003), NxScopeChart, kChart, /*typeTest=*/0, /*scopeOnly=*/1);
     EXPECT_EQ(literalsAfter, literalsBefore + 1);
 
     // A second paste of the same instruction makes new literals again.
     auto again = Action(kMoveId);
-    again->GetOperandList().AddTail(Operand(W3(0x2), 40, 0));
+    again->GetOperandList().AddTail(Operand(W3(0x2), 40, /*isGlobal=*/0));
     again->PasteFromCopyPackage(NxScopeChart, kChart, *package);
     EXPECT_NE(again->GetOperandList().GetAt(0)->GetOperandId(),
               action->GetOperandList().GetAt(0)->GetOperandId());
@@ -194,13 +194,13 @@ TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
 
 TEST_F(InstructionWalks, PastingIntoAScopeWithoutLiteralListsReportsItAndKeepsTheOperand) {
     std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
-    NxNumericLiteral literal(0);
+    NxNumericLiteral literal(/*isGlobal=*/0);
     literal.SetId(40);
     literal.SetName("1");
     literal.SetTypeMask(W3(0x1));
     package->m_pNumericLiterals->Add(std::make_unique<NxNumericLiteral>(literal));
     auto action = Action(kMoveId);
-    action->GetOperandList().AddTail(Operand(W3(0x1), 40, 0));
+    action->GetOperandList().AddTail(Operand(W3(0x1), 40, /*isGlobal=*/0));
     // The strategy scope keeps no literals.
     EXPECT_EQ(action->PasteFromCopyPackage(NxScopeStrategy, -1, *package), 0);
     EXPECT_EQ(action->GetOperandList().GetAt(0)->GetOperandId(), 40);
@@ -248,9 +248,9 @@ TEST_F(InstructionWalks, RemappingPointsOperandsAtTheirMatchedItems) {
 
 TEST_F(InstructionWalks, CrossReferencesNameTheCommandAndSkipLiterals) {
     auto action = Action(kMoveId);
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, 0));
-    action->GetOperandList().AddTail(Operand(W3(0x8), kMissing, 1));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, /*isGlobal=*/0));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kMissing, /*isGlobal=*/1));
     action->AddCrossReferences("Plant", "Block 4", NxScopeStrategy, kChart);
 
     std::unique_ptr<NxLumenItem> level = Find(kLevel, W3(0x8), NxScopeStrategy, -1);
@@ -266,8 +266,8 @@ TEST_F(InstructionWalks, CrossReferencesNameTheCommandAndSkipLiterals) {
     // nothing is added.
     auto inSubroutine = std::make_unique<NxCondition>();
     inSubroutine->SetIdOfDefinition(kIsGreaterId);
-    inSubroutine->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    inSubroutine->GetOperandList().AddTail(Operand(W3(0x8), kCount, 0));
+    inSubroutine->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    inSubroutine->GetOperandList().AddTail(Operand(W3(0x8), kCount, /*isGlobal=*/0));
     inSubroutine->AddCrossReferences("Sub", "Block 1", NxScopeSubroutine, kSubroutine);
     EXPECT_EQ(Find(kLevel, W3(0x8), NxScopeStrategy, -1)->GetCrossReferences()->size(), 1u);
     ASSERT_TRUE(Find(kCount, W3(0x8), NxScopeSubroutine, kSubroutine)->GetCrossReferences());
@@ -276,7 +276,7 @@ TEST_F(InstructionWalks, CrossReferencesNameTheCommandAndSkipLiterals) {
         "Greater?");
 
     auto unknown = Action(555);
-    unknown->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
+    unknown->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
     unknown->AddCrossReferences("Plant", "Block 5", NxScopeStrategy, kChart);
     EXPECT_EQ(Find(kLevel, W3(0x8), NxScopeStrategy, -1)->GetCrossReferences()->size(), 1u);
 }
@@ -312,8 +312,8 @@ TEST_F(InstructionWalks, RetypingSkipsTheCommandsThatKeepTheirOperandKinds) {
     };
     for (const Case& c : cases) {
         auto action = Action(c.definitionId);
-        action->GetOperandList().AddTail(Operand(c.operandMask, c.operandId, 1));
-        action->GetOperandList().AddTail(Operand(W3(0x40), kLevel, 1));
+        action->GetOperandList().AddTail(Operand(c.operandMask, c.operandId, /*isGlobal=*/1));
+        action->GetOperandList().AddTail(Operand(W3(0x40), kLevel, /*isGlobal=*/1));
         EXPECT_EQ(action->RetypeItemReferences(level, W3(0x4000)), c.changed) << "command " << c.definitionId;
         EXPECT_EQ(action->GetOperandList().GetAt(0)->GetTypeMask(), c.changed ? W3(0x4000) : c.operandMask)
             << "command " << c.definitionId;
@@ -324,17 +324,17 @@ TEST_F(InstructionWalks, RetypingSkipsTheCommandsThatKeepTheirOperandKinds) {
 TEST_F(InstructionWalks, RequiredFeaturesAreTheOrOfTheOperandsItems) {
     auto action = Action(kMoveId);
     EXPECT_EQ(action->GetRequiredFeatures(NxScopeChart, kChart), 0);
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W1(0x1), kPressure, 1));
-    action->GetOperandList().AddTail(Operand(W1(0x1), kMissing, 1));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W1(0x1), kPressure, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W1(0x1), kMissing, /*isGlobal=*/1));
     EXPECT_EQ(action->GetRequiredFeatures(NxScopeChart, kChart), 0x14);
 }
 
 TEST_F(InstructionWalks, OperandItemsFollowTheScopeRule) {
     auto action = Action(kMoveId);
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 1));
-    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, 0));
-    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, 0)); // local: not in the chart
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/1));
+    action->GetOperandList().AddTail(Operand(W3(0x1), kLiteral, /*isGlobal=*/0));
+    action->GetOperandList().AddTail(Operand(W3(0x8), kLevel, /*isGlobal=*/0)); // local: not in the chart
     EXPECT_EQ(action->GetOperandName(0, NxScopeChart, kChart), "Level");
     EXPECT_EQ(action->GetOperandName(1, NxScopeChart, kChart), "25");
     EXPECT_EQ(action->GetOperandName(1, NxScopeChart, kChart + 1), "");
@@ -368,7 +368,7 @@ TEST_F(InstructionWalks, MatchingTheDefinition) {
             instruction = std::make_unique<NxCondition>();
         instruction->SetIdOfDefinition(c.definitionId);
         for (const NxTypeMask& mask : c.masks)
-            instruction->GetOperandList().AddTail(Operand(mask, 1, 1));
+            instruction->GetOperandList().AddTail(Operand(mask, 1, /*isGlobal=*/1));
         EXPECT_EQ(instruction->MatchesDefinition(), c.matches) << c.definitionId << " " << c.masks.size();
     }
     NxInstruction plain;

@@ -77,7 +77,7 @@ TEST(NxOperandArchive, SchemaTwoDescriptionHasNoPrefixOrSuffix) {
 }
 
 TEST(NxOperandArchive, SpecifierStoresMaskIdAndScope) {
-    const NxOperandSpecifier specifier(NxTypeMask(0, 0, 0, 0x8, 0), 17, 1);
+    const NxOperandSpecifier specifier(NxTypeMask(0, 0, 0, 0x8, 0), 17, /*isGlobal=*/1);
     NxArchive out;
     out.WriteObject(&specifier);
     const auto expected = NxGoldenBytes()
@@ -96,8 +96,8 @@ TEST(NxOperandArchive, SpecifierStoresMaskIdAndScope) {
 }
 
 TEST(NxOperandArchive, SpecifiersDifferingOnlyInScopeAreEqual) {
-    const NxOperandSpecifier global(NxTypeMask(0, 0, 0, 0x8, 0), 3, 1);
-    const NxOperandSpecifier local(NxTypeMask(0, 0, 0, 0x8, 0), 3, 0);
+    const NxOperandSpecifier global(NxTypeMask(0, 0, 0, 0x8, 0), 3, /*isGlobal=*/1);
+    const NxOperandSpecifier local(NxTypeMask(0, 0, 0, 0x8, 0), 3, /*isGlobal=*/0);
     EXPECT_TRUE(global == local);
     EXPECT_FALSE(global != local);
     EXPECT_NE(global, NxOperandSpecifier(NxTypeMask(0, 0, 0, 0x8, 0), 4, 1));

@@ -157,7 +157,7 @@ public:
     // The item head and the variable part of a table named "T" (id 3, 2 references, security 9,
     // on run, public read), then the table words.
     Record& TableHead(uint32_t word3, uint32_t count, uint32_t debuggerIndex) {
-        Head("T", 3, 2, "d", word3, 9, 1, 0, 1, 1, 0);
+        Head("T", 3, 2, "d", word3, 9, /*global=*/1, 0, 1, /*publicAccess=*/1, /*publicWrites=*/0);
         return U32(228, count).U32(232, debuggerIndex).I32(236, 1);
     }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }

@@ -136,12 +136,12 @@ TEST(PublicTagNames, OwnFlagsOfFloatsTimersAndStrings) {
 TEST(PublicTagNames, IntegerVariableNamesFollowItsRepresentationsInListOrder) {
     TestApp app;
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(1, 0x8, 4, 0, 0));
-    list.AddTail(Representation(2, 0x8, 9, 0, 0)); // another owner
-    list.AddTail(Representation(3, 0x8, 4, 1, 1));
-    list.AddTail(Representation(4, 0x4000, 4, 0, 0)); // another kind with the same id
-    list.AddTail(Representation(5, 0x8, 4, 0, 2, 3));
-    list.AddTail(Representation(6, 0x8, 4, 0, 3)); // no such view
+    list.AddTail(Representation(1, 0x8, 4, /*writable=*/0, 0));
+    list.AddTail(Representation(2, 0x8, 9, /*writable=*/0, 0)); // another owner
+    list.AddTail(Representation(3, 0x8, 4, /*writable=*/1, 1));
+    list.AddTail(Representation(4, 0x4000, 4, /*writable=*/0, 0)); // another kind with the same id
+    list.AddTail(Representation(5, 0x8, 4, /*writable=*/0, 2, 3));
+    list.AddTail(Representation(6, 0x8, 4, /*writable=*/0, 3)); // no such view
     NxIntegerVariable count;
     count.SetName("Count");
     count.SetId(4);
@@ -164,10 +164,10 @@ TEST(PublicTagNames, IntegerVariableNamesFollowItsRepresentationsInListOrder) {
 TEST(PublicTagNames, SixtyFourBitViewsOneIsTheWholeValue) {
     TestApp app;
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(1, 0x4000, 8, 0, 1));
-    list.AddTail(Representation(2, 0x4000, 8, 1, 2, 40));
-    list.AddTail(Representation(3, 0x4000, 8, 1, 0));
-    list.AddTail(Representation(4, 0x4000, 8, 0, 3));
+    list.AddTail(Representation(1, 0x4000, 8, /*writable=*/0, 1));
+    list.AddTail(Representation(2, 0x4000, 8, /*writable=*/1, 2, 40));
+    list.AddTail(Representation(3, 0x4000, 8, /*writable=*/1, 0));
+    list.AddTail(Representation(4, 0x4000, 8, /*writable=*/0, 3));
     NxInteger64Variable big;
     big.SetName("Big");
     big.SetId(8);
@@ -190,7 +190,7 @@ TEST(PublicAccessRepresentation, DefaultObject) {
 }
 
 TEST(PublicAccessRepresentation, RecordGoldenBytesAndRoundTrip) {
-    const auto representation = Representation(7, 0x10000, 12, 1, 3, 5, 2, 9);
+    const auto representation = Representation(7, 0x10000, 12, /*writable=*/1, 3, 5, 2, 9);
     const NxGoldenBytes golden =
         NxGoldenBytes().I32(7).Mask(0, 0, 0, 0x10000, 0).I32(12).I32(1).U32(3).U32(5).U32(2).U32(9);
     std::vector<uint8_t> record(NxPublicAccessRepresentation::kRecordSize, 0);
@@ -202,7 +202,7 @@ TEST(PublicAccessRepresentation, RecordGoldenBytesAndRoundTrip) {
 }
 
 TEST(PublicAccessRepresentation, EqualityComparesAllEightFields) {
-    const auto base = Representation(1, 0x8, 4, 0, 2, 3, 0, 0);
+    const auto base = Representation(1, 0x8, 4, /*writable=*/0, 2, 3, 0, 0);
     std::vector<std::unique_ptr<NxPublicAccessRepresentation>> others;
     for (int field = 0; field < 8; ++field) {
         auto other = base->Clone();
@@ -240,7 +240,7 @@ TEST(PublicAccessRepresentation, EqualityComparesAllEightFields) {
 }
 
 TEST(PublicAccessRepresentation, ArchiveGoldenBytesAndTheNumberGate) {
-    const auto representation = Representation(3, 0x100, 6, 1, 1, 0, 2, 5);
+    const auto representation = Representation(3, 0x100, 6, /*writable=*/1, 1, 0, 2, 5);
     NxArchive out;
     out.WriteObject(representation.get());
     const NxGoldenBytes golden = NxGoldenBytes()
@@ -280,8 +280,8 @@ TEST(PublicAccessRepresentation, ArchiveGoldenBytesAndTheNumberGate) {
 
 TEST(PublicAccessRepresentationList, ArchiveGoldenBytesCopyAndClear) {
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(1, 0x8, 4, 0, 0));
-    list.AddTail(Representation(2, 0x8, 4, 1, 2, 6));
+    list.AddTail(Representation(1, 0x8, 4, /*writable=*/0, 0));
+    list.AddTail(Representation(2, 0x8, 4, /*writable=*/1, 2, 6));
     NxArchive out;
     list.Serialize(out);
     // Class records and objects share one index counter: the representation class is 1, the
@@ -343,14 +343,15 @@ TEST(PublicAccessRepresentation, ExportColumns) {
         std::unique_ptr<NxPublicAccessRepresentation> representation;
         const char* columns;
     } cases[] = {
-        {"32-bit whole, read only", Representation(1, 0x8, 4, 0, 0), ", 1, 1, 0, 0, -1"},
-        {"32-bit boolean, writable", Representation(2, 0x8, 4, 1, 1), ", 2, 1, 1, 1, -1"},
-        {"32-bit bit 3", Representation(3, 0x8, 4, 0, 2, 3), ", 3, 1, 0, 2, 3"},
-        {"64-bit bit 40", Representation(1, 0x4000, 4, 1, 2, 40), ", 1, 1, 1, 2, 40"},
-        {"table, all elements", Representation(1, 0x200, 4, 0, 0), ", 1, 1, 0, 0, -1, -1"},
-        {"table, range", Representation(1, 0x100, 4, 1, 1, 0, 2, 5), ", 1, 1, 1, 1, 2, 5"},
-        {"table, one element", Representation(1, 0x800, 4, 0, 2, 0, 6, 9), ", 1, 1, 0, 2, 6, 6"},
-        {"table, one bit of an element", Representation(1, 0x10000, 4, 0, 3, 7, 6, 0), ", 1, 1, 0, 3, 6, 7"},
+        {"32-bit whole, read only", Representation(1, 0x8, 4, /*writable=*/0, 0), ", 1, 1, 0, 0, -1"},
+        {"32-bit boolean, writable", Representation(2, 0x8, 4, /*writable=*/1, 1), ", 2, 1, 1, 1, -1"},
+        {"32-bit bit 3", Representation(3, 0x8, 4, /*writable=*/0, 2, 3), ", 3, 1, 0, 2, 3"},
+        {"64-bit bit 40", Representation(1, 0x4000, 4, /*writable=*/1, 2, 40), ", 1, 1, 1, 2, 40"},
+        {"table, all elements", Representation(1, 0x200, 4, /*writable=*/0, 0), ", 1, 1, 0, 0, -1, -1"},
+        {"table, range", Representation(1, 0x100, 4, /*writable=*/1, 1, 0, 2, 5), ", 1, 1, 1, 1, 2, 5"},
+        {"table, one element", Representation(1, 0x800, 4, /*writable=*/0, 2, 0, 6, 9), ", 1, 1, 0, 2, 6, 6"},
+        {"table, one bit of an element", Representation(1, 0x10000, 4, /*writable=*/0, 3, 7, 6, 0),
+         ", 1, 1, 0, 3, 6, 7"},
     };
     for (const auto& c : cases) {
         NxLumenString out;
@@ -361,7 +362,7 @@ TEST(PublicAccessRepresentation, ExportColumns) {
 
 TEST(PublicAccessRepresentation, IntegerExportAppendsItsRepresentationsColumns) {
     TestApp app;
-    NxIntegerVariable count(5, true, 0, 1);
+    NxIntegerVariable count(5, /*isGlobal=*/true, 0, 1);
     count.SetName("Count");
     count.SetId(4);
     NxLumenString out;
@@ -369,9 +370,9 @@ TEST(PublicAccessRepresentation, IntegerExportAppendsItsRepresentationsColumns) 
     EXPECT_EQ(out, "ON_RUN, 5") << "no strategy document";
 
     auto list = std::make_unique<NxPublicAccessRepresentationList>();
-    list->AddTail(Representation(1, 0x8, 4, 0, 0));
-    list->AddTail(Representation(2, 0x4000, 4, 0, 0)); // another kind
-    list->AddTail(Representation(3, 0x8, 4, 1, 2, 7));
+    list->AddTail(Representation(1, 0x8, 4, /*writable=*/0, 0));
+    list->AddTail(Representation(2, 0x4000, 4, /*writable=*/0, 0)); // another kind
+    list->AddTail(Representation(3, 0x8, 4, /*writable=*/1, 2, 7));
     app.OpenStrategy().SetPublicAccessList(std::move(list));
     count.FormatExportFields(out);
     EXPECT_EQ(out, "ON_RUN, 5, 1, 1, 0, 0, -1, 3, 1, 1, 2, 7");
@@ -421,12 +422,12 @@ TEST_F(Numbering, RepairRaisesAndHandsOutNumbers) {
     NxInteger64Variable b;
     AddOwner(b, 2, 0);
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(0, 0x8, 1, 0, 0));     // gets 5
-    list.AddTail(Representation(7, 0x8, 1, 0, 1));     // raises the owner to 7
-    list.AddTail(Representation(0, 0x8, 1, 0, 2));     // gets 8
-    list.AddTail(Representation(-1, 0x4000, 2, 0, 0)); // default number: unnumbered, gets 1
-    list.AddTail(Representation(3, 0x4000, 2, 0, 0));  // raises b to 3
-    list.AddTail(Representation(0, 0x8, 99, 0, 0));    // no owner: skipped
+    list.AddTail(Representation(0, 0x8, 1, /*writable=*/0, 0));     // gets 5
+    list.AddTail(Representation(7, 0x8, 1, /*writable=*/0, 1));     // raises the owner to 7
+    list.AddTail(Representation(0, 0x8, 1, /*writable=*/0, 2));     // gets 8
+    list.AddTail(Representation(-1, 0x4000, 2, /*writable=*/0, 0)); // default number: unnumbered, gets 1
+    list.AddTail(Representation(3, 0x4000, 2, /*writable=*/0, 0));  // raises b to 3
+    list.AddTail(Representation(0, 0x8, 99, /*writable=*/0, 0));    // no owner: skipped
     CStrategyDoc& document = m_app.OpenStrategy();
 
     EXPECT_EQ(RenumberPublicAccessRepresentations(list, m_app.GetDataDude(), &document), 3);
@@ -444,9 +445,9 @@ TEST_F(Numbering, TwoUnnumberedAndOneNumberedEntry) {
     NxIntegerVariable owner;
     AddOwner(owner, 1, 2);
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(0, 0x8, 1, 0, 0));
-    list.AddTail(Representation(0, 0x8, 1, 0, 1));
-    list.AddTail(Representation(5, 0x8, 1, 0, 2, 1));
+    list.AddTail(Representation(0, 0x8, 1, /*writable=*/0, 0));
+    list.AddTail(Representation(0, 0x8, 1, /*writable=*/0, 1));
+    list.AddTail(Representation(5, 0x8, 1, /*writable=*/0, 2, 1));
     CStrategyDoc& document = m_app.OpenStrategy();
     EXPECT_EQ(RenumberPublicAccessRepresentations(list, m_app.GetDataDude(), &document), 2);
     EXPECT_EQ(list.GetAt(0)->m_nRepresentationNumber, 3);
@@ -459,8 +460,8 @@ TEST_F(Numbering, RaisingAloneDoesNotMarkTheDocument) {
     NxIntegerVariable owner;
     AddOwner(owner, 1, 0);
     NxPublicAccessRepresentationList list;
-    list.AddTail(Representation(7, 0x8, 1, 0, 0));
-    list.AddTail(Representation(2, 0x8, 1, 0, 1)); // below the last number: nothing changes
+    list.AddTail(Representation(7, 0x8, 1, /*writable=*/0, 0));
+    list.AddTail(Representation(2, 0x8, 1, /*writable=*/0, 1)); // below the last number: nothing changes
     CStrategyDoc& document = m_app.OpenStrategy();
     EXPECT_EQ(RenumberPublicAccessRepresentations(list, m_app.GetDataDude(), &document), 0);
     EXPECT_EQ(list.GetAt(0)->m_nRepresentationNumber, 7);

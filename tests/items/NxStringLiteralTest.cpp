@@ -53,7 +53,7 @@ TEST(StringLiteral, CopiesAreDeep) {
 }
 
 TEST(StringLiteral, InstructionCodeMakesLiteralsThroughTheFactory) {
-    const std::unique_ptr<NxLumenItem> made = NxStringLiteralValue::Create(0);
+    const std::unique_ptr<NxLumenItem> made = NxStringLiteralValue::Create(/*isGlobal=*/0);
     ASSERT_TRUE(made);
     EXPECT_TRUE(dynamic_cast<NxStringLiteral*>(made.get()));
     EXPECT_EQ(made->IsGlobal(), 0);

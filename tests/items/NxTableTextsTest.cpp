@@ -56,17 +56,17 @@ TEST_F(TableTexts, PublicTagNamesFollowTheTableForms) {
     parameter->SetId(-2);
 
     const std::pair<std::function<int()>, const char*> cases[] = {
-        {[&] { return floats->AddPublicTagName(file, 8, 1, 0, 7); }, "f32t.T[0-7].rw"},
-        {[&] { return floats->AddPublicTagName(file, 8, 0, 3, -1); }, "f32te.T[3]"},
-        {[&] { return integers->AddPublicTagName(file, 8, 0, 2, -1, 4); }, "i32tebp.T[2].4"},
-        {[&] { return integers->AddPublicTagName(file, 8, 1, 5, -1, -1); }, "i32te.T[5].rw"},
-        {[&] { return wide->AddPublicTagName(file, 8, 1, 1, 2, -1); }, "i64t.W[1-2].rw"},
-        {[&] { return wide->AddPublicTagName(file, 8, 0, 0, -1, 63); }, "i64tebp.W[0].63"},
-        {[&] { return strings->AddPublicTagName(file, 8, 1, 0, 3); }, "st.S[0-3].rw"},
-        {[&] { return strings->AddPublicTagName(file, 8, 0, 2, -1); }, "stte.S[2]"},
+        {[&] { return floats->AddPublicTagName(file, 8, /*writable=*/1, 0, 7); }, "f32t.T[0-7].rw"},
+        {[&] { return floats->AddPublicTagName(file, 8, /*writable=*/0, 3, -1); }, "f32te.T[3]"},
+        {[&] { return integers->AddPublicTagName(file, 8, /*writable=*/0, 2, -1, 4); }, "i32tebp.T[2].4"},
+        {[&] { return integers->AddPublicTagName(file, 8, /*writable=*/1, 5, -1, -1); }, "i32te.T[5].rw"},
+        {[&] { return wide->AddPublicTagName(file, 8, /*writable=*/1, 1, 2, -1); }, "i64t.W[1-2].rw"},
+        {[&] { return wide->AddPublicTagName(file, 8, /*writable=*/0, 0, -1, 63); }, "i64tebp.W[0].63"},
+        {[&] { return strings->AddPublicTagName(file, 8, /*writable=*/1, 0, 3); }, "st.S[0-3].rw"},
+        {[&] { return strings->AddPublicTagName(file, 8, /*writable=*/0, 2, -1); }, "stte.S[2]"},
         // Another pass, or a subroutine parameter, adds nothing.
-        {[&] { return floats->AddPublicTagName(file, 7, 1, 0, 7); }, nullptr},
-        {[&] { return parameter->AddPublicTagName(file, 8, 1, 0, 7); }, nullptr},
+        {[&] { return floats->AddPublicTagName(file, 7, /*writable=*/1, 0, 7); }, nullptr},
+        {[&] { return parameter->AddPublicTagName(file, 8, /*writable=*/1, 0, 7); }, nullptr},
     };
     std::vector<NxLumenString> expected;
     for (const auto& [add, name] : cases) {
@@ -176,7 +176,7 @@ TEST_F(TableTexts, ExportColumnsOfEachKind) {
 
     // The pointer names its target, or NULL for one that is missing (without a message).
     const NxPointerVariable pointer(kFloatVariableId, 0, -1, W3(0x80000010));
-    const NxLumenString kinds = GetTypeName(W3(0x10), 0);
+    const NxLumenString kinds = GetTypeName(W3(0x10), /*pointerPrefix=*/0);
     NxLumenString out;
     pointer.FormatExportFields(out);
     EXPECT_EQ(out, "ON_DOWNLOAD, " + kinds + ", F");
@@ -361,7 +361,7 @@ TEST_F(TableTexts, InvalidInitializerIsReportedAndTheReportGoesOn) {
     // A batch run records the message and never waits for an answer.
     BatchMessageService& batch = m_app.SetMessageService(std::make_unique<BatchMessageService>());
     NxPlainTextReport report;
-    pointer->FormatDatabaseReportLine(report, 0);
+    pointer->FormatDatabaseReportLine(report, /*withDescription=*/0);
     table->PrintDetails(text, "");
     EXPECT_EQ(batch.MessageCount(), 2u);
     EXPECT_EQ(batch.LastMessage(), "Invalid initializer for pointer table T.");

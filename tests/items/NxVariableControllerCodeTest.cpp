@@ -165,7 +165,7 @@ TEST_P(SubroutineParameter, Pass7DeclaresOnlyParametersPassedByValue) {
     std::unique_ptr<NxLumenItem> item = c.make();
     item->SetName("P");
     item->SetId(c.id);
-    item->SetGlobal(0);
+    item->SetGlobal(/*isGlobal=*/0);
     item->SetOwningDocumentId(-7);
     const PassOutput output = RunPass(*item, 7);
     EXPECT_EQ(output.result, c.result) << c.what;
@@ -173,7 +173,7 @@ TEST_P(SubroutineParameter, Pass7DeclaresOnlyParametersPassedByValue) {
 }
 
 auto Float() {
-    return [] { return std::unique_ptr<NxLumenItem>(new NxFloatVariable(0.0f, false, 3, 3)); };
+    return [] { return std::unique_ptr<NxLumenItem>(new NxFloatVariable(0.0f, /*isGlobal=*/false, 3, 3)); };
 }
 
 const ParameterCase kParameterCases[] = {
@@ -184,63 +184,72 @@ const ParameterCase kParameterCases[] = {
     {"first of two parameters", Float(), -3, true, {0x2, 0x1}, 1, "0 FVAR ^P\r\n"},
     {"local variable is not tested", Float(), 4, false, {}, 1, "0 FVAR ^P\r\n"},
     {"integer literal parameter",
-     [] { return std::unique_ptr<NxLumenItem>(new NxIntegerVariable(0, false, 3, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxIntegerVariable(0, /*isGlobal=*/false, 3, 3)); },
      -2,
      true,
      {0x2, 0x1},
      1,
      "0 IVAR ^P\r\n"},
     {"integer parameter passed as a variable",
-     [] { return std::unique_ptr<NxLumenItem>(new NxIntegerVariable(0, false, 3, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxIntegerVariable(0, /*isGlobal=*/false, 3, 3)); },
      -2,
      true,
      {0x8},
      1,
      ""},
     {"64-bit literal parameter",
-     [] { return std::unique_ptr<NxLumenItem>(new NxInteger64Variable(0, false, 3, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxInteger64Variable(0, /*isGlobal=*/false, 3, 3)); },
      -2,
      true,
      {0x8000},
      1,
      "0 2IVAR ^P\r\n"},
     {"64-bit parameter with a 32-bit literal",
-     [] { return std::unique_ptr<NxLumenItem>(new NxInteger64Variable(0, false, 3, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxInteger64Variable(0, /*isGlobal=*/false, 3, 3)); },
      -2,
      true,
      {0x1},
      1,
      ""},
     {"string literal parameter",
-     [] { return std::unique_ptr<NxLumenItem>(new NxStringVariable(NxVintraString(), 20, false, 3, 3)); },
+     [] {
+         return std::unique_ptr<NxLumenItem>(
+             new NxStringVariable(NxVintraString(), 20, /*isGlobal=*/false, 3, 3));
+     },
      -2,
      true,
      {0x4},
      1,
      "20 0 $VAR *P \r\n"},
     {"string parameter passed as a variable",
-     [] { return std::unique_ptr<NxLumenItem>(new NxStringVariable(NxVintraString(), 20, false, 3, 3)); },
+     [] {
+         return std::unique_ptr<NxLumenItem>(
+             new NxStringVariable(NxVintraString(), 20, /*isGlobal=*/false, 3, 3));
+     },
      -2,
      true,
      {0x40},
      1,
      ""},
     {"string parameter without its subroutine",
-     [] { return std::unique_ptr<NxLumenItem>(new NxStringVariable(NxVintraString(), 20, false, 3, 3)); },
+     [] {
+         return std::unique_ptr<NxLumenItem>(
+             new NxStringVariable(NxVintraString(), 20, /*isGlobal=*/false, 3, 3));
+     },
      -2,
      false,
      {},
      0,
      ""},
     {"communication handle is never tested",
-     [] { return std::unique_ptr<NxLumenItem>(new NxStreamVariable(false, 3, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxStreamVariable(/*isGlobal=*/false, 3, 3)); },
      -2,
      false,
      {},
      1,
      "1024 0 COMVAR *P \r\n"},
     {"timer parameter writes nothing",
-     [] { return std::unique_ptr<NxLumenItem>(new NxTimerVariable(false, 3)); },
+     [] { return std::unique_ptr<NxLumenItem>(new NxTimerVariable(/*isGlobal=*/false, 3)); },
      -2,
      false,
      {},
@@ -252,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SubroutineParameter, ::testing::ValuesIn(kParame
 
 TEST(VariableCodeRules, TimerParameterWritesNothingInAnyPass) {
     TestApp app;
-    NxTimerVariable timer(false, 3);
+    NxTimerVariable timer(/*isGlobal=*/false, 3);
     timer.SetName("T");
     timer.SetId(-2);
     timer.SetPublicAccessRead();
@@ -284,7 +293,7 @@ TEST(VariableCodeRules, FlagWordIsSecurityPersistenceAndDownloadBits) {
         {0, 0, 0, 0, true, -1073741824},   {0, 0, 7, 0, true, 1073741824},
     };
     for (const Case& c : cases) {
-        NxLumenVariable variable(true, c.scope, c.initKind);
+        NxLumenVariable variable(/*isGlobal=*/true, c.scope, c.initKind);
         variable.SetSecurity(c.security);
         EXPECT_EQ(variable.DeclarationFlagWord(c.pass, c.withInit), c.expected)
             << "scope " << c.scope << " kind " << c.initKind << " pass " << c.pass;

@@ -35,37 +35,53 @@ struct ExportCase {
 
 const ExportCase kExportCases[] = {
     {"float on download, read only",
-     [] { return Published(std::make_unique<NxFloatVariable>(1.5f), true, false); },
+     [] { return Published(std::make_unique<NxFloatVariable>(1.5f), /*read=*/true, /*write=*/false); },
      "ON_DOWNLOAD, 1.5, 1, 0"},
     {"float with seven significant digits",
-     [] { return Published(std::make_unique<NxFloatVariable>(3.14159265f, true, 0, 1), false, true); },
+     [] {
+         return Published(std::make_unique<NxFloatVariable>(3.14159265f, true, 0, 1), /*read=*/false,
+                          /*write=*/true);
+     },
      "ON_RUN, 3.141593, 0, 1"},
     {"float exponent has three digits",
-     [] { return Published(std::make_unique<NxFloatVariable>(1.0e20f, true, 1, 4), true, true); },
+     [] {
+         return Published(std::make_unique<NxFloatVariable>(1.0e20f, true, 1, 4), /*read=*/true,
+                          /*write=*/true);
+     },
      "PERSISTENT, 1e+020, 1, 1"},
     {"subroutine float has no keyword",
-     [] { return Published(std::make_unique<NxFloatVariable>(5.0f, false, 3, 3), false, false); },
+     [] {
+         return Published(std::make_unique<NxFloatVariable>(5.0f, false, 3, 3), /*read=*/false,
+                          /*write=*/false);
+     },
      ", 5, 0, 0"},
     {"integer keeps its text",
      [] {
          auto item = std::make_unique<NxIntegerVariable>(0, true, 0, 1);
          item->SetInitializeValue(26, "0x1A");
-         return Published(std::move(item), false, false);
+         return Published(std::move(item), /*read=*/false, /*write=*/false);
      },
      "ON_RUN, 0x1A"},
     {"persistent 64-bit",
-     [] { return Published(std::make_unique<NxInteger64Variable>(-9000000000LL, true, 1, 4), false, false); },
+     [] {
+         return Published(std::make_unique<NxInteger64Variable>(-9000000000LL, true, 1, 4), /*read=*/false,
+                          /*write=*/false);
+     },
      "PERSISTENT, -9000000000"},
-    {"published timer", [] { return Published(NewUpTimer(1), true, true); }, "1"},
-    {"timer not published", [] { return Published(std::make_unique<NxTimerVariable>(), false, true); }, "0"},
+    {"published timer", [] { return Published(NewUpTimer(1), /*read=*/true, /*write=*/true); }, "1"},
+    {"timer not published",
+     [] { return Published(std::make_unique<NxTimerVariable>(), /*read=*/false, /*write=*/true); }, "0"},
     {"string with its width and flags",
-     [] { return Published(std::make_unique<NxStringVariable>(Bytes("hello"), 10), true, true); },
+     [] {
+         return Published(std::make_unique<NxStringVariable>(Bytes("hello"), 10), /*read=*/true,
+                          /*write=*/true);
+     },
      "ON_DOWNLOAD, \"hello\", 10, 1, 1"},
     {"communication handle",
      [] {
          auto handle = std::make_unique<NxStreamVariable>(true, 0, 1);
          handle->SetInitializeValue(Bytes("tcp:10.0.0.1:22500"));
-         return Published(std::move(handle), true, true);
+         return Published(std::move(handle), /*read=*/true, /*write=*/true);
      },
      "ON_RUN, tcp:10.0.0.1:22500"},
 };
@@ -143,7 +159,7 @@ TEST(VariableReport, RowsWithoutDescriptions) {
         NxRecordingReport report;
         std::unique_ptr<NxLumenVariable> item = c.make();
         item->SetDescription("not printed");
-        item->FormatDatabaseReportLine(report, 0);
+        item->FormatDatabaseReportLine(report, /*withDescription=*/0);
         EXPECT_EQ(report.Text(), c.row) << c.what;
         for (const auto& run : report.Runs())
             EXPECT_EQ(run.style, 0u) << c.what;
@@ -158,7 +174,7 @@ TEST(VariableReport, DescriptionBlockFollowsTheRow) {
             NxRecordingReport report;
             std::unique_ptr<NxLumenVariable> item = c.make();
             item->SetDescription(description);
-            item->FormatDatabaseReportLine(report, 1);
+            item->FormatDatabaseReportLine(report, /*withDescription=*/1);
             EXPECT_EQ(report.Text(), c.row + block) << c.what << " / '" << description << "'";
         }
     }
@@ -172,7 +188,7 @@ TEST(VariableReport, ReferenceCountIncludesThePerDocumentEntries) {
     real.AddReference(3);
     real.AddReference(4);
     NxRecordingReport report;
-    real.FormatDatabaseReportLine(report, 0);
+    real.FormatDatabaseReportLine(report, /*withDescription=*/0);
     EXPECT_EQ(report.Text(), Name("Flow") + " FLOAT    DWNLD        1.5      3\r\n");
 }
 

@@ -36,16 +36,18 @@ void Describe(NxLumenItem& item, const char* name, int id, int refCount, const c
 
 std::vector<RecordCase> RecordCases() {
     std::vector<RecordCase> cases;
-    cases.push_back(
-        {"float 1.5 on run, published",
-         [] {
-             auto item = std::make_unique<NxFloatVariable>(1.5f, true, 0, 1);
-             Describe(*item, "Flow", 3, 2, "Flow rate", 1);
-             item->SetPublicAccessRead();
-             return std::unique_ptr<NxLumenItem>(std::move(item));
-         },
-         Loader<NxFloatVariable>(),
-         Record(266).Head("Flow", 3, 2, "Flow rate", 0x10, 1, 1, 0, 1, 1, 0).U32(228, 0x3FC00000)});
+    cases.push_back({"float 1.5 on run, published",
+                     [] {
+                         auto item = std::make_unique<NxFloatVariable>(1.5f, true, 0, 1);
+                         Describe(*item, "Flow", 3, 2, "Flow rate", 1);
+                         item->SetPublicAccessRead();
+                         return std::unique_ptr<NxLumenItem>(std::move(item));
+                     },
+                     Loader<NxFloatVariable>(),
+                     Record(266)
+                         .Head("Flow", 3, 2, "Flow rate", 0x10, 1, /*global=*/1, 0, 1, /*publicAccess=*/1,
+                               /*publicWrites=*/0)
+                         .U32(228, 0x3FC00000)});
     cases.push_back(
         {"32-bit integer keeps its text",
          [] {
@@ -55,19 +57,23 @@ std::vector<RecordCase> RecordCases() {
              return std::unique_ptr<NxLumenItem>(std::move(item));
          },
          Loader<NxIntegerVariable>(),
-         Record(266).Head("Hex", 4, 0, " ", 0x8, 0, 1, 1, 4, 0, 0).I32(228, 26).Text(236, "0x1A")});
-    cases.push_back({"64-bit integer, low half first",
-                     [] {
-                         auto item = std::make_unique<NxInteger64Variable>(0x123456789ABCDEF0LL, false, 2, 2);
-                         Describe(*item, "Big", 5, 1, "", 7);
-                         return std::unique_ptr<NxLumenItem>(std::move(item));
-                     },
-                     Loader<NxInteger64Variable>(),
-                     Record(266)
-                         .Head("Big", 5, 1, "", 0x4000, 7, 0, 2, 2, 0, 0)
-                         .U32(228, 0x9ABCDEF0)
-                         .U32(232, 0x12345678)
-                         .Text(236, "1311768467463790320")});
+         Record(266)
+             .Head("Hex", 4, 0, " ", 0x8, 0, /*global=*/1, 1, 4, /*publicAccess=*/0, /*publicWrites=*/0)
+             .I32(228, 26)
+             .Text(236, "0x1A")});
+    cases.push_back(
+        {"64-bit integer, low half first",
+         [] {
+             auto item = std::make_unique<NxInteger64Variable>(0x123456789ABCDEF0LL, false, 2, 2);
+             Describe(*item, "Big", 5, 1, "", 7);
+             return std::unique_ptr<NxLumenItem>(std::move(item));
+         },
+         Loader<NxInteger64Variable>(),
+         Record(266)
+             .Head("Big", 5, 1, "", 0x4000, 7, /*global=*/0, 2, 2, /*publicAccess=*/0, /*publicWrites=*/0)
+             .U32(228, 0x9ABCDEF0)
+             .U32(232, 0x12345678)
+             .Text(236, "1311768467463790320")});
     cases.push_back({"up timer fills only the head and the variable part",
                      [] {
                          auto item = NewUpTimer(1);
@@ -77,7 +83,8 @@ std::vector<RecordCase> RecordCases() {
                          return std::unique_ptr<NxLumenItem>(std::move(item));
                      },
                      Loader<NxTimerVariable>(),
-                     Record(266).Head("Clock", 6, 0, " ", 0x2000, 0, 1, 0, 1, 1, 1)});
+                     Record(266).Head("Clock", 6, 0, " ", 0x2000, 0, /*global=*/1, 0, 1, /*publicAccess=*/1,
+                                      /*publicWrites=*/1)});
     cases.push_back(
         {"string width 10",
          [] {
@@ -86,7 +93,10 @@ std::vector<RecordCase> RecordCases() {
              return std::unique_ptr<NxLumenItem>(std::move(item));
          },
          Loader<NxStringVariable>(),
-         Record(1255).Head("Msg", 7, 0, " ", 0x40, 0, 1, 0, 0, 0, 0).U16(228, 10).Text(230, "hello")});
+         Record(1255)
+             .Head("Msg", 7, 0, " ", 0x40, 0, /*global=*/1, 0, 0, /*publicAccess=*/0, /*publicWrites=*/0)
+             .U16(228, 10)
+             .Text(230, "hello")});
     cases.push_back(
         {"string value with an escape-like text is stored unchanged",
          [] {
@@ -95,7 +105,10 @@ std::vector<RecordCase> RecordCases() {
              return std::unique_ptr<NxLumenItem>(std::move(item));
          },
          Loader<NxStringVariable>(),
-         Record(1255).Head("Esc", 8, 0, " ", 0x40, 0, 1, 0, 0, 0, 0).U16(228, 10).Text(230, "a\\41b")});
+         Record(1255)
+             .Head("Esc", 8, 0, " ", 0x40, 0, /*global=*/1, 0, 0, /*publicAccess=*/0, /*publicWrites=*/0)
+             .U16(228, 10)
+             .Text(230, "a\\41b")});
     return cases;
 }
 
@@ -127,7 +140,8 @@ TEST(VariableRecords, RecordConstructorStartsTheRepresentationCounterAtZero) {
 
 TEST(VariableRecords, TimerTypeTextFollowsTheRecordsMask) {
     for (const auto& [word3, text] : {std::pair{0x20u, "Down Timer"}, std::pair{0x2000u, "Up Timer"}}) {
-        const Record record = Record(266).Head("T", 1, 0, " ", word3, 0, 1, 0, 0, 0, 0);
+        const Record record = Record(266).Head("T", 1, 0, " ", word3, 0, /*global=*/1, 0, 0,
+                                               /*publicAccess=*/0, /*publicWrites=*/0);
         const NxTimerVariable timer(record.Bytes());
         EXPECT_EQ(timer.GetTypeText(), text);
         EXPECT_EQ(timer.IsDownTimer(), word3 == 0x20u);
@@ -159,10 +173,11 @@ TEST(VariableRecords, IntegerTextsUpTo29CharactersRoundTripLongerOnesBecomeTheNu
 }
 
 TEST(VariableRecords, CommunicationHandleLoadsTheWholeWidthOfItsField) {
-    const Record record = Record(1255)
-                              .Head("Port", 2, 0, " ", 0x40000, 0, 1, 0, 0, 0, 0)
-                              .U16(228, 1024)
-                              .Text(230, "tcp:1.2.3.4:22");
+    const Record record =
+        Record(1255)
+            .Head("Port", 2, 0, " ", 0x40000, 0, /*global=*/1, 0, 0, /*publicAccess=*/0, /*publicWrites=*/0)
+            .U16(228, 1024)
+            .Text(230, "tcp:1.2.3.4:22");
     const NxStreamVariable handle(record.Bytes());
     EXPECT_EQ(handle.GetInitializeValue().GetLength(), 1024);
     NxLumenString text;
@@ -175,12 +190,18 @@ TEST(VariableRecords, CommunicationHandleLoadsTheWholeWidthOfItsField) {
 
 TEST(VariableRecords, ValuesNeverReadOrWritePastTheValueField) {
     // A handle record claiming a width of 65535 reads at most the field's 1024 text bytes.
-    Record wideHandle = Record(1255).Head("Port", 2, 0, " ", 0x40000, 0, 1, 0, 0, 0, 0).U16(228, 0xFFFF);
+    Record wideHandle =
+        Record(1255)
+            .Head("Port", 2, 0, " ", 0x40000, 0, /*global=*/1, 0, 0, /*publicAccess=*/0, /*publicWrites=*/0)
+            .U16(228, 0xFFFF);
     wideHandle.Text(230, std::string(1025, 'x'));
     EXPECT_EQ(NxStreamVariable(wideHandle.Bytes()).GetInitializeValue().GetLength(), 1024);
 
     // A string record without a NUL in its field gives a 1024-byte value.
-    Record full = Record(1255).Head("S", 1, 0, " ", 0x40, 0, 1, 0, 0, 0, 0).U16(228, 2000);
+    Record full =
+        Record(1255)
+            .Head("S", 1, 0, " ", 0x40, 0, /*global=*/1, 0, 0, /*publicAccess=*/0, /*publicWrites=*/0)
+            .U16(228, 2000);
     full.Text(230, std::string(1025, 'y'));
     EXPECT_EQ(NxStringVariable(full.Bytes()).GetInitializeValue().GetLength(), 1024);
 

@@ -37,5 +37,5 @@ bool IsReservedScriptName(std::string_view name, int includeSubroutines) {
         return false;
     const NxDefinitionLists& lists = app->GetDefinitionLists();
     return IsCommandScriptName(lists.m_Actions, name, includeSubroutines != 0) ||
-           IsCommandScriptName(lists.m_Conditions, name, true);
+           IsCommandScriptName(lists.m_Conditions, name, /*includeSubroutines=*/true);
 }

@@ -141,7 +141,7 @@ std::string NormalSpec(const Conversion& c, bool withWidth, const char* length, 
 }
 
 std::string FormatInteger(const Conversion& c, va_list& ap) {
-    const std::string spec = NormalSpec(c, true, "ll", c.type);
+    const std::string spec = NormalSpec(c, /*withWidth=*/true, "ll", c.type);
     if (c.type == 'd' || c.type == 'i') {
         long long value = 0;
         switch (c.size) {
@@ -329,7 +329,7 @@ void AppendFloat(std::string& out, const Conversion& c, double value) {
     const char* prefix = std::signbit(value) ? "-" : c.plus ? "+" : c.space ? " " : "";
     if (!std::isfinite(value)) {
         const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        AppendPadded(out, c, prefix, body, false);
+        AppendPadded(out, c, prefix, body, /*zeroAllowed=*/false);
         return;
     }
     const Decimal d = ToDecimal(std::fabs(value));
@@ -341,21 +341,21 @@ void AppendFloat(std::string& out, const Conversion& c, double value) {
         body = FormatExponent(d, precision, c.alt, upper);
     else
         body = FormatGeneral(d, precision, c.alt, upper);
-    AppendPadded(out, c, prefix, body, true);
+    AppendPadded(out, c, prefix, body, /*zeroAllowed=*/true);
 }
 
 void AppendString(std::string& out, const Conversion& c, const char* text) {
     std::string_view body = text ? text : "(null)";
     if (c.precision >= 0 && body.size() > static_cast<size_t>(c.precision))
         body = body.substr(0, static_cast<size_t>(c.precision));
-    AppendPadded(out, c, {}, body, true);
+    AppendPadded(out, c, {}, body, /*zeroAllowed=*/true);
 }
 
 void AppendPointer(std::string& out, const Conversion& c, const void* pointer) {
     Conversion hex = c;
     hex.precision = 2 * sizeof(void*);
     hex.alt = hex.plus = hex.space = hex.zero = false;
-    out += CFormat(NormalSpec(hex, true, "ll", 'X'),
+    out += CFormat(NormalSpec(hex, /*withWidth=*/true, "ll", 'X'),
                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
 }
 
@@ -380,7 +380,7 @@ void AppendConversion(std::string& out, const Conversion& c, std::string_view ra
         return;
     case 'c': {
         const char ch = static_cast<char>(va_arg(ap, int));
-        AppendPadded(out, c, {}, std::string_view(&ch, 1), true);
+        AppendPadded(out, c, {}, std::string_view(&ch, 1), /*zeroAllowed=*/true);
         return;
     }
     case 's':
