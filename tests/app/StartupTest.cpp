@@ -2,6 +2,8 @@
 // the definition folder, on the offscreen platform, where every message box also goes to the
 // error output.
 
+#include "NxTestPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>

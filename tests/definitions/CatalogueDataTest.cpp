@@ -1,6 +1,7 @@
 // The shipped command catalogue, its groups and the type-mask bit names: the files load, and
 // they hold what the compiler, the script compiler and the editors rely on.
 
+#include "NxTestPaths.h"
 #include "definitions/NxActionDefinition.h"
 #include "definitions/NxActionGroupDefinition.h"
 #include "definitions/NxConditionDefinition.h"

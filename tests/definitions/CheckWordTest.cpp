@@ -1,5 +1,6 @@
 // The check words of the shipped definition files.
 
+#include "NxTestPaths.h"
 #include "platform/system/NxDefinitionFileCheck.h"
 #include "platform/text/NxTextFileReader.h"
 

@@ -1,6 +1,7 @@
 // The shipped hardware, event and reaction definition files: every file loads, and the files
 // agree with each other.
 
+#include "NxTestPaths.h"
 #include "application/NxLumenApp.h"
 #include "definitions/NxAnalogModuleDefinitionList.h"
 #include "definitions/NxDEXDefinitionList.h"
