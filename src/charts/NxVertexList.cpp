@@ -12,7 +12,7 @@ NxVertexList::~NxVertexList() {
 void NxVertexList::Serialize(NxArchive& ar) {
     if (ar.IsStoring()) {
         NxListArchive::StoreVersion(ar, "<NxVertexList>");
-        NxListArchive::StoreElements(ar, Slots());
+        NxListArchive::StoreElements(ar, Elements());
         NxXmlDump::CloseObject("</NxVertexList>");
         return;
     }
@@ -23,7 +23,7 @@ void NxVertexList::Serialize(NxArchive& ar) {
 
 std::unique_ptr<NxVertexList> NxVertexList::Clone() const {
     auto copy = std::make_unique<NxVertexList>();
-    for (const std::unique_ptr<NxConnectionVertex>& vertex : Slots())
+    for (const NxConnectionVertex* vertex : Elements())
         copy->AppendOwned(vertex->Clone());
     return copy;
 }
