@@ -11,6 +11,7 @@
 
 #include "core/NxLumenObjectList.h"
 #include "platform/gdi/NxGdiTypes.h"
+#include "platform/text/NxNoCase.h"
 
 class NxGraphicDocument;
 class NxLumenDefaults;
