@@ -1,5 +1,6 @@
 #include "charts/NxConnectionVertex.h"
 
+#include "core/NxLumenBaseGraphic.h"
 #include "core/NxXmlDump.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/gdi/NxGdiArchive.h"
@@ -11,6 +12,7 @@ NxConnectionVertex::~NxConnectionVertex() = default;
 void NxConnectionVertex::Serialize(NxArchive& ar) {
     if (ar.IsLoading()) {
         ar >> m_ptCoord;
+        NxLumenBaseGraphic::CheckCoordinates(ar, {m_ptCoord.x, m_ptCoord.y});
         return;
     }
     ar << m_ptCoord;

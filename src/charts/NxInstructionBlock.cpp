@@ -17,6 +17,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -491,8 +492,13 @@ void NxInstructionBlock::TakeLookFromDefaults(const DefaultsGroup& group, NxGrap
     m_fontDescriptionFont = group.font;
     m_crefDescriptionFontColor = group.fontColor;
     m_DescriptionJustification = group.justification;
-    MoveToRect({m_rectBounding.left, m_rectBounding.top, m_rectBounding.left + group.size.cx,
-                m_rectBounding.top + group.size.cy},
+    // Sizes come from files and settings: the far corner stays within the chart.
+    auto farEdge = [](int32_t edge, int32_t size) {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(edge) + size, -kMaxCoordinate, kMaxCoordinate));
+    };
+    MoveToRect({m_rectBounding.left, m_rectBounding.top, farEdge(m_rectBounding.left, group.size.cx),
+                farEdge(m_rectBounding.top, group.size.cy)},
                document);
 }
 

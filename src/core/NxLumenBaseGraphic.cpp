@@ -33,11 +33,19 @@ void NxLumenBaseGraphic::Serialize(NxArchive& ar) {
     } else {
         ar.GetObjectSchema(); // every schema holds the same fields
         ar >> m_rectBounding >> m_crefColor;
+        CheckCoordinates(
+            ar, {m_rectBounding.left, m_rectBounding.top, m_rectBounding.right, m_rectBounding.bottom});
     }
     ar.SerializeClass(NX_RUNTIME_CLASS(NxLumenObject));
     NxLumenObject::Serialize(ar);
     if (ar.IsStoring())
         NxXmlDump::CloseObject("</NxLumenBaseGraphic>");
+}
+
+void NxLumenBaseGraphic::CheckCoordinates(NxArchive& ar, std::initializer_list<int32_t> values) {
+    for (int32_t value : values)
+        if (value < -kMaxCoordinate || value > kMaxCoordinate)
+            ar.Fail(NxArchiveException::badCount, "a chart coordinate lies outside the chart");
 }
 
 int NxLumenBaseGraphic::HitTest(NxPoint point) const {

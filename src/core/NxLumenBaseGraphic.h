@@ -9,10 +9,14 @@
 //
 // Stored form (schema 2; every schema reads the same): the rectangle as 16 bytes (left, top,
 // right, bottom), the colour as a DWORD, then the class record and part of NxLumenObject.
+// Coordinates read from outside lie within +/- kMaxCoordinate or the archive is refused, so the
+// geometry (widths, grab squares, hit bands) never leaves the 32-bit range.
 
 #include "core/NxLumenObject.h"
 #include "platform/gdi/NxColor.h"
 #include "platform/gdi/NxGdiTypes.h"
+
+#include <initializer_list>
 
 class NxGraphicDocument;
 class NxPainter;
@@ -20,6 +24,11 @@ class NxPainter;
 class NxLumenBaseGraphic : public NxLumenObject {
     NX_DECLARE_SERIAL(NxLumenBaseGraphic)
 public:
+    // The largest distance from 0 of a chart coordinate read from a file or the clipboard.
+    static constexpr int32_t kMaxCoordinate = 1 << 29;
+    // Raises the archive error for a point outside that range.
+    static void CheckCoordinates(NxArchive& ar, std::initializer_list<int32_t> values);
+
     // The rectangle (0, 0, 0, 0), colour 0, no name, id -1 (creation by the archive).
     NxLumenBaseGraphic();
     // The rectangle as given (not normalised), colour 0, no name, id -1.

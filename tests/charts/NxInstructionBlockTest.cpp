@@ -134,6 +134,31 @@ TEST(NxInstructionBlock, ArchiveHasItsGoldenBytesAndNeverKeepsBreakpoints) {
     NxInstructionBlock::BlockDefaultFont() = initial;
 }
 
+TEST(NxInstructionBlock, ConditionBlockWritesItsThreeFieldsBeforeTheBlockPart) {
+    std::unique_ptr<NxConditionBlock> block = MakeBlock<NxConditionBlock>(2, {0, 0, 96, 64});
+    block->SetExit(2);
+    block->SetOperatorType(NxConditionBlock::operatorOr);
+    NxArchive out;
+    out.WriteObject(block.get());
+    NxGoldenBytes head;
+    head.NewClass(3, "NxConditionBlock").I32(0).I32(1).I32(1).NewClass(2, "NxInstructionBlock");
+    const std::vector<uint8_t>& bytes = out.GetBuffer();
+    ASSERT_GT(bytes.size(), head.Get().size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(head.Get().size())),
+              head.Get());
+
+    NxArchive in(bytes);
+    std::unique_ptr<NxConditionBlock> loaded(in.ReadObjectAs<NxConditionBlock>());
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(loaded->IsTrueExitUsed(), 0);
+    EXPECT_EQ(loaded->IsFalseExitUsed(), 1);
+    EXPECT_EQ(loaded->GetOperatorType(), 1);
+    EXPECT_EQ(loaded->GetRectBounding(), (NxRect{0, 0, 96, 64}));
+    NxArchive again;
+    again.WriteObject(loaded.get());
+    EXPECT_EQ(again.GetBuffer(), bytes);
+}
+
 TEST(NxInstructionBlock, ASubroutineDocumentGivesItsIdAsTheOwnerOnLoad) {
     const NxGoldenBytes bytes = GoldenBytes(NxLumenDefaults::FactoryFont());
     struct Case {

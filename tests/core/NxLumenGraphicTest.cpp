@@ -268,6 +268,12 @@ TEST(NxLumenGraphic, ArchiveHasItsGoldenBytesAndLoadsUnselected) {
     EXPECT_FALSE(loaded->IsSelected());
     EXPECT_EQ(loaded->GetExtent(), loaded->GetRectBounding());
 
+    // A coordinate far outside any chart is damage, as a short archive is.
+    NxGoldenBytes far;
+    far.NewClass(2, "NxLumenGraphic").NewClass(2, "NxLumenBaseGraphic").I32(0).I32(0).I32(1 << 30).I32(10);
+    NxArchive farIn(far.Get());
+    EXPECT_THROW(delete farIn.ReadObjectAs<NxLumenGraphic>(), NxArchiveException);
+
     const std::vector<uint8_t>& bytes = GraphicBytes().Get();
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         NxArchive short_(bytes.data(), cut);

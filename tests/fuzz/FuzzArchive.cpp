@@ -1,8 +1,16 @@
 // Archives and tag-database records: any bytes read as an archived object and as the record of
 // every item kind (I/O units and the point base included). Reading either fails cleanly or gives an item
-// whose code, texts and reports can be produced, and that stores and reads back to the same bytes.
+// whose code, texts and reports can be produced (a chart graphic: its drawing, hit tests, texts and
+// reports), and that stores and reads back to the same bytes.
 
 #include "FuzzSupport.h"
+
+#include "../fakes/NxRecordingPainter.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxChart.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
+#include "platform/gdi/NxRegion.h"
 
 #include "core/NxLumenItem.h"
 #include "core/NxLumenItemList.h"
@@ -58,6 +66,52 @@ void Exercise(NxLumenItem& item) {
     Require(item.Clone() != nullptr, "an item copies");
 }
 
+// Everything a chart graphic does with its fields: drawing at several zooms (selected and as
+// the debugger position), hit tests, texts and report entries.
+void ExerciseGraphic(NxLumenGraphic& graphic) {
+    for (int selected : {0, 1}) {
+        graphic.Select(selected, nullptr);
+        for (float zoom : {1.0f, 0.5f, 0.1f}) {
+            NxRecordingPainter painter;
+            graphic.Draw(painter, zoom, -100, 50, 1);
+            graphic.DrawOutline(painter, zoom, 0, 0);
+        }
+        const NxRect extent = graphic.GetExtent();
+        graphic.HitTest(extent.TopLeft());
+        graphic.HitTest({(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
+    }
+    graphic.AlignToGrid(nullptr);
+    NxLumenDefaults defaults;
+    graphic.SaveAsDefaults(defaults);
+    graphic.SetPropertiesFromDefaults(defaults, nullptr);
+    NxPlainTextReport report;
+    if (auto* block = dynamic_cast<NxInstructionBlock*>(&graphic)) {
+        block->SetIsCurrentBlock(1);
+        NxRecordingPainter painter;
+        block->Draw(painter, 1.0f, 0, 0, 1);
+        NxLumenString title;
+        NxLumenString body;
+        block->GetTipText(title, body);
+        block->GetNearestConnectionPoint(0, 0);
+        block->HasFreeExit();
+    }
+    if (auto* action = dynamic_cast<NxActionBlock*>(&graphic))
+        action->WriteReportEntry(report);
+    if (auto* condition = dynamic_cast<NxConditionBlock*>(&graphic))
+        condition->WriteReportEntry(report);
+    if (auto* connection = dynamic_cast<NxConnection*>(&graphic)) {
+        NxRect box;
+        connection->GetLabelRect(box);
+        NxRegion region;
+        connection->GetUpdateRegion(region);
+        connection->HitTestVertex(0, 0);
+        NxRecordingPainter painter;
+        connection->DrawRubberBand(2, 10, 10, 0xFFFFFF, painter, 1.0f, 0, 0);
+        connection->MoveVertices(NxConnection::allVertices, 8, -8);
+    }
+    Require(graphic.Clone() != nullptr, "a graphic copies");
+}
+
 std::vector<uint8_t> Store(const NxObject& object) {
     NxArchive out;
     out.WriteObject(&object);
@@ -76,6 +130,9 @@ void ReadArchive(const uint8_t* data, size_t size) {
         return;
     if (auto* item = dynamic_cast<NxLumenItem*>(object.get()))
         Exercise(*item);
+    // A graphic is exercised on a copy: its drawing operations may change what it stores.
+    if (auto* graphic = dynamic_cast<NxLumenGraphic*>(object.get()))
+        ExerciseGraphic(*graphic->Clone());
     // What was read stores, reads back and stores to the same bytes.
     const std::vector<uint8_t> stored = Store(*object);
     std::unique_ptr<NxObject> again;
@@ -129,6 +186,7 @@ void ReadRecords(const uint8_t* data, size_t size) {
         Kind<NxDigitalIoUnit>(),
         Kind<NxAnalogIoUnit>(),
         Kind<NxDigitalAnalogIoUnit>(),
+        Kind<NxChart>(),
         {NxIoPoint::kPointPartSize,
          [](std::span<const uint8_t> record) { return std::make_unique<NxIoPoint>(record); }},
     };

@@ -4,6 +4,10 @@
 
 #include "FuzzSupport.h"
 
+#include "charts/NxActionBlock.h"
+#include "charts/NxChart.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxVintraString.h"
@@ -94,6 +98,9 @@ std::vector<std::unique_ptr<NxLumenItem>> EveryItemKind() {
     auto literal = Named(std::make_unique<NxStringLiteral>(), "", 13);
     literal->SetValue(NxVintraString(text, 5));
     items.push_back(std::move(literal));
+    auto chart = Named(std::make_unique<NxChart>(), "Main", 14);
+    chart->m_nZoom = 75;
+    items.push_back(std::move(chart));
     return items;
 }
 
@@ -124,6 +131,31 @@ void ArchiveSeeds() {
     action->SetIdOfDefinition(101);
     action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(NxTypeMask(0, 0, 0, 0x8, 0), 2, 1));
     Write("archive", QStringLiteral("action"), Store(*action));
+
+    // Chart graphics: an action block with an instruction, a condition block, a connection
+    // with a bend, and the defaults record.
+    NxActionBlock block({16, 32, 112, 80}, NxLumenDefaults::FactoryFont(), 0, 1, 0xFFC080);
+    block.SetName("Fill\ntank");
+    block.SetId(1);
+    block.SetExit(1);
+    block.GetInstructionList().AddTail(std::move(action));
+    Write("archive", QStringLiteral("action-block"), Store(block));
+    NxConditionBlock condition({16, 128, 112, 192}, NxLumenDefaults::FactoryFont(), 0, 2, 0xC0FF80);
+    condition.SetName("Full?");
+    condition.SetId(2);
+    condition.SetOperatorType(1);
+    Write("archive", QStringLiteral("condition-block"), Store(condition));
+    NxConnection connection;
+    connection.SetId(3);
+    connection.SetSourceKind(1);
+    connection.SetSourceBlockId(1);
+    connection.SetDestinationKind(2);
+    connection.SetDestinationBlockId(2);
+    connection.AddVertex(64, 80);
+    connection.AddVertex(64, 104);
+    connection.AddVertex(64, 128);
+    Write("archive", QStringLiteral("connection"), Store(connection));
+    Write("archive", QStringLiteral("defaults"), Store(NxLumenDefaults()));
 }
 
 // I/O units of the three kinds (a 64-channel rack with points, group words and host names) and
