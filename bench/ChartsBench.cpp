@@ -2,9 +2,10 @@
 // chart scope (10,000 graphics).
 //
 // Drawing goes through the painter (NxQtPainter over QPainter) on a 3000 x 1000 image at zoom
-// 0.25 (block names drawn, numbers not, arrow heads drawn). Baseline in the same run: a bare
-// QPainter loop drawing the same primitives with the same coordinate mapping, pens, brushes and
-// fonts, set only where they change, as a hand-written view would.
+// 0.25 (block names measured and drawn, numbers not, arrow heads drawn). Baseline in the same
+// run: a bare QPainter loop of the same primitives (rectangle, name measured then drawn,
+// polyline, arrow polygon) with the same coordinate mapping, pens, brushes and fonts, as a
+// hand-written view would draw them: the difference is what the painter layer costs.
 //
 // Hit tests: the database's front-to-back hit test at a point that hits the back-most graphic
 // (a walk over all 10,000) and at a point that hits nothing.
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -119,6 +121,7 @@ void BM_DrawBareQPainter(benchmark::State& state) {
     QFont font("Arial");
     font.setPixelSize(2);
     font.setBold(true);
+    const QFontMetrics metrics(font);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);

@@ -177,6 +177,14 @@ const NxQtPainter::MadeFont& NxQtPainter::CurrentFont() {
     return m_fonts.back();
 }
 
+const QString& NxQtPainter::ToQText(std::string_view text) {
+    if (text != m_lastText) {
+        m_lastText.assign(text);
+        m_lastQText = NxCodePage::ToQString(text);
+    }
+    return m_lastQText;
+}
+
 // ---- Drawing ----
 
 void NxQtPainter::PrepareFigure() {
@@ -300,7 +308,7 @@ void NxQtPainter::FrameRect(const NxRect& rect, const NxBrush& brush) {
 
 int NxQtPainter::DrawText(std::string_view text, NxRect& rect, uint32_t format) {
     const MadeFont& made = CurrentFont();
-    const QString qtext = NxCodePage::ToQString(text);
+    const QString& qtext = ToQText(text);
     const int flags = QtTextFlags(format);
     if (format & DT_CALCRECT) {
         const int width = (format & DT_SINGLELINE) || !(format & (DT_WORDBREAK | DT_EDITCONTROL))
@@ -336,7 +344,7 @@ int NxQtPainter::DrawText(std::string_view text, NxRect& rect, uint32_t format) 
 
 NxSize NxQtPainter::GetTextExtent(std::string_view text) {
     const MadeFont& made = CurrentFont();
-    return {made.metrics.horizontalAdvance(NxCodePage::ToQString(text)), made.metrics.height()};
+    return {made.metrics.horizontalAdvance(ToQText(text)), made.metrics.height()};
 }
 
 // ---- Clipping ----

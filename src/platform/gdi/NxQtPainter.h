@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QRegion>
 
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -71,6 +72,9 @@ private:
         QFontMetrics metrics;
     };
     const MadeFont& CurrentFont();
+    // The text as Qt holds it; a block measures its name before drawing it, so the last text
+    // converted is kept.
+    const QString& ToQText(std::string_view text);
 
     QPainter& m_painter;
     bool m_bPrinting;
@@ -101,6 +105,8 @@ private:
     // Fonts made for the descriptions selected lately (a few blocks share a few fonts).
     std::vector<MadeFont> m_fonts;
     int m_nFont = -1;
+    std::string m_lastText;
+    QString m_lastQText;
     // The clip region in device pixels while clipping.
     bool m_bClipping = false;
     bool m_bClipIsRect = false;
