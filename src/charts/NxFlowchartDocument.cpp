@@ -7,6 +7,8 @@
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "items/NxDeletedItemList.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
@@ -160,6 +162,8 @@ int NxFlowchartDocument::SaveModified() {
         if (strategy)
             strategy->RestoreChartDeletedItems(m_Id);
         app->GetDataDude().RemoveDocumentReferences(m_Id);
+        if (NxDeletedItemsDocumentSeam* deleted = NxGetDeletedItemsDocument())
+            deleted->GetDeletedItems().RemoveDocumentReferencesOfAll(m_Id);
         if (strategy)
             strategy->RemoveChangedChart(m_Id);
     }

@@ -37,6 +37,11 @@ public:
         for (T* item = this->GetFirst(); item; item = this->GetNext())
             item->PrepareReferenceCount();
     }
+    // Every item drops the references counted for the document (-1: for every document).
+    void RemoveDocumentReferencesOfAll(int documentId) {
+        for (size_t i = 0; i < this->GetCount(); ++i)
+            this->GetAt(i)->RemoveDocumentReferences(documentId);
+    }
 
     // A new item list with the same mask, sort mode, next id and folder and a copy of every
     // item, owned by the caller.

@@ -8,6 +8,7 @@
 #include "core/NxPlainTextReport.h"
 #include "definitions/NxActionDefinition.h"
 #include "definitions/NxDefinitionLists.h"
+#include "items/NxDeletedItemList.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 
@@ -182,6 +183,12 @@ TEST_F(FlowchartDocumentTest, SaveQuestionSavesDiscardsOrCancels) {
         ->GetAt(0)
         ->AddReference(kChartId);
 
+    auto deleted = std::make_unique<NxLumenItem>();
+    deleted->SetName("Gone");
+    deleted->SetId(2);
+    deleted->AddReference(kChartId);
+    strategy.AddDeletedItem(std::move(deleted));
+
     doc.SetModifiedFlag(1);
     app.messages->QueueAnswer(IDCANCEL);
     EXPECT_EQ(doc.SaveModified(), 0);
@@ -204,6 +211,8 @@ TEST_F(FlowchartDocumentTest, SaveQuestionSavesDiscardsOrCancels) {
     std::unique_ptr<NxLumenItem> item;
     db().FindItemById(item, 1, variable.GetTypeMask(), NxScopeStrategy, -1);
     EXPECT_EQ(item->GetDocumentReferences().GetCount(), 0u) << "the chart's references are dropped";
+    EXPECT_EQ(strategy.GetDeletedItems().GetAt(0)->GetDocumentReferences().GetCount(), 0u)
+        << "also those of the deleted items";
 }
 
 TEST(NxFlowchartDocument, NewDocumentsStartFromTheStrategysDefaultsOrTheProgramsOnes) {
