@@ -160,11 +160,13 @@ void BM_DrawBareQPainter(benchmark::State& state) {
             NxRect text = BlockRect(i);
             text.InflateRect(-1, -1);
             const NxRect t = LogicalToDeviceRect(text, kZoom, 0, 0);
+            const QString name = NxCodePage::ToQString("Block " + std::to_string(i));
+            // The blocks measure a name to choose between one line and a wrapped text.
+            benchmark::DoNotOptimize(metrics.horizontalAdvance(name));
             p.setFont(font);
             p.setPen(Qt::black);
             p.drawText(QRect(t.left, t.top, t.Width(), t.Height()),
-                       Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                       NxCodePage::ToQString("Block " + std::to_string(i)));
+                       Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, name);
         }
     }
     state.SetItemsProcessed(state.iterations() * 2 * kBlocks);
