@@ -4,10 +4,28 @@
 
 #include "charts/NxFlowchartDocument.h"
 
+#include <cstdint>
+
 class CSubroutineDoc : public NxFlowchartDocument {
 public:
     CSubroutineDoc() = default;
     explicit CSubroutineDoc(int subroutineId) : NxFlowchartDocument(subroutineId) {}
     Kind GetArchiveDocumentKind() const override { return Kind::Subroutine; }
     int GetScopeKind() const override { return 2; }
+
+    // The subroutine's feature-flag word (the strategy's bits); bits are only ever added, and
+    // adding always marks the document modified.
+    uint32_t GetFeatureFlags() const { return m_nDisplayFilters; }
+    void AddFeatureFlags(uint32_t bits) {
+        m_nDisplayFilters |= bits;
+        SetModifiedFlag(1);
+    }
+    // The count of calls to other subroutines that the subroutine's script and instruction
+    // references hold.
+    int GetNumSubsCalledByThisSub() const { return m_nNumSubsCalledByThisSub; }
+    void SetNumSubsCalledByThisSub(int count) { m_nNumSubsCalledByThisSub = count; }
+
+protected:
+    int32_t m_nNumSubsCalledByThisSub = 0;
+    uint32_t m_nDisplayFilters = 0;
 };

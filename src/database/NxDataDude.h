@@ -118,6 +118,13 @@ public:
     // The stored item itself (no copy) of that name in any list of the scope, for a name test;
     // null for an empty name.
     NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
+    // The stored item itself (no copy) of that name (without regard to case) in the first of
+    // the lists that the masks select, tried in the masks' order; a list that two masks select
+    // is searched once. foundAt (when given) receives the index of the mask whose list holds
+    // it. For reading on the user-interface thread, which makes every change: valid until the
+    // next change. Null (foundAt -1) when no such list holds the name.
+    NxLumenItem* FindStoredItemByName(const NxLumenString& name, const NxTypeMask* masks, int maskCount,
+                                      int kind, int scopeId, int* foundAt = nullptr);
     // 1 when the selected list holds the name (ignoreCase 1: without regard to case).
     int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
                          int ignoreCase) override;

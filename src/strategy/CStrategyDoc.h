@@ -121,11 +121,34 @@ public:
     // 0: the position may be used. Nothing asks the user yet, so every position may.
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
 
+    // ---- Options the compilers read ----
+
+    // The feature-flag word: 0x1 QA asserts, 0x2 legacy Ethernet I/O, 0x4 legacy HDD, 0x8
+    // legacy Vintra, 0x40 and 0x10000 controller redundancy.
+    uint32_t GetFeatureFlags() const { return m_nFeatureFlags; }
+    // ORs the bits in; a new bit marks the document modified.
+    void AddFeatureFlags(uint32_t bits) {
+        if ((m_nFeatureFlags | bits) != m_nFeatureFlags)
+            SetModifiedFlag(1);
+        m_nFeatureFlags |= bits;
+    }
+    // 0 Full Debug, 1 Minimal Debug (no "LINE.NUM" marks in the generated code).
+    enum DebugLevel { FullDebug = 0, MinimalDebug = 1 };
+    int GetDebugLevel() const { return m_nDebugLevel; }
+    void SetDebugLevel(int level) { m_nDebugLevel = level; }
+    // Set by the build when a used subroutine calls further subroutines: subroutines are then
+    // compiled under their short names and called through their pointer words.
+    int GetUseShortSubroutineNames() const { return m_bUseShortSubroutineNames; }
+    void SetUseShortSubroutineNames(int use) { m_bUseShortSubroutineNames = use; }
+
 protected:
     CStrategyDocChanges m_Changes;
     std::string m_strTitle;
     int32_t m_nMode = 0;
     NxLumenDefaults m_Defaults{NxLumenDefaults::strategy};
+    uint32_t m_nFeatureFlags = 0;
+    int32_t m_nDebugLevel = FullDebug;
+    int32_t m_bUseShortSubroutineNames = 0;
     std::unique_ptr<NxPublicAccessRepresentationList> m_pPublicAccessList;
     std::unique_ptr<NxControllerPorts> m_pControllerPorts;
     std::unique_ptr<NxChannelRenumbering> m_pChannelRenumbering;

@@ -1,0 +1,28 @@
+#include "compiler/script/ScriptText.h"
+
+void AppendScriptFormat(std::string& out, std::string_view format, std::string_view text) {
+    size_t at = 0;
+    while (at < format.size()) {
+        const size_t percent = format.find('%', at);
+        if (percent == std::string_view::npos || percent + 1 >= format.size()) {
+            out.append(format.substr(at));
+            return;
+        }
+        out.append(format.substr(at, percent - at));
+        const char conversion = format[percent + 1];
+        if (conversion == 's')
+            out.append(text);
+        else if (conversion == '%')
+            out += '%';
+        else
+            out.append(format.substr(percent, 2));
+        at = percent + 2;
+    }
+}
+
+std::string FillScriptFormat(std::string_view format, std::string_view text) {
+    std::string out;
+    out.reserve(format.size() + text.size());
+    AppendScriptFormat(out, format, text);
+    return out;
+}

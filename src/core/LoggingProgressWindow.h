@@ -1,0 +1,20 @@
+#pragma once
+// The progress window of a strategy build: a progress window that also keeps a log of the
+// build's messages and counts its errors and warnings. The build, the instruction code emitter
+// and the script compiler report their checks through it ("    ERROR - ", "    WARNING - "
+// lines). The user interface provides the window; tests and batch runs use
+// ScriptedLoggingProgressWindow.
+
+#include "core/ProgressService.h"
+
+#include <string>
+
+class LoggingProgressWindow : public ProgressWindow {
+public:
+    // Appends "    WARNING - " and the text to the log and counts one warning.
+    virtual void AddWarning(const std::string& text) = 0;
+    // Appends "    ERROR - " and the text to the log and counts one error.
+    virtual void AddError(const std::string& text) = 0;
+    virtual int GetWarningCount() const = 0;
+    virtual int GetErrorCount() const = 0;
+};
