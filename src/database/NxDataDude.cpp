@@ -1,12 +1,12 @@
 #include "database/NxDataDude.h"
 
-#include "core/NxTypeMaskWords.h"
-#include "database/NxAppDatabase.h"
 #include "database/NxFlowchartDocumentSeam.h"
+#include "database/NxAppDatabase.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "database/NxScriptBlockReferences.h"
-#include "database/NxStrategyDocumentSeam.h"
 #include "database/NxStrategyTree.h"
+#include "database/NxStrategyDocumentSeam.h"
 
 #include <algorithm>
 
@@ -275,32 +275,6 @@ NxLumenItem* NxDataDude::FindNameInScope(const NxLumenString& name, int kind, in
     return nullptr;
 }
 
-NxLumenItem* NxDataDude::FindStoredItemByName(const NxLumenString& name, const NxTypeMask* masks,
-                                              int maskCount, int kind, int scopeId, int* foundAt) {
-    if (foundAt)
-        *foundAt = -1;
-    auto lock = Lock();
-    NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
-    if (!lists)
-        return nullptr;
-    // At most one search per list: a name a list does not hold stays absent for the later masks.
-    ItemList* searched[32];
-    int searchedCount = 0;
-    for (int m = 0; m < maskCount; ++m) {
-        ItemList* list = lists->FindListForType(masks[m]);
-        if (!list || std::find(searched, searched + searchedCount, list) != searched + searchedCount)
-            continue;
-        if (NxLumenItem* found = list->FindByName(name)) {
-            if (foundAt)
-                *foundAt = m;
-            return found;
-        }
-        if (searchedCount < 32)
-            searched[searchedCount++] = list;
-    }
-    return nullptr;
-}
-
 int NxDataDude::IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
                                  int ignoreCase) {
     auto lock = Lock();
@@ -419,15 +393,14 @@ int NxDataDude::TreeFlagFor(const NxLumenItem& item, NxStrategyDocumentSeam* doc
         return treeFlag;
     // An item of a subroutine shows in the tree only when the strategy includes the subroutine.
     const NxAppDatabase* app = NxGetAppDatabase();
-    const NxFlowchartDocumentSeam* subroutine =
-        app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
+    const NxFlowchartDocumentSeam* subroutine = app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
     if (!document || !subroutine)
         return 0;
     return document->FindIncludedSubroutine(subroutine->GetPathName()) ? 1 : 0;
 }
 
-int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind,
-                        int scopeId, int scriptFlag) {
+int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
+                        int scriptFlag) {
     auto lock = Lock();
     ItemList* list = FindList(item.GetTypeMask(), kind, scopeId);
     if (!list)

@@ -20,8 +20,8 @@
 // while the debugger may be running. A callout made while the lock is held must not wait for
 // the debugger thread; the chart retyping of UpdateItem runs without it.
 
-#include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphic.h"
+#include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxLumenItem.h"
 #include "core/NxNameUsage.h"
@@ -118,13 +118,6 @@ public:
     // The stored item itself (no copy) of that name in any list of the scope, for a name test;
     // null for an empty name.
     NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
-    // The stored item itself (no copy) of that name (without regard to case) in the first of
-    // the lists that the masks select, tried in the masks' order; a list that two masks select
-    // is searched once. foundAt (when given) receives the index of the mask whose list holds
-    // it. For reading on the user-interface thread, which makes every change: valid until the
-    // next change. Null (foundAt -1) when no such list holds the name.
-    NxLumenItem* FindStoredItemByName(const NxLumenString& name, const NxTypeMask* masks, int maskCount,
-                                      int kind, int scopeId, int* foundAt = nullptr);
     // 1 when the selected list holds the name (ignoreCase 1: without regard to case).
     int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
                          int ignoreCase) override;
@@ -168,8 +161,8 @@ public:
                 int scriptFlag);
     // Unlinks the item with the id and hands it over (null when none has it); with the tree
     // flag deletes its tree node. 1 when the list exists.
-    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask,
-                   NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId);
+    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask, NxStrategyDocumentSeam* document,
+                   int treeFlag, int kind, int scopeId);
     // As RemoveItem for the first item whose name equals the name exactly; then, with a
     // document, has the document update its views.
     int RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const NxLumenString& name, NxTypeMask mask,

@@ -14,23 +14,21 @@
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 
-ScriptCompileContext& GetScriptCompileContext() {
-    static ScriptCompileContext context;
-    return context;
-}
+ScriptCompileContext g_ScriptCompileContext;
 
 namespace {
 
-// The script text with every CR LF pair turned into LF; a lone CR stays.
-std::string WithLineFeeds(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+// Turns every CR LF pair of the text into LF; a lone CR stays.
+void ToLineFeeds(std::string& text) {
+    size_t to = text.find("\r\n");
+    if (to == std::string::npos)
+        return;
+    for (size_t from = to; from < text.size(); ++from) {
+        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
             continue;
-        result += text[i];
+        text[to++] = text[from];
     }
-    return result;
+    text.resize(to);
 }
 
 } // namespace
@@ -41,7 +39,10 @@ int BeginScriptCompile(const NxLumenGraphic* block, NxLumenString scriptText, Nx
     ScriptCompileContext& c = GetScriptCompileContext();
     if (c.open)
         return 0;
+    // A new context, keeping the storage of the last one for reuse.
+    std::vector<std::unique_ptr<TreeNodeStruct[]>> nodeChunks = std::move(c.nodeChunks);
     c = ScriptCompileContext();
+    c.nodeChunks = std::move(nodeChunks);
     c.open = true;
     c.application = NxGetAppDatabase();
     c.database = c.application ? &c.application->GetDataDude() : nullptr;
@@ -67,7 +68,8 @@ int BeginScriptCompile(const NxLumenGraphic* block, NxLumenString scriptText, Nx
     c.errorList = errorList;
     c.compileReport = compileReport;
     c.outputFile = outputFile;
-    c.source = WithLineFeeds(scriptText);
+    c.source = std::move(scriptText);
+    ToLineFeeds(c.source);
     return 1;
 }
 
@@ -76,12 +78,19 @@ void EndScriptCompile() {
     if (!c.open)
         return;
     FlushScriptOutput();
-    c.nodeChunks.clear();
-    c.nodesInLastChunk = 0;
-    c.tokenTexts.clear();
+    // The nodes are free again; their storage stays for the next compile.
+    c.chunkInUse = 0;
+    c.nodesInChunk = 0;
+    c.textBlocks.clear();
+    c.textBlockUsed = 0;
     c.errorList = nullptr;
     c.compileReport = nullptr;
     c.outputFile = nullptr;
+    // The marks outlive the text they view.
+    c.lastTokenText = c.lastToken.text;
+    c.lastToken.text = c.lastTokenText;
+    c.previousTokenText = c.previousToken.text;
+    c.previousToken.text = c.previousTokenText;
     c.source.clear();
     c.source.shrink_to_fit();
     c.readPosition = 0;
@@ -177,7 +186,7 @@ void ReportScriptError(std::string_view message) {
             text = NxFormat("line %d: syntax error", c.lastToken.line);
         else
             text = NxFormat("line %d: syntax error at or near \"%s\"", c.lastToken.line,
-                            c.lastToken.text.c_str());
+                            std::string(c.lastToken.text).c_str());
     } else {
         text = NxFormat("line %d: ", c.previousToken.line) + std::string(message);
     }

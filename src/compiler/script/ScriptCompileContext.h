@@ -13,7 +13,6 @@
 #include "core/NxLumenString.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +27,7 @@ class NxFlowchartDocument;
 class NxInstructionDefinition;
 class NxLumenGraphic;
 class NxLumenItem;
+template <class T> class NxLumenItemList;
 class NxTextFileWriter;
 
 // The list that shows a script's messages in the script editor: one entry per message, with
@@ -38,9 +38,10 @@ public:
     virtual void AddLine(const std::string& text, int line) = 0;
 };
 
-// One of the last two tokens that do not begin with a blank.
+// One of the last two tokens that do not begin with a blank. The text is a view of the
+// compile's copy of the script while the compile is open, and of a copy of its own afterwards.
 struct ScriptTokenMark {
-    std::string text;
+    std::string_view text;
     int line = 0;
     int column = 0;
 };
@@ -75,6 +76,8 @@ struct ScriptCompileContext {
     int64_t charactersScanned = 0;
     ScriptTokenMark lastToken;
     ScriptTokenMark previousToken;
+    std::string lastTokenText; // the texts of the two marks once the compile is closed
+    std::string previousTokenText;
     int trackedLine = 0; // line of the preceding tracked text
     ScriptTokenValue tokenValue;
     ScriptTokenLocation tokenLocation;
@@ -100,9 +103,27 @@ struct ScriptCompileContext {
     bool parseTrace = true;
 
     // ---- Per-compile storage ----
-    std::deque<std::string> tokenTexts; // texts the parser keeps on its stack
+    // The texts of name and literal tokens the parser keeps on its stack.
+    std::vector<std::unique_ptr<char[]>> textBlocks;
+    size_t textBlockSize = 0;
+    size_t textBlockUsed = 0;
+    // The tree nodes: chunks of nodes in use up to chunkInUse/nodesInChunk; a statement's nodes
+    // are reused once it is written, unless a for loop keeps its step for "next".
     std::vector<std::unique_ptr<TreeNodeStruct[]>> nodeChunks;
-    size_t nodesInLastChunk = 0;
+    size_t chunkInUse = 0;
+    size_t nodesInChunk = 0;
+    int openForLoops = 0;
+    // The item lists of the lookup scope that each set of kinds selects, resolved on first use.
+    struct ListSet {
+        struct Entry {
+            NxLumenItemList<NxLumenItem>* list;
+            int firstKind;
+        };
+        const NxTypeMask* kinds = nullptr;
+        int kindCount = 0;
+        std::vector<Entry> lists;
+    };
+    std::vector<ListSet> listSets;
     // Commands by script name (lower case), first in catalogue order, built on first use.
     bool commandIndexBuilt = false;
     std::unordered_map<std::string, const NxInstructionDefinition*> actionsByScriptName;
@@ -110,7 +131,10 @@ struct ScriptCompileContext {
 };
 
 // The context (open or not); its counters stay readable until the next BeginScriptCompile.
-ScriptCompileContext& GetScriptCompileContext();
+extern ScriptCompileContext g_ScriptCompileContext;
+inline ScriptCompileContext& GetScriptCompileContext() {
+    return g_ScriptCompileContext;
+}
 
 // Opens the context for one script block: the block (its id and name name the messages), a
 // copy of its text, the error list (or null), the output file (or null: the controller code is

@@ -13,8 +13,14 @@
 
 %code requires {
 #include "compiler/script/TreeNodeStruct.h"
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
+// A token's text as the parser keeps it: a piece of the compile's text store.
+struct ScriptTokenText {
+    const char* data;
+    size_t size;
+};
 }
 
 %code {
@@ -22,6 +28,9 @@ static int vslex(VSSTYPE* value, VSLTYPE* location);
 static void vserror(VSLTYPE* location, const char* message);
 static ScriptNodeLocation Where(const VSLTYPE& location) {
     return ScriptNodeLocation{location.first_line, location.first_column};
+}
+static std::string_view Text(const ScriptTokenText& text) {
+    return std::string_view(text.data, text.size);
 }
 }
 
@@ -35,7 +44,7 @@ static ScriptNodeLocation Where(const VSLTYPE& location) {
     int32_t int32;
     int64_t int64;
     float real;
-    const std::string* text;
+    ScriptTokenText text;
     TreeNodeStruct* node;
 }
 
@@ -88,8 +97,8 @@ StatementListOrEmpty
     ;
 
 StatementList
-    : Statement                                             { $$ = nullptr; }
-    | StatementList Statement                               { $$ = nullptr; }
+    : Statement                                             { ReleaseStatementNodes(); $$ = nullptr; }
+    | StatementList Statement                               { ReleaseStatementNodes(); $$ = nullptr; }
     | error                                                 { ScriptRecovered(); $$ = nullptr; }
     ;
 
@@ -109,7 +118,7 @@ Statement
     ;
 
 InlineForth
-    : INLINE_FORTH                                          { WriteInlineForth(*$1, @1.first_line); $$ = nullptr; }
+    : INLINE_FORTH                                          { WriteInlineForth(Text($1), @1.first_line); $$ = nullptr; }
     ;
 
 ProcedureCommand
@@ -120,12 +129,12 @@ ProcedureCommand
     ;
 
 CommandProcedureNoArgs
-    : COMMAND_PROCEDURE_NO_ARGS                             { $$ = FinishCommandNode(MakeCommandNode(*$1, Where(@1)));
+    : COMMAND_PROCEDURE_NO_ARGS                             { $$ = FinishCommandNode(MakeCommandNode(Text($1), Where(@1)));
                                                               CompileStatementTree($$); }
     ;
 
 CommandProcedure
-    : COMMAND_PROCEDURE                                     { if (!OpenCommand(*$1, Where(@1))) YYERROR; $$ = nullptr; }
+    : COMMAND_PROCEDURE                                     { if (!OpenCommand(Text($1), Where(@1))) YYERROR; $$ = nullptr; }
     ;
 
 FunctionCommand
@@ -136,11 +145,11 @@ FunctionCommand
     ;
 
 CommandFunctionNoArgs
-    : COMMAND_FUNCTION_NO_ARGS                              { $$ = FinishCommandNode(MakeCommandNode(*$1, Where(@1))); }
+    : COMMAND_FUNCTION_NO_ARGS                              { $$ = FinishCommandNode(MakeCommandNode(Text($1), Where(@1))); }
     ;
 
 CommandFunction
-    : COMMAND_FUNCTION                                      { if (!OpenCommand(*$1, Where(@1))) YYERROR; $$ = nullptr; }
+    : COMMAND_FUNCTION                                      { if (!OpenCommand(Text($1), Where(@1))) YYERROR; $$ = nullptr; }
     ;
 
 ArgumentList
@@ -157,8 +166,8 @@ ArgumentList
     ;
 
 ArgumentListError
-    : COMMAND_PROCEDURE_NO_ARGS                             { NoReturnValue(*$1); $$ = nullptr; }
-    | COMMAND_PROCEDURE                                     { NoReturnValue(*$1); $$ = nullptr; }
+    : COMMAND_PROCEDURE_NO_ARGS                             { NoReturnValue(Text($1)); $$ = nullptr; }
+    | COMMAND_PROCEDURE                                     { NoReturnValue(Text($1)); $$ = nullptr; }
     ;
 
 NumericExp
@@ -186,10 +195,10 @@ LogicalExp
     | NumericExp OP_GREATER NumericExp                      { $$ = MakeCompareNode($1, OP_GREATER, $3, Where(@2)); }
     | NumericExp OP_GREATER_EQ NumericExp                   { $$ = MakeCompareNode($1, OP_GREATER_EQ, $3, Where(@2)); }
     | StrIdentifier OP_EQUIV StrIdentifier                  { $$ = MakeCompareNode($1, OP_EQUIV, $3, Where(@2)); }
-    | VAR_PTR OP_EQUIV WORD_NULL                            { $$ = MakeCompareNode(MakeVariableNode(*$1, Where(@1)), OP_EQUIV, nullptr, Where(@1)); }
-    | WORD_NULL OP_EQUIV VAR_PTR                            { $$ = MakeCompareNode(nullptr, OP_EQUIV, MakeVariableNode(*$3, Where(@3)), Where(@3)); }
-    | TABLE_PTR '[' NumericExp ']' OP_EQUIV WORD_NULL       { $$ = MakeCompareNode(MakeTableNode(*$1, $3, Where(@1)), OP_EQUIV, nullptr, Where(@1)); }
-    | WORD_NULL OP_EQUIV TABLE_PTR '[' NumericExp ']'       { $$ = MakeCompareNode(nullptr, OP_EQUIV, MakeTableNode(*$3, $5, Where(@3)), Where(@3)); }
+    | VAR_PTR OP_EQUIV WORD_NULL                            { $$ = MakeCompareNode(MakeVariableNode(Text($1), Where(@1)), OP_EQUIV, nullptr, Where(@1)); }
+    | WORD_NULL OP_EQUIV VAR_PTR                            { $$ = MakeCompareNode(nullptr, OP_EQUIV, MakeVariableNode(Text($3), Where(@3)), Where(@3)); }
+    | TABLE_PTR '[' NumericExp ']' OP_EQUIV WORD_NULL       { $$ = MakeCompareNode(MakeTableNode(Text($1), $3, Where(@1)), OP_EQUIV, nullptr, Where(@1)); }
+    | WORD_NULL OP_EQUIV TABLE_PTR '[' NumericExp ']'       { $$ = MakeCompareNode(nullptr, OP_EQUIV, MakeTableNode(Text($3), $5, Where(@3)), Where(@3)); }
     ;
 
 AdditiveExp
@@ -278,21 +287,21 @@ BitwiseExp
     ;
 
 AssignmentStatement
-    : VAR_NUM '=' NumericExp ';'                            { CompileStatementTree(MakeAssignNode($3, '=', MakeVariableNode(*$1, Where(@1)), Where(@1))); $$ = nullptr; }
-    | TABLE_NUM '[' NumericExp ']' '=' NumericExp ';'       { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(*$1, $3, Where(@1)), Where(@1))); $$ = nullptr; }
-    | VAR_STR '[' NumericExp ']' '=' NumericExp ';'         { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(*$1, $3, Where(@1)), Where(@1))); $$ = nullptr; }
+    : VAR_NUM '=' NumericExp ';'                            { CompileStatementTree(MakeAssignNode($3, '=', MakeVariableNode(Text($1), Where(@1)), Where(@1))); $$ = nullptr; }
+    | TABLE_NUM '[' NumericExp ']' '=' NumericExp ';'       { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(Text($1), $3, Where(@1)), Where(@1))); $$ = nullptr; }
+    | VAR_STR '[' NumericExp ']' '=' NumericExp ';'         { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(Text($1), $3, Where(@1)), Where(@1))); $$ = nullptr; }
     ;
 
 PtrAssignmentStatement
-    : VAR_PTR '=' PointableIdentifier ';'                   { CompileStatementTree(MakePtrAssignNode($3, MakeVariableNode(*$1, Where(@1)), Where(@1))); $$ = nullptr; }
-    | VAR_PTR '=' TABLE_PTR '[' NumericExp ']' ';'          { CompileStatementTree(MakePtrAssignNode(MakeTableNode(*$3, $5, Where(@3)), MakeVariableNode(*$1, Where(@1)), Where(@1))); $$ = nullptr; }
-    | TABLE_PTR '[' NumericExp ']' '=' PointableIdentifier ';' { CompileStatementTree(MakePtrAssignNode($6, MakeTableNode(*$1, $3, Where(@1)), Where(@1))); $$ = nullptr; }
+    : VAR_PTR '=' PointableIdentifier ';'                   { CompileStatementTree(MakePtrAssignNode($3, MakeVariableNode(Text($1), Where(@1)), Where(@1))); $$ = nullptr; }
+    | VAR_PTR '=' TABLE_PTR '[' NumericExp ']' ';'          { CompileStatementTree(MakePtrAssignNode(MakeTableNode(Text($3), $5, Where(@3)), MakeVariableNode(Text($1), Where(@1)), Where(@1))); $$ = nullptr; }
+    | TABLE_PTR '[' NumericExp ']' '=' PointableIdentifier ';' { CompileStatementTree(MakePtrAssignNode($6, MakeTableNode(Text($1), $3, Where(@1)), Where(@1))); $$ = nullptr; }
     ;
 
 PointableIdentifier
     : WORD_NULL                                             { $$ = MakeInt32LiteralNode(0, Where(@1)); }
     | '&' NumVarIdentifier                                  { $$ = $2; }
-    | '&' VAR_STR                                           { $$ = MakeVariableNode(*$2, Where(@2)); }
+    | '&' VAR_STR                                           { $$ = MakeVariableNode(Text($2), Where(@2)); }
     | '&' ObjVarIdentifier                                  { $$ = $2; }
     ;
 
@@ -314,10 +323,10 @@ AssignmentError
     | VAR_STR '=' ObjVarIdentifier ';'                      { ReportScriptNodeError("Syntax error - cannot assign an object to a string.", $3); $$ = nullptr; }
     | VAR_STR '=' PtrTblIdentifier ';'                      { ReportScriptNodeError("Syntax error - cannot assign a pointer table to a string.", $3); $$ = nullptr; }
     | VAR_STR OP_ADD_ASSIGN NumericExp ';'                  { ReportScriptNodeError("Syntax error - cannot append a number to a string.", $3); $$ = nullptr; }
-    | VAR_NUM '=' COMMAND_PROCEDURE_NO_ARGS                 { NoReturnValue(*$3); $$ = nullptr; }
-    | VAR_NUM '=' COMMAND_PROCEDURE                         { NoReturnValue(*$3); $$ = nullptr; }
-    | VAR_STR '=' COMMAND_PROCEDURE_NO_ARGS                 { NoReturnValue(*$3); $$ = nullptr; }
-    | VAR_STR '=' COMMAND_PROCEDURE                         { NoReturnValue(*$3); $$ = nullptr; }
+    | VAR_NUM '=' COMMAND_PROCEDURE_NO_ARGS                 { NoReturnValue(Text($3)); $$ = nullptr; }
+    | VAR_NUM '=' COMMAND_PROCEDURE                         { NoReturnValue(Text($3)); $$ = nullptr; }
+    | VAR_STR '=' COMMAND_PROCEDURE_NO_ARGS                 { NoReturnValue(Text($3)); $$ = nullptr; }
+    | VAR_STR '=' COMMAND_PROCEDURE                         { NoReturnValue(Text($3)); $$ = nullptr; }
     | VAR_PTR '=' NumVarIdentifier ';'                      { ReportScriptNodeError("Syntax error - incorrect pointer assignment. Use '&' to get the address of the variable.", $3); $$ = nullptr; }
     | VAR_PTR '=' VAR_STR ';'                               { ReportScriptErrorArg("Syntax error - incorrect pointer assignment. Use '&' to get the address of the string.", ""); $$ = nullptr; }
     | VAR_PTR '=' ObjVarIdentifier ';'                      { ReportScriptNodeError("Syntax error - incorrect pointer assignment. Use '&' to get the address of the object.", $3); $$ = nullptr; }
@@ -341,11 +350,11 @@ StrIndexError
     ;
 
 StrAssignmentStatement
-    : VAR_STR '=' StrExp ';'                                { CompileStatementTree(MakeAssignNode($3, '=', MakeVariableNode(*$1, Where(@1)), Where(@1))); $$ = nullptr; }
-    | TABLE_STR '[' NumericExp ']' '=' StrExp ';'           { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(*$1, $3, Where(@1)), Where(@1))); $$ = nullptr; }
-    | VAR_STR OP_ADD_ASSIGN StrIdentifier ';'               { CompileStatementTree(MakeBinaryOperatorNode($3, OP_ADD_ASSIGN, MakeVariableNode(*$1, Where(@1)))); $$ = nullptr; }
+    : VAR_STR '=' StrExp ';'                                { CompileStatementTree(MakeAssignNode($3, '=', MakeVariableNode(Text($1), Where(@1)), Where(@1))); $$ = nullptr; }
+    | TABLE_STR '[' NumericExp ']' '=' StrExp ';'           { CompileStatementTree(MakeAssignNode($6, '=', MakeTableNode(Text($1), $3, Where(@1)), Where(@1))); $$ = nullptr; }
+    | VAR_STR OP_ADD_ASSIGN StrIdentifier ';'               { CompileStatementTree(MakeBinaryOperatorNode($3, OP_ADD_ASSIGN, MakeVariableNode(Text($1), Where(@1)))); $$ = nullptr; }
     | VAR_STR OP_ADD_ASSIGN WORD_CHR '(' NumericExp ')' ';' { if ($5) $5->type = TYPE_INT32;
-                                                              CompileStatementTree(MakeBinaryOperatorNode($5, OP_ADD_ASSIGN, MakeVariableNode(*$1, Where(@1)))); $$ = nullptr; }
+                                                              CompileStatementTree(MakeBinaryOperatorNode($5, OP_ADD_ASSIGN, MakeVariableNode(Text($1), Where(@1)))); $$ = nullptr; }
     | VAR_STR OP_ADD_ASSIGN WORD_CHR '(' StrExp ')' ';'     { ReportScriptNodeError("Syntax error - cannot use a string as a character value.", $5); $$ = nullptr; }
     ;
 
@@ -360,9 +369,9 @@ StrAdditiveExp
     ;
 
 StrIdentifier
-    : VAR_STR                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | LIT_STRING                                            { $$ = MakeStringLiteralNode(*$1, Where(@1)); }
-    | TABLE_STR '[' NumericExp ']'                          { $$ = MakeTableNode(*$1, $3, Where(@1)); }
+    : VAR_STR                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | LIT_STRING                                            { $$ = MakeStringLiteralNode(Text($1), Where(@1)); }
+    | TABLE_STR '[' NumericExp ']'                          { $$ = MakeTableNode(Text($1), $3, Where(@1)); }
     ;
 
 NumIdentifier
@@ -373,40 +382,40 @@ NumIdentifier
     ;
 
 NumVarIdentifier
-    : VAR_NUM                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
+    : VAR_NUM                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
     ;
 
 ObjVarIdentifier
-    : VAR_PID                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_ER                                                { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_ERG                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_CHART                                             { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_DIO                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_AIO                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_MIO                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_COM                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
-    | VAR_PTR                                               { $$ = MakeVariableNode(*$1, Where(@1)); }
+    : VAR_PID                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_ER                                                { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_ERG                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_CHART                                             { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_DIO                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_AIO                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_MIO                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_COM                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
+    | VAR_PTR                                               { $$ = MakeVariableNode(Text($1), Where(@1)); }
     | TableIdentifier                                       { $$ = $1; }
     ;
 
 NumTableIdentifier
-    : TABLE_NUM '[' NumericExp ']'                          { $$ = MakeTableNode(*$1, $3, Where(@1)); }
+    : TABLE_NUM '[' NumericExp ']'                          { $$ = MakeTableNode(Text($1), $3, Where(@1)); }
     | TABLE_NUM '[' StrExp ']'                              { ReportScriptNodeError("Syntax error - cannot use a string as a table index.", $3); $$ = nullptr; }
     | TABLE_NUM '[' ObjVarIdentifier ']'                    { ReportScriptNodeErrorArg("Syntax error - cannot use \"%s\" as a table index.", $3); $$ = nullptr; }
     | TABLE_NUM '[' PtrTblIdentifier ']'                    { ReportScriptNodeError("Syntax error - cannot use a pointer table as a table index.", $3); $$ = nullptr; }
     ;
 
 TableIdentifier
-    : TABLE_NUM                                             { $$ = MakeTableNode(*$1, nullptr, Where(@1)); }
-    | TABLE_STR                                             { $$ = MakeTableNode(*$1, nullptr, Where(@1)); }
+    : TABLE_NUM                                             { $$ = MakeTableNode(Text($1), nullptr, Where(@1)); }
+    | TABLE_STR                                             { $$ = MakeTableNode(Text($1), nullptr, Where(@1)); }
     ;
 
 PtrTblIdentifier
-    : TABLE_PTR                                             { $$ = MakeTableNode(*$1, nullptr, Where(@1)); }
+    : TABLE_PTR                                             { $$ = MakeTableNode(Text($1), nullptr, Where(@1)); }
     ;
 
 StringCharIdentifier
-    : VAR_STR '[' NumericExp ']'                            { $$ = MakeTableNode(*$1, $3, Where(@1)); }
+    : VAR_STR '[' NumericExp ']'                            { $$ = MakeTableNode(Text($1), $3, Where(@1)); }
     | VAR_STR '[' StrExp ']'                                { ReportScriptNodeError("Syntax error - cannot use a string as a table index.", $3); $$ = nullptr; }
     | VAR_STR '[' ObjVarIdentifier ']'                      { ReportScriptNodeErrorArg("Syntax error - cannot use \"%s\" as a table index.", $3); $$ = nullptr; }
     | VAR_STR '[' PtrTblIdentifier ']'                      { ReportScriptNodeError("Syntax error - cannot use a pointer table as a table index.", $3); $$ = nullptr; }
@@ -488,12 +497,13 @@ SwitchStatement
     ;
 
 MidRule5
-    : %empty                                                { OpenFor($<node>-4, $<node>-2, $<node>0, *$<text>-6, Where(@-7), Where(@-6)); $$ = nullptr; }
+    : %empty                                                { OpenFor($<node>-4, $<node>-2, $<node>0, Text($<text>-6), Where(@-7), Where(@-6)); $$ = nullptr; }
     ;
 
 ForStatement
     : WORD_FOR VAR_NUM '=' NumericExp WORD_TO NumericExp WORD_STEP NumericExp MidRule5 StatementListOrEmpty WORD_NEXT
-                                                            { CompileStatementTree(MakeMarkerNode(NODE_NEXT, WORD_NEXT, $8, TYPE_INT32, Where(@11))); $$ = nullptr; }
+                                                            { CompileStatementTree(MakeMarkerNode(NODE_NEXT, WORD_NEXT, $8, TYPE_INT32, Where(@11)));
+                                                              CloseFor(); $$ = nullptr; }
     ;
 
 MidRule6
@@ -534,7 +544,8 @@ static int vslex(VSSTYPE* value, VSLTYPE* location) {
         break;
     default:
         if (token >= LIT_STRING && token <= INLINE_FORTH)
-            value->text = KeepScriptTokenText(token_value.text);
+            value->text.data = KeepScriptTokenText(token_value.text);
+            value->text.size = token_value.text.size();
         break;
     }
     return token;

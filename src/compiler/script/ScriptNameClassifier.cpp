@@ -4,6 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "compiler/language/NxOptionRequirement.h"
 #include "compiler/script/ScriptCompileContext.h"
+#include "compiler/script/ScriptItemLookup.h"
 #include "compiler/script/ScriptText.h"
 #include "core/NxLumenGraphic.h"
 #include "database/NxAppDatabase.h"
@@ -162,13 +163,10 @@ int ClassifyItem(ScriptCompileContext& c, std::string_view text) {
     const bool dereferenced = !text.empty() && text[0] == '*';
     const NxLumenItem* held = nullptr;
     int firstStep = 0;
-    if (dereferenced) {
-        held = c.database->FindStoredItemByName(NxLumenString(text.substr(1)), &kPointerMask, 1,
-                                                c.lookupScopeKind, c.lookupScopeId);
-    } else {
-        held = c.database->FindStoredItemByName(NxLumenString(text), kStepMasks, kStepCount,
-                                                c.lookupScopeKind, c.lookupScopeId, &firstStep);
-    }
+    if (dereferenced)
+        held = FindScriptItem(text.substr(1), &kPointerMask, 1);
+    else
+        held = FindScriptItem(text, kStepMasks, kStepCount, &firstStep);
     if (!held)
         return 0;
     const NxTypeMask mask = held->GetTypeMask();

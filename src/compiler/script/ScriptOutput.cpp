@@ -5,6 +5,7 @@
 #include "platform/text/NxTextFileWriter.h"
 #include "strategy/CStrategyDoc.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -19,24 +20,34 @@ void FlushWhenFull(ScriptCompileContext& c) {
 
 } // namespace
 
+namespace {
+
+// Writes an expanded text, starting a new line first when it would end past the last column.
+void WriteCounted(ScriptCompileContext& c, std::string_view text) {
+    const int length = static_cast<int>(text.size());
+    if (c.outputColumn != 0 && c.outputColumn + length > kMaxColumn) {
+        c.outputBuffer += '\n';
+        c.outputColumn = length;
+    } else {
+        c.outputColumn += length;
+    }
+    c.outputBuffer.append(text);
+    FlushWhenFull(c);
+}
+
+} // namespace
+
 void WriteForthText(std::string_view format, std::string_view text) {
     ScriptCompileContext& c = GetScriptCompileContext();
     if (format == "\n") {
         c.outputBuffer += '\n';
         c.outputColumn = 0;
         FlushWhenFull(c);
-        return;
-    }
-    const size_t start = c.outputBuffer.size();
-    AppendScriptFormat(c.outputBuffer, format, text);
-    const int length = static_cast<int>(c.outputBuffer.size() - start);
-    if (c.outputColumn != 0 && c.outputColumn + length > kMaxColumn) {
-        c.outputBuffer.insert(start, 1, '\n');
-        c.outputColumn = length;
+    } else if (format == "%s") {
+        WriteCounted(c, text);
     } else {
-        c.outputColumn += length;
+        WriteCounted(c, FillScriptFormat(format, text));
     }
-    FlushWhenFull(c);
 }
 
 void WriteForthTextUnchanged(std::string_view text) {
@@ -46,12 +57,14 @@ void WriteForthTextUnchanged(std::string_view text) {
 }
 
 void PrintLineNumber(int line) {
-    const ScriptCompileContext& c = GetScriptCompileContext();
+    ScriptCompileContext& c = GetScriptCompileContext();
     if (!c.strategyDocument || c.strategyDocument->GetDebugLevel() == CStrategyDoc::MinimalDebug)
         return;
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, line);
-    WriteForthText("%s LINE.NUM ", std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+    static constexpr std::string_view kWord = " LINE.NUM ";
+    char text[16 + kWord.size()];
+    char* end = std::to_chars(text, text + 16, line).ptr;
+    end = std::copy(kWord.begin(), kWord.end(), end);
+    WriteCounted(c, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void FlushScriptOutput() {

@@ -3,6 +3,7 @@
 #include "compiler/script/ScriptOutput.h"
 #include "compiler/script/ScriptParser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +32,18 @@ bool ScriptParseTraceWanted() {
     return GetScriptCompileContext().parseTrace && wanted && *wanted;
 }
 
-const std::string* KeepScriptTokenText(const std::string& text) {
-    return &GetScriptCompileContext().tokenTexts.emplace_back(text);
+const char* KeepScriptTokenText(std::string_view text) {
+    constexpr size_t kBlockSize = 64 * 1024;
+    ScriptCompileContext& c = GetScriptCompileContext();
+    if (c.textBlocks.empty() || c.textBlockUsed + text.size() > c.textBlockSize) {
+        c.textBlockSize = std::max(kBlockSize, text.size());
+        c.textBlocks.push_back(std::make_unique<char[]>(c.textBlockSize));
+        c.textBlockUsed = 0;
+    }
+    char* kept = c.textBlocks.back().get() + c.textBlockUsed;
+    std::copy(text.begin(), text.end(), kept);
+    c.textBlockUsed += text.size();
+    return kept;
 }
 
 void ScriptRecovered() {
@@ -40,15 +51,15 @@ void ScriptRecovered() {
     GetScriptCompileContext().commandDepth = -1;
 }
 
-void WriteInlineForth(const std::string& text, int line) {
+void WriteInlineForth(std::string_view text, int line) {
     PrintLineNumber(line);
     const size_t start = text.find_first_not_of(" \t");
-    if (start != std::string::npos)
-        WriteForthTextUnchanged(std::string_view(text).substr(start));
+    if (start != std::string_view::npos)
+        WriteForthTextUnchanged(text.substr(start));
     WriteForthText("\n");
 }
 
-bool OpenCommand(const std::string& scriptName, ScriptNodeLocation location) {
+bool OpenCommand(std::string_view scriptName, ScriptNodeLocation location) {
     ScriptCompileContext& c = GetScriptCompileContext();
     if (c.commandDepth >= ScriptCompileContext::kMaxNesting - 1) {
         c.commandDepth = -1;
@@ -70,7 +81,7 @@ TreeNodeStruct* CloseCommand(bool finish) {
     return finish ? FinishCommandNode(command) : command;
 }
 
-void NoReturnValue(const std::string& name) {
+void NoReturnValue(std::string_view name) {
     ReportScriptErrorArg("Syntax error - procedure \"%s\" does not have a return value.", name);
 }
 
@@ -113,8 +124,15 @@ void CloseIf(ScriptNodeLocation location) {
     }
 }
 
-void OpenFor(TreeNodeStruct* start, TreeNodeStruct* limit, TreeNodeStruct* step, const std::string& variable,
+void CloseFor() {
+    ScriptCompileContext& c = GetScriptCompileContext();
+    if (c.openForLoops > 0)
+        --c.openForLoops;
+}
+
+void OpenFor(TreeNodeStruct* start, TreeNodeStruct* limit, TreeNodeStruct* step, std::string_view variable,
              ScriptNodeLocation forLocation, ScriptNodeLocation variableLocation) {
+    ++GetScriptCompileContext().openForLoops; // "next" uses the step again
     TreeNodeStruct* head = MakeMarkerNode(NODE_FOR, WORD_FOR, start, TYPE_INT32, forLocation);
     if (head) {
         head->right = limit;

@@ -10,6 +10,7 @@
 #include "compiler/script/ScriptTree.h"
 
 #include <string>
+#include <string_view>
 
 // The parser's stacks start with 200 entries and double up to 10000.
 #define YYINITDEPTH 200
@@ -23,7 +24,7 @@ const char* ScriptParserText(const char* message);
 // True when the compile's parse trace is on and ZEL_PARSE_TRACE is set in the environment.
 bool ScriptParseTraceWanted();
 // A copy of a token's text that lives until EndScriptCompile (for the parser's value stack).
-const std::string* KeepScriptTokenText(const std::string& text);
+const char* KeepScriptTokenText(std::string_view text);
 
 // The scanner as the generated parser calls it (yylex).
 int ScriptLex();
@@ -36,13 +37,13 @@ int ScriptParse();
 void ScriptRecovered();
 // Production 19: the line mark, the inline text without its leading blanks and tabs, and a
 // line break.
-void WriteInlineForth(const std::string& text, int line);
+void WriteInlineForth(std::string_view text, int line);
 // Opens a command call (a command with arguments); false after the nesting message.
-bool OpenCommand(const std::string& scriptName, ScriptNodeLocation location);
+bool OpenCommand(std::string_view scriptName, ScriptNodeLocation location);
 // Finishes the innermost open command call and closes it; its node, or nothing.
 TreeNodeStruct* CloseCommand(bool finish);
 // "Syntax error - procedure \"%s\" does not have a return value."
-void NoReturnValue(const std::string& name);
+void NoReturnValue(std::string_view name);
 // "Syntax error - cannot use \"%s\" with the \"<operator>\" operator." naming the node.
 void OperatorError(const char* op, const TreeNodeStruct* node);
 // if: opens a level and compiles its head; false after the nesting message.
@@ -52,5 +53,7 @@ void ElseIf(TreeNodeStruct* condition, ScriptNodeLocation location);
 // endif: compiles the THEN words and closes the level.
 void CloseIf(ScriptNodeLocation location);
 // for: compiles the loop head and the store of the loop index into the loop variable.
-void OpenFor(TreeNodeStruct* start, TreeNodeStruct* limit, TreeNodeStruct* step, const std::string& variable,
+void OpenFor(TreeNodeStruct* start, TreeNodeStruct* limit, TreeNodeStruct* step, std::string_view variable,
              ScriptNodeLocation forLocation, ScriptNodeLocation variableLocation);
+// next: the loop's step is no longer needed.
+void CloseFor();

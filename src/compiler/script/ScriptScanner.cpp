@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kMaxStringLiteral = 1024;
 
 struct Keyword {
-    const char* text;
+    std::string_view text;
     int token;
 };
 
@@ -190,10 +190,10 @@ private:
             c.line != c.trackedLine ? static_cast<int>(length) : location.column + static_cast<int>(length);
         c.trackedLine = c.line;
         location.line = c.line;
-        location.text.assign(matched);
+        location.text = matched;
         if (!matched.empty() && !IsBlank(matched[0]) && matched[0] != '\n') {
-            std::swap(c.previousToken, c.lastToken);
-            c.lastToken.text.assign(matched);
+            c.previousToken = c.lastToken;
+            c.lastToken.text = matched;
             c.lastToken.line = c.line;
             c.lastToken.column = location.column;
         }

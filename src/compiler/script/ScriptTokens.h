@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum ScriptTokenCode : int {
     LIT_INT32 = 258,
@@ -102,9 +103,10 @@ struct ScriptTokenValue {
 };
 
 // Where a token (blanks and comments included) stood: its line, the column of its last
-// character on that line (1-based) and its text.
+// character on that line (1-based) and its text (a view of the compile's copy of the script,
+// valid until the next token or EndScriptCompile).
 struct ScriptTokenLocation {
     int line = 0;
     int column = 0;
-    std::string text;
+    std::string_view text;
 };

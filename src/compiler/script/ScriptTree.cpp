@@ -1,6 +1,7 @@
 #include "compiler/script/ScriptTree.h"
 
 #include "compiler/script/ScriptCompileContext.h"
+#include "compiler/script/ScriptItemLookup.h"
 #include "compiler/script/ScriptNameClassifier.h"
 #include "compiler/script/ScriptText.h"
 #include "core/NxLumenItem.h"
@@ -10,49 +11,43 @@
 #include "io/NxIoPoint.h"
 #include "platform/text/NxFormat.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
-constexpr size_t kNodesPerChunk = 1024;
+constexpr size_t kNodesPerChunk = 256;
 constexpr uint32_t kPointerBit = 0x80000000u;
 
-struct NameTry {
-    NxTypeMask mask;
-    const char* format;
-};
-
 // The kinds a variable name is looked up in, in order; the first that holds it gives the sign.
-const NameTry kVariableTries[] = {
-    {NxTypeMask(0, 0, 0, 0x6038, 0), "^%s"},         {NxTypeMask(0, 0, 0, 0x40, 0), "*%s"},
-    {NxTypeMask(0xF0000000, 0, 0, 0, 0), "~%s"},     {NxTypeMask(0, 0x3, 0, 0, 0), "~%s"},
-    {NxTypeMask(0, 0x100, 0, 0, 0), "&%s"},          {NxTypeMask(0, 0, 0x01172007, 0, 0), "%%%s"},
-    {NxTypeMask(0, 0, 0x02005008, 0, 0), "%%%s"},    {NxTypeMask(0, 0, 0xFCE80330, 0, 7), "%%%s"},
-    {NxTypeMask(0, 0x78, 0, 0, 0), "%%~%s"},         {NxTypeMask(0, 0x80, 0, 0, 0), ")%s"},
-    {NxTypeMask(0, 0x204, 0, 0, 0), "|%s"},          {NxTypeMask(0, 0, 0, 0x40000, 0), "*%s"},
-    {NxTypeMask(0, 0, 0, kPointerBit, 0), "PTR_%s"},
+const NxTypeMask kVariableKinds[] = {
+    NxTypeMask(0, 0, 0, 0x6038, 0),      NxTypeMask(0, 0, 0, 0x40, 0),
+    NxTypeMask(0xF0000000, 0, 0, 0, 0),  NxTypeMask(0, 0x3, 0, 0, 0),
+    NxTypeMask(0, 0x100, 0, 0, 0),       NxTypeMask(0, 0, 0x01172007, 0, 0),
+    NxTypeMask(0, 0, 0x02005008, 0, 0),  NxTypeMask(0, 0, 0xFCE80330, 0, 7),
+    NxTypeMask(0, 0x78, 0, 0, 0),        NxTypeMask(0, 0x80, 0, 0, 0),
+    NxTypeMask(0, 0x204, 0, 0, 0),       NxTypeMask(0, 0, 0, 0x40000, 0),
+    NxTypeMask(0, 0, 0, kPointerBit, 0),
 };
+const char* const kVariableSigns[] = {"^%s",  "*%s",   "~%s", "~%s", "&%s", "%%%s",  "%%%s",
+                                      "%%%s", "%%~%s", ")%s", "|%s", "*%s", "PTR_%s"};
 
 // The kinds a table name is looked up in.
-const NameTry kTableTries[] = {
-    {NxTypeMask(0, 0, 0, 0x10700, 0), "}%s"},        {NxTypeMask(0, 0, 0, 0x1000, 0), "PTBL_%s"},
-    {NxTypeMask(0, 0, 0, 0x800, 0), "{%s"},          {NxTypeMask(0, 0, 0, 0x40, 0), "*%s"},
-    {NxTypeMask(0, 0, 0, kPointerBit, 0), "PTR_%s"},
+const NxTypeMask kTableKinds[] = {
+    NxTypeMask(0, 0, 0, 0x10700, 0), NxTypeMask(0, 0, 0, 0x1000, 0),      NxTypeMask(0, 0, 0, 0x800, 0),
+    NxTypeMask(0, 0, 0, 0x40, 0),    NxTypeMask(0, 0, 0, kPointerBit, 0),
 };
+const char* const kTableSigns[] = {"}%s", "PTBL_%s", "{%s", "*%s", "PTR_%s"};
+
+// Digital and analog points.
+const NxTypeMask kPointKinds[] = {NxTypeMask(0xF0000000, 0, 0, 0, 0), NxTypeMask(0, 0x3, 0, 0, 0)};
 
 template <size_t N>
-void LookUp(ScriptCompileContext& c, std::string_view name, const NameTry (&tries)[N],
+void LookUp(std::string_view name, const NxTypeMask (&kinds)[N], const char* const (&signs)[N],
             const NxLumenItem*& item, const char*& format) {
-    item = nullptr;
-    if (!c.database)
-        return;
-    NxTypeMask masks[N];
-    for (size_t i = 0; i < N; ++i)
-        masks[i] = tries[i].mask;
     int found = -1;
-    item = c.database->FindStoredItemByName(NxLumenString(name), masks, static_cast<int>(N),
-                                            c.lookupScopeKind, c.lookupScopeId, &found);
-    format = item ? tries[found].format : nullptr;
+    item = FindScriptItem(name, kinds, static_cast<int>(N), &found);
+    format = item ? signs[found] : nullptr;
 }
 
 void SetKind(TreeNodeStruct& node, int kind, int type) {
@@ -166,11 +161,8 @@ void CheckPointUnit(ScriptCompileContext& c, const NxInstructionDefinition& defi
         point.mask.Intersects(NxTypeMask(0xF0000000, 0x3, 0, 0, 0)) && point.kind != NODE_PTR_VAR;
     if (unitKinds == 0 || !isPoint || !c.database || point.name.size() < 2 || point.name.starts_with("PTR_"))
         return;
-    const NxTypeMask pointKinds(0xF0000000, 0x3, 0, 0, 0);
-    const NxTypeMask masks[] = {NxTypeMask(0xF0000000, 0, 0, 0, 0), NxTypeMask(0, 0x3, 0, 0, 0)};
-    const NxLumenItem* stored = c.database->FindStoredItemByName(NxLumenString(point.name.substr(1)), masks,
-                                                                 2, c.lookupScopeKind, c.lookupScopeId);
-    if (!stored || !stored->GetTypeMask().Intersects(pointKinds))
+    const NxLumenItem* stored = FindScriptItem(std::string_view(point.name).substr(1), kPointKinds, 2);
+    if (!stored || !stored->GetTypeMask().Intersects(NxTypeMask(0xF0000000, 0x3, 0, 0, 0)))
         return;
     std::unique_ptr<NxLumenItem> unit;
     const int unitId = OwningUnitOfPoint(*stored);
@@ -234,19 +226,34 @@ const NxOperandDescription* OperandAt(const NxInstructionDefinition& definition,
 TreeNodeStruct* NewTreeNode() {
     ScriptCompileContext& c = GetScriptCompileContext();
     try {
-        if (c.nodeChunks.empty() || c.nodesInLastChunk == kNodesPerChunk) {
-            c.nodeChunks.push_back(std::make_unique<TreeNodeStruct[]>(kNodesPerChunk));
-            c.nodesInLastChunk = 0;
+        if (c.nodeChunks.empty() || c.nodesInChunk == kNodesPerChunk) {
+            if (!c.nodeChunks.empty())
+                ++c.chunkInUse;
+            if (c.chunkInUse == c.nodeChunks.size())
+                c.nodeChunks.push_back(std::make_unique<TreeNodeStruct[]>(kNodesPerChunk));
+            c.nodesInChunk = 0;
         }
     } catch (const std::bad_alloc&) {
         AddScriptErrorListLine("Internal error - out of memory");
         return nullptr;
     }
-    return &c.nodeChunks.back()[c.nodesInLastChunk++];
+    TreeNodeStruct& node = c.nodeChunks[c.chunkInUse][c.nodesInChunk++];
+    node.Reset(); // a reused node starts from nothing
+    return &node;
+}
+
+void ReleaseStatementNodes() {
+    ScriptCompileContext& c = GetScriptCompileContext();
+    if (c.openForLoops > 0)
+        return;
+    c.chunkInUse = 0;
+    c.nodesInChunk = 0;
+    // Command calls never span statements.
+    c.commandDepth = -1;
+    std::fill(std::begin(c.commandStack), std::end(c.commandStack), nullptr);
 }
 
 TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation location) {
-    ScriptCompileContext& c = GetScriptCompileContext();
     TreeNodeStruct* node = NewTreeNode();
     if (!node)
         return nullptr;
@@ -255,7 +262,7 @@ TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation locat
     const std::string_view bare = dereferenced ? name.substr(1) : name;
     const NxLumenItem* item = nullptr;
     const char* format = nullptr;
-    LookUp(c, bare, kVariableTries, item, format);
+    LookUp(bare, kVariableKinds, kVariableSigns, item, format);
     if (!item) {
         ReportScriptError(FillScriptFormat(
             "Unable to find variable \"%s\". This error should have been caught in the lexer", name));
@@ -273,7 +280,6 @@ TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation locat
 }
 
 TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, ScriptNodeLocation location) {
-    ScriptCompileContext& c = GetScriptCompileContext();
     TreeNodeStruct* node = NewTreeNode();
     if (!node)
         return nullptr;
@@ -282,7 +288,7 @@ TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, Scri
     const std::string_view bare = dereferenced ? name.substr(1) : name;
     const NxLumenItem* item = nullptr;
     const char* format = nullptr;
-    LookUp(c, bare, kTableTries, item, format);
+    LookUp(bare, kTableKinds, kTableSigns, item, format);
     if (!item) {
         ReportScriptError(FillScriptFormat(
             "Unable to find table \"%s\". This error should have been caught in the lexer", name));

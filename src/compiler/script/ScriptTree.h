@@ -12,6 +12,9 @@
 // A zero-state node recorded in the node list. When memory runs out it adds "Internal error -
 // out of memory" to the error list (not counted) and returns nothing.
 TreeNodeStruct* NewTreeNode();
+// A statement was written: its nodes may be reused (unless an open for loop keeps its step).
+// EndScriptCompile frees them all.
+void ReleaseStatementNodes();
 
 // A variable, point, I/O unit, chart, event/reaction, group, PID loop, communication handle or
 // pointer by name; a name starting with "*" dereferences a pointer.

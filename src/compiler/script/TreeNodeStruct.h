@@ -126,4 +126,24 @@ struct TreeNodeStruct {
     int32_t conversionType = -1;
 
     TreeNodeStruct* index() const { return left; }
+
+    // Back to the state of a new node (keeping the storage of its texts for reuse).
+    void Reset() {
+        kind = NODE_OPERATOR;
+        type = TYPE_NONE;
+        text.clear();
+        location = ScriptNodeLocation();
+        parent = next = left = right = third = nullptr;
+        mask = NxTypeMask();
+        op = 0;
+        int32Value = 0;
+        int64Value = 0;
+        floatValue = 0;
+        name.clear();
+        args.clear();
+        argCount = 0;
+        definition = nullptr;
+        isCondition = false;
+        conversionType = -1;
+    }
 };

@@ -18,11 +18,14 @@ QString NativePath(const QString& path) {
 std::string ToDiskText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    size_t at = 0;
+    for (size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
+         lineFeed = text.find('\n', at)) {
+        out.append(text.substr(at, lineFeed - at));
+        out += "\r\n";
+        at = lineFeed + 1;
     }
+    out.append(text.substr(at));
     return out;
 }
 

@@ -141,3 +141,22 @@ TEST(AppendTreeNode, ChainsPartsWithBackLinks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptDiagnosticsTest, ParseTraceOnlyWhenTheEnvironmentAsks) {
+    ::testing::internal::CaptureStderr();
+    env.Compile("x = 1;");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    setenv("ZEL_PARSE_TRACE", "1", 1);
+    ::testing::internal::CaptureStderr();
+    env.Compile("x = 1;");
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    unsetenv("ZEL_PARSE_TRACE");
+    EXPECT_EQ(trace.rfind("Starting parse\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find("Reducing"), std::string::npos);
+    EXPECT_NE(trace.find("Now at end of input."), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "compiler/script/ScriptItemLookup.h"
+
+#include "compiler/script/ScriptCompileContext.h"
+#include "core/NxItemListsManager.h"
+#include "database/NxDataDude.h"
+
+#include <algorithm>
+
+namespace {
+
+ScriptCompileContext::ListSet& ResolveLists(ScriptCompileContext& c, const NxTypeMask* kinds, int kindCount) {
+    for (ScriptCompileContext::ListSet& set : c.listSets) {
+        if (set.kinds == kinds && set.kindCount == kindCount)
+            return set;
+    }
+    ScriptCompileContext::ListSet& set = c.listSets.emplace_back();
+    set.kinds = kinds;
+    set.kindCount = kindCount;
+    NxItemListsManager* lists = c.database->GetScopeItemLists(c.lookupScopeKind, c.lookupScopeId);
+    if (!lists)
+        return set;
+    for (int k = 0; k < kindCount; ++k) {
+        NxItemListsManager::ItemList* list = lists->FindListForType(kinds[k]);
+        const bool known = std::any_of(set.lists.begin(), set.lists.end(),
+                                       [list](const auto& entry) { return entry.list == list; });
+        if (list && !known)
+            set.lists.push_back({list, k});
+    }
+    return set;
+}
+
+} // namespace
+
+const NxLumenItem* FindScriptItem(std::string_view name, const NxTypeMask* kinds, int kindCount,
+                                  int* kindIndex) {
+    if (kindIndex)
+        *kindIndex = -1;
+    ScriptCompileContext& c = GetScriptCompileContext();
+    if (!c.database)
+        return nullptr;
+    auto lock = c.database->Lock();
+    for (const auto& entry : ResolveLists(c, kinds, kindCount).lists) {
+        if (const NxLumenItem* item = entry.list->FindByName(name)) {
+            if (kindIndex)
+                *kindIndex = entry.firstKind;
+            return item;
+        }
+    }
+    return nullptr;
+}
