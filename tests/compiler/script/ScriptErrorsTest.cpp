@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -287,6 +289,119 @@ TEST_F(ScriptErrorsTest, WarningsDoNotFailTheCompile) {
                   "Warning on line 2: The timer has been converted to an integer value, which "
                   "may result in unexpected behavior due to rounding. @2",
                   "Warning on line 3: Using floats with a bitwise operator is not recommended. @3"}));
+}
+
+} // namespace
+
+namespace {
+
+// Script text is user input: token soups of every kind of word, including cut statements and
+// unbalanced structures, compile without a crash and leave the context closed.
+TEST_F(ScriptErrorsTest, RandomTokenSoupsCompile) {
+    const char* const words[] = {
+        "x",
+        "f",
+        "n64",
+        "s",
+        "t",
+        "ti",
+        "tf",
+        "t64",
+        "ts",
+        "tp",
+        "pi",
+        "*pi",
+        "pti",
+        "*pti",
+        "di",
+        "ai",
+        "Powerup",
+        "unitA",
+        "unitC",
+        "er",
+        "erg",
+        "pid",
+        "com",
+        "Add",
+        "Delay",
+        "Beep",
+        "GetTime",
+        "Show",
+        "Move",
+        "PtrFromName",
+        "Fill",
+        "Drain",
+        "IsOn",
+        "QaTrue",
+        "zz",
+        "if",
+        "then",
+        "else",
+        "elseif",
+        "endif",
+        "for",
+        "to",
+        "step",
+        "next",
+        "while",
+        "wend",
+        "repeat",
+        "until",
+        "switch",
+        "case",
+        "break",
+        "default",
+        "endswitch",
+        "null",
+        "Chr",
+        "and",
+        "or",
+        "not",
+        "bitnot",
+        "bitand",
+        "<<",
+        ">>",
+        "==",
+        "<>",
+        "<",
+        ">=",
+        "+=",
+        "=",
+        "+",
+        "-",
+        "*",
+        "/",
+        "%",
+        ";",
+        "(",
+        ")",
+        "[",
+        "]",
+        ",",
+        "&",
+        ":",
+        "1",
+        "2.5",
+        "7i64",
+        "0x1F",
+        "\"text\"",
+        "'a'",
+        "__velkforth__",
+        "__endvelkforth__",
+        "\n",
+        "/*",
+        "*/",
+        "//",
+    };
+    std::mt19937 random(2024);
+    for (int script = 0; script < 400; ++script) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i)
+            text += std::string(words[random() % std::size(words)]) + " ";
+        env.Compile(text);
+        ASSERT_FALSE(GetScriptCompileContext().open) << text;
+    }
 }
 
 } // namespace
