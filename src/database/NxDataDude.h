@@ -20,8 +20,8 @@
 // while the debugger may be running. A callout made while the lock is held must not wait for
 // the debugger thread; the chart retyping of UpdateItem runs without it.
 
-#include "core/NxLumenGraphic.h"
 #include "core/NxItemListsManager.h"
+#include "core/NxLumenGraphic.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxLumenItem.h"
 #include "core/NxNameUsage.h"
@@ -161,8 +161,8 @@ public:
                 int scriptFlag);
     // Unlinks the item with the id and hands it over (null when none has it); with the tree
     // flag deletes its tree node. 1 when the list exists.
-    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask, NxStrategyDocumentSeam* document,
-                   int treeFlag, int kind, int scopeId);
+    int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask,
+                   NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId);
     // As RemoveItem for the first item whose name equals the name exactly; then, with a
     // document, has the document update its views.
     int RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const NxLumenString& name, NxTypeMask mask,

@@ -1,6 +1,7 @@
 #include "compiler/script/ScriptScanner.h"
 
 #include "charts/NxFlowchartDocument.h"
+#include "compiler/language/NxReservedWords.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptNameClassifier.h"
 #include "compiler/script/ScriptText.h"
@@ -9,62 +10,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
 
 constexpr size_t kMaxStringLiteral = 1024;
 
-struct Keyword {
-    std::string_view text;
-    int token;
+// The token of each reserved word, in the order of kReservedScriptWords; 0 for the special
+// names, which the scanner matches as names of their own.
+// clang-format off
+constexpr int kReservedWordTokens[] = {
+    0, 0, 0, 0, 0, 0, // __LINE_NUM__ .. __BLOCK_STR__
+    WORD_CHR, WORD_IF, WORD_THEN, WORD_ELSE, WORD_ELSEIF, WORD_ENDIF, WORD_FOR, WORD_TO, WORD_STEP,
+    WORD_NEXT, WORD_WHILE, WORD_DO, WORD_WEND, WORD_REPEAT, WORD_UNTIL, WORD_SWITCH, WORD_ENDSWITCH,
+    WORD_CASE, WORD_BREAK, WORD_DEFAULT, WORD_NULL, OP_NOT, OP_LOR, OP_LAND, OP_LXOR, OP_BIT_OR,
+    OP_BIT_AND, OP_BIT_XOR, OP_BIT_NOT,
+    0, 0, // __velkforth__, __endvelkforth__
 };
+// clang-format on
+static_assert(std::size(kReservedWordTokens) == kReservedScriptWords.size());
 
-// The keywords and word operators, lower case.
-constexpr Keyword kKeywords[] = {
-    {"chr", WORD_CHR},
-    {"if", WORD_IF},
-    {"then", WORD_THEN},
-    {"else", WORD_ELSE},
-    {"elseif", WORD_ELSEIF},
-    {"endif", WORD_ENDIF},
-    {"null", WORD_NULL},
-    {"for", WORD_FOR},
-    {"to", WORD_TO},
-    {"step", WORD_STEP},
-    {"next", WORD_NEXT},
-    {"switch", WORD_SWITCH},
-    {"endswitch", WORD_ENDSWITCH},
-    {"case", WORD_CASE},
-    {"break", WORD_BREAK},
-    {"default", WORD_DEFAULT},
-    {"while", WORD_WHILE},
-    {"do", WORD_DO},
-    {"wend", WORD_WEND},
-    {"repeat", WORD_REPEAT},
-    {"until", WORD_UNTIL},
-    {"and", OP_LAND},
-    {"or", OP_LOR},
-    {"xor", OP_LXOR},
-    {"bitand", OP_BIT_AND},
-    {"bitor", OP_BIT_OR},
-    {"bitxor", OP_BIT_XOR},
-    {"not", OP_NOT},
-    {"bitnot", OP_BIT_NOT},
-};
-constexpr size_t kLongestKeyword = 9;
-
-// The keyword token of a name, or 0.
+// The keyword token of a name (a reserved word in any case), or 0.
 int KeywordToken(std::string_view name) {
-    if (name.size() > kLongestKeyword)
-        return 0;
-    char lower[kLongestKeyword];
-    for (size_t i = 0; i < name.size(); ++i)
-        lower[i] = NxToLowerAscii(name[i]);
-    const std::string_view word(lower, name.size());
-    for (const Keyword& keyword : kKeywords) {
-        if (word == keyword.text)
-            return keyword.token;
+    for (size_t i = 0; i < kReservedScriptWords.size(); ++i) {
+        if (kReservedWordTokens[i] && kReservedScriptWords[i].size() == name.size() &&
+            NxEqualsNoCase(kReservedScriptWords[i], name))
+            return kReservedWordTokens[i];
     }
     return 0;
 }
@@ -77,9 +49,10 @@ struct Special {
 };
 
 constexpr Special kSpecialNames[] = {
-    {"__LINE_NUM__", LineNum},    {"__LINE_STR__", LineStr},   {"__CHART_NUM__", ChartNum},
-    {"__CHART_STR__", ChartStr},  {"__BLOCK_NUM__", BlockNum}, {"__BLOCK_STR__", BlockStr},
-    {"__velkforth__", VelkForth},
+    {kReservedScriptWords[0], LineNum},    {kReservedScriptWords[1], LineStr},
+    {kReservedScriptWords[2], ChartNum},   {kReservedScriptWords[3], ChartStr},
+    {kReservedScriptWords[4], BlockNum},   {kReservedScriptWords[5], BlockStr},
+    {kReservedScriptWords[35], VelkForth},
 };
 
 bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
@@ -459,7 +432,7 @@ private:
     int InlineToken(std::string_view line, std::string_view content, bool hasLineBreak) {
         if (content.find_first_not_of(" \t") == std::string_view::npos)
             return -1;
-        if (NxFindNoCase(content, "__endvelkforth__") != std::string_view::npos) {
+        if (NxFindNoCase(content, kReservedScriptWords[36]) != std::string_view::npos) {
             c.scanState = ScriptCompileContext::Normal;
             c.tokenValue.text.clear();
             return INLINE_FORTH;

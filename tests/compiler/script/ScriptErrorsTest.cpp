@@ -1,5 +1,7 @@
 #include "ScriptTestSupport.h"
 
+#include "io/NxIoPoint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,6 +291,28 @@ TEST_F(ScriptErrorsTest, WarningsDoNotFailTheCompile) {
                   "Warning on line 2: The timer has been converted to an integer value, which "
                   "may result in unexpected behavior due to rounding. @2",
                   "Warning on line 3: Using floats with a bitwise operator is not recommended. @3"}));
+}
+
+TEST_F(ScriptErrorsTest, PointOnAUnitTheCommandDoesNotSupport) {
+    // The command takes points of units of the first kind only.
+    TestCommand pointOn("PointOn", 30, "PT.ON", 1, {{W0(0xF0000000), 0}});
+    pointOn.unitKinds = 0x1;
+    env.AddCommand(pointOn);
+    env.AddItem(std::make_unique<ScriptTestItem>("unitFirst", 900, W2(0x1)));
+    env.AddItem(std::make_unique<ScriptTestItem>("unitOther", 901, W2(0x8)));
+    for (auto [name, unitId] : {std::pair{"diFirst", 900}, std::pair{"diOther", 901}}) {
+        auto point = std::make_unique<NxIoPoint>(NxLumenString(name), unitId, 0,
+                                                 static_cast<const NxIoModuleDefinition*>(nullptr));
+        point->SetId(unitId + 100);
+        point->SetTypeMask(W0(0x40000000));
+        env.AddItem(std::move(point));
+    }
+    const CompileResult result = env.Compile("PointOn(diFirst);\nPointOn(diOther);\nPointOn(di);");
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(result.messages,
+              (std::vector<std::string>{"Warning on line 2: The I/O unit type that argument #1 "
+                                        "resides on does not support this command. @2"}))
+        << "a point that is no I/O point names no unit";
 }
 
 } // namespace

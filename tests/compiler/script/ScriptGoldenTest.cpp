@@ -12,6 +12,7 @@
 // the strategy's subroutines called through their pointer words. With
 // ZEL_UPDATE_GOLDEN set the cases are rewritten with what the compile gives (review the diff).
 
+#include "NxTestPaths.h"
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
