@@ -198,21 +198,23 @@ void ReportScriptError(std::string_view message) {
 }
 
 void ReportScriptErrorArg(const char* format, std::string_view text) {
-    ReportAtLine(GetScriptCompileContext().previousToken.line, FillScriptFormat(format, text), false);
+    ReportAtLine(GetScriptCompileContext().previousToken.line, FillScriptFormat(format, text),
+                 /*warning=*/false);
 }
 
 void ReportScriptNodeError(std::string_view message, const TreeNodeStruct* node) {
     if (node)
-        ReportAtLine(node->location.line, message, false);
+        ReportAtLine(node->location.line, message, /*warning=*/false);
 }
 
 void ReportScriptNodeErrorArg(const char* format, const TreeNodeStruct* node) {
     if (node)
-        ReportAtLine(node->location.line, FillScriptFormat(format, GetScriptDisplayName(*node)), false);
+        ReportAtLine(node->location.line, FillScriptFormat(format, GetScriptDisplayName(*node)),
+                     /*warning=*/false);
 }
 
 void ReportScriptWarning(std::string_view message) {
-    ReportAtLine(GetScriptCompileContext().previousToken.line, message, true);
+    ReportAtLine(GetScriptCompileContext().previousToken.line, message, /*warning=*/true);
 }
 
 void AddScriptErrorListLine(std::string_view text) {

@@ -214,7 +214,7 @@ int ClassifyScriptName(std::string_view text) {
     bool isCondition = false;
     const NxInstructionDefinition* command = FindIn(c.actionsByScriptName, lower);
     if (command && command->GetOrigin() == NxInstructionDefinition::FromSubroutineFile && c.document &&
-        NxEqualsNoCase(text, c.document->GetPathName().GetFileName(false))) {
+        NxEqualsNoCase(text, c.document->GetPathName().GetFileName(/*withExtension=*/false))) {
         recursive = true;
         command = nullptr;
     }

@@ -168,24 +168,24 @@ TEST_F(ScriptNameClassifierTest, RequirementsFollowTheStrategyOptions) {
 
 TEST_F(ScriptNameClassifierTest, ReferenceCountingPerOccurrenceAndScope) {
     Scan("x = x + y; // x in a comment\n s = \"x\"; Beep();",
-         [] { SetScriptReferenceCountMode(1, nullptr); });
+         [] { SetScriptReferenceCountMode(/*add=*/1, nullptr); });
     EXPECT_EQ(Stored("x")->GetReferenceCount(), 2);
     EXPECT_EQ(Stored("y")->GetReferenceCount(), 1);
     EXPECT_EQ(Stored("s")->GetReferenceCount(), 1);
 
-    Scan("x = y;", [] { SetScriptReferenceCountMode(0, nullptr); });
+    Scan("x = y;", [] { SetScriptReferenceCountMode(/*add=*/0, nullptr); });
     EXPECT_EQ(Stored("x")->GetReferenceCount(), 1);
     EXPECT_EQ(Stored("y")->GetReferenceCount(), 0);
 
     // With a filter item only items of its kind and name count.
     std::unique_ptr<NxLumenItem> filter = Stored("y");
-    Scan("x = y + y;", [&] { SetScriptReferenceCountMode(1, filter.get()); });
+    Scan("x = y + y;", [&] { SetScriptReferenceCountMode(/*add=*/1, filter.get()); });
     EXPECT_EQ(Stored("x")->GetReferenceCount(), 1);
     EXPECT_EQ(Stored("y")->GetReferenceCount(), 2);
 
     // A subroutine counts its references under its own id.
     Scan(
-        "nLocal = nLocal;", [] { SetScriptReferenceCountMode(1, nullptr); }, 2);
+        "nLocal = nLocal;", [] { SetScriptReferenceCountMode(/*add=*/1, nullptr); }, 2);
     std::unique_ptr<NxLumenItem> local = Stored("nLocal", NxScopeSubroutine, kSubroutineId);
     EXPECT_EQ(local->GetReferenceCount(), 2);
     ASSERT_EQ(local->GetDocumentReferences().GetCount(), 1u);
@@ -194,17 +194,17 @@ TEST_F(ScriptNameClassifierTest, ReferenceCountingPerOccurrenceAndScope) {
 
 TEST_F(ScriptNameClassifierTest, InstructionUsesOfSubroutinesAndExtensionCommands) {
     Scan("x = Fill(1, f); ExtBeep(); Beep(); if (ExtReady()) then x = 1; endif",
-         [] { SetScriptReferenceCountMode(1, nullptr); });
+         [] { SetScriptReferenceCountMode(/*add=*/1, nullptr); });
     EXPECT_EQ(env.app.m_Uses,
               (std::vector<std::string>{"add action -2 by 1/5 tree 1", "add action -4 by 1/5 tree 1",
                                         "add condition -5 by 1/5 tree 1"}));
 
     env.app.m_Uses.clear();
     Scan(
-        "Drain(); Drain();", [] { SetScriptReferenceCountMode(1, nullptr); }, 2);
+        "Drain(); Drain();", [] { SetScriptReferenceCountMode(/*add=*/1, nullptr); }, 2);
     EXPECT_EQ(env.subroutine.GetNumSubsCalledByThisSub(), 2);
     Scan(
-        "Drain(); Drain(); Drain();", [] { SetScriptReferenceCountMode(0, nullptr); }, 2);
+        "Drain(); Drain(); Drain();", [] { SetScriptReferenceCountMode(/*add=*/0, nullptr); }, 2);
     EXPECT_EQ(env.subroutine.GetNumSubsCalledByThisSub(), 0) << "the count stops at 0";
     EXPECT_EQ(env.app.m_Uses,
               (std::vector<std::string>{"add action -3 by 2/-7 tree 1", "add action -3 by 2/-7 tree 1",
@@ -213,7 +213,7 @@ TEST_F(ScriptNameClassifierTest, InstructionUsesOfSubroutinesAndExtensionCommand
 
     env.app.m_Uses.clear();
     std::unique_ptr<NxLumenItem> filter = Stored("x");
-    Scan("Drain();", [&] { SetScriptReferenceCountMode(1, filter.get()); });
+    Scan("Drain();", [&] { SetScriptReferenceCountMode(/*add=*/1, filter.get()); });
     EXPECT_TRUE(env.app.m_Uses.empty()) << "a filtered count records no uses";
 }
 
