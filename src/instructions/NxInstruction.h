@@ -25,7 +25,9 @@ class NxCopyPasteInformation;
 class NxInstructionDefinition;
 class NxItemListsManager;
 class NxLumenImportItem;
+class LoggingProgressWindow;
 class NxLumenItem;
+class NxTextFileWriter;
 class NxRichTextDocument;
 template <class T> class NxLumenImportItemList;
 
@@ -72,6 +74,27 @@ public:
     // Writes the instruction's part of the printed block listing; the base writes nothing.
     // The owner is the chart or subroutine of the block (kind and id), the operands' scope.
     virtual void WriteListing(NxRichTextDocument& report, int ownerKind, int ownerId) const;
+
+    // The name of the subroutine or extension-file command a call instruction names (its
+    // definition id is negative); empty for every other instruction.
+    virtual NxLumenString GetExternalInstructionName() const { return {}; }
+    // 1 for a call of a subroutine (an action whose command comes from a subroutine file).
+    virtual int IsSubroutineCall() const { return 0; }
+
+    // ---- Controller code ----
+
+    // Finds the command's definition (actions in the action catalogue, conditions in the
+    // condition catalogue) and writes the instruction's text with GenerateCode. The scope is
+    // the chart (kind 1) or subroutine (kind 2) that owns the block blockId; lineNumber is the
+    // instruction's 1-based place in the block. Lookup and generation failures go to the log
+    // (when given) as one error line each. 1 when the text was written, else 0.
+    int Compile(NxTextFileWriter& file, int scopeKind, int scopeId, int blockId, int lineNumber,
+                LoggingProgressWindow* log) const;
+    // The text of the instruction for its definition. The text is built in memory and written
+    // only when the whole instruction succeeded, so a failing instruction leaves nothing in the
+    // file. 1 on success, 0 on failure.
+    int GenerateCode(NxTextFileWriter& file, const NxInstructionDefinition& definition, int scopeKind,
+                     int scopeId, int blockId, int lineNumber, LoggingProgressWindow* log) const;
 
     int32_t GetIdOfDefinition() const { return m_IdOfDefinition; }
     void SetIdOfDefinition(int32_t id) { m_IdOfDefinition = id; }
