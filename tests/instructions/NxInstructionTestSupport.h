@@ -6,6 +6,7 @@
 #include "application/NxLumenApp.h"
 #include "core/NxLumenItem.h"
 #include "core/NxStringLiteralValue.h"
+#include "core/NxSubroutineParameters.h"
 #include "core/NxTypeMask.h"
 #include "database/NxDataDude.h"
 #include "instructions/NxOperandSpecifier.h"
@@ -60,7 +61,13 @@ private:
 class InstructionTestApp : public NxLumenApp {
 public:
     CStrategyDoc* GetStrategyDoc() const override { return m_document.get(); }
+    const NxSubroutineParameters* FindSubroutineParameters(int id) const override {
+        return id == m_nParametersOwner ? m_pParameters : nullptr;
+    }
     std::unique_ptr<CStrategyDoc> m_document = std::make_unique<CStrategyDoc>();
+    // The parameter list of the open subroutine document m_nParametersOwner (none by default).
+    const NxSubroutineParameters* m_pParameters = nullptr;
+    int m_nParametersOwner = 0;
 };
 
 NxTypeMask W0(uint32_t bits);
