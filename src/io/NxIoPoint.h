@@ -92,7 +92,7 @@ public:
 
     int GetChannel() const override { return m_nChannel; }
     void SetChannel(int channel) override { m_nChannel = channel; }
-    int GetOwningUnitId() const { return m_IdOfOwningIoUnit; }
+    int GetOwningUnitId() const override { return m_IdOfOwningIoUnit; }
     void SetOwningUnitId(int unitId) { m_IdOfOwningIoUnit = unitId; }
     int GetDefinitionId() const { return m_IdOfDefinition; }
     void SetDefinitionId(int definitionId) { m_IdOfDefinition = definitionId; }

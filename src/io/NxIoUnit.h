@@ -156,7 +156,7 @@ public:
     int32_t GetReservedWord(int index) const { return index >= 0 && index < 3 ? m_nReserved[index] : 0; }
 
     // The unit type: low half type-mask word 2, high half word 4.
-    uint64_t GetDefinitionId() const { return m_DefinitionId; }
+    uint64_t GetDefinitionId() const override { return m_DefinitionId; }
     void SetDefinitionId(uint64_t definitionId) { m_DefinitionId = definitionId; }
     // The unit type's definition (the application list's own entry), or null.
     const NxIoUnitAddressDefinition* GetUnitDefinition() const;

@@ -19,6 +19,8 @@ public:
 
     // Writes the item's code of one pass; 0 stops the unit's writer (and the compile).
     virtual int WritePointCode(NxTextFileWriter& file, int pass, int extended) = 0;
+    // The id of the unit the item sits on.
+    virtual int GetOwningUnitId() const = 0;
     // The channel counted over the whole unit.
     virtual int GetChannel() const = 0;
     virtual void SetChannel(int channel) = 0;

@@ -1,6 +1,7 @@
 #include "items/NxControllerText.h"
 
 #include "core/MessageService.h"
+#include "database/NxDataDude.h"
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
@@ -17,6 +18,18 @@ bool IsLineText(std::string_view text) {
 
 bool IsQuotableText(std::string_view text) {
     return IsLineText(text) && text.find('"') == std::string_view::npos;
+}
+
+bool CheckItemName(const NxLumenString& name, const char* kindText) {
+    if (IsValidItemName(name))
+        return true;
+    // A name read from an old or altered file could carry a blank or a line break into the
+    // generated code; the compile stops instead of writing it.
+    NxMessageBox(NxFormat("Compile error: The %s name \"%s\" is not a valid name. A name must start with a "
+                          "letter, followed by letters, numbers and underscores.",
+                          kindText, name.c_str()),
+                 MB_OK | MB_ICONERROR);
+    return false;
 }
 
 void ReportUnsafeText(const NxLumenString& what) {

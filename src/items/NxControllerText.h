@@ -18,6 +18,10 @@ bool IsLineText(std::string_view text);
 // text without a double quote.
 bool IsQuotableText(std::string_view text);
 
+// True when the item name can be written into controller code (IsValidItemName); otherwise
+// shows the compile error that names the item by its kind text ("PID loop") and the name.
+bool CheckItemName(const NxLumenString& name, const char* kindText);
+
 // Shows the compile error for free text of an item that cannot be written into controller
 // code; what names the text ("the initial value of string table \"T\"").
 void ReportUnsafeText(const NxLumenString& what);

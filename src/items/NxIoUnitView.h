@@ -6,9 +6,14 @@
 
 #include "core/NxTypeMask.h"
 
+#include <cstdint>
+
 class NxIoUnitView {
 public:
     virtual ~NxIoUnitView() = default;
+
+    // The unit type: low half type-mask word 2, high half word 4.
+    virtual uint64_t GetDefinitionId() const = 0;
 
     // ---- Geometry ----
     virtual int GetNumPts() const = 0;

@@ -79,8 +79,8 @@ TEST_F(ShippedHardware, ListsHoldTheShippedCounts) {
     EXPECT_EQ(m_serialModules.GetCount(), 3u);
     EXPECT_EQ(m_events[0].GetCount(), 5u);
     EXPECT_EQ(m_events[1].GetCount(), 4u);
-    EXPECT_EQ(m_reactions[0].GetCount(), 6u);
-    EXPECT_EQ(m_reactions[1].GetCount(), 4u);
+    EXPECT_EQ(m_reactions[0].GetCount(), 8u);
+    EXPECT_EQ(m_reactions[1].GetCount(), 5u);
 
     const NxIoUnitAddressDefinition* rack = m_units.FindByCode(0x2000);
     ASSERT_NE(rack, nullptr);

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class NxEventReaction;
+class NxPidLoop;
+
 class DebugUiHooks {
 public:
     virtual ~DebugUiHooks() = default;
@@ -21,4 +24,14 @@ public:
     virtual void ShowEngineInspectWindow(uint32_t /*handle*/) {}
     // The message window of the named engine.
     virtual void ShowEngineMessages(uint32_t /*handle*/, const NxLumenString& /*engineName*/) {}
+
+    // ---- Inspection windows ----
+    // Each is modeless and owns itself; null when none was opened.
+
+    // The one-page PID loop view (NxDlgViewPID) of a loop of the older units.
+    virtual void* OpenPidView(NxPidLoop& /*loop*/) { return nullptr; }
+    // The tabbed PID loop view (NxDlgViewPID2) of a loop of the newer units.
+    virtual void* OpenPidView2(NxPidLoop& /*loop*/) { return nullptr; }
+    // "View Event/Reaction" (NxDlgViewEventReaction).
+    virtual void* OpenEventReactionView(NxEventReaction& /*item*/) { return nullptr; }
 };

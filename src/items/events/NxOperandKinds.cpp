@@ -1,0 +1,65 @@
+#include "items/events/NxOperandKinds.h"
+
+#include "core/NxTypeMaskWords.h"
+
+#include <span>
+
+namespace NxOperandKinds {
+
+namespace {
+
+using namespace NxTypeMaskWords;
+
+constexpr uint32_t kDigitalPointKindsW0 = 0x3FF;
+constexpr uint32_t kAllDigitalPointsW0 = 0xF0000000u;
+constexpr uint32_t kEventReactionPidLoopsW1 = 0x200;
+
+const KindSet kDigitalPoints{NxTypeMask(kDigitalPointKindsW0, 0, 0, 0, 0),
+                             NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+const KindSet kDigitalOutputs{NxTypeMask(kPlainDigitalOutput, 0, 0, 0, 0),
+                              NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+const KindSet kAnalogPoints{NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
+                            NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0), "~"};
+const KindSet kEventReactions{NxTypeMask(0, kEventReactions, 0, 0, 0), NxTypeMask(0, kEventReactions, 0, 0, 0),
+                              "%~"};
+const KindSet kGroups{NxTypeMask(0, kEventReactionGroup, 0, 0, 0), NxTypeMask(0, kEventReactionGroup, 0, 0, 0),
+                      ")"};
+const KindSet kPidLoops{NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0),
+                        NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0), "|"};
+
+// Orders of the operand of an event and of a reaction.
+const KindSet* const kEventCodeOrder[] = {&kDigitalPoints, &kAnalogPoints, &kEventReactions, &kPidLoops};
+const KindSet* const kReactionCodeOrder[] = {&kDigitalPoints, &kDigitalOutputs, &kAnalogPoints,
+                                             &kEventReactions, &kPidLoops, &kGroups};
+const KindSet* const kEventReferenceOrder[] = {&kDigitalPoints, &kAnalogPoints, &kEventReactions, &kGroups,
+                                               &kPidLoops};
+const KindSet* const kReactionReferenceOrder[] = {&kDigitalPoints,   &kDigitalOutputs, &kAnalogPoints,
+                                                  &kEventReactions, &kGroups,         &kPidLoops};
+
+std::span<const KindSet* const> SetsOf(Order order) {
+    switch (order) {
+    case Order::eventCode:
+    case Order::eventRestore:
+        return kEventCodeOrder;
+    case Order::reactionCode:
+    case Order::reactionRestore:
+        return kReactionCodeOrder;
+    case Order::eventReferences:
+        return kEventReferenceOrder;
+    case Order::reactionReferences:
+        return kReactionReferenceOrder;
+    }
+    return {};
+}
+
+} // namespace
+
+const KindSet* FindKindSet(Order order, const NxTypeMask& operandKinds) {
+    for (const KindSet* set : SetsOf(order)) {
+        if (operandKinds.Intersects(set->kinds))
+            return set;
+    }
+    return nullptr;
+}
+
+} // namespace NxOperandKinds
