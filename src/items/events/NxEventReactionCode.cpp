@@ -54,7 +54,8 @@ bool FormatValue(int valueType, uint32_t value, std::string& text) {
 // The operand text: "0" without operand kinds, else the sigil of the first kind set of the
 // order and the operand item's name (looked up with the operand kinds). False when no set is
 // met or the item is missing.
-bool FormatOperand(const NxTypeMask& operandKinds, NxOperandKinds::Order order, int operandId, std::string& text) {
+bool FormatOperand(const NxTypeMask& operandKinds, NxOperandKinds::Order order, int operandId,
+                   std::string& text) {
     if (!operandKinds.IsNonEmpty()) {
         text = "0";
         return true;
@@ -78,7 +79,8 @@ int NxEventReaction::WriteControllerCode(NxTextFileWriter& file, int pass) {
     case NxControllerPass::EventReactionFirstHalf:
         if (!NxControllerText::CheckItemName(m_strName, "event/reaction"))
             return 0;
-        return file.Write(NxFormat("%d E/R %%~%s\n", static_cast<int>(m_bySecurity), m_strName.c_str())) ? 1 : 0;
+        return file.Write(NxFormat("%d E/R %%~%s\n", static_cast<int>(m_bySecurity), m_strName.c_str())) ? 1
+                                                                                                         : 0;
     case NxControllerPass::Declarations:
         if (!NxControllerText::CheckItemName(m_strName, "event/reaction"))
             return 0;
@@ -96,7 +98,8 @@ bool NxEventReaction::WriteDefinition(NxTextFileWriter& file) const {
     // The unit word; the unit's kind chooses the definitions' family.
     int pair = NxDefinitionLists::NoPair;
     {
-        std::unique_ptr<NxLumenItem> unit = NxItemAccess::FindStrategyItem(m_IdOfIoUnit, NxItemAccess::AllUnits());
+        std::unique_ptr<NxLumenItem> unit =
+            NxItemAccess::FindStrategyItem(m_IdOfIoUnit, NxItemAccess::AllUnits());
         if (!unit)
             return false;
         if (!file.Write(NxFormat("%%%s ", unit->GetName().c_str())))
@@ -116,7 +119,8 @@ bool NxEventReaction::WriteDefinition(NxTextFileWriter& file) const {
         return false;
     std::string operand;
     std::string value;
-    if (!FormatOperand(event->GetOperandTypeMask(), NxOperandKinds::Order::eventCode, m_IdOfEventOperand, operand) ||
+    if (!FormatOperand(event->GetOperandTypeMask(), NxOperandKinds::Order::eventCode, m_IdOfEventOperand,
+                       operand) ||
         !FormatValue(event->GetValueType(), m_dwEventValue, value))
         return false;
     const std::string valueType =
@@ -129,8 +133,8 @@ bool NxEventReaction::WriteDefinition(NxTextFileWriter& file) const {
     if (!reaction)
         return false;
     std::string value2;
-    if (!FormatOperand(reaction->GetOperandTypeMask(), NxOperandKinds::Order::reactionCode, m_IdOfReactionOperand,
-                       operand))
+    if (!FormatOperand(reaction->GetOperandTypeMask(), NxOperandKinds::Order::reactionCode,
+                       m_IdOfReactionOperand, operand))
         return false;
     if (reaction->HasValueType())
         value = NxFormat("%d", m_nReactionValueType + kValueTypeSelectionBase);
@@ -138,12 +142,13 @@ bool NxEventReaction::WriteDefinition(NxTextFileWriter& file) const {
         return false;
     if (!FormatValue(reaction->GetValue2Type(), m_dwReactionValue2, value2))
         return false;
-    if (!file.Write(NxFormat("%d %s %s %s \n", reaction->GetCode(), operand.c_str(), value.c_str(), value2.c_str())))
+    if (!file.Write(
+            NxFormat("%d %s %s %s \n", reaction->GetCode(), operand.c_str(), value.c_str(), value2.c_str())))
         return false;
 
     // The closing line: position, group and the item.
-    if (!file.Write(NxFormat("%d %s %%~%s EventReaction\n", static_cast<int>(m_byNumber), GetGroupWord().c_str(),
-                             m_strName.c_str())))
+    if (!file.Write(NxFormat("%d %s %%~%s EventReaction\n", static_cast<int>(m_byNumber),
+                             GetGroupWord().c_str(), m_strName.c_str())))
         return false;
     // The item itself must be stored.
     return NxItemAccess::FindStrategyItem(m_Id, AllEventReactions()) != nullptr;

@@ -82,7 +82,8 @@ int NxEventReactionGroup::WriteControllerCode(NxTextFileWriter& file, int pass) 
     switch (pass) {
     case NxControllerPass::Declarations: {
         // A group whose unit is gone cannot be declared: the compile stops.
-        std::unique_ptr<NxLumenItem> unit = NxItemAccess::FindStrategyItem(m_IdOfIoUnit, NxItemAccess::AllUnits());
+        std::unique_ptr<NxLumenItem> unit =
+            NxItemAccess::FindStrategyItem(m_IdOfIoUnit, NxItemAccess::AllUnits());
         if (!unit)
             return 0;
         text = NxFormat("%d %%%s %d E/RGroup )%s\n", static_cast<int>(m_byFirstEventReaction),

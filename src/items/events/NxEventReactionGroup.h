@@ -58,7 +58,8 @@ public:
     }
     // True when the group is the unit's and its positions hold the position.
     bool Holds(int unitId, int position) const {
-        return unitId == m_IdOfIoUnit && m_byFirstEventReaction <= position && position <= m_byLastEventReaction;
+        return unitId == m_IdOfIoUnit && m_byFirstEventReaction <= position &&
+               position <= m_byLastEventReaction;
     }
 
 private:

@@ -29,7 +29,8 @@ uint16_t ChannelBit(int channel) {
 
 // One operand's reference: false when the walk must stop (no kind set met, the item missing,
 // or not written back). Operands without kinds are passed over.
-bool AdjustOperandReference(const NxTypeMask& operandKinds, NxOperandKinds::Order order, int operandId, int add) {
+bool AdjustOperandReference(const NxTypeMask& operandKinds, NxOperandKinds::Order order, int operandId,
+                            int add) {
     if (!operandKinds.IsNonEmpty())
         return true;
     const NxOperandKinds::KindSet* set = NxOperandKinds::FindKindSet(order, operandKinds);
@@ -58,7 +59,8 @@ void RestoreChannelPoints(int unitId, const std::vector<int>& channels, int rest
     for (NxLumenItem* item = deleted.GetFirstOfType(0, NxTypeMask()); item;
          item = deleted.GetNextOfType(0, NxTypeMask())) {
         const auto* point = dynamic_cast<const NxChannelItem*>(item);
-        if (point && item->GetTypeMask().Intersects(kAllDigitalPoints) && point->GetOwningUnitId() == unitId &&
+        if (point && item->GetTypeMask().Intersects(kAllDigitalPoints) &&
+            point->GetOwningUnitId() == unitId &&
             std::find(channels.begin(), channels.end(), point->GetChannel()) != channels.end())
             pointIds.push_back(item->GetId());
     }
@@ -86,8 +88,9 @@ void NxEventReaction::AdjustReferenceCounts(int add) {
     if (event && !AdjustOperandReference(event->GetOperandTypeMask(), NxOperandKinds::Order::eventReferences,
                                          m_IdOfEventOperand, add))
         return;
-    if (reaction && !AdjustOperandReference(reaction->GetOperandTypeMask(),
-                                            NxOperandKinds::Order::reactionReferences, m_IdOfReactionOperand, add))
+    if (reaction &&
+        !AdjustOperandReference(reaction->GetOperandTypeMask(), NxOperandKinds::Order::reactionReferences,
+                                m_IdOfReactionOperand, add))
         return;
 
     uint16_t masks[4];
@@ -132,7 +135,8 @@ void NxEventReaction::CheckOwningUnit(int restore) {
         for (int channel = 0; channel < unit.View().GetNumPts(); ++channel) {
             NxTypeMask kind;
             int pointId = -1;
-            if ((named & ChannelBit(channel)) && unit.View().GetChannelItem(channel, kind, pointId) && pointId == -1)
+            if ((named & ChannelBit(channel)) && unit.View().GetChannelItem(channel, kind, pointId) &&
+                pointId == -1)
                 emptyChannels.push_back(channel);
         }
         RestoreChannelPoints(unit.Item().GetId(), emptyChannels, restore);

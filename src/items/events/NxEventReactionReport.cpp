@@ -5,8 +5,8 @@
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
-#include "items/NxItemAccess.h"
 #include "items/NxIoUnitView.h"
+#include "items/NxItemAccess.h"
 #include "platform/text/NxFormat.h"
 
 #include <bit>
@@ -22,7 +22,8 @@ public:
     explicit DetailsBlock(NxRichTextDocument& report) : m_report(report) {}
 
     void Label(const NxLumenString& label) {
-        m_report.AppendString(NxEventReaction::StripAccelerator(label), NxRichTextDocument::bold, kLabelWidth);
+        m_report.AppendString(NxEventReaction::StripAccelerator(label), NxRichTextDocument::bold,
+                              kLabelWidth);
     }
     void Row(const NxLumenString& label, const NxLumenString& value,
              uint32_t style = NxRichTextDocument::plain) {
@@ -69,7 +70,8 @@ private:
 // an item of the operand kinds; empty when none is found.
 NxLumenString FindOperandName(int operandId, const NxTypeMask& operandKinds, bool asPointFirst) {
     if (asPointFirst) {
-        const NxTypeMask analogPoints(0, NxTypeMaskWords::kAnalogInput | NxTypeMaskWords::kAnalogOutput, 0, 0, 0);
+        const NxTypeMask analogPoints(0, NxTypeMaskWords::kAnalogInput | NxTypeMaskWords::kAnalogOutput, 0, 0,
+                                      0);
         const NxTypeMask digitalPoints(0xF0000000u, 0, 0, 0, 0);
         for (const NxTypeMask* points : {&analogPoints, &digitalPoints}) {
             if (std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(operandId, *points))
@@ -107,7 +109,8 @@ void NxEventReaction::PrintDetails(NxRichTextDocument& report, int withDescripti
     // The definitions of the family of the unit's type (its low half is the kind's word 2).
     const int pair = NxDefinitionLists::PairOfUnitKind(static_cast<uint32_t>(unit.View().GetDefinitionId()));
     NxDefinitionLists* lists = NxItemAccess::Definitions();
-    const NxEventDefinition* event = lists ? lists->FindEventDefinition(pair, m_IdOfEventDefinition) : nullptr;
+    const NxEventDefinition* event =
+        lists ? lists->FindEventDefinition(pair, m_IdOfEventDefinition) : nullptr;
     const NxReactionDefinition* reaction =
         lists ? lists->FindReactionDefinition(pair, m_IdOfReactionDefinition) : nullptr;
 
@@ -117,7 +120,8 @@ void NxEventReaction::PrintDetails(NxRichTextDocument& report, int withDescripti
     if (event) {
         block.Row("EVENT TYPE: ", event->GetName());
         if (!event->GetOperandPrompt().empty()) {
-            const NxLumenString operand = FindOperandName(m_IdOfEventOperand, event->GetOperandTypeMask(), true);
+            const NxLumenString operand =
+                FindOperandName(m_IdOfEventOperand, event->GetOperandTypeMask(), true);
             block.Label(event->GetOperandPrompt());
             if (operand.empty()) {
                 block.EndEarly();

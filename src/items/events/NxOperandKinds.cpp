@@ -14,27 +14,28 @@ constexpr uint32_t kDigitalPointKindsW0 = 0x3FF;
 constexpr uint32_t kAllDigitalPointsW0 = 0xF0000000u;
 constexpr uint32_t kEventReactionPidLoopsW1 = 0x200;
 
-const KindSet kDigitalPoints{NxTypeMask(kDigitalPointKindsW0, 0, 0, 0, 0),
-                             NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
-const KindSet kDigitalOutputs{NxTypeMask(kPlainDigitalOutput, 0, 0, 0, 0),
-                              NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
-const KindSet kAnalogPoints{NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
-                            NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0), "~"};
-const KindSet kEventReactions{NxTypeMask(0, kEventReactions, 0, 0, 0), NxTypeMask(0, kEventReactions, 0, 0, 0),
-                              "%~"};
-const KindSet kGroups{NxTypeMask(0, kEventReactionGroup, 0, 0, 0), NxTypeMask(0, kEventReactionGroup, 0, 0, 0),
-                      ")"};
-const KindSet kPidLoops{NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0),
-                        NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0), "|"};
+const KindSet kDigitalPointsSet{NxTypeMask(kDigitalPointKindsW0, 0, 0, 0, 0),
+                                NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+const KindSet kDigitalOutputsSet{NxTypeMask(kPlainDigitalOutput, 0, 0, 0, 0),
+                                 NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+const KindSet kAnalogPointsSet{NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
+                               NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0), "~"};
+const KindSet kEventReactionsSet{NxTypeMask(0, kEventReactions, 0, 0, 0),
+                                 NxTypeMask(0, kEventReactions, 0, 0, 0), "%~"};
+const KindSet kGroupsSet{NxTypeMask(0, kEventReactionGroup, 0, 0, 0),
+                         NxTypeMask(0, kEventReactionGroup, 0, 0, 0), ")"};
+const KindSet kPidLoopsSet{NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0),
+                           NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0), "|"};
 
 // Orders of the operand of an event and of a reaction.
-const KindSet* const kEventCodeOrder[] = {&kDigitalPoints, &kAnalogPoints, &kEventReactions, &kPidLoops};
-const KindSet* const kReactionCodeOrder[] = {&kDigitalPoints, &kDigitalOutputs, &kAnalogPoints,
-                                             &kEventReactions, &kPidLoops, &kGroups};
-const KindSet* const kEventReferenceOrder[] = {&kDigitalPoints, &kAnalogPoints, &kEventReactions, &kGroups,
-                                               &kPidLoops};
-const KindSet* const kReactionReferenceOrder[] = {&kDigitalPoints,   &kDigitalOutputs, &kAnalogPoints,
-                                                  &kEventReactions, &kGroups,         &kPidLoops};
+const KindSet* const kEventCodeOrder[] = {&kDigitalPointsSet, &kAnalogPointsSet, &kEventReactionsSet,
+                                          &kPidLoopsSet};
+const KindSet* const kReactionCodeOrder[] = {&kDigitalPointsSet,  &kDigitalOutputsSet, &kAnalogPointsSet,
+                                             &kEventReactionsSet, &kPidLoopsSet,       &kGroupsSet};
+const KindSet* const kEventReferenceOrder[] = {&kDigitalPointsSet, &kAnalogPointsSet, &kEventReactionsSet,
+                                               &kGroupsSet, &kPidLoopsSet};
+const KindSet* const kReactionReferenceOrder[] = {&kDigitalPointsSet,  &kDigitalOutputsSet, &kAnalogPointsSet,
+                                                  &kEventReactionsSet, &kGroupsSet,         &kPidLoopsSet};
 
 std::span<const KindSet* const> SetsOf(Order order) {
     switch (order) {

@@ -16,12 +16,13 @@ struct KindSet {
 
 // The orders, one per operation and operand.
 enum class Order {
-    eventCode,          // pass 2: digital points, analog points, event/reactions, PID loops
-    reactionCode,       // ... digital points, digital outputs, analog points, event/reactions, PID loops, groups
-    eventReferences,    // reference counts: digital points, analog points, event/reactions, groups, PID loops
-    reactionReferences, // ... digital points, digital outputs, analog points, event/reactions, groups, PID loops
+    eventCode,       // pass 2: digital points, analog points, event/reactions, PID loops
+    reactionCode,    // ... digital points, digital outputs, analog points, event/reactions, PID loops, groups
+    eventReferences, // reference counts: digital points, analog points, event/reactions, groups, PID loops
+    reactionReferences, // ... digital points, digital outputs, analog points, event/reactions, groups, PID
+                        // loops
     eventRestore,       // restore: digital points, analog points, event/reactions, PID loops
-    reactionRestore,    // ... digital points, digital outputs, analog points, event/reactions, PID loops, groups
+    reactionRestore, // ... digital points, digital outputs, analog points, event/reactions, PID loops, groups
 };
 
 // The first set of the order that the operand kinds meet; null when none does.

@@ -24,8 +24,8 @@ void CopyLoop(NxLumenItem& stored, const NxLumenItem& edited) {
     static_cast<NxPidLoop&>(stored).CopyFrom(static_cast<const NxPidLoop&>(edited));
 }
 
-const NxItemCopyTable::Registration kCopyRow(
-    NxItemCopyTable::Row{20, NxPidLoop::AllPidLoops(), &NxItemCopyAccepts<NxPidLoop>, &CopyLoop});
+const NxItemCopyTable::Registration kCopyRow(NxItemCopyTable::Row{20, NxPidLoop::AllPidLoops(),
+                                                                  &NxItemCopyAccepts<NxPidLoop>, &CopyLoop});
 
 // Analog points, the sources of the input and the setpoint.
 const NxTypeMask kAnalogPoints(0, NxTypeMaskWords::kAnalogInput | NxTypeMaskWords::kAnalogOutput, 0, 0, 0);
@@ -59,10 +59,10 @@ NxPidLoop::NxPidLoop(std::span<const uint8_t> record) : NxLumenItem(record) {
     m_uSetpointData = GetUInt32(record, kSetpointDataOffset);
     m_OutputDataDestination = GetInt32(record, kOutputDestinationOffset);
     m_IdOutputPoint = GetInt32(record, kOutputPointOffset);
-    m_OutputTypeMask = NxTypeMask(GetUInt32(record, kOutputMaskOffset), GetUInt32(record, kOutputMaskOffset + 4),
-                                  GetUInt32(record, kOutputMaskOffset + 8),
-                                  GetUInt32(record, kOutputMaskOffset + 12),
-                                  GetUInt32(record, kOutputMaskOffset + 16));
+    m_OutputTypeMask =
+        NxTypeMask(GetUInt32(record, kOutputMaskOffset), GetUInt32(record, kOutputMaskOffset + 4),
+                   GetUInt32(record, kOutputMaskOffset + 8), GetUInt32(record, kOutputMaskOffset + 12),
+                   GetUInt32(record, kOutputMaskOffset + 16));
     m_fScanRate = GetFloat(record, kScanRateOffset);
     m_fGain = GetFloat(record, kGainOffset);
     m_fTuneI = GetFloat(record, kTuneIOffset);
@@ -144,8 +144,8 @@ void NxPidLoop::Serialize(NxArchive& ar) {
                              &m_fMaxOutputChange,    &m_fMinOutputChange,  &m_fOutputWhenInputLo,
                              &m_fOutputWhenInputHi};
     static const char* const kLimitNames[] = {
-        "m_fInputLowerLimit",  "m_fInputUpperLimit", "m_fSetpointLowerLimit", "m_fSetpointUpperLimit",
-        "m_fOutputLowerLimit", "m_fOutputUpperLimit", "m_fMaxOutputChange",   "m_fMinOutputChange",
+        "m_fInputLowerLimit",   "m_fInputUpperLimit",  "m_fSetpointLowerLimit", "m_fSetpointUpperLimit",
+        "m_fOutputLowerLimit",  "m_fOutputUpperLimit", "m_fMaxOutputChange",    "m_fMinOutputChange",
         "m_fOutputWhenInputLo", "m_fOutputWhenInputHi"};
 
     if (ar.IsStoring()) {
@@ -261,7 +261,8 @@ int NxPidLoop::UsesPoint(int pointId, const NxTypeMask& pointMask) const {
 }
 
 void NxPidLoop::AdjustReferenceCounts(int add) {
-    if (m_InputDataSource == PidSourceKind::Point && !NxItemAccess::AdjustReference(GetInputId(), kAnalogPoints, add))
+    if (m_InputDataSource == PidSourceKind::Point &&
+        !NxItemAccess::AdjustReference(GetInputId(), kAnalogPoints, add))
         return;
     if (m_SetpointDataSource == PidSourceKind::Point &&
         !NxItemAccess::AdjustReference(GetSetpointId(), kAnalogPoints, add))
@@ -286,7 +287,7 @@ int NxPidLoop::QueryOwningUnit(int kind, int id) {
 }
 
 int NxPidLoop::GetWatchTypes(std::vector<NxWatchType>& types) {
-    static const char* const kLabels[] = {"Input",    "Output",    "Setpoint",  "Gain",
+    static const char* const kLabels[] = {"Input",    "Output",     "Setpoint",  "Gain",
                                           "Integral", "Derivative", "Scan Rate", "Loop Mode"};
     for (size_t i = 0; i < std::size(kLabels); ++i)
         types.push_back(NxWatchType{1 << i, kLabels[i]});

@@ -153,8 +153,8 @@ public:
     NxTypeMask GetOutputTypeMask() const { return m_OutputTypeMask; }
 
     // ---- Settings: stored as given, edited by the PID dialogs as they stand ----
-    float m_fScanRate = 0.0f;    // seconds (kind 0x4)
-    uint32_t m_dwScanRate = 0;   // milliseconds (kind 0x200)
+    float m_fScanRate = 0.0f;  // seconds (kind 0x4)
+    uint32_t m_dwScanRate = 0; // milliseconds (kind 0x200)
     float m_fGain = 0.0f;
     float m_fTuneI = 0.0f;
     float m_fTuneD = 0.0f;

@@ -43,8 +43,9 @@ constexpr uint16_t kAutoHoldBit = 0x800;
 constexpr uint16_t kAutoResetBit = 0x1;
 
 void ReportMissing(const NxLumenString& loopName, const char* what) {
-    NxMessageBox(NxFormat("Compile error: The %s of the PID loop \"%s\" cannot be found.", what, loopName.c_str()),
-                 MB_OK | MB_ICONERROR);
+    NxMessageBox(
+        NxFormat("Compile error: The %s of the PID loop \"%s\" cannot be found.", what, loopName.c_str()),
+        MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -61,7 +62,8 @@ uint32_t NxPidLoop::ComputeFlagWord() const {
         flags |= kHostSetpoint;
     if (IsOlderKind()) {
         for (const ModeSwitchBit& bit : kModeSwitchBits) {
-            const uint16_t word = bit.toAuto ? m_wBitsToChangeOnModeSwitchToAuto : m_wBitsToChangeOnModeSwitchToManual;
+            const uint16_t word =
+                bit.toAuto ? m_wBitsToChangeOnModeSwitchToAuto : m_wBitsToChangeOnModeSwitchToManual;
             if (word & bit.bit)
                 flags |= bit.flag;
         }
@@ -114,7 +116,8 @@ bool NxPidLoop::WriteDeclaration(NxTextFileWriter& file) const {
                    static_cast<double>(m_fInputUpperLimit));
     if (IsNewerKind()) {
         NxAppendFormat(text, "%9.4f ", static_cast<double>(m_fScanRate));
-        NxAppendFormat(text, "%9.4f %9.4f ", static_cast<double>(m_fFeedFwdGain), static_cast<double>(m_fFeedFwd));
+        NxAppendFormat(text, "%9.4f %9.4f ", static_cast<double>(m_fFeedFwdGain),
+                       static_cast<double>(m_fFeedFwd));
     } else if (IsOlderKind()) {
         const float seconds = static_cast<float>(m_dwScanRate) / 1000.0f;
         NxAppendFormat(text, "%9.4f ", static_cast<double>(seconds));
@@ -135,7 +138,8 @@ bool NxPidLoop::WriteDeclaration(NxTextFileWriter& file) const {
     bool timeProportional = false;
     float period = 0.0f;
     if (m_OutputDataDestination == PidOutputKind::Point) {
-        std::unique_ptr<NxLumenItem> point = NxItemAccess::FindStrategyItem(m_IdOutputPoint, m_OutputTypeMask);
+        std::unique_ptr<NxLumenItem> point =
+            NxItemAccess::FindStrategyItem(m_IdOutputPoint, m_OutputTypeMask);
         if (!point) {
             ReportMissing(m_strName, "output point");
             return false;
@@ -152,7 +156,8 @@ bool NxPidLoop::WriteDeclaration(NxTextFileWriter& file) const {
 
     const int32_t initialization = m_WhenInitialized == 0 ? kInitializeOnDownload : 0;
     NxAppendFormat(text, "$%02x %d ", ComputeFlagWord(), static_cast<int>(m_byPIDIndex));
-    std::unique_ptr<NxLumenItem> unit = NxItemAccess::FindStrategyItem(m_IdOfOwningIoUnit, NxItemAccess::AllUnits());
+    std::unique_ptr<NxLumenItem> unit =
+        NxItemAccess::FindStrategyItem(m_IdOfOwningIoUnit, NxItemAccess::AllUnits());
     if (!unit) {
         ReportMissing(m_strName, "I/O unit");
         return false;
@@ -179,7 +184,8 @@ int NxPidLoop::WriteControllerCode(NxTextFileWriter& file, int pass) {
     case NxControllerPass::ArrayEntries:
         return file.Write(NxFormat(" |%s ,\n", m_strName.c_str())) ? 1 : 0;
     default:
-        return file.Write(NxFormat(m_bIsEnabled ? "|%s ENABLE\n" : "|%s DISABLE\n", m_strName.c_str())) ? 1 : 0;
+        return file.Write(NxFormat(m_bIsEnabled ? "|%s ENABLE\n" : "|%s DISABLE\n", m_strName.c_str())) ? 1
+                                                                                                        : 0;
     }
 }
 
@@ -203,7 +209,8 @@ int WritePidLoopDeclarations(NxTextFileWriter& file) {
     // loops are placed (a loop placed earlier in the same sweep counts).
     std::vector<std::unique_ptr<NxPidLoop>> placed;
     auto readsNoLoop = [](const NxPidLoop& loop) {
-        return loop.GetInputSource() != PidSourceKind::PidLoop && loop.GetSetpointSource() != PidSourceKind::PidLoop;
+        return loop.GetInputSource() != PidSourceKind::PidLoop &&
+               loop.GetSetpointSource() != PidSourceKind::PidLoop;
     };
     auto moveWhere = [&](auto placeable) {
         size_t moved = 0;
@@ -221,7 +228,8 @@ int WritePidLoopDeclarations(NxTextFileWriter& file) {
     moveWhere(readsNoLoop);
     auto unplaced = [&](int source, int id) {
         return source == PidSourceKind::PidLoop &&
-               std::any_of(remaining.begin(), remaining.end(), [id](const auto& loop) { return loop->GetId() == id; });
+               std::any_of(remaining.begin(), remaining.end(),
+                           [id](const auto& loop) { return loop->GetId() == id; });
     };
     while (!remaining.empty()) {
         const size_t moved = moveWhere([&](const NxPidLoop& loop) {

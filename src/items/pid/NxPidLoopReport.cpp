@@ -187,7 +187,8 @@ void NxPidLoop::PrintDatabaseEntry(NxRichTextDocument& report, int withDescripti
         w.SubLabel("FORCE OUTPUT WHEN INPUT IS OUT OF RANGE (AUTO MODE ONLY): ");
         if (m_dwOptionMask & kForceOutputWhenOutOfRange) {
             w.Value("Yes");
-            w.Value(NxFormat(", under-range %0.3f, over-range %0.3f", static_cast<double>(m_fOutputWhenInputLo),
+            w.Value(NxFormat(", under-range %0.3f, over-range %0.3f",
+                             static_cast<double>(m_fOutputWhenInputLo),
                              static_cast<double>(m_fOutputWhenInputHi)));
         } else {
             w.Value("No");
