@@ -1,7 +1,7 @@
 // Archives and tag-database records: any bytes read as an archived object and as the record of
-// every item kind (I/O units and the point base included). Reading either fails cleanly or gives an item
-// whose code, texts and reports can be produced (a chart graphic: its drawing, hit tests, texts and
-// reports), and that stores and reads back to the same bytes.
+// every item kind (I/O units, the point base, event/reactions, their groups and PID loops included). Reading
+// either fails cleanly or gives an item whose code, texts and reports can be produced (a chart graphic: its
+// drawing, hit tests, texts and reports), and that stores and reads back to the same bytes.
 
 #include "FuzzSupport.h"
 
@@ -33,6 +33,9 @@
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
+#include "items/events/NxEventReaction.h"
+#include "items/events/NxEventReactionGroup.h"
+#include "items/pid/NxPidLoop.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/archive/NxArchiveException.h"
 #include "platform/text/NxTextFileWriter.h"
@@ -186,6 +189,9 @@ void ReadRecords(const uint8_t* data, size_t size) {
         Kind<NxDigitalIoUnit>(),
         Kind<NxAnalogIoUnit>(),
         Kind<NxDigitalAnalogIoUnit>(),
+        Kind<NxEventReaction>(),
+        Kind<NxEventReactionGroup>(),
+        Kind<NxPidLoop>(),
         Kind<NxChart>(),
         {NxIoPoint::kPointPartSize,
          [](std::span<const uint8_t> record) { return std::make_unique<NxIoPoint>(record); }},

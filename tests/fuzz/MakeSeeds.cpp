@@ -31,6 +31,9 @@
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
+#include "items/events/NxEventReaction.h"
+#include "items/events/NxEventReactionGroup.h"
+#include "items/pid/NxPidLoop.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/settings/Settings.h"
 
@@ -205,6 +208,40 @@ void IoSeeds() {
     Write("archive", QStringLiteral("record-Point"), record);
 }
 
+// An event/reaction with must-on and must-off masks, its group and a PID loop with a host
+// setpoint, as objects and as records of their own sizes.
+void UnitItemSeeds() {
+    auto eventReaction = Named(std::make_unique<NxEventReaction>(), "Alarm", 30);
+    eventReaction->SetTypeMask(NxTypeMask(0, 0x08, 0, 0, 0));
+    eventReaction->SetUnitId(22);
+    eventReaction->SetNumber(17);
+    eventReaction->SetEventDefinitionId(4);
+    eventReaction->SetEventValue(NxEventReaction::MustOnOffValue(0x0005, 0x0002));
+    eventReaction->SetReactionDefinitionId(2);
+    eventReaction->SetReactionOperandId(21);
+    eventReaction->SetScanOnRun(1);
+    auto group = Named(std::make_unique<NxEventReactionGroup>(), "Block1", 31);
+    group->SetUnitId(22);
+    group->SetPositions(16, 31);
+    auto loop = Named(std::make_unique<NxPidLoop>(), "Loop", 32);
+    loop->SetTypeMask(NxTypeMask(0, 0x4, 0, 0, 0));
+    loop->SetUnitId(23);
+    loop->SetInputItem(PidSourceKind::Point, 24);
+    loop->SetSetpointHost(1.5f);
+    loop->m_fScanRate = 0.5f;
+    const std::pair<const NxLumenItem*, size_t> items[] = {
+        {eventReaction.get(), NxEventReaction::kRecordSize},
+        {group.get(), NxEventReactionGroup::kRecordSize},
+        {loop.get(), NxPidLoop::kRecordSize}};
+    for (const auto& [item, size] : items) {
+        const QString name = QString::fromStdString(item->GetName());
+        Write("archive", QStringLiteral("object-%1").arg(name), Store(*item));
+        std::vector<uint8_t> record(size, 0);
+        item->ToRecord(record);
+        Write("archive", QStringLiteral("record-%1").arg(name), record);
+    }
+}
+
 void ClipboardSeed() {
     NxCopyPasteInformation package;
     package.m_strSourcePath = "C:\\Plant\\Tank.idb";
@@ -270,6 +307,7 @@ int main(int argc, char** argv) {
     fuzz::App();
     ArchiveSeeds();
     IoSeeds();
+    UnitItemSeeds();
     ClipboardSeed();
     SettingsSeed();
     ScanSeed();

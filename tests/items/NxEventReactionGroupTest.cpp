@@ -1,4 +1,5 @@
-// The event/reaction group: stored forms, controller code, copy in place and restore.
+// The event/reaction group: stored forms, controller code, copy in place and restore; names
+// that cannot be written into controller code, for the three items that belong to a unit.
 
 #include "UnitItemsTestSupport.h"
 
@@ -87,4 +88,27 @@ TEST(EventReactionGroup, CopyInPlaceAndRestore) {
     EXPECT_EQ(app.RefCount(kDigitalUnit, W2(0xFFFF733F, 7)), 2);
     EXPECT_EQ(app.Document().GetDeletedItems().GetCount(), 0u);
     EXPECT_EQ(group->QueryOwningUnit(0, -1), 0);
+}
+
+TEST(UnitItemCode, NamesThatCannotBeWrittenStopTheCompile) {
+    UnitItemsApp app;
+    app.StoreStrategy();
+    auto eventReaction = UnitItemsApp::MakeEr(DigitalEr(), 33, "BAD NAME", kDigitalUnit, 0);
+    auto group = UnitItemsApp::MakeGroup(43, "BAD NAME", kDigitalUnit, 0, 15);
+    auto loop = std::make_unique<NxPidLoop>();
+    loop->SetName("BAD NAME");
+    const std::pair<NxLumenItem*, int> cases[] = {{eventReaction.get(), 1},
+                                                  {eventReaction.get(), 3},
+                                                  {group.get(), 2},
+                                                  {group.get(), 4},
+                                                  {loop.get(), 3}};
+    for (const auto& [item, pass] : cases) {
+        SCOPED_TRACE(pass);
+        app.Messages().Clear();
+        const PassOutput output = RunPass(*item, pass);
+        EXPECT_EQ(output.result, 0);
+        EXPECT_EQ(output.text, "");
+        ASSERT_EQ(app.Messages().Count(), 1u);
+        EXPECT_NE(app.Messages().Last().text.find("\"BAD NAME\" is not a valid name"), std::string::npos);
+    }
 }

@@ -591,9 +591,7 @@ std::string L(const char* label) {
     return Label(label, 19);
 }
 std::string S(const char* label) {
-    std::string text = "  ";
-    text += label;
-    return Label(text, 19);
+    return Label(std::string("  ") + label, 19);
 }
 std::string V(const char* value) {
     return Label(value, 15);

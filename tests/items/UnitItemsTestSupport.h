@@ -11,6 +11,7 @@
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "items/pid/NxPidLoop.h"
+#include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -142,17 +143,10 @@ inline PassOutput RunPass(NxLumenItem& item, int pass) {
 }
 
 // A report label: the text padded with blanks to the width.
-inline std::string Label(std::string text, size_t width) {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
+inline std::string Label(const std::string& text, size_t width) {
+    return NxFormat("%-*s", static_cast<int>(width), text.c_str());
 }
 
-inline float Bits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 inline uint32_t FloatWord(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, 4);

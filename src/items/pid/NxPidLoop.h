@@ -82,6 +82,7 @@ public:
     // everything else 0 but enabled and initialised on run (1). The mask is left empty.
     explicit NxPidLoop(int isGlobal = 1);
     NxPidLoop(const NxPidLoop& other);
+    NxPidLoop& operator=(const NxPidLoop& other) = default;
     explicit NxPidLoop(std::span<const uint8_t> record);
     ~NxPidLoop() override;
     // The item part and every member of the other loop.
