@@ -1,14 +1,19 @@
 #include "application/NxLumenApp.h"
 
+#include "compiler/NxInstructionEmitEnvironment.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
 
-NxLumenApp::NxLumenApp() {
+NxLumenApp::NxLumenApp() : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()) {
     SetLinkwire(std::make_unique<LinkwireTcp>());
+    NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
 }
-NxLumenApp::~NxLumenApp() = default;
+NxLumenApp::~NxLumenApp() {
+    if (&NxGetInstructionEmitSeam() == m_pEmitEnvironment.get())
+        NxSetInstructionEmitSeam(nullptr);
+}
 
 // Every application object is an NxLumenApp: the layers' constructors are protected.
 NxLumenApp* NxGetApp() {

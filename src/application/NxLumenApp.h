@@ -17,7 +17,10 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class NxFileName;
+class NxInstructionEmitEnvironment;
 
 class NxLumenApp : public NxAppDatabase {
 public:
@@ -58,6 +61,15 @@ public:
     // order, checking the check words of the checked files. At the first file that cannot be
     // loaded or was altered it shows why and returns 0 (what was loaded stays in the lists).
     int LoadDefinitionFiles(const NxFileName& folder);
+
+    // ---- Strategy build ----
+
+    // What the instruction code emitter reads of the open documents; installed for the
+    // application's lifetime.
+    NxInstructionEmitEnvironment& GetInstructionEmitEnvironment() { return *m_pEmitEnvironment; }
+
+private:
+    std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
 };
 
 // The one application object, or null while none exists.

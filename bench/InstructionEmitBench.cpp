@@ -1,0 +1,162 @@
+// The instruction code emitter against plain writing. 60,000 instructions of mixed kinds
+// (1,000 charts x 20 blocks x 3 instructions: 32-bit, float and 64-bit arithmetic, moves with
+// conversions and comparisons) are compiled with NxInstruction::Compile into one file; then
+// the same bytes, instruction by instruction, are written into another file with the same
+// writer. Best of five, in turn; prints both times and their ratio (emitter / writing).
+//
+//   InstructionEmitBench
+
+#include "application/NxLumenApp.h"
+#include "core/ScriptedLoggingProgressWindow.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxActionDefinition.h"
+#include "definitions/NxConditionDefinition.h"
+#include "definitions/NxDefinitionLists.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxCondition.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr int kCharts = 1000;
+constexpr int kBlocks = 20;
+constexpr int kVariables = 30;
+
+class BenchItem : public NxLumenItem {
+public:
+    BenchItem(std::string name, int id, NxTypeMask mask) : NxLumenItem(1) {
+        SetName(std::move(name));
+        SetId(id);
+        SetTypeMask(mask);
+    }
+    std::unique_ptr<NxLumenItem> Clone() const override { return std::make_unique<BenchItem>(*this); }
+};
+
+template <class Base> class BenchCommand : public Base {
+public:
+    BenchCommand(int id, const char* name, const char* a, const char* b, const char* c, uint8_t position) {
+        this->SetId(id);
+        this->SetName(name);
+        this->m_strForthWord0 = a;
+        this->m_strForthWord1 = b;
+        this->m_strForthWord2 = c;
+        this->m_byWordPosition = position;
+    }
+    BenchCommand& Operand(int conversion) {
+        auto description = std::make_unique<NxOperandDescription>();
+        description->SetTypeMask(NxTypeMask(0, 0, 0, 0x8 | 0x10 | 0x4000, 0));
+        description->SetConversionType(conversion);
+        this->GetOperands().AddTail(std::move(description));
+        this->m_byOperandCount = static_cast<uint8_t>(this->GetOperands().GetCount());
+        return *this;
+    }
+};
+
+NxTypeMask KindOf(int variable) {
+    return NxTypeMask(0, 0, 0, variable % 3 == 0 ? 0x8 : variable % 3 == 1 ? 0x10 : 0x4000, 0);
+}
+
+template <class T> std::unique_ptr<NxInstruction> Make(int definitionId, std::vector<int> operands) {
+    auto instruction = std::make_unique<T>();
+    instruction->SetIdOfDefinition(definitionId);
+    for (int id : operands)
+        instruction->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(KindOf(id), id, 1));
+    return instruction;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    NxLumenApp app;
+    NxDefinitionLists& lists = app.GetDefinitionLists();
+    auto add = std::make_unique<BenchCommand<NxActionDefinition>>(1, "Add", " +", " D+", " F+", 2);
+    add->Operand(1).Operand(1).Operand(4);
+    lists.m_Actions.Add(std::move(add));
+    auto move = std::make_unique<BenchCommand<NxActionDefinition>>(2, "Move", " ", " ", " ", 1);
+    move->Operand(2).Operand(4);
+    lists.m_Actions.Add(std::move(move));
+    auto greater =
+        std::make_unique<BenchCommand<NxConditionDefinition>>(3, "Greater?", " >", " D>", " F>", 2);
+    greater->Operand(1).Operand(1);
+    lists.m_Conditions.Add(std::move(greater));
+
+    NxDataDude& db = app.GetDataDude();
+    db.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), 0, -1);
+    for (int i = 0; i < kVariables; ++i) {
+        BenchItem item("v" + std::to_string(i), i, KindOf(i));
+        db.AddItem(item, nullptr, 0, 0, -1, 0);
+    }
+    std::vector<std::unique_ptr<NxInstruction>> instructions;
+    for (int i = 0; i < kBlocks * 3 * 7; ++i) {
+        const int a = i % kVariables, b = (i * 7 + 3) % kVariables, c = (i * 11 + 5) % kVariables;
+        instructions.push_back(i % 3 == 0   ? Make<NxAction>(1, {a, b, c})
+                               : i % 3 == 1 ? Make<NxAction>(2, {a, b})
+                                            : Make<NxCondition>(3, {a, c}));
+    }
+
+    // The bytes of each instruction, for the writing baseline.
+    std::vector<std::string> texts;
+    ScriptedLoggingProgressWindow log;
+    for (int chart = 0; chart < kCharts; ++chart)
+        for (int block = 0; block < kBlocks; ++block)
+            for (int line = 0; line < 3; ++line) {
+                std::string text;
+                NxTextFileWriter sink(&text);
+                const auto& instruction =
+                    instructions[(chart * kBlocks * 3 + block * 3 + line) % instructions.size()];
+                if (!instruction->Compile(sink, 1, chart, block, line + 1, &log)) {
+                    std::fprintf(stderr, "An instruction did not compile: %s\n",
+                                 log.Lines().empty() ? "" : log.Lines().back().c_str());
+                    return 1;
+                }
+                texts.push_back(text);
+            }
+
+    QTemporaryDir folder;
+    const QString emitted = folder.filePath(QStringLiteral("emitted.ccd"));
+    const QString written = folder.filePath(QStringLiteral("written.ccd"));
+    qint64 bestEmit = -1, bestWrite = -1;
+    size_t bytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        NxTextFileWriter file;
+        file.Open(emitted);
+        size_t n = 0;
+        for (int chart = 0; chart < kCharts; ++chart)
+            for (int block = 0; block < kBlocks; ++block)
+                for (int line = 0; line < 3; ++line, ++n)
+                    instructions[n % instructions.size()]->Compile(file, 1, chart, block, line + 1, &log);
+        file.Close();
+        const qint64 emitTime = timer.nsecsElapsed();
+
+        timer.restart();
+        NxTextFileWriter plain;
+        plain.Open(written);
+        bytes = 0;
+        for (const std::string& text : texts) {
+            plain.Write(text);
+            bytes += text.size();
+        }
+        plain.Close();
+        const qint64 writeTime = timer.nsecsElapsed();
+        bestEmit = bestEmit < 0 ? emitTime : std::min(bestEmit, emitTime);
+        bestWrite = bestWrite < 0 ? writeTime : std::min(bestWrite, writeTime);
+    }
+    std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", texts.size(), bytes);
+    std::printf("emitter: %.1f ms, writing the same bytes: %.1f ms, ratio %.2f\n", bestEmit / 1e6,
+                bestWrite / 1e6, double(bestEmit) / double(bestWrite));
+    return log.GetErrorCount() == 0 ? 0 : 1;
+}
