@@ -10,6 +10,7 @@
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxInstructionEmitSeam.h"
+#include "instructions/NxOperandForms.h"
 #include "platform/text/NxTextFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,35 @@ TEST_F(EmitterTest, MissingCallDefinitions) {
     const std::vector<std::string> expected = {at + "IDS_INSTRCTN_CANT_FIND_SUB2_INSTRUCTION.",
                                                at + "IDS_INSTRCTN_CANT_FIND_SUB1_INSTRUCTION."};
     EXPECT_EQ(m_log.Lines(), expected) << "nothing for an extension-file command";
+}
+
+} // namespace
+
+namespace {
+
+TEST(OperandText, LiteralsAreWrittenByTheirNames) {
+    struct Case {
+        const char* name;
+        NxTypeMask mask;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0x1F", W3(0x1), "$1F"},
+        {"31", W3(0x1), "31"},
+        {"0x1F", W3(0x8000), "$1F.."},
+        {"31", W3(0x8000), "31.."},
+        {"0x", W3(0x1), "0x"},
+        {"0x123456789", W3(0x1), "0x123456789"},
+        {"1.50e3", W3(0x2), "1.50e3"},
+        {"nLongNameOfMoreThanFiftyOneCharactersIsWrittenWhole", W3(0x8),
+         "nLongNameOfMoreThanFiftyOneCharactersIsWrittenWhole"},
+    };
+    for (const Case& c : cases) {
+        NxEmitState state(1);
+        ASSERT_TRUE(BuildOperandText(state, InstructionTestItem(c.name, 5, c.mask), 0));
+        EXPECT_EQ(state.operandText, c.text) << c.name;
+        EXPECT_EQ(state.parameterReference, 0);
+    }
 }
 
 } // namespace
