@@ -4,6 +4,7 @@
 #include "charts/NxFlowchartDocument.h"
 #include "database/NxAppDatabase.h"
 #include "items/NxStringLiteral.h"
+#include "items/events/NxEventReaction.h"
 #include "strategy/CStrategyDoc.h"
 
 namespace {
@@ -52,4 +53,9 @@ std::string NxInstructionEmitEnvironment::GetDocumentTitle(int scopeKind, int sc
 bool NxInstructionEmitEnvironment::CheckStringLiteral(const NxLumenItem& item) const {
     const auto* literal = dynamic_cast<const NxStringLiteral*>(&item);
     return !literal || literal->CheckValueForControllerCode();
+}
+
+int NxInstructionEmitEnvironment::GetReactionDefinitionId(const NxLumenItem& item) const {
+    const auto* eventReaction = dynamic_cast<const NxEventReaction*>(&item);
+    return eventReaction ? eventReaction->GetReactionDefinitionId() : -1;
 }

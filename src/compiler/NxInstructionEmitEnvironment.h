@@ -13,6 +13,7 @@ public:
     std::string GetDocumentTitle(int scopeKind, int scopeId) const override;
     int IsInstructionAnnotationOn() const override { return m_bAnnotate; }
     bool CheckStringLiteral(const NxLumenItem& item) const override;
+    int GetReactionDefinitionId(const NxLumenItem& item) const override;
 
     // The developer compile's instruction annotation lines.
     void SetInstructionAnnotation(int annotate) { m_bAnnotate = annotate; }

@@ -2,6 +2,8 @@
 
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "application/NxLumenApp.h"
+#include "items/NxIntegerVariable.h"
+#include "items/events/NxEventReaction.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,11 @@ TEST(InstructionEmitEnvironment, TheApplicationAnswersFromTheOpenStrategy) {
     EXPECT_EQ(seam.UsesSubroutinePointers(), 1);
     EXPECT_EQ(seam.IsSubroutineIncluded("Missing.isb"), 0);
     EXPECT_EQ(seam.GetDocumentTitle(1, 3), "");
+
+    NxEventReaction eventReaction;
+    eventReaction.SetReactionDefinitionId(42);
+    EXPECT_EQ(seam.GetReactionDefinitionId(eventReaction), 42) << "an event/reaction names its reaction";
+    EXPECT_EQ(seam.GetReactionDefinitionId(NxIntegerVariable()), -1) << "any other item names none";
 }
 
 TEST(InstructionEmitEnvironment, LeavesWithTheApplication) {
