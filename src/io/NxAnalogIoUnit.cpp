@@ -4,6 +4,9 @@
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "io/NxIoUnitKinds.h"
+#include "items/NxLumenVariable.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 using namespace NxIoUnitKinds;
 using namespace NxTypeMaskWords;
@@ -67,4 +70,76 @@ int NxAnalogIoUnit::ModuleHasDirection(int direction, int channel) const {
         return 0;
     const NxTypeMask analogPoints(0, kAnalogInput | kAnalogOutput, 0, 0, 0);
     return FirstModuleItemHasDirection(direction, channel, &analogPoints, 0, kAnalogInput);
+}
+
+// ---- Controller code ----
+
+namespace {
+
+// The analog kind declared as an Ethernet rack (exactly this kind, nothing else in the mask).
+const NxTypeMask kEthernetRackKind(0, 0, 0x02000000u, 0, 0);
+constexpr uint32_t kDeclarationFlags = 0x8000;
+constexpr uint32_t kPairedKindFlags = 0x38000;
+constexpr uint64_t kPairedUnitType = 0x4000;
+constexpr uint32_t kFahrenheitFlag = 0x100;
+constexpr uint32_t kCelsiusFlag = 0x1;
+
+} // namespace
+
+bool NxAnalogIoUnit::IsEthernetRack() const {
+    return m_TypeMask == kEthernetRackKind;
+}
+
+int NxAnalogIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
+    switch (pass) {
+    case NxControllerPass::Declarations:
+        if (!WriteDeclaration(file))
+            return 0;
+        return NxIoUnit::WriteControllerCode(file, pass);
+    case NxControllerPass::Enables:
+        if (!IsEthernetRack())
+            return NxIoUnit::WriteControllerCode(file, pass);
+        if (!CheckNameForControllerCode())
+            return 0;
+        return file.Write(NxFormat("$%016I64X.. %%%s ENABLES!\n", ChannelMask(PointFlag::Enabled, 4, 64),
+                                   m_strName.c_str()))
+                   ? 1
+                   : 0;
+    case NxControllerPass::ArrayEntries:
+    case NxControllerPass::InitializeOnRun:
+        return NxIoUnit::WriteControllerCode(file, pass);
+    default:
+        return 1;
+    }
+}
+
+bool NxAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
+    if (!CheckNameForControllerCode())
+        return false;
+    uint32_t flags = m_DefinitionId == kPairedUnitType ? kPairedKindFlags : kDeclarationFlags;
+    flags |= m_nTemperatureUnitFlag == 1 ? kFahrenheitFlag : kCelsiusFlag;
+    flags |= GetAsciiModeBit();
+    const auto timeout = static_cast<double>(m_fCommunicationTimeout);
+    const auto timing = static_cast<double>(m_fSecondTimingValue);
+    std::string line;
+    if (IsEthernetRack()) {
+        const IpValue ip = ApplyAddressRule();
+        line = NxFormat("$%016I64X.. $%08X %f %f %f %d $%08X %d MBOARD %%%s",
+                        ChannelMask(PointFlag::WatchdogEnabled, 4, 64), flags, timeout, timing,
+                        GetDeclaredWatchdogTimeout(), static_cast<int>(m_wEthernetPort), ip.value,
+                        static_cast<int>(m_bySecurity), m_strName.c_str());
+        std::string hostname;
+        if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
+            return false;
+        line += hostname;
+    } else {
+        line = NxFormat("$%08X $%08X %f %f %f %d $%08X %d ABOARD %%%s",
+                        static_cast<uint32_t>(ChannelMask(PointFlag::WatchdogEnabled, 1, 16)), flags, timeout,
+                        timing, GetDeclaredWatchdogTimeout(), static_cast<int>(m_byControllerPortAttachedTo),
+                        static_cast<uint32_t>(m_wAddress), static_cast<int>(m_bySecurity), m_strName.c_str());
+    }
+    line += '\n';
+    return file.Write(line);
 }

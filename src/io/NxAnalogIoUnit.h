@@ -5,6 +5,13 @@
 // (two channels per module) take a channel's module definition from its module slot; the
 // other analog kinds let the point on a channel fix its direction. Watch values "Points",
 // "Event Reactions" and "Pid Loops".
+//
+// Declaration (pass 2): kind 0x2000000 (an Ethernet rack) "$wd.. $flags timeout timing watchdog
+// ethernetPort $ip security MBOARD %name [host]" with a watchdog nibble mask, the other kinds
+// "$wd $flags timeout timing watchdog port $address security ABOARD %name". Flags: 0x8000
+// (0x38000 for kind 0x4000), | 0x100 Fahrenheit or | 1 Celsius, | 0x80000000 on a port in
+// ASCII mode. Enable line (pass 4): kind 0x2000000 its own 64-bit line with 4 bits per
+// channel, the other kinds the base's.
 
 #include "io/NxIoUnit.h"
 
@@ -28,11 +35,16 @@ public:
     int GetWatchTypes(std::vector<NxWatchType>& types) override;
     const NxIoModuleDefinition* GetChannelDefinition(int channel) const override;
     int ModuleHasDirection(int direction, int channel) const override;
+    int WriteControllerCode(NxTextFileWriter& file, int pass) override;
 
     // The temperature-unit flag becomes 1 for a nonzero value, else 0.
     void SetExtraFlag(int value) { m_nTemperatureUnitFlag = value ? 1 : 0; }
-    int GetExtraFlag() const { return m_nTemperatureUnitFlag; }
+    int GetExtraFlag() const override { return m_nTemperatureUnitFlag; }
 
 private:
+    // The declaration line; false when a text cannot be written or the write failed.
+    bool WriteDeclaration(NxTextFileWriter& file) const;
+    bool IsEthernetRack() const;
+
     int32_t m_nTemperatureUnitFlag = 0;
 };

@@ -3,7 +3,12 @@
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
+#include "compiler/language/NxNullObjectName.h"
 #include "io/NxIoUnitKinds.h"
+#include "items/NxLumenVariable.h"
+#include "platform/system/NxNetworkAddress.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
 
 using namespace NxIoUnitKinds;
 using namespace NxTypeMaskWords;
@@ -101,4 +106,123 @@ int NxDigitalAnalogIoUnit::UsesExtendedPointDeclaration() const {
             return 1;
     }
     return 0;
+}
+
+// ---- Controller code ----
+
+namespace {
+
+// Kinds that apply the address rule (the others declare no IP value from their host name).
+constexpr uint32_t kAddressRuleKindsW2 = 0xF3FC0031u;
+// The high-density rack: its flags carry no temperature bit, its placeholder is its own.
+constexpr uint32_t kHighDensityRackW2 = 0x40000000u;
+constexpr uint32_t kSerialRackKindsW2 = 0x300u;
+// Board words of the classic declaration.
+constexpr uint32_t kMBoardKindsW2 = 0x280000u;
+constexpr uint32_t kM64BoardKindsW2 = 0x40000000u | 0xB0C00330u;
+
+constexpr uint32_t kDeclarationFlags = 0x8000;
+constexpr uint32_t kFahrenheitFlag = 0x100;
+constexpr uint32_t kCelsiusFlag = 0x1;
+// The two words the extended declarations write before the module count.
+constexpr uint32_t kExtendedMarker = 0xFFFFFFFEu;
+constexpr uint32_t kNoIpAddress = 0xFFFFFFFFu;
+
+} // namespace
+
+int NxDigitalAnalogIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
+    switch (pass) {
+    case NxControllerPass::Declarations:
+        if (!WriteDeclaration(file) || !WriteBackupAddress(file))
+            return 0;
+        return NxIoUnit::WriteControllerCode(file, pass);
+    case NxControllerPass::Enables:
+        return WriteEnableLine(file) ? 1 : 0;
+    case NxControllerPass::ArrayEntries:
+    case NxControllerPass::InitializeOnRun:
+        return NxIoUnit::WriteControllerCode(file, pass);
+    default:
+        return 1;
+    }
+}
+
+bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
+    if (!CheckNameForControllerCode())
+        return false;
+    const IpValue ip = HasW2(m_TypeMask, kAddressRuleKindsW2) ? ApplyAddressRule() : IpValue{kNoIpAddress, false};
+    uint32_t flags = kDeclarationFlags;
+    if (!HasW2(m_TypeMask, kHighDensityRackW2))
+        flags |= m_nTemperatureUnitFlag == 1 ? kFahrenheitFlag : kCelsiusFlag;
+    const auto timeout = static_cast<double>(m_fCommunicationTimeout);
+    const auto timing = static_cast<double>(m_fSecondTimingValue);
+    const double watchdog = GetDeclaredWatchdogTimeout();
+    const auto ethernetPort = static_cast<unsigned>(m_wEthernetPort);
+    const auto security = static_cast<int>(m_bySecurity);
+    const char* name = m_strName.c_str();
+
+    std::string hostname;
+    if (!UsesExtendedPointDeclaration()) {
+        const char* board = "";
+        if (HasW2(m_TypeMask, kMBoardKindsW2))
+            board = "MBOARD";
+        else if (HasW2(m_TypeMask, kM64BoardKindsW2))
+            board = "M64BOARD";
+        if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
+            return false;
+        return file.Write(NxFormat("$%016I64X.. %u %f %f %f %u $%08X %d %s %%%s%s\n",
+                                   FourPerModuleChannelMask(PointFlag::WatchdogEnabled), flags, timeout, timing,
+                                   watchdog, ethernetPort, ip.value, security, board, name, hostname.c_str()));
+    }
+
+    NxLumenString placeholder;
+    NxLumenString sign;
+    GetNullObjectName(m_TypeMask, placeholder, sign);
+    const std::string modules = NxFormat("%d", m_nNumModules);
+    if (HasW2(m_TypeMask, kAddressRuleKindsW2)) {
+        if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
+            return false;
+        return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u $%08X %d 11 BOARD.HMX %%%s%s\n",
+                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(), flags,
+                                   timeout, timing, watchdog, ethernetPort, ip.value, security, name,
+                                   hostname.c_str()));
+    }
+    if (IsNewerModuleFamily(m_TypeMask) || IsRemoteFamily(m_TypeMask)) {
+        if (!FormatHostnameWord(m_strHostname, "host name", hostname))
+            return false;
+        const char* board = IsNewerModuleFamily(m_TypeMask) ? "BOARD.TLM" : "BOARD.DEX";
+        return file.Write(NxFormat("$%08X $%08X %s %u %f %f %f %u %d %s %%%s%s\n", kExtendedMarker,
+                                   kExtendedMarker, modules.c_str(), flags, timeout, timing, watchdog,
+                                   ethernetPort, security, board, name, hostname.c_str()));
+    }
+    if (HasW2(m_TypeMask, kSerialRackKindsW2))
+        return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u %u %d 11 BOARD.HMX.SER %%%s\n",
+                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(), flags,
+                                   timeout, timing, watchdog, static_cast<unsigned>(m_byControllerPortAttachedTo),
+                                   static_cast<unsigned>(m_wAddress), security, name));
+    return true; // a kind without a declaration
+}
+
+bool NxDigitalAnalogIoUnit::WriteBackupAddress(NxTextFileWriter& file) const {
+    if (m_strBackupHostname.empty())
+        return true;
+    std::string message;
+    uint32_t address = kNoIpAddress;
+    std::string hostname;
+    if (!IsNewerOrRemote(m_TypeMask) && IsValidIpAddress(m_strBackupHostname, message))
+        address = ResolveIPv4Address(m_strBackupHostname);
+    else if (!FormatHostnameWord(m_strBackupHostname, "backup host name", hostname))
+        return false;
+    return file.Write(NxFormat("%%%s $%08X REDUNDANT.BRD%s\n", m_strName.c_str(), address, hostname.c_str()));
+}
+
+bool NxDigitalAnalogIoUnit::WriteEnableLine(NxTextFileWriter& file) const {
+    if (HasClassTwoModule())
+        return true;
+    if (!CheckNameForControllerCode())
+        return false;
+    const std::string mask =
+        HasChannelTable() ? NxFormat("$%016I64X..", FourPerModuleChannelMask(PointFlag::Enabled)) : std::string();
+    return file.Write(NxFormat("%s %%%s ENABLES!\n", mask.c_str(), m_strName.c_str()));
 }

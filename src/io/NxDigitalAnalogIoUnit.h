@@ -5,6 +5,14 @@
 // (analog, digital or serial), lets the items on a module fix its direction (kinds 0xF0E80330)
 // and decides whether its points write the extended declaration. Watch values "Points", and
 // "Pid Loops" when the unit supports PID loops.
+//
+// Declaration (pass 2): without extended point declarations the classic "$wd.. flags timeout
+// timing watchdog ethernetPort $ip security MBOARD|M64BOARD %name [host]"; with them, by kind,
+// "placeholder $FFFFFFFE $FFFFFFFE modules flags ... 11 BOARD.HMX %name [host]", "... BOARD.TLM
+// %name host" (newer family), "... BOARD.DEX %name host" (remote family) or "... 11
+// BOARD.HMX.SER %name" (serial racks); then "%name $ip REDUNDANT.BRD [host]" for a backup host.
+// Flags: 0x8000, | 0x100 Fahrenheit or | 1 Celsius except on kind 0x40000000. Enable line (pass
+// 4): "$mask.. %name ENABLES!" unless the unit has a class 2 module (then nothing).
 
 #include "io/NxIoUnit.h"
 
@@ -35,11 +43,18 @@ public:
     // 0x10000010 unit has a digital point in the upper half of its channels, or for the kinds
     // 0x40000300; else 0.
     int UsesExtendedPointDeclaration() const override;
+    int WriteControllerCode(NxTextFileWriter& file, int pass) override;
 
     // The temperature-unit flag becomes 1 for a nonzero value, else 0.
     void SetExtraFlag(int value) { m_nTemperatureUnitFlag = value ? 1 : 0; }
-    int GetExtraFlag() const { return m_nTemperatureUnitFlag; }
+    int GetExtraFlag() const override { return m_nTemperatureUnitFlag; }
 
 private:
+    // The declaration line (classic or extended) and the backup address line; false when a text
+    // cannot be written or the write failed.
+    bool WriteDeclaration(NxTextFileWriter& file) const;
+    bool WriteBackupAddress(NxTextFileWriter& file) const;
+    bool WriteEnableLine(NxTextFileWriter& file) const;
+
     int32_t m_nTemperatureUnitFlag = 0;
 };

@@ -3,6 +3,13 @@
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "io/NxIoUnitKinds.h"
+#include "io/NxLumenPort.h"
+#include "items/NxLumenVariable.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <algorithm>
+#include <span>
 
 using namespace NxIoUnitKinds;
 using namespace NxTypeMaskWords;
@@ -61,4 +68,115 @@ int NxDigitalIoUnit::ModuleHasDirection(int direction, int channel) const {
         return 0;
     const NxTypeMask digitalPoints(kDigitalInputs | kDigitalOutputs, 0, 0, 0, 0);
     return FirstModuleItemHasDirection(direction, channel, &digitalPoints, kDigitalInputs, 0);
+}
+
+// ---- Controller code ----
+
+namespace {
+
+// The unit types of the serial-brain boards and of the rack boards (64-bit unit types: word 4
+// high, word 2 low).
+constexpr uint64_t kSerialBoardTypes[] = {0x2, 0x4, 0x2000, 0x10000, 0x20000};
+constexpr uint64_t kRackBoardTypes[] = {0x1, 0x40000, 0x100000, 0x1000000};
+// Rack kinds by board word.
+constexpr uint32_t k64ChannelRackW2 = 0x140000;
+constexpr uint32_t kQuadRackW2 = 0x1000000; // four watchdog and enable bits per channel
+constexpr uint32_t kSixteenChannelRackW2 = 0x1;
+// Kinds that write their own 64-bit enable line.
+constexpr uint32_t kOwnEnableLineW2 = kQuadRackW2 | kSixteenChannelRackW2 | k64ChannelRackW2;
+
+constexpr uint32_t kDeclarationFlags = 0x8000;
+
+bool IsOneOf(uint64_t type, std::span<const uint64_t> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+uint32_t DeclarationFlags(uint64_t definitionId) {
+    switch (definitionId) {
+    case 0x20000:
+        return 0x18000;
+    case 0x2000:
+        return 0x38000;
+    case 0x1000000:
+    case 0x1:
+        return 0x8001;
+    default:
+        return kDeclarationFlags;
+    }
+}
+
+} // namespace
+
+int NxDigitalIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if (!file.IsOpen())
+        return 0;
+    switch (pass) {
+    case NxControllerPass::Declarations:
+        if (!WriteDeclaration(file))
+            return 0;
+        return NxIoUnit::WriteControllerCode(file, pass);
+    case NxControllerPass::Enables: {
+        if (!HasW2(m_TypeMask, kOwnEnableLineW2))
+            return NxIoUnit::WriteControllerCode(file, pass);
+        if (!CheckNameForControllerCode())
+            return 0;
+        const int step = HasW2(m_TypeMask, kQuadRackW2) ? 4 : 1;
+        return file.Write(NxFormat("$%016I64X.. %%%s ENABLES!\n", ChannelMask(PointFlag::Enabled, step, 64),
+                                   m_strName.c_str()))
+                   ? 1
+                   : 0;
+    }
+    case NxControllerPass::ArrayEntries:
+    case NxControllerPass::InitializeOnRun:
+        return NxIoUnit::WriteControllerCode(file, pass);
+    default:
+        return 1;
+    }
+}
+
+bool NxDigitalIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
+    if (!CheckNameForControllerCode())
+        return false;
+    const uint64_t unitType = UnitTypeOf(m_TypeMask);
+    const char* board = "";
+    uint64_t watchdog16 = 0;
+    uint64_t watchdog64 = 0;
+    // Kinds outside both groups declare no IP address and no host name.
+    IpValue ip{0xFFFFFFFFu, false};
+    if (IsOneOf(unitType, kSerialBoardTypes)) {
+        board = "SBOARD";
+        watchdog16 = ChannelMask(PointFlag::WatchdogEnabled, 1, 16);
+        ip = IpValue{};
+    } else if (IsOneOf(unitType, kRackBoardTypes)) {
+        ip = ApplyAddressRule();
+        if (HasW2(m_TypeMask, k64ChannelRackW2))
+            board = "D64BOARD";
+        else if (HasW2(m_TypeMask, kQuadRackW2))
+            board = "MBOARD";
+        else if (HasW2(m_TypeMask, kSixteenChannelRackW2))
+            board = "BOARD.HMX.T6WB";
+        watchdog64 = ChannelMask(PointFlag::WatchdogEnabled, HasW2(m_TypeMask, kQuadRackW2) ? 4 : 1, 64);
+    }
+    uint32_t flags = DeclarationFlags(m_DefinitionId);
+    const auto timeout = static_cast<double>(m_fCommunicationTimeout);
+    const auto timing = static_cast<double>(m_fSecondTimingValue);
+
+    std::string line;
+    if (NxLumenPort::PortKindOfNumber(m_byControllerPortAttachedTo) == NxLumenPort::kEthernetPort) {
+        line = NxFormat("$%016I64X.. $%08X %f %f %f %d $%08X %d %s %%%s", watchdog64, flags, timeout, timing,
+                        GetDeclaredWatchdogTimeout(), static_cast<int>(m_wEthernetPort), ip.value,
+                        static_cast<int>(m_bySecurity), board, m_strName.c_str());
+        std::string hostname;
+        if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
+            return false;
+        line += hostname;
+    } else {
+        flags |= GetAsciiModeBit();
+        line = NxFormat("$%08X $%08X %f %f %f %d $%08X %d %s %%%s", static_cast<uint32_t>(watchdog16), flags,
+                        timeout, timing, GetDeclaredWatchdogTimeout(), static_cast<int>(m_byControllerPortAttachedTo),
+                        static_cast<uint32_t>(m_wAddress), static_cast<int>(m_bySecurity), board,
+                        m_strName.c_str());
+    }
+    line += '\n';
+    return file.Write(line);
 }

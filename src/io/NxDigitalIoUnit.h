@@ -3,6 +3,13 @@
 // NxIoUnit; they choose the module definition of a channel (kinds 0x2000 and 0x20000), let
 // the points on a module fix the direction of further points (kinds 0x2000, 0x20000 and
 // 0x140000) and offer the watch values "Points" and "Event Reactions".
+//
+// Declaration (pass 2), by kind: "SBOARD" (0x2, 0x4, 0x2000, 0x10000, 0x20000, 16-bit watchdog
+// mask), "D64BOARD" (0x40000, 0x100000), "MBOARD" (0x1000000, nibble watchdog mask) or
+// "BOARD.HMX.T6WB" (0x1); on an Ethernet port "$wd.. $flags timeout timing watchdog
+// ethernetPort $ip security BOARD %name [host]", on any other port "$wd $flags ... port $address
+// security BOARD %name" with the ASCII-mode bit. Enable line (pass 4): kinds 0x1, 0x140000 and
+// 0x1000000 a 64-bit line (4 bits per channel on 0x1000000), the others the base's.
 
 #include "io/NxIoUnit.h"
 
@@ -25,4 +32,8 @@ public:
     int GetWatchTypes(std::vector<NxWatchType>& types) override;
     const NxIoModuleDefinition* GetChannelDefinition(int channel) const override;
     int ModuleHasDirection(int direction, int channel) const override;
+    int WriteControllerCode(NxTextFileWriter& file, int pass) override;
+
+private:
+    bool WriteDeclaration(NxTextFileWriter& file) const;
 };

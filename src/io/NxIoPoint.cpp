@@ -201,6 +201,55 @@ void NxIoPoint::FillChannelGroup() {}
 
 void NxIoPoint::SyncChannelGroup() {}
 
+void NxIoPoint::FillChannelGroupOf(uint32_t unitKindsW2, int size, const NxTypeMask& pointKinds) const {
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_IdOfOwningIoUnit);
+    NxDataDude* database = NxIoAccess::Database();
+    if (!unit || !database || !HasW2(unit->GetTypeMask(), unitKindsW2) || m_nChannel < 0)
+        return;
+    const int first = m_nChannel - m_nChannel % size;
+    for (int channel = first; channel < first + size; ++channel) {
+        const NxIoSlot* slot = unit->GetChannelSlot(channel);
+        if (!slot || slot->m_nId != -1)
+            continue;
+        std::unique_ptr<NxLumenItem> copy = Clone();
+        auto& point = static_cast<NxIoPoint&>(*copy);
+        const NxLumenString name = point.MakeUniqueName(NxScopeStrategy, -1);
+        if (name.empty())
+            return;
+        int id = -1;
+        if (!database->AllocateItemId(id, pointKinds, NxScopeStrategy, -1))
+            return;
+        point.SetName(name);
+        point.SetChannel(channel);
+        point.SetId(id);
+        // A new point: nothing refers to it yet.
+        point.SetRefCount(0);
+        point.RemoveDocumentReferences(-1);
+        unit->AttachPoint(point.GetTypeMask(), id, channel, point.GetDefinitionId());
+        database->AddItem(point, NxIoAccess::StrategyDocument(), /*treeFlag=*/1, NxScopeStrategy, -1,
+                          /*scriptFlag=*/0);
+        NxIoAccess::UpdateStrategyItem(*unit);
+    }
+}
+
+void NxIoPoint::SyncChannelGroupOf(uint32_t unitKindsW2, int size, const NxTypeMask& pointKinds) const {
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_IdOfOwningIoUnit);
+    if (!unit || !HasW2(unit->GetTypeMask(), unitKindsW2) || m_nChannel < 0)
+        return;
+    const int first = m_nChannel - m_nChannel % size;
+    for (int channel = first; channel < first + size; ++channel) {
+        const NxIoSlot* slot = unit->GetChannelSlot(channel);
+        if (channel == m_nChannel || !slot || slot->m_nId == -1)
+            continue;
+        std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(slot->m_nId, pointKinds);
+        auto* other = dynamic_cast<NxIoPoint*>(item.get());
+        if (!other || other->m_IdOfDefinition == m_IdOfDefinition)
+            continue;
+        other->m_IdOfDefinition = m_IdOfDefinition;
+        NxIoAccess::UpdateStrategyItem(*other);
+    }
+}
+
 int NxIoPoint::AddPublicTagName(NxPublicTagForm form) const {
     if (m_bPublicAccess != 1)
         return 1;

@@ -153,6 +153,15 @@ public:
     int GetLegacyPointIndex(const NxIoUnit& unit) const;
 
 protected:
+    // The channel groups of the kinds: the size channels from the point's channel rounded down
+    // to a multiple of size, on an owning unit of the unit kinds (word 2; any other unit: nothing
+    // is done). Fill adds a copy of this point on every empty channel of the group, in ascending
+    // order: named by MakeUniqueName, with a new id of pointKinds, no references, added to the
+    // database and attached to the unit (written back); it stops when no name or id is given.
+    // Sync gives every other point of the group (looked up with pointKinds) this point's
+    // definition code.
+    void FillChannelGroupOf(uint32_t unitKindsW2, int size, const NxTypeMask& pointKinds) const;
+    void SyncChannelGroupOf(uint32_t unitKindsW2, int size, const NxTypeMask& pointKinds) const;
     // Appends the point's public tag name (pass 8) while public access is on; 0 for a name that
     // cannot be written.
     int AddPublicTagName(NxPublicTagForm form) const;

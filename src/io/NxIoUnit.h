@@ -18,6 +18,11 @@
 // Tag-database record, 26213 bytes: the item head (0-211), then the fields at the offsets
 // below; a record holds at most 1024 channels, 32 module positions, 16 group words (256
 // event/reactions) and host names of 255 characters. The archive form is schema 8.
+//
+// Controller code. Each kind writes its own declaration line (pass 2) and, where it has one,
+// its own enable line (pass 4), and calls WriteControllerCode of this base for the rest: the
+// retries line, the array entry, the enable word and the code of the items on its channels,
+// which the unit asks itself, channel by channel (NxChannelItem).
 
 #include "core/NxLumenItem.h"
 #include "io/NxIoSlot.h"
@@ -26,11 +31,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 class NxDigitalModuleDefinition;
 class NxIoModuleDefinition;
 class NxIoUnitAddressDefinition;
+class NxRichTextDocument;
 
 class NxIoUnit : public NxLumenItem, public NxIoUnitView {
     NX_DECLARE_SERIAL(NxIoUnit)
@@ -120,6 +127,45 @@ public:
     virtual int ModuleHasDirection(int direction, int channel) const;
     // The extended flag handed to every channel item's point-code writer; 0 in the base.
     virtual int UsesExtendedPointDeclaration() const;
+    // The temperature-unit flag of the kinds that keep one (1: the unit's temperature channels
+    // report degrees Fahrenheit, 0: Celsius); 0 in the base.
+    virtual int GetExtraFlag() const;
+
+    // ---- Controller code ----
+
+    // The base part of every kind's code. Pass 2: "%name retries BRD.TRIES" when the retries
+    // are not 3, then the declarations of the channel items; pass 3: the array entry; pass 4:
+    // the enable word of channels 0 to 31 ("%u %name ENABLES!"); pass 5: the initial values of
+    // the channel items; other passes nothing. The channel items are asked in channel order
+    // with UsesExtendedPointDeclaration(). 0 for a file that is not open, a unit name that
+    // cannot be written, or a channel item whose writer failed (the walk stops there).
+    int WriteControllerCode(NxTextFileWriter& file, int pass) override;
+
+    // ---- Texts, report and windows ----
+
+    // The unit's block of the printed strategy database: name, description (withDescription),
+    // type, port, address, watchdog, enable and reference count.
+    void WriteDatabaseReport(NxRichTextDocument& report, int withDescription) const;
+    // The channel number the point lists show: the channel itself on a unit with one channel
+    // per module, else its place within its module.
+    NxLumenString FormatChannelLabel(int channel) const;
+    // The text of a unit position code reported by the control engine: "N/A" for 0, "12.03"
+    // (four digits of the low half) on the four-digit kinds, "R4.3b" (bank, b0.b1, letter b3)
+    // on the module racks, empty on other kinds.
+    NxLumenString FormatPositionName(uint32_t positionCode) const;
+    // Opens the unit's inspection window (with an empty mask and 0); null when none opened.
+    void* Inspect() override;
+    // The I/O unit list's Add command: the unit editor in add mode; on OK this unit becomes a
+    // copy of the editor's working unit, id included. The editor's result (1 OK).
+    int ConfigureNewWithDialog();
+    // The I/O unit list's Modify command: the unit editor on this unit (it writes its copy
+    // back itself); the id of the edited unit on OK, else -1.
+    int ModifyWithDialog();
+    // Deletes the unit's event/reaction groups when the unit is deleted: refuses (0, nothing
+    // deleted) while any group is referenced; otherwise moves each group to the open strategy
+    // document's deleted items, clears its group word, gives the unit's reference back and
+    // writes the unit back. The number of groups removed; 0 without group words.
+    int DeleteEventReactionGroups();
 
     // ---- Settings ----
 
@@ -266,6 +312,42 @@ public:
     static void OpenConfigurePointsDialog(int unitId);
 
 protected:
+    // Which flag of the points on the channels a mask collects.
+    enum class PointFlag { Enabled, WatchdogEnabled };
+    // The IP value of an Ethernet declaration: a dotted host name as its address (first octet
+    // highest) and no host name after the unit's name; any other host name as 0xFFFFFFFF and the
+    // host name written after the unit's name.
+    struct IpValue {
+        uint32_t value = 0xFFFFFFFFu;
+        bool writesHostname = true;
+    };
+
+    // The channel walk of passes 2 and 5: every occupied channel's item writes its point code,
+    // in channel order; the second channel of a two-channel digital point is skipped on the
+    // units outside the newer and remote families. 0 when a writer failed.
+    int WriteChannelItemsCode(NxTextFileWriter& file, int pass) const;
+    // 1 when the channel slot holds a point (looked up by the slot's kind and id) with the flag
+    // set. Only points carry the flags: other channel items and items not found count as 0.
+    bool ChannelPointHas(int channel, PointFlag flag) const;
+    // Bit c x step for every channel c whose point has the flag, bits 0 to bitCount - 1 only
+    // (the channels past them add nothing).
+    uint64_t ChannelMask(PointFlag flag, int step, int bitCount) const;
+    // The mask of the mixed units: on units with wide modules only the first four channels of
+    // each 32 count, at bit ConvertPointIndex32To4 of the channel; otherwise bit c.
+    uint64_t FourPerModuleChannelMask(PointFlag flag) const;
+    IpValue ApplyAddressRule() const;
+    // The watchdog time-out as declared: the time-out when the watchdog is on, else 0.0.
+    double GetDeclaredWatchdogTimeout() const;
+    // 0x80000000 when the open strategy document's mode word of the unit's port is 0 (ASCII).
+    uint32_t GetAsciiModeBit() const;
+    // " host" for the end of a declaration line, after checking that the host name (what names
+    // it: "host name", "backup host name") can stand there as one word; false (with the
+    // compile error shown) when it cannot.
+    bool FormatHostnameWord(const NxLumenString& hostname, const char* what, std::string& word) const;
+    // True when the unit's name can be written into controller code; otherwise shows the
+    // compile error and answers false.
+    bool CheckNameForControllerCode() const;
+
     // The archive part of every kind: the class mark of NxIoUnit and its part (the kinds store
     // nothing of their own).
     void SerializeKind(NxArchive& ar);

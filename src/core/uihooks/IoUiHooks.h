@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class NxAnalogPoint;
+class NxDigitalPoint;
 class NxIoUnit;
 class NxTypeMask;
 
@@ -46,4 +48,22 @@ public:
     // "Configure I/O Points" of an older unit (NxDlgConfigurePoint), modal, with a point id to
     // select or -1.
     virtual int RunConfigurePointsDialog(int /*unitId*/, int /*preselectedPointId*/) { return 2; }
+    // The I/O unit editor (NxDlgEditIOUnit), modal. addMode 1: a new unit (unit is null) that the
+    // editor adds to the strategy database on OK; addMode 0: the editor works on its own copy of
+    // unit and writes it back on OK. On OK (1) workingUnit holds a copy of the editor's working
+    // unit. The default answers Cancel (2).
+    virtual int RunEditIoUnitDialog(int /*addMode*/, const NxIoUnit* /*unit*/,
+                                    std::unique_ptr<NxIoUnit>& /*workingUnit*/) {
+        return 2;
+    }
+
+    // The modeless inspection windows; each owns itself. Null when none was opened.
+    // The I/O unit window (NxDlgUnitDisplay) with a type mask and an option word.
+    virtual void* OpenUnitDisplay(NxIoUnit& /*unit*/, const NxTypeMask& /*mask*/, int /*option*/) {
+        return nullptr;
+    }
+    // The analog point view (NxDlgViewAnalogPoint) and the digital point view
+    // (NxDlgViewDigitalPoint); they show the point's FormatInfoText.
+    virtual void* OpenAnalogPointView(NxAnalogPoint& /*point*/) { return nullptr; }
+    virtual void* OpenDigitalPointView(NxDigitalPoint& /*point*/) { return nullptr; }
 };
