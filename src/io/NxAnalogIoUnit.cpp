@@ -82,7 +82,7 @@ constexpr uint32_t kDeclarationFlags = 0x8000;
 constexpr uint32_t kPairedKindFlags = 0x38000;
 constexpr uint64_t kPairedUnitType = 0x4000;
 constexpr uint32_t kFahrenheitFlag = 0x100;
-constexpr uint32_t kCelsiusFlag = 0x1;
+constexpr uint32_t kCelsiusFlag = 0x1; // set on every analog board
 
 } // namespace
 
@@ -119,7 +119,10 @@ bool NxAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     if (!CheckNameForControllerCode())
         return false;
     uint32_t flags = m_DefinitionId == kPairedUnitType ? kPairedKindFlags : kDeclarationFlags;
-    flags |= m_nTemperatureUnitFlag == 1 ? kFahrenheitFlag : kCelsiusFlag;
+    // The analog boards always carry the low bit; Fahrenheit adds 0x100 to it.
+    flags |= kCelsiusFlag;
+    if (m_nTemperatureUnitFlag == 1)
+        flags |= kFahrenheitFlag;
     flags |= GetAsciiModeBit();
     const auto timeout = static_cast<double>(m_fCommunicationTimeout);
     const auto timing = static_cast<double>(m_fSecondTimingValue);

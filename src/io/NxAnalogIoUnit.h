@@ -9,7 +9,7 @@
 // Declaration (pass 2): kind 0x2000000 (an Ethernet rack) "$wd.. $flags timeout timing watchdog
 // ethernetPort $ip security MBOARD %name [host]" with a watchdog nibble mask, the other kinds
 // "$wd $flags timeout timing watchdog port $address security ABOARD %name". Flags: 0x8000
-// (0x38000 for kind 0x4000), | 0x100 Fahrenheit or | 1 Celsius, | 0x80000000 on a port in
+// (0x38000 for kind 0x4000), | 1, | 0x100 Fahrenheit, | 0x80000000 on a port in
 // ASCII mode. Enable line (pass 4): kind 0x2000000 its own 64-bit line with 4 bits per
 // channel, the other kinds the base's.
 

@@ -4,6 +4,7 @@
 
 #include "io/NxAnalogPoint.h"
 
+#include "core/NxAppCore.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
@@ -97,9 +98,9 @@ NxAnalogPoint::NxAnalogPoint(std::span<const uint8_t> record)
     if (!unit)
         return;
     NxDefinitionLists* lists = NxIoAccess::Definitions();
-    const NxTLMChannelDefinition* channelType =
-        lists && IsNewerOrRemote(unit->GetTypeMask()) ? lists->m_TLMChannels.FindByTypeId(m_IdOfDefinition)
-                                                       : nullptr;
+    const NxTLMChannelDefinition* channelType = lists && IsNewerOrRemote(unit->GetTypeMask())
+                                                    ? lists->m_TLMChannels.FindByTypeId(m_IdOfDefinition)
+                                                    : nullptr;
     if (channelType)
         m_strUnits = channelType->GetUnits();
     else if (const NxAnalogModuleDefinition* definition = GetModuleDefinition())
@@ -253,7 +254,10 @@ void NxAnalogPoint::SyncChannelGroup() {
 void* NxAnalogPoint::Inspect() {
     if (!CheckPlotControlInstalled())
         return nullptr;
-    return GetUiHooks().Io().OpenAnalogPointView(*this);
+    NxAppCore* app = NxGetAppCore();
+    if (!app)
+        return nullptr;
+    return app->GetUiHooks().Io().OpenAnalogPointView(*this);
 }
 
 int NxAnalogPoint::GetWatchTypes(std::vector<NxWatchType>& types) {

@@ -67,12 +67,12 @@ public:
     // constructor (definition code from the module definition, normalised; enabled), the
     // readings and the zero-scale and full-scale values at the ends of the module's range, the
     // module's units; everything else as the defaults. A null definition leaves the defaults.
-    NxAnalogPoint(NxLumenString name, int owningUnitId, int channel, const NxAnalogModuleDefinition* definition,
-                  int isGlobal = 1);
+    NxAnalogPoint(NxLumenString name, int owningUnitId, int channel,
+                  const NxAnalogModuleDefinition* definition, int isGlobal = 1);
     // The same from a channel type of the newer and remote families (its range and units), with
     // the quality indicator on.
-    NxAnalogPoint(NxLumenString name, int owningUnitId, int channel, const NxTLMChannelDefinition* channelType,
-                  int isGlobal = 1);
+    NxAnalogPoint(NxLumenString name, int owningUnitId, int channel,
+                  const NxTLMChannelDefinition* channelType, int isGlobal = 1);
     NxAnalogPoint(const NxAnalogPoint& other);
     // From a tag-database record. When the point is not scaled and its units are one blank, the
     // units are taken from its channel type (newer and remote units) or its module definition.

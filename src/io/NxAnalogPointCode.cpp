@@ -207,26 +207,28 @@ int NxAnalogPoint::FormatDeclaration(int extended, std::string& text) const {
                     builtIn[i] = definition->GetCoefficient(i);
                 coefficients = builtIn;
             }
-        } else if (std::find(std::begin(kCoefficientChannelTypes), std::end(kCoefficientChannelTypes), kind) !=
-                   std::end(kCoefficientChannelTypes)) {
+        } else if (std::find(std::begin(kCoefficientChannelTypes), std::end(kCoefficientChannelTypes),
+                             kind) != std::end(kCoefficientChannelTypes)) {
             coefficients = m_fCoefficient;
         }
         if (coefficients)
-            line += NxFormat("%e %e %e %e 4 ~%s SET.PT.PARMS\n", number(coefficients[0]), number(coefficients[1]),
-                             number(coefficients[2]), number(coefficients[3]), name);
+            line += NxFormat("%e %e %e %e 4 ~%s SET.PT.PARMS\n", number(coefficients[0]),
+                             number(coefficients[1]), number(coefficients[2]), number(coefficients[3]), name);
     }
 
     if (m_bIsScaled)
-        line += NxFormat("%9.4f %9.4f ~%s SET.SCALE\n", number(m_fFullScaleValue), number(m_fZeroScaleValue), name);
+        line += NxFormat("%9.4f %9.4f ~%s SET.SCALE\n", number(m_fFullScaleValue), number(m_fZeroScaleValue),
+                         name);
 
     if (newest) {
         const NxLumenString units = ShownUnits(unit.get(), channelType && channelType->IsTemperature());
         if (!units.empty()) {
             if (!NxControllerText::IsLineText(units)) {
-                NxMessageBox(NxFormat("Compile error: The units \"%s\" of the analog point \"%s\" hold a control "
-                                      "character, which cannot be written into controller code.",
-                                      units.c_str(), name),
-                             MB_OK | MB_ICONERROR);
+                NxMessageBox(
+                    NxFormat("Compile error: The units \"%s\" of the analog point \"%s\" hold a control "
+                             "character, which cannot be written into controller code.",
+                             units.c_str(), name),
+                    MB_OK | MB_ICONERROR);
                 return 0;
             }
             line += NxFormat("~%s SET.UNITS %s%c\n", name, units.c_str(), kUnitsTerminator);
@@ -243,10 +245,11 @@ int NxAnalogPoint::FormatDeclaration(int extended, std::string& text) const {
             const float rangeLow = newest ? channelType->GetRangeLow() : definition->GetRangeLow();
             const float rangeHigh = newest ? channelType->GetRangeHigh() : definition->GetRangeHigh();
             if (rangeHigh - rangeLow == 0.0f) {
-                NxMessageBox(NxFormat("Compile error: The module range of the analog point \"%s\" has no width, "
-                                      "so its clamps cannot be scaled.",
-                                      name),
-                             MB_OK | MB_ICONERROR);
+                NxMessageBox(
+                    NxFormat("Compile error: The module range of the analog point \"%s\" has no width, "
+                             "so its clamps cannot be scaled.",
+                             name),
+                    MB_OK | MB_ICONERROR);
                 return 0;
             }
             const float span = m_fFullScaleValue - m_fZeroScaleValue;

@@ -119,12 +119,13 @@ void NxAnalogPoint::FormatInfoText(NxLumenString& text) const {
     GetOwningUnit(unit);
     const TypeInfo info = DescribeType(unit.get());
     const bool input = IsInput();
-    text = NxFormat("NAME:              %s\nDESCRIPTION:  %s\nSIGNAL TYPE:   %s\nTYPE:                 %s\nI/O "
-                    "UNIT:           %s\nPOSITION:         Channel %s on Module %s\n",
-                    m_strName.c_str(), m_strDescription.c_str(), input ? "Analog Input" : "Analog Output",
-                    info.typeText.c_str(), unit ? unit->GetName().c_str() : kUnknown,
-                    unit ? unit->FormatChannelLabel(m_nChannel).c_str() : kUnknown,
-                    unit ? NxFormat("%d", unit->GetModuleOfChannel(m_nChannel)).c_str() : kUnknown);
+    text =
+        NxFormat("NAME:              %s\nDESCRIPTION:  %s\nSIGNAL TYPE:   %s\nTYPE:                 %s\nI/O "
+                 "UNIT:           %s\nPOSITION:         Channel %s on Module %s\n",
+                 m_strName.c_str(), m_strDescription.c_str(), input ? "Analog Input" : "Analog Output",
+                 info.typeText.c_str(), unit ? unit->GetName().c_str() : kUnknown,
+                 unit ? unit->FormatChannelLabel(m_nChannel).c_str() : kUnknown,
+                 unit ? NxFormat("%d", unit->GetModuleOfChannel(m_nChannel)).c_str() : kUnknown);
 
     std::string options[5];
     if (input) {
@@ -141,7 +142,8 @@ void NxAnalogPoint::FormatInfoText(NxLumenString& text) const {
                          ? NxFormat("WATCHDOG:     Enabled (%-1.7g)\n", static_cast<double>(m_fWatchdogValue))
                          : std::string("WATCHDOG:     Disabled\n");
     }
-    const NxLumenString defaultText = m_bHasDefaultValue ? ShortNumber(m_fDefaultValue) : NxLumenString("None");
+    const NxLumenString defaultText =
+        m_bHasDefaultValue ? ShortNumber(m_fDefaultValue) : NxLumenString("None");
     text += NxFormat("\n%s%s%s%s%sDEFAULT:            %s\n", options[0].c_str(), options[1].c_str(),
                      options[2].c_str(), options[3].c_str(), options[4].c_str(), defaultText.c_str());
 
@@ -164,13 +166,15 @@ void NxAnalogPoint::FormatInfoText(NxLumenString& text) const {
         text += NxFormat("CLAMPING:     %-1.7g to %-1.7g %s\n", static_cast<double>(m_fLowerClamp),
                          static_cast<double>(m_fUpperClamp), rangeUnits.c_str());
     if (m_bIsScaled) {
-        text += NxFormat("\nSCALING (ACTUAL):       %-1.7g to %-1.7g %s\n", static_cast<double>(m_fLowerRealReading),
-                         static_cast<double>(m_fUpperRealReading), rangeUnits.c_str());
+        text += NxFormat("\nSCALING (ACTUAL):       %-1.7g to %-1.7g %s\n",
+                         static_cast<double>(m_fLowerRealReading), static_cast<double>(m_fUpperRealReading),
+                         rangeUnits.c_str());
         text += NxFormat("SCALING (SCALED):         %-1.7g to %-1.7g %s\n",
-                         static_cast<double>(m_fLowerScaledReading), static_cast<double>(m_fUpperScaledReading),
-                         m_strUnits.c_str());
-        text += NxFormat("SCALING (EXTRAPOLATED): %-1.7g to %-1.7g %s\n", static_cast<double>(m_fZeroScaleValue),
-                         static_cast<double>(m_fFullScaleValue), m_strUnits.c_str());
+                         static_cast<double>(m_fLowerScaledReading),
+                         static_cast<double>(m_fUpperScaledReading), m_strUnits.c_str());
+        text +=
+            NxFormat("SCALING (EXTRAPOLATED): %-1.7g to %-1.7g %s\n", static_cast<double>(m_fZeroScaleValue),
+                     static_cast<double>(m_fFullScaleValue), m_strUnits.c_str());
     }
 }
 

@@ -1,9 +1,9 @@
 #include "io/NxDigitalAnalogIoUnit.h"
 
+#include "compiler/language/NxNullObjectName.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
-#include "compiler/language/NxNullObjectName.h"
 #include "io/NxIoUnitKinds.h"
 #include "items/NxLumenVariable.h"
 #include "platform/system/NxNetworkAddress.h"
@@ -151,7 +151,8 @@ int NxDigitalAnalogIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass)
 bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     if (!CheckNameForControllerCode())
         return false;
-    const IpValue ip = HasW2(m_TypeMask, kAddressRuleKindsW2) ? ApplyAddressRule() : IpValue{kNoIpAddress, false};
+    const IpValue ip =
+        HasW2(m_TypeMask, kAddressRuleKindsW2) ? ApplyAddressRule() : IpValue{kNoIpAddress, false};
     uint32_t flags = kDeclarationFlags;
     if (!HasW2(m_TypeMask, kHighDensityRackW2))
         flags |= m_nTemperatureUnitFlag == 1 ? kFahrenheitFlag : kCelsiusFlag;
@@ -172,8 +173,9 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
         if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
             return false;
         return file.Write(NxFormat("$%016I64X.. %u %f %f %f %u $%08X %d %s %%%s%s\n",
-                                   FourPerModuleChannelMask(PointFlag::WatchdogEnabled), flags, timeout, timing,
-                                   watchdog, ethernetPort, ip.value, security, board, name, hostname.c_str()));
+                                   FourPerModuleChannelMask(PointFlag::WatchdogEnabled), flags, timeout,
+                                   timing, watchdog, ethernetPort, ip.value, security, board, name,
+                                   hostname.c_str()));
     }
 
     NxLumenString placeholder;
@@ -184,8 +186,8 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
         if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
             return false;
         return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u $%08X %d 11 BOARD.HMX %%%s%s\n",
-                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(), flags,
-                                   timeout, timing, watchdog, ethernetPort, ip.value, security, name,
+                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(),
+                                   flags, timeout, timing, watchdog, ethernetPort, ip.value, security, name,
                                    hostname.c_str()));
     }
     if (IsNewerModuleFamily(m_TypeMask) || IsRemoteFamily(m_TypeMask)) {
@@ -198,8 +200,9 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     }
     if (HasW2(m_TypeMask, kSerialRackKindsW2))
         return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u %u %d 11 BOARD.HMX.SER %%%s\n",
-                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(), flags,
-                                   timeout, timing, watchdog, static_cast<unsigned>(m_byControllerPortAttachedTo),
+                                   placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(),
+                                   flags, timeout, timing, watchdog,
+                                   static_cast<unsigned>(m_byControllerPortAttachedTo),
                                    static_cast<unsigned>(m_wAddress), security, name));
     return true; // a kind without a declaration
 }
@@ -222,7 +225,8 @@ bool NxDigitalAnalogIoUnit::WriteEnableLine(NxTextFileWriter& file) const {
         return true;
     if (!CheckNameForControllerCode())
         return false;
-    const std::string mask =
-        HasChannelTable() ? NxFormat("$%016I64X..", FourPerModuleChannelMask(PointFlag::Enabled)) : std::string();
+    const std::string mask = HasChannelTable()
+                                 ? NxFormat("$%016I64X..", FourPerModuleChannelMask(PointFlag::Enabled))
+                                 : std::string();
     return file.Write(NxFormat("%s %%%s ENABLES!\n", mask.c_str(), m_strName.c_str()));
 }

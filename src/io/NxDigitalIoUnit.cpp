@@ -173,9 +173,9 @@ bool NxDigitalIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     } else {
         flags |= GetAsciiModeBit();
         line = NxFormat("$%08X $%08X %f %f %f %d $%08X %d %s %%%s", static_cast<uint32_t>(watchdog16), flags,
-                        timeout, timing, GetDeclaredWatchdogTimeout(), static_cast<int>(m_byControllerPortAttachedTo),
-                        static_cast<uint32_t>(m_wAddress), static_cast<int>(m_bySecurity), board,
-                        m_strName.c_str());
+                        timeout, timing, GetDeclaredWatchdogTimeout(),
+                        static_cast<int>(m_byControllerPortAttachedTo), static_cast<uint32_t>(m_wAddress),
+                        static_cast<int>(m_bySecurity), board, m_strName.c_str());
     }
     line += '\n';
     return file.Write(line);

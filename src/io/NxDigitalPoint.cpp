@@ -4,6 +4,7 @@
 
 #include "io/NxDigitalPoint.h"
 
+#include "core/NxAppCore.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
@@ -222,15 +223,15 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
         return 0;
     const NxLumenString featureWord = feature->GetControllerWord();
     const char* name = m_strName.c_str();
-    const char* unitName = unit->GetName().c_str();
+    const NxLumenString unitName = unit->GetName();
     const auto security = static_cast<int>(m_bySecurity);
     int position = HasW2(unitKind, kFourPositionUnitsW2) ? m_nChannel * 4 : m_nChannel;
 
     if (!extended) {
         if (unit->HasWideModules())
             position = ConvertPointIndex32To4(position);
-        text = NxFormat("SPOINT %1.1f %s %d %%%s\n    %d POINT ~%s\n", watchdog, featureWord.c_str(), position,
-                        unitName, security, name);
+        text = NxFormat("SPOINT %1.1f %s %d %%%s\n    %d POINT ~%s\n", watchdog, featureWord.c_str(),
+                        position, unitName.c_str(), security, name);
         return 1;
     }
 
@@ -256,8 +257,8 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
     const int module = unit->GetModuleOfChannel(position);
     const int channel = unit->GetChannelInModule(position);
     if (!moduleFamily) {
-        text += NxFormat("SPOINT %1.1f %9s %2d %2d %%%s %d POINT.TNG ~%s\n", watchdog, featureWord.c_str(), channel,
-                         module, unitName, security, name);
+        text += NxFormat("SPOINT %1.1f %9s %2d %2d %%%s %d POINT.TNG ~%s\n", watchdog, featureWord.c_str(),
+                         channel, module, unitName.c_str(), security, name);
         return 1;
     }
     auto code = static_cast<uint32_t>(m_IdOfDefinition);
@@ -269,11 +270,11 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
         featureForm = true;
     }
     if (featureForm)
-        text += NxFormat("$%X %1.1f %12s %2d %2d %%%s %d POINT.TNG ~%s\n", code, watchdog, featureWord.c_str(),
-                         channel, module, unitName, security, name);
+        text += NxFormat("$%X %1.1f %12s %2d %2d %%%s %d POINT.TNG ~%s\n", code, watchdog,
+                         featureWord.c_str(), channel, module, unitName.c_str(), security, name);
     else
         text += NxFormat("$%X %1.1f %s %2d %2d %%%s %d POINT.TNG ~%s\n", code, watchdog,
-                         inputKind ? "INPUT" : "OUTPUT", channel, module, unitName, security, name);
+                         inputKind ? "INPUT" : "OUTPUT", channel, module, unitName.c_str(), security, name);
     return 1;
 }
 
@@ -290,7 +291,10 @@ void NxDigitalPoint::SyncChannelGroup() {
 void* NxDigitalPoint::Inspect() {
     if (!CheckPlotControlInstalled())
         return nullptr;
-    return GetUiHooks().Io().OpenDigitalPointView(*this);
+    NxAppCore* app = NxGetAppCore();
+    if (!app)
+        return nullptr;
+    return app->GetUiHooks().Io().OpenDigitalPointView(*this);
 }
 
 int NxDigitalPoint::GetWatchTypes(std::vector<NxWatchType>& types) {

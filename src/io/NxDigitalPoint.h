@@ -49,10 +49,10 @@ public:
     // A point on a channel of the unit (the automatic point creation): the point base's
     // constructors (definition code from the module definition, normalised, or the channel
     // type's id; enabled), then the defaults.
-    NxDigitalPoint(NxLumenString name, int owningUnitId, int channel, const NxDigitalModuleDefinition* definition,
-                   int isGlobal = 1);
-    NxDigitalPoint(NxLumenString name, int owningUnitId, int channel, const NxTLMChannelDefinition* channelType,
-                   int isGlobal = 1);
+    NxDigitalPoint(NxLumenString name, int owningUnitId, int channel,
+                   const NxDigitalModuleDefinition* definition, int isGlobal = 1);
+    NxDigitalPoint(NxLumenString name, int owningUnitId, int channel,
+                   const NxTLMChannelDefinition* channelType, int isGlobal = 1);
     NxDigitalPoint(const NxDigitalPoint& other);
     // From a tag-database record: the point base, then the reserved word, the default and
     // watchdog states and the period; the four parameters keep their defaults. Raises

@@ -141,13 +141,14 @@ uint32_t NxIoUnit::GetAsciiModeBit() const {
     NxIoDocumentSeam* document = NxGetIoDocument();
     if (!document)
         return 0;
-    return document->GetControllerPorts().GetMode(m_byControllerPortAttachedTo) == kAsciiMode ? kAsciiModeFlag : 0;
+    return document->GetControllerPorts().GetMode(m_byControllerPortAttachedTo) == kAsciiMode ? kAsciiModeFlag
+                                                                                              : 0;
 }
 
 bool NxIoUnit::FormatHostnameWord(const NxLumenString& hostname, const char* what, std::string& word) const {
-    // The host name ends the declaration line as one word: an empty one, a blank or a control
-    // character (from an old or altered file) would make the controller read other words as
-    // the host name.
+    // The host name ends the declaration line as one word that the declaring word reads after
+    // the unit's name: an empty one would make it read the first word of the next line, a blank
+    // or a control character (from an old or altered file) other words of the line.
     const bool oneWord = !hostname.empty() && NxControllerText::IsLineText(hostname) &&
                          hostname.find(' ') == std::string::npos;
     if (!oneWord) {

@@ -3,6 +3,7 @@
 
 #include "io/NxIoUnit.h"
 
+#include "core/NxAppCore.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
@@ -13,16 +14,24 @@ namespace {
 
 const NxTypeMask kEventReactionGroups(0, NxTypeMaskWords::kEventReactionGroup, 0, 0, 0);
 constexpr int kDialogOk = 1;
+constexpr int kDialogCancel = 2;
+
+IoUiHooks* Hooks() {
+    NxAppCore* app = NxGetAppCore();
+    return app ? &app->GetUiHooks().Io() : nullptr;
+}
 
 } // namespace
 
 void* NxIoUnit::Inspect() {
-    return GetUiHooks().Io().OpenUnitDisplay(*this, NxTypeMask(), 0);
+    IoUiHooks* hooks = Hooks();
+    return hooks ? hooks->OpenUnitDisplay(*this, NxTypeMask(), 0) : nullptr;
 }
 
 int NxIoUnit::ConfigureNewWithDialog() {
     std::unique_ptr<NxIoUnit> working;
-    const int result = GetUiHooks().Io().RunEditIoUnitDialog(/*addMode=*/1, nullptr, working);
+    IoUiHooks* hooks = Hooks();
+    const int result = hooks ? hooks->RunEditIoUnitDialog(/*addMode=*/1, nullptr, working) : kDialogCancel;
     if (result == kDialogOk && working)
         CopyFrom(*working);
     return result;
@@ -30,7 +39,8 @@ int NxIoUnit::ConfigureNewWithDialog() {
 
 int NxIoUnit::ModifyWithDialog() {
     std::unique_ptr<NxIoUnit> working;
-    if (GetUiHooks().Io().RunEditIoUnitDialog(/*addMode=*/0, this, working) != kDialogOk)
+    IoUiHooks* hooks = Hooks();
+    if (!hooks || hooks->RunEditIoUnitDialog(/*addMode=*/0, this, working) != kDialogOk)
         return -1;
     return working ? working->GetId() : m_Id;
 }

@@ -52,7 +52,8 @@ void NxIoUnit::WriteDatabaseReport(NxRichTextDocument& report, int withDescripti
     // (the data model always has both).
     const NxIoUnitAddressDefinition* definition = GetUnitDefinition();
     report.AppendText("TYPE: ", Style::bold, kLabelWidth);
-    report.AppendString(definition ? definition->GetName() : NxLumenString("Unknown"), Style::plain, kValueWidth);
+    report.AppendString(definition ? definition->GetName() : NxLumenString("Unknown"), Style::plain,
+                        kValueWidth);
     report.AppendNewLine();
 
     NxIoDocumentSeam* document = NxGetIoDocument();
@@ -62,8 +63,9 @@ void NxIoUnit::WriteDatabaseReport(NxRichTextDocument& report, int withDescripti
     report.AppendText("PORT: ", Style::bold, kShortLabelWidth);
     report.AppendText(kShortLabelGap);
     if (portKind == NxLumenPort::kSerialPort)
-        report.AppendString(NxFormat("Serial %d, RS-485, %d baud", m_byControllerPortAttachedTo,
-                                     document->GetControllerPorts().GetBaudRate(m_byControllerPortAttachedTo)));
+        report.AppendString(
+            NxFormat("Serial %d, RS-485, %d baud", m_byControllerPortAttachedTo,
+                     document->GetControllerPorts().GetBaudRate(m_byControllerPortAttachedTo)));
     else if (portKind == NxLumenPort::kEthernetPort)
         report.AppendString(NxFormat("Ethernet %d", m_wEthernetPort));
     else
@@ -105,8 +107,8 @@ NxLumenString NxIoUnit::FormatPositionName(uint32_t positionCode) const {
         return "N/A";
     if (HasW2(m_TypeMask, kDigitPositionKindsW2))
         return NxFormat("%d%d.%d%d", static_cast<int>((positionCode >> 12) & 0xF),
-                        static_cast<int>((positionCode >> 8) & 0xF), static_cast<int>((positionCode >> 4) & 0xF),
-                        static_cast<int>(positionCode & 0xF));
+                        static_cast<int>((positionCode >> 8) & 0xF),
+                        static_cast<int>((positionCode >> 4) & 0xF), static_cast<int>(positionCode & 0xF));
     if (!HasW2(m_TypeMask, kBankPositionKindsW2) && !IsNewerOrRemote(m_TypeMask))
         return NxLumenString();
 

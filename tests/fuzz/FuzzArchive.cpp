@@ -17,8 +17,10 @@
 #include "core/NxPlainTextReport.h"
 #include "core/NxRecordBytes.h"
 #include "io/NxAnalogIoUnit.h"
+#include "io/NxAnalogPoint.h"
 #include "io/NxDigitalAnalogIoUnit.h"
 #include "io/NxDigitalIoUnit.h"
+#include "io/NxDigitalPoint.h"
 #include "io/NxIoPoint.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
@@ -193,6 +195,8 @@ void ReadRecords(const uint8_t* data, size_t size) {
         Kind<NxEventReactionGroup>(),
         Kind<NxPidLoop>(),
         Kind<NxChart>(),
+        Kind<NxAnalogPoint>(),
+        Kind<NxDigitalPoint>(),
         {NxIoPoint::kPointPartSize,
          [](std::span<const uint8_t> record) { return std::make_unique<NxIoPoint>(record); }},
     };
