@@ -104,7 +104,30 @@ public:
         return 1;
     }
 
+    // The unit editor: on OK hands back a copy of m_workingUnit.
+    int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
+                            std::unique_ptr<NxIoUnit>& workingUnit) override {
+        Log(addMode ? "add unit" : "edit unit", unit ? unit->GetId() : -1, 0);
+        if (m_answer == 1 && m_workingUnit)
+            workingUnit.reset(static_cast<NxIoUnit*>(m_workingUnit->Clone().release()));
+        return m_answer;
+    }
+    // The inspection windows: logged; the hooks stand for the window.
+    void* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask&, int option) override {
+        Log("unit display", unit.GetId(), option);
+        return this;
+    }
+    void* OpenAnalogPointView(NxAnalogPoint&) override {
+        Log("analog view", 0, 0);
+        return this;
+    }
+    void* OpenDigitalPointView(NxDigitalPoint&) override {
+        Log("digital view", 0, 0);
+        return this;
+    }
+
     std::vector<Call> m_calls;
+    std::unique_ptr<NxIoUnit> m_workingUnit;
     int m_answer = 2;             // Cancel
     int m_resultId = -1;          // the id the editor reports
     std::function<void()> m_onOk; // what the editor stores before it answers OK

@@ -305,8 +305,11 @@ TEST(AnalogPointCode, FailuresWriteNothing) {
     flat->SetClamps(1, 5, 5);
     auto infinite = MakeAnalog("F_2", 10, 1, 0, true, kCurrentInput);
     infinite->SetScaleValues(std::numeric_limits<float>::infinity(), 0);
+    auto controlUnits = MakeAnalog("F_5", 10, 4, 2, true, 0x60000043);
+    controlUnits->SetUnits("m\x16V");
     Row rows[] = {
         {"unit missing", MakeAnalog("F_3", 10, 77, 0, true, kCurrentInput), 0},
+        {"units that would end the line", std::move(controlUnits), 1},
         {"module definition missing", MakeAnalog("F_4", 10, 1, 0, true, 4242), 0},
         {"module range of zero width under scaled clamps", std::move(flat), 1},
         {"a value that is not a number", std::move(infinite), 1},

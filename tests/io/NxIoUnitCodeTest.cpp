@@ -4,6 +4,8 @@
 
 #include "IoCodeTestSupport.h"
 
+#include "io/NxAnalogPoint.h"
+#include "io/NxDigitalPoint.h"
 #include "items/NxDeletedItemList.h"
 
 using namespace io_test;
@@ -278,4 +280,31 @@ TEST(IoUnitEditing, DeleteEventReactionGroups) {
     // No group words at all.
     auto bare = PlainUnit();
     EXPECT_EQ(bare->DeleteEventReactionGroups(), 0);
+}
+
+TEST(IoUnitEditing, EditorAndInspectionWindows) {
+    IoTestApp app;
+    auto unit = PlainUnit();
+    EXPECT_EQ(unit->ConfigureNewWithDialog(), 2);
+    EXPECT_EQ(unit->ModifyWithDialog(), -1);
+    EXPECT_EQ(unit->GetId(), 1);
+
+    // On OK the new unit becomes the editor's, id included; editing answers the edited id.
+    app.Hooks().m_answer = 1;
+    app.Hooks().m_workingUnit = MakeUnit(W2(0x10), 64, 16, 7, "NEW");
+    EXPECT_EQ(unit->ConfigureNewWithDialog(), 1);
+    EXPECT_EQ(unit->GetId(), 7);
+    EXPECT_EQ(unit->GetName(), "NEW");
+    EXPECT_EQ(unit->ModifyWithDialog(), 7);
+
+    EXPECT_EQ(unit->Inspect(), &app.Hooks());
+    NxAnalogPoint analog;
+    NxDigitalPoint digital;
+    EXPECT_EQ(analog.Inspect(), &app.Hooks());
+    EXPECT_EQ(digital.Inspect(), &app.Hooks());
+    std::vector<std::string> editors;
+    for (const ScriptedIoHooks::Call& call : app.Hooks().m_calls)
+        editors.push_back(call.editor + " " + std::to_string(call.unitId));
+    EXPECT_EQ(editors, (std::vector<std::string>{"add unit -1", "edit unit 1", "add unit -1", "edit unit 7",
+                                                 "unit display 7", "analog view 0", "digital view 0"}));
 }
