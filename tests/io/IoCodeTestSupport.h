@@ -64,6 +64,7 @@ public:
         file.Write(NxFormat("serial %d pass %d extended %d\n", m_channel, pass, extended));
         return 1;
     }
+    int GetOwningUnitId() const override { return 1; }
     int GetChannel() const override { return m_channel; }
     void SetChannel(int channel) override { m_channel = channel; }
 
