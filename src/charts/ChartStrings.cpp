@@ -13,6 +13,9 @@ const NxStringEntry kChartStrings[] = {
     // Labels of the TRUE and FALSE exits of condition blocks.
     {850, "T"},
     {851, "F"},
+    // Refusals of the delete command.
+    {2703, "Block zero cannot be deleted."},
+    {2704, "Cannot delete block \"%s\".  It is referenced by %d Continue Block(s)."},
     // The report of invalid instruction references made while a flowchart is read.
     {2705, "Blocks Contain Invalid Instruction References"},
     {2706, " - Invalid Instruction References"},

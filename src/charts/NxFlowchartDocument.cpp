@@ -212,8 +212,6 @@ void NxFlowchartDocument::FlushUpdateRegion() {
     m_pUpdateRegion.reset();
 }
 
-void NxFlowchartDocument::RerouteBlockConnections(NxLumenGraphic&, int, int, int, int) {}
-
 // ---- Frames and views ----
 
 NxFrame* NxFlowchartDocument::GetFrame() const {
@@ -277,10 +275,6 @@ int NxFlowchartDocument::RetypeItemReferences(const NxLumenItem& item, NxTypeMas
         db.GetGraphicAfter(graphic, id, GetScopeKind(), m_Id);
     }
     return changed;
-}
-
-int NxFlowchartDocument::AddBlock(const NxLumenString&, int, int, int) {
-    return 0;
 }
 
 void NxFlowchartDocument::CenterFirstViewOnFirstBlock() {}

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class NxFrame;
 class NxRichTextDocument;
@@ -98,10 +99,6 @@ public:
     // The pending update region; null when nothing is pending.
     const NxRegion* GetUpdateRegion() const { return m_pUpdateRegion.get(); }
 
-    // Moves the ends of the connections attached to the block for its new rectangle. Not
-    // done here: the editing operations fill it.
-    void RerouteBlockConnections(NxLumenGraphic& block, int left, int top, int right, int bottom) override;
-
     // ---- Ids ----
 
     int AllocateGraphicId() { return m_NextGraphicId++; }
@@ -147,9 +144,42 @@ public:
     NxLumenObjectList<NxLumenObject>& GetUsedActionFiles() { return *m_UsedActionFiles; }
     NxLumenObjectList<NxLumenObject>& GetUsedConditionFiles() { return *m_UsedConditionFiles; }
 
-    // The seam operations that later parts of the flowchart documents complete.
-    int AddBlock(const NxLumenString& name, int blockType, int x, int y) override;
+    // The seam operation that the views complete.
     void CenterFirstViewOnFirstBlock() override;
+
+    // ---- Editing (NxFlowchartDocumentEditing.cpp) ----
+    //
+    // Every operation works on the master copies in the database scope of the document and
+    // brings the working copy of a selected graphic in line in the same step.
+
+    // The Delete command: DeleteSelection unless in Debug mode.
+    void OnEditDelete();
+    // Deletes the selected graphics after asking when any is not a connection. Block 0 and
+    // blocks that continue blocks still point at are refused (one message each) and stay
+    // selected, in reverse order; the others go with their connections and references.
+    void DeleteSelection();
+    // The connections of a graphic whose master has just left the database: a block's go, each
+    // freeing its source block's exit; a connection frees its source block's exit.
+    void RemoveGraphicConnections(const NxLumenGraphic& graphic);
+    // After the view moved the selection by (dx, dy): the connections of selected blocks move
+    // their first (source selected), last (destination selected) or every vertex.
+    void MoveSelectionConnections(int dx, int dy);
+    // Moves the ends of the connections attached to the block, which still holds its old
+    // rectangle, onto the nearest side midpoint of the new one. An end on no side of the old
+    // rectangle (within 8 units) stops the whole operation: that connection and the ones after
+    // it keep their vertices.
+    void RerouteBlockConnections(NxLumenGraphic& block, int left, int top, int right, int bottom) override;
+    // The z-order commands on the selected graphics (head of the scope = front).
+    void OnBringForward();
+    void OnBringToFront();
+    void OnSendBackward();
+    void OnSendToBack();
+    // The first block of a new flowchart: an action block with the defaults at the position.
+    int CreateBlock(const NxLumenString& name, int kind, NxPoint position) override;
+    // The flowchart properties dialog on the defaults; 0 when cancelled. A confirmed dialog
+    // marks the document modified; the views repaint only when a shown value changed.
+    int EditProperties();
+    int OnFlowchartProperties() { return EditProperties(); }
 
 protected:
     // The title without the modified mark: every "*" a blank, trimmed.
@@ -182,5 +212,11 @@ protected:
     int32_t m_nMode = modeConfigure;
 
 private:
+    // The working copy of a graphic with the id: in the selection, or set aside by the delete
+    // command because it was refused; null when neither holds it.
+    NxLumenGraphic* FindWorkingCopy(int id);
+
     NxFileName m_strPathName;
+    // The copies the running delete command refused; they return to the selection at its end.
+    std::vector<std::unique_ptr<NxLumenGraphic>> m_KeptWhileDeleting;
 };

@@ -8,6 +8,8 @@
 #include "platform/system/NxProgramFolders.h"
 #include "platform/text/NxFormat.h"
 
+#include <QDateTime>
+
 namespace {
 NxAppCore* g_app = nullptr;
 }
@@ -26,6 +28,11 @@ NxAppCore::NxAppCore()
     g_app = this;
     SetProgramFolder(QString::fromStdString(GetModuleFolder()));
     SetReportDocumentFactory(nullptr);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    m_strStartupTimeStamp = NxFormat("D%02d%02d%d.T%02d%02d%02d", date.month(), date.day(), date.year(),
+                                     time.hour(), time.minute(), time.second());
 }
 
 NxAppCore::~NxAppCore() {

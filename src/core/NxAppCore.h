@@ -64,6 +64,15 @@ public:
     int IsBatchMode() const { return m_bBatchMode; }
     void SetBatchMode(int batch) { m_bBatchMode = batch ? 1 : 0; }
 
+    // Start-up option "Enable Four Nulls Check" (default 1): script blocks look for four NUL
+    // characters in a row in their text, report and repair them.
+    int GetEnableFourNullsCheck() const { return m_bEnableFourNullsCheck; }
+    void SetEnableFourNullsCheck(int enable) { m_bEnableFourNullsCheck = enable ? 1 : 0; }
+    // The local time of the start as "D%02d%02d%d.T%02d%02d%02d" (month, day, year, hour,
+    // minute, second); names the diagnostic files of this run.
+    const std::string& GetStartupTimeStamp() const { return m_strStartupTimeStamp; }
+    void SetStartupTimeStamp(const std::string& stamp) { m_strStartupTimeStamp = stamp; }
+
     // ---- Appearance ----
 
     // The program-wide flowchart defaults (kind 0), read from the settings at start-up; new
@@ -171,6 +180,8 @@ private:
     std::unique_ptr<Settings> m_settings;
     int16_t m_nMode = modeConfigure;
     int32_t m_bBatchMode = 0;
+    int32_t m_bEnableFourNullsCheck = 1;
+    std::string m_strStartupTimeStamp;
     // Appearance
     NxLumenDefaults m_Defaults{NxLumenDefaults::application};
     CustomColors m_CustomColors;

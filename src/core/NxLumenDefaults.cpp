@@ -1,5 +1,7 @@
 #include "core/NxLumenDefaults.h"
 
+#include "core/NxAppCore.h"
+
 #include "core/NxGrid.h"
 #include "core/NxXmlDump.h"
 #include "platform/archive/NxArchive.h"
@@ -115,6 +117,11 @@ NxLumenDefaults& NxLumenDefaults::operator=(const NxLumenDefaults& other) {
 }
 
 NxLumenDefaults::~NxLumenDefaults() = default;
+
+int NxLumenDefaults::EditDefaults() {
+    NxAppCore* app = NxGetAppCore();
+    return app ? app->GetUiHooks().Charts().EditDefaults(*this) : 0;
+}
 
 void NxLumenDefaults::RoundSizesToGrid() {
     for (NxSize* size : {&m_szActionBlock, &m_szConditionBlock, &m_szContinueBlock, &m_szText})

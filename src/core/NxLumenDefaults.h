@@ -92,6 +92,10 @@ public:
     // writes. Returns 1 in every case.
     int WriteToRegistry(Settings& settings) const;
 
+    // The properties dialog on the record; 1 when confirmed (the record holds the choices), 0
+    // when cancelled (unchanged).
+    int EditDefaults();
+
 private:
     void RoundSizesToGrid();
 };

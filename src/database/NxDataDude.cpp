@@ -1,12 +1,12 @@
 #include "database/NxDataDude.h"
 
-#include "database/NxFlowchartDocumentSeam.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxFlowchartDocumentSeam.h"
 #include "database/NxItemCopyTable.h"
 #include "database/NxScriptBlockReferences.h"
-#include "database/NxStrategyTree.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "database/NxStrategyTree.h"
 
 #include <algorithm>
 
@@ -116,7 +116,7 @@ int NxDataDude::AddScope(const NxLumenString&, int kind, int id, NxFlowchartDocu
         (kind == NxScopeChart ? m_ChartScopes : m_SubroutineScopes).push_back(std::move(scope));
     }
     if (document) {
-        document->AddBlock(NxLumenString(), 0, 0, 0);
+        document->CreateBlock(NxLumenString(), 0, NxPoint{0, 0});
         if (kind == NxScopeChart)
             document->CenterFirstViewOnFirstBlock();
     }
@@ -393,14 +393,15 @@ int NxDataDude::TreeFlagFor(const NxLumenItem& item, NxStrategyDocumentSeam* doc
         return treeFlag;
     // An item of a subroutine shows in the tree only when the strategy includes the subroutine.
     const NxAppDatabase* app = NxGetAppDatabase();
-    const NxFlowchartDocumentSeam* subroutine = app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
+    const NxFlowchartDocumentSeam* subroutine =
+        app ? app->FindSubroutineDoc(item.GetOwningDocumentId()) : nullptr;
     if (!document || !subroutine)
         return 0;
     return document->FindIncludedSubroutine(subroutine->GetPathName()) ? 1 : 0;
 }
 
-int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
-                        int scriptFlag) {
+int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind,
+                        int scopeId, int scriptFlag) {
     auto lock = Lock();
     ItemList* list = FindList(item.GetTypeMask(), kind, scopeId);
     if (!list)

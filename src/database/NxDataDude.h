@@ -221,6 +221,9 @@ public:
     int GetFirstGraphic(GraphicCopy& graphic, int kind, int scopeId);
     // The next graphic from the cursor; a null copy at the end.
     int GetNextGraphic(GraphicCopy& graphic, int kind, int scopeId);
+    // From the cursor on, the next graphic whose class is exactly the script block's (walks of
+    // script blocks start with GetFirstGraphic).
+    int GetNextScriptBlock(GraphicCopy& graphic, int kind, int scopeId);
     // The graphic after (before) the one with the id, the cursor placed there; a null copy
     // when the id is unknown or at the end, so that a walk survives the writes it makes.
     int GetGraphicAfter(GraphicCopy& graphic, int id, int kind, int scopeId);

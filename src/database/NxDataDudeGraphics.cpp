@@ -5,6 +5,8 @@
 
 #include "core/NxLumenDefaults.h"
 
+#include <string_view>
+
 template <class Use> int NxDataDude::WithGraphics(int kind, int scopeId, Use use) {
     auto lock = Lock();
     GraphicList* graphics = kind == NxScopeStrategy ? nullptr : GetScopeGraphics(kind, scopeId);
@@ -53,6 +55,19 @@ int NxDataDude::GetNextGraphic(GraphicCopy& graphic, int kind, int scopeId) {
     graphic.reset();
     return WithGraphics(kind, scopeId, [&](GraphicList& graphics) {
         graphic = CopyOf(graphics.GetNext());
+        return 1;
+    });
+}
+
+int NxDataDude::GetNextScriptBlock(GraphicCopy& graphic, int kind, int scopeId) {
+    graphic.reset();
+    return WithGraphics(kind, scopeId, [&](GraphicList& graphics) {
+        // Exactly the script block class: its name, since the database sits below the charts.
+        for (const NxLumenGraphic* next = graphics.GetNext(); next; next = graphics.GetNext())
+            if (std::string_view(next->GetRuntimeClass()->m_lpszClassName) == "NxScriptBlock") {
+                graphic = next->Clone();
+                break;
+            }
         return 1;
     });
 }

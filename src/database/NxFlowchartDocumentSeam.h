@@ -5,6 +5,7 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "platform/gdi/NxGdiTypes.h"
 
 class NxLumenItem;
 
@@ -14,10 +15,10 @@ public:
 
     // The path of the document's file.
     virtual const NxFileName& GetPathName() const = 0;
-    // Creates a block of type 0 (action), 1 (condition) or 2 (continue) with the document's
-    // defaults at (x, y), gives it the next graphic id and the name and adds it to the
-    // document's scope; 1 when a block was made, 0 for any other type.
-    virtual int AddBlock(const NxLumenString& name, int blockType, int x, int y) = 0;
+    // Creates the first block of a new flowchart: an action block (kind 0) with the document's
+    // defaults at the position, the next graphic id and the name ("Block <id>" when empty),
+    // added to the document's scope; answers 1.
+    virtual int CreateBlock(const NxLumenString& name, int kind, NxPoint position) = 0;
     // When the document has a view, centres its first view on the block with id 0.
     virtual void CenterFirstViewOnFirstBlock() = 0;
     // Every instruction block gives the operands that refer to the item the new kind, and

@@ -2,9 +2,9 @@
 // Test-only item class, recording fakes of the documents, the tree and the script blocks, and
 // a fixture with an application object and an open strategy scope.
 
+#include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
-#include "application/NxLumenApp.h"
 #include "core/NxNumericLiteral.h"
 #include "database/NxDataDude.h"
 #include "database/NxScriptBlockReferences.h"
@@ -125,9 +125,9 @@ public:
         return 1;
     }
     void OnCloseDocument() override { m_log.Add("chart " + std::to_string(m_Id) + " close"); }
-    int AddBlock(const NxLumenString& name, int blockType, int x, int y) override {
-        m_log.Add("add block '" + name + "' " + std::to_string(blockType) + " at " + std::to_string(x) + "," +
-                  std::to_string(y));
+    int CreateBlock(const NxLumenString& name, int kind, NxPoint position) override {
+        m_log.Add("create block '" + name + "' " + std::to_string(kind) + " at " +
+                  std::to_string(position.x) + "," + std::to_string(position.y));
         return 1;
     }
     void CenterFirstViewOnFirstBlock() override { m_log.Add("center view"); }

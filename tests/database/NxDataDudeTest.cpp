@@ -57,8 +57,8 @@ TEST_F(DatabaseTest, ScopesAreFoundByKindAndIdInTheOrderTheyWereAdded) {
     EXPECT_EQ(db.GetScopeGraphics(NxScopeStrategy, -1), nullptr);
     // Each new chart gets its start block and its view centred on it; a subroutine only the block.
     EXPECT_EQ(log.calls,
-              (std::vector<std::string>{"add block '' 0 at 0,0", "center view", "add block '' 0 at 0,0",
-                                        "center view", "add block '' 0 at 0,0", "center view"}));
+              (std::vector<std::string>{"create block '' 0 at 0,0", "center view", "create block '' 0 at 0,0",
+                                        "center view", "create block '' 0 at 0,0", "center view"}));
 }
 
 TEST_F(DatabaseTest, RemoveScopeKeepsTheOrderOfTheOthersAndTheStrategyRecord) {

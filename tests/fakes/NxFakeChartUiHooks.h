@@ -1,6 +1,7 @@
 #pragma once
 // Chart dialogs for tests: each answers from what the test set and records that it was asked.
 
+#include "core/NxLumenDefaults.h"
 #include "core/uihooks/ChartUiHooks.h"
 
 #include <string>
@@ -55,4 +56,41 @@ public:
     }
     void SetBlockEditorLine(void*, int line) override { calls.push_back("line " + std::to_string(line)); }
     void CloseBlockEditor(void*) override { calls.push_back("close tab"); }
+
+    // Continue target chooser: 0 cancels, else the target becomes chosenTarget.
+    int continueAnswer = 0;
+    int chosenTarget = -1;
+    int ChooseContinueTarget(NxView*, int& targetId, int ownerKind, int ownerId) override {
+        calls.push_back("continue target " + std::to_string(targetId) + " of " + std::to_string(ownerKind) +
+                        "/" + std::to_string(ownerId));
+        if (!continueAnswer)
+            return 0;
+        targetId = chosenTarget;
+        return 1;
+    }
+    // Properties dialog: 0 cancels, else the grid colour becomes chosenGridColor.
+    int defaultsAnswer = 0;
+    uint32_t chosenGridColor = 0;
+    int EditDefaults(NxLumenDefaults& defaults) override {
+        calls.push_back("properties");
+        if (!defaultsAnswer)
+            return 0;
+        defaults.m_crefGrid = chosenGridColor;
+        return 1;
+    }
+
+    // Script editors: the (block id, owner id) pairs with an open modeless editor.
+    std::vector<std::pair<int, int>> openScriptEditors;
+    int RaiseScriptEditor(int blockId, int ownerId, int line) override {
+        for (const auto& editor : openScriptEditors)
+            if (editor == std::make_pair(blockId, ownerId)) {
+                calls.push_back("raise script editor " + std::to_string(blockId) + " line " +
+                                std::to_string(line));
+                return 1;
+            }
+        return 0;
+    }
+    void OpenScriptEditor(void*, const NxScriptBlock&, int mode, int line) override {
+        calls.push_back("open script editor mode " + std::to_string(mode) + " line " + std::to_string(line));
+    }
 };

@@ -5,13 +5,18 @@
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
 #include "core/NxLumenString.h"
+#include "core/NxTextWin.h"
+#include "platform/gdi/NxGdiTypes.h"
 #include "platform/gdi/NxLogFont.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class NxFrame;
 class NxInstructionBlock;
+class NxLumenDefaults;
+class NxScriptBlock;
 class NxView;
 
 class ChartUiHooks {
@@ -45,4 +50,45 @@ public:
     virtual void SetBlockEditorLine(void* /*editor*/, int /*line*/) {}
     // Destroys an open block editor's window.
     virtual void CloseBlockEditor(void* /*editor*/) {}
+
+    // The continue destination chooser (NxDlgContinueBlockExit) over the view for a block of
+    // the owner's flowchart: on OK (1) targetId holds the chosen block id, -1 for none.
+    virtual int ChooseContinueTarget(NxView* /*view*/, int& /*targetId*/, int /*ownerKind*/,
+                                     int /*ownerId*/) {
+        return 0;
+    }
+    // The flowchart properties dialog on the defaults record; on OK (1) it holds the choices.
+    virtual int EditDefaults(NxLumenDefaults& /*defaults*/) { return 0; }
+    // The in-place text editor: a child of the view at the device rectangle with the control
+    // id; null when it cannot be made.
+    virtual std::unique_ptr<NxTextWin> CreateTextEditor(NxView* /*view*/, const NxRect& /*rect*/,
+                                                        int /*controlId*/) {
+        return nullptr;
+    }
+
+    // ---- Script editors (NxDlgEditScript) ----
+
+    // When a modeless editor of the block (its id and owner id) is open: its caret to the
+    // line, brought to the top, and 1; otherwise 0.
+    virtual int RaiseScriptEditor(int /*blockId*/, int /*ownerId*/, int /*line*/) { return 0; }
+    // A new modeless editor (dialog 1351, caption "VelkScript") over the window on its own copy
+    // of the block; read-only in mode 1 (Debug). The application keeps it in its list of editors.
+    virtual void OpenScriptEditor(void* /*parent*/, const NxScriptBlock& /*block*/, int /*mode*/,
+                                  int /*line*/) {}
+    // Closes the modeless editors of the block and drops them from the list.
+    virtual void CloseScriptEditors(int /*blockId*/, int /*ownerId*/) {}
+    // The debugger's script tab (dialog 1356) as a tab of the frame on a copy of the block;
+    // the window's handle, or null.
+    virtual void* OpenDebugScriptTab(NxFrame* /*frame*/, const NxScriptBlock& /*block*/, int /*mode*/) {
+        return nullptr;
+    }
+    // Marks the debugger's current line in a debug script tab.
+    virtual void SetScriptDebugLine(void* /*tab*/, int /*line*/) {}
+    // Destroys a debug script tab.
+    virtual void CloseDebugScriptTab(void* /*tab*/) {}
+    // The modal editor on the block in the mode, its caret at the 0-based line and column;
+    // 1 on OK (the block holds the edited code), 0 on cancel.
+    virtual int EditScriptModal(NxScriptBlock& /*block*/, int /*mode*/, int /*line*/, int /*column*/) {
+        return 0;
+    }
 };

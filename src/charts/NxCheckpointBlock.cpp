@@ -1,0 +1,179 @@
+#include "charts/NxCheckpointBlock.h"
+
+#include "core/NxLumenDefaults.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxXmlDump.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/gdi/NxLogicalMapping.h"
+#include "platform/gdi/NxPainter.h"
+
+NX_IMPLEMENT_SERIAL(NxCheckpointBlock, NxInstructionBlock, 1 | NxVersionableSchema)
+
+NxCheckpointBlock::NxCheckpointBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
+                                     int justification, NxColorRef color)
+    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+
+NxCheckpointBlock::~NxCheckpointBlock() = default;
+
+NxCheckpointBlock& NxCheckpointBlock::operator=(const NxCheckpointBlock& other) {
+    if (this == &other)
+        return *this;
+    NxInstructionBlock::operator=(other);
+    m_bIsExitUsed = other.m_bIsExitUsed;
+    return *this;
+}
+
+void NxCheckpointBlock::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_bIsExitUsed;
+        NxXmlDump::OpenObject("<NxCheckpointBlock>");
+        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
+    } else {
+        ar.GetObjectSchema(); // every schema holds the same field
+        ar >> m_bIsExitUsed;
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
+    NxInstructionBlock::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject("</NxCheckpointBlock>");
+}
+
+std::unique_ptr<NxLumenGraphic> NxCheckpointBlock::Clone() const {
+    return std::make_unique<NxCheckpointBlock>(*this);
+}
+
+int NxCheckpointBlock::AssignFrom(const NxLumenGraphic& edited) {
+    const auto* block = dynamic_cast<const NxCheckpointBlock*>(&edited);
+    if (!block)
+        return 0;
+    *this = *block;
+    return 1;
+}
+
+int NxCheckpointBlock::MatchesKindSelector(int selector) const {
+    return selector == 0 || selector == 5 ? 1 : 0;
+}
+
+void NxCheckpointBlock::SetDefaultName() {
+    SetName("Sync");
+}
+
+int NxCheckpointBlock::Edit(NxView*, int) {
+    return 0;
+}
+
+int NxCheckpointBlock::GetRequiredFeatures(int, int) const {
+    return kRequiredFeatures;
+}
+
+// ---- Drawing ----
+
+std::array<NxPoint, 5> NxCheckpointBlock::Pentagon(const NxRect& r) {
+    const int h2 = r.Height() / 2;
+    return {NxPoint{r.left, r.top}, NxPoint{r.right - 16, r.top}, NxPoint{r.right, r.top + h2},
+            NxPoint{r.right - 16, r.bottom}, NxPoint{r.left, r.bottom}};
+}
+
+std::array<NxPoint, 5> NxCheckpointBlock::DevicePentagon(float zoom, int originX, int originY) const {
+    std::array<NxPoint, 5> points = Pentagon(m_rectBounding);
+    LogicalToDevicePoints(points.data(), static_cast<int>(points.size()), zoom, originX, originY);
+    return points;
+}
+
+void NxCheckpointBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, AverageColor(m_crefColor, 0)));
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(m_crefColor));
+    const std::array<NxPoint, 5> points = DevicePentagon(zoom, originX, originY);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+}
+
+void NxCheckpointBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
+    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
+    const std::array<NxPoint, 5> points = DevicePentagon(zoom, originX, originY);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SetROP2(oldRop);
+}
+
+void NxCheckpointBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
+                                            int showBlockIds) {
+    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    visible.InflateRect(1, 1);
+    if (!painter.RectVisible(visible))
+        return;
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
+    // The hatch follows the pulse level as the colour call left it.
+    const NxColorRef hatch = static_cast<NxColorRef>((m_nPulseLevel / 2) & 0xFF) << 8;
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, hatch));
+    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
+    const std::array<NxPoint, 5> points = DevicePentagon(zoom, originX, originY);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+    painter.SetBkColor(oldBk);
+    DrawContents(painter, zoom, originX, originY);
+    if (showBlockIds && zoom >= 0.5f)
+        DrawBlockId(painter, zoom, originX, originY);
+}
+
+void NxCheckpointBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
+    NxRect box = m_rectBounding;
+    box.left += 11;
+    box.top += 3;
+    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
+}
+
+NxRect NxCheckpointBlock::GetTextRect() const {
+    NxRect text = m_rectBounding;
+    text.InflateRect(-1, -1);
+    return text;
+}
+
+// ---- Exit ----
+
+int NxCheckpointBlock::HasFreeExit() const {
+    return m_bIsExitUsed ? 0 : 1;
+}
+
+int NxCheckpointBlock::SetExit(int exit) {
+    if (exit != 1 || m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 1;
+    return 1;
+}
+
+int NxCheckpointBlock::ClearExit(int exit) {
+    if (exit != 1 || !m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 0;
+    return 1;
+}
+
+int NxCheckpointBlock::ShowCurrentLine(int line) {
+    return line >= 1 ? 0 : ShowInstructionTab(line);
+}
+
+std::unique_ptr<NxLumenGraphic> NxCheckpointBlock::GetExitBlock() const {
+    if (!m_bIsExitUsed)
+        return nullptr;
+    return FindExitDestination(0);
+}
+
+void NxCheckpointBlock::WriteReportEntry(NxRichTextDocument& report) const {
+    WriteReportHeading(report, "Sync Block:");
+    const std::unique_ptr<NxLumenGraphic> next = GetExitBlock();
+    WriteReportExit(report, "Exit to: ", next.get(), "This checkpoint block has no exit.\r\n");
+    report.AppendNewLine();
+}
+
+void NxCheckpointBlock::SaveAsDefaults(NxLumenDefaults& d) {
+    SaveLookAsDefaults({d.m_szCheckpointBlock, d.m_crefCheckpointBlock, d.m_fontCheckpointBlock,
+                        d.m_crefCheckpointBlockFont, d.m_CheckpointBlockJustification});
+}
+
+void NxCheckpointBlock::SetPropertiesFromDefaults(NxLumenDefaults d, NxGraphicDocument* document) {
+    TakeLookFromDefaults({d.m_szCheckpointBlock, d.m_crefCheckpointBlock, d.m_fontCheckpointBlock,
+                          d.m_crefCheckpointBlockFont, d.m_CheckpointBlockJustification},
+                         document);
+}

@@ -1,0 +1,508 @@
+#include "charts/NxScriptBlock.h"
+
+#include "charts/NxFlowchartDocument.h"
+#include "charts/NxScriptScanner.h"
+#include "core/MessageService.h"
+#include "core/NxLumenDefaults.h"
+#include "core/NxRichTextDocument.h"
+#include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/gdi/NxLogicalMapping.h"
+#include "platform/gdi/NxPainter.h"
+#include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <QDir>
+
+#include <cctype>
+
+NX_IMPLEMENT_SERIAL(NxScriptBlock, NxInstructionBlock, 3 | NxVersionableSchema)
+
+namespace {
+
+constexpr std::string_view kFourNulls{"\0\0\0\0", 4};
+
+std::unique_ptr<NxScriptScanner>& ScannerSlot() {
+    static std::unique_ptr<NxScriptScanner> scanner;
+    return scanner;
+}
+
+// Replaces every occurrence of what by with, scanning on behind each replacement.
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsNamePart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+} // namespace
+
+NxScriptScanner* NxGetScriptScanner() {
+    return ScannerSlot().get();
+}
+
+std::unique_ptr<NxScriptScanner> NxSetScriptScanner(std::unique_ptr<NxScriptScanner> scanner) {
+    std::unique_ptr<NxScriptScanner> old = std::move(ScannerSlot());
+    ScannerSlot() = std::move(scanner);
+    return old;
+}
+
+NxScriptBlock::NxScriptBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
+                             int justification, NxColorRef color)
+    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+
+NxScriptBlock::~NxScriptBlock() = default;
+
+NxScriptBlock& NxScriptBlock::operator=(const NxScriptBlock& other) {
+    if (this == &other)
+        return *this;
+    NxInstructionBlock::operator=(other);
+    m_bIsExitUsed = other.m_bIsExitUsed;
+    m_strCode = other.m_strCode;
+    m_nFindPosition = other.m_nFindPosition;
+    return *this;
+}
+
+int& NxScriptBlock::ScriptBlockSerialized() {
+    static int serialized = 0;
+    return serialized;
+}
+
+void NxScriptBlock::Serialize(NxArchive& ar) {
+    ScriptBlockSerialized() = 1;
+    if (ar.IsStoring()) {
+        ar << static_cast<const std::string&>(m_strCode) << m_bIsExitUsed;
+        NxXmlDump::OpenObject("<NxScriptBlock>");
+        NxXmlDump::WriteText(&m_strCode, "m_strCode");
+        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
+    } else {
+        const int schema = ar.GetObjectSchema();
+        ar >> static_cast<std::string&>(m_strCode);
+        if (schema > 1)
+            ar >> m_bIsExitUsed;
+        if (schema < 3)
+            FixNewLines();
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
+    NxInstructionBlock::Serialize(ar);
+    if (ar.IsStoring()) {
+        NxXmlDump::CloseObject("</NxScriptBlock>");
+        CheckFourNulls("Serialize", 1);
+    }
+}
+
+std::unique_ptr<NxLumenGraphic> NxScriptBlock::Clone() const {
+    return std::make_unique<NxScriptBlock>(*this);
+}
+
+int NxScriptBlock::AssignFrom(const NxLumenGraphic& edited) {
+    const auto* block = dynamic_cast<const NxScriptBlock*>(&edited);
+    if (!block)
+        return 0;
+    *this = *block;
+    return 1;
+}
+
+int NxScriptBlock::MatchesKindSelector(int selector) const {
+    return selector == 0 || selector == 2 ? 1 : 0;
+}
+
+// ---- Text rules ----
+
+void NxScriptBlock::FixNewLines() {
+    CheckFourNulls("FixNewLines Enter", 1);
+    const std::string_view text(m_strCode.c_str()); // up to the first NUL
+    bool needsFix = false;
+    for (size_t i = 0; i < text.size() && !needsFix; ++i) {
+        if (text[i] == '\r')
+            needsFix = i + 1 >= text.size() || text[i + 1] != '\n';
+        else if (text[i] == '\n')
+            needsFix = i == 0 || text[i - 1] != '\r';
+    }
+    if (needsFix) {
+        ReplaceAll(m_strCode, "\r\n", "\n");
+        ReplaceAll(m_strCode, "\r", "\n");
+        ReplaceAll(m_strCode, "\n", "\r\n");
+    }
+    CheckFourNulls("FixNewLines Exit", 1);
+}
+
+int NxScriptBlock::ReplaceItemName(const NxLumenString& oldName, const NxLumenString& newName) {
+    CheckFourNulls("ReplaceItemName Enter", 1);
+    const std::string& text = m_strCode;
+    const size_t n = text.size();
+    std::string result;
+    result.reserve(n);
+    int replaced = 0;
+    size_t i = 0;
+    // Copies up to and including the end marker (or to the end of the text).
+    auto copyThrough = [&](std::string_view end) {
+        const size_t at = text.find(end, i);
+        const size_t stop = at == std::string::npos ? n : at + end.size();
+        result.append(text, i, stop - i);
+        i = stop;
+    };
+    while (i < n) {
+        const char c = text[i];
+        if (IsNameStart(c)) {
+            size_t end = i + 1;
+            while (end < n && IsNamePart(text[end]))
+                ++end;
+            const std::string_view name(text.data() + i, end - i);
+            if (EqualNoCase(name, oldName)) {
+                result += newName;
+                replaced = 1;
+            } else {
+                result += name;
+            }
+            i = end;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            result += "//";
+            i += 2;
+            copyThrough("\n");
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            result += "/*";
+            i += 2;
+            copyThrough("*/");
+        } else if (c == '"') {
+            result += c;
+            ++i;
+            copyThrough("\"");
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    if (replaced) {
+        m_strCode = result;
+        if (m_OwningChartOrSubId != -1) {
+            WriteBack();
+            if (NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId)) {
+                document->SetModifiedFlag(1);
+                document->SetNeedsCompile(1);
+            }
+        }
+    }
+    CheckFourNulls("ReplaceItemName Exit", 1);
+    return 1;
+}
+
+void NxScriptBlock::UpdateRefCounts(int add, const NxLumenItem* ioUnit) {
+    CheckFourNulls("UpdateRefCounts Enter", 1);
+    if (NxScriptScanner* scanner = NxGetScriptScanner())
+        scanner->CountReferences(*this, m_strCode, add, ioUnit);
+    CheckFourNulls("UpdateRefCounts Exit", 1);
+}
+
+int NxScriptBlock::GetRequiredFeatures(int, int) const {
+    // The scanner reads a copy; the check repairs the copy it reads.
+    NxLumenString code = m_strCode;
+    CheckFourNullsIn(code, "GetDisplayFilterNeeded Enter", 1);
+    NxScriptScanner* scanner = NxGetScriptScanner();
+    const int bits = scanner ? scanner->ScanFeatures(*this, code) : 0;
+    CheckFourNullsIn(code, "GetDisplayFilterNeeded Exit", 1);
+    return bits;
+}
+
+std::unique_ptr<NxLumenGraphic> NxScriptBlock::GetExitBlock() const {
+    if (!m_bIsExitUsed)
+        return nullptr;
+    return FindExitDestination(0);
+}
+
+void NxScriptBlock::WriteBack() const {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return;
+    app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
+    UpdateSelectedWorkingCopy(*this, m_ChartOrSub, m_OwningChartOrSubId);
+}
+
+// ---- Editors ----
+
+int NxScriptBlock::Edit(NxView*, int line) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return 0;
+    NxFlowchartDocument* document = GetOwnerDocument();
+    ChartUiHooks& hooks = app->GetUiHooks().Charts();
+    if (hooks.RaiseScriptEditor(m_Id, m_OwningChartOrSubId, line))
+        return 0;
+    hooks.OpenScriptEditor(document ? document->GetFlowchartWnd() : nullptr, *this,
+                           document ? document->GetMode() : 0, line);
+    return 1;
+}
+
+void NxScriptBlock::EditModal(int findPosition) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app || (m_ChartOrSub != ownerChart && m_ChartOrSub != ownerSubroutine))
+        return;
+    NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId);
+    if (!document)
+        return;
+    const int mode = document->GetMode();
+    const NxScriptScanner* scanner = NxGetScriptScanner();
+    const int line = scanner ? scanner->GetLastTokenLine() - 1 : 0;
+    const int column = scanner ? scanner->GetLastTokenColumn() : 0;
+    const bool counts = mode != NxFlowchartDocument::modeDebug;
+    if (counts)
+        UpdateRefCounts(0, nullptr);
+    m_nFindPosition = findPosition;
+    app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
+
+    static bool running = false;
+    if (running) {
+        // Another modal editor runs: the references taken out above go back.
+        if (counts)
+            UpdateRefCounts(1, nullptr);
+        return;
+    }
+    running = true;
+    const int ok = app->GetUiHooks().Charts().EditScriptModal(*this, mode, line, column);
+    running = false;
+    if (counts)
+        UpdateRefCounts(1, nullptr);
+    if (ok) {
+        app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
+        document->SetModifiedFlag(1);
+        document->SetNeedsCompile(1);
+    }
+}
+
+int NxScriptBlock::ShowCurrentLine(int line) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    NxFlowchartDocument* document = GetOwnerDocument();
+    if (!app || !document)
+        return 0;
+    ChartUiHooks& hooks = app->GetUiHooks().Charts();
+    if (line <= 0) {
+        if (document->GetBlockEditor()) {
+            hooks.CloseDebugScriptTab(document->GetBlockEditor());
+            document->SetBlockEditor(nullptr);
+        }
+        return 0;
+    }
+    int created = 0;
+    if (!document->GetBlockEditor()) {
+        hooks.CloseScriptEditors(m_Id, m_OwningChartOrSubId);
+        document->SetBlockEditor(hooks.OpenDebugScriptTab(document->GetFrame(), *this, document->GetMode()));
+        created = document->GetBlockEditor() ? 1 : 0;
+    }
+    if (document->GetBlockEditor())
+        hooks.SetScriptDebugLine(document->GetBlockEditor(), line);
+    return created;
+}
+
+void NxScriptBlock::ForgetDebugEditor() {
+    if (NxFlowchartDocument* document = GetOwnerDocument())
+        document->SetBlockEditor(nullptr);
+}
+
+// ---- Texts ----
+
+void NxScriptBlock::GetTipText(NxLumenString& title, NxLumenString& body) const {
+    NxInstructionBlock::GetTipText(title, body);
+    // Lines split at LF; a run of LFs is one break, a CR stays with its line.
+    std::vector<std::string_view> lines;
+    const std::string_view code = m_strCode;
+    for (size_t start = 0; start < code.size();) {
+        const size_t end = std::min(code.find('\n', start), code.size());
+        if (end > start)
+            lines.push_back(code.substr(start, end - start));
+        start = end + 1;
+    }
+    const size_t shown = std::min<size_t>(lines.size(), 20);
+    for (size_t i = 0; i < shown; ++i) {
+        body += lines[i];
+        body += "\n";
+    }
+    if (lines.size() > 20)
+        body += NxFormat("  .\n  .\n  .\n  [ %d additional lines ]\n", static_cast<int>(lines.size() - 20));
+}
+
+void NxScriptBlock::WriteReportEntry(NxRichTextDocument& report) const {
+    WriteReportHeading(report, "VelkScript Block:");
+    const std::unique_ptr<NxLumenGraphic> next = GetExitBlock();
+    WriteReportExit(report, "Exit to: ", next.get(), "This VelkScript block has no exit.\r\n");
+    report.AppendNewLine();
+    if (m_strCode.empty()) {
+        report.AppendText("            ");
+        report.AppendText("There is no code in this VelkScript block.\r\n", NxRichTextDocument::bold);
+        report.AppendNewLine();
+    }
+    NxLumenString code = m_strCode;
+    ReplaceAll(code, "\r\n", "\r\n          ");
+    report.AppendText("          ");
+    report.AppendString(code);
+    report.AppendNewLine();
+}
+
+// ---- Four NULs ----
+
+std::string NxScriptBlock::DiagnosticBasePath() {
+    std::string folder = GetUserDataFolder();
+    if (folder.empty())
+        folder = GetModuleFolder();
+    QDir().mkpath(QString::fromStdString(folder)); // a failure shows when the file is opened
+    NxLumenString name = "NoStrategy";
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (const NxStrategyDocumentSeam* strategy = app ? app->GetStrategyDoc() : nullptr) {
+        name = strategy->GetTitle();
+        name.ReplaceChar('*', ' ');
+        name.Trim();
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0)
+            name.erase(dot);
+    }
+    return folder + "/DiagFourNulls - " + name;
+}
+
+int NxScriptBlock::CheckFourNulls(const char* context, int showMessage) {
+    return CheckFourNullsIn(m_strCode, context, showMessage);
+}
+
+int NxScriptBlock::CheckFourNullsIn(NxLumenString& code, const char* context, int showMessage) const {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app || !app->GetEnableFourNullsCheck())
+        return 0;
+    if (code.find(kFourNulls) == std::string::npos)
+        return 0;
+    const char* owner = m_ChartOrSub == ownerChart        ? "Chart"
+                        : m_ChartOrSub == ownerSubroutine ? "Subroutine"
+                                                          : "";
+    std::string title;
+    if (NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId))
+        title = document->GetTitle();
+    const std::string report = NxFormat("Context:   %s\n%s:   %s\nBLOCK:   %d\nERROR:   %s\n\n", context,
+                                        owner, title.c_str(), m_Id, "4 NULLs detected");
+    if (showMessage)
+        NxMessageBox(report, MB_OK | MB_ICONINFORMATION);
+    NxTextFileWriter file;
+    const std::string path = DiagnosticBasePath() + "." + app->GetStartupTimeStamp() + ".txt";
+    if (file.Open(QString::fromStdString(path), NxTextFileWriter::Append)) {
+        file.Write(report + "\n");
+        file.Close();
+    }
+    const std::string marker =
+        NxFormat("%c%c%c%c%s%c%c%c%c", '\r', '\n', '\r', '\n', "FOUR NULLS", '\r', '\n', '\r', '\n');
+    ReplaceAll(code, kFourNulls, marker);
+    return 1;
+}
+
+// ---- Drawing ----
+
+std::array<NxPoint, 6> NxScriptBlock::Hexagon(const NxRect& r, int inset) {
+    const int h = r.Height() / 2;
+    return {NxPoint{r.left + 8, r.top + inset},    NxPoint{r.right - 8, r.top + inset},
+            NxPoint{r.right - inset, r.top + h},   NxPoint{r.right - 8, r.bottom - inset},
+            NxPoint{r.left + 8, r.bottom - inset}, NxPoint{r.left + inset, r.top + h}};
+}
+
+std::array<NxPoint, 6> NxScriptBlock::DeviceHexagon(float zoom, int originX, int originY, int inset) const {
+    std::array<NxPoint, 6> points = Hexagon(m_rectBounding, inset);
+    LogicalToDevicePoints(points.data(), static_cast<int>(points.size()), zoom, originX, originY);
+    return points;
+}
+
+void NxScriptBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, AverageColor(m_crefColor, 0)));
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(m_crefColor));
+    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 0);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+}
+
+void NxScriptBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
+    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
+    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 0);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SetROP2(oldRop);
+}
+
+void NxScriptBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
+                                        int showBlockIds) {
+    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    visible.InflateRect(1, 1);
+    if (!painter.RectVisible(visible))
+        return;
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
+    const NxColorRef hatch = static_cast<NxColorRef>((m_nPulseLevel / 2) & 0xFF) << 8;
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, hatch));
+    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
+    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 1);
+    painter.Polygon(points.data(), static_cast<int>(points.size()));
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+    painter.SetBkColor(oldBk);
+    DrawContents(painter, zoom, originX, originY);
+    if (showBlockIds && zoom >= 0.5f)
+        DrawBlockId(painter, zoom, originX, originY);
+}
+
+void NxScriptBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
+    NxRect box = m_rectBounding;
+    box.left += 11;
+    box.top += 3;
+    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
+}
+
+NxRect NxScriptBlock::GetTextRect() const {
+    NxRect text = m_rectBounding;
+    text.InflateRect(-1, -1);
+    return text;
+}
+
+// ---- Exit ----
+
+int NxScriptBlock::HasFreeExit() const {
+    return m_bIsExitUsed ? 0 : 1;
+}
+
+int NxScriptBlock::SetExit(int exit) {
+    if (exit != 1 || m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 1;
+    return 1;
+}
+
+int NxScriptBlock::ClearExit(int exit) {
+    if (exit != 1 || !m_bIsExitUsed)
+        return 0;
+    m_bIsExitUsed = 0;
+    return 1;
+}
+
+// ---- Defaults ----
+
+void NxScriptBlock::SaveAsDefaults(NxLumenDefaults& d) {
+    SaveLookAsDefaults({d.m_szScriptBlock, d.m_crefScriptBlock, d.m_fontScriptBlock, d.m_crefScriptBlockFont,
+                        d.m_ScriptBlockJustification});
+}
+
+void NxScriptBlock::SetPropertiesFromDefaults(NxLumenDefaults d, NxGraphicDocument* document) {
+    CheckFourNulls("SetPropertiesFromDefaults Enter", 1);
+    TakeLookFromDefaults({d.m_szScriptBlock, d.m_crefScriptBlock, d.m_fontScriptBlock,
+                          d.m_crefScriptBlockFont, d.m_ScriptBlockJustification},
+                         document);
+    CheckFourNulls("SetPropertiesFromDefaults Exit", 1);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The script block: a block whose behaviour is VelkScript source text (m_strCode, lines ended
+// by CR LF) instead of catalogue instructions. Drawn as an elongated hexagon; one exit like
+// an action block. Its item references are counted by the script compiler's scanner
+// (NxScriptScanner), which also answers the features the script needs.
+//
+// Every operation on the text first and last checks it for four NUL characters in a row (when
+// the application's option is on): a finding is reported in a message box and appended to a
+// diagnostic file in the user's data folder, and the NULs are replaced by a visible marker.
+//
+// Stored form (schema 3): the code as an archive string, the exit flag as a DWORD, then the
+// class record and part of NxInstructionBlock. Schema 1 has no exit flag; schemas 1 and 2 get
+// their line ends fixed on reading.
+
+#include "charts/NxInstructionBlock.h"
+
+#include <array>
+#include <string_view>
+
+class NxLumenItem;
+
+class NxScriptBlock : public NxInstructionBlock {
+    NX_DECLARE_SERIAL(NxScriptBlock)
+public:
+    NxScriptBlock() = default;
+    NxScriptBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor, int justification,
+                  NxColorRef color);
+    NxScriptBlock(const NxScriptBlock& other) = default;
+    ~NxScriptBlock() override;
+
+    // The block assignment, then the exit flag, the code and the find position.
+    NxScriptBlock& operator=(const NxScriptBlock& other);
+
+    void Serialize(NxArchive& ar) override;
+    std::unique_ptr<NxLumenGraphic> Clone() const override;
+    int AssignFrom(const NxLumenGraphic& edited) override;
+    int MatchesKindSelector(int selector) const override;
+    void DrawOutline(NxPainter& painter, float zoom, int originX, int originY) override;
+    void SaveAsDefaults(NxLumenDefaults& defaults) override;
+    void SetPropertiesFromDefaults(NxLumenDefaults defaults, NxGraphicDocument* document) override;
+
+    int HasFreeExit() const override;
+    // The modeless script editor at the line: an open editor of this block is raised instead
+    // of a second one. Answers 1 when a new editor was opened.
+    int Edit(NxView* view, int line) override;
+    // The first 20 lines of the code, then "[ n additional lines ]".
+    void GetTipText(NxLumenString& title, NxLumenString& body) const override;
+    NxRect GetTextRect() const override;
+    // The requirement bits of the commands the script names (the scanner's feature pass).
+    int GetRequiredFeatures(int scopeKind, int scopeId) const override;
+    int ClearExit(int exit) override;
+    int SetExit(int exit) override;
+    // The debugger's script tab: a line above 0 opens it (once) and marks the line, 1 when it
+    // was opened by this call; 0 or less closes it.
+    int ShowCurrentLine(int line) override;
+    void DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) override;
+    void DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
+                             int showBlockIds) override;
+
+    const NxLumenString& GetCode() const { return m_strCode; }
+    void SetCode(const NxLumenString& code) { m_strCode = code; }
+    int GetFindPosition() const { return m_nFindPosition; }
+    int IsExitUsed() const { return m_bIsExitUsed; }
+
+    // Turns every line end (LF, CR or CR LF) into CR LF when the text holds any that is not
+    // CR LF; a text already in CR LF form stays as it is.
+    void FixNewLines();
+    // Replaces every whole name equal to oldName (case ignored) outside comments and strings
+    // by newName; when any was replaced the block is written back and its document marked
+    // modified and in need of a compile. Answers 1.
+    int ReplaceItemName(const NxLumenString& oldName, const NxLumenString& newName);
+    // Adds (add nonzero) or removes one reference per item name of the script; with an I/O
+    // unit only that unit's items.
+    void UpdateRefCounts(int add, const NxLumenItem* ioUnit);
+    // The block behind the exit (a copy), or null when the exit is unused.
+    std::unique_ptr<NxLumenGraphic> GetExitBlock() const;
+    // The modal editor of find and replace, starting at the scanner's last token; the block's
+    // references are taken out while it runs (not in Debug mode).
+    void EditModal(int findPosition);
+    // The debugger's script tab was cancelled: the document forgets it.
+    void ForgetDebugEditor();
+    void WriteReportEntry(NxRichTextDocument& report) const;
+    // The four-NULs check of the code (see above); 1 when found.
+    int CheckFourNulls(const char* context, int showMessage);
+
+    // The diagnostic file's base path: the user's data folder and "DiagFourNulls - " with the
+    // open strategy's name ("NoStrategy" without one).
+    static std::string DiagnosticBasePath();
+    // Set by every Serialize call; the item rename clears it to learn whether a chart it
+    // opens holds script blocks.
+    static int& ScriptBlockSerialized();
+
+    // The hexagon of a rectangle, optionally one unit inside (the debugger's look).
+    static std::array<NxPoint, 6> Hexagon(const NxRect& rect, int inset);
+
+protected:
+    void DrawShape(NxPainter& painter, float zoom, int originX, int originY) override;
+
+private:
+    std::array<NxPoint, 6> DeviceHexagon(float zoom, int originX, int originY, int inset) const;
+    // The check on a text of this block (the code or a copy of it).
+    int CheckFourNullsIn(NxLumenString& code, const char* context, int showMessage) const;
+    // Writes the block back and brings the document's working copy in line.
+    void WriteBack() const;
+
+    NxLumenString m_strCode;
+    int32_t m_nFindPosition = 0;
+    int32_t m_bIsExitUsed = 0;
+};

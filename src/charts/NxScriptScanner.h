@@ -1,0 +1,33 @@
+#pragma once
+// What script blocks ask of the script compiler's scanner. The compiler implements it over
+// its scanner (BeginScriptCompile, the counting and feature modes of yylex, EndScriptCompile)
+// and installs it at start-up; until then script blocks count nothing and need no features.
+// The scanner works on process-wide state: one pass at a time, begun and ended inside a call.
+
+#include "core/NxLumenString.h"
+
+#include <memory>
+
+class NxLumenItem;
+class NxScriptBlock;
+
+class NxScriptScanner {
+public:
+    virtual ~NxScriptScanner() = default;
+
+    // One pass over the code in the block's owner scope that adds (add nonzero) or removes one
+    // reference per name resolving to a strategy item; with an I/O unit only that unit's
+    // items count.
+    virtual void CountReferences(const NxScriptBlock& block, const NxLumenString& code, int add,
+                                 const NxLumenItem* ioUnit) = 0;
+    // One pass answering the OR of the requirement bits of every command the code names.
+    virtual int ScanFeatures(const NxScriptBlock& block, const NxLumenString& code) = 0;
+    // The 1-based line and the column just after the last token of the last pass.
+    virtual int GetLastTokenLine() const = 0;
+    virtual int GetLastTokenColumn() const = 0;
+};
+
+// The installed scanner, or null.
+NxScriptScanner* NxGetScriptScanner();
+// Installs (or with null removes) the scanner; answers the one it replaced.
+std::unique_ptr<NxScriptScanner> NxSetScriptScanner(std::unique_ptr<NxScriptScanner> scanner);

@@ -1,0 +1,26 @@
+#pragma once
+// The in-place editor of a chart text: a rich-edit child window of the flowchart view. The
+// user interface makes it (ChartUiHooks::CreateTextEditor); destroying the object destroys the
+// window.
+
+#include "core/NxLumenString.h"
+#include "platform/gdi/NxGdiTypes.h"
+#include "platform/gdi/NxLogFont.h"
+
+#include <cstdint>
+
+class NxTextWin {
+public:
+    virtual ~NxTextWin() = default;
+
+    // Shows the text in the font scaled by the zoom, its colour and justification (0 left,
+    // 1 centred, 2 right), the window placed for the scroll origin.
+    virtual void SetFormat(const NxLumenString& text, float zoom, int originX, int originY,
+                           const NxLogFont& font, uint32_t color, int justification) = 0;
+    // The edited text; records the window's rectangle in logical units (GetRect).
+    virtual NxLumenString GetText() = 0;
+    // The rectangle recorded by the last GetText.
+    virtual NxRect GetRect() const = 0;
+    // True once the user changed the text.
+    virtual int IsModified() const = 0;
+};
