@@ -1,6 +1,8 @@
 #include "application/NxLumenApp.h"
 
+#include "charts/NxScriptScanner.h"
 #include "compiler/NxInstructionEmitEnvironment.h"
+#include "compiler/script/NxScriptBlockScanner.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "platform/settings/Settings.h"
 
@@ -9,10 +11,13 @@
 NxLumenApp::NxLumenApp() : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()) {
     SetLinkwire(std::make_unique<LinkwireTcp>());
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
+    // Script blocks count their references and find their features through the compiler.
+    NxSetScriptScanner(std::make_unique<NxScriptBlockScanner>());
 }
 NxLumenApp::~NxLumenApp() {
     if (&NxGetInstructionEmitSeam() == m_pEmitEnvironment.get())
         NxSetInstructionEmitSeam(nullptr);
+    NxSetScriptScanner(nullptr);
 }
 
 // Every application object is an NxLumenApp: the layers' constructors are protected.
