@@ -25,6 +25,7 @@ ALL_UNITS = 0x7FFFF733F
 DIGITAL_CAPABLE_UNITS = 0x7FDFF2337
 ANALOG_CAPABLE_UNITS = 0x7FEED5338
 LEGACY_UNITS = 0x3700E
+ETHERNET_UNITS = 0xFC0000
 
 K = {
     "num_in": (0, 0x30000003, 0, NUMLIT | NUMVAR),
@@ -74,6 +75,11 @@ K = {
     "uptimer": (0, 0, 0, W3_UT),
     "ptr": (0, 0, 0, W3_PTR),
     "ptable": (0, 0, 0, W3_PT),
+    # Numbers a command converts to the class of another operand (types 100 to 105): variables
+    # and literals only, the forms such a conversion can fetch.
+    "numval": (0, 0, 0, NUMLIT | W3_I32V | W3_FV | W3_I64V),
+    "ethunit": (0, 0, ETHERNET_UNITS, 0),
+    "legacyunit": (0, 0, LEGACY_UNITS, 0),
     # Everything a pointer can point to, and pointers themselves.
     "ptr_target": (0xF0000000, 0x30000107, ALL_UNITS,
                    W3_PTR | NUMVAR | W3_SV | W3_I32T | W3_FT | W3_ST | W3_I64T | W3_CH),
@@ -84,6 +90,7 @@ VALID = (0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F)
 # Conversion types (what the code emitter writes after an operand).
 C_NONE, C_FETCH, C_STORED, C_I32, C_STORE, C_STORE_INT, C_STORE_FLOAT, C_FLOAT = 0, 1, 2, 3, 4, 5, 6, 7
 C_INTW, C_WIDEN, C_STORE_I32, C_STORE_I64, C_I64, C_PTR_TARGET = 8, 9, 10, 11, 12, 13
+C_AS_0, C_AS_1, C_AS_2, C_AS_3, C_AS_4, C_AS_5 = 100, 101, 102, 103, 104, 105  # the class of operand n
 STORES = (C_STORE, C_STORE_INT, C_STORE_FLOAT, C_STORE_I32, C_STORE_I64)
 
 RESERVED = ["__LINE_NUM__", "__LINE_STR__", "__CHART_NUM__", "__CHART_STR__", "__BLOCK_NUM__",
@@ -721,6 +728,56 @@ group(17, [
         c="*_HSV_QA1 F>$ *_HSV_QA2 F>$", req=REQ_QA, script="QaFailWithValues"),
 ], ACTIONS)
 
+# Numeric commands whose values follow the class of the operand they work on: the values are
+# converted to that operand's class and the selector picks the word of that class.
+group(8, [
+    Cmd(600, "Clamp Numeric Variable", [Op("numvar", C_NONE, "Variable"), Op("numval", C_AS_0, "Low Limit"),
+                                        Op("numval", C_AS_0, "High Limit")],
+        a="CLAMP!", b="DCLAMP!", c="FCLAMP!", sel=0, script="ClampNumericVariable"),
+    Cmd(601, "Add to Variable", [Op("numval", C_AS_1, "Add"), Op("numvar", C_NONE, "To Variable")],
+        a="+!", b="D+!", c="F+!", sel=1, script="AddToVariable"),
+    Cmd(602, "Scale Value", [Op("numval", C_AS_5, "Value"), Op("numval", C_AS_5, "Input Low"),
+                             Op("numval", C_AS_5, "Input High"), Op("numval", C_AS_5, "Output Low"),
+                             Op("numval", C_AS_5, "Output High"), Op("numvar", C_NONE, "Put Result in")],
+        a="SCALE!", b="DSCALE!", c="FSCALE!", sel=5, script="ScaleValue"),
+], ACTIONS)
+group(16, [
+    Cmd(603, "Add to Numeric Table Element", [Op("numval", C_AS_2, "Add"), Op("i32_in", C_I32, "To Index"),
+                                              Op("ntable", C_NONE, "Of Table")],
+        a="TABLE+!", b="TABLE.D+!", c="TABLE.F+!", sel=2, script="AddToNumTableElement"),
+    Cmd(604, "Find Value in Numeric Table", [Op("numval", C_AS_3, "Find"), Op("i32_in", C_I32, "Start Index"),
+                                             Op("i32_in", C_I32, "End Index"), Op("ntable", C_NONE, "In Table"),
+                                             Op("i32_out", C_STORE_I32, "Put Index in")],
+        a="TABLE.FIND", b="TABLE.DFIND", c="TABLE.FFIND", sel=3, pos=4, script="FindInNumTable"),
+    Cmd(605, "Replace Value in Numeric Table", [Op("numval", C_AS_4, "Find"), Op("numval", C_AS_4, "Replace with"),
+                                                Op("i32_in", C_I32, "Start Index"), Op("i32_in", C_I32, "End Index"),
+                                                Op("ntable", C_NONE, "In Table")],
+        a="TABLE.REPLACE", b="TABLE.DREPLACE", c="TABLE.FREPLACE", sel=4, script="ReplaceInNumTable"),
+], ACTIONS)
+# The two halves of a 64-bit integer (32-bit values are widened first).
+group(15, [
+    Cmd(606, "Get High Integer 32 of Integer 64", [Op("int_in", C_I64, "From"),
+                                                   Op("i32_out", C_STORE_I32, "Put in")],
+        a="D>HIGH", script="GetHighInt32OfInt64"),
+    Cmd(607, "Get Low Integer 32 of Integer 64", [Op("int_in", C_I64, "From"), Op("i32_out", C_STORE_I32, "Put in")],
+        a="D>I", script="GetLowInt32OfInt64"),
+    Cmd(608, "Make Integer 64", [Op("i32_in", C_I32, "High Integer 32"), Op("i32_in", C_I32, "Low Integer 32"),
+                                 Op("i64_out", C_STORE_I64, "Put in")],
+        a="HIGH.LOW>D", pos=2, script="MakeInt64"),
+], ACTIONS)
+# Unit settings that only some families have.
+group(6, [
+    Cmd(609, "Set I/O Unit IP Address", [Op("str_in", C_NONE, "To Address"), Op("ethunit", C_NONE, "On I/O Unit")],
+        a="UNIT.IP!", req=REQ_ETH, units=ETHERNET_UNITS, script="SetIoUnitIpAddress"),
+    Cmd(610, "Get I/O Unit IP Address", [Op("ethunit", C_NONE, "From I/O Unit"),
+                                         Op("strvar", C_NONE, "Put in", prefix="UNIT.IP@ ")],
+        a="$MOVE", req=REQ_ETH, units=ETHERNET_UNITS, script="GetIoUnitIpAddress"),
+    Cmd(611, "Set I/O Unit Watchdog Time", [Op("float_in", C_FLOAT, "Seconds"),
+                                            Op("legacyunit", C_NONE, "On I/O Unit")],
+        a="UNIT.WATCHDOG!", req=REQ_VINTRA, units=LEGACY_UNITS, script="SetIoUnitWatchdogTime"),
+], ACTIONS)
+
+
 # ---------------------------------------------------------------------------------------------
 # Condition groups and conditions (numbers 100 to 199, as the instruction extension files use)
 # ---------------------------------------------------------------------------------------------
@@ -839,6 +896,10 @@ group(114, [
         script="IsBitOn"),
     Cmd(49, "Bit Off?", [Op("int_in", C_INTW, "In"), Op("i32_in", C_I32, "Bit")], a="BIT@ 0=", b="DBIT@ 0=",
         c=" ", script="IsBitOff"),
+    # Both values in their own width, widened together when either is 64-bit.
+    Cmd(50, "Bit Mask On?", [Op((0xF0000000, 0, 0, W3_I32L | W3_I64L | W3_I32V | W3_I64V), C_WIDEN, "In"),
+                             Op("int_in", C_WIDEN, "Mask")],
+        a="OVER AND =", b="2OVER DAND D=", c=" ", script="IsBitMaskOn"),
 ], CONDS)
 
 
@@ -1246,3 +1307,204 @@ def verify(path, table):
 verify(os.path.join(DEF, "actions.zel.def"), ACTIONS)
 verify(os.path.join(DEF, "conds.zel.def"), CONDS)
 print("read back: every record parses as meant")
+
+
+# ---------------------------------------------------------------------------------------------
+# Glossary of the controller words (def/controller-words.md). The command words come from the
+# tables above with stack effects worked out from their operands; the words the code emitter
+# and the script compiler write around operands, and the words commands build their phrases
+# from, are listed here. Every word of every phrase, prefix and suffix must be one of them.
+# ---------------------------------------------------------------------------------------------
+CORE = [
+    # Written around operands by the code emitter and the script compiler.
+    ("@@", "( var -- x )", "fetch of a variable or point in its own type"),
+    ("@@F", "( var -- f )", "fetch as a float"),
+    ("@@I", "( var -- n )", "fetch as a 32-bit integer"),
+    ("@!", "( x var -- )", "store in the variable's own type"),
+    ("I@!", "( n var -- )", "store of a 32-bit integer into a float or point"),
+    ("F@!", "( f var -- )", "store of a float into an integer variable"),
+    ("TABLE@", "( n table -- x )", "fetch of a table element; phrases of actions 492, 649, 650"),
+    ("TABLE@F", "( n table -- f )", "fetch of a table element as a float"),
+    ("TABLE@I", "( n table -- n )", "fetch of a table element as a 32-bit integer"),
+    ("TABLE!", "( x n table -- )", "store into a table element; actions 4, 492, 649"),
+    ("ITABLE!", "( n n table -- )", "store of a 32-bit integer into a float table element"),
+    ("FTABLE!", "( f n table -- )", "store of a float into an integer table element"),
+    ("2TABLE!", "( d n table -- )", "store into a 64-bit table element"),
+    ("$TABLE@", "( n $table -- $ )", "fetch of a string table element"),
+    ("I>F", "( n -- f )", "conversion"), ("I>D", "( n -- d )", "conversion"),
+    ("D>I", "( d -- n )", "conversion; action 607"), ("D>F", "( d -- f )", "conversion"),
+    ("F>I", "( f -- n )", "conversion; phrases of actions 152, 153, 181"), ("F>D", "( f -- d )", "conversion"),
+    ("CNTR@I", "( point -- n )", "fetch of a counter; actions 52, 53, condition 13"),
+    ("PULSE@F", "( point -- f )", "fetch of a pulse measurement; actions 63, 64"),
+    ("FREQ@I", "( point -- n )", "fetch of a frequency; action 61"),
+    ("PERIOD@F", "( point -- f )", "fetch of a period; action 62"),
+    ("DIG@I", "( point -- n )", "fetch of a time-proportional output's state"),
+    ("F!TPO%", "( f point -- )", "store of a time-proportional output's percent; action 69"),
+    ("MOMO>BANK", "( mask mask n unit -- )", "store of a unit's digital state"),
+    ("CALL.SUB", "( args xt -- status )", "subroutine call"),
+    ("PARAM", "( n -- var )", "a subroutine's reference parameter"),
+    ("[']", "( -- xt )", "a pointer's target (conversion type 13)"),
+    ("$MOVE", "( $ $var -- )", "string moves"), ("$CAT", "( $ $var -- )", "script string +="),
+    ("$APPEND", "( n $var -- )", "script character +="),
+    ("LNOT", "( flag -- flag )", "QA assert tests, condition 115, action 163"),
+    # Stack words and other words the command phrases are made of.
+    ("DUP", "( x -- x x )", "phrases"), ("DROP", "( x -- )", "phrases"), ("SWAP", "( a b -- b a )", "phrases"),
+    ("OVER", "( a b -- a b a )", "phrases"), ("-ROT", "( a b c -- c a b )", "phrases"),
+    ("2OVER", "( d1 d2 -- d1 d2 d1 )", "phrases"), ("0..", "( -- d )", "64-bit zero"),
+    ("CLR.MIN", "( point -- )", "action 17"), ("CLR.MAX", "( point -- )", "action 18"),
+    ("CLR.PULSE@F", "( point -- f )", "action 67"), ("FROUND", "( f -- f )", "action 152"),
+    ("0>=", "( n -- flag )", "condition 43"), ("SETCHAR", "( n $var n -- n )", "action 248"),
+    ("Obj>Name", "( object -- $ )", "prefix of actions 29, 561"),
+    ("COM.HANDLE@", "( comm -- $ )", "prefix of action 41"), ("UNIT.IP@", "( unit -- $ )", "prefix of action 610"),
+    ("FIRMWARE$@", "( -- $ )", "prefix of action 188"), ("TIME$@", "( -- $ )", "prefix of action 295"),
+    ("DATE$@", "( -- $ )", "prefix of action 296"),
+]
+
+CORE_WORDS = {word for word, _, _ in CORE}
+
+
+def operand_symbol(op):
+    w0, w1, units, w3 = op.kind
+    conv = op.conv
+    if conv == C_PTR_TARGET:
+        return ["xt", "$kind"]
+    if conv in (C_I32,):
+        return ["n"]
+    if conv == C_FLOAT:
+        return ["f"]
+    if conv == C_I64:
+        return ["d"]
+    if conv != C_NONE:
+        return ["x"]
+    if w3 & W3_PTR and (w0 or w1 or units):
+        return ["object"]
+    if w3 == W3_PTR:
+        return ["ptr"]
+    if w3 and not w3 & ~(W3_SL | W3_SV):
+        return ["$var" if w3 == W3_SV else "$"]
+    if w3 and not w3 & ~(NUMVAR):
+        return ["timer" if not w3 & ~TIMERS else "var"]
+    if w3 == W3_ST:
+        return ["$table"]
+    if w3 == W3_PT:
+        return ["ptable"]
+    if w3 and not w3 & ~(W3_I32T | W3_FT | W3_I64T):
+        return ["table"]
+    if w3 == W3_CH:
+        return ["comm"]
+    if w1 == 0x100:
+        return ["chart"]
+    if w1 == 0x80:
+        return ["ergroup"]
+    if w1 and not w1 & ~0x78:
+        return ["er"]
+    if w1 and not w1 & ~0x204:
+        return ["pid"]
+    if w0 or w1:
+        return ["point"]
+    if units:
+        return ["unit"]
+    return ["x"]
+
+
+STORE_SYMBOL = {C_STORE: "x", C_STORE_INT: "n", C_STORE_FLOAT: "f", C_STORE_I32: "n", C_STORE_I64: "d"}
+
+
+def parse_effect(effect):
+    inner = effect.strip("() ")
+    before, after = inner.split("--")
+    return before.split(), after.split()
+
+
+def apply_words(text, stack):
+    for token in text.split():
+        if token in CORE_WORDS:
+            taken, left = parse_effect(dict((w, e) for w, e, _ in CORE)[token])
+            del stack[len(stack) - min(len(taken), len(stack)):]
+            stack.extend(left)
+
+
+def command_effect(cmd, is_condition):
+    stack = []
+    for index, op in enumerate(cmd.ops):
+        if index == cmd.pos:
+            break
+        if op.prefix:
+            apply_words(op.prefix, stack)
+        w3 = op.kind[3]
+        if op.conv != C_NONE and w3 and not w3 & ~(W3_I32T | W3_FT | W3_I64T | W3_ST | W3_PT):
+            # A table element fetched: the index before the table is used up.
+            del stack[-1:]
+            stack.append("$" if w3 == W3_ST else "x")
+        else:
+            stack += operand_symbol(op)
+        if op.suffix:
+            apply_words(op.suffix, stack)
+    results = [STORE_SYMBOL[op.conv] for op in cmd.ops[cmd.pos:] if op.conv in STORES]
+    if is_condition or cmd.id in (707, 708, 709, 710):  # the assert test takes the action's flag
+        results.append("flag")
+    effect = "( " + " ".join(stack + ["--"] + results) + " )"
+    if cmd.pos < len(cmd.ops) and not results and not is_condition:
+        effect += ", then reads the name that follows"
+    if is_condition and cmd.id == 100:
+        effect = "( -- flag ), reads the pointer's name that follows"
+    return effect
+
+
+def check_phrase_words(cmds):
+    single = {w.strip() for table in cmds for c in table.values() for w in (c.a, c.b, c.c) if len(w.split()) == 1}
+    for table in cmds:
+        for c in table.values():
+            texts = [c.a, c.b, c.c] + [t for op in c.ops for t in (op.prefix, op.suffix) if t]
+            for text in texts:
+                for token in text.split():
+                    if token in single or token in CORE_WORDS or token == '"' or token[0] in "*^":
+                        continue
+                    if re.fullmatch(r"-?[0-9]+(\.[0-9]*)?", token):
+                        continue
+                    raise SystemExit(f"command {c.id}: word {token!r} is in no glossary entry")
+
+
+def write_glossary(path):
+    check_phrase_words((ACTIONS, CONDS))
+    entries = {}
+    for word, effect, who in CORE:
+        entries.setdefault(word, [set(), []])
+        entries[word][0].add(effect)
+        entries[word][1].append(who)
+    for table, is_condition in ((ACTIONS, False), (CONDS, True)):
+        for cmd in sorted(table.values(), key=lambda c: c.id):
+            effect = command_effect(cmd, is_condition)
+            who = f"{'condition' if is_condition else 'action'} {cmd.id}"
+            variants = [(cmd.a, "")]
+            if cmd.b.strip():
+                variants.append((cmd.b, " (64-bit integers)"))
+            if cmd.c.strip() and cmd.c != cmd.a:
+                variants.append((cmd.c, " (floats)"))
+            for word, note in variants:
+                word = word.strip()
+                if not word:
+                    continue
+                entry = entries.setdefault(word, [set(), []])
+                if word not in CORE_WORDS:
+                    entry[0].add(effect)
+                entry[1].append(who + note)
+    lines = ["# Controller words", "",
+             "Written by devtools/catalogue/catalogue.py together with the command files; edit the tables",
+             "there, not this file.", "",
+             "Stack effects: what the word takes, top of the stack last, then \"--\" and what it leaves.",
+             "n is a 32-bit integer, d a 64-bit integer, f a float, x a number in the instruction's",
+             "type, flag a truth value, $ a string; var, table, $var, $table, ptable, ptr, timer, comm,",
+             "chart, point, pid, er, ergroup, unit and object name an object of that kind; xt and $kind",
+             "are a pointer target and its kind text. A phrase of several words is listed as written;",
+             "every word in it has its own entry.", "",
+             "| word | stack effect | written by |", "|---|---|---|"]
+    for word in sorted(entries, key=lambda w: (w.lower(), w)):
+        effects, who = entries[word]
+        lines.append(f"| `{word}` | {' or '.join(sorted(effects))} | {', '.join(who)} |")
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    print(f"{len(entries)} controller words in the glossary")
+
+
+write_glossary(os.path.join(DEF, "controller-words.md"))
