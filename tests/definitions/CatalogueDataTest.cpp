@@ -104,6 +104,28 @@ TEST_F(CatalogueDataTest, EveryRecordOfTheShippedFilesIsRead) {
     EXPECT_GE(m_actions.GetCount() + m_conditions.GetCount(), 120u);
 }
 
+TEST_F(CatalogueDataTest, RecordFieldsStayWithinTheReadersLimits) {
+    // The reader cuts longer texts without a word (name 199 characters, words 150, prompts,
+    // prefixes and suffixes 25); the catalogue writer reads its files back to catch a cut.
+    const uint32_t validKinds[5] = {0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 0x7};
+    for (const NxInstructionDefinition* d : Everything()) {
+        SCOPED_TRACE(testing::Message() << d->GetName() << " (" << d->GetId() << ")");
+        EXPECT_LE(d->GetName().size(), 199u);
+        for (const NxLumenString* word : {&d->GetForthWord0(), &d->GetForthWord1(), &d->GetForthWord2()})
+            EXPECT_LE(word->size(), 150u);
+        EXPECT_LE(d->GetScriptName().size(), 199u);
+        for (size_t i = 0; i < d->GetOperands().GetCount(); ++i) {
+            const NxOperandDescription* op = d->GetOperands().GetAt(i);
+            EXPECT_LE(op->GetPrompt().size(), 25u) << "operand " << i;
+            EXPECT_LE(op->GetForthPrefix().size(), 25u) << "operand " << i;
+            EXPECT_LE(op->GetForthSuffix().size(), 25u) << "operand " << i;
+            for (int w = 0; w < 5; ++w)
+                EXPECT_EQ(op->GetTypeMask().GetWord(w) & ~validKinds[w], 0u)
+                    << "operand " << i << " word " << w;
+        }
+    }
+}
+
 TEST_F(CatalogueDataTest, IdsAndNamesAreUniqueInEachList) {
     for (const auto& list : {AllOf(m_actions), AllOf(m_conditions)}) {
         std::set<int> ids;
@@ -265,6 +287,17 @@ TEST_F(CatalogueDataTest, EveryCommandBelongsToAShippedGroup) {
         EXPECT_NE(conditionGroups.FindById(d->GetGroup()), nullptr) << d->GetName();
     // Subroutine calls are listed under group 99 unless the subroutine names another.
     EXPECT_NE(actionGroups.FindById(99), nullptr);
+    // Every other group lists commands of its own.
+    std::set<int> used;
+    for (const NxInstructionDefinition* d : Everything())
+        used.insert(d->GetGroup());
+    for (size_t i = 0; i < actionGroups.GetCount(); ++i) {
+        if (actionGroups.GetAt(i)->GetId() != 99) {
+            EXPECT_EQ(used.count(actionGroups.GetAt(i)->GetId()), 1u) << actionGroups.GetAt(i)->GetName();
+        }
+    }
+    for (size_t i = 0; i < conditionGroups.GetCount(); ++i)
+        EXPECT_EQ(used.count(conditionGroups.GetAt(i)->GetId()), 1u) << conditionGroups.GetAt(i)->GetName();
     // Instruction extension files tell actions from conditions by group: actions up to 99,
     // conditions 100 to 199; the shipped groups keep to the same ranges.
     for (size_t i = 0; i < actionGroups.GetCount(); ++i)
