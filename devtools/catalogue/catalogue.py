@@ -1323,41 +1323,41 @@ CORE = [
     ("@!", "( x var -- )", "store in the variable's own type"),
     ("I@!", "( n var -- )", "store of a 32-bit integer into a float or point"),
     ("F@!", "( f var -- )", "store of a float into an integer variable"),
-    ("TABLE@", "( n table -- x )", "fetch of a table element; phrases of actions 492, 649, 650"),
+    ("TABLE@", "( n table -- x )", "fetch of a table element"),
     ("TABLE@F", "( n table -- f )", "fetch of a table element as a float"),
     ("TABLE@I", "( n table -- n )", "fetch of a table element as a 32-bit integer"),
-    ("TABLE!", "( x n table -- )", "store into a table element; actions 4, 492, 649"),
+    ("TABLE!", "( x n table -- )", "store into a table element"),
     ("ITABLE!", "( n n table -- )", "store of a 32-bit integer into a float table element"),
     ("FTABLE!", "( f n table -- )", "store of a float into an integer table element"),
     ("2TABLE!", "( d n table -- )", "store into a 64-bit table element"),
     ("$TABLE@", "( n $table -- $ )", "fetch of a string table element"),
     ("I>F", "( n -- f )", "conversion"), ("I>D", "( n -- d )", "conversion"),
-    ("D>I", "( d -- n )", "conversion; action 607"), ("D>F", "( d -- f )", "conversion"),
-    ("F>I", "( f -- n )", "conversion; phrases of actions 152, 153, 181"), ("F>D", "( f -- d )", "conversion"),
-    ("CNTR@I", "( point -- n )", "fetch of a counter; actions 52, 53, condition 13"),
-    ("PULSE@F", "( point -- f )", "fetch of a pulse measurement; actions 63, 64"),
-    ("FREQ@I", "( point -- n )", "fetch of a frequency; action 61"),
-    ("PERIOD@F", "( point -- f )", "fetch of a period; action 62"),
+    ("D>I", "( d -- n )", "conversion"), ("D>F", "( d -- f )", "conversion"),
+    ("F>I", "( f -- n )", "conversion"), ("F>D", "( f -- d )", "conversion"),
+    ("CNTR@I", "( point -- n )", "fetch of a counter"),
+    ("PULSE@F", "( point -- f )", "fetch of a pulse measurement"),
+    ("FREQ@I", "( point -- n )", "fetch of a frequency"),
+    ("PERIOD@F", "( point -- f )", "fetch of a period"),
     ("DIG@I", "( point -- n )", "fetch of a time-proportional output's state"),
-    ("F!TPO%", "( f point -- )", "store of a time-proportional output's percent; action 69"),
+    ("F!TPO%", "( f point -- )", "store of a time-proportional output's percent"),
     ("MOMO>BANK", "( mask mask n unit -- )", "store of a unit's digital state"),
     ("CALL.SUB", "( args xt -- status )", "subroutine call"),
     ("PARAM", "( n -- var )", "a subroutine's reference parameter"),
     ("[']", "( -- xt )", "a pointer's target (conversion type 13)"),
     ("$MOVE", "( $ $var -- )", "string moves"), ("$CAT", "( $ $var -- )", "script string +="),
     ("$APPEND", "( n $var -- )", "script character +="),
-    ("LNOT", "( flag -- flag )", "QA assert tests, condition 115, action 163"),
+    ("LNOT", "( flag -- flag )", "QA assert tests"),
     # Stack words and other words the command phrases are made of.
-    ("DUP", "( x -- x x )", "phrases"), ("DROP", "( x -- )", "phrases"), ("SWAP", "( a b -- b a )", "phrases"),
-    ("OVER", "( a b -- a b a )", "phrases"), ("-ROT", "( a b c -- c a b )", "phrases"),
-    ("2OVER", "( d1 d2 -- d1 d2 d1 )", "phrases"), ("0..", "( -- d )", "64-bit zero"),
-    ("CLR.MIN", "( point -- )", "action 17"), ("CLR.MAX", "( point -- )", "action 18"),
-    ("CLR.PULSE@F", "( point -- f )", "action 67"), ("FROUND", "( f -- f )", "action 152"),
-    ("0>=", "( n -- flag )", "condition 43"), ("SETCHAR", "( n $var n -- n )", "action 248"),
-    ("Obj>Name", "( object -- $ )", "prefix of actions 29, 561"),
-    ("COM.HANDLE@", "( comm -- $ )", "prefix of action 41"), ("UNIT.IP@", "( unit -- $ )", "prefix of action 610"),
-    ("FIRMWARE$@", "( -- $ )", "prefix of action 188"), ("TIME$@", "( -- $ )", "prefix of action 295"),
-    ("DATE$@", "( -- $ )", "prefix of action 296"),
+    ("DUP", "( x -- x x )", "stack word"), ("DROP", "( x -- )", "stack word"), ("SWAP", "( a b -- b a )", "stack word"),
+    ("OVER", "( a b -- a b a )", "stack word"), ("-ROT", "( a b c -- c a b )", "stack word"),
+    ("2OVER", "( d1 d2 -- d1 d2 d1 )", "stack word"), ("0..", "( -- d )", "64-bit zero"),
+    ("CLR.MIN", "( point -- )", "phrase word"), ("CLR.MAX", "( point -- )", "phrase word"),
+    ("CLR.PULSE@F", "( point -- f )", "phrase word"), ("FROUND", "( f -- f )", "phrase word"),
+    ("0>=", "( n -- flag )", "phrase word"), ("SETCHAR", "( n $var n -- n )", "phrase word"),
+    ("Obj>Name", "( object -- $ )", "operand prefix"),
+    ("COM.HANDLE@", "( comm -- $ )", "operand prefix"), ("UNIT.IP@", "( unit -- $ )", "operand prefix"),
+    ("FIRMWARE$@", "( -- $ )", "operand prefix"), ("TIME$@", "( -- $ )", "operand prefix"),
+    ("DATE$@", "( -- $ )", "operand prefix"),
 ]
 
 CORE_WORDS = {word for word, _, _ in CORE}
@@ -1488,7 +1488,15 @@ def write_glossary(path):
                 entry = entries.setdefault(word, [set(), []])
                 if word not in CORE_WORDS:
                     entry[0].add(effect)
-                entry[1].append(who + note)
+                if who + note not in entry[1]:
+                    entry[1].append(who + note)
+            # Words of the phrases, prefixes and suffixes.
+            texts = [cmd.a, cmd.b, cmd.c] + [t for op in cmd.ops for t in (op.prefix, op.suffix) if t]
+            for text in texts:
+                tokens = text.split()
+                for token in tokens:
+                    if token in CORE_WORDS and who not in entries[token][1] and len(tokens) + (text not in (cmd.a, cmd.b, cmd.c)) > 1:
+                        entries[token][1].append(who)
     lines = ["# Controller words", "",
              "Written by devtools/catalogue/catalogue.py together with the command files; edit the tables",
              "there, not this file.", "",
