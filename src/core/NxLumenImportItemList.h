@@ -4,8 +4,9 @@
 // in the source and its id in the target strategy. Records keep insertion order; searches are
 // linear from the head and the first match wins.
 //
-// So far only what pasted instructions need to re-point their operands is here: appending and
-// the search by kind and old id. The chart import adds its walks and searches.
+// A paste from another strategy keeps its mapping here: the record's match state is its added
+// flag (1 added by the paste, 0 an existing item matched) and its key id the I/O unit of the
+// target item (-1 for kinds without a unit).
 
 #include "core/NxTypeMask.h"
 
@@ -23,6 +24,8 @@ public:
 
     size_t GetCount() const { return m_elements.size(); }
     bool IsEmpty() const { return m_elements.empty(); }
+    // The record at the index, in insertion order; std::out_of_range outside.
+    T* GetAt(size_t index) const { return m_elements.at(index).get(); }
 
     // Appends; the list owns the record from now on.
     void AddTail(std::unique_ptr<T> element) {
@@ -40,6 +43,25 @@ public:
             if (kindMatches && element->m_SourceId == oldId)
                 return element.get();
         }
+        return nullptr;
+    }
+    // The first record whose kind shares a bit with the mask and whose source id is sourceId.
+    T* FindBySourceId(NxTypeMask mask, int sourceId) { return FindByKindAndOldId(0, mask, sourceId); }
+    // The first record whose key id (the owning I/O unit of a paste record) is unitId.
+    T* FindByOwnerUnit(int unitId) const {
+        for (const std::unique_ptr<T>& element : m_elements)
+            if (element->m_KeyId == unitId)
+                return element.get();
+        return nullptr;
+    }
+    // Unlinks the record and hands it over; null when the list does not hold it.
+    std::unique_ptr<T> Remove(const T* element) {
+        for (auto at = m_elements.begin(); at != m_elements.end(); ++at)
+            if (at->get() == element) {
+                std::unique_ptr<T> removed = std::move(*at);
+                m_elements.erase(at);
+                return removed;
+            }
         return nullptr;
     }
 

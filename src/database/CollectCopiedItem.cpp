@@ -1,6 +1,29 @@
 #include "database/CollectCopiedItem.h"
 
 #include "core/NxItemListsManager.h"
+#include "core/NxTypeMaskWords.h"
+
+namespace {
+
+using namespace NxTypeMaskWords;
+
+NxCopiedReferencesFunction g_followReferences = nullptr;
+
+} // namespace
+
+NxCopyCategory CopyCategoryOf(const NxTypeMask& mask) {
+    if (mask.GetWord(3) & kPointer)
+        return NxCopyCategory::Pointer;
+    if ((mask.GetWord(0) & 0xF0000000u) || (mask.GetWord(1) & (kAnalogInput | kAnalogOutput)))
+        return NxCopyCategory::Point;
+    if (mask.GetWord(1) & kPidLoops)
+        return NxCopyCategory::PidLoop;
+    if (mask.GetWord(1) & kEventReactionGroup)
+        return NxCopyCategory::ErGroup;
+    if (mask.GetWord(1) & kEventReactions)
+        return NxCopyCategory::EventReaction;
+    return NxCopyCategory::Other;
+}
 
 int CollectCopiedItem(std::unique_ptr<NxLumenItem>& item, NxItemListsManager& lists) {
     if (!item)
@@ -9,6 +32,21 @@ int CollectCopiedItem(std::unique_ptr<NxLumenItem>& item, NxItemListsManager& li
     // Only ids are compared: an item is collected once, whatever its name or scope.
     if (!list || list->FindById(item->GetId()))
         return 0;
+    const NxCopyCategory category = CopyCategoryOf(item->GetTypeMask());
+    NxLumenItem& added = *item;
     list->Add(std::move(item));
+    if (category == NxCopyCategory::Other || !g_followReferences)
+        return 1;
+    for (std::unique_ptr<NxLumenItem>& referenced : g_followReferences(added, category))
+        CollectCopiedItem(referenced, lists); // a copy it did not keep is deleted here
     return 1;
+}
+
+NxCopiedReferencesRegistration::NxCopiedReferencesRegistration(NxCopiedReferencesFunction function)
+    : m_previous(g_followReferences) {
+    g_followReferences = function;
+}
+
+NxCopiedReferencesRegistration::~NxCopiedReferencesRegistration() {
+    g_followReferences = m_previous;
 }
