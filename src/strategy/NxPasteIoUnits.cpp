@@ -117,11 +117,13 @@ void PlaceOnPort(const NxIoUnit& carried, NxIoUnit& added) {
     if (!(carried.GetTypeMask().GetWord(2) & kPortAddressedW2))
         return;
     NxIoDocumentSeam* document = NxGetIoDocument();
-    const NxLumenPort* port = document ? document->GetControllerPorts().GetPort(carried.GetControllerPort()) : nullptr;
+    const NxLumenPort* port =
+        document ? document->GetControllerPorts().GetPort(carried.GetControllerPort()) : nullptr;
     if (!port)
         return;
     const uint64_t definition = carried.GetDefinitionId();
-    const NxTypeMask kind(0, 0, static_cast<uint32_t>(definition), 0, static_cast<uint32_t>(definition >> 32));
+    const NxTypeMask kind(0, 0, static_cast<uint32_t>(definition), 0,
+                          static_cast<uint32_t>(definition >> 32));
     const auto address = static_cast<uint8_t>(carried.GetAddress() & 0xFF);
     if (port->IsAddressAvailable(address, kind))
         return;
@@ -167,7 +169,8 @@ int IoUnitMatches(NxItemListsManager& lists, const NxIoUnit& carried, const NxIo
     int missingPairs = 0;
     for (int channel = 0; channel < carried.GetNumPts(); ++channel) {
         const NxIoSlot* slot = carried.GetChannelSlot(channel);
-        const NxIoPoint* point = slot && !slot->IsEmpty() ? FindPackagePoint(slot->m_Mask, slot->m_nId, lists) : nullptr;
+        const NxIoPoint* point =
+            slot && !slot->IsEmpty() ? FindPackagePoint(slot->m_Mask, slot->m_nId, lists) : nullptr;
         if (!point)
             continue;
         const int at = FindCounterpart(*point, target, /*exactKindOfSlot=*/false);

@@ -159,7 +159,8 @@ bool HaveSameName(const NxLumenItem& a, const NxLumenItem& b) {
     return a.GetName().CompareNoCase(b.GetName()) == 0;
 }
 
-void RecordPasteMapping(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target, int added) {
+void RecordPasteMapping(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target,
+                        int added) {
     auto record = std::make_unique<NxLumenImportItem>();
     record->m_TypeMask = carried.GetTypeMask();
     record->m_SourceId = carried.GetId();
@@ -235,7 +236,8 @@ void AddPastedItem(NxPasteTable& table, const NxLumenItem& carried, NxLumenItem&
     RecordPasteMapping(table, carried, newItem, /*added=*/1);
 }
 
-void AddPastedCopy(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag) {
+void AddPastedCopy(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
+                   int treeFlag) {
     std::unique_ptr<NxLumenItem> copy = carried.Clone();
     AddPastedItem(table, carried, *copy, scopeKind, scopeId, treeFlag);
 }

@@ -58,7 +58,8 @@ void MapPastedItems(NxPasteTable& table, NxItemListsManager& lists, int document
 int FindMappedId(NxPasteTable& table, const NxTypeMask& mask, int sourceId);
 // The names are equal without regard to case.
 bool HaveSameName(const NxLumenItem& a, const NxLumenItem& b);
-void RecordPasteMapping(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target, int added);
+void RecordPasteMapping(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target,
+                        int added);
 void RecordUnmatchedChart(NxPasteTable& table, const NxLumenItem& chart);
 // The name unchanged when the kind's list in the scope does not hold it (without regard to
 // case); else the first free of "imp_" + name + counter ("", "1", "2"...), the name cut so that
@@ -69,7 +70,7 @@ void MakeUniquePastedName(const NxTypeMask& mask, NxLumenString& name, int scope
 // in its unit's group table (one more reference on the unit, written back at once). Records the
 // mapping as added.
 void AddPastedItem(NxPasteTable& table, const NxLumenItem& carried, NxLumenItem& newItem, int scopeKind,
-                  int scopeId, int treeFlag);
+                   int scopeId, int treeFlag);
 void AddPastedCopy(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag);
 // As AddPastedCopy, with the initial target re-pointed through the table (-1 when not carried).
 void AddPastedPointer(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
@@ -127,10 +128,12 @@ bool PidLoopMatches(NxPasteTable& table, const NxLumenItem& carried, const NxLum
 bool ErGroupMatches(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target);
 bool EventReactionMatches(NxPasteTable& table, NxItemListsManager& lists, const NxLumenItem& carried,
                           const NxLumenItem& target);
-int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag);
+int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
+                     int treeFlag);
 // 0 when the group's slot on its unit already holds another group or lies outside the unit's
 // group table: nothing is added and the group is recorded with target id -1.
-int AddPastedErGroup(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag);
+int AddPastedErGroup(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
+                     int treeFlag);
 int AddPastedEventReaction(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
                            int treeFlag);
 // The lowest PID index (event/reaction number) that no item of the strategy uses on the unit the

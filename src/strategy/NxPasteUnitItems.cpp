@@ -60,14 +60,15 @@ std::vector<const Item*> CarriedOfUnit(NxItemListsManager& lists, const NxTypeMa
     std::vector<const Item*> items;
     if (NxItemListsManager::ItemList* list = lists.FindListForType(kind))
         for (size_t i = 0; i < list->GetCount(); ++i)
-            if (const auto* item = dynamic_cast<const Item*>(list->GetAt(i)); item && item->GetUnitId() == unitId)
+            if (const auto* item = dynamic_cast<const Item*>(list->GetAt(i));
+                item && item->GetUnitId() == unitId)
                 items.push_back(item);
     return items;
 }
 
 // Records the first target item of the kind that matches; false when none does.
-template <class Test> bool MatchExisting(NxPasteTable& table, const NxLumenItem& carried, const NxTypeMask& kind,
-                                         Test matches) {
+template <class Test>
+bool MatchExisting(NxPasteTable& table, const NxLumenItem& carried, const NxTypeMask& kind, Test matches) {
     for (const std::unique_ptr<NxLumenItem>& target : TargetItems(kind, NxScopeStrategy, -1))
         if (matches(*target)) {
             RecordPasteMapping(table, carried, *target, /*added=*/0);
@@ -126,7 +127,8 @@ int PasteErGroupsOfUnit(NxPasteTable& table, NxItemListsManager& lists, const Nx
 
 int PasteEventReactionsOfUnit(NxPasteTable& table, NxItemListsManager& lists, const NxIoUnit& carried,
                               NxIoUnit& target, int scopeKind, int scopeId, int treeFlag) {
-    for (const NxEventReaction* er : CarriedOfUnit<NxEventReaction>(lists, EventReactionKinds(), carried.GetId())) {
+    for (const NxEventReaction* er :
+         CarriedOfUnit<NxEventReaction>(lists, EventReactionKinds(), carried.GetId())) {
         if (MatchExisting(table, *er, EventReactionKinds(), [&](const NxLumenItem& other) {
                 return EventReactionMatches(table, lists, *er, other);
             }))
@@ -150,7 +152,8 @@ bool PidLoopMatches(NxPasteTable& table, const NxLumenItem& carried, const NxLum
                (sourceA != PidSourceKind::Point || FindMappedId(table, AnalogPointKinds(), idA) == idB);
     };
     return sameSource(a->GetInputSource(), a->GetInputId(), b->GetInputSource(), b->GetInputId()) &&
-           sameSource(a->GetSetpointSource(), a->GetSetpointId(), b->GetSetpointSource(), b->GetSetpointId()) &&
+           sameSource(a->GetSetpointSource(), a->GetSetpointId(), b->GetSetpointSource(),
+                      b->GetSetpointId()) &&
            sameSource(a->GetOutputDestination(), a->GetOutputPointId(), b->GetOutputDestination(),
                       b->GetOutputPointId());
 }
@@ -181,8 +184,9 @@ bool EventReactionMatches(NxPasteTable& table, NxItemListsManager& lists, const 
         return FindMappedId(table, kinds.reaction, a->GetReactionOperandId()) == b->GetReactionOperandId();
     // Both name an event/reaction: the carried one in the package, the target's in the strategy.
     NxItemListsManager::ItemList* carriedErs = lists.FindListForType(EventReactionKinds());
-    const auto* named = carriedErs ? dynamic_cast<const NxEventReaction*>(carriedErs->FindById(a->GetReactionOperandId()))
-                                   : nullptr;
+    const auto* named =
+        carriedErs ? dynamic_cast<const NxEventReaction*>(carriedErs->FindById(a->GetReactionOperandId()))
+                   : nullptr;
     const std::unique_ptr<NxLumenItem> targetNamed =
         NxItemAccess::FindStrategyItem(b->GetReactionOperandId(), EventReactionKinds());
     const auto* other = dynamic_cast<const NxEventReaction*>(targetNamed.get());
@@ -193,7 +197,8 @@ bool EventReactionMatches(NxPasteTable& table, NxItemListsManager& lists, const 
 
 // ---- Adding ----
 
-int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag) {
+int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
+                     int treeFlag) {
     const auto* loop = dynamic_cast<const NxPidLoop*>(&carried);
     int index = 0;
     if (!loop || !FindFreePidIndex(table, loop->GetUnitId(), index))
@@ -203,7 +208,8 @@ int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeK
     pasted.SetUnitId(MappedUnit(table, loop->GetUnitId()));
     pasted.SetPIDIndex(static_cast<uint8_t>(index));
     if (loop->GetInputSource() == PidSourceKind::Point)
-        pasted.SetInputItem(PidSourceKind::Point, MappedPointIf(table, PidSourceKind::Point, loop->GetInputId()));
+        pasted.SetInputItem(PidSourceKind::Point,
+                            MappedPointIf(table, PidSourceKind::Point, loop->GetInputId()));
     if (loop->GetSetpointSource() == PidSourceKind::Point)
         pasted.SetSetpointItem(PidSourceKind::Point,
                                MappedPointIf(table, PidSourceKind::Point, loop->GetSetpointId()));
@@ -214,7 +220,8 @@ int AddPastedPidLoop(NxPasteTable& table, const NxLumenItem& carried, int scopeK
     return 1;
 }
 
-int AddPastedErGroup(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag) {
+int AddPastedErGroup(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId,
+                     int treeFlag) {
     const auto* group = dynamic_cast<const NxEventReactionGroup*>(&carried);
     if (!group)
         return 0;
@@ -265,9 +272,9 @@ int FindFreePidIndex(NxPasteTable& table, int carriedUnitId, int& index) {
     std::unique_ptr<NxIoUnit> unit = FindUnit(unitId);
     if (!unit)
         return 0;
-    return FindFreeValue<NxPidLoop>(PidLoopKinds(), unitId, unit->GetMaxNumPIDs(),
-                                    [](const NxPidLoop& loop) { return static_cast<int>(loop.GetPIDIndex()); },
-                                    index);
+    return FindFreeValue<NxPidLoop>(
+        PidLoopKinds(), unitId, unit->GetMaxNumPIDs(),
+        [](const NxPidLoop& loop) { return static_cast<int>(loop.GetPIDIndex()); }, index);
 }
 
 int FindFreeEventReactionIndex(NxPasteTable& table, int carriedUnitId, int& number) {
@@ -275,9 +282,9 @@ int FindFreeEventReactionIndex(NxPasteTable& table, int carriedUnitId, int& numb
     std::unique_ptr<NxIoUnit> unit = FindUnit(unitId);
     if (!unit)
         return 0;
-    return FindFreeValue<NxEventReaction>(EventReactionKinds(), unitId, unit->GetNumERs(),
-                                          [](const NxEventReaction& er) { return static_cast<int>(er.GetNumber()); },
-                                          number);
+    return FindFreeValue<NxEventReaction>(
+        EventReactionKinds(), unitId, unit->GetNumERs(),
+        [](const NxEventReaction& er) { return static_cast<int>(er.GetNumber()); }, number);
 }
 
 void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& lists) {
@@ -286,7 +293,8 @@ void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& list
         const NxLumenImportItem& record = *table.GetAt(r);
         if (!record.m_TypeMask.Intersects(EventReactionKinds()) || !record.m_nMatchState)
             continue;
-        std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(record.m_TargetId, EventReactionKinds());
+        std::unique_ptr<NxLumenItem> item =
+            NxItemAccess::FindStrategyItem(record.m_TargetId, EventReactionKinds());
         auto* added = dynamic_cast<NxEventReaction*>(item.get());
         if (!added)
             continue;
@@ -295,10 +303,12 @@ void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& list
             added->GetReactionOperandId() != -1)
             continue;
         const auto* carried =
-            carriedErs ? dynamic_cast<const NxEventReaction*>(carriedErs->FindById(record.m_SourceId)) : nullptr;
+            carriedErs ? dynamic_cast<const NxEventReaction*>(carriedErs->FindById(record.m_SourceId))
+                       : nullptr;
         if (!carried)
             continue;
-        added->SetReactionOperandId(FindMappedId(table, EventReactionKinds(), carried->GetReactionOperandId()));
+        added->SetReactionOperandId(
+            FindMappedId(table, EventReactionKinds(), carried->GetReactionOperandId()));
         NxItemAccess::UpdateStrategyItem(*added);
     }
 }

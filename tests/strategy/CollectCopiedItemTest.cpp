@@ -6,7 +6,7 @@ namespace paste_test {
 namespace {
 
 enum : int {
-    kMixedUnit = 3,  // "M1"
+    kMixedUnit = 3,   // "M1"
     kFamilyLess = 31, // an event/reaction of the kind without definitions, on M1
     kCycleA = 32,     // enables kCycleB
     kCycleB = 33,     // enables kCycleA
@@ -31,7 +31,8 @@ protected:
         familyLess->SetEventDefinitionId(kPointTurnsOn);
         familyLess->SetEventOperandId(kInputPoint);
         m_app.Store(*familyLess);
-        for (auto [id, name, other] : {std::tuple{kCycleA, "ER_A", kCycleB}, std::tuple{kCycleB, "ER_B", kCycleA}}) {
+        for (auto [id, name, other] :
+             {std::tuple{kCycleA, "ER_A", kCycleB}, std::tuple{kCycleB, "ER_B", kCycleA}}) {
             auto cycle = UnitItemsApp::MakeEr(DigitalEr(), id, name, kDigitalUnit, id == kCycleA ? 1 : 2);
             cycle->SetReactionDefinitionId(kEnableEventReaction);
             cycle->SetReactionOperandId(other);
@@ -64,9 +65,9 @@ protected:
     // Every non-empty list of the package as "kind: names".
     std::string Contents() {
         const std::pair<const char*, NxTypeMask> kinds[] = {
-            {"units", Units()},   {"digital", W0(0xF00F03FF)}, {"analog", W1(0x3)}, {"pid", PidKinds()},
-            {"ers", ErKinds()},   {"groups", GroupKinds()},    {"numeric", W3(0x6038)},
-            {"pointers", W3(0x80000000)}};
+            {"units", Units()},      {"digital", W0(0xF00F03FF)}, {"analog", W1(0x3)},
+            {"pid", PidKinds()},     {"ers", ErKinds()},          {"groups", GroupKinds()},
+            {"numeric", W3(0x6038)}, {"pointers", W3(0x80000000)}};
         std::string text;
         for (const auto& [label, mask] : kinds) {
             const std::vector<std::string> names = Carried(*m_lists, mask);
@@ -96,22 +97,31 @@ TEST_F(CollectCopied, EachItemBringsWhatItRefersToOnce) {
          {{DigitalInput(), kInputPoint}, {DigitalOutput(), kOutputPoint}},
          {1, 1},
          "units: U1; digital: DI0 DO1"},
-        {"the same item twice is kept once", {{DigitalInput(), kInputPoint}, {DigitalInput(), kInputPoint}}, {1, 0},
+        {"the same item twice is kept once",
+         {{DigitalInput(), kInputPoint}, {DigitalInput(), kInputPoint}},
+         {1, 0},
          "units: U1; digital: DI0"},
         {"a PID loop brings its unit and its point sources only",
          {{PidKinds(), kSetpointHost}},
          {1},
          "units: A1; analog: AI0; pid: LOOP_H"},
-        {"a PID loop with point input and setpoint", {{PidKinds(), kLoop}}, {1}, "units: A1; analog: AI0 AO1; pid: LOOP"},
+        {"a PID loop with point input and setpoint",
+         {{PidKinds(), kLoop}},
+         {1},
+         "units: A1; analog: AI0 AO1; pid: LOOP"},
         {"an event/reaction brings its unit and both operands",
          {{ErKinds(), kTargetEr}},
          {1},
          "units: U1; digital: DI0 DO1; ers: ER_T"},
-        {"an event/reaction without definitions brings its unit only", {{ErKinds(), kFamilyLess}}, {1},
+        {"an event/reaction without definitions brings its unit only",
+         {{ErKinds(), kFamilyLess}},
+         {1},
          "units: M1; ers: ER_M"},
         {"event/reactions enabling each other end", {{ErKinds(), kCycleA}}, {1}, "units: U1; ers: ER_A ER_B"},
         {"a group brings its unit", {{GroupKinds(), kGroup}}, {1}, "units: U1; groups: G1"},
-        {"a pointer brings its initial target", {{W3(0x80000000), kPointer}}, {1},
+        {"a pointer brings its initial target",
+         {{W3(0x80000000), kPointer}},
+         {1},
          "numeric: F1; pointers: PF"},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,8 @@ protected:
         m_app.Store(*MakeLoop(kLoop, "LOOP", kSourceUnit, kAi1, -1, 3));
         m_app.Store(*MakeLoop(kLoop2, "LOOP2", kSourceUnit, kAi1, -1, 5));
         const auto first = static_cast<uint8_t>(groupSlot * 16);
-        m_app.Store(*UnitItemsApp::MakeGroup(kG1, "G1", kSourceUnit, first, static_cast<uint8_t>(first + 15)));
+        m_app.Store(
+            *UnitItemsApp::MakeGroup(kG1, "G1", kSourceUnit, first, static_cast<uint8_t>(first + 15)));
         m_app.Store(*UnitItemsApp::MakeGroup(kG2, "G2", kSourceUnit, 0, 14));
         m_app.Store(*UnitItemsApp::MakeEr(W1(kFamilyLessEr), kE1, "E1", kSourceUnit, 4));
         m_app.Store(*UnitItemsApp::MakeEr(W1(kFamilyLessEr), kE2, "E2", kSourceUnit, 9));
@@ -88,17 +89,49 @@ TEST_F(PasteIoUnits, UnitMatchResultsFollowNamesChannelsAndRoom) {
     };
     const NxTypeMask in = DigitalInput();
     const Case cases[] = {
-        {"same name, points at their channels", {{in, "P0", 0}, {in, "P1", 1}}, {{in, "p0", 0}, {in, "P1", 1}}, "u1",
-         0x1, 0x1, 7, 1},
-        {"a point at another channel", {{in, "P0", 0}, {in, "P1", 1}}, {{in, "P0", 0}, {in, "P1", 3}}, "U1", 0x1, 0x1,
-         7, 2},
+        {"same name, points at their channels",
+         {{in, "P0", 0}, {in, "P1", 1}},
+         {{in, "p0", 0}, {in, "P1", 1}},
+         "u1",
+         0x1,
+         0x1,
+         7,
+         1},
+        {"a point at another channel",
+         {{in, "P0", 0}, {in, "P1", 1}},
+         {{in, "P0", 0}, {in, "P1", 3}},
+         "U1",
+         0x1,
+         0x1,
+         7,
+         2},
         {"missing points with room", {{in, "P0", 0}, {in, "P1", 1}}, {{in, "P0", 0}}, "U1", 0x1, 0x1, 7, 2},
-        {"a point of another kind is missing", {{in, "P0", 0}}, {{DigitalOutput(), "P0", 0}}, "U1", 0x1, 0x1, 7, 2},
+        {"a point of another kind is missing",
+         {{in, "P0", 0}},
+         {{DigitalOutput(), "P0", 0}},
+         "U1",
+         0x1,
+         0x1,
+         7,
+         2},
         {"another name", {{in, "P0", 0}}, {{in, "P0", 0}}, "U2", 0x1, 0x1, 7, 3},
         {"another name, missing points with room", {{in, "P0", 0}}, {}, "U2", 0x1, 0x1, 7, 3},
         {"another definition", {{in, "P0", 0}}, {{in, "P0", 0}}, "U1", 0x1, 0x2, 7, 0},
-        {"no room", {{in, "P1", 1}}, {{in, "A", 0}, {in, "B", 1}, {in, "C", 2}, {in, "D", 3}}, "U1", 0x1, 0x1, 7, 0},
-        {"a missing pair without a free pair", {{paired, "Q", 2}}, {{in, "A", 0}, {in, "B", 3}}, "U1", 0x1, 0x1, 7,
+        {"no room",
+         {{in, "P1", 1}},
+         {{in, "A", 0}, {in, "B", 1}, {in, "C", 2}, {in, "D", 3}},
+         "U1",
+         0x1,
+         0x1,
+         7,
+         0},
+        {"a missing pair without a free pair",
+         {{paired, "Q", 2}},
+         {{in, "A", 0}, {in, "B", 3}},
+         "U1",
+         0x1,
+         0x1,
+         7,
          0},
         {"a missing pair with a free pair", {{paired, "Q", 2}}, {{in, "A", 0}}, "U1", 0x1, 0x1, 7, 2},
         {"module-based: the module holds the same", {{in, "P5", 5}}, {}, "U1", 0x20, 0x20, 7, 2},
@@ -132,8 +165,12 @@ TEST_F(PasteIoUnits, UnitMatchResultsFollowNamesChannelsAndRoom) {
 
 TEST_F(PasteIoUnits, ATrialThatFailsIsWithdrawnAndTheUnitIsAdded) {
     StoreSource(/*numERs=*/16, /*groupSlot=*/0);
-    CollectAndSwitch({{DigitalInput(), kDi0}, {PidKinds(), kLoop}, {PidKinds(), kLoop2}, {GroupKinds(), kG1},
-                      {ErKinds(), kE1}, {ErKinds(), kE2}});
+    CollectAndSwitch({{DigitalInput(), kDi0},
+                      {PidKinds(), kLoop},
+                      {PidKinds(), kLoop2},
+                      {GroupKinds(), kG1},
+                      {ErKinds(), kE1},
+                      {ErKinds(), kE2}});
     // The namesake lacks DI0 and has room for it, but all of its sixteen event/reactions are taken.
     auto namesake = MakeErUnit<NxDigitalAnalogIoUnit>(W2(kMixedKind), 16, 16, 100, "M1", 16);
     namesake->SetChannelSlot(1, AnalogInput(), 200);
@@ -141,8 +178,9 @@ TEST_F(PasteIoUnits, ATrialThatFailsIsWithdrawnAndTheUnitIsAdded) {
     m_app.Store(*namesake);
     m_app.Store(*MakePoint(AnalogInput(), 200, 100, 1, -1, "AI1"));
     for (int number = 0; number < 16; ++number)
-        m_app.Store(*UnitItemsApp::MakeEr(W1(kFamilyLessEr), 300 + number, ("X" + std::to_string(number)).c_str(),
-                                          100, static_cast<uint8_t>(number)));
+        m_app.Store(*UnitItemsApp::MakeEr(W1(kFamilyLessEr), 300 + number,
+                                          ("X" + std::to_string(number)).c_str(), 100,
+                                          static_cast<uint8_t>(number)));
     m_app.SetNextId(Units(), 110);
     m_app.SetNextId(DigitalInput(), 500);
     m_app.SetNextId(AnalogInput(), 900);
@@ -157,7 +195,8 @@ TEST_F(PasteIoUnits, ATrialThatFailsIsWithdrawnAndTheUnitIsAdded) {
     EXPECT_EQ(kept->GetReferenceCount(), 3);
     EXPECT_TRUE(kept->GetChannelSlot(0)->IsEmpty());
     EXPECT_EQ(kept->GetErGroupWord(0), -1);
-    for (auto [id, mask] : {std::pair{500, DigitalInput()}, {600, PidKinds()}, {601, PidKinds()}, {700, GroupKinds()}})
+    for (auto [id, mask] :
+         {std::pair{500, DigitalInput()}, {600, PidKinds()}, {601, PidKinds()}, {700, GroupKinds()}})
         EXPECT_FALSE(m_app.Find(id, mask)) << id;
 
     // The unit is added with everything on it; ids follow the ones the trial used.
@@ -192,8 +231,13 @@ TEST_F(PasteIoUnits, ATrialThatFailsIsWithdrawnAndTheUnitIsAdded) {
 
 TEST_F(PasteIoUnits, AnAcceptedNamesakeMapsToItsCounterpartsAndNeverTakesAGroupSlot) {
     StoreSource(/*numERs=*/32, /*groupSlot=*/1);
-    CollectAndSwitch({{PidKinds(), kLoop}, {PidKinds(), kLoop2}, {GroupKinds(), kG1}, {GroupKinds(), kG2},
-                      {ErKinds(), kE1}, {ErKinds(), kE2}, {DigitalInput(), kDi0}});
+    CollectAndSwitch({{PidKinds(), kLoop},
+                      {PidKinds(), kLoop2},
+                      {GroupKinds(), kG1},
+                      {GroupKinds(), kG2},
+                      {ErKinds(), kE1},
+                      {ErKinds(), kE2},
+                      {DigitalInput(), kDi0}});
     auto namesake = MakeErUnit<NxDigitalAnalogIoUnit>(W2(kMixedKind), 16, 16, 100, "m1", 32);
     namesake->SetChannelSlot(0, DigitalInput(), 210);
     namesake->SetChannelSlot(1, AnalogInput(), 200);
@@ -295,10 +339,12 @@ TEST_F(PasteIoUnits, PointsTakeFreePairsOrStayUnplaced) {
         m_app.Store(*MakePoint(in, 20, 2, 1, -1, "P1"));
         EXPECT_EQ(IoUnitMatches(lists, *carried, *target), 2);
         MapPastedItems(table, lists, NxScopeChart, 0, m_report);
-        EXPECT_EQ(TableText(table), (std::vector<std::string>{"U1 1->2 matched unit -1", "P1 10->20 matched unit 2",
-                                                                "P2 11->-1 matched unit 2"}));
-        EXPECT_EQ(ReportLines(m_report), (std::vector<std::string>{"Mixed 64-Channel Compact I/O Unit [U1] Was Matched",
-                                                                   "Digital Input [P2] Was NOT Matched"}));
+        EXPECT_EQ(TableText(table),
+                  (std::vector<std::string>{"U1 1->2 matched unit -1", "P1 10->20 matched unit 2",
+                                            "P2 11->-1 matched unit 2"}));
+        EXPECT_EQ(ReportLines(m_report),
+                  (std::vector<std::string>{"Mixed 64-Channel Compact I/O Unit [U1] Was Matched",
+                                            "Digital Input [P2] Was NOT Matched"}));
         std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(2);
         EXPECT_TRUE(stored->GetChannelSlot(0)->IsEmpty());
         EXPECT_EQ(stored->GetReferenceCount(), 0);
@@ -321,8 +367,8 @@ TEST_F(PasteIoUnits, AnAddedPortUnitMovesOffAnAddressInUse) {
 
     MapPastedItems(m_table, m_lists, NxScopeChart, 0, m_report);
 
-    EXPECT_EQ(ReportLines(m_report), (std::vector<std::string>{"Analog I/O Unit [A1] Was Added",
-                                                               "Analog I/O Unit [B1] Was Added"}));
+    EXPECT_EQ(ReportLines(m_report),
+              (std::vector<std::string>{"Analog I/O Unit [A1] Was Added", "Analog I/O Unit [B1] Was Added"}));
     EXPECT_EQ(m_app.FindUnit(20)->GetAddress(), 1); // 0 and 5 are in use
     EXPECT_EQ(m_app.FindUnit(21)->GetAddress(), 9);
 }

@@ -30,7 +30,8 @@ protected:
         chart->SetId(id);
         return chart;
     }
-    std::unique_ptr<NxLumenItem> FindByName(const char* name, const NxTypeMask& mask, int kind = 0, int id = -1) {
+    std::unique_ptr<NxLumenItem> FindByName(const char* name, const NxTypeMask& mask, int kind = 0,
+                                            int id = -1) {
         std::unique_ptr<NxLumenItem> item;
         m_app.GetDataDude().FindItemByName(item, name, mask, kind, id);
         return item;
@@ -52,7 +53,8 @@ TEST_F(PasteMapping, NumericVariablesMatchByKindNameAndValue) {
     Case cases[] = {
         {"equal integer values", IntegerVariable("Count", 1, 5), IntegerVariable("Count", 2, 5), true},
         {"other integer value", IntegerVariable("Count", 1, 0), IntegerVariable("Count", 2, 5), false},
-        {"names without regard to case", IntegerVariable("COUNT", 1, 5), IntegerVariable("count", 2, 5), true},
+        {"names without regard to case", IntegerVariable("COUNT", 1, 5), IntegerVariable("count", 2, 5),
+         true},
         {"other name", IntegerVariable("Count", 1, 5), IntegerVariable("Counter", 2, 5), false},
         {"equal floats", Float("T", 1, 0.1f), Float("T", 2, 0.1f), true},
         {"other float", Float("T", 1, 0.1f), Float("T", 2, 0.2f), false},
@@ -138,7 +140,8 @@ TEST_F(PasteMapping, PointersArePointedThroughTheTable) {
 
 TEST_F(PasteMapping, IntoASubroutineVariablesTakeTheSubroutineScopeAndIds) {
     constexpr int kSubroutine = -5;
-    m_app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine, kSubroutine);
+    m_app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine,
+                                          kSubroutine);
     m_app.GetDataDude().SetNextItemId(40, W3(0x8), NxScopeSubroutine, kSubroutine);
     m_app.Store(*IntegerVariable("Count", 41, 0)); // the strategy's Count is not looked at
     Carry(m_lists, *IntegerVariable("Count", 1, 0));

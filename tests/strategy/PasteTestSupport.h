@@ -47,14 +47,17 @@ enum : int {
 class PasteApp : public UnitItemsApp {
 public:
     PasteApp() {
-        EXPECT_EQ(Lists().m_TypeMasks.ReadFile(NxFileName(ZEL_DEF_DIR "/bitmskid.zel.def"), /*hasCheckWord=*/1), 1);
+        EXPECT_EQ(
+            Lists().m_TypeMasks.ReadFile(NxFileName(ZEL_DEF_DIR "/bitmskid.zel.def"), /*hasCheckWord=*/1), 1);
     }
     // Replaces the strategy's items by none: the target strategy of a paste.
     void NewStrategy() {
         GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
     }
     // The id the next item of the kind will get, as the target allocates it.
-    void SetNextId(const NxTypeMask& mask, int nextId) { GetDataDude().SetNextItemId(nextId - 1, mask, 0, -1); }
+    void SetNextId(const NxTypeMask& mask, int nextId) {
+        GetDataDude().SetNextItemId(nextId - 1, mask, 0, -1);
+    }
 };
 
 // A unit with event/reaction room (group words) and its kind's definition id.
@@ -115,8 +118,9 @@ inline std::vector<std::string> ReportLines(const std::vector<NxPasteReportEntry
 
 // A record of the table as "name source->target added owner".
 inline std::string RecordText(const NxLumenImportItem& record) {
-    return record.m_strName + " " + std::to_string(record.m_SourceId) + "->" + std::to_string(record.m_TargetId) +
-           (record.m_nMatchState ? " added" : " matched") + " unit " + std::to_string(record.m_KeyId);
+    return record.m_strName + " " + std::to_string(record.m_SourceId) + "->" +
+           std::to_string(record.m_TargetId) + (record.m_nMatchState ? " added" : " matched") + " unit " +
+           std::to_string(record.m_KeyId);
 }
 inline std::vector<std::string> TableText(const NxPasteTable& table) {
     std::vector<std::string> lines;
