@@ -6,6 +6,7 @@
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
+#include "database/CollectCopiedItem.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
@@ -64,6 +65,9 @@ std::unique_ptr<NxScriptScanner> NxSetScriptScanner(std::unique_ptr<NxScriptScan
     std::unique_ptr<NxScriptScanner> old = std::move(ScannerSlot());
     ScannerSlot() = std::move(scanner);
     return old;
+}
+
+void NxScriptScanner::ListItemNames(const NxScriptBlock&, const NxLumenString&, std::vector<NxLumenString>&) {
 }
 
 NxScriptBlock::NxScriptBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
@@ -221,6 +225,24 @@ int NxScriptBlock::GetRequiredFeatures(int, int) const {
     const int bits = scanner ? scanner->ScanFeatures(*this, code) : 0;
     CheckFourNullsIn(code, "GetDisplayFilterNeeded Exit", 1);
     return bits;
+}
+
+void NxScriptBlock::CollectReferencedItems(NxItemListsManager& lists) const {
+    NxScriptScanner* scanner = NxGetScriptScanner();
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!scanner || !app)
+        return;
+    std::vector<NxLumenString> names;
+    scanner->ListItemNames(*this, m_strCode, names);
+    const bool inSubroutine = m_ChartOrSub == ownerSubroutine;
+    for (const NxLumenString& name : names) {
+        std::unique_ptr<NxLumenItem> item;
+        app->GetDataDude().FindItemByNameAnyKind(item, name,
+                                                 inSubroutine ? NxScopeSubroutine : NxScopeStrategy,
+                                                 inSubroutine ? m_OwningChartOrSubId : -1);
+        if (item)
+            CollectCopiedItem(item, lists); // a copy it did not keep is deleted here
+    }
 }
 
 std::unique_ptr<NxLumenGraphic> NxScriptBlock::GetExitBlock() const {

@@ -17,6 +17,7 @@
 #include <array>
 #include <string_view>
 
+class NxItemListsManager;
 class NxLumenItem;
 
 class NxScriptBlock : public NxInstructionBlock {
@@ -62,6 +63,10 @@ public:
     int GetFindPosition() const { return m_nFindPosition; }
     int IsExitUsed() const { return m_bIsExitUsed; }
 
+    // Puts every item the code names, with what those items refer to, into a copy package's
+    // lists (CollectCopiedItem): each name is looked up in any list of the strategy scope for a
+    // chart's block, of the subroutine's scope for a subroutine's.
+    void CollectReferencedItems(NxItemListsManager& lists) const;
     // Turns every line end (LF, CR or CR LF) into CR LF when the text holds any that is not
     // CR LF; a text already in CR LF form stays as it is.
     void FixNewLines();

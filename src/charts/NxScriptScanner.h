@@ -7,6 +7,7 @@
 #include "core/NxLumenString.h"
 
 #include <memory>
+#include <vector>
 
 class NxLumenItem;
 class NxScriptBlock;
@@ -22,6 +23,10 @@ public:
                                  const NxLumenItem* ioUnit) = 0;
     // One pass answering the OR of the requirement bits of every command the code names.
     virtual int ScanFeatures(const NxScriptBlock& block, const NxLumenString& code) = 0;
+    // One pass appending, in text order, the name of every item the code names (a leading "*"
+    // dropped); names the scanner resolves to no item are not listed. The base lists none.
+    virtual void ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
+                               std::vector<NxLumenString>& names);
     // The 1-based line and the column just after the last token of the last pass.
     virtual int GetLastTokenLine() const = 0;
     virtual int GetLastTokenColumn() const = 0;

@@ -32,6 +32,17 @@ int NxScriptBlockScanner::ScanFeatures(const NxScriptBlock& block, const NxLumen
     return static_cast<int>(GetScriptFeatureScanBits());
 }
 
+void NxScriptBlockScanner::ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
+                                         std::vector<NxLumenString>& names) {
+    if (!BeginScriptCompile(&block, code, nullptr, nullptr, block.GetOwnerKind(), block.GetOwnerId(),
+                            nullptr))
+        return;
+    for (int token; (token = yylex()) > 0;)
+        if (NxLumenString name = GetScriptTokenItemName(token); !name.empty())
+            names.push_back(std::move(name));
+    EndScriptCompile();
+}
+
 int NxScriptBlockScanner::GetLastTokenLine() const {
     return GetScriptLastToken().line;
 }
