@@ -25,6 +25,10 @@ public:
     int GetNumSubsCalledByThisSub() const { return m_nNumSubsCalledByThisSub; }
     void SetNumSubsCalledByThisSub(int count) { m_nNumSubsCalledByThisSub = count; }
 
+    // The subroutine's name as the control engine knows it. Until the strategy's included
+    // subroutine records give the short name, the file's name without its extension.
+    virtual NxLumenString GetEngineName() const { return GetPathName().GetFileName(false); }
+
 protected:
     int32_t m_nNumSubsCalledByThisSub = 0;
     uint32_t m_nDisplayFilters = 0;

@@ -25,6 +25,7 @@
 #include "platform/gdi/NxRegion.h"
 #include "platform/gdi/NxWindowPlacement.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,8 +131,13 @@ public:
 
     NxLumenDefaults& GetDefaults() { return m_Defaults; }
     NxGrid& GetGrid() { return m_Grid; }
+    // The status word of the last WM_DEBUG_CHART_STATUS the view handled (0x04: the chart
+    // steps); the debugger thread reads it.
     uint32_t GetChartStatus() const { return m_dwChartStatus; }
     void SetChartStatus(uint32_t status) { m_dwChartStatus = status; }
+    // Auto-step on: the chart steps over at every pause.
+    int GetAutoStep() const { return m_bAutoStep; }
+    void SetAutoStep(int autoStep) { m_bAutoStep = autoStep; }
     // The open block editor (instruction list or script editor) of this flowchart, or null.
     void* GetBlockEditor() const { return m_pBlockEditor; }
     void SetBlockEditor(void* editor) { m_pBlockEditor = editor; }
@@ -190,7 +196,7 @@ protected:
     NxGrid m_Grid;
     NxLumenString m_strDebugPosition;
     int64_t m_ModificationTimestamp = 0;
-    uint32_t m_dwChartStatus = 0;
+    std::atomic<uint32_t> m_dwChartStatus{0};
     int32_t m_bAutoStep = 0;
     NxTreeHandle m_hSubroutineFolder = nullptr;
     NxTreeHandle m_hExtensionFileFolder = nullptr;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,16 @@ public:
     // Writes the 16 values; 0 at the first failure (the later ones are not written), else 1.
     int SaveCustomColors();
 
+    // ---- Debugger options ----
+    // The debugger thread reads them while the user interface may change them.
+
+    // "Debugger Performance": 0 (polls most often) to 7; 2 by default.
+    int GetDebuggerPerformance() const { return m_nDebuggerPerformance; }
+    void SetDebuggerPerformance(int level) { m_nDebuggerPerformance = level; }
+    // "Debugger Prompt For Start or Stop": 1 asks before the strategy is started or stopped.
+    int GetDebuggerPromptForStartOrStop() const { return m_bDebuggerPromptForStartOrStop; }
+    void SetDebuggerPromptForStartOrStop(int ask) { m_bDebuggerPromptForStartOrStop = ask; }
+
     // ---- Services ----
     // Each defaults to the scripted (or do-nothing) version; the user interface and batch mode
     // install theirs at start-up, tests their own. A Set function answers the service it took.
@@ -139,6 +150,10 @@ public:
     // The parameter list of the open subroutine document with this flowchart id (ids below
     // -1), or null.
     virtual const NxSubroutineParameters* FindSubroutineParameters(int) const { return nullptr; }
+    // The id of the strategy's included subroutine that the control engine knows by this name
+    // (its short name when the strategy uses short subroutine names, else its name); -1 when
+    // none is.
+    virtual int FindIncludedSubroutineId(const NxLumenString&) const { return -1; }
 
     // ---- Public tags ----
 
@@ -185,6 +200,8 @@ private:
     // Appearance
     NxLumenDefaults m_Defaults{NxLumenDefaults::application};
     CustomColors m_CustomColors;
+    std::atomic<int32_t> m_nDebuggerPerformance{2};
+    std::atomic<int32_t> m_bDebuggerPromptForStartOrStop{1};
     // Services
     std::unique_ptr<MessageService> m_messageService;
     std::unique_ptr<UiHooks> m_uiHooks;

@@ -1,5 +1,6 @@
 #include "core/NxLumenString.h"
 
+#include "core/NxAppCore.h"
 #include "core/NxVintraString.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
@@ -185,6 +186,36 @@ uint16_t NxLumenString::Hash16() const {
         hash = (hash * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)))) &
                0xFFFFu;
     return static_cast<uint16_t>(hash);
+}
+
+bool NxLumenString::ParseCodeLocation(int* blockId, int* flowchartId, int* line) const {
+    if (blockId)
+        *blockId = -1;
+    if (flowchartId)
+        *flowchartId = -1;
+    int32_t chart = -1;
+    int32_t block = -1;
+    int32_t number = 0;
+    const size_t dot = find('.');
+    if (dot == npos) {
+        if (NxScan(c_str(), "%d_%d %d", &chart, &block, &number) != 3)
+            return false;
+    } else {
+        std::string text = *this;
+        text[dot] = ' ';
+        char name[256] = {};
+        if (NxScan(text.c_str(), "&%255s %d %d", name, &block, &number) != 3)
+            return false;
+        const NxAppCore* app = NxGetAppCore();
+        chart = app ? app->FindIncludedSubroutineId(name) : -1;
+    }
+    if (blockId)
+        *blockId = block;
+    if (flowchartId)
+        *flowchartId = chart;
+    if (line)
+        *line = number;
+    return true;
 }
 
 bool NxLumenString::ParseChartWord(NxLumenString& name) const {

@@ -73,4 +73,10 @@ public:
     // For "&name.rest" sets name and returns true. Without the "&" returns false and leaves name
     // alone; with the "&" but no "." empties name and returns false.
     bool ParseChartWord(NxLumenString& name) const;
+    // Reads a controller code location as the engine answers a block or breakpoint query:
+    // "%d_%d %d" (flowchart id, block id, line) or, with a ".", "&name.%d %d" (a subroutine as
+    // the engine knows it, block id, line; the flowchart id is the included subroutine's, -1
+    // when none has the name). Any output may be null; the ids start at -1. True when the three
+    // values were read.
+    bool ParseCodeLocation(int* blockId, int* flowchartId, int* line) const;
 };

@@ -7,6 +7,7 @@
 #include "io/NxControllerPorts.h"
 #include "items/NxDeletedItemList.h"
 #include "items/NxPublicAccessRepresentationList.h"
+#include "strategy/NxDebugDudeSeam.h"
 
 CStrategyDoc::CStrategyDoc()
     : m_pControllerPorts(std::make_unique<NxControllerPorts>()),

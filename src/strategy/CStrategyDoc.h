@@ -24,11 +24,14 @@
 #include <string>
 
 class NxChannelRenumbering;
+class NxCommandUpdate;
 class NxControllerPorts;
+class NxDebugDudeSeam;
 class NxDeletedItemList;
 class NxLumenPort;
 class NxPublicAccessRepresentationList;
 class NxStrategyTree;
+class NxStrategyViewSeam;
 class NxSubroutineInfo;
 
 class CStrategyDoc : public NxStrategyDocumentSeam,
@@ -141,6 +144,24 @@ public:
     int GetUseShortSubroutineNames() const { return m_bUseShortSubroutineNames; }
     void SetUseShortSubroutineNames(int use) { m_bUseShortSubroutineNames = use; }
 
+    // ---- Debug mode (CStrategyDocDebug.cpp) ----
+
+    // The document's first view (the workspace pane), or null while it has none.
+    virtual NxStrategyViewSeam* GetFirstView() const { return nullptr; }
+    // The debugger engine, present exactly while the strategy is in Debug mode; null otherwise.
+    NxDebugDudeSeam* GetDebugDude() const { return m_pDebugDude.get(); }
+    // Takes the engine (null forgets it: the engine's thread is ended and the engine deleted).
+    void SetDebugDude(std::unique_ptr<NxDebugDudeSeam> engine);
+    // The status-bar pane of the controller the engine polls: " Controller 1 ", " Controller 2 "
+    // or empty (no engine, or none picked yet).
+    void UpdateControllerPane(NxCommandUpdate& pane);
+    // The status-bar pane of the redundancy state the engine read last (empty without an
+    // engine). With a main window the pane is touched only when its text changes.
+    void UpdateRedundancyStatePane(NxCommandUpdate& pane);
+    // The text of a redundancy state number: empty for -1, "Unknown: %d" for a number without
+    // a name.
+    static NxLumenString RedundancyStateText(int state);
+
 protected:
     CStrategyDocChanges m_Changes;
     std::string m_strTitle;
@@ -153,4 +174,5 @@ protected:
     std::unique_ptr<NxControllerPorts> m_pControllerPorts;
     std::unique_ptr<NxChannelRenumbering> m_pChannelRenumbering;
     std::unique_ptr<NxDeletedItemList> m_pDeletedItems;
+    std::unique_ptr<NxDebugDudeSeam> m_pDebugDude;
 };

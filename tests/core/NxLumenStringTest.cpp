@@ -1,4 +1,5 @@
 #include "core/NxLumenString.h"
+#include "application/NxLumenApp.h"
 #include "core/NxVintraString.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,32 @@ TEST(NxLumenString, ParseChartWord) {
         EXPECT_EQ(NxLumenString(c.text).ParseChartWord(name), c.parsed) << c.text;
         EXPECT_EQ(name, c.name) << c.text;
     }
+}
+
+TEST(NxLumenString, ParseCodeLocation) {
+    // The engine knows the included subroutine "Filter" as "_s77"; its id is -5.
+    struct App : NxLumenApp {
+        int FindIncludedSubroutineId(const NxLumenString& name) const override {
+            return name == "_s77" ? -5 : -1;
+        }
+    } app;
+    struct Case {
+        const char* text;
+        bool parsed;
+        int flowchart, block, line;
+    } cases[] = {
+        {"12_34 5", true, 12, 34, 5},   {"0_7 0 ", true, 0, 7, 0},    {"&_s77.9 3", true, -5, 9, 3},
+        {"&Other.9 3", true, -1, 9, 3}, {"12_34", false, -1, -1, -8}, {"&_s77.9", false, -1, -1, -8},
+        {"", false, -1, -1, -8},        {"x_1 2", false, -1, -1, -8},
+    };
+    for (const Case& c : cases) {
+        int flowchart = -8, block = -8, line = -8;
+        EXPECT_EQ(NxLumenString(c.text).ParseCodeLocation(&block, &flowchart, &line), c.parsed) << c.text;
+        EXPECT_EQ(std::vector<int>({flowchart, block, line}),
+                  std::vector<int>({c.flowchart, c.block, c.line}))
+            << c.text;
+    }
+    EXPECT_TRUE(NxLumenString("1_2 3").ParseCodeLocation(nullptr, nullptr, nullptr));
 }
 
 TEST(NxLumenString, EverydayHelpersClampToTheText) {

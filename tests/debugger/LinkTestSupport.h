@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,11 +52,22 @@ inline void EnsureCoreApplication() {
     new QCoreApplication(argc, argv);
 }
 
-// The application with a strategy document of the test's choosing.
+// The application with the strategy document and the open chart and subroutine documents of
+// the test's choosing.
 class LinkTestApp : public NxLumenApp {
 public:
     CStrategyDoc* GetStrategyDoc() const override { return m_pStrategyDoc; }
+    CChartDoc* FindChartDoc(int id) const override {
+        auto found = m_charts.find(id);
+        return found == m_charts.end() ? nullptr : found->second;
+    }
+    CSubroutineDoc* FindSubroutineDoc(int id) const override {
+        auto found = m_subroutines.find(id);
+        return found == m_subroutines.end() ? nullptr : found->second;
+    }
     CStrategyDoc* m_pStrategyDoc = nullptr;
+    std::map<int, CChartDoc*> m_charts;
+    std::map<int, CSubroutineDoc*> m_subroutines;
 };
 
 class EngineLinkTest : public ::testing::Test {

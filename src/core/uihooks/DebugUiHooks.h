@@ -7,9 +7,11 @@
 #include "core/NxLumenString.h"
 
 #include <cstdint>
+#include <vector>
 
 class NxEventReaction;
 class NxPidLoop;
+class QObject;
 
 class DebugUiHooks {
 public:
@@ -34,4 +36,27 @@ public:
     virtual void* OpenPidView2(NxPidLoop& /*loop*/) { return nullptr; }
     // "View Event/Reaction" (NxDlgViewEventReaction).
     virtual void* OpenEventReactionView(NxEventReaction& /*item*/) { return nullptr; }
+
+    // ---- Top-level windows by title ----
+
+    // Brings the top-level window with this title to the top without moving or sizing it;
+    // nonzero when one exists.
+    virtual int RaiseWindowByTitle(const NxLumenString& /*title*/) { return 0; }
+    // Closes the top-level window with this title when one exists.
+    virtual void CloseWindowByTitle(const NxLumenString& /*title*/) {}
+
+    // ---- Watch windows ----
+
+    // The windows of the first views of every open watch document. Called on the debugger
+    // thread: the answer must not touch the windows themselves.
+    virtual std::vector<QObject*> GetOpenWatchViewWindows() { return {}; }
+
+    // ---- The main frame's status bar ----
+
+    // True once the application has its main window.
+    virtual bool HasMainWindow() { return false; }
+    // The text a pane of the status bar shows now.
+    virtual NxLumenString GetStatusPaneText(int /*paneId*/) { return {}; }
+    // Has the status bar repaint.
+    virtual void InvalidateStatusBar() {}
 };

@@ -15,9 +15,11 @@ constexpr const char* kLogSource = "Zel Control";
 
 NxDebugDude::NxDebugDude() : m_pClock(&NxClock::System()), m_ConnectionHelper(this) {
     g_bPollingHeldByLock = 0;
+    ComputePollTiming();
 }
 
 NxDebugDude::~NxDebugDude() {
+    EndThread();
     TlHandle log = m_hLog.exchange(0);
     if (log)
         m_Tapline.TlCloseLog(&log, kLogSource);

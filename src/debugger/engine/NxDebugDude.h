@@ -1,26 +1,41 @@
 #pragma once
-// The debugger engine of a strategy in Debug mode. So far it holds what every exchange with
-// the control engine needs: the process-wide flags, the communication log, the three command
-// transactions and the connection object with its records and states. The worker thread, its
-// idle loop, the registrations and the command vocabulary build on them.
+// The debugger engine of a strategy in Debug mode: the worker thread that keeps the windows of
+// the debugger supplied with live values, the command vocabulary of the control engine, the
+// process-wide flags, the communication log, the three command transactions and the
+// connection object with its records and states. Topic files: NxDebugDudeThread.cpp (thread,
+// idle loop, registrations, polls), NxDebugDudeCommands.cpp (what changes the engine's
+// program), NxDebugDudeQueries.cpp (status queries), NxDebugDudeTransact.cpp,
+// NxDebugDudeConnections.cpp.
 //
 // Threads: the user-interface thread, a download worker and the engine thread may call the
 // transactions at the same time. Each connection handle serializes its own exchanges (in the
 // communication library); the flags are atomic; only one thread at a time shows the
 // communication error box (m_bErrorBoxShown is taken by compare-and-swap), and a box raised
-// on a worker blocks only that worker.
+// on a worker blocks only that worker. The three lists of registered windows and the pointers
+// to the element being served are guarded by one mutex; an unregistering caller keeps its
+// thread's events flowing and returns only when the engine no longer serves its object, so
+// the object can be destroyed afterwards.
 
 #include "core/Linkwire.h"
 #include "core/NxLumenString.h"
 #include "database/NxVintraController.h"
 #include "debugger/link/Tapline.h"
+#include "strategy/NxBreakpointRecord.h"
+#include "strategy/NxDebugDudeSeam.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class NxClock;
+class NxDebugRecord;
+class NxFlowchartDocument;
+class NxInspectDialogSeam;
+class NxWatchDocSeam;
+class QObject;
 
 // Set to ask the engine thread to end.
 extern std::atomic<int32_t> g_bDebuggerQuit;
@@ -32,7 +47,7 @@ extern std::atomic<int32_t> g_bPollingHeldByLock;
 // The statuses a caller expects of a command: a status in the list comes back without a box.
 using NxStatusList = std::vector<int16_t>;
 
-class NxDebugDude {
+class NxDebugDude : public NxDebugDudeSeam {
 public:
     // The connection object: four connection records, the connection mode and state, and the
     // choice between the two controllers of a redundant pair.
@@ -118,7 +133,67 @@ public:
     NxDebugDude();
     NxDebugDude(const NxDebugDude&) = delete;
     NxDebugDude& operator=(const NxDebugDude&) = delete;
-    virtual ~NxDebugDude();
+    // Ends the engine thread first when it still runs (see EndThread).
+    ~NxDebugDude() override;
+
+    // ---- The engine thread ----
+
+    // The exit code of a thread that still runs.
+    static constexpr uint32_t kStillActive = 259;
+
+    // Begins the engine thread and returns once it runs (InitInstance has returned); false
+    // when no thread could be begun.
+    bool CreateThread();
+    // kStillActive while the thread runs; then the code ExitInstance returned (0 before).
+    uint32_t GetExitCode() const { return m_dwExitCode; }
+    // Sets g_bDebuggerQuit and waits for the thread to end, keeping the calling thread's events
+    // flowing. A class that overrides the idle pass ends the thread in its own destructor.
+    void EndThread();
+
+    // The thread's start: nothing to do (true).
+    virtual bool InitInstance() { return true; }
+    // One idle pass: quit check, log upkeep, the polls, the heartbeat and the pause after a
+    // group of passes. False once the thread is to end.
+    virtual bool OnIdle(int count);
+    // The thread's end: closes the connections, tells the remaining dialogs and every open
+    // watch view that no more values follow, closes the log; answers the exit code (0).
+    virtual int ExitInstance();
+
+    // ---- Registered windows ----
+    // Registering an object that is registered already changes nothing. Unregistering returns
+    // only when the engine no longer serves the object, dispatching the calling thread's events
+    // meanwhile; the caller then drains its queue of the message (NxDrainDebugEvents).
+
+    bool RegisterChartDoc(NxFlowchartDocument* document);
+    bool UnregisterChartDoc(NxFlowchartDocument* document);
+    bool RegisterInspectDialog(NxInspectDialogSeam* dialog);
+    bool UnregisterInspectDialog(NxInspectDialogSeam* dialog);
+    bool RegisterWatchDoc(NxWatchDocSeam* document);
+    bool UnregisterWatchDoc(NxWatchDocSeam* document);
+    // Unregisters every dialog that shows the item and tells each whose window exists that no
+    // more values follow (WM_DEBUG_INSPECT_VALUES (0, 0)).
+    void UnregisterDialogsByKey(int itemId);
+    // Stores the display-format word in the first view of every registered watch document.
+    virtual void SetWatchDisplayFormat(int format);
+
+    // ---- Polls (connection 1 from the idle pass) ----
+
+    // Reads a registered chart's status word and block position and posts them to its view.
+    bool PollChartStatus(NxFlowchartDocument* document, int connection);
+    // Reads the task status and posts it to the strategy view while the view wants one.
+    bool PollTaskStatus(int connection);
+    // " ?STRATSTAT .": the strategy's status (0 on failure).
+    bool ReadStrategyStatus(int* status, int connection);
+    // Reads the values a registered inspection dialog or watch view shows and posts them.
+    bool PollInspectDialog(NxInspectDialogSeam* dialog, int connection);
+    bool PollWatchDoc(NxWatchDocSeam* document, int connection);
+    // Applies the application's debugger performance level N (0 to 7) when it changed: a pause
+    // of 10 x 2^N ms after every 2 passes up to 250 ms, after every pass above.
+    void ComputePollTiming();
+    // The status word read last (the strategy's, or a chart's).
+    uint32_t GetLastStatusWord() const { return m_dwLastStatusWord; }
+    // The redundancy state the last task-status read stored; -1 until one was read.
+    int GetRedundancyState() const override { return m_nRedundancyState; }
 
     // ---- Command transactions ----
     // The status is in the low 16 bits of the result.
@@ -141,9 +216,9 @@ public:
     static void HexDump(const void* bytes, NxLumenString& text, int length);
     // The bytes, each outside 0x20 to 0x7E replaced by '.'.
     static void PrintableCopy(const void* bytes, NxLumenString& text, int length);
-    // Tells the strategy that the user aborted: it leaves Debug mode. The engine thread posts
-    // WM_DEBUG_TASK_STATUS (1, 0) to the strategy view.
-    virtual void NotifyAbort() {}
+    // Tells the strategy that the user aborted, so that it leaves Debug mode: posts
+    // WM_DEBUG_TASK_STATUS (1, 0) to the strategy view while the engine runs.
+    virtual void NotifyAbort();
 
     // ---- Connections ----
     // Each answers 1 when its request changed the connection state, 0 when it did not.
@@ -159,17 +234,130 @@ public:
     int PickConnection();
     int CloseConnections();
     int IsConnectionOpen(int connection) const { return m_ConnectionHelper.IsOpen(connection); }
-    int GetPickedController() const { return m_ConnectionHelper.GetPickedController(); }
+    int GetPickedController() const override { return m_ConnectionHelper.GetPickedController(); }
     ControllerConnectionHelper& GetConnectionHelper() { return m_ConnectionHelper; }
 
-    // ---- Commands the connections send ----
+    // ---- Strategy, task, step and breakpoint commands ----
+    // Each sends its command text and answers true when the engine answered status 0 (the
+    // transaction has reported any error). Charts given by id are looked up in the strategy
+    // database; for an id that names no chart nothing is sent and the answer is true.
 
+    bool StartChart(const NxLumenString& name, int connection);
+    bool StopChart(const NxLumenString& name, int connection);
+    bool SuspendChart(const NxLumenString& name, int connection);
+    bool ContinueChart(const NxLumenString& name, int connection);
+    bool RestartChart(const NxLumenString& name, int connection);
+    // Moves the chart to the task; steps it off only when that succeeded.
+    bool SetChartTask(const NxLumenString& name, int task, int connection);
+    // The three steps are sent only while the chart's document is open.
+    bool StepInto(int chartId, int connection);
+    bool StepOver(int chartId, int connection);
+    bool StepOut(int chartId, int connection);
+    // Off also ends auto-stepping of an open auto-stepping chart, in the same line.
+    bool SetChartStepping(int chartId, int on, int connection);
+    bool AutoStepChart(int chartId, int connection);
+    bool SetAutoStepOn(int chartId, int connection);
+    bool BlitzAutoStep(int chartId, int connection);
+    bool StopAllStepping(int connection);
+    bool SetChartBreakpointsEnabled(int chartId, int on, int connection);
+    bool ClearBreakpointSlot(int slot, int connection);
+    bool ClearAllBreakpoints(int connection);
+    // Kind 1 a chart block, kind 2 a block of an open included subroutine (extra word with bit
+    // 31 set). Any other case sends nothing and fails.
+    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int connection);
+    bool StopStrategy(int connection);
+    // Both switch polling off; it stays off when they succeed (the engine no longer holds the
+    // strategy that was polled).
+    bool ClearEngineMemory(int connection);
+    bool ForgetRunFile(int connection);
+    bool MakeCheck(int connection);
+    bool SetAutorun(int on, int connection);
+    // Switches the engine to the downloaded strategy (run 1: and runs it) on connection 0;
+    // *errorCode is the engine's error code (0 none).
+    bool SwapDictionary(int run, int* errorCode);
+    bool ClearLocalPointer(int connection);
+    bool CopyLocalPointer(int chartId, int connection);
+    // Stores the strategy in permanent storage. *done is 1 when the engine did it and *value
+    // its answer; an engine without the word is no error (true, *done 0).
+    bool BurnStrategy(int* done, int* value, int connection);
+    // Takes the engine's lock, waiting up to the seconds; off connection 1 polling stays off
+    // while the lock is held.
+    bool AcquireEngineLock(int seconds, int connection);
     // "ReleaseLC"; then, off connection 1, switches polling on again when the lock had held it.
     bool ReleaseEngineLock(int connection);
-    // "%d SYNC.DATA ." with the number.
-    bool ReadSyncData(int number, int* state, int connection);
+    // Clear and store an I/O unit's configuration in its permanent storage, with a reply
+    // time-out of at least 2000 ms on connection 0. nameAsGiven: the name is sent as it is,
+    // else as the unit's controller name ("%" in front).
+    bool ClearIoUnitEeprom(const NxLumenString& unitName, int nameAsGiven, int connection);
+    bool WriteIoUnitEeprom(const NxLumenString& unitName, int nameAsGiven, int connection);
+    // Enables or disables an I/O unit (configurePortsFirst: sends "CONFIG_PORTS" before an
+    // enable; isParameter: the name is sent as it is).
+    bool SetIoUnitEnabled(const NxLumenString& unitName, int enable, int configurePortsFirst, int isParameter,
+                          int connection);
+    // Starts the strategy (setToDefaults: sets the engine's defaults first) and sets up its
+    // I/O and variables; polling stays off on a failure.
+    bool RunStrategy(int setToDefaults, int connection);
+    // Waits for the strategy's I/O set-up chart under a progress window; answers the status of
+    // the last exchange.
+    int16_t ConfigureIoAndVariables(int connection);
+    // Defines and runs the engine's port set-up words.
+    bool InitPorts(int connection);
+    // The communication library's windows of the engine.
+    void ShowEngineMessages();
+    void ShowInspectWindow();
+    void CloseInspectWindow();
+
+    // ---- Status queries ----
+    // On a failed exchange the outputs take their failure value and the answer is false.
+    // Decimal replies read as the C library's integer conversion reads them (empty: 0).
+
     // Sends the text and reads the reply as a decimal number (0 on failure).
     bool QueryNumber(const NxLumenString& text, int* value, int connection);
+    // The task status; on a redundant pair also the redundancy state (stored only when the
+    // reply holds both numbers).
+    bool ReadTaskStatus(int* status, int connection);
+    bool HasRunningTasks(int* running, int connection);
+    // "%d SYNC.DATA ." with the number.
+    bool ReadSyncData(int number, int* state, int connection);
+    bool ReadCallDepth(const NxLumenString& name, int* depth, int connection);
+    bool ReadFreeMemory(int* bytes, int connection);
+    bool ReadErrorCount(int* count, int connection);
+    bool ReadTimeSince(int chartId, float* seconds, int connection);
+    // The chart's datestamp word on the engine; an engine without it (status -1) answers true
+    // with an empty text.
+    bool GetChartDatestamp(const NxLumenString& name, NxLumenString& datestamp, int connection);
+    bool ReadCurrentBlockAtLevel(int level, const NxLumenString& name, NxLumenString& position,
+                                 int connection);
+    // The block a chart stands in; the suspended form is cut to its position and line 0.
+    bool ReadCurrentBlock(const NxLumenString& name, NxLumenString& position, int suspended, int connection);
+    bool ReadBlockPosition(const NxLumenString& name, NxLumenString& position, int suspended, int connection);
+    bool ReadSubroutineNumber(int chartId, int* number, int connection);
+    // The strategy's stamps; all but the time stamp are asked quietly (an engine without the
+    // word shows no box).
+    bool QueryCrcStamp(NxLumenString& stamp, int connection);
+    bool QueryFileName(NxLumenString& stamp, int connection);
+    bool QueryDateStamp(NxLumenString& stamp, int connection);
+    bool QueryTimeStamp(NxLumenString& stamp, int connection);
+    // Breakpoint slot 0 to 15: the flowchart and block it stands at and its extra number.
+    bool ReadBreakpoint(int slot, int* flowchartId, int* blockId, int* extra, int connection);
+    bool ReadBreakpointLocation(int slot, int* flowchartId, int* blockId, int connection);
+    // The chart's status word and, while it runs paused or stepping, its block position
+    // (emptied when that read fails).
+    bool ReadChartStatus(const NxLumenString& name, uint32_t* status, NxLumenString& position,
+                         int connection);
+    // Fills the 16 breakpoint records from the engine's slots; a slot that cannot be read is
+    // free.
+    bool ReadBreakpoints(NxBreakpointRecord* records, int connection);
+    // Redefines the engine's CRCSTAMP word, under the engine's lock when withLock is set.
+    bool DefineCrcStamp(const NxLumenString& stamp, int connection, int withLock);
+    bool ReadFirmwareRevision(NxLumenString& revision, int connection);
+    // The engine's feature word (-1 until read).
+    bool ReadFeatureWord(uint32_t* word, int connection);
+    // The connection's reply time-out in milliseconds, left as it was found.
+    bool GetReplyTimeout(int* milliseconds, int connection);
+    bool SetReplyTimeout(int milliseconds, int connection);
+    // Sends nothing and leaves the text as it is.
+    bool ReadSubroutineParameter(int subroutineId, int parameter, NxLumenString& text, int flag);
 
     // ---- The communication log ----
 
@@ -185,10 +373,34 @@ public:
 
     std::atomic<int32_t> m_bLogEnabled{0};
     std::atomic<int32_t> m_bQuietProbe{0};
+    // While set the idle pass polls nothing (Debug-mode entry connects and downloads).
+    std::atomic<int32_t> m_bPaused{0};
+    // Set while the strategy archive is being written to the engine.
+    std::atomic<int32_t> m_bArchiveDownloadActive{0};
     std::atomic<int32_t> m_bAborted{0};
     std::atomic<int32_t> m_bErrorBoxShown{0};
 
 private:
+    // The element of a list of registered objects that the idle pass serves next (round
+    // robin), made the one being served when the flags allow; null when none is. *empty tells
+    // whether the list was empty.
+    template <class T>
+    T* BeginServing(std::vector<T*>& list, int32_t& index, T*& serving, bool* empty = nullptr);
+    template <class T> void EndServing(T*& serving);
+    // Returns once the engine no longer serves the object, dispatching events meanwhile.
+    template <class T> void WaitWhileServing(T* const& serving, const T* object);
+    void Run();
+    // Sends a command text and answers whether the engine answered status 0.
+    bool Send(const NxLumenString& command, int capacity, int connection);
+    // The name of the chart with the id; false when none has it.
+    bool FindChartName(int chartId, NxLumenString& name) const;
+    // Sends the text and reads the reply (the binary form) as a decimal number.
+    int16_t QueryBinaryNumber(const NxLumenString& text, uint32_t* value, int connection);
+    // The text query behind the stamps: quiet unless loud, the reply empty on failure.
+    bool QueryText(const char* command, NxLumenString& reply, bool quiet, int connection);
+    // Writes or clears an I/O unit's permanent storage (the EEPROM commands' frame).
+    bool SendEepromCommand(const NxLumenString& command, int connection);
+
     enum class Form { text, binaryReply, binary };
     struct Exchange;
     int32_t RunTransaction(const Exchange& exchange);
@@ -197,10 +409,32 @@ private:
     // Lets the strategy document switch its charts' breakpoints on again after a powerup.
     void ResendBreakpoints();
 
+    // The registered windows and the ones being served (guarded by m_listMutex).
+    mutable std::mutex m_listMutex;
+    std::vector<NxFlowchartDocument*> m_pChartDocs;
+    std::vector<NxInspectDialogSeam*> m_pInspectDialogs;
+    std::vector<NxWatchDocSeam*> m_pWatchDocs;
+    NxFlowchartDocument* m_pServingChartDoc = nullptr;
+    NxInspectDialogSeam* m_pServingDialog = nullptr;
+    NxWatchDocSeam* m_pServingWatchDoc = nullptr;
+    int32_t m_nChartIndex = 0;
+    int32_t m_nDialogIndex = 0;
+    int32_t m_nWatchIndex = 0;
+
     Tapline m_Tapline;
     std::atomic<TlHandle> m_hLog{0};
     std::atomic<int16_t> m_nLastStatus1{0};
     std::atomic<int16_t> m_nLastStatus0{0};
+    // Poll timing (the engine thread's).
+    int32_t m_nSleepMs = 0;
+    int32_t m_nPerformanceLevel = -1;
+    int32_t m_nPassesPerSleep = 1;
+    int32_t m_nIdlePasses = 0;
+    std::atomic<uint32_t> m_dwLastStatusWord{0};
+    std::atomic<int32_t> m_nRedundancyState{-1};
     NxClock* m_pClock;
     ControllerConnectionHelper m_ConnectionHelper;
+    // The thread and its exit code.
+    std::thread m_thread;
+    std::atomic<uint32_t> m_dwExitCode{0};
 };

@@ -1,0 +1,25 @@
+#pragma once
+// What the debugger engine asks of the view of a chart or subroutine document while it polls
+// the chart's step position. The flowchart view (user interface) implements it beside NxView;
+// the engine finds it on the document's first view.
+//
+// Threads: the engine reads the view from its own thread. The view keeps its window until its
+// document has unregistered from the engine (NxDebugDude::UnregisterChartDoc returns only
+// when the engine no longer serves the document).
+
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+
+class NxFlowchartViewSeam {
+public:
+    virtual ~NxFlowchartViewSeam() = default;
+
+    // The view's window, which receives WM_DEBUG_CHART_STATUS; null once it no longer exists.
+    virtual QObject* GetWindow() = 0;
+
+    // Status wanted: set when the document registers and again when the view has handled a
+    // WM_DEBUG_CHART_STATUS; the poll clears it when it posts, so at most one status waits.
+    std::atomic<int32_t> m_bStatusWanted{0};
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The question before the Debug menu's start and stop commands act on the strategy in the
+// control engine, with a box that stops the asking ("Debugger Prompt For Start or Stop").
+// The modal run answers 1 (go on) or 2 (do not).
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class NxDlgDebugPrompt : public QDialog {
+public:
+    // start 1: the prompt before starting the strategy; 0: before stopping it.
+    NxDlgDebugPrompt(int start, QWidget* parent = nullptr);
+
+    // Esc declines.
+    void reject() override;
+
+private:
+    // Turns the prompt off when "Don't ask me this again" is checked, then ends with the result.
+    void Finish(int result);
+
+    QLabel* m_pQuestion;
+    QCheckBox* m_pDontAsk;
+    QPushButton* m_pConfirm;
+    QPushButton* m_pDecline;
+};
