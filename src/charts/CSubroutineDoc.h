@@ -27,7 +27,7 @@ public:
 
     // The subroutine's name as the control engine knows it. Until the strategy's included
     // subroutine records give the short name, the file's name without its extension.
-    virtual NxLumenString GetEngineName() const { return GetPathName().GetFileName(false); }
+    virtual NxLumenString GetEngineName() const { return GetPathName().GetFileName(/*withExtension=*/false); }
 
 protected:
     int32_t m_nNumSubsCalledByThisSub = 0;

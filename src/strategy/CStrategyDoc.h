@@ -24,7 +24,7 @@
 #include <string>
 
 class NxChannelRenumbering;
-class NxCommandUpdate;
+struct NxCmdUI;
 class NxControllerPorts;
 class NxDebugDudeSeam;
 class NxDeletedItemList;
@@ -154,10 +154,10 @@ public:
     void SetDebugDude(std::unique_ptr<NxDebugDudeSeam> engine);
     // The status-bar pane of the controller the engine polls: " Controller 1 ", " Controller 2 "
     // or empty (no engine, or none picked yet).
-    void UpdateControllerPane(NxCommandUpdate& pane);
+    void UpdateControllerPane(NxCmdUI& pane);
     // The status-bar pane of the redundancy state the engine read last (empty without an
     // engine). With a main window the pane is touched only when its text changes.
-    void UpdateRedundancyStatePane(NxCommandUpdate& pane);
+    void UpdateRedundancyStatePane(NxCmdUI& pane);
     // The text of a redundancy state number: empty for -1, "Unknown: %d" for a number without
     // a name.
     static NxLumenString RedundancyStateText(int state);

@@ -4,7 +4,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "core/NxAppCore.h"
-#include "core/NxCommandUpdate.h"
+#include "platform/docview/NxCommandTarget.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/NxDebugDudeSeam.h"
 
@@ -12,7 +12,7 @@ void CStrategyDoc::SetDebugDude(std::unique_ptr<NxDebugDudeSeam> engine) {
     m_pDebugDude = std::move(engine);
 }
 
-void CStrategyDoc::UpdateControllerPane(NxCommandUpdate& pane) {
+void CStrategyDoc::UpdateControllerPane(NxCmdUI& pane) {
     const int controller = m_pDebugDude ? m_pDebugDude->GetPickedController() : 0;
     pane.Enable();
     if (controller == 1)
@@ -23,11 +23,11 @@ void CStrategyDoc::UpdateControllerPane(NxCommandUpdate& pane) {
         pane.SetText("");
 }
 
-void CStrategyDoc::UpdateRedundancyStatePane(NxCommandUpdate& pane) {
+void CStrategyDoc::UpdateRedundancyStatePane(NxCmdUI& pane) {
     const NxLumenString text = m_pDebugDude ? RedundancyStateText(m_pDebugDude->GetRedundancyState()) : "";
     DebugUiHooks& hooks = NxGetAppCore()->GetUiHooks().Debug();
     if (hooks.HasMainWindow()) {
-        if (hooks.GetStatusPaneText(pane.GetId()) == text)
+        if (hooks.GetStatusPaneText(static_cast<int>(pane.m_nID)) == text)
             return;
         pane.Enable();
         pane.SetText(text);

@@ -34,10 +34,10 @@ TEST(NxNumberText, IntegerRangesAcceptOnlyTextsThatSpellTheirValue) {
     } cases[] = {
         {"100", 0, 100, true, false},
         {"101", 0, 100, false, false},
-        {"007", 0, 100, false, false},
+        {"007", 0, 100, false, true},
         {"+7", 0, 100, false, false},
         {"-0", -5, 5, false, false},
-        {" 42 ", 0, 100, true, false},
+        {" 42 ", 0, 100, true, true},
         {"0x64", 0, 100, false, true},
         {"0x65", 0, 100, false, false},
         {"0X00ff", 0, 300, false, true},

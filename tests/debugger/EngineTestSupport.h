@@ -178,8 +178,12 @@ protected:
         AddChart("Pump", 1);
         m_app.m_pStrategyDoc = &m_strategy;
 
+        // The engine numbers its connections as they come: connection 0's is the last one the
+        // connect made, connection 1's the one the pick made.
         ASSERT_EQ(Connect(), 1);
+        m_nFakeConnection[0] = m_engine.ConnectionCount();
         ASSERT_EQ(m_dude.PickConnection(), 1);
+        m_nFakeConnection[1] = m_engine.ConnectionCount();
         m_engine.ClearRequests();
         m_recorder->Clear();
     }
@@ -196,8 +200,9 @@ protected:
         chart.SetId(id);
         ASSERT_EQ(m_app.GetDataDude().AddItem(chart, nullptr, 0, NxScopeStrategy, -1, 0), 1);
     }
-    // The commands the engine received on the fake's connection number (1: the first opened).
-    std::vector<std::string> CommandsOn(int fakeConnection) const {
+    // The commands the engine received on connection 0 or 1.
+    std::vector<std::string> CommandsOn(int connection) const {
+        const int fakeConnection = m_nFakeConnection[connection];
         std::vector<std::string> commands;
         for (const auto& request : m_engine.Requests())
             if ((request.kind == FakeControlEngine::kText || request.kind == FakeControlEngine::kBinary) &&
@@ -207,6 +212,7 @@ protected:
     }
 
     TestStrategyDoc m_strategy;
+    int m_nFakeConnection[2] = {};
     RecordingLinkwire* m_recorder = nullptr;
     TestDebugHooks* m_hooks = nullptr;
     ScriptedProgressService* m_progress = nullptr;

@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 
 #include "core/Faultbook.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxFormat.h"
 
 namespace {
 

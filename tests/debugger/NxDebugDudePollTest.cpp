@@ -42,7 +42,7 @@ TEST_F(PollTest, AChartStatusIsPostedOnlyWhileTheViewWantsOne) {
     EXPECT_EQ(main.view.m_bStatusWanted, 0);
     EXPECT_EQ(m_dude.GetLastStatusWord(), 17u);
     // Polls run on connection 1: the fake's second connection (the background record).
-    EXPECT_EQ(CommandsOn(2), (std::vector<std::string>{"&Main ?BITSTAT .", "&Main BLOCK?"}));
+    EXPECT_EQ(CommandsOn(1), (std::vector<std::string>{"&Main ?BITSTAT .", "&Main BLOCK?"}));
 
     // Until the view has handled it, no exchange is made for the chart and nothing is posted.
     Pass();
@@ -104,7 +104,7 @@ TEST_F(PollTest, ChartStatusWordsAndWindowStates) {
 
 TEST_F(PollTest, ChartsAreServedInTurnAndWithoutChartsTheStrategyStatusIsAsked) {
     Pass();
-    EXPECT_EQ(CommandsOn(2), std::vector<std::string>{" ?STRATSTAT ."});
+    EXPECT_EQ(CommandsOn(1), std::vector<std::string>{" ?STRATSTAT ."});
     EXPECT_EQ(m_dude.GetLastStatusWord(), 4u);
 
     TestChart main(0);
@@ -161,7 +161,7 @@ TEST_F(PollTest, AHeartbeatAfterSixtySecondsWithoutConnectionZero) {
     m_clock.Advance(1);
     Pass();
     Pass();
-    EXPECT_EQ(CommandsOn(1), std::vector<std::string>{"\\ DEBUGGER HEARTBEAT"}) << "once, on connection 0";
+    EXPECT_EQ(CommandsOn(0), std::vector<std::string>{"\\ DEBUGGER HEARTBEAT"}) << "once, on connection 0";
     m_clock.Advance(60000);
     Pass();
     EXPECT_EQ(CountOf("\\ DEBUGGER HEARTBEAT"), 1u) << "the heartbeat's own use restarted the 60 s";

@@ -16,6 +16,8 @@ protected:
         EngineTest::SetUp();
         // Real pauses, the shortest ones: 10 ms after every 2 passes.
         m_dude.SetClock(NxClock::System());
+        // Connection 0 was last used now by this clock: no heartbeat during the test.
+        m_dude.GetConnectionHelper().SelectRecord(0);
         m_app.SetDebuggerPerformance(0);
         m_engine.AddRule(Match::exact, " ?STRATSTAT .", {{0, "0"}});
     }
@@ -34,7 +36,7 @@ protected:
 
 TEST_F(ThreadTest, UnregisteringDuringAPollReturnsAfterItWhileEventsFlow) {
     TestChart main(0);
-    m_engine.AddRule(Match::exact, "&Main ?BITSTAT .", {Reply(0, "8", 800), Reply(0, "0")});
+    m_engine.AddRule(Match::exact, "&Main ?BITSTAT .", {Reply(0, "8", 200), Reply(0, "0")});
     m_dude.RegisterChartDoc(&main.document);
     ASSERT_TRUE(m_dude.CreateThread());
     EXPECT_EQ(m_dude.GetExitCode(), NxDebugDude::kStillActive);
@@ -45,12 +47,15 @@ TEST_F(ThreadTest, UnregisteringDuringAPollReturnsAfterItWhileEventsFlow) {
     NxPostDebugEvent(&marker, WM_DEBUG_TASK_STATUS, 0, 5);
     EXPECT_TRUE(m_dude.UnregisterChartDoc(&main.document));
     EXPECT_EQ(marker.m_received.size(), 1u) << "events flowed while it waited";
-    EXPECT_EQ(m_dude.GetLastStatusWord(), 8u) << "returned only after the poll had its reply";
-    NxDrainDebugEvents(main.view.GetWindow(), WM_DEBUG_CHART_STATUS);
+    // The poll had posted its status before the call returned (the thread polls on meanwhile,
+    // so its last status word is no proof).
+    DeliverPostedEvents();
+    ASSERT_EQ(main.view.m_window.m_received.size(), 1u) << "returned only after the poll had its reply";
+    EXPECT_EQ(main.view.m_window.m_received[0].lParam, 8);
 
     m_dude.EndThread();
     EXPECT_EQ(m_dude.GetExitCode(), 0u);
-    EXPECT_EQ(CommandsOn(1), std::vector<std::string>{}) << "polls use connection 1 only";
+    EXPECT_EQ(CommandsOn(0), std::vector<std::string>{}) << "polls use connection 1 only";
 }
 
 TEST_F(ThreadTest, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow) {

@@ -1,7 +1,7 @@
 // The strategy document's two status-bar panes of Debug mode.
 
 #include "application/NxLumenApp.h"
-#include "core/NxCommandUpdate.h"
+#include "platform/docview/NxCommandTarget.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxDebugDudeSeam.h"
 
@@ -19,16 +19,13 @@ public:
     int m_nState = -1;
 };
 
-// A pane that records what its update handler did.
-class Pane : public NxCommandUpdate {
-public:
-    explicit Pane(int id) : m_nId(id) {}
-    int GetId() const override { return m_nId; }
-    void Enable(bool enabled) override { m_calls.push_back(enabled ? "enable" : "disable"); }
-    void SetText(const NxLumenString& text) override { m_calls.push_back("text '" + text + "'"); }
-    int m_nId;
-    std::vector<std::string> m_calls;
-};
+// What an update handler did to a pane: "" when it left the pane untouched, else the text it
+// set on the enabled pane.
+std::string Updated(const NxCmdUI& pane) {
+    if (!pane.m_bTextChanged)
+        return pane.m_bEnabled ? "" : "disabled";
+    return (pane.m_bEnabled ? "'" : "disabled '") + pane.m_strText + "'";
+}
 
 class StatusBarHooks : public DebugUiHooks {
 public:
@@ -46,21 +43,24 @@ constexpr int kStatePane = 33183;
 TEST(CStrategyDocDebug, TheControllerPaneNamesThePickedController) {
     NxLumenApp app;
     CStrategyDoc strategy;
-    Pane pane(kControllerPane);
-    strategy.UpdateControllerPane(pane);
+    auto update = [&strategy] {
+        NxCmdUI pane(kControllerPane);
+        pane.Enable(false);
+        strategy.UpdateControllerPane(pane);
+        return Updated(pane);
+    };
+    EXPECT_EQ(update(), "''") << "no engine";
     auto engine = std::make_unique<FakeEngine>();
     FakeEngine* fake = engine.get();
     strategy.SetDebugDude(std::move(engine));
-    for (int picked : {0, 1, 2, 3}) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "''"}, {1, "' Controller 1 '"}, {2, "' Controller 2 '"}, {3, "''"}};
+    for (const auto& [picked, text] : cases) {
         fake->m_nPicked = picked;
-        strategy.UpdateControllerPane(pane);
+        EXPECT_EQ(update(), text) << "picked " << picked;
     }
     strategy.SetDebugDude(nullptr);
-    strategy.UpdateControllerPane(pane);
-    EXPECT_EQ(pane.m_calls,
-              (std::vector<std::string>{"enable", "text ''", "enable", "text ''", "enable",
-                                        "text ' Controller 1 '", "enable", "text ' Controller 2 '", "enable",
-                                        "text ''", "enable", "text ''"}));
+    EXPECT_EQ(update(), "''") << "engine gone";
 }
 
 TEST(CStrategyDocDebug, RedundancyStateTexts) {
@@ -94,32 +94,31 @@ TEST(CStrategyDocDebug, TheStatePaneRepaintsOnlyWhenItsTextChanges) {
     auto engine = std::make_unique<FakeEngine>();
     engine->m_nState = 10;
     strategy.SetDebugDude(std::move(engine));
+    auto update = [&strategy] {
+        NxCmdUI pane(kStatePane);
+        pane.Enable(false);
+        strategy.UpdateRedundancyStatePane(pane);
+        return Updated(pane);
+    };
 
     // Without a main window the pane is set every time.
-    Pane pane(kStatePane);
-    strategy.UpdateRedundancyStatePane(pane);
-    strategy.UpdateRedundancyStatePane(pane);
-    EXPECT_EQ(pane.m_calls, (std::vector<std::string>{"enable", "text 'Active'", "enable", "text 'Active'"}));
+    EXPECT_EQ(update(), "'Active'");
+    EXPECT_EQ(update(), "'Active'");
     EXPECT_EQ(hooks.m_nRepaints, 0);
 
     hooks.m_bMainWindow = true;
     hooks.m_panes[kStatePane] = "Active";
-    pane.m_calls.clear();
-    strategy.UpdateRedundancyStatePane(pane);
-    EXPECT_EQ(pane.m_calls, std::vector<std::string>{}) << "unchanged: not touched";
+    EXPECT_EQ(update(), "disabled") << "unchanged: not touched";
     EXPECT_EQ(hooks.m_nRepaints, 0);
 
     static_cast<FakeEngine*>(strategy.GetDebugDude())->m_nState = 12;
-    strategy.UpdateRedundancyStatePane(pane);
-    EXPECT_EQ(pane.m_calls, (std::vector<std::string>{"enable", "text 'Failed'"}));
+    EXPECT_EQ(update(), "'Failed'");
     EXPECT_EQ(hooks.m_nRepaints, 1);
 
     // Without an engine the pane is emptied.
     hooks.m_panes[kStatePane] = "Failed";
-    pane.m_calls.clear();
     strategy.SetDebugDude(nullptr);
-    strategy.UpdateRedundancyStatePane(pane);
-    EXPECT_EQ(pane.m_calls, (std::vector<std::string>{"enable", "text ''"}));
+    EXPECT_EQ(update(), "''");
     EXPECT_EQ(hooks.m_nRepaints, 2);
 }
 

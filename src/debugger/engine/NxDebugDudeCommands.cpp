@@ -300,7 +300,7 @@ bool NxDebugDude::ClearIoUnitEeprom(const NxLumenString& unitName, int nameAsGiv
     const int enabled = IsIoUnitEnabled(unitName);
     const bool cleared =
         SendEepromCommand(NxFormat("%s ClearIOEE", UnitWord(unitName, nameAsGiven).c_str()), connection);
-    SetIoUnitEnabled(unitName, enabled, 0, nameAsGiven, connection);
+    SetIoUnitEnabled(unitName, enabled, /*configurePortsFirst=*/0, nameAsGiven, connection);
     if (cleared)
         NxMessageBox(kEepromCleared, MB_OK | MB_ICONINFORMATION);
     return cleared;
@@ -390,10 +390,10 @@ bool NxDebugDude::InitPorts(int connection) {
     GetClock().Sleep(kInitPortsPauseMs);
     Linkwire& link = NxGetAppCore()->GetLinkwire();
     const LwHandle handle = m_ConnectionHelper.GetHandle(connection);
-    link.LwSetOption(handle, kLwOptionPortSetup, 1);
+    link.LwSetOption(handle, kLwOptionPortSetup, /*on=*/1);
     const bool sent = Send(": _InitPorts2 ", 1025, connection) && Send(" ; ", 1025, connection) &&
                       Send(": _InitPorts UNLOCK _InitPorts2 RELOCK ; ", 1025, connection);
-    const int16_t switched = link.LwSetOption(handle, kLwOptionPortSetup, 0);
+    const int16_t switched = link.LwSetOption(handle, kLwOptionPortSetup, /*on=*/0);
     g_bDebuggerPolling = 1;
     return sent && switched == 0;
 }

@@ -143,19 +143,19 @@ bool NxDebugDude::ReadBlockPosition(const NxLumenString& name, NxLumenString& po
 }
 
 bool NxDebugDude::QueryCrcStamp(NxLumenString& stamp, int connection) {
-    return QueryText("CRCSTAMP", stamp, true, connection);
+    return QueryText("CRCSTAMP", stamp, /*quiet=*/true, connection);
 }
 
 bool NxDebugDude::QueryFileName(NxLumenString& stamp, int connection) {
-    return QueryText("FILENAME", stamp, true, connection);
+    return QueryText("FILENAME", stamp, /*quiet=*/true, connection);
 }
 
 bool NxDebugDude::QueryDateStamp(NxLumenString& stamp, int connection) {
-    return QueryText("DATESTAMP", stamp, true, connection);
+    return QueryText("DATESTAMP", stamp, /*quiet=*/true, connection);
 }
 
 bool NxDebugDude::QueryTimeStamp(NxLumenString& stamp, int connection) {
-    return QueryText("TIMESTAMP", stamp, false, connection);
+    return QueryText("TIMESTAMP", stamp, /*quiet=*/false, connection);
 }
 
 bool NxDebugDude::ReadChartStatus(const NxLumenString& name, uint32_t* status, NxLumenString& position,
