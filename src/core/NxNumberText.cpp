@@ -77,15 +77,6 @@ bool IsValidNumberText(const NxLumenString& text, int mode) {
     return digit;
 }
 
-bool IsHex32Text(const NxLumenString& text) {
-    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return false;
-    for (size_t index = 2; index < text.size(); ++index)
-        if (!IsHexDigit(text[index]))
-            return false;
-    return true;
-}
-
 bool IsIntegerTextInRange(const NxLumenString& text, int32_t low, int32_t high) {
     const NxLumenString number = Trimmed(text);
     if (!IsValidNumberText(number, NxSignedDecimal))

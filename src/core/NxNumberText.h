@@ -13,8 +13,6 @@ enum NxNumberMode : int { NxUnsignedDecimal = 0, NxSignedDecimal = 1, NxFloatTex
 
 // True when the text (blanks at both ends ignored) has the syntax of the mode.
 bool IsValidNumberText(const NxLumenString& text, int mode);
-// "0x" or "0X" followed by hexadecimal digits, 3 to 10 characters in all.
-bool IsHex32Text(const NxLumenString& text);
 // Signed decimal text of a 32-bit value within [low, high].
 bool IsIntegerTextInRange(const NxLumenString& text, int32_t low, int32_t high);
 // Hexadecimal text of a 32-bit value within [low, high], compared as signed (0xFFFFFFFF is -1).

@@ -1,4 +1,5 @@
 #include "core/NxNumberText.h"
+#include "core/NxHexText.h"
 
 #include <gtest/gtest.h>
 

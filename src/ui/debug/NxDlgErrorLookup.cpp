@@ -1,6 +1,7 @@
 #include "ui/debug/NxDlgErrorLookup.h"
 
 #include "core/Faultbook.h"
+#include "core/NxHexText.h"
 #include "core/NxNumberText.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
