@@ -1,5 +1,6 @@
 #include "charts/NxActionBlock.h"
 
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxXmlDump.h"
 #include "instructions/NxAction.h"
@@ -11,17 +12,9 @@ NX_IMPLEMENT_SERIAL(NxActionBlock, NxInstructionBlock, 2 | NxVersionableSchema)
 
 NxActionBlock::NxActionBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
                              int justification, NxColorRef color)
-    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+    : NxSingleExitBlock(rect, font, fontColor, justification, color) {}
 
 NxActionBlock::~NxActionBlock() = default;
-
-NxActionBlock& NxActionBlock::operator=(const NxActionBlock& other) {
-    if (this == &other)
-        return *this;
-    NxInstructionBlock::operator=(other);
-    m_bIsExitUsed = other.m_bIsExitUsed;
-    return *this;
-}
 
 void NxActionBlock::Serialize(NxArchive& ar) {
     if (ar.IsStoring()) {
@@ -39,15 +32,11 @@ void NxActionBlock::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxActionBlock::Clone() const {
-    return std::make_unique<NxActionBlock>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxActionBlock::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* block = dynamic_cast<const NxActionBlock*>(&edited);
-    if (!block)
-        return 0;
-    *this = *block;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxActionBlock::MatchesKindSelector(int selector) const {
@@ -104,45 +93,8 @@ void NxActionBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int orig
         DrawBlockId(painter, zoom, originX, originY);
 }
 
-void NxActionBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
-    NxRect box = m_rectBounding;
-    box.left += 3;
-    box.top += 3;
-    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
-}
-
-NxRect NxActionBlock::GetTextRect() const {
-    NxRect text = m_rectBounding;
-    text.InflateRect(-1, -1);
-    return text;
-}
-
-int NxActionBlock::HasFreeExit() const {
-    return m_bIsExitUsed ? 0 : 1;
-}
-
-int NxActionBlock::SetExit(int exit) {
-    if (exit != 1 || m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 1;
-    return 1;
-}
-
-int NxActionBlock::ClearExit(int exit) {
-    if (exit != 1 || !m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 0;
-    return 1;
-}
-
 int NxActionBlock::ShowCurrentLine(int line) {
     return ShowInstructionTab(line);
-}
-
-std::unique_ptr<NxLumenGraphic> NxActionBlock::GetExitBlock() const {
-    if (!m_bIsExitUsed)
-        return nullptr;
-    return FindExitDestination(0);
 }
 
 void NxActionBlock::GetTipText(NxLumenString& title, NxLumenString& body) const {

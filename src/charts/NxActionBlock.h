@@ -5,9 +5,9 @@
 // Stored form (schema 2, any schema read alike): the exit flag as a DWORD, then the class
 // record and part of NxInstructionBlock.
 
-#include "charts/NxInstructionBlock.h"
+#include "charts/NxSingleExitBlock.h"
 
-class NxActionBlock : public NxInstructionBlock {
+class NxActionBlock : public NxSingleExitBlock {
     NX_DECLARE_SERIAL(NxActionBlock)
 public:
     NxActionBlock() = default;
@@ -17,7 +17,7 @@ public:
     ~NxActionBlock() override;
 
     // The block assignment, then the exit flag.
-    NxActionBlock& operator=(const NxActionBlock& other);
+    NxActionBlock& operator=(const NxActionBlock& other) = default;
 
     void Serialize(NxArchive& ar) override;
     std::unique_ptr<NxLumenGraphic> Clone() const override;
@@ -27,25 +27,13 @@ public:
     void SaveAsDefaults(NxLumenDefaults& defaults) override;
     void SetPropertiesFromDefaults(NxLumenDefaults defaults, NxGraphicDocument* document) override;
 
-    int HasFreeExit() const override;
     void GetTipText(NxLumenString& title, NxLumenString& body) const override;
-    NxRect GetTextRect() const override;
-    int ClearExit(int exit) override;
-    int SetExit(int exit) override;
     int ShowCurrentLine(int line) override;
-    void DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) override;
     void DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                              int showBlockIds) override;
 
-    int IsExitUsed() const { return m_bIsExitUsed; }
-    // The block behind the exit: the destination of the first connection of the scope that
-    // leaves this block (a copy), or null when the exit is unused or the block is missing.
-    std::unique_ptr<NxLumenGraphic> GetExitBlock() const;
     void WriteReportEntry(NxRichTextDocument& report) const;
 
 protected:
     void DrawShape(NxPainter& painter, float zoom, int originX, int originY) override;
-
-private:
-    int32_t m_bIsExitUsed = 0;
 };

@@ -1,5 +1,6 @@
 #include "charts/NxCheckpointBlock.h"
 
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
@@ -11,17 +12,9 @@ NX_IMPLEMENT_SERIAL(NxCheckpointBlock, NxInstructionBlock, 1 | NxVersionableSche
 
 NxCheckpointBlock::NxCheckpointBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
                                      int justification, NxColorRef color)
-    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+    : NxSingleExitBlock(rect, font, fontColor, justification, color) {}
 
 NxCheckpointBlock::~NxCheckpointBlock() = default;
-
-NxCheckpointBlock& NxCheckpointBlock::operator=(const NxCheckpointBlock& other) {
-    if (this == &other)
-        return *this;
-    NxInstructionBlock::operator=(other);
-    m_bIsExitUsed = other.m_bIsExitUsed;
-    return *this;
-}
 
 void NxCheckpointBlock::Serialize(NxArchive& ar) {
     if (ar.IsStoring()) {
@@ -39,15 +32,11 @@ void NxCheckpointBlock::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxCheckpointBlock::Clone() const {
-    return std::make_unique<NxCheckpointBlock>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxCheckpointBlock::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* block = dynamic_cast<const NxCheckpointBlock*>(&edited);
-    if (!block)
-        return 0;
-    *this = *block;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxCheckpointBlock::MatchesKindSelector(int selector) const {
@@ -117,47 +106,10 @@ void NxCheckpointBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int 
         DrawBlockId(painter, zoom, originX, originY);
 }
 
-void NxCheckpointBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
-    NxRect box = m_rectBounding;
-    box.left += 11;
-    box.top += 3;
-    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
-}
-
-NxRect NxCheckpointBlock::GetTextRect() const {
-    NxRect text = m_rectBounding;
-    text.InflateRect(-1, -1);
-    return text;
-}
-
 // ---- Exit ----
-
-int NxCheckpointBlock::HasFreeExit() const {
-    return m_bIsExitUsed ? 0 : 1;
-}
-
-int NxCheckpointBlock::SetExit(int exit) {
-    if (exit != 1 || m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 1;
-    return 1;
-}
-
-int NxCheckpointBlock::ClearExit(int exit) {
-    if (exit != 1 || !m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 0;
-    return 1;
-}
 
 int NxCheckpointBlock::ShowCurrentLine(int line) {
     return line >= 1 ? 0 : ShowInstructionTab(line);
-}
-
-std::unique_ptr<NxLumenGraphic> NxCheckpointBlock::GetExitBlock() const {
-    if (!m_bIsExitUsed)
-        return nullptr;
-    return FindExitDestination(0);
 }
 
 void NxCheckpointBlock::WriteReportEntry(NxRichTextDocument& report) const {

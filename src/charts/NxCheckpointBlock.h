@@ -6,11 +6,11 @@
 // Stored form (schema 1, any schema read alike): the exit flag as a DWORD, then the class
 // record and part of NxInstructionBlock.
 
-#include "charts/NxInstructionBlock.h"
+#include "charts/NxSingleExitBlock.h"
 
 #include <array>
 
-class NxCheckpointBlock : public NxInstructionBlock {
+class NxCheckpointBlock : public NxSingleExitBlock {
     NX_DECLARE_SERIAL(NxCheckpointBlock)
 public:
     static constexpr int kRequiredFeatures = 0x10000040;
@@ -22,7 +22,7 @@ public:
     ~NxCheckpointBlock() override;
 
     // The block assignment, then the exit flag.
-    NxCheckpointBlock& operator=(const NxCheckpointBlock& other);
+    NxCheckpointBlock& operator=(const NxCheckpointBlock& other) = default;
 
     void Serialize(NxArchive& ar) override;
     std::unique_ptr<NxLumenGraphic> Clone() const override;
@@ -32,26 +32,17 @@ public:
     void SaveAsDefaults(NxLumenDefaults& defaults) override;
     void SetPropertiesFromDefaults(NxLumenDefaults defaults, NxGraphicDocument* document) override;
 
-    int HasFreeExit() const override;
     // "Sync", without the id.
     void SetDefaultName() override;
     // A Sync block has no editor: nothing, 0.
     int Edit(NxView* view, int argument) override;
-    NxRect GetTextRect() const override;
     // 0x10000040 whatever the scope.
     int GetRequiredFeatures(int scopeKind, int scopeId) const override;
-    int ClearExit(int exit) override;
-    int SetExit(int exit) override;
     // Opens nothing; line 0 or less closes the document's open block editor (1 when it did).
     int ShowCurrentLine(int line) override;
-    void DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) override;
     void DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                              int showBlockIds) override;
 
-    int IsExitUsed() const { return m_bIsExitUsed; }
-    // The destination of the first connection leaving this block, or null when the exit is
-    // unused.
-    std::unique_ptr<NxLumenGraphic> GetExitBlock() const;
     void WriteReportEntry(NxRichTextDocument& report) const;
 
     // The pentagon of a rectangle: (left, top), (right - 16, top), (right, top + h/2),
@@ -59,10 +50,9 @@ public:
     static std::array<NxPoint, 5> Pentagon(const NxRect& rect);
 
 protected:
+    int BlockIdLeftInset() const override { return 11; }
     void DrawShape(NxPainter& painter, float zoom, int originX, int originY) override;
 
 private:
     std::array<NxPoint, 5> DevicePentagon(float zoom, int originX, int originY) const;
-
-    int32_t m_bIsExitUsed = 0;
 };

@@ -1,5 +1,6 @@
 #include "charts/NxConditionBlock.h"
 
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
@@ -44,15 +45,11 @@ void NxConditionBlock::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxConditionBlock::Clone() const {
-    return std::make_unique<NxConditionBlock>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxConditionBlock::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* block = dynamic_cast<const NxConditionBlock*>(&edited);
-    if (!block)
-        return 0;
-    *this = *block;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxConditionBlock::MatchesKindSelector(int selector) const {

@@ -1,5 +1,6 @@
 #include "charts/NxConnection.h"
 
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxGrid.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxSelectionHandle.h"
@@ -129,15 +130,11 @@ void NxConnection::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxConnection::Clone() const {
-    return std::make_unique<NxConnection>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxConnection::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* connection = dynamic_cast<const NxConnection*>(&edited);
-    if (!connection)
-        return 0;
-    *this = *connection;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxConnection::MatchesKindSelector(int selector) const {

@@ -1,6 +1,7 @@
 #include "charts/NxContinueBlock.h"
 
 #include "charts/NxFlowchartDocument.h"
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
@@ -45,15 +46,11 @@ void NxContinueBlock::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxContinueBlock::Clone() const {
-    return std::make_unique<NxContinueBlock>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxContinueBlock::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* block = dynamic_cast<const NxContinueBlock*>(&edited);
-    if (!block)
-        return 0;
-    *this = *block;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxContinueBlock::MatchesKindSelector(int selector) const {

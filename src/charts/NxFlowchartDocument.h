@@ -221,6 +221,8 @@ private:
     // The working copy of a graphic with the id: in the selection, or set aside by the delete
     // command because it was refused; null when neither holds it.
     NxLumenGraphic* FindWorkingCopy(int id);
+    // One z-order step for each selected graphic: Bring Forward (forward) or Send Backward.
+    void MoveSelectionOneStep(bool forward);
 
     NxFileName m_strPathName;
     // The copies the running delete command refused; they return to the selection at its end.

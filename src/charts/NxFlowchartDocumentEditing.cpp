@@ -268,48 +268,45 @@ void NxFlowchartDocument::RerouteBlockConnections(NxLumenGraphic& graphic, int l
 // ---- Z-order ----
 
 void NxFlowchartDocument::OnBringForward() {
-    NxDataDude* db = Database();
-    if (!db || !m_pSelection || m_pSelection->IsEmpty())
-        return;
-    const int kind = GetScopeKind();
-    const size_t steps = m_pSelection->GetCount();
-    int lastMoved = 0;
-    for (size_t step = 0; step < steps; ++step) {
-        NxDataDude::GraphicCopy graphic;
-        if (step == 0)
-            db->GetFirstGraphic(graphic, kind, m_Id);
-        else
-            db->GetGraphicAfter(graphic, lastMoved, kind, m_Id);
-        while (graphic && !graphic->IsSelected())
-            db->GetGraphicAfter(graphic, graphic->GetId(), kind, m_Id);
-        if (!graphic)
-            return;
-        lastMoved = graphic->GetId();
-        db->BringGraphicForward(lastMoved, kind, m_Id);
-        graphic->Invalidate(this);
-        SetModifiedFlag(1);
-    }
+    MoveSelectionOneStep(true);
 }
 
 void NxFlowchartDocument::OnSendBackward() {
+    MoveSelectionOneStep(false);
+}
+
+void NxFlowchartDocument::MoveSelectionOneStep(bool forward) {
     NxDataDude* db = Database();
     if (!db || !m_pSelection || m_pSelection->IsEmpty())
         return;
     const int kind = GetScopeKind();
+    // Forward walks from the front (the head of the scope) towards the back, backward the
+    // other way; each step moves the next selected graphic after the one moved last.
+    const auto walkFrom = [&](NxDataDude::GraphicCopy& graphic, int id) {
+        if (forward)
+            db->GetGraphicAfter(graphic, id, kind, m_Id);
+        else
+            db->GetGraphicBefore(graphic, id, kind, m_Id);
+    };
     const size_t steps = m_pSelection->GetCount();
     int lastMoved = 0;
     for (size_t step = 0; step < steps; ++step) {
         NxDataDude::GraphicCopy graphic;
-        if (step == 0)
-            db->GetLastGraphic(graphic, kind, m_Id);
+        if (step > 0)
+            walkFrom(graphic, lastMoved);
+        else if (forward)
+            db->GetFirstGraphic(graphic, kind, m_Id);
         else
-            db->GetGraphicBefore(graphic, lastMoved, kind, m_Id);
+            db->GetLastGraphic(graphic, kind, m_Id);
         while (graphic && !graphic->IsSelected())
-            db->GetGraphicBefore(graphic, graphic->GetId(), kind, m_Id);
+            walkFrom(graphic, graphic->GetId());
         if (!graphic)
             return;
         lastMoved = graphic->GetId();
-        db->SendGraphicBackward(lastMoved, kind, m_Id);
+        if (forward)
+            db->BringGraphicForward(lastMoved, kind, m_Id);
+        else
+            db->SendGraphicBackward(lastMoved, kind, m_Id);
         graphic->Invalidate(this);
         SetModifiedFlag(1);
     }

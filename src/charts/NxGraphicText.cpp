@@ -1,5 +1,6 @@
 #include "charts/NxGraphicText.h"
 
+#include "charts/NxGraphicKindCopy.h"
 #include "core/NxAppCore.h"
 #include "core/NxGraphicDocument.h"
 #include "core/NxGrid.h"
@@ -94,15 +95,11 @@ void NxGraphicText::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxGraphicText::Clone() const {
-    return std::make_unique<NxGraphicText>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxGraphicText::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* text = dynamic_cast<const NxGraphicText*>(&edited);
-    if (!text)
-        return 0;
-    *this = *text;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxGraphicText::MatchesKindSelector(int selector) const {

@@ -1,6 +1,7 @@
 #include "charts/NxScriptBlock.h"
 
 #include "charts/NxFlowchartDocument.h"
+#include "charts/NxGraphicKindCopy.h"
 #include "charts/NxScriptScanner.h"
 #include "core/MessageService.h"
 #include "core/NxLumenDefaults.h"
@@ -72,19 +73,9 @@ void NxScriptScanner::ListItemNames(const NxScriptBlock&, const NxLumenString&, 
 
 NxScriptBlock::NxScriptBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
                              int justification, NxColorRef color)
-    : NxInstructionBlock(rect, font, fontColor, justification, color) {}
+    : NxSingleExitBlock(rect, font, fontColor, justification, color) {}
 
 NxScriptBlock::~NxScriptBlock() = default;
-
-NxScriptBlock& NxScriptBlock::operator=(const NxScriptBlock& other) {
-    if (this == &other)
-        return *this;
-    NxInstructionBlock::operator=(other);
-    m_bIsExitUsed = other.m_bIsExitUsed;
-    m_strCode = other.m_strCode;
-    m_nFindPosition = other.m_nFindPosition;
-    return *this;
-}
 
 int& NxScriptBlock::ScriptBlockSerialized() {
     static int serialized = 0;
@@ -115,15 +106,11 @@ void NxScriptBlock::Serialize(NxArchive& ar) {
 }
 
 std::unique_ptr<NxLumenGraphic> NxScriptBlock::Clone() const {
-    return std::make_unique<NxScriptBlock>(*this);
+    return NxCloneGraphicKind(*this);
 }
 
 int NxScriptBlock::AssignFrom(const NxLumenGraphic& edited) {
-    const auto* block = dynamic_cast<const NxScriptBlock*>(&edited);
-    if (!block)
-        return 0;
-    *this = *block;
-    return 1;
+    return NxAssignGraphicKind(*this, edited);
 }
 
 int NxScriptBlock::MatchesKindSelector(int selector) const {
@@ -243,12 +230,6 @@ void NxScriptBlock::CollectReferencedItems(NxItemListsManager& lists) const {
         if (item)
             CollectCopiedItem(item, lists); // a copy it did not keep is deleted here
     }
-}
-
-std::unique_ptr<NxLumenGraphic> NxScriptBlock::GetExitBlock() const {
-    if (!m_bIsExitUsed)
-        return nullptr;
-    return FindExitDestination(0);
 }
 
 void NxScriptBlock::WriteBack() const {
@@ -481,38 +462,7 @@ void NxScriptBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int orig
         DrawBlockId(painter, zoom, originX, originY);
 }
 
-void NxScriptBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {
-    NxRect box = m_rectBounding;
-    box.left += 11;
-    box.top += 3;
-    DrawBlockIdAt(painter, zoom, originX, originY, box, DT_SINGLELINE);
-}
-
-NxRect NxScriptBlock::GetTextRect() const {
-    NxRect text = m_rectBounding;
-    text.InflateRect(-1, -1);
-    return text;
-}
-
 // ---- Exit ----
-
-int NxScriptBlock::HasFreeExit() const {
-    return m_bIsExitUsed ? 0 : 1;
-}
-
-int NxScriptBlock::SetExit(int exit) {
-    if (exit != 1 || m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 1;
-    return 1;
-}
-
-int NxScriptBlock::ClearExit(int exit) {
-    if (exit != 1 || !m_bIsExitUsed)
-        return 0;
-    m_bIsExitUsed = 0;
-    return 1;
-}
 
 // ---- Defaults ----
 

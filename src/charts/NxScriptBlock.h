@@ -12,7 +12,7 @@
 // class record and part of NxInstructionBlock. Schema 1 has no exit flag; schemas 1 and 2 get
 // their line ends fixed on reading.
 
-#include "charts/NxInstructionBlock.h"
+#include "charts/NxSingleExitBlock.h"
 
 #include <array>
 #include <string_view>
@@ -20,7 +20,7 @@
 class NxItemListsManager;
 class NxLumenItem;
 
-class NxScriptBlock : public NxInstructionBlock {
+class NxScriptBlock : public NxSingleExitBlock {
     NX_DECLARE_SERIAL(NxScriptBlock)
 public:
     NxScriptBlock() = default;
@@ -30,7 +30,7 @@ public:
     ~NxScriptBlock() override;
 
     // The block assignment, then the exit flag, the code and the find position.
-    NxScriptBlock& operator=(const NxScriptBlock& other);
+    NxScriptBlock& operator=(const NxScriptBlock& other) = default;
 
     void Serialize(NxArchive& ar) override;
     std::unique_ptr<NxLumenGraphic> Clone() const override;
@@ -40,28 +40,22 @@ public:
     void SaveAsDefaults(NxLumenDefaults& defaults) override;
     void SetPropertiesFromDefaults(NxLumenDefaults defaults, NxGraphicDocument* document) override;
 
-    int HasFreeExit() const override;
     // The modeless script editor at the line: an open editor of this block is raised instead
     // of a second one. Answers 1 when a new editor was opened.
     int Edit(NxView* view, int line) override;
     // The first 20 lines of the code, then "[ n additional lines ]".
     void GetTipText(NxLumenString& title, NxLumenString& body) const override;
-    NxRect GetTextRect() const override;
     // The requirement bits of the commands the script names (the scanner's feature pass).
     int GetRequiredFeatures(int scopeKind, int scopeId) const override;
-    int ClearExit(int exit) override;
-    int SetExit(int exit) override;
     // The debugger's script tab: a line above 0 opens it (once) and marks the line, 1 when it
     // was opened by this call; 0 or less closes it.
     int ShowCurrentLine(int line) override;
-    void DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) override;
     void DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                              int showBlockIds) override;
 
     const NxLumenString& GetCode() const { return m_strCode; }
     void SetCode(const NxLumenString& code) { m_strCode = code; }
     int GetFindPosition() const { return m_nFindPosition; }
-    int IsExitUsed() const { return m_bIsExitUsed; }
 
     // Puts every item the code names, with what those items refer to, into a copy package's
     // lists (CollectCopiedItem): each name is looked up in any list of the strategy scope for a
@@ -77,8 +71,6 @@ public:
     // Adds (add nonzero) or removes one reference per item name of the script; with an I/O
     // unit only that unit's items.
     void UpdateRefCounts(int add, const NxLumenItem* ioUnit);
-    // The block behind the exit (a copy), or null when the exit is unused.
-    std::unique_ptr<NxLumenGraphic> GetExitBlock() const;
     // The modal editor of find and replace, starting at the scanner's last token; the block's
     // references are taken out while it runs (not in Debug mode).
     void EditModal(int findPosition);
@@ -99,6 +91,7 @@ public:
     static std::array<NxPoint, 6> Hexagon(const NxRect& rect, int inset);
 
 protected:
+    int BlockIdLeftInset() const override { return 11; }
     void DrawShape(NxPainter& painter, float zoom, int originX, int originY) override;
 
 private:
@@ -110,5 +103,4 @@ private:
 
     NxLumenString m_strCode;
     int32_t m_nFindPosition = 0;
-    int32_t m_bIsExitUsed = 0;
 };

@@ -101,6 +101,45 @@ const OperatorWords* FindOperator(int op) {
     return nullptr;
 }
 
+// The word of an operator family's row for a numeric type; null without a row or a form.
+template <class Words> const char* NumericWord(const Words* words, int type) {
+    if (!words)
+        return nullptr;
+    switch (type) {
+    case TYPE_INT32:
+        return words->int32;
+    case TYPE_INT64:
+        return words->int64;
+    case TYPE_FLOAT:
+        return words->real;
+    default:
+        return nullptr;
+    }
+}
+
+// The internal errors of an operator family without a word for a numeric type.
+struct NumericTypeTexts {
+    const char* int32;
+    const char* int64;
+    const char* real;
+};
+
+constexpr NumericTypeTexts kUnknownOperator{"Internal compiler error. Unknown operator for integer type.",
+                                            "Internal compiler error. Unknown operator for integer 64 type.",
+                                            "Internal compiler error. Unknown operator for float type."};
+constexpr NumericTypeTexts kUnknownComparison{
+    "Internal compiler error. Unknown comparison operator for integer 32 type.",
+    "Internal compiler error. Unknown comparison operator for integer 64 type.",
+    "Internal compiler error. Unknown comparison operator for float type."};
+
+// Appends the word to the node's text, or reports the internal error when there is none.
+void AppendWordOrReport(TreeNodeStruct& node, const char* word, const char* error) {
+    if (word)
+        node.text += word;
+    else
+        InternalError(error);
+}
+
 void TranslateOperator(TreeNodeStruct& node) {
     ForthitizeTree(node.left);
     if (node.op == OP_LEFT_SHIFT || node.op == OP_RIGHT_SHIFT) {
@@ -115,22 +154,9 @@ void TranslateOperator(TreeNodeStruct& node) {
     const OperatorWords* words = FindOperator(node.op);
     switch (node.type) {
     case TYPE_INT32:
-        if (words)
-            node.text += words->int32;
-        else
-            InternalError("Internal compiler error. Unknown operator for integer type.");
-        break;
     case TYPE_INT64:
-        if (words)
-            node.text += words->int64;
-        else
-            InternalError("Internal compiler error. Unknown operator for integer 64 type.");
-        break;
     case TYPE_FLOAT:
-        if (words && words->real)
-            node.text += words->real;
-        else
-            InternalError("Internal compiler error. Unknown operator for float type.");
+        AppendWordOrReport(node, NumericWord(words, node.type), NumericWord(&kUnknownOperator, node.type));
         break;
     case TYPE_STRING:
         if (node.op != OP_ADD_ASSIGN) {
@@ -192,28 +218,13 @@ void TranslateComparison(TreeNodeStruct& node) {
     }
     switch (node.type) {
     case TYPE_INT32:
-        if (words)
-            node.text += words->int32;
-        else
-            InternalError("Internal compiler error. Unknown comparison operator for integer 32 type.");
-        break;
     case TYPE_INT64:
-        if (words)
-            node.text += words->int64;
-        else
-            InternalError("Internal compiler error. Unknown comparison operator for integer 64 type.");
-        break;
     case TYPE_FLOAT:
-        if (words)
-            node.text += words->real;
-        else
-            InternalError("Internal compiler error. Unknown comparison operator for float type.");
+        AppendWordOrReport(node, NumericWord(words, node.type), NumericWord(&kUnknownComparison, node.type));
         break;
     case TYPE_STRING:
-        if (words && words->string)
-            node.text += words->string;
-        else
-            InternalError("Internal compiler error. Unknown comparison operator for string type.");
+        AppendWordOrReport(node, words ? words->string : nullptr,
+                           "Internal compiler error. Unknown comparison operator for string type.");
         break;
     case TYPE_POINTER: {
         TreeNodeStruct* pointer = node.left ? node.left : node.right;

@@ -253,50 +253,66 @@ void ReleaseStatementNodes() {
     std::fill(std::begin(c.commandStack), std::end(c.commandStack), nullptr);
 }
 
-TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation location) {
-    TreeNodeStruct* node = NewTreeNode();
-    if (!node)
-        return nullptr;
-    node->location = location;
-    const bool dereferenced = !name.empty() && name[0] == '*';
-    const std::string_view bare = dereferenced ? name.substr(1) : name;
+namespace {
+
+// What a named item's node starts from: the item found, the format of its name and whether
+// the name was dereferenced (a leading '*').
+struct NamedItem {
+    TreeNodeStruct* node = nullptr;
     const NxLumenItem* item = nullptr;
     const char* format = nullptr;
-    LookUp(bare, kVariableKinds, kVariableSigns, item, format);
-    if (!item) {
-        ReportScriptError(FillScriptFormat(
-            "Unable to find variable \"%s\". This error should have been caught in the lexer", name));
-        return nullptr;
+    bool dereferenced = false;
+};
+
+// A new node at the location and the item the name finds among the kinds; a name not found is
+// reported with the format's text (its "%s" the name as written), and no node is answered.
+template <size_t N>
+NamedItem NewNamedItemNode(std::string_view name, ScriptNodeLocation location, const NxTypeMask (&kinds)[N],
+                           const char* const (&signs)[N], std::string_view notFoundFormat) {
+    NamedItem named;
+    named.node = NewTreeNode();
+    if (!named.node)
+        return named;
+    named.node->location = location;
+    named.dereferenced = !name.empty() && name[0] == '*';
+    LookUp(named.dereferenced ? name.substr(1) : name, kinds, signs, named.item, named.format);
+    if (!named.item) {
+        ReportScriptError(FillScriptFormat(notFoundFormat, name));
+        named.node = nullptr;
     }
-    const NxTypeMask found = item->GetTypeMask();
+    return named;
+}
+
+} // namespace
+
+TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation location) {
+    NamedItem named =
+        NewNamedItemNode(name, location, kVariableKinds, kVariableSigns,
+                         "Unable to find variable \"%s\". This error should have been caught in the lexer");
+    if (!named.node)
+        return nullptr;
+    TreeNodeStruct* node = named.node;
+    const NxTypeMask found = named.item->GetTypeMask();
     const bool pointer = (found.GetWord(3) & kPointerBit) != 0;
+    const bool dereferenced = named.dereferenced;
     const NxTypeMask kinds = dereferenced && pointer ? WithoutPointerBit(found) : found;
-    if (dereferenced && pointer)
-        format = "PTR_%s";
-    FormatScriptItemReference(node->name, *item, item->GetNameRef(), format);
+    const char* format = dereferenced && pointer ? "PTR_%s" : named.format;
+    FormatScriptItemReference(node->name, *named.item, named.item->GetNameRef(), format);
     SetVariableKind(*node, kinds, pointer && !dereferenced);
     node->mask = found;
     return node;
 }
 
 TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, ScriptNodeLocation location) {
-    TreeNodeStruct* node = NewTreeNode();
-    if (!node)
+    NamedItem named =
+        NewNamedItemNode(name, location, kTableKinds, kTableSigns,
+                         "Unable to find table \"%s\". This error should have been caught in the lexer");
+    if (!named.node)
         return nullptr;
-    node->location = location;
-    const bool dereferenced = !name.empty() && name[0] == '*';
-    const std::string_view bare = dereferenced ? name.substr(1) : name;
-    const NxLumenItem* item = nullptr;
-    const char* format = nullptr;
-    LookUp(bare, kTableKinds, kTableSigns, item, format);
-    if (!item) {
-        ReportScriptError(FillScriptFormat(
-            "Unable to find table \"%s\". This error should have been caught in the lexer", name));
-        return nullptr;
-    }
-    const NxTypeMask found = item->GetTypeMask();
+    TreeNodeStruct* node = named.node;
+    const NxTypeMask found = named.item->GetTypeMask();
     const bool pointer = (found.GetWord(3) & kPointerBit) != 0;
-    FormatScriptItemReference(node->name, *item, item->GetNameRef(), format);
+    FormatScriptItemReference(node->name, *named.item, named.item->GetNameRef(), named.format);
     node->left = index;
     SetTableKind(*node, pointer ? WithoutPointerBit(found) : found, index != nullptr);
     return node;
