@@ -5,6 +5,7 @@
 
 #include "NxInstructionTestSupport.h"
 #include "NxTestPaths.h"
+#include "fakes/NxKindMasks.h"
 
 #include "core/NxLumenGraphic.h"
 #include "core/ScriptedLoggingProgressWindow.h"
@@ -39,26 +40,6 @@ public:
     std::string GetDocumentTitle(int, int) const override { return "Main"; }
     int32_t m_features = kAllOptions;
 };
-
-// A kind: one bit of one of the five mask words.
-NxTypeMask KindMask(int word, uint32_t bit) {
-    uint32_t words[5] = {};
-    words[word] = bit;
-    return NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
-}
-
-// Every kind an operand allows, variables, tables and literals (fourth word) first, then the
-// words in order, each from its lowest bit.
-std::vector<NxTypeMask> KindsOf(const NxTypeMask& allowed) {
-    std::vector<NxTypeMask> kinds;
-    for (int word : {3, 0, 1, 2, 4}) {
-        for (int n = 0; n < 32; ++n) {
-            if (allowed.GetWord(word) & (1u << n))
-                kinds.push_back(KindMask(word, 1u << n));
-        }
-    }
-    return kinds;
-}
 
 std::string Describe(const NxTypeMask& mask) {
     std::ostringstream text;

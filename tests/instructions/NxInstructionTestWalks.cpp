@@ -1,15 +1,16 @@
 // The operand walks of instructions over a small strategy database.
 
 #include "NxInstructionTestSupport.h"
+#include "fakes/NxPreparedCopyPackage.h"
 
-#include "instructions/NxCopyPasteInformation.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxLumenImportItem.h"
 #include "core/NxLumenImportItemList.h"
 #include "core/NxNumericLiteral.h"
+#include "definitions/NxDefinitionLists.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
-#include "definitions/NxDefinitionLists.h"
+#include "instructions/NxCopyPasteInformation.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,6 @@ protected:
     static constexpr int kCount = 30;
     static constexpr int kMissing = 99;
 };
-
-// A package prepared as the copy and paste commands prepare one.
-std::unique_ptr<NxCopyPasteInformation> InstructionPackage() {
-    auto package = std::make_unique<NxCopyPasteInformation>();
-    package->m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
-    package->m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
-    package->m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
-    package->m_pItemLists = std::make_unique<NxItemListsManager>(2);
-    return package;
-}
 
 TEST_F(InstructionWalks, ReferencesInAChartArePerDocumentAndMarkTheChartChanged) {
     auto action = Action(kMoveId);
@@ -108,7 +99,7 @@ TEST_F(InstructionWalks, CopyingCollectsEachItemOnceAndTheLiteralsIntoTheirLists
     action->GetOperandList().AddTail(Operand(W3(0x4), 4, /*isGlobal=*/0));
     action->GetOperandList().AddTail(Operand(W1(0x1), kMissing, /*isGlobal=*/1));
 
-    std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
+    std::unique_ptr<NxCopyPasteInformation> package = PreparedCopyPackage();
     action->CollectReferencedItems(*package->m_pItemLists, NxScopeChart, kChart);
     action->AddToCopyPackage(*package, NxScopeChart, kChart);
 
@@ -130,7 +121,7 @@ TEST_F(InstructionWalks, CopyingCollectsEachItemOnceAndTheLiteralsIntoTheirLists
 }
 
 TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
-    std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
+    std::unique_ptr<NxCopyPasteInformation> package = PreparedCopyPackage();
     NxNumericLiteral floatLiteral(/*isGlobal=*/0);
     floatLiteral.SetId(40);
     floatLiteral.SetName("3.5");
@@ -193,7 +184,7 @@ TEST_F(InstructionWalks, PastingMakesNewLiteralsOnlyForSingleLiteralKinds) {
 }
 
 TEST_F(InstructionWalks, PastingIntoAScopeWithoutLiteralListsReportsItAndKeepsTheOperand) {
-    std::unique_ptr<NxCopyPasteInformation> package = InstructionPackage();
+    std::unique_ptr<NxCopyPasteInformation> package = PreparedCopyPackage();
     NxNumericLiteral literal(/*isGlobal=*/0);
     literal.SetId(40);
     literal.SetName("1");

@@ -3,6 +3,7 @@
 // it onto the target strategy and re-points the pasted instructions.
 
 #include "PasteTestSupport.h"
+#include "fakes/NxPreparedCopyPackage.h"
 
 #include "core/NxNumericLiteral.h"
 #include "instructions/NxAction.h"
@@ -12,15 +13,6 @@
 
 namespace paste_test {
 namespace {
-
-std::unique_ptr<NxCopyPasteInformation> PreparedPackage() {
-    auto package = std::make_unique<NxCopyPasteInformation>();
-    package->m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
-    package->m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
-    package->m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
-    package->m_pItemLists = std::make_unique<NxItemListsManager>(2);
-    return package;
-}
 
 TEST(PasteEndToEnd, CopiedBlocksArePastedIntoAnotherStrategy) {
     PasteApp app;
@@ -62,7 +54,7 @@ TEST(PasteEndToEnd, CopiedBlocksArePastedIntoAnotherStrategy) {
         {DigitalInput(), 10}, {PidKinds(), 50}, {ErKinds(), 30}, {floatPointer, 61}};
     for (const auto& [mask, id] : operands)
         action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(mask, id, 1));
-    std::unique_ptr<NxCopyPasteInformation> copied = PreparedPackage();
+    std::unique_ptr<NxCopyPasteInformation> copied = PreparedCopyPackage();
     action->CollectReferencedItems(*copied->m_pItemLists, NxScopeChart, 1);
     copied->m_pInstructions->AddTail(std::move(action));
     NxArchive out;
@@ -92,7 +84,7 @@ TEST(PasteEndToEnd, CopiedBlocksArePastedIntoAnotherStrategy) {
         app.SetNextId(mask, next);
 
     // ---- Paste ----
-    std::unique_ptr<NxCopyPasteInformation> pasted = PreparedPackage();
+    std::unique_ptr<NxCopyPasteInformation> pasted = PreparedCopyPackage();
     NxArchive in(bytes);
     in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
     pasted->Serialize(in);

@@ -9,6 +9,7 @@
 #include "compiler/script/ScriptScanner.h"
 #include "compiler/script/ScriptTokens.h"
 #include "definitions/NxDefinitionLists.h"
+#include "fakes/NxKindMasks.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,6 @@ using namespace script_test;
 namespace {
 
 constexpr uint32_t kPointerBit = 0x80000000u;
-
-NxTypeMask KindMask(int word, uint32_t bit) {
-    uint32_t words[5] = {};
-    words[word] = bit;
-    return NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
-}
-
-// Every kind an operand allows, variables, tables and literals (fourth word) first.
-std::vector<NxTypeMask> KindsOf(const NxTypeMask& allowed) {
-    std::vector<NxTypeMask> kinds;
-    for (int word : {3, 0, 1, 2, 4}) {
-        for (int n = 0; n < 32; ++n) {
-            if (allowed.GetWord(word) & (1u << n))
-                kinds.push_back(KindMask(word, 1u << n));
-        }
-    }
-    return kinds;
-}
 
 class ScriptCatalogueTest : public ::testing::Test {
 protected:

@@ -1,0 +1,19 @@
+#pragma once
+// A clipboard package prepared as the copy and paste commands prepare one: empty instruction
+// and literal lists and the item lists of both scopes.
+
+#include "core/NxItemListsManager.h"
+#include "core/NxNumericLiteral.h"
+#include "instructions/NxCopyPasteInformation.h"
+#include "instructions/NxInstruction.h"
+
+#include <memory>
+
+inline std::unique_ptr<NxCopyPasteInformation> PreparedCopyPackage() {
+    auto package = std::make_unique<NxCopyPasteInformation>();
+    package->m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
+    package->m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
+    package->m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
+    package->m_pItemLists = std::make_unique<NxItemListsManager>(2);
+    return package;
+}
