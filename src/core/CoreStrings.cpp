@@ -78,6 +78,10 @@ const NxStringEntry kCoreStrings[] = {
     {2641, "Couldn't allocate memory for Item List in GetItemListFromDbDude(). "},
     {2642, "Call to AllocateItem() failed in GetItemListFromDbDude(). "},
 
+    // Control engine download files.
+    {2567, "Could not find the compiled strategy run file: "},
+    {2752, "Can't find download file:\n%s"},
+
     // Report header labels.
     {2766, "TITLE:    "},
     {2767, "STRATEGY: "},

@@ -4,6 +4,7 @@
 
 #include "definitions/NxAppDefinitions.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@ class NxDataDude;
 class NxFlowchartDocumentSeam;
 class NxInstruction;
 class NxStrategyDocumentSeam;
+class TagVault;
 
 class NxAppDatabase : public NxAppDefinitions {
 public:
@@ -18,6 +20,12 @@ public:
 
     // The application's one strategy database.
     NxDataDude& GetDataDude() { return *m_pDataDude; }
+    // The tag-database library (SQLite unless a test puts another in its place).
+    TagVault& GetTagVault() { return *m_pTagVault; }
+    void SetTagVault(std::unique_ptr<TagVault> library);
+    // The 33 per-kind words the tag database fills at open and is handed back at save.
+    using PerKindWords = std::array<int32_t, 33>;
+    PerKindWords& GetPerKindWords() { return m_PerKindWords; }
 
     // The start-up options "Do not search script blocks when adding items" and "Do not search
     // script blocks when renaming items" (0 or 1): when set, adding (renaming) an item leaves
@@ -56,6 +64,8 @@ protected:
 
 private:
     std::unique_ptr<NxDataDude> m_pDataDude;
+    std::unique_ptr<TagVault> m_pTagVault;
+    PerKindWords m_PerKindWords{};
     int32_t m_bDoNotSearchScriptsWhenAdding = 0;
     int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
 };

@@ -40,6 +40,8 @@ class NxLumenDefaults;
 class NxPainter;
 class NxScriptBlockReferences;
 class NxTextFileWriter;
+class NxArchive;
+class TagVault;
 
 enum NxScopeKind : int { NxScopeStrategy = 0, NxScopeChart = 1, NxScopeSubroutine = 2 };
 
@@ -276,6 +278,56 @@ public:
     int SendGraphicBackward(int id, int kind, int scopeId);
     int SendGraphicToBack(int id, int kind, int scopeId);
 
+    // ---- The tag database (NxDataDudeTagDatabase.cpp) ----
+    // One database file "<folder><title>.idb" per strategy, reached through the application's
+    // tag-database library. Results: 1 done, 0 failed.
+
+    // Opens the strategy's database and builds its items, control engines and public-access
+    // entries; the file's database word goes to databaseWord. A failed open closes the
+    // database again and leaves no strategy lists behind.
+    int OpenStrategyFile(NxLumenString path, int32_t* databaseWord, NxStrategyDocumentSeam* document);
+    // Creates the database with the strategy's first chart and saves it once.
+    int CreateDatabase(NxLumenString path, int32_t databaseWord, NxStrategyDocumentSeam* document);
+    // Writes the item tables, engines and public-access entries (with the flag a new save
+    // time) and commits. A failure leaves what was written uncommitted.
+    int SaveDatabase(int timeStamp);
+    // Writes the item tables, then has the library write the database under the new path.
+    int SaveDatabaseAs(NxLumenString path, int32_t databaseWord);
+    // Closes the database and drops the strategy's item lists; 1 also when none is open.
+    int CloseDatabase();
+    int SaveControlEngines(int commit);
+    int SavePublicAccess(int commit);
+    // 1 when every occupied channel slot of every I/O unit names a point standing on it.
+    int VerifyIoUnitPoints();
+    // The two short texts of the open database.
+    int ReadDatabaseTexts(NxLumenString& text1, NxLumenString& text2);
+    // Steps of open and save.
+    int LoadItemTables(int mode, NxStrategyDocumentSeam* document);
+    int GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize, NxStrategyDocumentSeam* document);
+    int SaveItemTables();
+    int SaveItemTable(const NxTypeMask& kind, size_t recordSize);
+    int ConvertOldIoUnits();
+    // The handle of the open tag database; -1 when none is open.
+    int32_t GetDatabaseHandle() const { return m_StrategyScope.secondWord; }
+
+    // A scope's lists in a chart (kind 1) or subroutine (2) document archive: the load adds
+    // the scope and reads its lists (always 1); the store writes them.
+    int LoadScopeFromArchive(NxLumenString scopeName, int kind, int id, NxFlowchartDocumentSeam* document,
+                             NxArchive& ar, int schema, NxLumenString versionText);
+    int StoreScopeToArchive(int kind, int id, NxArchive& ar);
+
+    // ---- Items by class (NxDataDudeItems.cpp) ----
+
+    // The item a tag-database record names by its type mask; 0 and null when the record names
+    // no kind that can be built.
+    int AllocateItem(const uint8_t* record, size_t recordSize, std::unique_ptr<NxLumenItem>& item);
+    // A new item of the class the kind selects, named, with the next id of its list in the
+    // scope, a blank description and the scope id as owning document; not yet in the
+    // database. 0 and null for a kind no class serves (literals included) and when the scope
+    // has no list for the kind.
+    int CreateItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask kind, NxLumenString name, int scopeKind,
+                   int scopeId);
+
     // ---- Workspace-tree handles ----
 
     int GetListTreeItem(NxTreeHandle& handle, NxTypeMask mask, int kind, int scopeId);
@@ -305,6 +357,10 @@ private:
                  int treeFlag, int kind, int scopeId, int scriptFlag);
     bool ScriptSearchWhenAdding() const;
     bool ScriptSearchWhenRenaming() const;
+    // Tag database: the strategy scope gets new empty lists; the lists go (close).
+    void ResetStrategyLists();
+    void DropStrategyLists();
+    int OpenFailed();
 
     mutable std::recursive_mutex m_Mutex;
     DD m_StrategyScope;

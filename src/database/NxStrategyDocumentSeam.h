@@ -4,10 +4,16 @@
 // the document class itself.
 
 #include "core/NxFileName.h"
+#include "database/TagVault.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
+class NxControllerList;
 class NxFlowchartDocumentSeam;
+class NxVintraController;
 class NxLumenDefaults;
 class NxStrategyTree;
 class NxSubroutineInfo;
@@ -49,4 +55,40 @@ public:
     virtual int GetMode() const = 0;
     // The strategy's flowchart defaults (kind 1); new charts and subroutines start from them.
     virtual const NxLumenDefaults& GetDefaults() const = 0;
+
+    // ---- What the tag database reads and fills (defaults: a document without them) ----
+
+    // The path of the strategy file.
+    virtual NxFileName GetStrategyPath() const { return {}; }
+    // ORs bits into the strategy's feature flags.
+    virtual void AddFeatureFlags(uint32_t) {}
+    // The control engines; null when the document has no list.
+    virtual NxControllerList* GetControllerList() { return nullptr; }
+    // The active control engine; null when there is none.
+    virtual const NxVintraController* GetActiveEngine() const { return nullptr; }
+    // Gives every port record of the strategy the kind its number stands for.
+    virtual void ResetPortKinds() {}
+    // Public access: whether the document has the list; its records (48 bytes each, in list
+    // order) appended to records, answering the count; the records read appended as new
+    // entries and numbered again when any was read.
+    virtual int HasPublicAccessRecords() const { return 0; }
+    virtual int StorePublicAccessRecords(std::vector<uint8_t>&) const { return 0; }
+    virtual void LoadPublicAccessRecords(std::span<const uint8_t>, int) {}
+    // The save time (local calendar time).
+    virtual TagVaultTime GetSaveTime() const { return {}; }
+    virtual void SetSaveTime(const TagVaultTime&) {}
+    // Set when the load skipped records whose names were taken; the document then regenerates
+    // the reference counts.
+    virtual void SetSkippedDuplicateNames(int) {}
+    // 1 for a strategy saved by one of the 7.2 pre-releases (its units need converting).
+    virtual int IsPreRelease72Strategy() const { return 0; }
+    // The end of a tag-database load: the units widened by it are forgotten.
+    virtual void ClearChannelRenumbering() {}
+    // Whether a close rewrites the chart table: the workspace view still exists and the user
+    // answered Yes to saving the changes.
+    virtual int RewritesChartsOnClose() const { return 0; }
+    // Makes an archive of the strategy of the kind (4 backup) for the file's version text.
+    virtual int ArchiveStrategy(int /*kind*/, const NxLumenString& /*versionText*/) { return 0; }
+    // Creates the strategy's first chart ("Powerup") in the strategy scope.
+    virtual int CreatePowerupChart(const NxFileName& /*path*/) { return 0; }
 };

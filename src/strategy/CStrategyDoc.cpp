@@ -3,6 +3,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "core/NxAppCore.h"
+#include "database/NxControllerList.h"
 #include "io/NxChannelRenumbering.h"
 #include "io/NxControllerPorts.h"
 #include "items/NxDeletedItemList.h"
@@ -12,7 +13,8 @@
 CStrategyDoc::CStrategyDoc()
     : m_pControllerPorts(std::make_unique<NxControllerPorts>()),
       m_pChannelRenumbering(std::make_unique<NxChannelRenumbering>()),
-      m_pDeletedItems(std::make_unique<NxDeletedItemList>()) {
+      m_pDeletedItems(std::make_unique<NxDeletedItemList>()),
+      m_pControllers(std::make_unique<NxControllerList>()) {
     // A new strategy starts from the program-wide defaults.
     if (NxAppCore* app = NxGetAppCore())
         m_Defaults = app->GetDefaults();

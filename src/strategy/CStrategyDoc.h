@@ -25,6 +25,7 @@
 
 class NxChannelRenumbering;
 struct NxCmdUI;
+class NxControllerList;
 class NxControllerPorts;
 class NxDebugDudeSeam;
 class NxDeletedItemList;
@@ -130,7 +131,7 @@ public:
     // legacy Vintra, 0x40 and 0x10000 controller redundancy.
     uint32_t GetFeatureFlags() const { return m_nFeatureFlags; }
     // ORs the bits in; a new bit marks the document modified.
-    void AddFeatureFlags(uint32_t bits) {
+    void AddFeatureFlags(uint32_t bits) override {
         if ((m_nFeatureFlags | bits) != m_nFeatureFlags)
             SetModifiedFlag(1);
         m_nFeatureFlags |= bits;
@@ -162,6 +163,34 @@ public:
     // a name.
     static NxLumenString RedundancyStateText(int state);
 
+    // ---- Tag database (CStrategyDocTagDatabase.cpp) ----
+
+    // The path of the strategy file.
+    NxFileName GetStrategyPath() const override { return m_strPathName; }
+    void SetStrategyPath(const NxFileName& path) { m_strPathName = path; }
+    // The version text of the program that last saved the strategy.
+    const NxLumenString& GetVersionText() const { return m_strVersionText; }
+    void SetVersionText(const NxLumenString& text) { m_strVersionText = text; }
+    // 1 for the pre-releases "A7.2a", "B7.2a" and "B7.2b".
+    int IsPreRelease72Strategy() const override;
+    // The database word: 0 for a new strategy, given to the tag database at create and
+    // save-as, read back at open.
+    int32_t GetDatabaseWord() const { return m_nDatabaseWord; }
+    void SetDatabaseWord(int32_t word) { m_nDatabaseWord = word; }
+    TagVaultTime GetSaveTime() const override { return m_SaveTime; }
+    void SetSaveTime(const TagVaultTime& time) override { m_SaveTime = time; }
+    // Set when a load skipped records with taken names (the reference counts are then
+    // regenerated).
+    int GetSkippedDuplicateNames() const { return m_bSkippedDuplicateNames; }
+    void SetSkippedDuplicateNames(int skipped) override { m_bSkippedDuplicateNames = skipped; }
+    // The control engines (always present).
+    NxControllerList* GetControllerList() override { return m_pControllers.get(); }
+    void ResetPortKinds() override;
+    int HasPublicAccessRecords() const override { return m_pPublicAccessList != nullptr; }
+    int StorePublicAccessRecords(std::vector<uint8_t>& records) const override;
+    void LoadPublicAccessRecords(std::span<const uint8_t> records, int count) override;
+    void ClearChannelRenumbering() override;
+
 protected:
     CStrategyDocChanges m_Changes;
     std::string m_strTitle;
@@ -175,4 +204,11 @@ protected:
     std::unique_ptr<NxChannelRenumbering> m_pChannelRenumbering;
     std::unique_ptr<NxDeletedItemList> m_pDeletedItems;
     std::unique_ptr<NxDebugDudeSeam> m_pDebugDude;
+    // Tag database
+    NxFileName m_strPathName;
+    NxLumenString m_strVersionText;
+    int32_t m_nDatabaseWord = 0;
+    TagVaultTime m_SaveTime;
+    int32_t m_bSkippedDuplicateNames = 0;
+    std::unique_ptr<NxControllerList> m_pControllers;
 };

@@ -94,6 +94,10 @@ public:
         return it == m_closedCharts.end() ? nullptr : it->second;
     }
     void UpdateAllViews() override { m_log.Add("update views"); }
+    int ArchiveStrategy(int kind, const NxLumenString& versionText) override {
+        m_log.Add("archive " + std::to_string(kind) + " " + versionText);
+        return 1;
+    }
 
     std::map<std::string, int> m_included;
     std::map<int, CChartDoc*> m_closedCharts; // what OpenChartById can open

@@ -1,0 +1,576 @@
+// The strategy database and its tag database: open, create, save, save as, close, the item,
+// control-engine and public-access tables, and a scope's lists in a document archive.
+
+#include "core/Faultbook.h"
+#include "core/MessageService.h"
+#include "core/NxRecordBytes.h"
+#include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxControllerList.h"
+#include "database/NxDataDude.h"
+#include "database/NxIoUnitLoadSeam.h"
+#include "database/NxItemKindTable.h"
+#include "database/NxStrategyDocumentSeam.h"
+#include "database/TagVault.h"
+#include "platform/archive/NxArchive.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/NxVersionText.h"
+#include "platform/text/NxFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <new>
+#include <vector>
+
+using namespace NxTypeMaskWords;
+
+namespace {
+
+constexpr int kStringNoEngineBuffer = 2640;
+constexpr int kStringNoItemBuffer = 2641;
+constexpr int kStringAllocateItemFailed = 2642;
+constexpr uint32_t kClearInitFeature = 0x20;
+constexpr int kBackupArchive = 4;
+
+// The per-user switch that gives every new strategy the ClearInit feature.
+constexpr const char* kClearInitSwitchKey = "Software\\Velkor";
+constexpr const char* kClearInitSwitchValue = "{5D2B9A61-3C47-4E0F-8B1A-7F6E2C9D4A10}";
+
+constexpr const char* kNewerVersionText =
+    "The strategy you're attempting to open was last saved with a newer version (%s)\nof the Zel Control "
+    "database than the one used by this version of Zel Control (%s).\n\nYou will need a newer version of "
+    "Zel Control to open this strategy.";
+constexpr const char* kDuplicateNamesText =
+    "These items were not loaded because an item of the same kind and name was loaded before them:\n";
+
+// The folder (UNC server, drive and directory, ending with a separator) and the title (the
+// file name without extension) of a strategy path, never cut.
+struct SplitPath {
+    explicit SplitPath(const NxLumenString& path) {
+        const NxFileName name(path);
+        folder = name.GetFolder();
+        title = name.GetFileName(/*withExtension=*/false);
+    }
+    NxLumenString folder;
+    NxLumenString title;
+};
+
+TagVault* Library() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? &app->GetTagVault() : nullptr;
+}
+
+NxStrategyDocumentSeam* StrategyDocument() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetStrategyDoc() : nullptr;
+}
+
+void ShowLibraryError(int16_t status, const char* extra = nullptr) {
+    FbShowErrorBox(static_cast<uint16_t>(status), 0, extra);
+}
+
+// A zeroed buffer of the size; false when it cannot be had.
+bool Allocate(std::vector<uint8_t>& buffer, size_t size) {
+    try {
+        buffer.assign(size, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// The six fields of a local time.
+TagVaultTime ToSaveTime(const QDateTime& when) {
+    const QDateTime local = when.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return TagVaultTime{date.month(), date.day(), date.year(), time.hour(), time.minute(), time.second()};
+}
+
+// The save time: the modification time of a new, uniquely named file in the strategy's folder
+// (the file system's clock), or the current time when none can be made there.
+TagVaultTime NewSaveTime(const NxLumenString& folder) {
+    const QString directory = folder.empty() ? QDir::currentPath() : NxFileName(folder).ToNativePath();
+    QTemporaryFile file(QDir(directory).filePath("zelsave-XXXXXX.tmp"));
+    if (file.open()) {
+        file.close();
+        const QDateTime modified = QFileInfo(file.fileName()).lastModified();
+        if (modified.isValid())
+            return ToSaveTime(modified);
+    }
+    return ToSaveTime(QDateTime::currentDateTime());
+}
+
+// The scope lists of a document archive, in order (the graphics come first).
+const NxTypeMask kChartScopeLayout[] = {NxTypeMask(0, 0, 0, kNumericLiterals, 0),
+                                        NxTypeMask(0, 0, 0, kStringLiterals, 0)};
+const NxTypeMask kSubroutineScopeLayout[] = {NxTypeMask(0, 0, kAllUnitsLow, 0, kAllUnitsHigh),
+                                             NxTypeMask(0, 0, 0, kNumericVariables, 0),
+                                             NxTypeMask(0, 0, 0, kNumericTables, 0),
+                                             NxTypeMask(0, 0, 0, kStringVariable, 0),
+                                             NxTypeMask(0, 0, 0, kCommunicationHandle, 0),
+                                             NxTypeMask(0, 0, 0, kStringTable, 0),
+                                             NxTypeMask(0xF0000000u, 0, 0, 0, 0),
+                                             NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
+                                             NxTypeMask(0, kPidLoops, 0, 0, 0),
+                                             NxTypeMask(0, kEventReactions, 0, 0, 0),
+                                             NxTypeMask(0, 0, 0, kNumericLiterals, 0),
+                                             NxTypeMask(0, 0, 0, kStringLiterals, 0),
+                                             NxTypeMask(0, kEventReactionGroup, 0, 0, 0),
+                                             NxTypeMask(0, kChart, 0, 0, 0),
+                                             NxTypeMask(0, 0, 0, kPointer, 0),
+                                             NxTypeMask(0, 0, 0, kPointerTable, 0),
+                                             NxTypeMask(0, kSerialChannel, 0, 0, 0)};
+constexpr size_t kSubroutineAnalogPoints = 7;
+constexpr size_t kSubroutineNumericVariables = 1;
+constexpr size_t kSubroutineSerialChannels = 16;
+
+} // namespace
+
+// ---- Strategy lists ----
+
+void NxDataDude::ResetStrategyLists() {
+    auto lock = Lock();
+    m_StrategyScope.id = -1;
+    m_StrategyScope.itemLists = std::make_unique<NxItemListsManager>(0);
+    m_StrategyScope.graphics.reset();
+}
+
+void NxDataDude::DropStrategyLists() {
+    auto lock = Lock();
+    m_StrategyScope.itemLists.reset();
+    m_StrategyScope.graphics.reset();
+}
+
+int NxDataDude::OpenFailed() {
+    if (TagVault* library = Library(); library && m_StrategyScope.secondWord != -1)
+        library->Close(m_StrategyScope.secondWord);
+    m_StrategyScope.secondWord = -1;
+    DropStrategyLists();
+    return 0;
+}
+
+// ---- Open ----
+
+int NxDataDude::OpenStrategyFile(NxLumenString path, int32_t* databaseWord,
+                                 NxStrategyDocumentSeam* document) {
+    TagVault* library = Library();
+    if (!library || !document)
+        return 0;
+    const SplitPath split(path);
+    m_StrategyScope.id = -1;
+
+    uint8_t info[TagVault::kOpenInfoSize] = {};
+    int32_t handle = -1;
+    const int16_t status = library->OpenDatabase(&handle, split.folder.c_str(), split.title.c_str(), 1, info,
+                                                 NxGetAppDatabase()->IsBatchMode());
+    if (status != TagVault::kOk) {
+        if (status == TagVault::kNewerVersion) {
+            const NxLumenString fileVersion =
+                NxRecordBytes::GetText(info, TagVault::kOpenVersionOffset,
+                                       TagVault::kOpenInfoSize - TagVault::kOpenVersionOffset - 1);
+            NxMessageBox(NxFormat(kNewerVersionText, fileVersion.c_str(), TagVault::BuiltForVersion),
+                         MB_OK | MB_ICONEXCLAMATION);
+        } else if (status != TagVault::kOpenRefused) {
+            ShowLibraryError(status);
+        }
+        return 0;
+    }
+    m_StrategyScope.secondWord = handle;
+    const NxLumenString fileVersion = NxRecordBytes::GetText(
+        info, TagVault::kOpenVersionOffset, TagVault::kOpenInfoSize - TagVault::kOpenVersionOffset - 1);
+    if (info[TagVault::kOpenMarkerOffset] == TagVault::kClearInitMarker)
+        document->AddFeatureFlags(kClearInitFeature);
+
+    ResetStrategyLists();
+
+    NxAppDatabase::PerKindWords& words = NxGetAppDatabase()->GetPerKindWords();
+    for (int k = 0; k < TagVault::kPerKindWordCount; ++k) {
+        if (const int16_t wordStatus = library->ReadPerKindWord(handle, k, &words[k])) {
+            ShowLibraryError(wordStatus);
+            return OpenFailed();
+        }
+    }
+
+    if (!LoadItemTables(0, document))
+        return OpenFailed();
+
+    int32_t word = 0;
+    if (const int16_t wordStatus = library->ReadDatabaseWord(handle, &word)) {
+        ShowLibraryError(wordStatus);
+        return OpenFailed();
+    }
+    if (databaseWord)
+        *databaseWord = word;
+    TagVaultTime saveTime;
+    if (const int16_t timeStatus = library->ReadSaveTime(handle, &saveTime)) {
+        ShowLibraryError(timeStatus);
+        return OpenFailed();
+    }
+    document->SetSaveTime(saveTime);
+
+    if (NxControllerList* engines = document->GetControllerList()) {
+        int32_t count = 0;
+        if (const int16_t countStatus = library->CountEngines(handle, &count)) {
+            ShowLibraryError(countStatus);
+            return OpenFailed();
+        }
+        if (count > 0) {
+            std::vector<uint8_t> buffer;
+            if (!Allocate(buffer, static_cast<size_t>(count) * TagVault::kEngineRecordSize)) {
+                NxMessageBox(kStringNoEngineBuffer, MB_OK);
+                return OpenFailed();
+            }
+            if (const int16_t readStatus = library->ReadEngines(handle, count, buffer.data())) {
+                ShowLibraryError(readStatus);
+                return OpenFailed();
+            }
+            for (int32_t e = 0; e < count; ++e)
+                engines->AddTail(NxVintraController::LoadFromDatabaseRecord(
+                    std::span<const uint8_t>(buffer).subspan(e * TagVault::kEngineRecordSize)));
+        }
+    }
+
+    if (document->HasPublicAccessRecords()) {
+        int32_t count = 0;
+        if (const int16_t countStatus = library->CountPublicAccess(handle, &count)) {
+            ShowLibraryError(countStatus);
+            return OpenFailed();
+        }
+        if (count > 0) {
+            std::vector<uint8_t> buffer;
+            if (!Allocate(buffer, static_cast<size_t>(count) * TagVault::kPublicAccessRecordSize)) {
+                NxMessageBox(kStringNoEngineBuffer, MB_OK);
+                return OpenFailed();
+            }
+            if (const int16_t readStatus = library->ReadPublicAccess(handle, count, buffer.data())) {
+                ShowLibraryError(readStatus);
+                return OpenFailed();
+            }
+            document->LoadPublicAccessRecords(buffer, count);
+        }
+    }
+
+    if (!NxGetAppDatabase()->IsBatchMode() && IsVersionOlder(fileVersion, TagVault::BuiltForVersion))
+        document->ArchiveStrategy(kBackupArchive, fileVersion);
+    return 1;
+}
+
+int NxDataDude::LoadItemTables(int mode, NxStrategyDocumentSeam* document) {
+    if (mode != 0)
+        return 0;
+    const auto& kinds = NxItemKindTable::Kinds();
+    for (int k = 0; k < NxItemKindTable::kCount; ++k) {
+        if (!GetItemListFromDbDude(kinds[k].mask, kinds[k].recordSize, document))
+            return 0;
+        if (k == NxItemKindTable::kSerialChannels && document && document->IsPreRelease72Strategy() &&
+            !ConvertOldIoUnits())
+            return 0;
+    }
+    // Every unit's module and channel tables brought up to date and written back.
+    if (const NxIoUnitLoadSeam* units = NxIoUnitLoadSeam::Get()) {
+        const NxTypeMask unitKinds = kinds[1].mask;
+        std::unique_ptr<NxLumenItem> unit;
+        GetFirstItem(unit, unitKinds, NxScopeStrategy, -1, /*typeTest=*/0);
+        while (unit) {
+            if (units->RebuildModuleSlots(*unit))
+                UpdateItem(*unit, document, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                           /*forceFlag=*/0);
+            GetItemAfter(unit, unit->GetId(), unitKinds, NxScopeStrategy, -1, /*typeTest=*/0);
+        }
+    }
+    if (document)
+        document->ClearChannelRenumbering();
+    return 1;
+}
+
+int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
+                                      NxStrategyDocumentSeam* document) {
+    TagVault* library = Library();
+    ItemList* list = m_StrategyScope.itemLists ? m_StrategyScope.itemLists->FindListForType(kind) : nullptr;
+    if (!library || !list)
+        return 0;
+    const int32_t handle = m_StrategyScope.secondWord;
+    int32_t count = 0;
+    // A count that fails counts as no records.
+    if (library->CountRecords(handle, kind, &count) != TagVault::kOk || count <= 0)
+        return 1;
+    std::vector<uint8_t> buffer;
+    if (!Allocate(buffer, static_cast<size_t>(count) * recordSize)) {
+        NxMessageBox(kStringNoItemBuffer, MB_OK);
+        return 0;
+    }
+    if (const int16_t status = library->ReadRecords(handle, kind, count, buffer.data())) {
+        char text[TagVault::kErrorTextSize] = {};
+        if (const int16_t precise = library->ReadLastError(handle, text))
+            ShowLibraryError(precise, text);
+        else
+            ShowLibraryError(status);
+        return 0;
+    }
+    auto lock = Lock();
+    int highestId = -1;
+    std::vector<NxLumenString> skipped;
+    for (int32_t r = 0; r < count; ++r) {
+        std::unique_ptr<NxLumenItem> item;
+        if (!AllocateItem(buffer.data() + static_cast<size_t>(r) * recordSize, recordSize, item)) {
+            NxMessageBox(kStringAllocateItemFailed, MB_OK);
+            return 0;
+        }
+        if (list->FindByName(item->GetNameRef())) {
+            skipped.push_back(item->GetName());
+            continue;
+        }
+        highestId = std::max(highestId, item->GetId());
+        list->Add(std::move(item));
+    }
+    list->SetNextId(std::max(highestId + 1, 1));
+    if (!skipped.empty()) {
+        if (document)
+            document->SetSkippedDuplicateNames(1);
+        NxLumenString names = kDuplicateNamesText;
+        for (const NxLumenString& name : skipped)
+            names += "\n" + name;
+        NxMessageBox(names, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return 1;
+}
+
+int NxDataDude::ConvertOldIoUnits() {
+    const NxIoUnitLoadSeam* units = NxIoUnitLoadSeam::Get();
+    return units ? units->ConvertOldIoUnits(*this) : 1;
+}
+
+int NxDataDude::VerifyIoUnitPoints() {
+    const NxIoUnitLoadSeam* units = NxIoUnitLoadSeam::Get();
+    return units ? units->VerifyIoUnitPoints(*this) : 1;
+}
+
+// ---- Create ----
+
+int NxDataDude::CreateDatabase(NxLumenString path, int32_t databaseWord, NxStrategyDocumentSeam* document) {
+    TagVault* library = Library();
+    if (!library || !document)
+        return 0;
+    const SplitPath split(path);
+    ResetStrategyLists();
+    document->CreatePowerupChart(NxFileName(path));
+    int32_t handle = -1;
+    if (library->CreateDatabase(&handle, split.folder.c_str(), split.title.c_str(), databaseWord) !=
+        TagVault::kOk) {
+        DropStrategyLists();
+        return 0;
+    }
+    m_StrategyScope.secondWord = handle;
+    if (NxGetAppDatabase()->GetSettings().GetDword(kClearInitSwitchKey, kClearInitSwitchValue, 0) == 1)
+        document->AddFeatureFlags(kClearInitFeature);
+    return SaveDatabase(1);
+}
+
+// ---- Save ----
+
+int NxDataDude::SaveDatabase(int timeStamp) {
+    TagVault* library = Library();
+    NxStrategyDocumentSeam* document = StrategyDocument();
+    if (!library || !document || m_StrategyScope.secondWord == -1)
+        return 0;
+    const SplitPath split(document->GetStrategyPath());
+    if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
+        return 0;
+    const int32_t handle = m_StrategyScope.secondWord;
+    if (timeStamp) {
+        const TagVaultTime saveTime = NewSaveTime(split.folder);
+        document->SetSaveTime(saveTime);
+        if (library->WriteSaveTime(handle, saveTime) != TagVault::kOk)
+            return 0;
+    }
+    library->FinishSave(handle);
+    return library->Commit(handle) == TagVault::kOk ? 1 : 0;
+}
+
+int NxDataDude::SaveItemTables() {
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    const int32_t handle = m_StrategyScope.secondWord;
+    std::vector<uint8_t> block(TagVault::kTableBlockEntries * TagVault::kTableBlockEntrySize, 0x55);
+    if (library->WriteTableBlock(handle, TagVault::kTableBlockEntries, block.data()) != TagVault::kOk)
+        return 0;
+    NxAppDatabase::PerKindWords& words = NxGetAppDatabase()->GetPerKindWords();
+    for (int k = 0; k < TagVault::kPerKindWordCount; ++k)
+        if (library->WritePerKindWord(handle, k, &words[k]) != TagVault::kOk)
+            return 0;
+    for (const NxItemKind& kind : NxItemKindTable::Kinds())
+        if (!SaveItemTable(kind.mask, kind.recordSize))
+            return 0;
+    return 1;
+}
+
+int NxDataDude::SaveItemTable(const NxTypeMask& kind, size_t recordSize) {
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    auto lock = Lock();
+    ItemList* list = m_StrategyScope.itemLists ? m_StrategyScope.itemLists->FindListForType(kind) : nullptr;
+    if (!list)
+        return 1;
+    const size_t count = list->GetCount();
+    std::vector<uint8_t> buffer;
+    if (!Allocate(buffer, count * recordSize))
+        return 0;
+    for (size_t i = 0; i < count; ++i)
+        list->GetAt(i)->ToRecord(std::span<uint8_t>(buffer).subspan(i * recordSize, recordSize));
+    return library->WriteRecords(m_StrategyScope.secondWord, kind, static_cast<int32_t>(count),
+                                 count ? buffer.data() : nullptr) == TagVault::kOk
+               ? 1
+               : 0;
+}
+
+int NxDataDude::SaveControlEngines(int commit) {
+    TagVault* library = Library();
+    NxStrategyDocumentSeam* document = StrategyDocument();
+    if (!library)
+        return 0;
+    NxControllerList* engines = document ? document->GetControllerList() : nullptr;
+    if (!engines)
+        return 1;
+    const size_t count = engines->GetCount();
+    std::vector<uint8_t> buffer;
+    if (!Allocate(buffer, count * TagVault::kEngineRecordSize))
+        return 0;
+    for (size_t e = 0; e < count; ++e)
+        engines->GetAt(e)->ToDatabaseRecord(
+            std::span<uint8_t>(buffer).subspan(e * TagVault::kEngineRecordSize));
+    const int32_t handle = m_StrategyScope.secondWord;
+    if (library->WriteEngines(handle, static_cast<int32_t>(count), count ? buffer.data() : nullptr) !=
+        TagVault::kOk)
+        return 0;
+    return !commit || library->Commit(handle) == TagVault::kOk ? 1 : 0;
+}
+
+int NxDataDude::SavePublicAccess(int commit) {
+    TagVault* library = Library();
+    NxStrategyDocumentSeam* document = StrategyDocument();
+    if (!library)
+        return 0;
+    if (!document || !document->HasPublicAccessRecords())
+        return 1;
+    std::vector<uint8_t> buffer;
+    const int count = document->StorePublicAccessRecords(buffer);
+    const int32_t handle = m_StrategyScope.secondWord;
+    if (library->WritePublicAccess(handle, count, count ? buffer.data() : nullptr) != TagVault::kOk)
+        return 0;
+    return !commit || library->Commit(handle) == TagVault::kOk ? 1 : 0;
+}
+
+int NxDataDude::SaveDatabaseAs(NxLumenString path, int32_t databaseWord) {
+    TagVault* library = Library();
+    if (!library || !SaveItemTables())
+        return 0;
+    const SplitPath split(path);
+    return library->SaveAsCopy(m_StrategyScope.secondWord, split.folder.c_str(), split.title.c_str(),
+                               databaseWord) == TagVault::kOk
+               ? 1
+               : 0;
+}
+
+// ---- Close and texts ----
+
+int NxDataDude::CloseDatabase() {
+    const int32_t handle = m_StrategyScope.secondWord;
+    if (handle == -1)
+        return 1;
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    NxStrategyDocumentSeam* document = StrategyDocument();
+    if (document && document->RewritesChartsOnClose()) {
+        const NxItemKind& charts = NxItemKindTable::Kinds()[0];
+        if (!SaveItemTable(charts.mask, charts.recordSize) || library->Commit(handle) != TagVault::kOk)
+            return 0;
+    }
+    if (library->Close(handle) != TagVault::kOk)
+        return 0;
+    DropStrategyLists();
+    m_StrategyScope.secondWord = -1;
+    return 1;
+}
+
+int NxDataDude::ReadDatabaseTexts(NxLumenString& text1, NxLumenString& text2) {
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    char first[TagVault::kShortTextSize] = {};
+    char second[TagVault::kShortTextSize] = {};
+    if (library->ReadTexts(m_StrategyScope.secondWord, first, second) != TagVault::kOk)
+        return 0;
+    text1 = NxLumenString(first, strnlen(first, sizeof first));
+    text2 = NxLumenString(second, strnlen(second, sizeof second));
+    return 1;
+}
+
+// ---- Scope archives ----
+
+int NxDataDude::LoadScopeFromArchive(NxLumenString, int kind, int id, NxFlowchartDocumentSeam*, NxArchive& ar,
+                                     int schema, NxLumenString versionText) {
+    DD* scope = nullptr;
+    {
+        auto lock = Lock();
+        DD record;
+        record.id = id;
+        record.graphics = std::make_unique<GraphicList>();
+        record.itemLists = std::make_unique<NxItemListsManager>(kind == NxScopeChart ? 1 : 2);
+        std::vector<DD>& scopes = kind == NxScopeChart ? m_ChartScopes : m_SubroutineScopes;
+        scopes.push_back(std::move(record));
+        scope = &scopes.back();
+    }
+    auto read = [&](const NxTypeMask& mask) {
+        if (ItemList* list = scope->itemLists->FindListForType(mask))
+            list->Serialize(ar);
+    };
+    scope->graphics->Serialize(ar);
+    if (kind == NxScopeChart) {
+        for (const NxTypeMask& mask : kChartScopeLayout)
+            read(mask);
+        return 1;
+    }
+    const bool serialAfterAnalog = versionText == "R10.1a" || versionText == "B10.1b";
+    for (size_t l = 0; l < std::size(kSubroutineScopeLayout); ++l) {
+        if (l == kSubroutineSerialChannels)
+            break;
+        read(kSubroutineScopeLayout[l]);
+        if (l == kSubroutineNumericVariables)
+            if (ItemList* list = scope->itemLists->FindListForType(kSubroutineScopeLayout[l]))
+                list->RemoveByName("Not Available");
+        if (l == kSubroutineAnalogPoints && serialAfterAnalog)
+            read(kSubroutineScopeLayout[kSubroutineSerialChannels]);
+    }
+    if (schema >= 6)
+        read(kSubroutineScopeLayout[kSubroutineSerialChannels]);
+    return 1;
+}
+
+int NxDataDude::StoreScopeToArchive(int kind, int id, NxArchive& ar) {
+    auto lock = Lock();
+    DD* scope = FindScope(kind == NxScopeChart ? NxScopeChart : NxScopeSubroutine, id);
+    if (!scope || !scope->itemLists || !scope->graphics)
+        return 0;
+    scope->graphics->Serialize(ar);
+    const auto write = [&](const NxTypeMask& mask) {
+        if (ItemList* list = scope->itemLists->FindListForType(mask))
+            list->Serialize(ar);
+    };
+    if (kind == NxScopeChart) {
+        for (const NxTypeMask& mask : kChartScopeLayout)
+            write(mask);
+    } else {
+        for (const NxTypeMask& mask : kSubroutineScopeLayout)
+            write(mask);
+    }
+    return 1;
+}

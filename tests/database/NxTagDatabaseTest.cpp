@@ -1,0 +1,431 @@
+// The strategy database's tag database: the calls it makes (recording fake), the statuses it
+// reports, how it loads, and the real library on files in a temporary folder.
+
+#include "DatabaseTestSupport.h"
+
+#include "core/Faultbook.h"
+#include "core/ScriptedMessageService.h"
+#include "database/NxControllerList.h"
+#include "database/NxItemKindTable.h"
+#include "database/TagVaultSqlite.h"
+#include "fakes/NxRecordingTagVault.h"
+#include "fakes/NxTestRowName.h"
+#include "io/NxDigitalPoint.h"
+#include "io/NxIoUnit.h"
+#include "items/NxIntegerVariable.h"
+#include "items/NxPointerVariable.h"
+#include "items/NxPublicAccessRepresentationList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+std::string Repeat(int times, const std::string& call) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += call + "\n";
+    return all;
+}
+
+std::string Joined(const std::vector<std::string>& calls) {
+    std::string all;
+    for (const std::string& call : calls)
+        all += call + "\n";
+    return all;
+}
+
+// One item of every kind the database builds, with the kind it is asked for.
+const NxTypeMask kOneOfEachKind[] = {
+    W1(0x100),   W2(0x1),   W2(0x8),   W2(0x10),   W0(0x40000000), W1(0x1),     W3(0x8),
+    W3(0x4000),  W3(0x10),  W3(0x20),  W3(0x2000), W3(0x40),       W3(0x40000), W3(0x100),
+    W3(0x10000), W3(0x200), W3(0x800), W1(0x4),    W1(0x8),        W1(0x80),    W3(0x1000)};
+
+using RecordMap = std::map<std::string, std::vector<uint8_t>>;
+
+// Names the items that are missing, added or changed, with the first byte that differs.
+std::string RecordDifferences(const RecordMap& actual, const RecordMap& expected) {
+    std::string differences;
+    for (const auto& [name, record] : expected) {
+        auto it = actual.find(name);
+        if (it == actual.end()) {
+            differences += name + " missing\n";
+            continue;
+        }
+        const auto mismatch =
+            std::mismatch(record.begin(), record.end(), it->second.begin(), it->second.end());
+        if (mismatch.first != record.end() || mismatch.second != it->second.end())
+            differences +=
+                name + " differs at byte " + std::to_string(mismatch.first - record.begin()) + "\n";
+    }
+    for (const auto& [name, record] : actual)
+        if (!expected.count(name))
+            differences += name + " added\n";
+    return differences;
+}
+
+class TagDatabaseTest : public DatabaseTest {
+protected:
+    TagDatabaseTest() {
+        messages = &app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        path = QDir(dir.path()).filePath("plant.zstr").toStdString();
+        folder = QDir(dir.path()).path().toStdString() + "/";
+        doc.SetStrategyPath(NxFileName(path));
+        doc.SetPublicAccessList(std::make_unique<NxPublicAccessRepresentationList>());
+    }
+
+    NxRecordingTagVault& UseFake() {
+        auto fake = std::make_unique<NxRecordingTagVault>();
+        NxRecordingTagVault& installed = *fake;
+        app.SetTagVault(std::move(fake));
+        return installed;
+    }
+
+    // An item of every kind (the pointer variable made directly), each added to the strategy.
+    void AddOneOfEachKind() {
+        int n = 0;
+        for (const NxTypeMask& kind : kOneOfEachKind) {
+            std::unique_ptr<NxLumenItem> item;
+            ASSERT_EQ(db.CreateItem(item, kind, "Item" + std::to_string(n++), NxScopeStrategy, -1), 1) << n;
+            item->SetDescription("described " + std::to_string(n));
+            // A unit's type follows its mask, as a unit read from a record has it.
+            if (auto* unit = dynamic_cast<NxIoUnit*>(item.get()))
+                unit->SetDefinitionId(kind.GetWord(2) | uint64_t{kind.GetWord(4)} << 32);
+            ASSERT_EQ(db.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+        }
+        NxPointerVariable pointer(-1, 0, -1, W3(0x8));
+        pointer.SetName("Pointer");
+        pointer.SetId(3);
+        pointer.SetTypeMask(W3(0x80000000u));
+        ASSERT_EQ(db.AddItem(pointer, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    }
+
+    // The record of every strategy item by name.
+    std::map<std::string, std::vector<uint8_t>> Records() {
+        std::map<std::string, std::vector<uint8_t>> records;
+        for (const NxItemKind& kind : NxItemKindTable::Kinds()) {
+            NxDataDude::ItemList* list =
+                db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kind.mask);
+            for (size_t i = 0; list && i < list->GetCount(); ++i) {
+                std::vector<uint8_t> record(kind.recordSize, 0);
+                list->GetAt(i)->ToRecord(record);
+                records[list->GetAt(i)->GetName()] = record;
+            }
+        }
+        return records;
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    std::string folder;
+    ScriptedMessageService* messages = nullptr;
+};
+
+// ---- The calls (recording fake) ----
+
+TEST_F(TagDatabaseTest, AnEmptyStrategyIsCreatedSavedOpenedAndClosedWithThePinnedCalls) {
+    NxRecordingTagVault& fake = UseFake();
+    std::string kinds15;
+    std::string kinds13;
+    for (const NxItemKind& kind : NxItemKindTable::Kinds()) {
+        kinds15 += "15 handle=7 kind=" + NxRecordingTagVault::KindText(kind.mask) + " count=0 null\n";
+        kinds13 += "13 handle=7 kind=" + NxRecordingTagVault::KindText(kind.mask) + "\n";
+    }
+    std::string wordsWritten;
+    std::string wordsRead;
+    for (int k = 0; k < 33; ++k) {
+        wordsWritten += "30 handle=7 index=" + std::to_string(k) + " word=0\n";
+        wordsRead += "29 handle=7 index=" + std::to_string(k) + "\n";
+    }
+    const std::string tables = "12 handle=7 count=33 bytes=1056 of55=1056\n" + wordsWritten + kinds15;
+    const std::string save = tables + "23 handle=7 count=0 null\n34 handle=7 count=0 null\n";
+
+    ASSERT_EQ(db.CreateDatabase(path, 5, &doc), 1);
+    EXPECT_EQ(Joined(fake.calls), "2 folder=" + folder + " title=plant word=5\n" + save +
+                                      "8 handle=7\n25 handle=7\n4 handle=7\n");
+    fake.calls.clear();
+    ASSERT_EQ(db.SaveDatabase(0), 1);
+    EXPECT_EQ(Joined(fake.calls), save + "25 handle=7\n4 handle=7\n");
+    fake.calls.clear();
+    ASSERT_EQ(db.SaveDatabaseAs(folder + "copy.zstr", 9), 1);
+    EXPECT_EQ(Joined(fake.calls), tables + "5 handle=7 folder=" + folder + " title=copy word=9\n");
+    fake.calls.clear();
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    EXPECT_EQ(Joined(fake.calls), "6 handle=7\n");
+    EXPECT_EQ(db.GetDatabaseHandle(), -1);
+    EXPECT_EQ(db.GetScopeItemLists(NxScopeStrategy, -1), nullptr);
+    fake.calls.clear();
+
+    int32_t word = 0;
+    ASSERT_EQ(db.OpenStrategyFile(path, &word, &doc), 1);
+    EXPECT_EQ(Joined(fake.calls), "31 folder=" + folder + " title=plant mode=1 batch=0\n" + wordsRead +
+                                      kinds13 + "10 handle=7\n7 handle=7\n21 handle=7\n32 handle=7\n");
+    EXPECT_EQ(word, 5);
+    EXPECT_TRUE(messages->Texts().empty());
+}
+
+TEST_F(TagDatabaseTest, AFullStrategyWritesEveryKindEngineAndEntry) {
+    NxRecordingTagVault& fake = UseFake();
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    AddOneOfEachKind();
+    doc.GetControllerList()->AddTail(std::make_unique<NxVintraController>("Engine", "10.0.0.5"));
+    doc.GetPublicAccessList()->AddTail(std::make_unique<NxPublicAccessRepresentation>());
+    app.GetPerKindWords()[32] = 77;
+    fake.calls.clear();
+
+    ASSERT_EQ(db.SaveDatabase(1), 1);
+    const std::map<std::string, int> expectedCounts = {{"charts", 2},
+                                                       {"I/O units", 3},
+                                                       {"digital points", 1},
+                                                       {"analog points", 1},
+                                                       {"serial channels", 0},
+                                                       {"numeric variables", 5},
+                                                       {"string variables", 1},
+                                                       {"communication handles", 1},
+                                                       {"numeric tables", 3},
+                                                       {"string tables", 1},
+                                                       {"PID loops", 1},
+                                                       {"event/reactions", 1},
+                                                       {"event/reaction groups", 1},
+                                                       {"pointer variables", 1},
+                                                       {"pointer tables", 1}};
+    const std::vector<std::string> written = fake.CallsOf(15);
+    ASSERT_EQ(written.size(), 15u);
+    for (int k = 0; k < NxItemKindTable::kCount; ++k) {
+        const NxItemKind& kind = NxItemKindTable::Kinds()[k];
+        const int count = expectedCounts.at(kind.name) - (k == 0 ? 1 : 0); // the fake makes no powerup chart
+        EXPECT_EQ(written[k], "15 handle=7 kind=" + NxRecordingTagVault::KindText(kind.mask) +
+                                  " count=" + std::to_string(count) + (count ? "" : " null"))
+            << kind.name;
+    }
+    EXPECT_EQ(fake.CallsOf(23), std::vector<std::string>{"23 handle=7 count=1"});
+    EXPECT_EQ(fake.CallsOf(34), std::vector<std::string>{"34 handle=7 count=1"});
+    EXPECT_EQ(fake.CallsOf(30).back(), "30 handle=7 index=32 word=77");
+    // Save time, then operation 25, then the commit, last.
+    const std::vector<std::string> tail(fake.calls.end() - 3, fake.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"8 handle=7", "25 handle=7", "4 handle=7"}));
+}
+
+// ---- Statuses ----
+
+struct OpenStatusRow {
+    const char* what;
+    int16_t status;
+    const char* fileVersion;
+    std::string expectedMessage;
+};
+void PrintTo(const OpenStatusRow& row, std::ostream* os) {
+    *os << row.what;
+}
+
+std::string StatusText(int16_t status) {
+    char text[200];
+    FbErrorText(static_cast<uint16_t>(status), text, sizeof text, 0);
+    return text;
+}
+
+class OpenStatusTest : public TagDatabaseTest, public ::testing::WithParamInterface<OpenStatusRow> {};
+
+TEST_P(OpenStatusTest, AFailedOpenReportsAsTheStatusAsksAndLeavesNothingOpen) {
+    const OpenStatusRow& row = GetParam();
+    NxRecordingTagVault& fake = UseFake();
+    fake.failures[31] = row.status;
+    std::strcpy(reinterpret_cast<char*>(fake.info + TagVault::kOpenVersionOffset), row.fileVersion);
+    int32_t word = -3;
+    EXPECT_EQ(db.OpenStrategyFile(path, &word, &doc), 0);
+    EXPECT_EQ(Joined(messages->Texts()), row.expectedMessage);
+    EXPECT_EQ(word, -3);
+    EXPECT_EQ(db.GetDatabaseHandle(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, OpenStatusTest,
+    ::testing::Values(
+        OpenStatusRow{
+            "newer_version", -429, "R10.6a",
+            "The strategy you're attempting to open was last saved with a newer version (R10.6a)\nof the "
+            "Zel Control database than the one used by this version of Zel Control (R10.5b).\n\nYou "
+            "will need a newer version of Zel Control to open this strategy.\n"},
+        OpenStatusRow{"refused_silently", -445, "R10.5b", ""},
+        OpenStatusRow{"missing_file_error_box", -440, "", StatusText(-440) + "\n"}),
+    NxTestRowName());
+
+TEST_F(TagDatabaseTest, AFailedReadShowsTheLibrarysPreciseErrorAndItsText) {
+    NxRecordingTagVault& fake = UseFake();
+    const NxTypeMask integers = W3(0x6038);
+    fake.counts[NxRecordingTagVault::KindText(integers)] = 1;
+    fake.failures[14] = -442;
+    fake.lastError = -441;
+    fake.lastErrorText = "file is not a database";
+    EXPECT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 0);
+    EXPECT_EQ(Joined(messages->Texts()), StatusText(-441) + "\n\nfile is not a database\n");
+    EXPECT_EQ(db.GetScopeItemLists(NxScopeStrategy, -1), nullptr) << "a failed open leaves no lists";
+    EXPECT_EQ(fake.CallsOf(6).size(), 1u) << "a failed open closes the database";
+
+    messages->Clear();
+    fake.lastError = 0;
+    EXPECT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 0);
+    EXPECT_EQ(Joined(messages->Texts()), StatusText(-442) + "\n");
+}
+
+TEST_F(TagDatabaseTest, OlderFilesGetABackupArchiveButNotInBatchMode) {
+    NxRecordingTagVault& fake = UseFake();
+    std::strcpy(reinterpret_cast<char*>(fake.info + TagVault::kOpenVersionOffset), "R10.4a");
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_EQ(log.calls.back(), "archive 4 R10.4a");
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    log.calls.clear();
+    app.SetBatchMode(1);
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(fake.CallsOf(31).back(), "31 folder=" + folder + " title=plant mode=1 batch=1");
+}
+
+TEST_F(TagDatabaseTest, TheMarkerOfTheOpenInformationSetsFeatureFlag0x20) {
+    NxRecordingTagVault& fake = UseFake();
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_EQ(doc.GetFeatureFlags() & 0x20u, 0u);
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    fake.info[TagVault::kOpenMarkerOffset] = '{';
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_EQ(doc.GetFeatureFlags() & 0x20u, 0x20u);
+}
+
+// ---- Loading ----
+
+TEST_F(TagDatabaseTest, LoadingSetsTheNextIdsSkipsTakenNamesAndNamesThem) {
+    NxRecordingTagVault& fake = UseFake();
+    const NxTypeMask numeric = W3(0x6038);
+    std::vector<uint8_t> records;
+    for (auto [name, id] :
+         std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 4}, {"C", 9}, {"A", 12}}) {
+        NxIntegerVariable variable(1);
+        variable.SetName(name);
+        variable.SetId(id);
+        records.resize(records.size() + NxIntegerVariable::kRecordSize);
+        variable.ToRecord(std::span<uint8_t>(records).last(NxIntegerVariable::kRecordSize));
+    }
+    fake.records[NxRecordingTagVault::KindText(numeric)] = records;
+    fake.counts[NxRecordingTagVault::KindText(numeric)] = 4;
+
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_EQ(Names(numeric), (std::vector<std::string>{"A", "B", "C"}));
+    NxItemListsManager* lists = db.GetScopeItemLists(NxScopeStrategy, -1);
+    EXPECT_EQ(lists->FindListForType(numeric)->GetNextId(), 10) << "the skipped record's id does not count";
+    EXPECT_EQ(lists->FindListForType(W3(0x40))->GetNextId(),
+              NxItemListsManager(0).FindListForType(W3(0x40))->GetNextId())
+        << "a kind without records keeps its initial next id";
+    EXPECT_EQ(doc.GetSkippedDuplicateNames(), 1);
+    ASSERT_EQ(messages->Count(), 1u);
+    EXPECT_NE(messages->Last().text.find("\nA"), std::string::npos) << messages->Last().text;
+}
+
+TEST_F(TagDatabaseTest, ARecordNoClassServesStopsTheLoadWithMessage2642) {
+    NxRecordingTagVault& fake = UseFake();
+    const NxTypeMask numeric = W3(0x6038);
+    fake.records[NxRecordingTagVault::KindText(numeric)] = std::vector<uint8_t>(266, 0); // mask all zero
+    fake.counts[NxRecordingTagVault::KindText(numeric)] = 1;
+    EXPECT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 0);
+    EXPECT_EQ(messages->Texts(),
+              std::vector<std::string>{"Call to AllocateItem() failed in GetItemListFromDbDude(). "});
+    EXPECT_EQ(db.GetDatabaseHandle(), -1);
+}
+
+// ---- The real library ----
+
+TEST_F(TagDatabaseTest, TheRealLibraryKeepsEveryRecordEngineEntryAndWord) {
+    ASSERT_EQ(db.CreateDatabase(path, 1234, &doc), 1);
+    AddOneOfEachKind();
+    auto engine = std::make_unique<NxVintraController>("Engine", "10.0.0.5");
+    engine->GetBeforeRunFiles().AddTail(std::make_unique<NxFileName>("C:\\run\\before.txt"));
+    engine->m_arrnPortValue5[32] = 1;
+    doc.GetControllerList()->AddTail(std::move(engine));
+    auto entry = std::make_unique<NxPublicAccessRepresentation>();
+    entry->m_nRepresentationNumber = 3;
+    entry->m_IdOfOwner = 17;
+    doc.GetPublicAccessList()->AddTail(std::move(entry));
+    for (int k = 0; k < 33; ++k)
+        app.GetPerKindWords()[k] = 3 * k + 1;
+    ASSERT_EQ(db.SaveDatabase(1), 1);
+    const auto records = Records();
+    const TagVaultTime saved = doc.GetSaveTime();
+    std::vector<uint8_t> engineRecord(NxVintraController::kRecordSize);
+    doc.GetControllerList()->GetAt(0)->ToDatabaseRecord(engineRecord);
+    std::vector<uint8_t> entries;
+    doc.StorePublicAccessRecords(entries);
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("plant.idb")));
+
+    app.GetPerKindWords().fill(0);
+    doc.GetControllerList()->DeleteAll();
+    doc.SetPublicAccessList(std::make_unique<NxPublicAccessRepresentationList>());
+    doc.SetSaveTime({});
+    int32_t word = 0;
+    ASSERT_EQ(db.OpenStrategyFile(path, &word, &doc), 1);
+    EXPECT_EQ(word, 1234);
+    EXPECT_EQ(RecordDifferences(Records(), records), "");
+    EXPECT_EQ(records.size(), std::size(kOneOfEachKind) + 1);
+    const TagVaultTime read = doc.GetSaveTime();
+    EXPECT_EQ(std::tie(read.year, read.month, read.day, read.hour, read.minute, read.second),
+              std::tie(saved.year, saved.month, saved.day, saved.hour, saved.minute, saved.second));
+    EXPECT_GE(saved.year, 2024);
+    for (int k = 0; k < 33; ++k)
+        EXPECT_EQ(app.GetPerKindWords()[k], 3 * k + 1) << k;
+    ASSERT_EQ(doc.GetControllerList()->GetCount(), 1u);
+    std::vector<uint8_t> engineRead(NxVintraController::kRecordSize);
+    doc.GetControllerList()->GetAt(0)->ToDatabaseRecord(engineRead);
+    EXPECT_EQ(engineRead, engineRecord);
+    std::vector<uint8_t> entriesRead;
+    doc.StorePublicAccessRecords(entriesRead);
+    EXPECT_EQ(entriesRead, entries);
+    EXPECT_TRUE(messages->Texts().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plant.idb"}) << "no temporary file stays";
+}
+
+TEST_F(TagDatabaseTest, TheRealLibraryRefusesAFileOfANewerVersion) {
+    TagVault::OverrideVersionTextForTesting(NxLumenString("R10.6a"));
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    TagVault::OverrideVersionTextForTesting(std::nullopt);
+    EXPECT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 0);
+    ASSERT_EQ(messages->Count(), 1u);
+    EXPECT_NE(messages->Last().text.find("newer version (R10.6a)"), std::string::npos);
+    EXPECT_NE(messages->Last().text.find("(R10.5b)"), std::string::npos);
+}
+
+// The SQLite library with one write failing.
+class FailingTagVault : public TagVaultSqlite {
+public:
+    int16_t WriteRecords(int32_t handle, const NxTypeMask& kind, int32_t count,
+                         const uint8_t* buffer) override {
+        if (failKind == kind)
+            return kSqlFailed;
+        return TagVaultSqlite::WriteRecords(handle, kind, count, buffer);
+    }
+    NxTypeMask failKind;
+};
+
+TEST_F(TagDatabaseTest, ASaveFailingHalfWayLeavesTheCommittedFileAsItWas) {
+    auto library = std::make_unique<FailingTagVault>();
+    FailingTagVault& failing = *library;
+    app.SetTagVault(std::move(library));
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    AddOneOfEachKind();
+    ASSERT_EQ(db.SaveDatabase(1), 1);
+    const auto committed = Records();
+
+    std::unique_ptr<NxLumenItem> item;
+    ASSERT_EQ(db.CreateItem(item, W3(0x8), "Later", NxScopeStrategy, -1), 1);
+    ASSERT_EQ(db.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    failing.failKind = W3(0x40); // string variables, after the numeric variables were written
+    EXPECT_EQ(db.SaveDatabase(1), 0);
+    ASSERT_EQ(db.CloseDatabase(), 1);
+
+    failing.failKind = NxTypeMask();
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+    EXPECT_EQ(RecordDifferences(Records(), committed), "");
+}
+
+} // namespace
