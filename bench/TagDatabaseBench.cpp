@@ -33,12 +33,12 @@ constexpr int kUnits = 200;
 
 // The kinds new items are made of (the I/O units apart).
 const NxTypeMask kKinds[] = {
-    NxTypeMask(0, 0x100, 0, 0, 0),       NxTypeMask(0x40000000, 0, 0, 0, 0), NxTypeMask(0, 0x1, 0, 0, 0),
-    NxTypeMask(0, 0, 0, 0x8, 0),         NxTypeMask(0, 0, 0, 0x4000, 0),     NxTypeMask(0, 0, 0, 0x10, 0),
-    NxTypeMask(0, 0, 0, 0x20, 0),        NxTypeMask(0, 0, 0, 0x40, 0),       NxTypeMask(0, 0, 0, 0x40000, 0),
-    NxTypeMask(0, 0, 0, 0x100, 0),       NxTypeMask(0, 0, 0, 0x10000, 0),    NxTypeMask(0, 0, 0, 0x200, 0),
-    NxTypeMask(0, 0, 0, 0x800, 0),       NxTypeMask(0, 0x4, 0, 0, 0),        NxTypeMask(0, 0x8, 0, 0, 0),
-    NxTypeMask(0, 0x80, 0, 0, 0),        NxTypeMask(0, 0, 0, 0x1000, 0)};
+    NxTypeMask(0, 0x100, 0, 0, 0), NxTypeMask(0x40000000, 0, 0, 0, 0), NxTypeMask(0, 0x1, 0, 0, 0),
+    NxTypeMask(0, 0, 0, 0x8, 0),   NxTypeMask(0, 0, 0, 0x4000, 0),     NxTypeMask(0, 0, 0, 0x10, 0),
+    NxTypeMask(0, 0, 0, 0x20, 0),  NxTypeMask(0, 0, 0, 0x40, 0),       NxTypeMask(0, 0, 0, 0x40000, 0),
+    NxTypeMask(0, 0, 0, 0x100, 0), NxTypeMask(0, 0, 0, 0x10000, 0),    NxTypeMask(0, 0, 0, 0x200, 0),
+    NxTypeMask(0, 0, 0, 0x800, 0), NxTypeMask(0, 0x4, 0, 0, 0),        NxTypeMask(0, 0x8, 0, 0, 0),
+    NxTypeMask(0, 0x80, 0, 0, 0),  NxTypeMask(0, 0, 0, 0x1000, 0)};
 const NxTypeMask kUnitKinds[] = {NxTypeMask(0, 0, 0x1, 0, 0), NxTypeMask(0, 0, 0x8, 0, 0),
                                  NxTypeMask(0, 0, 0x10, 0, 0)};
 
