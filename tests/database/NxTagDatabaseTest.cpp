@@ -208,6 +208,28 @@ TEST_F(TagDatabaseTest, AFullStrategyWritesEveryKindEngineAndEntry) {
     EXPECT_EQ(tail, (std::vector<std::string>{"8 handle=7", "25 handle=7", "4 handle=7"}));
 }
 
+TEST_F(TagDatabaseTest, EnginesAndEntriesAreWrittenAloneWithOrWithoutACommit) {
+    NxRecordingTagVault& fake = UseFake();
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    doc.GetControllerList()->AddTail(std::make_unique<NxVintraController>("Engine", "10.0.0.5"));
+    fake.calls.clear();
+    ASSERT_EQ(db.SaveControlEngines(1), 1);
+    ASSERT_EQ(db.SavePublicAccess(0), 1);
+    EXPECT_EQ(Joined(fake.calls), "23 handle=7 count=1\n4 handle=7\n34 handle=7 count=0 null\n");
+    NxLumenString first;
+    NxLumenString second;
+    ASSERT_EQ(db.ReadDatabaseTexts(first, second), 1);
+    EXPECT_EQ(first + "/" + second, "first/second");
+}
+
+TEST_F(TagDatabaseTest, FoldersAndTitlesAreNeverCut) {
+    NxRecordingTagVault& fake = UseFake();
+    const std::string longFolder = "/" + std::string(300, 'f') + "/";
+    const std::string longTitle = std::string(80, 't');
+    ASSERT_EQ(db.CreateDatabase(longFolder + longTitle + ".zstr", 0, &doc), 1);
+    EXPECT_EQ(fake.calls.front(), "2 folder=" + longFolder + " title=" + longTitle + " word=0");
+}
+
 // ---- Statuses ----
 
 struct OpenStatusRow {
