@@ -17,6 +17,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class NxFileName;
@@ -68,8 +70,26 @@ public:
     // application's lifetime.
     NxInstructionEmitEnvironment& GetInstructionEmitEnvironment() { return *m_pEmitEnvironment; }
 
+    // ---- Help and number display (NxLumenAppHelp.cpp) ----
+
+    // The help command that opens one topic.
+    static constexpr unsigned kHelpContext = 1;
+    // Opens help: the command with its data (a topic for kHelpContext). Until the help viewer
+    // exists the request goes to the handler set with SetHelpHandler, if any.
+    void WinHelp(uint32_t data, unsigned command);
+    void SetHelpHandler(std::function<void(uint32_t data, unsigned command)> handler) {
+        m_helpHandler = std::move(handler);
+    }
+
+    // The number display format flags that dialogs copy when they open: 0x1 integers in
+    // hexadecimal, 0x2 strings as hexadecimal bytes, 0x4 integers in binary.
+    uint32_t GetDisplayFormat() const { return m_nDisplayFormat; }
+    void SetDisplayFormat(uint32_t flags) { m_nDisplayFormat = flags; }
+
 private:
     std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
+    std::function<void(uint32_t, unsigned)> m_helpHandler;
+    uint32_t m_nDisplayFormat = 0;
 };
 
 // The one application object, or null while none exists.

@@ -3,16 +3,21 @@
 // control engine, with a box that stops the asking ("Debugger Prompt For Start or Stop").
 // The modal run answers 1 (go on) or 2 (do not).
 
-#include <QDialog>
+#include "ui/controls/NxLumenDialog.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
+#include <memory>
 
-class NxDlgDebugPrompt : public QDialog {
+namespace Ui {
+class NxDlgDebugPrompt;
+}
+
+class NxDlgDebugPrompt : public NxLumenDialog {
 public:
+    static constexpr int kTemplateId = 9153;
+
     // start 1: the prompt before starting the strategy; 0: before stopping it.
     NxDlgDebugPrompt(int start, QWidget* parent = nullptr);
+    ~NxDlgDebugPrompt() override;
 
     // Esc declines.
     void reject() override;
@@ -21,8 +26,5 @@ private:
     // Turns the prompt off when "Don't ask me this again" is checked, then ends with the result.
     void Finish(int result);
 
-    QLabel* m_pQuestion;
-    QCheckBox* m_pDontAsk;
-    QPushButton* m_pConfirm;
-    QPushButton* m_pDecline;
+    std::unique_ptr<Ui::NxDlgDebugPrompt> m_ui;
 };

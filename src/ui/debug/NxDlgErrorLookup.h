@@ -3,31 +3,30 @@
 // into its text. The code is read as a 32-bit integer (decimal, or hexadecimal with "0x");
 // its low 16 bits are the status.
 
-#include <QDialog>
+#include "ui/controls/NxLumenDialog.h"
+
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
 
-class NxDlgErrorLookup : public QDialog {
+namespace Ui {
+class NxDlgErrorLookup;
+}
+
+class NxDlgErrorLookup : public NxLumenDialog {
 public:
+    static constexpr int kTemplateId = 9101;
+
     explicit NxDlgErrorLookup(QWidget* parent = nullptr);
+    ~NxDlgErrorLookup() override;
 
     // "Get Error": shows the code's text, or a balloon at the code when it is not a 32-bit
     // integer.
     void OnGetError();
-    // The message of the last balloon shown at the code (empty when none).
+    // The message of the balloon shown at the code by the last "Get Error" (empty when none).
     const QString& GetBalloonText() const { return m_strBalloon; }
 
 private:
-    // Reads the code as the integer entry check does; false after showing why it cannot.
-    bool ReadErrorCode(int32_t* code);
-    void ShowBalloon(const QString& text);
-
-    QLineEdit* m_pCode;
-    QPushButton* m_pGetError;
-    QLabel* m_pDescription;
-    QPushButton* m_pClose;
+    std::unique_ptr<Ui::NxDlgErrorLookup> m_ui;
     QString m_strBalloon;
 };

@@ -1,0 +1,136 @@
+#include "ui/controls/NxLumenDialog.h"
+
+#include "application/NxLumenApp.h"
+#include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxResourceIcons.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace {
+
+constexpr int kTitleIconIds[] = {960, 961, 962, 963, 973, 974, 975, 976};
+
+} // namespace
+
+NxLumenDialog::NxLumenDialog(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
+    if (const NxLumenApp* app = NxGetApp())
+        m_nDisplayFormat = app->GetDisplayFormat();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { OnApplicationFocusChanged(now); });
+}
+
+NxLumenDialog::~NxLumenDialog() = default;
+
+void NxLumenDialog::showEvent(QShowEvent* event) {
+    if (!m_bInitDone) {
+        m_bInitDone = true;
+        // Every Help button of the dialog's button boxes asks for the dialog's help.
+        for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
+            connect(box, &QDialogButtonBox::helpRequested, this, [this] { OnCommandHelp(); });
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void NxLumenDialog::OnInitDialog() {
+    UpdateData(false);
+    if (!m_bIconsLoaded) {
+        setWindowIcon(NxResourceIcon(128));
+        m_nTitleIconId = 128;
+    }
+    m_rectInitial = ScreenRect();
+}
+
+void NxLumenDialog::OnOK() {
+    if (UpdateData(true))
+        QDialog::accept();
+}
+
+void NxLumenDialog::done(int result) {
+    if (!m_bDestroyed) {
+        m_bDestroyed = true;
+        OnDestroy();
+    }
+    QDialog::done(result);
+}
+
+bool NxLumenDialog::UpdateData(bool saveAndValidate) {
+    NxDataExchange dx;
+    dx.m_pDlgWnd = this;
+    dx.m_bSaveAndValidate = saveAndValidate;
+    DoDataExchange(dx);
+    return !dx.m_bFailed;
+}
+
+int NxLumenDialog::OnCommandHelp() {
+    const int topic = GetHelpTopicId();
+    if (topic == 0)
+        return 0;
+    if (NxLumenApp* app = NxGetApp())
+        app->WinHelp(static_cast<uint32_t>(topic), NxLumenApp::kHelpContext);
+    return 1;
+}
+
+void NxLumenDialog::OnHelpRequest(QWidget*) {
+    OnCommandHelp();
+}
+
+void NxLumenDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelpRequest(focusWidget());
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NxLumenDialog::OnApplicationFocusChanged(QWidget* now) {
+    // The control is the nearest widget with an id at or above the focus widget (the line edit
+    // of a combo box belongs to the combo box).
+    for (QWidget* widget = now; widget && widget != this; widget = widget->parentWidget()) {
+        const int id = ControlIdOf(widget);
+        if (id == 0)
+            continue;
+        if (!isAncestorOf(widget) || id == m_nFocusControlId)
+            return;
+        m_nFocusControlId = id;
+        OnFocusControlChanged(id);
+        return;
+    }
+}
+
+void NxLumenDialog::DisableLockedControls() {
+    for (int id : m_LockedControls)
+        if (QWidget* control = FindControl(this, id))
+            control->setEnabled(false);
+}
+
+void NxLumenDialog::AnimateTitleIcon() {
+    m_bIconsLoaded = true;
+    if (m_nTitleIconIndex < 0 || m_nTitleIconIndex > 7)
+        m_nTitleIconIndex = 0;
+    m_nTitleIconId = kTitleIconIds[m_nTitleIconIndex];
+    setWindowIcon(NxResourceIcon(m_nTitleIconId));
+    ++m_nTitleIconIndex;
+}
+
+void NxLumenDialog::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool NxLumenDialog::IsControlKeyDown() const {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+int NxLumenDialog::CaptionHeight() const {
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
+QRect NxLumenDialog::ScreenRect() const {
+    if (isWindow())
+        return geometry();
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}

@@ -1,0 +1,287 @@
+#include "ui/controls/NxLumenDialog.h"
+
+#include "DialogTestSupport.h"
+#include "platform/system/NxRegistryValues.h"
+#include "platform/text/NxFormat.h"
+#include "ui/controls/NxFindControl.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kPlace = "Test Dialog";
+constexpr const char* kColumns = "Test Dialog List";
+
+// A dialog that remembers its place as the program's dialogs do; Ctrl is held when the test says.
+class PlacedDialog : public NxLumenDialog {
+public:
+    explicit PlacedDialog(bool cascade = false, QWidget* parent = nullptr)
+        : NxLumenDialog(200, parent), m_bCascade(cascade) {
+        resize(300, 200);
+    }
+    void OnInitDialog() override {
+        NxLumenDialog::OnInitDialog();
+        RestoreWindowPosition(kPlace, m_bCascade);
+    }
+    void OnDestroy() override { SaveWindowPosition(kPlace); }
+    bool IsControlKeyDown() const override { return m_bCtrl; }
+
+    bool m_bCtrl = false;
+    bool m_bCascade;
+};
+
+// Two fields, a button that takes no focus, a list and OK, Cancel and Help.
+class FieldsDialog : public NxLumenDialog {
+public:
+    FieldsDialog() : NxLumenDialog(201, nullptr) {
+        setWindowTitle("Fields");
+        auto* layout = new QVBoxLayout(this);
+        for (int id : {1001, 1002}) {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(id == 1001 ? "nameEdit" : "valueEdit");
+            edit->setProperty(kControlIdProperty, id);
+            layout->addWidget(edit);
+        }
+        auto* button = new QPushButton("Refresh", this);
+        button->setObjectName("refreshButton");
+        button->setProperty(kControlIdProperty, 1003);
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        m_list = new QTreeWidget(this);
+        m_list->setObjectName("itemList");
+        m_list->setProperty(kControlIdProperty, 1004);
+        layout->addWidget(m_list);
+        auto* buttons = new QDialogButtonBox(
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+        buttons->setObjectName("dialogButtons");
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    int GetHelpTopicId() const override { return m_nTopic; }
+    void OnFocusControlChanged(int id) override { m_focusMoves.push_back(id); }
+
+    void SetColumns(int count, int width) {
+        m_list->setColumnCount(count);
+        for (int column = 0; column < count; ++column)
+            m_list->header()->resizeSection(column, width + column);
+    }
+    std::vector<int> Widths() const {
+        std::vector<int> widths;
+        for (int column = 0; column < m_list->header()->count(); ++column)
+            widths.push_back(m_list->header()->sectionSize(column));
+        return widths;
+    }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(FindControl(this, id)); }
+
+    int m_nTopic = 0;
+    std::vector<int> m_focusMoves;
+    QTreeWidget* m_list;
+};
+
+class NxLumenDialogTest : public DialogTest {
+protected:
+    std::string Stored(const char* name) {
+        std::string text;
+        GetRegistryString(settings(), NxLumenDialog::kDialogsKey, name, &text);
+        return text;
+    }
+    void Store(const char* name, const std::string& text) {
+        WriteRegistryString(settings(), NxLumenDialog::kDialogsKey, name, text);
+    }
+    static QRect Place(const QWidget& dialog) { return dialog.geometry(); }
+};
+
+TEST_F(NxLumenDialogTest, OpensAtTheRememberedPlaceAndSavesWhereItWasLeft) {
+    Store(kPlace, "100,80,400,280");
+    PlacedDialog dialog;
+    dialog.show();
+    EXPECT_EQ(Place(dialog), QRect(100, 80, 300, 200));
+    WriteSnapshot(&dialog, "NxLumenDialog-place");
+    dialog.setGeometry(120, 90, 300, 200);
+    dialog.reject();
+    EXPECT_EQ(Stored(kPlace), "120,90,420,290");
+}
+
+TEST_F(NxLumenDialogTest, CtrlHeldOpensAtTheDefaultPlaceAndTheCloseOverwrites) {
+    Store(kPlace, "100,80,400,280");
+    PlacedDialog dialog;
+    dialog.m_bCtrl = true;
+    dialog.show();
+    EXPECT_NE(Place(dialog).topLeft(), QPoint(100, 80));
+    EXPECT_EQ(Stored(kPlace), "100,80,400,280");
+    const QRect place = Place(dialog);
+    dialog.reject();
+    EXPECT_EQ(Stored(kPlace), NxFormat("%d,%d,%d,%d", place.left(), place.top(), place.left() + place.width(),
+                                       place.top() + place.height()));
+}
+
+TEST_F(NxLumenDialogTest, APlaceOnNoScreenCentresAndIsKeptUntilTheDialogMoves) {
+    Store(kPlace, "5000,4000,5300,4200");
+    {
+        PlacedDialog dialog;
+        dialog.show();
+        EXPECT_TRUE(dialog.WasRecentred());
+        EXPECT_EQ(Place(dialog).center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        dialog.reject();
+    }
+    EXPECT_EQ(Stored(kPlace), "5000,4000,5300,4200");
+    PlacedDialog moved;
+    moved.show();
+    const QRect place = Place(moved).translated(1, 0);
+    moved.setGeometry(place);
+    moved.reject();
+    EXPECT_EQ(Stored(kPlace), NxFormat("%d,%d,%d,%d", place.left(), place.top(), place.left() + place.width(),
+                                       place.top() + place.height()));
+}
+
+TEST_F(NxLumenDialogTest, AFixedSizeDialogMovesButKeepsItsSize) {
+    Store(kPlace, "50,60,450,460");
+    PlacedDialog dialog;
+    dialog.setFixedSize(220, 120);
+    dialog.show();
+    EXPECT_EQ(Place(dialog), QRect(50, 60, 220, 120));
+}
+
+TEST_F(NxLumenDialogTest, InspectionWindowsCascadeAndStartAgainAtTheTopNearTheBottom) {
+    Store(kPlace, "100,50,400,250");
+    std::vector<std::unique_ptr<PlacedDialog>> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(std::make_unique<PlacedDialog>(/*cascade=*/true));
+        windows.back()->show();
+    }
+    const int caption =
+        windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0].get());
+    const int d = static_cast<int>(caption * 2.5);
+    EXPECT_EQ(Place(*windows[0]).top(), 50);
+    EXPECT_EQ(Place(*windows[1]).top(), 50 + d);
+    EXPECT_EQ(Place(*windows[2]).top(), 50 + 2 * d);
+    EXPECT_EQ(Place(*windows[2]).left(), 100);
+    EXPECT_EQ(Stored(kPlace), NxFormat("100,%d,400,%d", 50 + 3 * d, 250 + 3 * d));
+
+    // The next place would bring the top within two caption heights of the bottom.
+    const int height = QGuiApplication::primaryScreen()->availableGeometry().height();
+    const int top = height - 2 * caption - d + 1;
+    Store(kPlace, NxFormat("100,%d,400,%d", top, top + 200));
+    PlacedDialog low(/*cascade=*/true);
+    low.show();
+    EXPECT_EQ(Place(low).top(), top);
+    EXPECT_EQ(Stored(kPlace), "0,0,300,200");
+}
+
+TEST_F(NxLumenDialogTest, ColumnWidthsKeepWholeFieldsAndIgnoreWhatDoesNotMatch) {
+    FieldsDialog dialog;
+    dialog.SetColumns(3, 50);
+    ASSERT_TRUE(dialog.SaveListColumnWidths(1004, kColumns, 0));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadRegistryBytes(settings(), NxLumenDialog::kDialogsKey, kColumns, &bytes));
+    EXPECT_GE(bytes.size(), 50u);
+    EXPECT_EQ(Stored(kColumns), "50,51,52");
+
+    // Twenty columns of three digits: twelve whole fields fit the 50 bytes.
+    dialog.SetColumns(20, 100);
+    ASSERT_TRUE(dialog.SaveListColumnWidths(1004, kColumns, 2));
+    EXPECT_EQ(Stored(kColumns), "100,101,102,103,104,105,106,107,108,109,110,111");
+
+    struct Case {
+        const char* name;
+        const char* stored;
+        int columns;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"fewer widths than columns", "10,20", 4, {10, 20, 32, 33}},
+        {"more widths than columns", "10,20,30,40,50", 3, {10, 20, 30}},
+        {"a field without digits is 0", "10,x,30", 3, {10, 0, 30}},
+        {"trailing text after the digits", "15px,25", 2, {15, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.SetColumns(c.columns, 30);
+        Store(kColumns, c.stored);
+        EXPECT_TRUE(dialog.RestoreListColumnWidths(1004, kColumns, 1));
+        EXPECT_EQ(dialog.Widths(), c.widths);
+    }
+
+    // An unknown list kind or control touches nothing.
+    Store(kColumns, "7");
+    EXPECT_FALSE(dialog.SaveListColumnWidths(1004, kColumns, 4));
+    EXPECT_FALSE(dialog.SaveListColumnWidths(1001, kColumns, 0));
+    EXPECT_FALSE(dialog.RestoreListColumnWidths(9999, kColumns, 0));
+    EXPECT_EQ(Stored(kColumns), "7");
+}
+
+TEST_F(NxLumenDialogTest, F1TheHelpButtonAndTheHelpCommandOpenTheTopic) {
+    FieldsDialog dialog;
+    dialog.m_nTopic = 4711;
+    dialog.show();
+    dialog.Edit(1001)->setFocus();
+    SendKey(dialog.Edit(1001), Qt::Key_F1);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(dialog.OnCommandHelp(), 1);
+    using Help = std::pair<uint32_t, unsigned>;
+    EXPECT_EQ(m_help, (std::vector<Help>{{4711, 1}, {4711, 1}, {4711, 1}}));
+    WriteSnapshot(&dialog, "NxLumenDialog-fields");
+
+    m_help.clear();
+    dialog.m_nTopic = 0;
+    SendKey(dialog.Edit(1001), Qt::Key_F1);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(dialog.OnCommandHelp(), 0);
+    EXPECT_TRUE(m_help.empty());
+}
+
+TEST_F(NxLumenDialogTest, FocusMovesNotifyOncePerMove) {
+    FieldsDialog dialog;
+    ASSERT_TRUE(ShowActive(&dialog));
+    dialog.Edit(1001)->setFocus();
+    dialog.Edit(1002)->setFocus();
+    dialog.Edit(1002)->setFocus();
+    dialog.Edit(1001)->setFocus();
+    // A button that takes no focus leaves the focus where it was.
+    SendClick(FindControl(&dialog, 1003));
+    EXPECT_EQ(dialog.m_focusMoves, (std::vector<int>{1001, 1002, 1001}));
+    EXPECT_EQ(dialog.GetFocusControlId(), 1001);
+}
+
+TEST_F(NxLumenDialogTest, CaptionIconTurnsThroughEightFramesAndLockedControlsAreDisabled) {
+    FieldsDialog dialog;
+    EXPECT_EQ(dialog.GetTitleIconId(), 0);
+    dialog.show();
+    EXPECT_EQ(dialog.GetTitleIconId(), 128);
+    std::vector<int> shown;
+    for (int i = 0; i < 9; ++i) {
+        dialog.AnimateTitleIcon();
+        shown.push_back(dialog.GetTitleIconId());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{960, 961, 962, 963, 973, 974, 975, 976, 960}));
+
+    dialog.m_LockedControls = {1002, 9999};
+    dialog.DisableLockedControls();
+    EXPECT_TRUE(dialog.Edit(1001)->isEnabled());
+    EXPECT_FALSE(dialog.Edit(1002)->isEnabled());
+    EXPECT_TRUE(FindControl(&dialog, 1003)->isEnabled());
+}
+
+TEST_F(NxLumenDialogTest, NewDialogCopiesTheDisplayFormatAndStartsWithEmptyFields) {
+    m_app.SetDisplayFormat(0x5);
+    PlacedDialog dialog;
+    EXPECT_EQ(dialog.m_nDisplayFormat, 0x5u);
+    EXPECT_EQ(dialog.m_nInspectScope, -1);
+    EXPECT_EQ(dialog.m_nInspectParamIndex, -1);
+    EXPECT_EQ(dialog.m_nInspectedItemId, -1);
+    EXPECT_EQ(dialog.m_bWantsValues.load(), 1);
+    EXPECT_EQ(dialog.GetFocusControlId(), -1);
+}
+
+} // namespace
