@@ -161,13 +161,14 @@ void ShowBalloonTextId(QWidget* control, int stringId, NxBalloonIcon icon) {
 }
 
 QWidget* CurrentBalloon() {
-    return Current().data();
+    // A balloon that closed is gone, also before its window is deleted.
+    return Current() && Current()->isVisible() ? Current().data() : nullptr;
 }
 
 std::string GetBalloonTitle() {
-    return Current() ? Current()->m_strTitle : std::string();
+    return CurrentBalloon() ? Current()->m_strTitle : std::string();
 }
 
 std::string GetBalloonMessage() {
-    return Current() ? Current()->m_strMessage : std::string();
+    return CurrentBalloon() ? Current()->m_strMessage : std::string();
 }

@@ -15,6 +15,7 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "debugger/engine/NxInspectDialogSeam.h"
 
 #include <QDialog>
 #include <QRect>
@@ -33,7 +34,7 @@ struct NxDataExchange {
     bool m_bFailed = false;          // a field did not read; the rest of the exchange is skipped
 };
 
-class NxLumenDialog : public QDialog {
+class NxLumenDialog : public QDialog, public NxInspectDialogSeam {
 public:
     // The key of the remembered places and column widths.
     static constexpr const char* kDialogsKey = "Software\\Velkor\\Zel Control\\Dialogs";
@@ -44,6 +45,10 @@ public:
     ~NxLumenDialog() override;
 
     int GetTemplateId() const { return m_nTemplateId; }
+
+    // ---- What the debugger engine asks of an inspection dialog ----
+    QObject* GetWindow() override { return this; }
+    int GetInspectedItemId() const override { return m_nInspectedItemId; }
 
     // ---- What the dialog works on (read by the debugger's inspection poll) ----
     NxTypeMask m_InspectMask;
@@ -61,8 +66,7 @@ public:
     int32_t m_nInspectedItemId = -1;
     // Controls disabled by DisableLockedControls (filled in Online mode).
     std::vector<int> m_LockedControls;
-    // The live flag: 1 while the dialog wants the next values of the debugger.
-    std::atomic<int32_t> m_bWantsValues{1};
+    // The live flag is the seam's m_bWantsValues: 1 while the dialog wants the debugger's next values.
     // 0x1 integers in hexadecimal, 0x2 strings as hexadecimal bytes, 0x4 integers in binary.
     uint32_t m_nDisplayFormat = 0;
 

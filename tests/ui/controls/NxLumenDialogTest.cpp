@@ -60,6 +60,9 @@ public:
         m_list = new QTreeWidget(this);
         m_list->setObjectName("itemList");
         m_list->setProperty(kControlIdProperty, 1004);
+        // Every width as stored: no least width, no stretched last column.
+        m_list->header()->setMinimumSectionSize(0);
+        m_list->header()->setStretchLastSection(false);
         layout->addWidget(m_list);
         auto* buttons = new QDialogButtonBox(
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
@@ -282,6 +285,11 @@ TEST_F(NxLumenDialogTest, NewDialogCopiesTheDisplayFormatAndStartsWithEmptyField
     EXPECT_EQ(dialog.m_nInspectedItemId, -1);
     EXPECT_EQ(dialog.m_bWantsValues.load(), 1);
     EXPECT_EQ(dialog.GetFocusControlId(), -1);
+    // What the debugger engine sees of it.
+    NxInspectDialogSeam& seam = dialog;
+    EXPECT_EQ(seam.GetWindow(), &dialog);
+    dialog.m_nInspectedItemId = 17;
+    EXPECT_EQ(seam.GetInspectedItemId(), 17);
 }
 
 } // namespace
