@@ -1,6 +1,7 @@
 #include "ui/controls/NxLumenPropertySheet.h"
 
 #include "DialogTestSupport.h"
+#include "platform/strings/NxStrings.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxThemeHelper.h"
@@ -16,6 +17,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Tab captions of the test's pages.
+const NxStringEntry kPageCaptions[] = {{990101, "General"}, {990102, "Debugger"}, {990103, "Advanced"}};
+NX_REGISTER_STRINGS(kPageCaptions)
 
 class TopicPage : public NxLumenPropertyPage {
 public:
@@ -43,15 +48,15 @@ class NxLumenPropertySheetTest : public DialogTest {};
 
 TEST_F(NxLumenPropertySheetTest, HelpFollowsTheTabInFrontAndNoApplyButtonShows) {
     NxLumenPropertySheet sheet("Options", nullptr, 1);
-    auto* general = new TopicPage(57344, 101, 1001);
-    auto* debugger = new TopicPage(61712, 202, 1011);
-    auto* silent = new TopicPage(61713, 0, 1021);
+    auto* general = new TopicPage(990101, 101, 1001);
+    auto* debugger = new TopicPage(990102, 202, 1011);
+    auto* silent = new TopicPage(990103, 0, 1021);
     sheet.AddPage(general);
     sheet.AddPage(debugger);
     sheet.AddPage(silent);
     sheet.show();
     EXPECT_EQ(sheet.GetActivePage(), debugger);
-    EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(0), "Zel Control");
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(0), "General");
     WriteSnapshot(&sheet, "NxLumenPropertySheet");
 
     QDialogButtonBox* buttons = sheet.GetButtonBox();
@@ -83,7 +88,7 @@ TEST_F(NxLumenPropertySheetTest, PagesExchangeTheirFieldsAndOkStaysOnABadOne) {
     NxLumenPropertySheet sheet("Options", nullptr);
     class LevelPage : public TopicPage {
     public:
-        LevelPage() : TopicPage(57344, 0, 1001) {}
+        LevelPage() : TopicPage(990101, 0, 1001) {}
         void DoDataExchange(NxDataExchange& dx) override { DDX_TextInt(dx, 1001, m_nLevel); }
         int32_t m_nLevel = 3;
     };
