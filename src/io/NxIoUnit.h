@@ -34,8 +34,11 @@
 #include <string>
 #include <vector>
 
+class NxAnalogModuleDefinition;
 class NxDigitalModuleDefinition;
 class NxIoModuleDefinition;
+class NxSerialModuleDefinition;
+class NxTLMModuleDefinition;
 class NxIoUnitAddressDefinition;
 class NxRichTextDocument;
 
@@ -306,6 +309,27 @@ public:
     // to (i / 4) x 32 + i % 4, and every point moved is written back with its new channel. 0
     // (nothing done) for any other unit.
     int ConvertTo512Channels();
+
+    // ---- Automatic creation of a module's points (NxIoUnitAutoCreate.cpp) ----
+
+    // Creates a point or serial channel on every channel of the module at the position (its
+    // slot already filled), named by the format: %1 the channel kind ("di", "do", "ai", "ao",
+    // "ser"), %2 the unit's name, %3 the module ("%02d"), %4 the channel in the module ("%02d"),
+    // %5 the new id. A name that is not valid, used in the strategy or reserved is skipped and
+    // counted; one message names the conflicts at the end. Each item is added to the strategy
+    // database, attached to this unit and the unit written back. 0 without a database or open
+    // strategy document or when an id cannot be drawn (items made before stay); otherwise 1, also
+    // when the slot is of no point kind and nothing was made.
+    int AutoCreatePoints(int module, const std::string& nameFormat);
+    // The definitions of a module slot for a channel in the module: the kind text by the slot's
+    // mask (left as it was for other kinds) and, by the unit's family and the slot's kind, one of
+    // the definitions (the others left as they were). An analog input definition whose channel
+    // mask lacks the channel gives way to the first following definition of the same module
+    // number that has it.
+    void GetSlotDefinitions(const NxIoSlot& slot, int channelInModule, std::string& kindText,
+                            const NxDigitalModuleDefinition*& digital,
+                            const NxAnalogModuleDefinition*& analog, const NxSerialModuleDefinition*& serial,
+                            const NxTLMModuleDefinition*& newer) const;
 
     // Opens the points dialog of the unit: with -1 the I/O unit list, else the module and point
     // tree of a module-based unit or the older points dialog.

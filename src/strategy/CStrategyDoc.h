@@ -14,6 +14,7 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenDefaults.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "database/NxVintraController.h"
 #include "io/NxIoDocumentSeam.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
@@ -125,6 +126,13 @@ public:
     // 0: the position may be used. Nothing asks the user yet, so every position may.
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
 
+    // ---- Control engines (CStrategyDocControllers.cpp) ----
+
+    // The strategy's active control engine, or null when none is configured.
+    NxVintraController* GetActiveController() override;
+    // Makes the engine the active one (the document keeps it); null for none.
+    void SetActiveController(std::unique_ptr<NxVintraController> controller);
+
     // ---- Options the compilers read ----
 
     // The feature-flag word: 0x1 QA asserts, 0x2 legacy Ethernet I/O, 0x4 legacy HDD, 0x8
@@ -211,4 +219,5 @@ protected:
     TagVaultTime m_SaveTime;
     int32_t m_bSkippedDuplicateNames = 0;
     std::unique_ptr<NxControllerList> m_pControllers;
+    std::unique_ptr<NxVintraController> m_pActiveController;
 };

@@ -31,6 +31,7 @@
 #include "items/NxPointerTable.h"
 #include "items/NxPointerVariable.h"
 #include "items/NxPublicAccessRepresentation.h"
+#include "items/NxSerialChannel.h"
 #include "items/NxStreamVariable.h"
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
@@ -194,6 +195,7 @@ void ReadRecords(const uint8_t* data, size_t size) {
         Kind<NxEventReaction>(),
         Kind<NxEventReactionGroup>(),
         Kind<NxPidLoop>(),
+        Kind<NxSerialChannel>(),
         Kind<NxChart>(),
         Kind<NxAnalogPoint>(),
         Kind<NxDigitalPoint>(),

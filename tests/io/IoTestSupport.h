@@ -74,7 +74,7 @@ public:
 class ScriptedIoHooks : public IoUiHooks {
 public:
     struct Call {
-        std::string editor; // "digital", "analog", "configure io", "module points", "points"
+        std::string editor; // "digital", "analog", "configure io", "module points", "points", "serial"
         int addMode = 0;
         int unitId = 0;
         int channel = 0;
@@ -104,6 +104,18 @@ public:
         return 1;
     }
 
+    // The serial channel editor: logged as "serial" with the module definition id as option; on
+    // OK reports m_resultId and the module m_moduleCode.
+    int RunEditSerialChannelDialog(int addMode, int unitId, int channel, int channelId,
+                                   const NxTypeMask& moduleMask, int moduleDefinitionId, int& resultId,
+                                   int& moduleCode) override {
+        const int answer =
+            Answer("serial", addMode, unitId, channel, channelId, moduleMask, moduleDefinitionId, resultId);
+        if (answer == 1)
+            moduleCode = m_moduleCode;
+        return answer;
+    }
+
     // The unit editor: on OK hands back a copy of m_workingUnit.
     int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
                             std::unique_ptr<NxIoUnit>& workingUnit) override {
@@ -130,6 +142,7 @@ public:
     std::unique_ptr<NxIoUnit> m_workingUnit;
     int m_answer = 2;             // Cancel
     int m_resultId = -1;          // the id the editor reports
+    int m_moduleCode = -1;        // the module the serial channel editor reports
     std::function<void()> m_onOk; // what the editor stores before it answers OK
 
 private:

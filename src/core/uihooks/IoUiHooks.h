@@ -57,6 +57,18 @@ public:
         return 2;
     }
 
+    // The serial channel editor (NxDlgEditSerialChannel), modal. addMode 1 makes a new channel on
+    // the unit's channel position (channelId -1), 0 edits the channel with channelId; the module
+    // slot's mask and definition id preselect the module. On OK (1) the editor has stored the
+    // channel, resultId holds its id and moduleCode the module definition chosen. The default
+    // answers Cancel (2).
+    virtual int RunEditSerialChannelDialog(int /*addMode*/, int /*unitId*/, int /*channel*/,
+                                           int /*channelId*/, const NxTypeMask& /*moduleMask*/,
+                                           int /*moduleDefinitionId*/, int& /*resultId*/,
+                                           int& /*moduleCode*/) {
+        return 2;
+    }
+
     // The modeless inspection windows; each owns itself. Null when none was opened.
     // The I/O unit window (NxDlgUnitDisplay) with a type mask and an option word.
     virtual void* OpenUnitDisplay(NxIoUnit& /*unit*/, const NxTypeMask& /*mask*/, int /*option*/) {

@@ -1,0 +1,209 @@
+#pragma once
+// The client of the I/O units' memory map: a 32-bit address space of configuration and I/O data
+// read and written in blocks by request and response packets laid out as IEEE 1394 asynchronous
+// transactions (big-endian on the wire). A unit is reached over the network (a TCP or UDP
+// socket), over a local serial port (each packet in an addressed envelope with a CRC-16), or
+// through a controller (tunnel commands written into the controller's own memory map over the
+// network).
+//
+// One caller, one thread: every operation runs on the calling thread and each wait is bounded
+// by the client's time-outs. Results: 1 success, else one of the codes below, or a positive
+// system error number passed through (socket, port).
+
+#include "platform/serial/NxSerialPort.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace NxMemMapResult {
+enum : int {
+    Success = 1,
+    NotWriteResponse = -1,
+    TimedOut = -2,
+    NoSocketLibrary = -3,
+    NotConnected = -4, // host not resolved, socket not created or not made non-blocking
+    Connecting = -7,
+    OutOfMemory = -8,
+    NotOpen = -9,
+    BadCount = -11,
+    BadIndex = -12,
+    NotSentWhole = -14,
+    UnexpectedWait = -15,
+    ConnectionClosed = -16,
+    WrongLength = -17,
+    UnexpectedReceive = -18,
+    NotReadResponse = -19,
+    WrongLabel = -20,
+    BadPortNumber = -22,
+    CrcMismatch = -24,
+    SerialIncomplete = -25,
+    ResponseCodeBase = 0xE000, // + the unit's non-zero response code
+};
+}
+
+// One record of the 20-byte record area (0xF3020000).
+struct NxMemMapRecord20 {
+    uint16_t value = 0;     // bytes 0-1
+    uint8_t head[8] = {};   // bytes 0-7 as they are
+    uint32_t words[3] = {}; // bytes 8, 12, 16
+};
+
+class NxMemMapClient {
+public:
+    // ---- Packet layout ----
+    static constexpr size_t kHeaderSize = 16;
+    static constexpr size_t kWriteResponseSize = 12;
+    static constexpr uint8_t kBlockReadRequest = 5;
+    static constexpr uint8_t kBlockWriteRequest = 1;
+    static constexpr uint8_t kBlockReadResponse = 7;
+    static constexpr uint8_t kWriteResponse = 2;
+    static constexpr uint16_t kNetworkChunk = 1024;
+    static constexpr uint16_t kTunnelPiece = 996;
+    // The reply of a serial read is gathered in this many bytes: 5 envelope, 16 header, data.
+    static constexpr size_t kSerialReplyBuffer = 1048;
+    static constexpr uint16_t kMaxSerialRead = kSerialReplyBuffer - 5 - kHeaderSize; // 1027
+
+    // ---- Addresses the client itself uses ----
+    static constexpr uint32_t kClearCheckAddress = 0xF0300004u;
+    static constexpr uint32_t kClearAddress = 0xF0380000u;
+
+    enum Transport : int32_t { network = 0, serial = 1, throughController = 2 };
+
+    NxMemMapClient();
+    ~NxMemMapClient();
+    NxMemMapClient(const NxMemMapClient&) = delete;
+    NxMemMapClient& operator=(const NxMemMapClient&) = delete;
+
+    // ---- Opening and closing ----
+
+    // Starts a connection (socket type 1 TCP, 2 UDP); 1 means only that it is under way: poll
+    // CheckOpen. With clearOnOpen the clear step runs once the connection is ready.
+    int OpenNetwork(const std::string& host, int port, uint32_t openTimeoutMs, int clearOnOpen,
+                    int socketType);
+    int OpenNetworkStream(const std::string& host, int port, uint32_t openTimeoutMs, int clearOnOpen);
+    // Port numbers 0 to 255 ("COMn", the device named by the settings); the unit's address on
+    // its serial line.
+    int OpenSerial(int portNumber, uint8_t unitAddress, int baudRate, uint32_t openTimeoutMs,
+                   int clearOnOpen);
+    // Connects to the controller (waiting for it, the clear step included), then talks to the
+    // unit on the controller's serial port through the tunnel.
+    int OpenThroughController(const std::string& host, int port, int controllerPort, uint8_t unitAddress,
+                              int baudRate, uint8_t tunnelOption, uint32_t openTimeoutMs, int clearOnOpen,
+                              int socketType);
+    // 1 ready, -7 still connecting, -2 the open time-out passed (the socket is closed).
+    int CheckOpen();
+    int Close();
+    int SetTimeout(uint32_t ms);
+
+    // ---- Blocks ----
+
+    int ReadBlock(uint32_t address, uint16_t length, uint8_t* destination);
+    int WriteBlock(uint32_t address, uint16_t length, const uint8_t* source);
+
+    // ---- Typed values (big-endian in the map) ----
+
+    int ReadQuadlet(uint32_t address, uint32_t& value);
+    int WriteQuadlet(uint32_t address, uint32_t value);
+    int ReadFloat(uint32_t address, float& value);
+    int WriteFloat(uint32_t address, float value);
+    // count 1 to 16383 (-11 otherwise); a read fills the values only on success.
+    int ReadQuadlets(uint32_t address, int count, uint32_t* values);
+    int WriteQuadlets(uint32_t address, int count, const uint32_t* values);
+    int ReadFloats(uint32_t address, int count, float* values);
+    int WriteFloats(uint32_t address, int count, const float* values);
+    int ReadTwoQuadlets(uint32_t address, uint32_t values[2]);
+    int WriteTwoQuadlets(uint32_t address, const uint32_t values[2]);
+    int Read64Quadlets(uint32_t address, uint32_t values[64]);
+    int Write64Quadlets(uint32_t address, const uint32_t values[64]);
+
+    // ---- Scratch pad ----
+
+    static constexpr int kScratchPadSize = 10240;
+    static constexpr int kScratchPadFirstBank = 1024;
+    static constexpr int kTextRecordSize = 130;
+    static constexpr int kMaxTextRecords = 8;
+    static constexpr int kPairedWordCount = 1024;
+    static constexpr int kRecord20PerPiece = 50;
+
+    // count values from index (0 to 10239, else -12; count 1 to 10240 - index, else -11): a read
+    // delivers them compactly, a write takes values[index] onward.
+    int ReadScratchPadIntegers(int index, int count, int32_t* values);
+    int WriteScratchPadIntegers(int index, int count, const int32_t* values);
+    int ReadScratchPadFloats(int index, int count, float* values);
+    int WriteScratchPadFloats(int index, int count, const float* values);
+    // Text records (16-bit length, 128 bytes of text): at most 8 per call, a larger count is cut.
+    int ReadScratchPadTexts(int index, int count, std::vector<std::string>& texts);
+    // Pairs of words (index 0 to 1023, count 1 to 1024 - index): a read delivers each pair with
+    // its words exchanged, a write sends values[2 x index] onward as they are.
+    int ReadPairedWords(int index, int count, uint32_t* values);
+    int WritePairedWords(int index, int count, const uint32_t* values);
+    // The 20-byte records from index, read in pieces of at most 50.
+    int ReadRecords20(int index, int count, NxMemMapRecord20* records);
+
+    // ---- Packets (exposed for the protocol's tests) ----
+
+    // Labels run 1, 2, ..., 63, 0, 1, ...
+    uint8_t NextTransactionLabel();
+    uint8_t GetTransactionLabel() const { return m_byTransactionLabel; }
+    static std::vector<uint8_t> BuildReadRequest(uint8_t label, uint32_t address, uint16_t length);
+    static std::vector<uint8_t> BuildWriteRequest(uint8_t label, uint32_t address, uint16_t length,
+                                                  const uint8_t* data);
+    // CRC-16 (reflected polynomial 0x8005, initial 0, no final XOR).
+    static uint16_t Crc16(std::span<const uint8_t> bytes);
+    // The serial envelope of a request around the packet, CRC included.
+    static std::vector<uint8_t> BuildSerialFrame(uint8_t unitAddress, std::span<const uint8_t> packet);
+    // The address of the tunnel command block and data area of a controller serial port.
+    static uint32_t TunnelCommandAddress(int controllerPort);
+    static uint32_t TunnelDataAddress(int controllerPort);
+    // The pause after the address byte at the baud rate, milliseconds.
+    static int AddressDelayMs(int baudRate);
+
+    // Opens the serial device of a port; tests replace it to watch the port. The default maps
+    // "COMn" to the device the settings name (key "Serial Ports", value "COMn"), or /dev/ttyS<n-1>.
+    using SerialOpener =
+        std::function<std::unique_ptr<NxSerialPort>(int portNumber, int baudRate, int& error)>;
+    static void SetSerialOpener(SerialOpener opener);
+    static std::string SerialDevicePath(int portNumber);
+
+    Transport GetTransport() const { return static_cast<Transport>(m_nTransport); }
+
+private:
+    int Connect(const std::string& host, int port, uint32_t openTimeoutMs);
+    void CloseSocket();
+    int NetworkRead(uint32_t address, uint16_t length, uint8_t* destination);
+    int NetworkWrite(uint32_t address, uint16_t length, const uint8_t* source);
+    int SerialRead(uint32_t address, uint16_t length, uint8_t* destination);
+    int SerialWrite(uint32_t address, uint16_t length, const uint8_t* source);
+    int SendSerialFrame(std::span<const uint8_t> packet);
+    void DiscardSerialInput();
+    // Gathers a serial reply of at most buffer.size() bytes; the count in received.
+    int ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& received);
+    int TunnelRead(uint32_t address, uint16_t length, uint8_t* destination);
+    int TunnelWrite(uint32_t address, uint16_t length, const uint8_t* source);
+    int TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* destination);
+    int TunnelWritePiece(uint32_t address, uint16_t length, const uint8_t* source);
+    std::vector<uint8_t> TunnelCommandBlock(uint32_t firstWord) const;
+    // Waits until the socket is readable within the milliseconds: 1, -2, or an error code.
+    int WaitReadable(uint32_t waitMs);
+    int ReadBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, uint32_t* values);
+    int WriteBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, const uint32_t* values);
+
+    int m_socket = -1;
+    int32_t m_nSocketType = 1;
+    std::unique_ptr<NxSerialPort> m_hSerialPort;
+    uint8_t m_byUnitAddress = 0;
+    int32_t m_nBaudRate = 0;
+    int32_t m_nControllerPort = 0;
+    uint8_t m_byTunnelOption = 0;
+    int32_t m_nTransport = network;
+    uint32_t m_nTimeoutMs = 1000;
+    uint32_t m_nOpenTimeoutMs = 0;
+    uint32_t m_dwConnectStart = 0;
+    int32_t m_nSpare = 0;
+    int32_t m_bClearOnOpen = 0;
+    uint8_t m_byTransactionLabel = 0;
+};
