@@ -311,12 +311,13 @@ int NxMemMapClient::OpenThroughController(const std::string& host, int port, int
         return result;
     m_nTransport = network;
     m_bClearOnOpen = 1;
-    // CheckOpen closes the socket once the open time-out has passed, so the wait ends.
+    // Any answer but ready is waited out: CheckOpen gives up with -2 once the open time-out has
+    // passed (and closes the socket), so the wait ends.
     for (;;) {
         result = CheckOpen();
         if (result == NxMemMapResult::Success)
             break;
-        if (result != NxMemMapResult::Connecting)
+        if (result == NxMemMapResult::TimedOut)
             return result;
         NxClock::System().Sleep(100);
     }
