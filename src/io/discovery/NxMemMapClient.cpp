@@ -644,10 +644,9 @@ int NxMemMapClient::TunnelWrite(uint32_t address, uint16_t length, const uint8_t
     return NxMemMapResult::Success;
 }
 
-int NxMemMapClient::TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* destination) {
+int NxMemMapClient::TunnelTransact(const std::vector<uint8_t>& request, size_t replyLength,
+                                   const std::function<int(const uint8_t* reply)>& checkReply) {
     const std::vector<uint8_t> command = TunnelCommandBlock(1);
-    const uint8_t label = NextTransactionLabel();
-    const std::vector<uint8_t> request = BuildReadRequest(label, address, length);
     std::vector<uint8_t> message(kTunnelMessageHead);
     PutBig32(&message[0], m_byUnitAddress);
     PutBig32(&message[4], 2);
@@ -660,15 +659,10 @@ int NxMemMapClient::TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* 
     if (result == NxMemMapResult::Success)
         result = NetworkWrite(dataAddress, static_cast<uint16_t>(message.size()), message.data());
     if (result == NxMemMapResult::Success) {
-        std::vector<uint8_t> reply(kTunnelReplyHead + kHeaderSize + length);
+        std::vector<uint8_t> reply(replyLength);
         result = NetworkRead(dataAddress, static_cast<uint16_t>(reply.size()), reply.data());
-        if (result == NxMemMapResult::Success) {
-            const uint8_t* packet = reply.data() + kTunnelReplyHead;
-            const ResponseHead head = ParseHead(packet, kHeaderSize + length);
-            result = CheckLabelAndCode(head, label);
-            if (result == NxMemMapResult::Success)
-                CopyResponseData(packet, kHeaderSize + length, head, length, destination);
-        }
+        if (result == NxMemMapResult::Success)
+            result = checkReply(reply.data());
     }
     // The tunnel is closed after every piece, whatever happened.
     const std::vector<uint8_t> closing = TunnelCommandBlock(0);
@@ -676,31 +670,25 @@ int NxMemMapClient::TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* 
     return result;
 }
 
-int NxMemMapClient::TunnelWritePiece(uint32_t address, uint16_t length, const uint8_t* source) {
-    const std::vector<uint8_t> command = TunnelCommandBlock(1);
+int NxMemMapClient::TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* destination) {
     const uint8_t label = NextTransactionLabel();
-    const std::vector<uint8_t> request = BuildWriteRequest(label, address, length, source);
-    std::vector<uint8_t> message(kTunnelMessageHead);
-    PutBig32(&message[0], m_byUnitAddress);
-    PutBig32(&message[4], 2);
-    PutBig32(&message[8], static_cast<uint32_t>(request.size()));
-    message.insert(message.end(), request.begin(), request.end());
+    return TunnelTransact(BuildReadRequest(label, address, length), kTunnelReplyHead + kHeaderSize + length,
+                          [&](const uint8_t* reply) {
+                              const uint8_t* packet = reply + kTunnelReplyHead;
+                              const ResponseHead head = ParseHead(packet, kHeaderSize + length);
+                              const int result = CheckLabelAndCode(head, label);
+                              if (result == NxMemMapResult::Success)
+                                  CopyResponseData(packet, kHeaderSize + length, head, length, destination);
+                              return result;
+                          });
+}
 
-    const uint32_t commandAddress = TunnelCommandAddress(m_nControllerPort);
-    const uint32_t dataAddress = TunnelDataAddress(m_nControllerPort);
-    int result = NetworkWrite(commandAddress, static_cast<uint16_t>(command.size()), command.data());
-    if (result == NxMemMapResult::Success)
-        result = NetworkWrite(dataAddress, static_cast<uint16_t>(message.size()), message.data());
-    if (result == NxMemMapResult::Success) {
-        std::vector<uint8_t> reply(kHeaderSize + length);
-        result = NetworkRead(dataAddress, static_cast<uint16_t>(reply.size()), reply.data());
-        if (result == NxMemMapResult::Success) {
-            const ResponseHead head = ParseHead(reply.data() + kTunnelReplyHead, kWriteResponseSize);
-            result = head.code != kWriteResponse ? NxMemMapResult::NotWriteResponse
-                                                 : CheckLabelAndCode(head, label);
-        }
-    }
-    const std::vector<uint8_t> closing = TunnelCommandBlock(0);
-    NetworkWrite(commandAddress, static_cast<uint16_t>(closing.size()), closing.data());
-    return result;
+int NxMemMapClient::TunnelWritePiece(uint32_t address, uint16_t length, const uint8_t* source) {
+    const uint8_t label = NextTransactionLabel();
+    return TunnelTransact(
+        BuildWriteRequest(label, address, length, source), kHeaderSize + length, [&](const uint8_t* reply) {
+            const ResponseHead head = ParseHead(reply + kTunnelReplyHead, kWriteResponseSize);
+            return head.code != kWriteResponse ? NxMemMapResult::NotWriteResponse
+                                               : CheckLabelAndCode(head, label);
+        });
 }

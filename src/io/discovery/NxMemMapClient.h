@@ -184,6 +184,11 @@ private:
     int ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& received);
     int TunnelRead(uint32_t address, uint16_t length, uint8_t* destination);
     int TunnelWrite(uint32_t address, uint16_t length, const uint8_t* source);
+    // One request through the controller's tunnel: the opening command block, the request in
+    // the tunnel's message, the reply read back from the data area and judged by checkReply, and
+    // the closing command block written after every piece, whatever happened.
+    int TunnelTransact(const std::vector<uint8_t>& request, size_t replyLength,
+                       const std::function<int(const uint8_t* reply)>& checkReply);
     int TunnelReadPiece(uint32_t address, uint16_t length, uint8_t* destination);
     int TunnelWritePiece(uint32_t address, uint16_t length, const uint8_t* source);
     std::vector<uint8_t> TunnelCommandBlock(uint32_t firstWord) const;
