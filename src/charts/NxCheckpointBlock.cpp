@@ -1,5 +1,6 @@
 #include "charts/NxCheckpointBlock.h"
 
+#include "charts/NxBlockPolygon.h"
 #include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
@@ -70,19 +71,11 @@ std::array<NxPoint, 5> NxCheckpointBlock::DevicePentagon(float zoom, int originX
 }
 
 void NxCheckpointBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, AverageColor(m_crefColor, 0)));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(m_crefColor));
-    const std::array<NxPoint, 5> points = DevicePentagon(zoom, originX, originY);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
+    DrawBlockPolygon(painter, DevicePentagon(zoom, originX, originY), m_crefColor);
 }
 
 void NxCheckpointBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
-    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
-    const std::array<NxPoint, 5> points = DevicePentagon(zoom, originX, originY);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SetROP2(oldRop);
+    DrawBlockPolygonOutline(painter, DevicePentagon(zoom, originX, originY));
 }
 
 void NxCheckpointBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,

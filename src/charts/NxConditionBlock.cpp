@@ -1,5 +1,6 @@
 #include "charts/NxConditionBlock.h"
 
+#include "charts/NxBlockPolygon.h"
 #include "charts/NxGraphicKindCopy.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
@@ -69,19 +70,11 @@ std::array<NxPoint, 4> NxConditionBlock::DeviceDiamond(float zoom, int originX, 
 }
 
 void NxConditionBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, AverageColor(m_crefColor, 0)));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(m_crefColor));
-    const std::array<NxPoint, 4> points = DeviceDiamond(zoom, originX, originY);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
+    DrawBlockPolygon(painter, DeviceDiamond(zoom, originX, originY), m_crefColor);
 }
 
 void NxConditionBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
-    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
-    const std::array<NxPoint, 4> points = DeviceDiamond(zoom, originX, originY);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SetROP2(oldRop);
+    DrawBlockPolygonOutline(painter, DeviceDiamond(zoom, originX, originY));
 }
 
 void NxConditionBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,

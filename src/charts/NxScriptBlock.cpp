@@ -1,5 +1,6 @@
 #include "charts/NxScriptBlock.h"
 
+#include "charts/NxBlockPolygon.h"
 #include "charts/NxFlowchartDocument.h"
 #include "charts/NxGraphicKindCopy.h"
 #include "charts/NxScriptScanner.h"
@@ -427,19 +428,11 @@ std::array<NxPoint, 6> NxScriptBlock::DeviceHexagon(float zoom, int originX, int
 }
 
 void NxScriptBlock::DrawShape(NxPainter& painter, float zoom, int originX, int originY) {
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, AverageColor(m_crefColor, 0)));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Solid(m_crefColor));
-    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 0);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
+    DrawBlockPolygon(painter, DeviceHexagon(zoom, originX, originY, 0), m_crefColor);
 }
 
 void NxScriptBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int originY) {
-    const int oldRop = painter.SetROP2(R2_NOTXORPEN);
-    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 0);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SetROP2(oldRop);
+    DrawBlockPolygonOutline(painter, DeviceHexagon(zoom, originX, originY, 0));
 }
 
 void NxScriptBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
