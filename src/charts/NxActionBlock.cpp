@@ -17,18 +17,7 @@ NxActionBlock::NxActionBlock(const NxRect& rect, const NxLogFont& font, NxColorR
 NxActionBlock::~NxActionBlock() = default;
 
 void NxActionBlock::Serialize(NxArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << m_bIsExitUsed;
-        NxXmlDump::OpenObject("<NxActionBlock>");
-        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
-    } else {
-        ar.GetObjectSchema(); // every schema holds the same field
-        ar >> m_bIsExitUsed;
-    }
-    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
-    NxInstructionBlock::Serialize(ar);
-    if (ar.IsStoring())
-        NxXmlDump::CloseObject("</NxActionBlock>");
+    SerializeExitFlagPart(ar, "<NxActionBlock>", "</NxActionBlock>");
 }
 
 std::unique_ptr<NxLumenGraphic> NxActionBlock::Clone() const {

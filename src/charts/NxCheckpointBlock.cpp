@@ -18,18 +18,7 @@ NxCheckpointBlock::NxCheckpointBlock(const NxRect& rect, const NxLogFont& font, 
 NxCheckpointBlock::~NxCheckpointBlock() = default;
 
 void NxCheckpointBlock::Serialize(NxArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << m_bIsExitUsed;
-        NxXmlDump::OpenObject("<NxCheckpointBlock>");
-        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
-    } else {
-        ar.GetObjectSchema(); // every schema holds the same field
-        ar >> m_bIsExitUsed;
-    }
-    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
-    NxInstructionBlock::Serialize(ar);
-    if (ar.IsStoring())
-        NxXmlDump::CloseObject("</NxCheckpointBlock>");
+    SerializeExitFlagPart(ar, "<NxCheckpointBlock>", "</NxCheckpointBlock>");
 }
 
 std::unique_ptr<NxLumenGraphic> NxCheckpointBlock::Clone() const {

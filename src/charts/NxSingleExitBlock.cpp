@@ -1,5 +1,7 @@
 #include "charts/NxSingleExitBlock.h"
 
+#include "core/NxXmlDump.h"
+#include "platform/archive/NxArchive.h"
 #include "platform/gdi/NxPainter.h"
 
 int NxSingleExitBlock::HasFreeExit() const {
@@ -37,4 +39,19 @@ std::unique_ptr<NxLumenGraphic> NxSingleExitBlock::GetExitBlock() const {
     if (!m_bIsExitUsed)
         return nullptr;
     return FindExitDestination(0);
+}
+
+void NxSingleExitBlock::SerializeExitFlagPart(NxArchive& ar, const char* openTag, const char* closeTag) {
+    if (ar.IsStoring()) {
+        ar << m_bIsExitUsed;
+        NxXmlDump::OpenObject(openTag);
+        NxXmlDump::WriteField(&m_bIsExitUsed, "m_bIsExitUsed");
+    } else {
+        ar.GetObjectSchema(); // every schema holds the same field
+        ar >> m_bIsExitUsed;
+    }
+    ar.SerializeClass(NX_RUNTIME_CLASS(NxInstructionBlock));
+    NxInstructionBlock::Serialize(ar);
+    if (ar.IsStoring())
+        NxXmlDump::CloseObject(closeTag);
 }

@@ -25,6 +25,9 @@ public:
     std::unique_ptr<NxLumenGraphic> GetExitBlock() const;
 
 protected:
+    // The stored form of a kind whose own part is the exit flag alone (a DWORD, the same in every
+    // schema), then the class record and part of NxInstructionBlock; the XML dump names the kind.
+    void SerializeExitFlagPart(NxArchive& ar, const char* openTag, const char* closeTag);
     // How far the block number stands in from the left edge.
     virtual int BlockIdLeftInset() const { return 3; }
 
