@@ -44,6 +44,7 @@ public:
     CStrategyDoc* GetStrategyDoc() const override { return nullptr; }
     CChartDoc* FindChartDoc(int) const override { return nullptr; }
     CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
+    CSubroutineDoc* FindSubroutineDocByPath(const NxFileName&) const override { return nullptr; }
 
     // ---- Definitions at start-up (NxLumenAppDefinitions.cpp) ----
 

@@ -4,6 +4,7 @@
 
 #include "charts/NxFlowchartDocument.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CSubroutineDoc : public NxFlowchartDocument {
@@ -29,7 +30,13 @@ public:
     // subroutine records give the short name, the file's name without its extension.
     virtual NxLumenString GetEngineName() const { return GetPathName().GetFileName(/*withExtension=*/false); }
 
+    // The chart chosen in the subroutine's window for debugging: the subroutine's parameters
+    // and locals are read in that chart's call (-1: none chosen).
+    int GetDebugChartId() const override { return m_nDebugChartId; }
+    void SetDebugChartId(int chartId) { m_nDebugChartId = chartId; }
+
 protected:
     int32_t m_nNumSubsCalledByThisSub = 0;
     uint32_t m_nDisplayFilters = 0;
+    std::atomic<int32_t> m_nDebugChartId{-1};
 };

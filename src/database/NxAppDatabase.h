@@ -5,10 +5,12 @@
 #include "definitions/NxAppDefinitions.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 class NxDataDude;
+class NxFileName;
 class NxFlowchartDocumentSeam;
 class NxInstruction;
 class NxStrategyDocumentSeam;
@@ -44,6 +46,15 @@ public:
     virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
     // The open subroutine document with this flowchart id (ids below -1), or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
+    // The open subroutine document of the file at the path, or null.
+    virtual NxFlowchartDocumentSeam* FindSubroutineDocByPath(const NxFileName&) const { return nullptr; }
+    // The subroutine document whose view had the focus last, or null. The user-interface
+    // thread sets it when a subroutine view gains the focus and clears it when that document
+    // goes; the debugger thread reads it.
+    NxFlowchartDocumentSeam* GetLastActiveSubroutineDoc() const { return m_pLastActiveSubroutineDoc; }
+    void SetLastActiveSubroutineDoc(NxFlowchartDocumentSeam* document) {
+        m_pLastActiveSubroutineDoc = document;
+    }
 
     // ---- Usage lists of subroutines and external instructions ----
     // Kept by the strategy's included-instruction machinery, which completes these.
@@ -68,6 +79,7 @@ private:
     PerKindWords m_PerKindWords{};
     int32_t m_bDoNotSearchScriptsWhenAdding = 0;
     int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
+    std::atomic<NxFlowchartDocumentSeam*> m_pLastActiveSubroutineDoc{nullptr};
 };
 
 // The one application object as its database layer, or null while none exists.

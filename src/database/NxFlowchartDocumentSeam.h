@@ -15,6 +15,8 @@ public:
 
     // The path of the document's file.
     virtual const NxFileName& GetPathName() const = 0;
+    // The id of the chart chosen for debugging in a subroutine's window; -1 when none.
+    virtual int GetDebugChartId() const { return -1; }
     // Creates the first block of a new flowchart: an action block (kind 0) with the document's
     // defaults at the position, the next graphic id and the name ("Block <id>" when empty),
     // added to the document's scope; answers 1.

@@ -65,6 +65,12 @@ public:
         auto found = m_subroutines.find(id);
         return found == m_subroutines.end() ? nullptr : found->second;
     }
+    CSubroutineDoc* FindSubroutineDocByPath(const NxFileName& path) const override {
+        for (const auto& [id, document] : m_subroutines)
+            if (document->GetPathName() == path)
+                return document;
+        return nullptr;
+    }
     CStrategyDoc* m_pStrategyDoc = nullptr;
     std::map<int, CChartDoc*> m_charts;
     std::map<int, CSubroutineDoc*> m_subroutines;

@@ -17,8 +17,10 @@
 // the object can be destroyed afterwards.
 
 #include "core/Linkwire.h"
+#include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "database/NxVintraController.h"
+#include "debugger/engine/NxLiveValueRecords.h"
 #include "debugger/link/Tapline.h"
 #include "strategy/NxBreakpointRecord.h"
 #include "strategy/NxDebugDudeSeam.h"
@@ -34,6 +36,7 @@ class NxClock;
 class NxDebugRecord;
 class NxFlowchartDocument;
 class NxInspectDialogSeam;
+class NxLumenItem;
 class NxWatchDocSeam;
 class QObject;
 
@@ -290,10 +293,6 @@ public:
     // else as the unit's controller name ("%" in front).
     bool ClearIoUnitEeprom(const NxLumenString& unitName, int nameAsGiven, int connection);
     bool WriteIoUnitEeprom(const NxLumenString& unitName, int nameAsGiven, int connection);
-    // Enables or disables an I/O unit (configurePortsFirst: sends "CONFIG_PORTS" before an
-    // enable; isParameter: the name is sent as it is).
-    bool SetIoUnitEnabled(const NxLumenString& unitName, int enable, int configurePortsFirst, int isParameter,
-                          int connection);
     // Starts the strategy (setToDefaults: sets the engine's defaults first) and sets up its
     // I/O and variables; polling stays off on a failure.
     bool RunStrategy(int setToDefaults, int connection);
@@ -358,6 +357,120 @@ public:
     bool SetReplyTimeout(int milliseconds, int connection);
     // Sends nothing and leaves the text as it is.
     bool ReadSubroutineParameter(int subroutineId, int parameter, NxLumenString& text, int flag);
+
+    // ---- Live values (NxDebugDudeValues.cpp, NxDebugDudeWrites.cpp) ----
+    // An item is named without its sigil. The scope arguments, in this order: isParameter,
+    // parameterIndex (from 0), scopeId (-1 the strategy, below -1 a subroutine), the path of
+    // the subroutine that owns the item and the connection. A subroutine item is reached in
+    // the call of the chart chosen for debugging in its subroutine's window, when that window
+    // had the focus last; otherwise nothing is sent and the answer is 1. Each answers 1 done,
+    // 0 failed (the transaction has shown what the user is to see).
+
+    // The chart in whose call a subroutine item is read: *chartId -1 when none (always for a
+    // strategy item, *isStrategyItem 1).
+    void ResolveSubroutineScope(int isParameter, int scopeId, const NxFileName& subroutinePath,
+                                NxLumenString* chartName, int32_t* chartId, int32_t* isStrategyItem);
+
+    int32_t ReadFloatVariable(NxLumenString name, NxTextValueRecord* record, int isParameter,
+                              int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    // The reply rewritten as "%-20.3f".
+    int32_t ReadFloatVariableFixed(NxLumenString name, NxTextValueRecord* record, int isParameter,
+                                   int parameterIndex, int scopeId, NxFileName subroutinePath,
+                                   int connection);
+    int32_t ReadIntegerVariable(NxLumenString name, NxTextValueRecord* record, int isParameter,
+                                int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    int32_t ReadInteger64Variable(NxLumenString name, NxTextValueRecord* record, int isParameter,
+                                  int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    // The name of the object the pointer points to (no parameter form: an empty reply).
+    int32_t ReadPointerTarget(NxLumenString name, NxTextValueRecord* record, int isParameter,
+                              int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    int32_t ReadFloatTableElement(NxLumenString name, NxLumenString* reply, int index, int connection);
+    int32_t ReadIntegerTableElement(NxLumenString name, NxLumenString* reply, int index, int connection);
+    int32_t ReadInteger64TableElement(NxLumenString name, NxLumenString* reply, int index, int connection);
+    // *count values from *firstIndex (1 to 50). The parameter form asks for the table's size
+    // first and restarts at 0 when it changed (count -1: as many as fit).
+    int32_t ReadTableRange(NxLumenString name, NxRangeRecord4* record, int32_t* firstIndex, int32_t* count,
+                           int isParameter, int parameterIndex, int scopeId, NxFileName subroutinePath,
+                           int connection);
+    int32_t ReadInteger64TableRange(NxLumenString name, NxRangeRecord8* record, int32_t* firstIndex,
+                                    int32_t* count, int isParameter, int parameterIndex, int scopeId,
+                                    NxFileName subroutinePath, int connection);
+    // The text zero-terminated in the record, its length in *length and the record.
+    int32_t ReadStringVariable(NxLumenString name, NxStringValueRecord* record, uint32_t* length,
+                               int isParameter, int parameterIndex, int scopeId, NxFileName subroutinePath,
+                               int connection);
+    int32_t ReadStringTableElement(NxLumenString name, NxStringTableRecord* record, uint32_t* length,
+                                   int32_t* index, int isParameter, int parameterIndex, int scopeId,
+                                   NxFileName subroutinePath, int connection);
+    int32_t ReadPointerTableElement(NxLumenString name, NxPointerTableRecord* record, int32_t* index,
+                                    int isParameter, int parameterIndex, int scopeId,
+                                    NxFileName subroutinePath, int connection);
+    int32_t ReadCommunicationHandle(NxLumenString name, NxHandleRecord* record, uint32_t* length,
+                                    int isParameter, int parameterIndex, int scopeId,
+                                    NxFileName subroutinePath, int connection);
+    // The point's block; the int32 at offset 31 is -1 after the read. A reply longer than the
+    // block fails.
+    int32_t ReadPoint(NxLumenString name, NxPointRecord* record, int isParameter, int parameterIndex,
+                      int scopeId, NxFileName subroutinePath, int connection);
+    int32_t ReadPointExtended(NxLumenString name, NxPointRecord* record, int isParameter, int parameterIndex,
+                              int scopeId, NxFileName subroutinePath, int connection);
+    // isParameter: the name is sent as it is (a parameter holding the loop).
+    int32_t ReadPidLoop(NxLumenString name, uint8_t* destination, int capacity, uint32_t* length,
+                        int isParameter, int connection);
+    // The PID loops of an I/O unit: 395 bytes.
+    int32_t ReadUnitPidLoop(NxLumenString name, uint8_t* destination, int connection);
+    // The event/reaction's block. There is no parameter form: it sends nothing and fails.
+    int32_t ReadEventReaction(NxLumenString name, uint8_t* destination, int capacity, uint32_t* length,
+                              int isParameter, int connection);
+
+    // Writes. A value text must be a well-formed number of the item's kind (decimal, "0x"
+    // hexadecimal for the integers, decimal with fraction and exponent for floats); any other
+    // text sends nothing and fails. Float and timer texts get a decimal point (in the caller's
+    // string). String values go as their length (int32) and bytes after the command text.
+    int32_t WriteFloatVariable(NxLumenString name, NxLumenString* value, int isParameter, int parameterIndex,
+                               int scopeId, NxFileName subroutinePath, int connection);
+    int32_t WriteTimerVariable(NxLumenString name, NxLumenString* value, int isParameter, int parameterIndex,
+                               int scopeId, NxFileName subroutinePath, int connection);
+    int32_t WriteIntegerVariable(NxLumenString name, NxLumenString* value, int isParameter,
+                                 int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    int32_t WriteInteger64Variable(NxLumenString name, NxLumenString* value, int isParameter,
+                                   int parameterIndex, int scopeId, NxFileName subroutinePath,
+                                   int connection);
+    int32_t WriteFloatTableElement(NxLumenString name, NxLumenString* value, int index, int isParameter,
+                                   int parameterIndex, int scopeId, NxFileName subroutinePath,
+                                   int connection);
+    int32_t WriteIntegerTableElement(NxLumenString name, NxLumenString* value, int index, int isParameter,
+                                     int parameterIndex, int scopeId, NxFileName subroutinePath,
+                                     int connection);
+    int32_t WriteInteger64TableElement(NxLumenString name, NxLumenString* value, int index, int isParameter,
+                                       int parameterIndex, int scopeId, NxFileName subroutinePath,
+                                       int connection);
+    int32_t WriteStringVariable(NxLumenString name, const char* bytes, int length, int isParameter,
+                                int parameterIndex, int scopeId, NxFileName subroutinePath, int connection);
+    int32_t WriteStringTableElement(NxLumenString name, const char* bytes, int length, int index,
+                                    int isParameter, int parameterIndex, int scopeId,
+                                    NxFileName subroutinePath, int connection);
+    // The block leaves with 51 in its int16 at offset 2. No local form.
+    int32_t WritePoint(NxLumenString name, NxPointRecord record, int isParameter, int parameterIndex,
+                       int scopeId, NxFileName subroutinePath, int connection);
+    // Feature 0 clears the positive latch, 1 the negative latch, 2 the counter or the pulse
+    // measurement (by the point's kind), 3 and 4 the time-proportional output's period and
+    // percentage. Codes 3 and 4 have no parameter form (nothing sent, 0).
+    int32_t ClearPointFeature(const NxLumenItem* point, int featureCode, int isParameter, int parameterIndex,
+                              int scopeId, NxFileName subroutinePath, int connection);
+    // Mode 1 sends the caller's change block; mode 0 the input value text (numbers only).
+    int32_t WritePidLoop(NxLumenString name, const uint8_t* data, int length, int mode, int isParameter,
+                         int connection);
+    // The 19-byte block. There is no parameter form: it sends nothing and fails.
+    int32_t WriteEventReaction(NxLumenString name, NxEventReactionBlock block, int isParameter,
+                               int connection);
+    // Enables or disables an I/O unit (configurePortsFirst: sends "CONFIG_PORTS" before an
+    // enable; isParameter: the name is sent as it is).
+    bool SetIoUnitEnabled(const NxLumenString& unitName, int enable, int configurePortsFirst, int isParameter,
+                          int connection);
+    // Target 1 the primary, 2 the secondary.
+    int32_t SetUnitTargetEnabled(NxLumenString name, int enable, int target, int isParameter, int connection);
+    int32_t SetUnitTargetActive(NxLumenString name, int target, int isParameter, int connection);
 
     // ---- The communication log ----
 
