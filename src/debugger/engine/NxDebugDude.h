@@ -3,7 +3,8 @@
 // the debugger supplied with live values, the command vocabulary of the control engine, the
 // process-wide flags, the communication log, the three command transactions and the
 // connection object with its records and states. Topic files: NxDebugDudeThread.cpp (thread,
-// idle loop, registrations, polls), NxDebugDudeCommands.cpp (what changes the engine's
+// idle loop, registrations, chart and task polls), NxDebugDudePolls.cpp (inspection and watch
+// polls), NxDebugDudeCommands.cpp (what changes the engine's
 // program), NxDebugDudeQueries.cpp (status queries), NxDebugDudeTransact.cpp,
 // NxDebugDudeConnections.cpp.
 //
@@ -19,7 +20,9 @@
 #include "core/Linkwire.h"
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
+#include "core/NxTypeMask.h"
 #include "database/NxVintraController.h"
+#include "debugger/engine/NxIoUnitRecords.h"
 #include "debugger/engine/NxLiveValueRecords.h"
 #include "debugger/link/Tapline.h"
 #include "strategy/NxBreakpointRecord.h"
@@ -471,6 +474,38 @@ public:
     // Target 1 the primary, 2 the secondary.
     int32_t SetUnitTargetEnabled(NxLumenString name, int enable, int target, int isParameter, int connection);
     int32_t SetUnitTargetActive(NxLumenString name, int target, int isParameter, int connection);
+
+    // ---- I/O unit inspection (NxDebugDudeIoUnits.cpp) ----
+
+    // Set when Debug mode is entered: the engine's firmware is A7.2a or later, so the units of
+    // the larger family are read in sections. Process-wide.
+    static bool IsEngineFirmwareA72OrLater();
+    static void SetEngineFirmwareA72OrLater(bool later);
+    // The two unit families: F1 (third word 0x3700e) is always read with one query, F2 (third
+    // word 0xf3fc0331, or third word 0xc000000 / fifth word 7) in sections with newer firmware.
+    static bool IsUnitFamilyF1(const NxTypeMask& kind);
+    static bool IsUnitFamilyF2(const NxTypeMask& kind);
+    // The place of a section's flag in the sectioned record; -1 for a number that is no section.
+    static int UnitSectionFlagIndex(int section);
+    // Reads a unit's live state: one "BOARD@P" query into the small record (its capacity and
+    // data area), or with newer firmware each flagged section into the sectioned record, in the
+    // fixed order, stopping at the first that fails or does not fit (0). A unit passed as a
+    // parameter reads only its name into the record's name area; a local reads nothing (1).
+    int32_t ReadIoUnit(NxLumenString name, NxUnitRecordHeader* smallRecord,
+                       NxSectionedUnitRecord* sectionedRecord, uint32_t* length, NxTypeMask kind,
+                       int isParameter, int parameterIndex, int scopeId, NxFileName subroutinePath,
+                       int connection);
+    // Unpacks the record ReadIoUnit filled (small or sectioned, by the kind and the firmware
+    // flag) into the view record the unit dialogs display. User-interface thread.
+    static void UnpackIoUnitData(NxTypeMask kind, NxUnitViewRecord* view, const NxUnitRecordHeader* source);
+    // An event/reaction with its unit (when its event or reaction works on must-on/must-off
+    // masks; skipped, left zeroed, when the unit is read in sections), its points and its PID
+    // loop, all in the strategy form.
+    int32_t ReadEventReactionDetails(NxInspectDialogSeam* dialog, NxEventReactionRecord* record,
+                                     int isParameter, int connection);
+    // Writes the event/reaction, then its points (strategy form, connection 0).
+    int32_t ApplyEventReactionDetails(NxInspectDialogSeam* dialog, const NxEventReactionRecord* record,
+                                      int isParameter, int connection);
 
     // ---- The communication log ----
 

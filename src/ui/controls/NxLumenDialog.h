@@ -50,19 +50,8 @@ public:
     QObject* GetWindow() override { return this; }
     int GetInspectedItemId() const override { return m_nInspectedItemId; }
 
-    // ---- What the dialog works on (read by the debugger's inspection poll) ----
-    NxTypeMask m_InspectMask;
-    NxLumenString m_strInspectName;
-    int32_t m_bInspectIsParam = 0;
-    int32_t m_nInspectScope = -1; // -1: not inside a subroutine
-    NxFileName m_InspectSubroutinePath;
-    int32_t m_nInspectParamIndex = -1;
-    int32_t m_nInspectPage = 0;
-    int32_t m_nTableRangeFirst = 0;
-    int32_t m_nTableRangeLast = 0;
-    int32_t m_nTableNextIndex = 0;
-    int32_t m_nTableSize = 0;
-    int32_t m_nTableWidth = 0;
+    // The inspection fields the debugger's poll reads (m_InspectMask, m_strInspectName, ...)
+    // are the seam's.
     int32_t m_nInspectedItemId = -1;
     // Controls disabled by DisableLockedControls (filled in Online mode).
     std::vector<int> m_LockedControls;
