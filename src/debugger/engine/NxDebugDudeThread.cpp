@@ -403,16 +403,6 @@ bool NxDebugDude::ReadStrategyStatus(int* status, int connection) {
     return true;
 }
 
-// The values of inspection dialogs and watch views are read by the live-value reads; until a
-// dialog or view kind is served, its poll does nothing.
-bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam*, int) {
-    return true;
-}
-
-bool NxDebugDude::PollWatchDoc(NxWatchDocSeam*, int) {
-    return true;
-}
-
 void NxDebugDude::NotifyAbort() {
     CStrategyDoc* strategy = StrategyDoc();
     NxStrategyViewSeam* view = strategy ? strategy->GetFirstView() : nullptr;
