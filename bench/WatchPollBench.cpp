@@ -3,7 +3,8 @@
 // posts its record, the view's handler frees it, moves to the next row and re-arms (the idle
 // loop's pauses are left out). Baseline in the same run: a bare request/response loop over a
 // plain socket to the same engine, with the same requests and reply sizes framed by hand.
-// Prints rows per second of both and their ratio (goal: at least 0.8).
+// Passes of 1,000 rows of each alternate; prints the best pass of each in rows per second and
+// the ratios (goal: at least 0.8); exits with 2 when the median ratio is below it.
 
 #include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
@@ -24,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,7 +35,7 @@
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kPasses = 5;
+constexpr int kPasses = 21;
 
 struct Row {
     std::unique_ptr<NxWatchRowSeam> row;
@@ -116,32 +118,43 @@ public:
     BenchWatchView& m_view;
 };
 
-// Rows per second of the watch poll; 0 on a failure.
-double PollRows(FakeControlEngine& engine, std::vector<Row>& rows) {
-    NxLumenApp app;
-    app.SetMessageService(std::make_unique<ScriptedMessageService>());
-    NxDebugDude dude;
-    const NxVintraController entry("Bench", engine.Address());
-    int connected = 0;
-    if (!dude.ConnectController(&entry, 0, &connected))
-        return 0;
-    g_bDebuggerPolling = 1;
-    BenchWatchView view(rows);
-    BenchWatchDoc document(view);
-    dude.RegisterWatchDoc(&document);
-    QElapsedTimer timer;
-    timer.start();
-    const long wanted = static_cast<long>(kRows) * kPasses;
-    while (view.m_nValues < wanted) {
-        if (!dude.PollWatchDoc(&document, 0))
-            return 0;
-        QCoreApplication::sendPostedEvents();
+// The watch document registered with a debugger engine connected to the fake engine.
+class WatchPoller {
+public:
+    WatchPoller(FakeControlEngine& engine, std::vector<Row>& rows) : m_view(rows), m_document(m_view) {
+        m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        const NxVintraController entry("Bench", engine.Address());
+        int connected = 0;
+        m_bConnected = m_dude.ConnectController(&entry, 0, &connected) != 0;
+        g_bDebuggerPolling = 1;
+        m_dude.RegisterWatchDoc(&m_document);
     }
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    dude.UnregisterWatchDoc(&document);
-    dude.CloseConnections();
-    return static_cast<double>(wanted) / seconds;
-}
+    ~WatchPoller() {
+        m_dude.UnregisterWatchDoc(&m_document);
+        m_dude.CloseConnections();
+    }
+    // Rows per second over one pass of every row; 0 on a failure.
+    double Pass() {
+        if (!m_bConnected)
+            return 0;
+        QElapsedTimer timer;
+        timer.start();
+        const long wanted = m_view.m_nValues + kRows;
+        while (m_view.m_nValues < wanted) {
+            if (!m_dude.PollWatchDoc(&m_document, 0))
+                return 0;
+            QCoreApplication::sendPostedEvents();
+        }
+        return kRows / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+
+private:
+    NxLumenApp m_app;
+    NxDebugDude m_dude;
+    BenchWatchView m_view;
+    BenchWatchDoc m_document;
+    bool m_bConnected = false;
+};
 
 bool ReadFully(int fd, char* data, size_t size) {
     while (size > 0) {
@@ -154,44 +167,48 @@ bool ReadFully(int fd, char* data, size_t size) {
     return true;
 }
 
-// Rows per second of the same exchanges over a plain socket; 0 on a failure.
-double BareRows(FakeControlEngine& engine, const std::vector<Row>& rows) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(engine.Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return 0;
-    }
-    std::vector<std::string> frames;
-    uint32_t sequence = 1;
-    for (const Row& row : rows) {
-        std::string frame;
-        NxLinkFrame::AppendRequest(frame, row.kind, sequence++, row.command);
-        frames.push_back(std::move(frame));
-    }
-    std::vector<char> reply(4096);
-    QElapsedTimer timer;
-    timer.start();
-    for (int pass = 0; pass < kPasses; ++pass) {
-        for (const std::string& frame : frames) {
-            uint32_t length = 0;
-            if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()) ||
-                !ReadFully(fd, reinterpret_cast<char*>(&length), 4) || length > reply.size() ||
-                !ReadFully(fd, reply.data(), length)) {
-                close(fd);
-                return 0;
-            }
+// The same exchanges over a plain socket, framed by hand.
+class BareLoop {
+public:
+    BareLoop(FakeControlEngine& engine, const std::vector<Row>& rows) : m_reply(4096) {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(engine.Port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int on = 1;
+        setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        m_bConnected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        uint32_t sequence = 1;
+        for (const Row& row : rows) {
+            std::string frame;
+            NxLinkFrame::AppendRequest(frame, row.kind, sequence++, row.command);
+            m_frames.push_back(std::move(frame));
         }
     }
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    close(fd);
-    return static_cast<double>(kRows) * kPasses / seconds;
-}
+    ~BareLoop() { close(m_fd); }
+    // Rows per second over one pass of every row; 0 on a failure.
+    double Pass() {
+        if (!m_bConnected)
+            return 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const std::string& frame : m_frames) {
+            uint32_t length = 0;
+            if (send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()) ||
+                !ReadFully(m_fd, reinterpret_cast<char*>(&length), 4) || length > m_reply.size() ||
+                !ReadFully(m_fd, m_reply.data(), length))
+                return 0;
+        }
+        return kRows / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+
+private:
+    int m_fd = -1;
+    bool m_bConnected = false;
+    std::vector<std::string> m_frames;
+    std::vector<char> m_reply;
+};
 
 } // namespace
 
@@ -204,21 +221,32 @@ int main(int argc, char** argv) {
     }
     AddReplies(engine);
     std::vector<Row> rows = MakeRows();
-    // Both once to warm up, then measured alternately.
-    BareRows(engine, rows);
-    PollRows(engine, rows);
-    double bare = 0;
-    double polled = 0;
-    for (int round = 0; round < 3; ++round) {
-        bare += BareRows(engine, rows);
-        polled += PollRows(engine, rows);
+    WatchPoller poller(engine, rows);
+    BareLoop bare(engine, rows);
+    // Passes of both alternate, so that a busy machine slows both alike; the best pass of each
+    // and the median of the paired ratios are reported.
+    std::vector<double> polled;
+    std::vector<double> baseline;
+    std::vector<double> ratios;
+    for (int pass = 0; pass <= kPasses; ++pass) {
+        const double b = bare.Pass();
+        const double p = poller.Pass();
+        if (b <= 0 || p <= 0) {
+            std::fprintf(stderr, "an exchange failed\n");
+            return 1;
+        }
+        if (pass == 0)
+            continue; // warming up
+        baseline.push_back(b);
+        polled.push_back(p);
+        ratios.push_back(p / b);
     }
-    if (bare <= 0 || polled <= 0) {
-        std::fprintf(stderr, "an exchange failed\n");
-        return 1;
-    }
-    const double ratio = polled / bare;
-    std::printf("watch poll: %.0f rows/s\nbare TCP loop: %.0f rows/s\nratio: %.2f (goal >= 0.80)\n",
-                polled / 3, bare / 3, ratio);
-    return ratio >= 0.8 ? 0 : 2;
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    const double bestPolled = *std::max_element(polled.begin(), polled.end());
+    const double bestBare = *std::max_element(baseline.begin(), baseline.end());
+    std::printf("watch poll: %.0f rows/s (best pass)\nbare TCP loop: %.0f rows/s (best pass)\n"
+                "ratio: %.2f best / best, %.2f median of %zu paired passes (goal >= 0.80)\n",
+                bestPolled, bestBare, bestPolled / bestBare, median, ratios.size());
+    return median >= 0.8 ? 0 : 2;
 }
