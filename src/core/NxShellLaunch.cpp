@@ -52,3 +52,17 @@ bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors) {
                      MB_OK, kCaption);
     return false;
 }
+
+int ShowCommandHelp(uint32_t topicId, int topicRequired) {
+    if (topicRequired && topicId == 0) {
+        NxMessageBox("No help can be found on this topic.", MB_OK | MB_DEFBUTTON1);
+        return 0;
+    }
+    // The desktop's viewer opens the reference at its start; it cannot be sent to a topic.
+    OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(GetModuleFolder() + "/RunaCommands.chm")));
+    return 1;
+}
+
+void OpenFolderInExplorer(std::string_view folderPath) {
+    OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(std::string(folderPath))));
+}

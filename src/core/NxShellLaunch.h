@@ -1,7 +1,9 @@
 #pragma once
-// Opening the manuals and web pages of the Help menu with the desktop's own viewers. Files and
+// Opening the manuals, the command reference, web pages and folders with the desktop's own
+// viewers. Files and
 // addresses are handed to the desktop as one argument, never through a command line.
 
+#include <cstdint>
 #include <string_view>
 
 // Opens "<program folder>/Manuals/<fileName>" with the desktop's viewer; true when it was
@@ -11,3 +13,10 @@ bool OpenManual(std::string_view fileName, bool showErrors);
 // Opens the web address in the desktop's browser; true when it was handed over. On failure,
 // with showErrors, tells the user (caption "Velkor").
 bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors);
+
+// Opens the command reference ("<program folder>/RunaCommands.chm"); answers 1. With
+// topicRequired and topic 0 it says that there is no help on the topic and answers 0.
+int ShowCommandHelp(uint32_t topicId, int topicRequired);
+
+// Shows the folder in the desktop's file browser.
+void OpenFolderInExplorer(std::string_view folderPath);

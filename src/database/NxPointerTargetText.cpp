@@ -1,0 +1,91 @@
+#include "database/NxPointerTargetText.h"
+
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+
+#include <string_view>
+
+namespace {
+
+struct SignKind {
+    std::string_view sign;
+    NxTypeMask mask;
+};
+
+// The signs whose kind the sign alone tells; "%~" before "%".
+const SignKind kSignKinds[] = {
+    {"%~", NxTypeMask(0, 0x78, 0, 0, 0)},       // event/reaction
+    {"%", NxTypeMask(0, 0, 0xFFFF733Fu, 0, 7)}, // I/O unit, any kind
+    {"&", NxTypeMask(0, 0x100, 0, 0, 0)},       // chart
+    {")", NxTypeMask(0, 0x80, 0, 0, 0)},        // event/reaction group
+    {"|", NxTypeMask(0, 0x204, 0, 0, 0)},       // PID loop, both kinds
+    {"^", NxTypeMask(0, 0, 0, 0x6038, 0)},      // numeric variable or timer
+    {"}", NxTypeMask(0, 0, 0, 0x10700, 0)},     // numeric table
+    {"{", NxTypeMask(0, 0, 0, 0x800, 0)},       // string table
+};
+
+// The signs whose kind is decided by which object of the name exists: the first kind, then the second.
+struct SharedSign {
+    char sign;
+    NxTypeMask first;
+    NxTypeMask second;
+};
+const SharedSign kSharedSigns[] = {
+    {'*', NxTypeMask(0, 0, 0, 0x40, 0),
+     NxTypeMask(0, 0, 0, 0x40000, 0)}, // string variable, communication handle
+    {'~', NxTypeMask(0, 3, 0, 0, 0), NxTypeMask(0xF0000000u, 0, 0, 0, 0)}, // analog point, digital point
+};
+
+bool ExistsInStrategy(const NxLumenString& name, const NxTypeMask& kind) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return false;
+    std::unique_ptr<NxLumenItem> item;
+    app->GetDataDude().FindItemByName(item, name, kind, NxScopeStrategy, -1);
+    return item != nullptr;
+}
+
+// The kind and sign length of a text recognised by its sign; 0 when not recognised.
+size_t DecodeSign(const NxLumenString& text, NxTypeMask& mask) {
+    for (const SignKind& kind : kSignKinds)
+        if (std::string_view(text).substr(0, kind.sign.size()) == kind.sign) {
+            mask = kind.mask;
+            return kind.sign.size();
+        }
+    for (const SharedSign& shared : kSharedSigns) {
+        if (text[0] != shared.sign)
+            continue;
+        const NxLumenString name = text.substr(1);
+        for (const NxTypeMask& kind : {shared.first, shared.second})
+            if (ExistsInStrategy(name, kind)) {
+                mask = kind;
+                return 1;
+            }
+        mask = NxTypeMask();
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void DecodePointerTargetText(NxLumenString& text, NxTypeMask& mask) {
+    if (text.empty())
+        return;
+    size_t removed = DecodeSign(text, mask);
+    if (removed == 0) {
+        const std::string_view whole(text);
+        if (whole.substr(0, 4) == "PTR_") {
+            mask = NxTypeMask(0, 0, 0, 0x80000000u, 0);
+            removed = 4;
+        } else if (whole.substr(0, 5) == "PTBL_") {
+            mask = NxTypeMask(0, 0, 0, 0x1000, 0);
+            removed = 5;
+        } else if (whole.substr(0, 4) == "null") {
+            text = "<null>";
+            return;
+        }
+    }
+    if (removed > 0)
+        text.erase(0, removed);
+}

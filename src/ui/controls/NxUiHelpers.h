@@ -1,0 +1,17 @@
+#pragma once
+// Helpers of the dialogs that work on widgets: fitting a combo box's drop-down list to its
+// entries and the point size of a font on a device.
+
+class QComboBox;
+class QFont;
+class QPaintDevice;
+
+// Widens the drop-down list to the widest entry (measured with "i " after it) plus 5 pixels,
+// plus the scroll bar when the list scrolls, and clears the selection of the edit part.
+void FitComboDropWidth(QComboBox* combo);
+// The width FitComboDropWidth gives the combo box's list.
+int ComboDropWidth(const QComboBox& combo);
+
+// The font's point size on the device: its character height without the internal leading, in
+// points of the device's vertical resolution, rounded.
+int GetFontPointSize(const QFont& font, const QPaintDevice& device);

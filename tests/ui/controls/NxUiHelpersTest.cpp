@@ -1,0 +1,84 @@
+// The widget helpers of the dialogs and the desktop hand-over of the command reference and of
+// folders.
+
+#include "ui/controls/NxUiHelpers.h"
+#include "DialogTestSupport.h"
+#include "core/NxShellLaunch.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+// Receives what is handed to the desktop instead of a viewer.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    DesktopRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+using NxUiHelpersTest = DialogTest;
+
+TEST_F(NxUiHelpersTest, ComboDropWidthFitsTheWidestEntry) {
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"Pump", "Tank_Level_Setpoint", "Valve"});
+    const QFontMetrics metrics(combo.font());
+    const int widest = metrics.horizontalAdvance("Tank_Level_Setpoint" + QString("i "));
+    combo.lineEdit()->selectAll();
+    FitComboDropWidth(&combo);
+    EXPECT_EQ(combo.view()->minimumWidth(), widest + 5);
+    EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
+    // A list with more entries than it shows scrolls: one scroll bar wider.
+    combo.setMaxVisibleItems(2);
+    const int scrollBar = combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
+    EXPECT_EQ(ComboDropWidth(combo), widest + scrollBar + 5);
+    FitComboDropWidth(nullptr);
+}
+
+TEST_F(NxUiHelpersTest, FontPointSizeOnTheDevice) {
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterY(3780); // 96 dots per inch
+    QFont font("DejaVu Sans");
+    font.setPixelSize(16);
+    EXPECT_EQ(GetFontPointSize(font, device), 12);
+    font.setPointSize(8);
+    EXPECT_EQ(GetFontPointSize(font, device), 8);
+}
+
+TEST_F(NxUiHelpersTest, CommandHelpWithoutATopicSaysSoAndOpensNothing) {
+    DesktopRecorder desktop;
+    EXPECT_EQ(ShowCommandHelp(0, 1), 0);
+    ASSERT_EQ(m_messages->Messages().size(), 1u);
+    EXPECT_EQ(m_messages->Messages()[0].text, "No help can be found on this topic.");
+    EXPECT_TRUE(desktop.opened.empty());
+    // Without the flag the reference opens whatever the topic.
+    EXPECT_EQ(ShowCommandHelp(0, 0), 1);
+    EXPECT_EQ(ShowCommandHelp(4711, 0), 1);
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_TRUE(desktop.opened[0].toLocalFile().endsWith("/RunaCommands.chm"))
+        << desktop.opened[0].toString().toStdString();
+    EXPECT_EQ(m_messages->Messages().size(), 1u);
+}
+
+TEST_F(NxUiHelpersTest, FolderIsHandedToTheDesktopAsOneArgument) {
+    DesktopRecorder desktop;
+    const char* folder = "/tmp/Strategies/Plant A \"north\"; rm -rf ~ /select,x";
+    OpenFolderInExplorer(folder);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), QString::fromLatin1(folder));
+}
+
+} // namespace
+
+#include "NxUiHelpersTest.moc"
