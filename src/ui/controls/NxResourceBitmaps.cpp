@@ -1,0 +1,109 @@
+#include "ui/controls/NxResourceBitmaps.h"
+
+#include "ui/controls/NxResourceIcons.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <map>
+
+namespace {
+
+const QColor kStripMask(128, 0, 128);
+
+// Two 16 x 16 pictures: 0 a double chevron pointing down (the window can grow), 1 pointing up.
+QImage ResizeStrip() {
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(kStripMask);
+    QPainter painter(&strip);
+    for (int picture = 0; picture < 2; ++picture) {
+        const int left = picture * 16;
+        for (int chevron = 0; chevron < 2; ++chevron) {
+            const int top = 3 + chevron * 5;
+            for (int row = 0; row < 4; ++row) {
+                // Down: rows 9, 7, 5, 3 pixels wide falling away; up: the same turned over.
+                const int width = 9 - row * 2;
+                const int y = picture == 0 ? top + row : top + 3 - row;
+                painter.fillRect(QRect(left + 4 + row, y, width, 1), Qt::black);
+            }
+        }
+    }
+    return strip;
+}
+
+// The built-in splash picture: the program's name and version on a blue ground.
+QImage SplashPicture() {
+    QImage picture(440, 260, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient ground(0, 0, 0, picture.height());
+    ground.setColorAt(0, QColor(28, 74, 140));
+    ground.setColorAt(1, QColor(10, 32, 70));
+    painter.fillRect(picture.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(36, 48, 64, 64), NxResourceIcon(128).pixmap(64, 64));
+
+    painter.setPen(Qt::white);
+    QFont title(QStringLiteral("Sans Serif"));
+    title.setPixelSize(34);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.drawText(QRect(120, 44, 300, 44), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Zel Control"));
+    QFont line(QStringLiteral("Sans Serif"));
+    line.setPixelSize(14);
+    painter.setFont(line);
+    painter.setPen(QColor(200, 218, 240));
+    painter.drawText(QRect(122, 88, 300, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Control strategies for industrial controllers"));
+
+    painter.setPen(QColor(120, 160, 210));
+    painter.drawLine(36, 196, picture.width() - 36, 196);
+    painter.setPen(QColor(200, 218, 240));
+    painter.drawText(QRect(36, 204, 368, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Version R10.5c"));
+    painter.drawText(QRect(36, 204, 368, 22), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Loading..."));
+    return picture;
+}
+
+} // namespace
+
+QImage NxResourceBitmap(int id) {
+    static std::map<int, QImage> bitmaps;
+    auto found = bitmaps.find(id);
+    if (found != bitmaps.end())
+        return found->second;
+    QImage bitmap;
+    if (id == 344)
+        bitmap = SplashPicture();
+    else if (id == 3144)
+        bitmap = ResizeStrip();
+    bitmaps.emplace(id, bitmap);
+    return bitmap;
+}
+
+QImage NxImageStrip(int bitmapId, const QColor& maskColor) {
+    QImage strip = NxResourceBitmap(bitmapId);
+    if (strip.isNull())
+        return strip;
+    strip = strip.convertToFormat(QImage::Format_ARGB32);
+    const QRgb mask = maskColor.rgb() | 0xFF000000u;
+    for (int y = 0; y < strip.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            if (line[x] == mask)
+                line[x] = 0;
+    }
+    return strip;
+}
+
+QImage NxStripImage(const QImage& strip, const QSize& imageSize, int index) {
+    if (strip.isNull() || imageSize.isEmpty() || index < 0)
+        return {};
+    const int perRow = strip.width() / imageSize.width();
+    if (perRow <= 0 || index >= perRow)
+        return {};
+    return strip.copy(index * imageSize.width(), 0, imageSize.width(), imageSize.height());
+}
