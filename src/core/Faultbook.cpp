@@ -1,6 +1,7 @@
 #include "core/Faultbook.h"
 
 #include "core/MessageService.h"
+#include "platform/system/NxVersionText.h"
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
@@ -95,3 +96,8 @@ void FbShowErrorBox(uint16_t status, int flags, const char* additionalText) {
         message += std::string("\n\n") + additionalText;
     NxMessageBox(message, MB_OK | MB_ICONERROR);
 }
+
+namespace {
+// The error-text library's version, as the About box shows it.
+const int kVersionRegistered = RegisterModuleVersion("faultbook.dll", [] { return std::string("R10.5b"); });
+} // namespace

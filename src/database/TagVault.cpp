@@ -1,5 +1,7 @@
 #include "database/TagVault.h"
 
+#include "platform/system/NxVersionText.h"
+
 namespace {
 // The library reports its own version; a test may put another in its place.
 std::optional<NxLumenString>& VersionOverride() {
@@ -17,3 +19,8 @@ NxLumenString TagVault::GetVersionText() {
 void TagVault::OverrideVersionTextForTesting(std::optional<NxLumenString> text) {
     VersionOverride() = std::move(text);
 }
+
+namespace {
+const int kVersionRegistered =
+    RegisterModuleVersion("tagvault.dll", [] { return std::string(TagVault::GetVersionText().c_str()); });
+} // namespace

@@ -6,6 +6,7 @@
 #include "debugger/link/NxLinkFrame.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/system/NxVersionText.h"
 
 #include <QFile>
 
@@ -678,3 +679,8 @@ int16_t LinkwireTcp::LwSendEngineRequest(const char* engineName, int request) {
     NxLinkFrame::AppendUInt32(payload, static_cast<uint32_t>(request));
     return EngineExchange(engineName, NxLinkFrame::kRedundancy, payload, nullptr);
 }
+
+namespace {
+// The communication library's version, as the About box shows it.
+const int kVersionRegistered = RegisterModuleVersion("linkwire.dll", [] { return std::string("R10.5b"); });
+} // namespace

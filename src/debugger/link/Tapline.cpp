@@ -1,6 +1,7 @@
 #include "debugger/link/Tapline.h"
 
 #include "platform/system/NxProgramFolders.h"
+#include "platform/system/NxVersionText.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,3 +80,8 @@ int Tapline::WriteLocked(const void* bytes, size_t length) {
                          std::fflush(m_file) == 0;
     return written ? 1 : 0;
 }
+
+namespace {
+// The communication-log library's version, as the About box shows it.
+const int kVersionRegistered = RegisterModuleVersion("tapline.dll", [] { return std::string("R10.5b"); });
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/text/NxNoCase.h"
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -107,5 +108,32 @@ std::string FormatFirmwareVersion(uint32_t versionWord) {
     text += '.';
     text += std::to_string(minor);
     text += suffix < 26 ? static_cast<char>('a' + suffix) : '?';
+    return text;
+}
+
+namespace {
+
+std::map<std::string, NxModuleVersionSource, NxLessNoCase>& ModuleVersions() {
+    static std::map<std::string, NxModuleVersionSource, NxLessNoCase> sources;
+    return sources;
+}
+
+} // namespace
+
+int RegisterModuleVersion(std::string_view moduleName, NxModuleVersionSource source) {
+    if (source)
+        ModuleVersions()[std::string(moduleName)] = source;
+    else
+        ModuleVersions().erase(std::string(moduleName));
+    return 1;
+}
+
+std::string GetModuleVersionText(std::string_view moduleName) {
+    const auto found = ModuleVersions().find(std::string(moduleName));
+    if (found == ModuleVersions().end())
+        return {};
+    std::string text = found->second();
+    if (text.size() > 9)
+        text.resize(9);
     return text;
 }

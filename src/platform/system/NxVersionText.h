@@ -20,3 +20,12 @@ bool IsVersionOlder(std::string_view a, std::string_view b);
 // The text of an I/O unit firmware version word: bits 24-31 major, 16-23 minor, 8-15 the
 // release index into "ABRS" ('?' above 3), 0-7 the suffix index ('a' + index, '?' from 26).
 std::string FormatFirmwareVersion(uint32_t versionWord);
+
+// The version texts of the program's libraries, by file name ("tagvault.dll", any case). Each
+// library registers how it reads its version when it is loaded; a library not registered (or
+// one whose source answers nothing) has an empty text. Texts are cut to 9 characters, the
+// size of the callers' buffers.
+using NxModuleVersionSource = std::string (*)();
+// A null source takes the library's registration back. Returns a token for static registration.
+int RegisterModuleVersion(std::string_view moduleName, NxModuleVersionSource source);
+std::string GetModuleVersionText(std::string_view moduleName);
