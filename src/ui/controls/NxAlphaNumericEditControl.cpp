@@ -37,7 +37,7 @@ bool NxAlphaNumericEditControl::MakeValidName(QString& text, int& count) {
 }
 
 void NxAlphaNumericEditControl::Repair() {
-    if (m_bRepairing)
+    if (m_bRepairing || !m_bRepairNames)
         return;
     QString name = text();
     int count = 0;

@@ -16,8 +16,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A field whose text is not a name (as a cell's value) keeps its text as it is.
+    void SetRepairNames(bool repair) { m_bRepairNames = repair; }
 
 private:
     void Repair();
     bool m_bRepairing = false;
+    bool m_bRepairNames = true;
 };
