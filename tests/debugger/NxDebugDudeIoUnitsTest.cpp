@@ -122,8 +122,8 @@ TEST_F(IoUnitTest, SectionsAreReadInTheFixedOrderWhateverTheFlagOrder) {
             expected.push_back({SectionCommand(section), size == replySizes.end() ? 1033 : size->second});
         }
         EXPECT_EQ(m_recorder->SentCommands(), expected);
-        EXPECT_EQ(record->header.isStrategyItem, 1);
-        EXPECT_EQ(record->header.chartId, -1);
+        EXPECT_EQ(+record->header.isStrategyItem, 1);
+        EXPECT_EQ(+record->header.chartId, -1);
     }
 }
 
@@ -143,8 +143,8 @@ TEST_F(IoUnitTest, SectionRepliesLandInTheirAreasAndTheLastStatusIsKept) {
               std::string(1024, '3'));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->section12) + 9, 64), Pattern(64, 12));
     // Section 12 came last: its status block is the record's.
-    EXPECT_EQ(record->status.word, 0);
-    EXPECT_EQ(record->status.value, 12);
+    EXPECT_EQ(+record->status.word, 0);
+    EXPECT_EQ(+record->status.value, 12);
 }
 
 TEST_F(IoUnitTest, AFailedOrOverlongSectionEndsTheRead) {
@@ -170,7 +170,7 @@ TEST_F(IoUnitTest, AFailedOrOverlongSectionEndsTheRead) {
             Flag(*record, section);
         EXPECT_EQ(ReadStrategyUnit(nullptr, record.get(), kF2b), 0);
         EXPECT_EQ(m_recorder->SentCommands().size(), 2u); // section 2 is not asked for
-        EXPECT_EQ(record->status.value, 7);               // the last good section's status
+        EXPECT_EQ(+record->status.value, 7);              // the last good section's status
         EXPECT_EQ(m_messages->Count(), c.box ? 1u : 0u);
     }
 }
@@ -228,8 +228,8 @@ TEST_F(IoUnitTest, SingleQueriesAndTheOtherForms) {
         EXPECT_EQ(m_recorder->SentCommands(), c.sent);
     }
     EXPECT_STREQ(f2b.header.name, "Rack7");
-    EXPECT_EQ(f2b.header.isStrategyItem, 0);
-    EXPECT_EQ(f2b.header.chartId, 0);
+    EXPECT_EQ(+f2b.header.isStrategyItem, 0);
+    EXPECT_EQ(+f2b.header.chartId, 0);
 
     // A reply longer than the family's data fails.
     NxDebugDude::SetEngineFirmwareA72OrLater(false);
@@ -287,10 +287,10 @@ TEST_F(UnpackTest, SingleQueryFamilies) {
         auto view = std::make_unique<NxUnitViewRecord>();
         NxDebugDude::UnpackIoUnitData(kF1a, view.get(), &source->header);
         const std::string data(reinterpret_cast<const char*>(source->data), kUnitDataF1a);
-        EXPECT_EQ(view->firstChannels[15], At(data, 3));
-        EXPECT_EQ(view->firstChannels[0], At(data, 63));
-        EXPECT_EQ(view->secondChannels[15], At(data, 67));
-        EXPECT_EQ(view->status.value, static_cast<int32_t>(At(data, 131)));
+        EXPECT_EQ(+view->firstChannels[15], At(data, 3));
+        EXPECT_EQ(+view->firstChannels[0], At(data, 63));
+        EXPECT_EQ(+view->secondChannels[15], At(data, 67));
+        EXPECT_EQ(+view->status.value, static_cast<int32_t>(At(data, 131)));
         EXPECT_EQ(view->status.bytes[1], 0xFF);
         EXPECT_STREQ(view->name, "Rack1");
         CompareWithGolden("F1a", *view);
@@ -301,7 +301,7 @@ TEST_F(UnpackTest, SingleQueryFamilies) {
         auto view = std::make_unique<NxUnitViewRecord>();
         NxDebugDude::UnpackIoUnitData(kF1b, view.get(), &source->header);
         const std::string data(reinterpret_cast<const char*>(source->data), kUnitDataF1b);
-        EXPECT_EQ(view->status.word, 3);
+        EXPECT_EQ(+view->status.word, 3);
         EXPECT_EQ(Mask(*view, 0), At(data, 3));
         EXPECT_EQ(Mask(*view, 8), 0u);
         CompareWithGolden("F1b", *view);
@@ -329,11 +329,11 @@ TEST_F(UnpackTest, SingleQueryFamilies) {
         auto view = std::make_unique<NxUnitViewRecord>();
         NxDebugDude::UnpackIoUnitData(p.kind, view.get(), &source->header);
         const std::string data(reinterpret_cast<const char*>(source->data), kUnitDataF2c);
-        EXPECT_EQ(view->firstChannels[63], At(data, p.firstAt));
-        EXPECT_EQ(view->firstChannels[40], At(data, p.firstAt + 4));
-        EXPECT_EQ(view->firstChannels[0], At(data, p.firstAt + 8));
-        EXPECT_EQ(view->secondChannels[40], At(data, p.secondAt + 4));
-        EXPECT_EQ(view->firstChannels[1], 0u);
+        EXPECT_EQ(+view->firstChannels[63], At(data, p.firstAt));
+        EXPECT_EQ(+view->firstChannels[40], At(data, p.firstAt + 4));
+        EXPECT_EQ(+view->firstChannels[0], At(data, p.firstAt + 8));
+        EXPECT_EQ(+view->secondChannels[40], At(data, p.secondAt + 4));
+        EXPECT_EQ(+view->firstChannels[1], 0u);
         EXPECT_EQ(view->status.bytes[2], static_cast<uint8_t>(data[4]));
         CompareWithGolden(p.family, *view);
     }
@@ -343,7 +343,7 @@ TEST_F(UnpackTest, SingleQueryFamilies) {
         auto view = std::make_unique<NxUnitViewRecord>();
         NxDebugDude::UnpackIoUnitData(kF2c, view.get(), &source->header);
         EXPECT_STREQ(view->name, "Rack1");
-        EXPECT_EQ(view->status.value, 0);
+        EXPECT_EQ(+view->status.value, 0);
     }
 }
 
@@ -372,7 +372,7 @@ TEST_F(UnpackTest, SectionedModuleRows) {
     EXPECT_EQ(std::memcmp(first + 3 * 1024, section110.data() + 9, 1024), 0);
     EXPECT_EQ(std::memcmp(view->information, section8.data() + 9, 884), 0);
     EXPECT_EQ(std::memcmp(view->pidLoops[0], section9.data() + 9, 512), 0);
-    EXPECT_EQ(view->status.value, 99);
+    EXPECT_EQ(+view->status.value, 99);
     CompareWithGolden("F2m", *view);
 }
 

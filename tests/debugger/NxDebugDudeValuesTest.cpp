@@ -427,7 +427,7 @@ TEST_F(ValuesTest, ParameterTablesAskForTheirSizeAndRestartWhenItChanges) {
         EXPECT_EQ(m_recorder->SentCommands(), (std::vector<Sent>{{sizeQuery, 1025}, {step.read, 200}}));
         EXPECT_EQ(first, step.firstAfter);
         EXPECT_EQ(count, step.countAfter);
-        EXPECT_EQ(range.tableSize, std::stoi(step.size));
+        EXPECT_EQ(+range.tableSize, std::stoi(step.size));
     }
 
     // A failed size query lets the paused task run on.
@@ -461,8 +461,8 @@ TEST_F(ValuesTest, ParameterTablesAskForTheirSizeAndRestartWhenItChanges) {
         uint32_t length = 0;
         EXPECT_EQ(m_dude.ReadStringTableElement("S", &strings, &length, &index, PARAM1, 0), 1);
         EXPECT_EQ(index, step.indexAfter);
-        EXPECT_EQ(strings.tableSize, step.size);
-        EXPECT_EQ(strings.stringWidth, step.width);
+        EXPECT_EQ(+strings.tableSize, step.size);
+        EXPECT_EQ(+strings.stringWidth, step.width);
         EXPECT_EQ(m_recorder->SentCommands().back(),
                   (Sent{NxFormat("%d -3 0 &Main LOCAL.PARAM $TABLE@ PRINT$ CONTINUE", index), 1025}));
         EXPECT_STREQ(strings.text, "abc");
@@ -523,12 +523,12 @@ TEST_F(ValuesTest, RepliesAreReworkedAsTheViewsExpect) {
     EXPECT_EQ(m_dude.ReadStringVariable("Msg", &string, &length, STRATEGY, 0), 1);
     EXPECT_STREQ(string.text, "hello");
     EXPECT_EQ(length, 5u);
-    EXPECT_EQ(string.length, 5);
+    EXPECT_EQ(+string.length, 5);
     Answer("*Msg PRINT$", 0, std::string(1025, 'a'));
     EXPECT_EQ(m_dude.ReadStringVariable("Msg", &string, &length, STRATEGY, 0), 1);
     EXPECT_EQ(string.text[1024], '\0');
     EXPECT_EQ(length, 1024u);
-    EXPECT_EQ(string.length, 1024);
+    EXPECT_EQ(+string.length, 1024);
 
     // Ranges copy count values; the rest of the record stays.
     NxRangeRecord4 range{};
@@ -540,16 +540,16 @@ TEST_F(ValuesTest, RepliesAreReworkedAsTheViewsExpect) {
         values.append(reinterpret_cast<const char*>(&v), 4);
     Answer("14 10 }T TRange.", 0, values.substr(0, 20));
     EXPECT_EQ(m_dude.ReadTableRange("T", &range, &first, &count, STRATEGY, 0), 1);
-    EXPECT_EQ(range.values[0], 1u);
-    EXPECT_EQ(range.values[4], 5u);
-    EXPECT_EQ(range.values[5], 0xdeadbeefu);
+    EXPECT_EQ(+range.values[0], 1u);
+    EXPECT_EQ(+range.values[4], 5u);
+    EXPECT_EQ(+range.values[5], 0xdeadbeefu);
     NxRangeRecord8 range8{};
     std::string values8;
     for (int64_t v = 1; v <= 5; ++v)
         values8.append(reinterpret_cast<const char*>(&v), 8);
     Answer("14 10 }T TRange.", 0, values8);
     EXPECT_EQ(m_dude.ReadInteger64TableRange("T", &range8, &first, &count, STRATEGY, 0), 1);
-    EXPECT_EQ(range8.values[4], 5);
+    EXPECT_EQ(+range8.values[4], 5);
 
     // A failed read leaves an empty reply and answers 0.
     m_messages->QueueAnswer(IDIGNORE);

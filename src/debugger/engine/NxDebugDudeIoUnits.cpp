@@ -178,8 +178,7 @@ int32_t NxDebugDude::ReadIoUnit(NxLumenString name, NxUnitRecordHeader* smallRec
         return 0;
 
     NxLumenString chart;
-    const ScopeForm form = ResolveForm(*this, isParameter, scopeId, subroutinePath, &chart, &record->chartId,
-                                       &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(*this, isParameter, scopeId, subroutinePath, &chart, record);
     switch (form) {
     case ScopeForm::unresolved:
         return 1;
@@ -206,7 +205,8 @@ int32_t NxDebugDude::ReadIoUnit(NxLumenString name, NxUnitRecordHeader* smallRec
         return 1;
     }
     auto* data = reinterpret_cast<uint8_t*>(record) + sizeof(NxUnitRecordHeader);
-    return Query(*this, NxFormat("%%%s BOARD@P", name.c_str()), data, std::max(record->capacity, 0), length,
+    const int32_t capacity = record->capacity;
+    return Query(*this, NxFormat("%%%s BOARD@P", name.c_str()), data, std::max(capacity, 0), length,
                  StatusListOf(form, false), connection);
 }
 

@@ -21,6 +21,20 @@ const NxStatusList* StatusListOf(ScopeForm form, bool write);
 ScopeForm ResolveForm(NxDebugDude& dude, int isParameter, int scopeId, const NxFileName& subroutinePath,
                       NxLumenString* chart, int32_t* chartId, int32_t* isStrategyItem);
 
+// ResolveForm into a record's scope block. The block may stand at any byte of a packed record,
+// so it is resolved into locals and stored by member.
+template <class Record>
+ScopeForm ResolveFormInto(NxDebugDude& dude, int isParameter, int scopeId, const NxFileName& subroutinePath,
+                          NxLumenString* chart, Record* record) {
+    int32_t chartId = -1;
+    int32_t isStrategyItem = 1;
+    const ScopeForm form =
+        ResolveForm(dude, isParameter, scopeId, subroutinePath, chart, &chartId, &isStrategyItem);
+    record->chartId = chartId;
+    record->isStrategyItem = isStrategyItem;
+    return form;
+}
+
 // Commands address the first parameter as -3, the second as -4.
 inline int ParameterNumber(int parameterIndex) {
     return -parameterIndex - 3;

@@ -133,8 +133,7 @@ int32_t ReadText(NxDebugDude& dude, const Commands& commands, const NxLumenStrin
                  NxTextValueRecord* record, int isParameter, int parameterIndex, int scopeId,
                  const NxFileName& path, int connection) {
     NxLumenString chart;
-    const ScopeForm form =
-        ResolveForm(dude, isParameter, scopeId, path, &chart, &record->chartId, &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(dude, isParameter, scopeId, path, &chart, record);
     if (form == ScopeForm::unresolved)
         return 1;
     const NxLumenString command = Build(commands, form, name, parameterIndex, chart);
@@ -236,8 +235,7 @@ int32_t ReadRange(NxDebugDude& dude, const NxLumenString& name, Record* record, 
     constexpr int valueSize = sizeof(record->values[0]);
     constexpr int capacity = valueSize * kRangeValueCount;
     NxLumenString chart;
-    const ScopeForm form =
-        ResolveForm(dude, isParameter, scopeId, path, &chart, &record->chartId, &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(dude, isParameter, scopeId, path, &chart, record);
     if (form == ScopeForm::unresolved)
         return 1;
     NxLumenString command;
@@ -314,8 +312,7 @@ int32_t NxDebugDude::ReadStringVariable(NxLumenString name, NxStringValueRecord*
                                         int isParameter, int parameterIndex, int scopeId,
                                         NxFileName subroutinePath, int connection) {
     NxLumenString chart;
-    const ScopeForm form = ResolveForm(*this, isParameter, scopeId, subroutinePath, &chart, &record->chartId,
-                                       &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(*this, isParameter, scopeId, subroutinePath, &chart, record);
     if (form == ScopeForm::unresolved) {
         *length = 0;
         record->text[0] = '\0';
@@ -332,8 +329,7 @@ int32_t NxDebugDude::ReadStringTableElement(NxLumenString name, NxStringTableRec
                                             int32_t* index, int isParameter, int parameterIndex, int scopeId,
                                             NxFileName subroutinePath, int connection) {
     NxLumenString chart;
-    const ScopeForm form = ResolveForm(*this, isParameter, scopeId, subroutinePath, &chart, &record->chartId,
-                                       &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(*this, isParameter, scopeId, subroutinePath, &chart, record);
     if (form == ScopeForm::unresolved) {
         *length = 0;
         record->text[0] = '\0';
@@ -369,8 +365,7 @@ int32_t NxDebugDude::ReadPointerTableElement(NxLumenString name, NxPointerTableR
                                              int isParameter, int parameterIndex, int scopeId,
                                              NxFileName subroutinePath, int connection) {
     NxLumenString chart;
-    const ScopeForm form = ResolveForm(*this, isParameter, scopeId, subroutinePath, &chart, &record->chartId,
-                                       &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(*this, isParameter, scopeId, subroutinePath, &chart, record);
     if (form == ScopeForm::unresolved)
         return 1;
     NxLumenString command;
@@ -400,8 +395,7 @@ int32_t NxDebugDude::ReadCommunicationHandle(NxLumenString name, NxHandleRecord*
                                              int isParameter, int parameterIndex, int scopeId,
                                              NxFileName subroutinePath, int connection) {
     NxLumenString chart;
-    const ScopeForm form = ResolveForm(*this, isParameter, scopeId, subroutinePath, &chart, &record->chartId,
-                                       &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(*this, isParameter, scopeId, subroutinePath, &chart, record);
     if (form == ScopeForm::unresolved) {
         *length = 0;
         record->reply[10] = 0;
@@ -421,8 +415,7 @@ int32_t ReadPointBlock(NxDebugDude& dude, const Commands& commands, bool markUnr
                        const NxLumenString& name, NxPointRecord* record, int isParameter, int parameterIndex,
                        int scopeId, const NxFileName& path, int connection) {
     NxLumenString chart;
-    const ScopeForm form =
-        ResolveForm(dude, isParameter, scopeId, path, &chart, &record->chartId, &record->isStrategyItem);
+    const ScopeForm form = ResolveFormInto(dude, isParameter, scopeId, path, &chart, record);
     if (form == ScopeForm::unresolved)
         return 1;
     int received = 0;
