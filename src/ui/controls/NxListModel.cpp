@@ -40,6 +40,10 @@ QVariant NxListModel::data(const QModelIndex& index, int role) const {
         return cell->backColour >= 0 ? QVariant(ColourFromRef(cell->backColour)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(GetAlignment(index.column()) | Qt::AlignVCenter);
+    case Qt::CheckStateRole:
+        if (m_bCheckBoxes && index.column() == 0)
+            return cell->checked ? Qt::Checked : Qt::Unchecked;
+        return {};
     case Qt::DecorationRole:
         if (m_images && cell->image >= 0 && cell->image < static_cast<int>(m_images->size()))
             return (*m_images)[cell->image];
@@ -78,6 +82,9 @@ bool NxListModel::setData(const QModelIndex& index, const QVariant& value, int r
         break;
     case NxKindRole:
         cell->kind = value.toInt();
+        break;
+    case Qt::CheckStateRole:
+        cell->checked = value.toInt() == Qt::Checked;
         break;
     case NxGreyRole:
         cell->grey = value.toBool();
@@ -138,7 +145,10 @@ bool NxListModel::setHeaderData(int section, Qt::Orientation orientation, const 
 Qt::ItemFlags NxListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_bCheckBoxes && index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 bool NxListModel::InsertColumn(int index, const QString& heading, Qt::Alignment alignment) {

@@ -32,6 +32,8 @@ struct NxCellRecord {
     NxCellColour backColour = kDefaultColour;
     // The complete and horizontal lists' cell kind (which editor edits it).
     int kind = 0;
+    // The row's check mark (first cell, lists with check boxes).
+    bool checked = false;
 };
 
 enum NxListRole {
@@ -86,11 +88,16 @@ public:
     // The fixed-pitch font of the cells that ask for it ("Courier New", 10 points).
     static QFont FixedCellFont();
 
+    // Rows show a check mark in their first cell (off by default).
+    void SetCheckBoxes(bool on) { m_bCheckBoxes = on; }
+    bool HasCheckBoxes() const { return m_bCheckBoxes; }
+
     // The pictures a cell's image index refers to (none by default); the list owns them.
     void SetImages(const std::vector<QPixmap>* images);
 
 private:
     const std::vector<QPixmap>* m_images = nullptr;
+    bool m_bCheckBoxes = false;
     QStringList m_headings;
     std::vector<Qt::Alignment> m_alignments;
     std::vector<QVariant> m_headerIcons;
