@@ -46,6 +46,17 @@ public:
     CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
     CSubroutineDoc* FindSubroutineDocByPath(const NxFileName&) const override { return nullptr; }
 
+    // ---- Code locations (NxLumenAppCodeLocations.cpp) ----
+
+    // The open strategy's included subroutine that the engine knows by the name; -1 without a
+    // strategy or such a subroutine.
+    int FindIncludedSubroutineId(const NxLumenString& name) const override;
+    // "%d_%d %d" (chart, block, line): the block's name in the chart, or "Block Id: <id>".
+    // "&name.%d %d": "Sub: <name> - Block: <block>" with the subroutine's file title for a short
+    // name, or "Sub: <name> - Block Id: <id>" when the subroutine is not open or has no such
+    // block.
+    int FormatCodeLocation(const NxLumenString& location, NxLumenString& text) const override;
+
     // ---- Definitions at start-up (NxLumenAppDefinitions.cpp) ----
 
     // The folder of the definition files: "def/" in the program folder.

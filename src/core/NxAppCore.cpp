@@ -1,5 +1,6 @@
 #include "core/NxAppCore.h"
 
+#include "core/BatchMessageService.h"
 #include "core/NxPlainTextReport.h"
 #include "core/ScriptedFileDialogService.h"
 #include "core/ScriptedMessageService.h"
@@ -103,4 +104,14 @@ std::vector<NxRichTextDocument*> NxAppCore::GetReportDocuments() const {
     for (const auto& document : m_reportDocuments)
         documents.push_back(document.get());
     return documents;
+}
+
+int NxAppCore::GetBatchResultCode() {
+    auto* batch = dynamic_cast<BatchMessageService*>(m_messageService.get());
+    return batch ? batch->ErrorNumber() : 0;
+}
+
+void NxAppCore::SetBatchResultCode(int code) {
+    if (auto* batch = dynamic_cast<BatchMessageService*>(m_messageService.get()))
+        batch->SetErrorNumber(code);
 }

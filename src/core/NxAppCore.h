@@ -64,6 +64,18 @@ public:
     // instead of windows.
     int IsBatchMode() const { return m_bBatchMode; }
     void SetBatchMode(int batch) { m_bBatchMode = batch ? 1 : 0; }
+    // The batch result code of the step that runs: the error number of the batch message
+    // service; 0 while another message service is installed (setting it then does nothing).
+    int GetBatchResultCode();
+    void SetBatchResultCode(int code);
+    // The text of the last error, which a batch run reports for its step.
+    const NxLumenString& GetLastErrorText() const { return m_strLastErrorText; }
+    void SetLastErrorText(const NxLumenString& text) { m_strLastErrorText = text; }
+
+    // The application's mode commands: Online and Configure. The mode change belongs to the
+    // application; the defaults do nothing.
+    virtual void OnModeOnline() {}
+    virtual void OnModeConfigure() {}
 
     // Start-up option "Enable Four Nulls Check" (default 1): script blocks look for four NUL
     // characters in a row in their text, report and repair them.
@@ -154,6 +166,11 @@ public:
     // (its short name when the strategy uses short subroutine names, else its name); -1 when
     // none is.
     virtual int FindIncludedSubroutineId(const NxLumenString&) const { return -1; }
+    // The display text of a controller code location (NxLumenString::FormatCodeLocation); 0
+    // when the application cannot tell (text unchanged).
+    virtual int FormatCodeLocation(const NxLumenString& /*location*/, NxLumenString& /*text*/) const {
+        return 0;
+    }
 
     // ---- Public tags ----
 
@@ -197,6 +214,7 @@ private:
     int32_t m_bBatchMode = 0;
     int32_t m_bEnableFourNullsCheck = 1;
     std::string m_strStartupTimeStamp;
+    NxLumenString m_strLastErrorText;
     // Appearance
     NxLumenDefaults m_Defaults{NxLumenDefaults::application};
     CustomColors m_CustomColors;

@@ -218,6 +218,11 @@ bool NxLumenString::ParseCodeLocation(int* blockId, int* flowchartId, int* line)
     return true;
 }
 
+bool NxLumenString::FormatCodeLocation(NxLumenString& text) const {
+    const NxAppCore* app = NxGetAppCore();
+    return app && app->FormatCodeLocation(*this, text) != 0;
+}
+
 bool NxLumenString::ParseChartWord(NxLumenString& name) const {
     if (empty() || front() != '&')
         return false;

@@ -79,4 +79,8 @@ public:
     // when none has the name). Any output may be null; the ids start at -1. True when the three
     // values were read.
     bool ParseCodeLocation(int* blockId, int* flowchartId, int* line) const;
+    // Turns a controller code location into display text: "Sub: <name> - Block: <block>" for
+    // a subroutine's block, the block's name for a chart's, "Block Id: <id>" for a block not
+    // found. False for text of neither form (text is then unchanged).
+    bool FormatCodeLocation(NxLumenString& text) const;
 };

@@ -2,6 +2,7 @@
 // The layer of the application object that holds the strategy database, the options of its
 // script searches and the lookups of the open documents. See NxAppCore.
 
+#include "core/NxFileName.h"
 #include "definitions/NxAppDefinitions.h"
 
 #include <array>
@@ -48,6 +49,9 @@ public:
     virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
     // The open subroutine document of the file at the path, or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDocByPath(const NxFileName&) const { return nullptr; }
+    // The open subroutine document whose file name without extension is the name (compared
+    // without regard to case), or null.
+    virtual NxFlowchartDocumentSeam* FindSubroutineDocByName(const NxLumenString&) const { return nullptr; }
     // The subroutine document whose view had the focus last, or null. The user-interface
     // thread sets it when a subroutine view gains the focus and clears it when that document
     // goes; the debugger thread reads it.

@@ -1,10 +1,9 @@
 #pragma once
-// The open strategy document. Only the members its users need so far are here: for the
-// strategy database the included-subroutine test, the workspace tree, opening a chart by id,
-// the view update and the flags that the item update and the rename set; for the items the
-// public-access list and the deleted items; for the I/O model the controller ports and the
-// channel renumbering of a load. The defaults stand for a strategy without included
-// subroutines, tree, charts or views.
+// The open strategy document: what belongs to the strategy as a whole (its options, control
+// engines, included subroutine and extension files, ports, breakpoint slots, pending changes,
+// the layout of its workspace pane and its mode). The items live in the strategy database; the
+// document's own members are kept in its settings file (Serialize). A headless document: the
+// windows it asks for go through the strategy UI hooks.
 //
 // One class in several files by topic: each section below names the CStrategyDoc<Topic>.cpp
 // that defines it, and a topic's state is grouped in a part the document owns. A new topic
@@ -13,16 +12,23 @@
 #include "charts/CChartDoc.h"
 #include "core/NxFileName.h"
 #include "core/NxLumenDefaults.h"
+#include "core/NxLumenItemList.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/NxVintraController.h"
 #include "io/NxIoDocumentSeam.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
+#include "platform/docview/NxDocument.h"
 #include "strategy/CStrategyDocChanges.h"
+#include "strategy/CStrategyDocSettings.h"
+#include "strategy/NxBreakpointRecord.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 class NxChannelRenumbering;
 struct NxCmdUI;
@@ -33,10 +39,13 @@ class NxDeletedItemList;
 class NxLumenPort;
 class NxPublicAccessRepresentationList;
 class NxStrategyTree;
+class CSubroutineDoc;
+class NxExternalDefInfo;
 class NxStrategyViewSeam;
 class NxSubroutineInfo;
 
-class CStrategyDoc : public NxStrategyDocumentSeam,
+class CStrategyDoc : public NxDocument,
+                     public NxStrategyDocumentSeam,
                      public NxPublicAccessDocumentSeam,
                      public NxDeletedItemsDocumentSeam,
                      public NxIoDocumentSeam {
@@ -51,6 +60,25 @@ public:
     // 1 when the path is in the strategy's included-subroutine list (compared without regard
     // to case), copying the entry into info when given; else 0.
     int FindIncludedSubroutine(const NxFileName& path, NxSubroutineInfo* info = nullptr) override;
+    // The open document of the included subroutine with the entry id, or null (it is never
+    // opened here); entry is the list's own entry with that id, null when none has it.
+    CSubroutineDoc* FindSubroutineDocById(int subroutineId, NxSubroutineInfo** entry);
+    // The id of the included subroutine the control engine knows by the name: its short name
+    // while short names are used, else its name (compared without regard to case); -1 when
+    // none.
+    int FindIncludedSubroutineId(const NxLumenString& name) const;
+    // The included subroutine with that short name, or null.
+    NxSubroutineInfo* FindIncludedSubroutineByShortName(const NxLumenString& shortName) const;
+    // Marks the included subroutines the last build compiled as downloaded; with keep 0 the
+    // others as not downloaded, with keep 1 they stay as they were.
+    void MarkDownloadedSubroutines(int32_t keep);
+
+    // The included subroutines and the external action and condition files, in name order.
+    using SubroutineList = NxLumenItemList<NxSubroutineInfo>;
+    using ExternalDefList = NxLumenItemList<NxExternalDefInfo>;
+    SubroutineList& GetIncludedSubroutines() const { return *m_pIncludedSubroutines; }
+    ExternalDefList& GetExternalActionFiles() const { return *m_pExternalActions; }
+    ExternalDefList& GetExternalConditionFiles() const { return *m_pExternalConditions; }
     // The workspace tree while the strategy view has one; null otherwise.
     NxStrategyTree* GetStrategyTree() override;
     // Opens the document of the chart with that id (or activates it); null when it cannot.
@@ -64,13 +92,14 @@ public:
     // recompilation and clears it.
     int GetRenamedItemFlag() const { return m_Changes.m_bItemRenamed; }
     void SetRenamedItemFlag(int renamed) override { m_Changes.m_bItemRenamed = renamed; }
-    // Set by the rename by text replacement; the save passes it on as the time-stamp flag.
-    int GetNeedsCompile() const { return m_Changes.m_bNeedsCompile; }
-    void SetNeedsCompile(int needsCompile) override { m_Changes.m_bNeedsCompile = needsCompile; }
+    // The strategy must be compiled before the next download (1 from construction on).
+    int GetNeedsCompile() const { return m_Changes.m_bNeedsToBeCompiled; }
+    void SetNeedsCompile(int needsCompile) override { m_Changes.m_bNeedsToBeCompiled = needsCompile; }
 
-    // The modified flag of the document (the next close asks to save).
-    int IsModified() const { return m_Changes.m_bModified; }
-    void SetModifiedFlag(int modified = 1) override { m_Changes.m_bModified = modified; }
+    // The modified flag of the document (the next close asks to save). Setting it puts one
+    // "*" after the title, clearing it takes every "*" away.
+    int IsModified() const override { return NxDocument::IsModified(); }
+    void SetModifiedFlag(int modified = 1) override;
 
     // Lists the chart among those whose reference data changed (once per id), marks the
     // document modified and answers 1. The instructions' reference bookkeeping calls it.
@@ -92,17 +121,83 @@ public:
     // Nothing to restore until the strategy keeps its deleted items per chart.
     void RestoreChartDeletedItems(int) override {}
 
-    std::string GetTitle() const override { return m_strTitle; }
-    void SetTitle(std::string title) { m_strTitle = std::move(title); }
+    std::string GetTitle() const override { return NxDocument::GetTitle(); }
     int GetMode() const override { return m_nMode; }
+    void SetMode(int mode) { m_nMode = mode; }
+    // The application's menu of the current mode; null for a mode without one.
+    void* GetDefaultMenu() const;
     // The strategy's flowchart defaults: a copy of the program-wide record, kind 1.
     const NxLumenDefaults& GetDefaults() const override { return m_Defaults; }
     NxLumenDefaults& GetDefaults() { return m_Defaults; }
 
+    // ---- Services (CStrategyDocServices.cpp) ----
+
+    // The 16 breakpoint slots. Add stores the record in the first free slot and answers its
+    // index, -1 when none is free (it does not look for an equal record: Find first). Find
+    // answers the first slot equal in all four fields, -1 when none.
+    int AddBreakpoint(const NxBreakpointRecord& record);
+    int FindBreakpoint(const NxBreakpointRecord& record) const;
+    NxBreakpointRecord GetBreakpoint(int index) const;
+    // Frees the slot (kind 0, ids -1).
+    void FreeBreakpoint(int index);
+    int GetBreakpointCount() const;
+    int HasBreakpointsIn(int ownerId) const;
     // Switches the breakpoints of every chart that holds a breakpoint slot on again in the
     // control engine, once per chart; the debugger engine calls it after the engine had to
-    // clear its powerup state. The breakpoint slots come with the document's services.
-    virtual void ResendChartBreakpoints() {}
+    // clear its memory.
+    virtual void ResendChartBreakpoints();
+
+    // Appends the whole file to the output in blocks of 120 bytes. A file that does not open or
+    // a block written short is reported (the last-error text; a message outside batch mode,
+    // batch result code 8 or 9 in it) and answers 0.
+    int AppendFileToOutput(FILE* output, const NxFileName& path);
+
+    // The workspace pane, recorded when it becomes active; null before.
+    void SetStrategyView(NxStrategyViewSeam* view) { m_pStrategyView = view; }
+    NxStrategyViewSeam* GetStrategyView() const { return m_pStrategyView; }
+
+    // ---- Mode and download state (CStrategyDocDownloadState.cpp) ----
+
+    // The debugger's task status (window message 1076), in Debug mode only: kind 0 takes the
+    // strategy's run status; any other kind leaves Debug mode for Online mode when online
+    // changes are pending, else for Configure mode.
+    void OnTaskStatus(int32_t kind, int32_t value);
+    int GetStrategyRunning() const { return m_bStrategyRunning; }
+    // Asked before Online mode is left for Configure mode with online changes pending: 1 to go
+    // on (the online changes are then given up), 0 when the user stays in Online mode.
+    int ConfirmLeaveOnlineChanges();
+    // Every chart that was part of an online download must be compiled again; the online
+    // flags and the pending online changes are cleared. The strategy build marks the charts.
+    virtual void MarkChartsForFullCompile();
+    int GetOnlineChangesPending() const { return m_bOnlineChangesPending; }
+    void SetOnlineChangesPending(int pending) { m_bOnlineChangesPending = pending; }
+    int GetFullDownloadInProgress() const { return m_bFullDownloadInProgress; }
+    void SetFullDownloadInProgress(int inProgress) { m_bFullDownloadInProgress = inProgress; }
+    // The names (file titles) of the subroutines the last build compiled into the run file.
+    std::vector<NxLumenString>& GetCompiledSubroutines() { return m_lstCompiledSubroutines; }
+
+    // ---- Settings (CStrategyDocSettings.cpp) ----
+
+    // The strategy's own options and the layout of its workspace pane.
+    CStrategyDocSettings& GetSettings() { return m_Settings; }
+    const CStrategyDocSettings& GetSettings() const { return m_Settings; }
+    int GetBackgroundDownload() const { return m_Settings.m_nBackgroundDownload; }
+    // Takes 0 and 1; any other value is ignored.
+    void SetBackgroundDownload(int32_t value);
+    const std::vector<NxLumenString>& GetFindHistory() const { return m_Settings.m_arrFindHistory; }
+    void SetFindHistory(const std::vector<NxLumenString>& history) { m_Settings.m_arrFindHistory = history; }
+    // The "Strategy Options" sheet: the document takes the pages' values after OK.
+    void EditStrategyOptions();
+
+    // ---- Settings file (CStrategyDocSettingsFile.cpp) ----
+
+    // The settings file: every member it keeps, schema 21 written, schemas 0 to 21 read. A
+    // file of another class, of a newer schema, ending early or with data after its last
+    // field raises the archive error.
+    void Serialize(NxArchive& ar) override;
+    // Whether a child window of the main window is maximised (false while no workspace pane is
+    // recorded).
+    int IsAnyChildMaximized() const;
 
     // ---- Controller ports (CStrategyDocPorts.cpp) ----
 
@@ -128,21 +223,24 @@ public:
 
     // ---- Control engines (CStrategyDocControllers.cpp) ----
 
-    // The strategy's active control engine, or null when none is configured.
+    // The active entry of the engine list, or null when none is (or it left the list).
     NxVintraController* GetActiveController() override;
-    // Makes the engine the active one (the document keeps it); null for none.
-    void SetActiveController(std::unique_ptr<NxVintraController> controller);
+    const NxVintraController* GetActiveEngine() const override;
+    // Makes an engine of the list the active one; null for none. An engine that is not in the
+    // list is refused (0).
+    int SetActiveController(NxVintraController* engine);
 
     // ---- Options the compilers read ----
 
     // The feature-flag word: 0x1 QA asserts, 0x2 legacy Ethernet I/O, 0x4 legacy HDD, 0x8
     // legacy Vintra, 0x40 and 0x10000 controller redundancy.
     uint32_t GetFeatureFlags() const { return m_nFeatureFlags; }
-    // ORs the bits in; a new bit marks the document modified.
+    // ORs the bits in; a new bit marks the document modified. Bits are never cleared.
     void AddFeatureFlags(uint32_t bits) override {
-        if ((m_nFeatureFlags | bits) != m_nFeatureFlags)
-            SetModifiedFlag(1);
+        if ((m_nFeatureFlags | bits) == m_nFeatureFlags)
+            return;
         m_nFeatureFlags |= bits;
+        SetModifiedFlag(1);
     }
     // 0 Full Debug, 1 Minimal Debug (no "LINE.NUM" marks in the generated code).
     enum DebugLevel { FullDebug = 0, MinimalDebug = 1 };
@@ -156,7 +254,7 @@ public:
     // ---- Debug mode (CStrategyDocDebug.cpp) ----
 
     // The document's first view (the workspace pane), or null while it has none.
-    virtual NxStrategyViewSeam* GetFirstView() const { return nullptr; }
+    virtual NxStrategyViewSeam* GetFirstView() const { return m_pStrategyView; }
     // The debugger engine, present exactly while the strategy is in Debug mode; null otherwise.
     NxDebugDudeSeam* GetDebugDude() const { return m_pDebugDude.get(); }
     // Takes the engine (null forgets it: the engine's thread is ended and the engine deleted).
@@ -200,9 +298,21 @@ public:
     void ClearChannelRenumbering() override;
 
 protected:
+    void StoreSettings(NxArchive& ar);
+    void LoadSettings(NxArchive& ar);
+
     CStrategyDocChanges m_Changes;
-    std::string m_strTitle;
+    CStrategyDocSettings m_Settings;
     int32_t m_nMode = 0;
+    int32_t m_bStrategyRunning = 0;
+    int32_t m_bOnlineChangesPending = 0;
+    int32_t m_bFullDownloadInProgress = 0;
+    std::vector<NxLumenString> m_lstCompiledSubroutines;
+    std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
+    NxStrategyViewSeam* m_pStrategyView = nullptr; // not owned
+    std::unique_ptr<SubroutineList> m_pIncludedSubroutines;
+    std::unique_ptr<ExternalDefList> m_pExternalActions;
+    std::unique_ptr<ExternalDefList> m_pExternalConditions;
     NxLumenDefaults m_Defaults{NxLumenDefaults::strategy};
     uint32_t m_nFeatureFlags = 0;
     int32_t m_nDebugLevel = FullDebug;
@@ -214,10 +324,10 @@ protected:
     std::unique_ptr<NxDebugDudeSeam> m_pDebugDude;
     // Tag database
     NxFileName m_strPathName;
-    NxLumenString m_strVersionText;
+    NxLumenString m_strVersionText{"R10.5c"};
     int32_t m_nDatabaseWord = 0;
     TagVaultTime m_SaveTime;
     int32_t m_bSkippedDuplicateNames = 0;
     std::unique_ptr<NxControllerList> m_pControllers;
-    std::unique_ptr<NxVintraController> m_pActiveController;
+    NxVintraController* m_pActiveController = nullptr; // an entry of m_pControllers
 };

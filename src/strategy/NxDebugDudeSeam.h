@@ -11,4 +11,7 @@ public:
     virtual int GetPickedController() const = 0;
     // The redundancy state the last task-status poll read; -1 until one was read.
     virtual int GetRedundancyState() const = 0;
+    // Switches the breakpoints of the chart on or off in the control engine over the
+    // connection; the default has no engine to tell (false).
+    virtual bool SetChartBreakpointsEnabled(int /*chartId*/, int /*on*/, int /*connection*/) { return false; }
 };

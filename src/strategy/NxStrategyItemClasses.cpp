@@ -1,5 +1,5 @@
 // The item classes the strategy database builds from tag-database records and new by kind
-// (database/NxItemClassTable.h). The serial channel registers itself with its class.
+// (database/NxItemClassTable.h).
 
 #include "charts/NxChart.h"
 #include "core/NxTypeMaskWords.h"
@@ -17,6 +17,7 @@
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerTable.h"
 #include "items/NxPointerVariable.h"
+#include "items/NxSerialChannel.h"
 #include "items/NxStreamVariable.h"
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
@@ -96,6 +97,7 @@ const R kRows[] = {
     {K::digitalAnalogIoUnit, &FromRecord<NxDigitalAnalogIoUnit>, &NewUnit<NxDigitalAnalogIoUnit>},
     {K::digitalPoint, &FromRecord<NxDigitalPoint>, &NewGlobal<NxDigitalPoint>},
     {K::analogPoint, &FromRecord<NxAnalogPoint>, &NewGlobal<NxAnalogPoint>},
+    {K::serialChannel, &FromRecord<NxSerialChannel>, &NewGlobal<NxSerialChannel>},
     {K::pidLoop, &FromRecord<NxPidLoop>, &NewGlobal<NxPidLoop>},
     {K::eventReaction, &FromRecord<NxEventReaction>, &NewGlobal<NxEventReaction>},
     {K::eventReactionGroup, &FromRecord<NxEventReactionGroup>, &NewGlobal<NxEventReactionGroup>},

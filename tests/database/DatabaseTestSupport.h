@@ -82,7 +82,8 @@ private:
 
 class FakeStrategyDoc : public CStrategyDoc {
 public:
-    explicit FakeStrategyDoc(CallLog& log) : m_log(log), m_tree(log) {}
+    // A compiled strategy: nothing needs compiling until a test changes it.
+    explicit FakeStrategyDoc(CallLog& log) : m_log(log), m_tree(log) { SetNeedsCompile(0); }
     int FindIncludedSubroutine(const NxFileName& path, NxSubroutineInfo*) override {
         m_log.Add("included? " + path);
         return m_included.count(path) ? 1 : 0;

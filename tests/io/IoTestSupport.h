@@ -56,6 +56,8 @@ inline NxTypeMask AnalogOutput() {
 // The strategy document of the tests: answers the location question from a script and logs it.
 class TestStrategyDoc : public CStrategyDoc {
 public:
+    // A compiled strategy: nothing needs compiling until a test changes it.
+    TestStrategyDoc() { SetNeedsCompile(0); }
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override {
         m_questions.push_back({kind, unitId, position});
         return m_refuseLocation;

@@ -3,6 +3,7 @@
 
 #include "IoTestSupport.h"
 
+#include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
 #include "io/discovery/NxControllerDefinitionSeam.h"
 #include "io/discovery/NxModuleDetection.h"
@@ -39,7 +40,8 @@ protected:
         unit->SetModuleSlot(1, DigitalOutput(), 0x90000011);
         app.Store(*unit);
         NxSetControllerDefinitions(&definitions);
-        app.Document().SetActiveController(std::make_unique<NxVintraController>("C1", "engine"));
+        app.Document().GetControllerList()->AddTail(std::make_unique<NxVintraController>("C1", "engine"));
+        app.Document().SetActiveController(app.Document().GetControllerList()->GetTail());
         fake.SetQuadlet(0xF0300020u, 0x101);
         const uint32_t ids[] = {0x5000001A, 0x5000001B, 0x6000002A, 0xF000002B, 0x90000010, 0x08000030, 0x1};
         for (uint32_t position = 0; position < std::size(ids); ++position)
@@ -107,7 +109,8 @@ TEST_F(ModuleDetectionTest, AWrongCheckWordStopsBeforeAnyModuleRead) {
 
 TEST_F(ModuleDetectionTest, LoopbackAddressNeedsTheActiveControllersDefinition) {
     definitions.address = "127.0.0.1";
-    app.Document().SetActiveController(std::make_unique<NxVintraController>("C2", "engine"));
+    app.Document().GetControllerList()->AddTail(std::make_unique<NxVintraController>("C2", "engine"));
+    app.Document().SetActiveController(app.Document().GetControllerList()->GetTail());
     EXPECT_EQ(NxModuleDetection::DetectModules(*unit, 0, "%1"), -1);
     app.Document().SetActiveController(nullptr);
     EXPECT_EQ(NxModuleDetection::DetectModules(*unit, 0, "%1"), -1);

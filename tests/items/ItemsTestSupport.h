@@ -3,8 +3,8 @@
 // subroutine parameter lists, the controller code of every pass of an item, tag-database
 // records written field by field, and the archive bytes of the variable base.
 
-#include "core/NxGoldenBytes.h"
 #include "application/NxLumenApp.h"
+#include "core/NxGoldenBytes.h"
 #include "core/NxSubroutineParameters.h"
 #include "core/NxVintraString.h"
 #include "core/ScriptedMessageService.h"
@@ -88,6 +88,7 @@ public:
 
     CStrategyDoc& OpenStrategy() {
         m_document = std::make_unique<CStrategyDoc>();
+        m_document->SetNeedsCompile(0); // a compiled strategy
         return *m_document;
     }
     void OpenSubroutine(int id, std::vector<NxTypeMask> masks) {

@@ -4,9 +4,89 @@
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
+#include "platform/gdi/NxWindowPlacement.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What the pages of the "Strategy Options" sheet show and give back. The document fills it,
+// the sheet edits it (each page on its own copy) and the document takes it after OK.
+struct NxStrategyOptionsPages {
+    struct Port {
+        int32_t mode = -1; // 1 used for serial I/O units, -1 not
+        int32_t baudRate = 230400;
+    };
+    // Archive page
+    int32_t archiveOnClose = 0;
+    int32_t archiveOnDownload = 1;
+    int32_t archiveToEngine = 0;
+    // Download page
+    int32_t compression = 10;
+    int32_t savePermanent = 1;
+    int32_t setAutorun = 0;
+    int32_t backgroundDownload = 0;
+    int32_t startAfterDownload = 0;
+    // Serial I/O ports page: ports 0 to 3
+    std::array<Port, 4> ports{};
+    // The document's feature-flag word as given to the pages, and what each page gives back:
+    // that word plus the bits enabled on the page (bits are never taken away).
+    uint32_t featureFlags = 0;
+    uint32_t legacyFlags = 0;
+    uint32_t redundancyFlags = 0;
+    uint32_t qaFlags = 0;
+    // QA page: shown only when this is 1; the stack clean-up switch (1 disables it).
+    int32_t showQaPage = 0;
+    int32_t disableStackCleanup = 0;
+};
+
+// The docking record of the workspace pane as the strategy's settings file keeps it: the
+// pane's bar words and positions in the docking manager's order.
+struct NxPaneDockingRecord {
+    std::array<uint32_t, 4> barWords{};
+    std::array<int32_t, 2> position{};
+    std::array<uint32_t, 4> styleWords{};
+    // Kept to 0.000001.
+    double fraction = 0.0;
+    std::array<int32_t, 6> sizes{}; // three sizes (cx, cy)
+    std::array<uint32_t, 3> stateWords{};
+    std::vector<uint32_t> barIds;
+    bool operator==(const NxPaneDockingRecord&) const = default;
+};
+
+// Where the workspace pane is docked.
+struct NxPaneLayout {
+    static constexpr int32_t kDockBarTop = 59419;
+    static constexpr int32_t kDockBarLeft = 59420;
+
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t dockBar = kDockBarLeft;
+    float proportion = 1.0f;
+    int32_t row = 250;
+    NxPaneDockingRecord record;
+    bool operator==(const NxPaneLayout&) const = default;
+};
+
 class StrategyUiHooks {
 public:
     virtual ~StrategyUiHooks() = default;
+
+    // ---- The strategy document ----
+
+    // The application's menu of a mode (0 Configure, 1 Debug, 2 Online); null when none.
+    virtual void* GetModeMenu(int /*mode*/) { return nullptr; }
+    // Shows the "Strategy Options" sheet modally (pages Archive, Download, Serial I/O Ports,
+    // Legacy, and QA when pages.showQaPage is 1) on the values given; on OK (1) pages holds
+    // what the pages give back. The default answers Cancel (2).
+    virtual int RunStrategyOptionsSheet(NxStrategyOptionsPages& /*pages*/) { return 2; }
+    // The placement of the frame that holds the workspace pane; false without one.
+    virtual bool GetStrategyFramePlacement(NxWindowPlacement& /*placement*/) { return false; }
+    // Whether a child window of the main window's MDI client is maximised.
+    virtual bool IsAnyChildMaximized() { return false; }
+    // The docked workspace pane's layout (refreshed from the docking manager); false when the
+    // pane is not in a docking frame or the main frame has no docking manager.
+    virtual bool GetWorkspacePaneLayout(NxPaneLayout& /*layout*/) { return false; }
 
     // ---- PID loops ----
 

@@ -265,7 +265,7 @@ public:
     bool SetAutoStepOn(int chartId, int connection);
     bool BlitzAutoStep(int chartId, int connection);
     bool StopAllStepping(int connection);
-    bool SetChartBreakpointsEnabled(int chartId, int on, int connection);
+    bool SetChartBreakpointsEnabled(int chartId, int on, int connection) override;
     bool ClearBreakpointSlot(int slot, int connection);
     bool ClearAllBreakpoints(int connection);
     // Kind 1 a chart block, kind 2 a block of an open included subroutine (extra word with bit
