@@ -63,23 +63,12 @@ void NxActionBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int
 
 void NxActionBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                                         int showBlockIds) {
-    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
-    visible.InflateRect(1, 1);
-    if (!painter.RectVisible(visible))
-        return;
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, 0));
-    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
-    NxRect shape = LogicalToDeviceRect(m_rectBounding, zoom, originX, originY);
-    shape.left += 1;
-    shape.top += 1;
-    painter.Rectangle(shape);
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
-    painter.SetBkColor(oldBk);
-    DrawContents(painter, zoom, originX, originY);
-    if (showBlockIds && zoom >= 0.5f)
-        DrawBlockId(painter, zoom, originX, originY);
+    DrawDebugPositionAs(painter, zoom, originX, originY, showBlockIds, DebugHatch::Black, [&] {
+        NxRect shape = LogicalToDeviceRect(m_rectBounding, zoom, originX, originY);
+        shape.left += 1;
+        shape.top += 1;
+        painter.Rectangle(shape);
+    });
 }
 
 int NxActionBlock::ShowCurrentLine(int line) {

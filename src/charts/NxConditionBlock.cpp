@@ -79,21 +79,10 @@ void NxConditionBlock::DrawOutline(NxPainter& painter, float zoom, int originX, 
 
 void NxConditionBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                                            int showBlockIds) {
-    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
-    visible.InflateRect(1, 1);
-    if (!painter.RectVisible(visible))
-        return;
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, 0));
-    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
-    const std::array<NxPoint, 4> points = DeviceDiamond(zoom, originX, originY);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
-    painter.SetBkColor(oldBk);
-    DrawContents(painter, zoom, originX, originY);
-    if (showBlockIds && zoom >= 0.5f)
-        DrawBlockId(painter, zoom, originX, originY);
+    DrawDebugPositionAs(painter, zoom, originX, originY, showBlockIds, DebugHatch::Black, [&] {
+        const std::array<NxPoint, 4> points = DeviceDiamond(zoom, originX, originY);
+        painter.Polygon(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 void NxConditionBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {

@@ -76,20 +76,9 @@ void NxContinueBlock::DrawOutline(NxPainter& painter, float zoom, int originX, i
 
 void NxContinueBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                                           int showBlockIds) {
-    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
-    visible.InflateRect(1, 1);
-    if (!painter.RectVisible(visible))
-        return;
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, 0x0000FF));
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, 0));
-    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
-    painter.Ellipse(LogicalToDeviceRect(m_rectBounding, zoom, originX, originY));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
-    painter.SetBkColor(oldBk);
-    DrawContents(painter, zoom, originX, originY);
-    if (showBlockIds && zoom >= 0.5f)
-        DrawBlockId(painter, zoom, originX, originY);
+    DrawDebugPositionAs(
+        painter, zoom, originX, originY, showBlockIds, DebugHatch::Black,
+        [&] { painter.Ellipse(LogicalToDeviceRect(m_rectBounding, zoom, originX, originY)); }, 0x0000FF);
 }
 
 void NxContinueBlock::DrawBlockId(NxPainter& painter, float zoom, int originX, int originY) {

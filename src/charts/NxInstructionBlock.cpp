@@ -372,6 +372,30 @@ void NxInstructionBlock::DrawOverlay(NxPainter&, float, int, int) {}
 
 void NxInstructionBlock::DrawAsDebugPosition(NxPainter&, float, int, int, int) {}
 
+void NxInstructionBlock::DrawDebugPositionAs(NxPainter& painter, float zoom, int originX, int originY,
+                                             int showBlockIds, DebugHatch hatch,
+                                             const std::function<void()>& drawShape,
+                                             std::optional<NxColorRef> fixedPen) {
+    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
+    visible.InflateRect(1, 1);
+    if (!painter.RectVisible(visible))
+        return;
+    const NxColorRef penColor = fixedPen ? *fixedPen : GetCurrentBlockColor();
+    // The pulse hatch reads the level after the colour call above has stepped it.
+    const NxColorRef hatchColor =
+        hatch == DebugHatch::Pulse ? static_cast<NxColorRef>((m_nPulseLevel / 2) & 0xFF) << 8 : 0;
+    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, penColor));
+    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, hatchColor));
+    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
+    drawShape();
+    painter.SelectPen(oldPen);
+    painter.SelectBrush(oldBrush);
+    painter.SetBkColor(oldBk);
+    DrawContents(painter, zoom, originX, originY);
+    if (showBlockIds && zoom >= 0.5f)
+        DrawBlockId(painter, zoom, originX, originY);
+}
+
 void NxInstructionBlock::DrawBlockIdAt(NxPainter& painter, float zoom, int originX, int originY,
                                        const NxRect& box, uint32_t format) {
     NxLogFont font;

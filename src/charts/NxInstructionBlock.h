@@ -28,7 +28,9 @@
 #include "platform/gdi/NxLogFont.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class NxFlowchartDocument;
@@ -185,6 +187,18 @@ protected:
     // Takes colour, font, font colour, justification and size (from the top-left corner) from
     // the group; reroutes the connections when this is the document's own working copy.
     void TakeLookFromDefaults(const DefaultsGroup& group, NxGraphicDocument* document);
+
+    // How a kind's debug-position look picks its hatch: black, or green following the pulse
+    // level as GetCurrentBlockColor left it.
+    enum class DebugHatch { Black, Pulse };
+    // The debugger's current-position look every kind shares: the kind's outline drawn by
+    // drawShape with a 3-pixel pen and a diagonal-cross hatch on white, then the contents and,
+    // from zoom 0.5, the block number. Skipped when the block is outside the painter's clip
+    // (the pulse then does not advance). The pen is GetCurrentBlockColor unless the kind
+    // gives a fixed one.
+    void DrawDebugPositionAs(NxPainter& painter, float zoom, int originX, int originY, int showBlockIds,
+                             DebugHatch hatch, const std::function<void()>& drawShape,
+                             std::optional<NxColorRef> fixedPen = std::nullopt);
 
     // The number caption at the text box (logical) with the format flags.
     void DrawBlockIdAt(NxPainter& painter, float zoom, int originX, int originY, const NxRect& box,

@@ -437,22 +437,10 @@ void NxScriptBlock::DrawOutline(NxPainter& painter, float zoom, int originX, int
 
 void NxScriptBlock::DrawAsDebugPosition(NxPainter& painter, float zoom, int originX, int originY,
                                         int showBlockIds) {
-    NxRect visible = LogicalToDeviceRect(GetExtent(), zoom, originX, originY);
-    visible.InflateRect(1, 1);
-    if (!painter.RectVisible(visible))
-        return;
-    const NxPen oldPen = painter.SelectPen(NxPen::Solid(3, GetCurrentBlockColor()));
-    const NxColorRef hatch = static_cast<NxColorRef>((m_nPulseLevel / 2) & 0xFF) << 8;
-    const NxBrush oldBrush = painter.SelectBrush(NxBrush::Hatched(HS_DIAGCROSS, hatch));
-    const NxColorRef oldBk = painter.SetBkColor(0xFFFFFF);
-    const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 1);
-    painter.Polygon(points.data(), static_cast<int>(points.size()));
-    painter.SelectPen(oldPen);
-    painter.SelectBrush(oldBrush);
-    painter.SetBkColor(oldBk);
-    DrawContents(painter, zoom, originX, originY);
-    if (showBlockIds && zoom >= 0.5f)
-        DrawBlockId(painter, zoom, originX, originY);
+    DrawDebugPositionAs(painter, zoom, originX, originY, showBlockIds, DebugHatch::Pulse, [&] {
+        const std::array<NxPoint, 6> points = DeviceHexagon(zoom, originX, originY, 1);
+        painter.Polygon(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 // ---- Exit ----

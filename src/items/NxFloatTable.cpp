@@ -64,11 +64,6 @@ int NxFloatTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return WriteNumericTableCode(file, pass, "FTABLE", value, "TABLE!");
 }
 
-void* NxFloatTable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
-}
-
 std::unique_ptr<NxLumenItem> NxFloatTable::Clone() const {
     return std::make_unique<NxFloatTable>(*this);
 }

@@ -64,11 +64,6 @@ int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return WriteValueVariableCode(file, pass, "FVAR", value, NxTypeMaskWords::kFloatLiteral);
 }
 
-void* NxFloatVariable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
-}
-
 std::unique_ptr<NxLumenItem> NxFloatVariable::Clone() const {
     return std::make_unique<NxFloatVariable>(*this);
 }

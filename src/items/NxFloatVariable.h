@@ -22,7 +22,6 @@ public:
     void ToRecord(std::span<uint8_t> record) const override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     // Opens the "Inspect Variable" window through the application's UiHooks.
-    void* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // "%s, %s, %d, %d": keyword, value text, public access, public access writes.
     void FormatExportFields(NxLumenString& out) const override;

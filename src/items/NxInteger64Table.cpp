@@ -1,9 +1,9 @@
 #include "items/NxInteger64Table.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxInt64Halves.h"
 #include "platform/archive/NxArchive.h"
@@ -70,11 +70,6 @@ void NxInteger64Table::ToRecord(std::span<uint8_t> record) const {
 
 int NxInteger64Table::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return WriteNumericTableCode(file, pass, "2ITABLE", NxFormat("%I64d..", m_llInitializeValue), "2TABLE!");
-}
-
-void* NxInteger64Table::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxInteger64Table::Clone() const {

@@ -1,9 +1,9 @@
 #include "items/NxInteger64Variable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxInt64Halves.h"
 #include "items/NxPublicTagNames.h"
@@ -101,11 +101,6 @@ int NxInteger64Variable::AddPublicTagName(NxTextFileWriter& file, int pass, int 
 int NxInteger64Variable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                            const NxPublicAccessRepresentationList& list) {
     return AddViewTagNames(file, pass, list, kViewForms);
-}
-
-void* NxInteger64Variable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxInteger64Variable::Clone() const {

@@ -1,9 +1,9 @@
 #include "items/NxIntegerTable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
@@ -71,11 +71,6 @@ void NxIntegerTable::ToRecord(std::span<uint8_t> record) const {
 
 int NxIntegerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return WriteNumericTableCode(file, pass, "ITABLE", NxFormat("%ld", m_nInitializeValue), "TABLE!");
-}
-
-void* NxIntegerTable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxIntegerTable::Clone() const {

@@ -28,7 +28,6 @@ public:
     void Serialize(NxArchive& ar) override;
     void ToRecord(std::span<uint8_t> record) const override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
-    void* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // "keyword, typed text, count" and the public-access columns.
     void FormatExportFields(NxLumenString& out) const override;

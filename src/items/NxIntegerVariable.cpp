@@ -1,9 +1,9 @@
 #include "items/NxIntegerVariable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxPublicTagNames.h"
 #include "platform/archive/NxArchive.h"
@@ -99,11 +99,6 @@ int NxIntegerVariable::AddPublicTagName(NxTextFileWriter& file, int pass, int wr
 int NxIntegerVariable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                          const NxPublicAccessRepresentationList& list) {
     return AddViewTagNames(file, pass, list, kViewForms);
-}
-
-void* NxIntegerVariable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxIntegerVariable::Clone() const {

@@ -30,7 +30,6 @@ public:
     // value's "%d" text, so text and number never disagree after a reload.
     void ToRecord(std::span<uint8_t> record) const override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
-    void* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // "%s, %s%s": keyword, value text, then the columns of the variable's representations.
     void FormatExportFields(NxLumenString& out) const override;

@@ -2,6 +2,7 @@
 
 #include "core/NxRecordBytes.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
@@ -74,6 +75,11 @@ int NxLumenTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     if (m_Id < -1 || pass != NxControllerPass::ArrayEntries)
         return 1;
     return EmitControllerCode(file, NxFormat("}%s ,\n", m_strName.c_str()));
+}
+
+void* NxLumenTable::Inspect() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxLumenTable::Clone() const {

@@ -43,6 +43,8 @@ public:
     // The base writes only the array entry of pass 3, "}name ,", the numeric tables' sign.
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     std::unique_ptr<NxLumenItem> Clone() const override;
+    // The table inspection window, whatever the element kind.
+    void* Inspect() override;
     // The variable part (NxLumenVariable::IsEqualTo), then the lengths; the debugger index and
     // the init-all flag take no part.
     bool IsEqualTo(const NxLumenVariable& other) const override;

@@ -1,12 +1,12 @@
 #include "items/NxLumenVariable.h"
 
 #include "core/MessageService.h"
-#include "definitions/NxTypeMaskNames.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxSubroutineParameters.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
+#include "definitions/NxTypeMaskNames.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
@@ -61,6 +61,11 @@ void NxLumenVariable::ToRecord(std::span<uint8_t> record) const {
 
 int NxLumenVariable::WriteControllerCode(NxTextFileWriter&, int) {
     return 1;
+}
+
+void* NxLumenVariable::Inspect() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxLumenVariable::Clone() const {
@@ -223,7 +228,8 @@ int NxLumenVariable::AddNewWithDialog(const NxTypeMask& allowedKinds, int scope,
     if (!app)
         return -1;
     int id = -1;
-    if (app->GetUiHooks().Variables().RunEditVariableDialog(1, -1, allowedKinds, scope, owningDocumentId, id) != IDOK)
+    if (app->GetUiHooks().Variables().RunEditVariableDialog(1, -1, allowedKinds, scope, owningDocumentId,
+                                                            id) != IDOK)
         return -1;
     return id;
 }
@@ -233,8 +239,8 @@ int NxLumenVariable::EditWithDialog() {
     if (!app)
         return -1;
     int id = -1;
-    if (app->GetUiHooks().Variables().RunEditVariableDialog(0, m_Id, m_TypeMask, m_nScope, m_IdOfOwningDocument, id) !=
-        IDOK)
+    if (app->GetUiHooks().Variables().RunEditVariableDialog(0, m_Id, m_TypeMask, m_nScope,
+                                                            m_IdOfOwningDocument, id) != IDOK)
         return -1;
     return id;
 }

@@ -1,10 +1,10 @@
 #include "items/NxPointerTable.h"
 
 #include "core/MessageService.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxPointerVariable.h"
 #include "platform/archive/NxArchive.h"
@@ -121,11 +121,6 @@ int NxPointerTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         break;
     }
     return EmitControllerCode(file, lines);
-}
-
-void* NxPointerTable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxPointerTable::Clone() const {

@@ -1,10 +1,10 @@
 #include "items/NxStringTable.h"
 
 #include "core/NxListArchive.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
@@ -153,11 +153,6 @@ int NxStringTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         break;
     }
     return EmitControllerCode(file, lines);
-}
-
-void* NxStringTable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxStringTable::Clone() const {

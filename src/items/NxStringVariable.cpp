@@ -141,11 +141,6 @@ int NxStringVariable::WriteStringCode(NxTextFileWriter& file, int pass, const ch
     return EmitControllerCode(file, code);
 }
 
-void* NxStringVariable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
-}
-
 std::unique_ptr<NxLumenItem> NxStringVariable::Clone() const {
     return std::make_unique<NxStringVariable>(*this);
 }

@@ -40,7 +40,6 @@ public:
     // A value longer than 1024 bytes keeps its first 1024 bytes in the record.
     void ToRecord(std::span<uint8_t> record) const override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
-    void* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // "%s, \"%s\", %d, %d, %d": keyword, value text, width, public access, public access writes.
     void FormatExportFields(NxLumenString& out) const override;

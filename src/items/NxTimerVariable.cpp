@@ -1,8 +1,8 @@
 #include "items/NxTimerVariable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "items/NxPublicTagNames.h"
 #include "platform/archive/NxArchive.h"
@@ -67,11 +67,6 @@ int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return EmitControllerCode(
         file, FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR", NxFormat("%3.1f", kStartValue),
                                        down ? "@!" : "SetTimer", /*withInitFlag=*/false));
-}
-
-void* NxTimerVariable::Inspect() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }
 
 std::unique_ptr<NxLumenItem> NxTimerVariable::Clone() const {

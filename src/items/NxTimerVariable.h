@@ -24,7 +24,6 @@ public:
     void Serialize(NxArchive& ar) override;
     // A subroutine passed parameter (id below -1) writes nothing in any pass.
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
-    void* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // "%d": 1 when published, else 0.
     void FormatExportFields(NxLumenString& out) const override;

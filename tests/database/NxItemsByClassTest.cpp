@@ -117,8 +117,9 @@ TEST_P(CreateItemTest, TheKindChoosesTheClassAndTheMask) {
     const bool made = std::string(row.expectedClass) != "none";
     EXPECT_EQ(db.CreateItem(item, row.kind, "New", NxScopeStrategy, -1), made ? 1 : 0);
     EXPECT_EQ(ClassOf(item.get()), row.expectedClass);
-    if (item)
+    if (item) {
         EXPECT_EQ(item->GetTypeMask(), row.expectedMask.IsNonEmpty() ? row.expectedMask : row.kind);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

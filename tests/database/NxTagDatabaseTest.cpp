@@ -23,13 +23,6 @@
 
 namespace {
 
-std::string Repeat(int times, const std::string& call) {
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += call + "\n";
-    return all;
-}
-
 std::string Joined(const std::vector<std::string>& calls) {
     std::string all;
     for (const std::string& call : calls)

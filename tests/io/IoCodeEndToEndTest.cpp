@@ -43,11 +43,14 @@ std::string WritePass(int pass, const std::vector<NxIoUnit*>& units, const std::
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "zel-io-pass.txt";
     NxTextFileWriter file;
     EXPECT_TRUE(file.Open(QString::fromStdString(path.string())));
-    for (NxIoUnit* unit : units)
+    for (NxIoUnit* unit : units) {
         EXPECT_EQ(unit->WriteControllerCode(file, pass), 1) << unit->GetName();
-    if (pass == 3)
-        for (NxIoPoint* point : points)
+    }
+    if (pass == 3) {
+        for (NxIoPoint* point : points) {
             EXPECT_EQ(point->WriteControllerCode(file, pass), 1) << point->GetName();
+        }
+    }
     EXPECT_TRUE(file.Close());
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -279,12 +279,14 @@ TEST(IoUnitDeclaration, LinesOfEveryKind) {
             if (line.rfind("point ", 0) != 0)
                 declaration.push_back(line);
         EXPECT_EQ(result, 1);
-        if (!row.declaration.empty())
+        if (!row.declaration.empty()) {
             EXPECT_EQ(declaration, row.declaration);
+        }
         const std::string enables = RunCode(*unit, 4, &result);
         EXPECT_EQ(result, 1);
-        if (row.enables)
+        if (row.enables) {
             EXPECT_EQ(enables, *row.enables ? std::string(row.enables) + "\r\n" : std::string());
+        }
         EXPECT_EQ(app.Messages().Count(), 0u);
     }
 }

@@ -142,8 +142,9 @@ TEST_P(MemMapNetworkTest, FaultsOfTheUnitGiveTheirCodes) {
         const int result = row.write ? client.WriteBlock(0xF0D80000u, 4, source)
                                      : client.ReadBlock(0xF0300020u, 4, destination);
         EXPECT_EQ(result, row.expected) << row.what;
-        if (!row.write)
+        if (!row.write) {
             EXPECT_EQ(destination[0], 0x11) << row.what << ": the destination is untouched";
+        }
     }
 }
 
@@ -337,8 +338,9 @@ TEST_F(MemMapSerialTest, FaultsOfTheLine) {
         const int result =
             row.write ? client.WriteBlock(0xF0D80000u, 4, bytes) : client.ReadBlock(0xF0D80000u, 4, bytes);
         EXPECT_EQ(result, row.expected) << row.what;
-        if (!row.write)
+        if (!row.write) {
             EXPECT_EQ(bytes[0], 9) << row.what << ": the destination is untouched";
+        }
     }
 }
 

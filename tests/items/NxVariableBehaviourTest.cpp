@@ -5,10 +5,15 @@
 
 #include "definitions/NxDefinitionList.h"
 #include "definitions/NxTypeMaskDefinition.h"
+#include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
+#include "items/NxInteger64Table.h"
 #include "items/NxInteger64Variable.h"
+#include "items/NxIntegerTable.h"
 #include "items/NxIntegerVariable.h"
+#include "items/NxPointerTable.h"
 #include "items/NxStreamVariable.h"
+#include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
 
@@ -423,6 +428,10 @@ public:
         inspected.push_back("handle " + handle.GetName());
         return this;
     }
+    void* OpenTableInspect(NxLumenTable& table) override {
+        inspected.push_back("table " + table.GetName());
+        return this;
+    }
 
     struct Call {
         int addMode, itemId;
@@ -469,6 +478,20 @@ TEST(VariableDialogs, InspectOpensTheKindsWindow) {
     }
     EXPECT_EQ(hooks.inspected, (std::vector<std::string>{"variable V", "variable V", "variable V",
                                                          "variable V", "variable V", "handle V"}));
+
+    // Every table kind opens the table window, pointer tables included.
+    hooks.inspected.clear();
+    std::vector<std::unique_ptr<NxLumenTable>> tables;
+    tables.push_back(std::make_unique<NxFloatTable>());
+    tables.push_back(std::make_unique<NxIntegerTable>());
+    tables.push_back(std::make_unique<NxInteger64Table>());
+    tables.push_back(std::make_unique<NxStringTable>());
+    tables.push_back(std::make_unique<NxPointerTable>(-1, 0, -1, W3(0x10)));
+    for (auto& table : tables) {
+        table->SetName("T");
+        EXPECT_EQ(table->Inspect(), &hooks);
+    }
+    EXPECT_EQ(hooks.inspected, std::vector<std::string>(5, "table T"));
 }
 
 } // namespace
