@@ -2,6 +2,7 @@
 // and the older subroutine layouts read.
 
 #include "DatabaseTestSupport.h"
+#include "fakes/NxGoldenFile.h"
 
 #include "NxTestPaths.h"
 #include "core/NxNumericLiteral.h"
@@ -20,17 +21,7 @@ namespace {
 using namespace NxTypeMaskWords;
 
 std::vector<uint8_t> Golden(const std::string& name, const std::vector<uint8_t>& actual) {
-    const std::string path = std::string(ZEL_TEST_DATA "/database/") + name;
-    if (std::getenv("ZEL_WRITE_GOLDENS")) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(actual.data()), static_cast<std::streamsize>(actual.size()));
-        return actual;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return NxGoldenBytes("database/" + name, actual);
 }
 
 template <class T>

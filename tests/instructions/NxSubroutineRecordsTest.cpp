@@ -3,6 +3,7 @@
 
 #include "NxInstructionTestSupport.h"
 #include "NxTestPaths.h"
+#include "fakes/NxGoldenFile.h"
 #include "fakes/NxRecordingReport.h"
 
 #include "definitions/NxTypeMaskNames.h"
@@ -22,17 +23,7 @@
 namespace {
 
 std::vector<uint8_t> Golden(const std::string& name, const std::vector<uint8_t>& actual) {
-    const std::string path = std::string(ZEL_TEST_DATA "/instructions/") + name;
-    if (std::getenv("ZEL_WRITE_GOLDENS")) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(actual.data()), static_cast<std::streamsize>(actual.size()));
-        return actual;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return NxGoldenBytes("instructions/" + name, actual);
 }
 
 std::unique_ptr<NxSubOperandDescription> Parameter(const char* name, const NxTypeMask& kind, int result) {

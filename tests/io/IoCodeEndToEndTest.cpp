@@ -3,6 +3,7 @@
 // and the time passes 2 to 5 take for 64 full units.
 
 #include "IoCodeTestSupport.h"
+#include "fakes/NxGoldenFile.h"
 
 #include "NxTestPaths.h"
 #include "definitions/NxDigitalFeatureDefinition.h"
@@ -130,7 +131,7 @@ TEST(IoCodeEndToEnd, PassesOfAStrategyOnTheShippedDefinitions) {
     }
     const std::vector<NxIoUnit*> units{brain.get(), analog.get(), mixed.get()};
 
-    const bool writeGoldens = std::getenv("ZEL_WRITE_GOLDENS") != nullptr;
+    const bool writeGoldens = NxUpdatingGoldens();
     for (int pass = 2; pass <= 5; ++pass) {
         SCOPED_TRACE(pass);
         const std::string name = "io-pass" + std::to_string(pass) + ".txt";

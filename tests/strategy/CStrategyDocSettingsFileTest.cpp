@@ -2,6 +2,7 @@
 // layouts, the docking record, batch mode and damaged files.
 
 #include "StrategyTestSupport.h"
+#include "fakes/NxGoldenFile.h"
 
 #include "NxTestPaths.h"
 #include "core/NxTypeMask.h"
@@ -51,17 +52,7 @@ private:
 };
 
 std::vector<uint8_t> Golden(const std::string& name, const std::vector<uint8_t>& actual) {
-    const std::string path = std::string(ZEL_TEST_DATA "/strategy/") + name;
-    if (std::getenv("ZEL_WRITE_GOLDENS")) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(actual.data()), static_cast<std::streamsize>(actual.size()));
-        return actual;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return NxGoldenBytes("strategy/" + name, actual);
 }
 
 std::vector<uint8_t> DefaultsRecord() {
