@@ -10,4 +10,8 @@ public:
     explicit CChartDoc(int chartId) : NxFlowchartDocument(chartId) {}
     Kind GetArchiveDocumentKind() const override { return Kind::Chart; }
     int GetScopeKind() const override { return 1; }
+
+    // "&View/Print Instructions": the sort dialog, then a report "<chart> - Instructions" with
+    // the standard header and the instructions of every block; nothing when cancelled.
+    void OnViewPrintInstructions();
 };

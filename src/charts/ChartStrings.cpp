@@ -13,6 +13,18 @@ const NxStringEntry kChartStrings[] = {
     // Labels of the TRUE and FALSE exits of condition blocks.
     {850, "T"},
     {851, "F"},
+    // The instructions report of a chart.
+    {2607, " - Instructions"},
+    {2608, "Chart Block Instructions"},
+    {2697, "ACTIONS"},
+    {2698, "There are no action blocks in this flowchart.\r\n"},
+    {2699, "CONDITIONS"},
+    {2700, "There are no condition blocks in this flowchart.\r\n"},
+    {2701, "CONTINUE BLOCKS"},
+    {2702, "There are no continue blocks in this flowchart.\r\n"},
+    {2910, "SCRIPTS"},
+    {2911, "There are no VelkScript blocks in this flowchart.\r\n"},
+    {3137, "SYNC BLOCKS"},
     // Refusals of the delete command.
     {2703, "Block zero cannot be deleted."},
     {2704, "Cannot delete block \"%s\".  It is referenced by %d Continue Block(s)."},

@@ -187,6 +187,22 @@ public:
     int EditProperties();
     int OnFlowchartProperties() { return EditProperties(); }
 
+    // ---- Reports (NxFlowchartDocumentReports.cpp) ----
+
+    // The sections of the instructions report, in order.
+    enum ReportKind { reportActions = 1, reportScripts, reportConditions, reportContinues, reportSyncs };
+    // The body of the instructions report: a section per block kind, its blocks sorted by name
+    // (byName nonzero, letter case ignored) or by id. The caller writes the header and shows it.
+    void PrintInstructions(NxRichTextDocument& report, int byName);
+    // Puts a copy of every block of exactly the kind's class into the report list.
+    void CollectBlocksOfKind(int kind);
+    // Adds a cross reference (title, block name, command or line) to every item the flowchart's
+    // instructions and scripts name; the cross-reference reports print them.
+    void PrintCrossReference();
+    // Saves the document to its file while the XML dump writes into the file's ".xml" sibling;
+    // 0 (and no file) when the document's own file cannot be read, e.g. a chart never saved.
+    int WriteXmlDump();
+
 protected:
     // The title without the modified mark: every "*" a blank, trimmed.
     NxLumenString PlainTitle() const;
@@ -215,6 +231,7 @@ protected:
     void* m_pFlowchartWnd = nullptr;
     int32_t m_NextGraphicId = -1;
     std::unique_ptr<NxRegion> m_pUpdateRegion;
+    std::unique_ptr<NxLumenObjectList<NxLumenGraphic>> m_pReportList; // while a report is written
     int32_t m_nMode = modeConfigure;
 
 private:

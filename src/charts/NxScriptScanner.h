@@ -27,6 +27,9 @@ public:
     // dropped); names the scanner resolves to no item are not listed. The base lists none.
     virtual void ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
                                std::vector<NxLumenString>& names);
+    // One pass adding a cross reference (document title, block name, "Line #n") to every item
+    // the code names. The base records none.
+    virtual void CollectCrossReferences(const NxScriptBlock& /*block*/, const NxLumenString& /*code*/) {}
     // The 1-based line and the column just after the last token of the last pass.
     virtual int GetLastTokenLine() const = 0;
     virtual int GetLastTokenColumn() const = 0;

@@ -93,4 +93,13 @@ public:
     void OpenScriptEditor(void*, const NxScriptBlock&, int mode, int line) override {
         calls.push_back("open script editor mode " + std::to_string(mode) + " line " + std::to_string(line));
     }
+    int sortAnswer = 0;
+    int chosenByName = 1;
+    int ChooseInstructionsSort(int& byName) override {
+        calls.push_back("sort " + std::to_string(byName));
+        if (!sortAnswer)
+            return 0;
+        byName = chosenByName;
+        return 1;
+    }
 };

@@ -18,7 +18,7 @@ public:
     void SetTextStyle(uint32_t style) override { m_style = style; }
     void SetCaretPosition(int) override {}
     void SetPrintMargins(int, int, int, int) override {}
-    void ShowFrame() override {}
+    void ShowFrame() override { shown = true; }
 
     // Everything appended, styles left out.
     std::string Text() const {
@@ -28,6 +28,8 @@ public:
         return text;
     }
     const std::vector<Run>& Runs() const { return m_runs; }
+    const NxLumenString& Title() const { return m_title; }
+    bool shown = false;
 
 protected:
     // One run per append (AppendText has already padded the text to its width).

@@ -43,6 +43,10 @@ void NxScriptBlockScanner::ListItemNames(const NxScriptBlock& block, const NxLum
     EndScriptCompile();
 }
 
+void NxScriptBlockScanner::CollectCrossReferences(const NxScriptBlock& block, const NxLumenString& code) {
+    ScanWith(block, code, [] { SetScriptCrossReferenceMode(); });
+}
+
 int NxScriptBlockScanner::GetLastTokenLine() const {
     return GetScriptLastToken().line;
 }

@@ -10,6 +10,7 @@ public:
     void CountReferences(const NxScriptBlock& block, const NxLumenString& code, int add,
                          const NxLumenItem* ioUnit) override;
     int ScanFeatures(const NxScriptBlock& block, const NxLumenString& code) override;
+    void CollectCrossReferences(const NxScriptBlock& block, const NxLumenString& code) override;
     void ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
                        std::vector<NxLumenString>& names) override;
     int GetLastTokenLine() const override;

@@ -91,4 +91,7 @@ public:
     virtual int EditScriptModal(NxScriptBlock& /*block*/, int /*mode*/, int /*line*/, int /*column*/) {
         return 0;
     }
+    // The Printing Instructions dialog: byName comes in as the initial choice (1 "Sort By Block
+    // Name", 0 "Sort By Block Id") and goes out as the chosen one; 1 on OK, 0 when cancelled.
+    virtual int ChooseInstructionsSort(int& /*byName*/) { return 0; }
 };
