@@ -1,8 +1,14 @@
 #pragma once
 // The document of one chart; its flowchart id is the chart's id (0 or more) and its graphics
-// are the chart scope (kind 1) of the strategy database.
+// are the chart scope (kind 1) of the strategy database. Its file (the chart's name with
+// ".cht", in the strategy folder) holds a head of its own (schema 3: the modification time
+// and the three usage lists) before the flowchart body.
 
 #include "charts/NxFlowchartDocument.h"
+
+#include <cstdint>
+
+class NxChart;
 
 class CChartDoc : public NxFlowchartDocument {
 public:
@@ -11,7 +17,37 @@ public:
     Kind GetArchiveDocumentKind() const override { return Kind::Chart; }
     int GetScopeKind() const override { return 1; }
 
+    // The head (rows of schema 1 and 2 have no time and no usage lists), then the body. A
+    // store takes the current time when the chart needs to be compiled.
+    void Serialize(NxArchive& ar) override;
+    static const NxRuntimeClass& ArchiveClass();
+
+    // Saves into the strategy folder through the ".$cht" sibling: written in full, the chart's
+    // item changes committed, then put in place of the ".cht". A failed write, commit or
+    // replacement answers 0 and leaves the old ".cht" as it was.
+    int OnSaveDocument(const NxFileName& path) override;
+    // The final and temporary paths a save with the path (empty: the document's own) uses.
+    void GetSavePaths(const NxFileName& path, NxFileName& target, NxFileName& temporary) const;
+
+    // Reads only the head of a chart file into the given outputs (null ones are skipped); 0
+    // when the file cannot be read, the outputs then untouched.
+    static int ReadChartFileHeader(const std::string& path, int64_t* time,
+                                   NxLumenObjectList<NxLumenObject>* subroutines,
+                                   NxLumenObjectList<NxLumenObject>* actionFiles,
+                                   NxLumenObjectList<NxLumenObject>* conditionFiles);
+
+    int64_t GetModificationTimestamp() const { return m_ModificationTimestamp; }
+    void SetModificationTimestamp(int64_t time) { m_ModificationTimestamp = time; }
+
     // "&View/Print Instructions": the sort dialog, then a report "<chart> - Instructions" with
     // the standard header and the instructions of every block; nothing when cancelled.
     void OnViewPrintInstructions();
+
+protected:
+    // A failed read or write of the chart file: a stop message naming the file and the cause.
+    void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
+
+private:
+    // A copy of the chart's item, or null.
+    std::unique_ptr<NxChart> FindChartItem() const;
 };

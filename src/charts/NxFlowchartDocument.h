@@ -31,6 +31,7 @@
 #include <vector>
 
 class NxFrame;
+struct NxRuntimeClass;
 class NxRichTextDocument;
 
 class NxFlowchartDocument : public NxDocument,
@@ -60,6 +61,12 @@ public:
     void SetModifiedFlag(int modified = 1) override;
     // Frees the selection list and the update region.
     void DeleteContents() override;
+    // The flowchart body (NxFlowchartDocumentFile.cpp): class record (schema 6), the id, the
+    // flowchart's database scope, the defaults, the next graphic id. A load makes the scope (a
+    // subroutine's under a fresh id) and removes it again when the file is damaged.
+    void Serialize(NxArchive& ar) override;
+    // The class record the body is stored under.
+    static const NxRuntimeClass& ArchiveClass();
     // For a new flowchart (and at the end of every open): a new document starts at graphic id
     // 0 with the strategy's defaults (the program's without a strategy); the grid takes the
     // defaults' colour and visibility; new empty selection list and update region.

@@ -38,6 +38,11 @@ public:
     int GetDoNotSearchScriptsWhenRenaming() const { return m_bDoNotSearchScriptsWhenRenaming; }
     void SetDoNotSearchScriptsWhenRenaming(int value) { m_bDoNotSearchScriptsWhenRenaming = value; }
 
+    // Ids of flowchart bodies read from subroutine files: -2 at start, each take answers the
+    // next and counts down, so every loaded body has an id of its own whatever its file says.
+    int TakeNextExternalId() { return m_nNextExternalId--; }
+    int GetNextExternalId() const { return m_nNextExternalId; }
+
     // ---- Open documents ----
     // The documents are kept by the document templates; the application completes these.
 
@@ -83,6 +88,7 @@ private:
     PerKindWords m_PerKindWords{};
     int32_t m_bDoNotSearchScriptsWhenAdding = 0;
     int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
+    int32_t m_nNextExternalId = -2;
     std::atomic<NxFlowchartDocumentSeam*> m_pLastActiveSubroutineDoc{nullptr};
 };
 

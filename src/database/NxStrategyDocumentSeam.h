@@ -91,4 +91,13 @@ public:
     virtual int ArchiveStrategy(int /*kind*/, const NxLumenString& /*versionText*/) { return 0; }
     // Creates the strategy's first chart ("Powerup") in the strategy scope.
     virtual int CreatePowerupChart(const NxFileName& /*path*/) { return 0; }
+
+    // ---- Chart saves ----
+    // The per-document reference counts of a chart on every entry of the strategy's included
+    // subroutines and external action and condition files: fold them in (add nonzero) or take
+    // them back; DropChartReferences forgets the chart's per-document references.
+    virtual void FoldChartReferenceCounts(int /*chartId*/, int /*add*/) {}
+    virtual void DropChartReferences(int /*chartId*/) {}
+    // Writes the chart's pending item changes into the strategy's tag database; 0 on failure.
+    virtual int CommitChartChanges(int /*chartId*/) { return 1; }
 };

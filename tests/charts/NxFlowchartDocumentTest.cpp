@@ -247,16 +247,23 @@ TEST(NxFlowchartDocument, NewDocumentsStartFromTheStrategysDefaultsOrThePrograms
 TEST(NxFlowchartDocument, OpeningWritesTheInvalidReferenceReportHeaderUnlessInBatch) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Main.cht");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
 
     ChartsApp app;
+    {
+        // An empty chart file.
+        app.GetDataDude().AddScope("Main", 1, 3, nullptr);
+        CChartDoc writer(3);
+        writer.OnNewDocument();
+        writer.SetNextGraphicId(-1);
+        ASSERT_EQ(writer.OnSaveDocument(NxFileName(path.toStdString())), 1);
+        app.GetDataDude().RemoveScope(1, 3);
+    }
     ChartsStrategyDoc strategy;
     strategy.SetTitle("Plant*");
     app.strategy = &strategy;
     CChartDoc doc(3);
     ASSERT_EQ(doc.OnOpenDocument(path.toStdString()), 1);
+    app.GetDataDude().RemoveScope(1, 3);
     EXPECT_EQ(doc.IsNewDocument(), 0);
     EXPECT_EQ(doc.GetNextGraphicId(), -1) << "an opened flowchart keeps its stored counter";
     ASSERT_NE(doc.GetSelection(), nullptr);
