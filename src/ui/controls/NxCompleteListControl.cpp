@@ -1,5 +1,7 @@
 #include "ui/controls/NxCompleteListControl.h"
 
+#include "ui/controls/NxFlatListSetup.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -49,13 +51,7 @@ NxCompleteListControl::NxCompleteListControl(QWidget* parent)
     : QTreeView(parent), m_model(new NxListModel(this)) {
     setModel(m_model);
     setItemDelegate(new CompleteListDelegate(this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NxSetUpFlatList(*this);
     setMouseTracking(true);
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
@@ -142,7 +138,8 @@ QRect NxCompleteListControl::CellRect(int row, int column) const {
 
 QRect NxCompleteListControl::CentreSquare(const QRect& cell) const {
     // The square is never narrower than the style's check mark, so the box is never cut off.
-    const int side = std::max(cell.height() - 2, style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2);
+    const int side =
+        std::max(cell.height() - 2, style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2);
     const int inset = cell.width() / 2 - side / 2;
     return cell.adjusted(inset, 0, -inset, 0);
 }

@@ -1,5 +1,7 @@
 #include "ui/controls/NxHorizontalListControl.h"
 
+#include "ui/controls/NxFlatListSetup.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -64,13 +66,7 @@ NxHorizontalListControl::NxHorizontalListControl(QWidget* parent)
     : QTreeView(parent), m_model(new NxListModel(this)) {
     setModel(m_model);
     setItemDelegate(new HorizontalListDelegate(this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NxSetUpFlatList(*this);
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
     // A click on a scroll bar first takes the focus, which ends an open edit.

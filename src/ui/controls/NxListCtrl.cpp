@@ -1,5 +1,6 @@
 #include "ui/controls/NxListCtrl.h"
 
+#include "ui/controls/NxFlatListSetup.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxListViewControl.h"
 #include "ui/controls/NxThemeHelper.h"
@@ -218,13 +219,7 @@ NxListCtrl::NxListCtrl(NxListCtrlCompare compare, qintptr sortParam, QWidget* pa
       m_sortParam(sortParam) {
     setModel(m_model);
     setItemDelegate(new NxListCtrlDelegate(this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NxSetUpFlatList(*this);
     header()->setSectionsClickable(true);
     header()->setMinimumSectionSize(1);
     header()->setStretchLastSection(false);

@@ -1,5 +1,6 @@
 #include "ui/controls/NxListViewControl.h"
 
+#include "ui/controls/NxFlatListSetup.h"
 #include "ui/controls/NxThemeHelper.h"
 
 #include <QApplication>
@@ -90,13 +91,7 @@ NxListViewControlBase::NxListViewControlBase(NxListCompare compare, QWidget* par
       m_compare(std::move(compare)) {
     setHeader(m_header);
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    NxSetUpFlatList(*this);
     m_model->SetImages(&m_smallImages);
     m_header->setSectionsClickable(true);
     m_header->setMinimumSectionSize(1);
