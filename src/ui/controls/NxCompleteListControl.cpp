@@ -56,19 +56,10 @@ NxCompleteListControl::NxCompleteListControl(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
     connect(header(), &QHeaderView::sectionResized, this, &NxCompleteListControl::RepositionCheckBoxes);
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
-        bar->installEventFilter(this);
+    NxFocusViewOnScrollBarPress(*this);
 }
 
 NxCompleteListControl::~NxCompleteListControl() = default;
-
-bool NxCompleteListControl::eventFilter(QObject* watched, QEvent* event) {
-    // Scrolling first takes the focus, which ends an edit in a permanent editor.
-    if (event->type() == QEvent::MouseButtonPress && !hasFocus() &&
-        (watched == verticalScrollBar() || watched == horizontalScrollBar()))
-        setFocus(Qt::MouseFocusReason);
-    return QTreeView::eventFilter(watched, event);
-}
 
 int NxCompleteListControl::InsertColumn(int index, const QString& heading, Qt::Alignment format, int width) {
     if (index < 0 || index > m_model->columnCount())

@@ -69,19 +69,10 @@ NxHorizontalListControl::NxHorizontalListControl(QWidget* parent)
     NxSetUpFlatList(*this);
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
-    // A click on a scroll bar first takes the focus, which ends an open edit.
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
-        bar->installEventFilter(this);
+    NxFocusViewOnScrollBarPress(*this);
 }
 
 NxHorizontalListControl::~NxHorizontalListControl() = default;
-
-bool NxHorizontalListControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && !hasFocus() &&
-        (watched == verticalScrollBar() || watched == horizontalScrollBar()))
-        setFocus(Qt::MouseFocusReason);
-    return QTreeView::eventFilter(watched, event);
-}
 
 int NxHorizontalListControl::InsertColumn(int index, const QString& heading, Qt::Alignment format,
                                           int width) {
