@@ -19,6 +19,7 @@
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxPublicAccessDocumentSeam.h"
 #include "platform/docview/NxDocument.h"
+#include "platform/system/NxFileLock.h"
 #include "strategy/CStrategyDocChanges.h"
 #include "strategy/CStrategyDocSettings.h"
 #include "strategy/NxBreakpointRecord.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,7 +299,27 @@ public:
     void LoadPublicAccessRecords(std::span<const uint8_t> records, int count) override;
     void ClearChannelRenumbering() override;
 
+    // ---- Lock file and chart saves (CStrategyDocLock.cpp) ----
+
+    // The lock beside the strategy file: its path with the extension ".lidb".
+    NxFileName GetStrategyLockPath() const;
+    // Takes the lock and writes its text (at opening, opening nonzero, and at creation). A lock
+    // held elsewhere gives "File %s is already in use." with the ".idb" path; a folder that may
+    // not be written gives the write-protected message at opening. At opening the batch result
+    // becomes 72 or 73 and batch runs show no message. 0 when the lock was not taken.
+    int TakeStrategyLock(int opening);
+    // After a save under a new path: releases the old lock and takes the new one, writing
+    // nothing into it. 0 when the new lock was not taken.
+    int RelockStrategy();
+    // Releases the lock (the file stays); nothing when none is held.
+    void ReleaseStrategyLock();
+    int IsStrategyLocked() const { return m_fileLock.IsOpen() ? 1 : 0; }
+    void FoldChartReferenceCounts(int chartId, int add) override;
+    void DropChartReferences(int chartId) override;
+
 protected:
+    // Every entry of the included subroutines and external action and condition files.
+    void ForEachIncludedEntry(const std::function<void(NxLumenItem&)>& step);
     void StoreSettings(NxArchive& ar);
     void LoadSettings(NxArchive& ar);
 
@@ -328,6 +350,7 @@ protected:
     int32_t m_nDatabaseWord = 0;
     TagVaultTime m_SaveTime;
     int32_t m_bSkippedDuplicateNames = 0;
+    NxFileLock m_fileLock;
     std::unique_ptr<NxControllerList> m_pControllers;
     NxVintraController* m_pActiveController = nullptr; // an entry of m_pControllers
 };

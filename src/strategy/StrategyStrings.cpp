@@ -16,6 +16,11 @@ const NxStringEntry kStrategyStrings[] = {
     {2563,
      "Online changes have been detected.\n\nContinuing to Configure mode will cause a full download to "
      "occur when subsequently entering Debug mode.\n\nDo you want to continue changing to Configure mode?"},
+    // A strategy whose lock cannot be taken.
+    {2777, "File %s is already in use."},
+    {2780,
+     "Cannot open %s most likely because \nthe directory is write protected.  Try changing the directory "
+     "privileges or copying\nthe directory to a new location on your hard drive."},
     // The confirmation of the Legacy and QA option pages.
     {3025, "Once %s have been enabled\nfor this strategy, they cannot be disabled later.\n\nDo you want to "
            "continue?"},
