@@ -4,11 +4,23 @@
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "compiler/script/NxScriptBlockScanner.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "platform/docview/NxDocTemplate.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
 
-NxLumenApp::NxLumenApp() : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()) {
+namespace {
+
+// The chart files' document strings.
+constexpr const char* kChartDocStrings =
+    "\nChart\nLumChn\nChart Files (*.cht)\n.CHT\nZel_Control.Chart\nVelk Flowchart";
+
+} // namespace
+
+NxLumenApp::NxLumenApp()
+    : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()),
+      m_pChartTemplate(
+          std::make_unique<NxDocTemplate>(kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })) {
     SetLinkwire(std::make_unique<LinkwireTcp>());
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
     // Script blocks count their references and find their features through the compiler.
@@ -23,6 +35,13 @@ NxLumenApp::~NxLumenApp() {
 // Every application object is an NxLumenApp: the layers' constructors are protected.
 NxLumenApp* NxGetApp() {
     return static_cast<NxLumenApp*>(NxGetAppCore());
+}
+
+CChartDoc* NxLumenApp::FindChartDoc(int chartId) const {
+    for (NxDocument* document : m_pChartTemplate->GetDocuments())
+        if (auto* chart = dynamic_cast<CChartDoc*>(document); chart && chart->GetId() == chartId)
+            return chart;
+    return nullptr;
 }
 
 int NxLumenApp::Run(const QStringList&) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class NxDocTemplate;
 class NxFileName;
 class NxInstructionEmitEnvironment;
 
@@ -42,7 +43,10 @@ public:
     // Until the document templates keep them (and in tests) the answers come from overrides.
 
     CStrategyDoc* GetStrategyDoc() const override { return nullptr; }
-    CChartDoc* FindChartDoc(int) const override { return nullptr; }
+    // The chart template and the open chart document of the chart with this id among its
+    // documents, or null.
+    NxDocTemplate* GetChartTemplate() const override { return m_pChartTemplate.get(); }
+    CChartDoc* FindChartDoc(int chartId) const override;
     CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
     CSubroutineDoc* FindSubroutineDocByPath(const NxFileName&) const override { return nullptr; }
 
@@ -100,6 +104,7 @@ public:
 
 private:
     std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
+    std::unique_ptr<NxDocTemplate> m_pChartTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     uint32_t m_nDisplayFormat = 0;
 };

@@ -9,9 +9,14 @@
 #include "database/NxStrategyDocumentSeam.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/archive/NxArchiveException.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFileLock.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxFormatMessage.h"
 
+#include <QFile>
 #include <QString>
 
 #include <ctime>
@@ -22,6 +27,17 @@ constexpr int kInstructionsTitleSuffix = 2607; // " - Instructions"
 constexpr int kInstructionsReportTitle = 2608; // "Chart Block Instructions"
 
 constexpr int kHeadSchemaWithLists = 3; // schemas 1 and 2 have no time and no usage lists
+
+constexpr int kWriteProtectedText = 2609;   // "Cannot open chart %1\nbecause the file is write protected."
+constexpr int kClearBreakpointsText = 2152; // "There are breakpoints set in this chart. ..."
+constexpr int kLeaveStepModeText = 2153;    // "This chart is in step mode or is autostepping. ..."
+
+// The chart's status bits as the control engine reports them.
+constexpr uint32_t kStatusStepping = 0x04;
+constexpr uint32_t kStatusBreakpoints = 0x08;
+
+// ClearBreakpoints: the slots and the control engine's.
+constexpr int kClearSlotsAndEngine = 3;
 
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
     if (text.size() < suffix.size())
@@ -36,6 +52,17 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
 // The file name without its last extension.
 NxLumenString BaseName(const NxFileName& path) {
     return path.GetFileName(false);
+}
+
+NxStrategyDocumentSeam* StrategyDoc() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? app->GetStrategyDoc() : nullptr;
+}
+
+// "Read-only" is the owner's write bit, so the rule holds whoever runs the program.
+bool IsWriteProtected(const std::string& path) {
+    const QFile file(QString::fromStdString(path));
+    return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -54,6 +81,11 @@ std::unique_ptr<NxChart> CChartDoc::FindChartItem() const {
     if (!dynamic_cast<NxChart*>(item.get()))
         return nullptr;
     return std::unique_ptr<NxChart>(static_cast<NxChart*>(item.release()));
+}
+
+void CChartDoc::UpdateChartItem(NxChart& chart) const {
+    if (NxAppDatabase* app = NxGetAppDatabase())
+        app->GetDataDude().UpdateItem(chart, app->GetStrategyDoc(), 1, NxScopeStrategy, -1, 0, 0);
 }
 
 void CChartDoc::Serialize(NxArchive& ar) {
@@ -202,4 +234,174 @@ void CChartDoc::OnViewPrintInstructions() {
     PrintInstructions(*report, byName);
     report->SetCaretPosition(0);
     report->ShowFrame();
+}
+
+// ---- Opening and closing ----
+
+int CChartDoc::OnOpenDocument(const std::string& path) {
+    if (IsWriteProtected(path)) {
+        const std::string args[] = {path};
+        NxMessageBox(NxFormatMessage(NxStrings::Get(kWriteProtectedText), args));
+        return 0;
+    }
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!NxFlowchartDocument::OnOpenDocument(path)) {
+        // The report prepared for the read goes with the failed document.
+        if (app && m_pInvalidRefReport)
+            app->CloseReportDocument(m_pInvalidRefReport);
+        m_pInvalidRefReport = nullptr;
+        return 0;
+    }
+    NxStrategyDocumentSeam* strategy = StrategyDoc();
+    const int invalid = strategy ? strategy->RelinkExternalInstructions(GetScopeKind(), m_Id) : 0;
+    if (app && !app->IsBatchMode() && m_pInvalidRefReport) {
+        if (invalid) {
+            m_pInvalidRefReport->ShowFrame();
+        } else {
+            app->CloseReportDocument(m_pInvalidRefReport);
+            m_pInvalidRefReport = nullptr;
+        }
+    }
+    if (std::unique_ptr<NxChart> chart = FindChartItem()) {
+        chart->m_bOpen = 1;
+        UpdateChartItem(*chart);
+        m_Placement = chart->m_WindowPlacement;
+        m_ptScrollOrigin = chart->m_ptScrollOrigin;
+        m_nZoom = chart->m_nZoom;
+    }
+    if (app && app->GetMode() != NxAppCore::modeConfigure)
+        SetMode(app->GetMode());
+    return 1;
+}
+
+void CChartDoc::OnCloseDocument() {
+    NxStrategyDocumentSeam* strategy = StrategyDoc();
+    const bool strategyClosing = strategy && strategy->IsClosing();
+    if (GetMode() == modeDebug && !strategyClosing) {
+        const uint32_t status = GetChartStatus();
+        if ((status & kStatusBreakpoints) &&
+            NxMessageBox(NxStrings::Get(kClearBreakpointsText), MB_YESNO | MB_ICONQUESTION) == IDYES &&
+            strategy) {
+            strategy->ClearBreakpoints(m_Id, kClearSlotsAndEngine);
+            strategy->SwitchChartBreakpointsOff(m_Id);
+        }
+        if ((status & kStatusStepping) &&
+            NxMessageBox(NxStrings::Get(kLeaveStepModeText), MB_YESNO | MB_ICONQUESTION) == IDYES)
+            OnDebugPause();
+        SetMode(modeConfigure);
+    }
+    if (std::unique_ptr<NxChart> chart = FindChartItem()) {
+        if (!strategyClosing)
+            chart->m_bOpen = 0;
+        const NxFrame* frame = GetFrame();
+        if (frame && frame->IsWindowVisible()) {
+            SaveViewState();
+            chart->m_WindowPlacement = m_Placement;
+            chart->m_ptScrollOrigin = m_ptScrollOrigin;
+            chart->m_nZoom = m_nZoom;
+        }
+        UpdateChartItem(*chart);
+    }
+    NxFlowchartDocument::OnCloseDocument();
+}
+
+void CChartDoc::SetNeedsCompile(int needsCompile) {
+    std::unique_ptr<NxChart> chart = FindChartItem();
+    if (!chart)
+        return;
+    NxStrategyDocumentSeam* strategy = StrategyDoc();
+    if (strategy && strategy->GetMode() == modeOnline && needsCompile) {
+        strategy->SetOnlineChangesPending(1);
+        chart->m_bOnlineChange = 1;
+    }
+    chart->m_bNeedsCompile = needsCompile;
+    UpdateChartItem(*chart);
+    if (strategy)
+        strategy->SetModifiedFlag(1);
+}
+
+// ---- Commands ----
+
+const NxCommandTable& CChartDoc::GetCommandTable() const {
+    static const NxCommandTable table =
+        NxCommandTable::Of<CChartDoc>(&this->NxFlowchartDocument::GetCommandTable())
+            .On(kCloseCommand, &CChartDoc::OnChartClose)
+            .Update(kCloseCommand, &CChartDoc::OnUpdateChartClose)
+            .On(kPropertiesCommand, &CChartDoc::OnChartProperties)
+            .On(kSaveCommand, &CChartDoc::OnChartSave)
+            .Update(kSaveCommand, &CChartDoc::OnUpdateChartSave)
+            .On(kFileSaveCommand, &CChartDoc::OnChartSave)
+            .Update(kFileSaveCommand, &CChartDoc::OnUpdateChartSave)
+            .On(kRenameCommand, &CChartDoc::OnChartRename)
+            .Update(kRenameCommand, &CChartDoc::OnUpdateChartRename)
+            .On(kPrintGraphicsCommand, &CChartDoc::OnPrintGraphics)
+            .On(kPrintPreviewCommand, &CChartDoc::OnPrintPreviewGraphics)
+            .On(kPrintInstructionsCommand, &CChartDoc::OnViewPrintInstructions);
+    return table;
+}
+
+void CChartDoc::OnChartClose() {
+    if (!CanCloseFrame(GetFrame()))
+        return;
+    OnCloseDocument();
+}
+
+void CChartDoc::OnUpdateChartClose(NxCmdUI& ui) {
+    ui.Enable(!(GetMode() == modeDebug && (GetChartStatus() & (kStatusStepping | kStatusBreakpoints))));
+}
+
+void CChartDoc::OnPrintGraphics() {
+    if (NxAppDatabase* app = NxGetAppDatabase(); app && GetFirstView())
+        app->GetUiHooks().Charts().PrintFlowchart(GetFirstView(), 0);
+}
+
+void CChartDoc::OnPrintPreviewGraphics() {
+    if (NxAppDatabase* app = NxGetAppDatabase(); app && GetFirstView())
+        app->GetUiHooks().Charts().PrintFlowchart(GetFirstView(), 1);
+}
+
+void CChartDoc::OnChartRename() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    std::unique_ptr<NxChart> chart = FindChartItem();
+    if (!app || !chart)
+        return;
+    NxLumenString name = chart->GetName();
+    NxLumenString description = chart->GetDescription();
+    if (!app->GetUiHooks().Charts().EditFlowchartName(name, description))
+        return;
+    NxStrategyDocumentSeam* strategy = app->GetStrategyDoc();
+    if (name != chart->GetName()) {
+        // The name becomes a file name: nothing is moved for a name that could leave the folder.
+        if (!IsValidItemName(name)) {
+            NxMessageBox(
+                NxFormat("The chart name \"%s\" is not a valid name. A name must start with a letter, "
+                         "followed by letters, numbers and underscores.",
+                         name.c_str()),
+                MB_OK | MB_ICONSTOP);
+            return;
+        }
+        NxFileName compiled = GetPathName();
+        compiled.RenameExtension(".ccd");
+        QFile::remove(compiled.ToNativePath());
+        const NxFileName renamed(GetPathName().GetFolder() + name + ".cht");
+        QFile::rename(GetPathName().ToNativePath(), renamed.ToNativePath());
+        SetPathName(renamed.ToNativePath().toStdString());
+        SetModifiedFlag(1);
+        chart->SetName(name);
+        chart->SetDescription(description);
+        if (strategy) {
+            strategy->SetModifiedFlag(1);
+            strategy->SetNeedsCompile(1);
+        }
+        UpdateChartItem(*chart);
+        SetNeedsCompile(1);
+        OnSaveDocument(NxFileName());
+        return;
+    }
+    if (description != chart->GetDescription()) {
+        chart->SetDescription(description);
+        if (strategy)
+            strategy->SetModifiedFlag(1);
+        UpdateChartItem(*chart);
+    }
 }

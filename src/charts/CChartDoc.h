@@ -29,6 +29,42 @@ public:
     // The final and temporary paths a save with the path (empty: the document's own) uses.
     void GetSavePaths(const NxFileName& path, NxFileName& target, NxFileName& temporary) const;
 
+    // Opens the chart file: a file that may not be written is refused (a message names it);
+    // after the read the chart's calls are relinked (the invalid-reference report shown when a
+    // call no longer fits, else closed), the chart item is marked open and gives the view
+    // state, and a strategy outside Configure mode puts the document in its mode.
+    int OnOpenDocument(const std::string& path) override;
+    // In Debug mode (unless the strategy closes) offers to clear the chart's breakpoints and
+    // to take it out of step mode, then leaves Debug mode; the chart item keeps the view state
+    // and loses its open flag unless the strategy closes; then the document closes.
+    void OnCloseDocument() override;
+    // The chart item takes the flag (in Online mode a set flag also marks the item and the
+    // strategy as changed online) and the strategy is marked modified.
+    void SetNeedsCompile(int needsCompile) override;
+
+    // ---- Commands ----
+    static constexpr uint32_t kCloseCommand = 32773;
+    static constexpr uint32_t kPropertiesCommand = 32776;
+    static constexpr uint32_t kSaveCommand = 32941;
+    static constexpr uint32_t kFileSaveCommand = 57603;
+    static constexpr uint32_t kRenameCommand = 32943;
+    static constexpr uint32_t kPrintGraphicsCommand = 32965;
+    static constexpr uint32_t kPrintPreviewCommand = 32966;
+    static constexpr uint32_t kPrintInstructionsCommand = 32970;
+
+    // "&Close": the first view's frame is asked whether it may close, then the document closes.
+    void OnChartClose();
+    void OnUpdateChartClose(NxCmdUI& ui);
+    void OnChartProperties() { EditProperties(); }
+    void OnChartSave() { OnSaveDocument(NxFileName()); }
+    void OnUpdateChartSave(NxCmdUI& ui) { ui.Enable(GetMode() != modeDebug); }
+    // "&Rename...": the Name Flowchart dialog; a new name (a valid item name only) renames the
+    // chart's files and item and saves the chart; a new description only changes the item.
+    void OnChartRename();
+    void OnUpdateChartRename(NxCmdUI& ui) { ui.Enable(GetMode() == modeConfigure); }
+    void OnPrintGraphics();
+    void OnPrintPreviewGraphics();
+
     // Reads only the head of a chart file into the given outputs (null ones are skipped); 0
     // when the file cannot be read, the outputs then untouched.
     static int ReadChartFileHeader(const std::string& path, int64_t* time,
@@ -44,10 +80,13 @@ public:
     void OnViewPrintInstructions();
 
 protected:
+    const NxCommandTable& GetCommandTable() const override;
     // A failed read or write of the chart file: a stop message naming the file and the cause.
     void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
 
 private:
     // A copy of the chart's item, or null.
     std::unique_ptr<NxChart> FindChartItem() const;
+    // Writes the copy back into the strategy database.
+    void UpdateChartItem(NxChart& chart) const;
 };

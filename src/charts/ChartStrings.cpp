@@ -33,6 +33,18 @@ const NxStringEntry kChartStrings[] = {
     {2706, " - Invalid Instruction References"},
     // The save question of a flowchart document.
     {2707, "Do you want to save changes to %s?"},
+    // Opening and closing a chart document.
+    {2609, "Cannot open chart %1\nbecause the file is write protected."},
+    {2152,
+     "There are breakpoints set in this chart.  \n\nLeaving breakpoints set in a closed chart may cause  "
+     "\nundesired behavior if one is encountered while the  \nstrategy is running, as it will cause the "
+     "chart to pause,  \nwhich may not be apparent since it is closed.  \n\nVelkor recommends that these "
+     "breakpoints be cleared.  \n\nWould you like to clear all breakpoints in this chart?"},
+    {2153,
+     "This chart is in step mode or is autostepping.  \n\nLeaving a closed chart in step mode while the "
+     "strategy is  \nrunning may cause undesired behavior, as the chart will not  \nautostep or execute "
+     "its normal sequence of instructions.  \n\nVelkor recommends that this chart be taken out of step "
+     "mode.  \n\nWould you like to take this chart out of step mode?"},
     // Watch kinds of a chart.
     {2895, "Status"},
     {2896, "Mode"},

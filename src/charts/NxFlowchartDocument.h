@@ -92,6 +92,9 @@ public:
     void SetNeedsCompile(int needsCompile) override;
     int GetMode() const { return m_nMode; }
     virtual void SetMode(int mode) { m_nMode = mode; }
+    // The Pause Chart command of Debug mode (which also takes the chart out of step mode);
+    // the chart debugging commands complete it.
+    virtual void OnDebugPause() {}
 
     // ---- Working copies ----
 
@@ -156,6 +159,14 @@ public:
     NxLumenObjectList<NxLumenObject>& GetUsedSubroutines() { return *m_UsedSubroutines; }
     NxLumenObjectList<NxLumenObject>& GetUsedActionFiles() { return *m_UsedActionFiles; }
     NxLumenObjectList<NxLumenObject>& GetUsedConditionFiles() { return *m_UsedConditionFiles; }
+    // The folders of the flowchart's node in the strategy tree that list the subroutines it
+    // calls and the extension files it uses; null while it has none.
+    NxTreeHandle GetSubroutineFolder() const { return m_hSubroutineFolder; }
+    NxTreeHandle GetExtensionFileFolder() const { return m_hExtensionFileFolder; }
+    void SetTreeFolders(NxTreeHandle subroutines, NxTreeHandle extensionFiles) {
+        m_hSubroutineFolder = subroutines;
+        m_hExtensionFileFolder = extensionFiles;
+    }
 
     // The seam operation that the views complete.
     void CenterFirstViewOnFirstBlock() override;

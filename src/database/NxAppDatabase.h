@@ -11,6 +11,7 @@
 #include <memory>
 
 class NxDataDude;
+class NxDocTemplate;
 class NxFileName;
 class NxFlowchartDocumentSeam;
 class NxInstruction;
@@ -48,6 +49,9 @@ public:
 
     // The open strategy document, or null.
     virtual NxStrategyDocumentSeam* GetStrategyDoc() const { return nullptr; }
+    // The template that opens chart files into chart documents (and keeps them); null until
+    // the application makes one.
+    virtual NxDocTemplate* GetChartTemplate() const { return nullptr; }
     // The open chart document of the chart with this id, or null.
     virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
     // The open subroutine document with this flowchart id (ids below -1), or null.

@@ -100,4 +100,20 @@ public:
     virtual void DropChartReferences(int /*chartId*/) {}
     // Writes the chart's pending item changes into the strategy's tag database; 0 on failure.
     virtual int CommitChartChanges(int /*chartId*/) { return 1; }
+
+    // ---- Chart documents opening and closing ----
+    // 1 while the strategy itself closes (its chart documents then keep their open flags).
+    virtual int IsClosing() const { return 0; }
+    // Re-attaches the calls of subroutines and external instructions of the chart (owner kind
+    // 1) or subroutine (2) just read to the current definitions, reporting the calls that no
+    // longer fit into the document's invalid-reference report; 1 when a call was marked
+    // invalid. Until the included instructions do it, nothing is marked (0).
+    virtual int RelinkExternalInstructions(int /*ownerKind*/, int /*documentId*/) { return 0; }
+    // Frees the breakpoint slots of the flowchart (ownerId -1: every slot); flags 0x1 the
+    // slots, 0x2 also the control engine's.
+    virtual void ClearBreakpoints(int /*ownerId*/, int /*flags*/) {}
+    // Has the debugger switch the chart's breakpoints off in the control engine.
+    virtual void SwitchChartBreakpointsOff(int /*chartId*/) {}
+    // Changes made in Online mode wait for the next online download.
+    virtual void SetOnlineChangesPending(int /*pending*/) {}
 };

@@ -63,8 +63,4 @@ NxStrategyTree* CStrategyDoc::GetStrategyTree() {
     return nullptr;
 }
 
-CChartDoc* CStrategyDoc::OpenChartById(int, int) {
-    return nullptr;
-}
-
 void CStrategyDoc::UpdateAllViews() {}

@@ -83,7 +83,8 @@ public:
     ExternalDefList& GetExternalConditionFiles() const { return *m_pExternalConditions; }
     // The workspace tree while the strategy view has one; null otherwise.
     NxStrategyTree* GetStrategyTree() override;
-    // Opens the document of the chart with that id (or activates it); null when it cannot.
+    // Opens the chart with that id (OpenChart with its name); null when the strategy has no
+    // such chart or the chart cannot be opened.
     CChartDoc* OpenChartById(int chartId, int flag) override;
     // Redraws every view of the strategy.
     void UpdateAllViews() override;
@@ -172,7 +173,7 @@ public:
     // flags and the pending online changes are cleared. The strategy build marks the charts.
     virtual void MarkChartsForFullCompile();
     int GetOnlineChangesPending() const { return m_bOnlineChangesPending; }
-    void SetOnlineChangesPending(int pending) { m_bOnlineChangesPending = pending; }
+    void SetOnlineChangesPending(int pending) override { m_bOnlineChangesPending = pending; }
     int GetFullDownloadInProgress() const { return m_bFullDownloadInProgress; }
     void SetFullDownloadInProgress(int inProgress) { m_bFullDownloadInProgress = inProgress; }
     // The names (file titles) of the subroutines the last build compiled into the run file.
@@ -255,6 +256,19 @@ public:
 
     // ---- Debug mode (CStrategyDocDebug.cpp) ----
 
+    // Before Debug mode begins: the control engine's firmware against what the strategy
+    // needs. Older than R8.5c asks whether to go on (OK/Cancel); older than R9.5a refuses a
+    // strategy with J1 or J2 I/O units. False also when the firmware cannot be read. Sets the
+    // engine-at-least-A7.2a flag on the way.
+    bool CheckEngineFirmware();
+    // True when the engine's firmware is R9.5a or newer (false when it cannot be read).
+    bool EngineSupportsNestedSubroutines();
+    // True when some chart of the strategy reports step mode; false without a debugger engine.
+    bool IsAnyChartInStepMode();
+    int GetEngineAtLeastA72a() const { return m_bEngineAtLeastA72a; }
+    // Has the debugger switch the chart's breakpoints off (nothing without a debugger engine).
+    void SwitchChartBreakpointsOff(int chartId) override;
+
     // The document's first view (the workspace pane), or null while it has none.
     virtual NxStrategyViewSeam* GetFirstView() const { return m_pStrategyView; }
     // The debugger engine, present exactly while the strategy is in Debug mode; null otherwise.
@@ -270,6 +284,22 @@ public:
     // The text of a redundancy state number: empty for -1, "Unknown: %d" for a number without
     // a name.
     static NxLumenString RedundancyStateText(int state);
+
+    // ---- Chart documents (CStrategyDocCharts.cpp) ----
+
+    // Opens "<strategy folder><name>.cht" as a new chart document through the chart template
+    // (it does not look for an open one) and ties the chart's tree folders to it; null for an
+    // empty name, a name that is no item name or a file that cannot be opened.
+    CChartDoc* OpenChart(NxLumenString name, int makeVisible);
+    // 1 while the strategy closes.
+    int IsClosing() const override { return m_bClosing; }
+    void SetClosing(int closing) { m_bClosing = closing; }
+    // Ties the entries of the flowchart's subroutine folder (or of its extension-file folder)
+    // to its list of called subroutines (its action and condition file lists): a folder that
+    // has entries gives their handles to the members of the same name; an empty folder gets an
+    // entry per member, in list order (action files before condition files).
+    void SyncSubroutineTreeItems(NxFlowchartDocument& document);
+    void SyncExtensionFileTreeItems(NxFlowchartDocument& document);
 
     // ---- Tag database (CStrategyDocTagDatabase.cpp) ----
 
@@ -329,6 +359,8 @@ protected:
     int32_t m_bStrategyRunning = 0;
     int32_t m_bOnlineChangesPending = 0;
     int32_t m_bFullDownloadInProgress = 0;
+    int32_t m_bClosing = 0;
+    int32_t m_bEngineAtLeastA72a = 0;
     std::vector<NxLumenString> m_lstCompiledSubroutines;
     std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
     NxStrategyViewSeam* m_pStrategyView = nullptr; // not owned

@@ -21,6 +21,12 @@ const NxStringEntry kStrategyStrings[] = {
     {2780,
      "Cannot open %s most likely because \nthe directory is write protected.  Try changing the directory "
      "privileges or copying\nthe directory to a new location on your hard drive."},
+    // The firmware recommendation when Debug mode begins.
+    {2112, "Velkor recommends that firmware version %s be used \nwith this version of Zel Control. Since the "
+           "control engine \nyou are using contains firmware version %s, some \nZel Control features may be "
+           "unavailable to your strategy.\n\n"},
+    {2113,
+     "Please contact Velkor to upgrade to the latest version of \nthe firmware for your control engine.\n"},
     // The confirmation of the Legacy and QA option pages.
     {3025, "Once %s have been enabled\nfor this strategy, they cannot be disabled later.\n\nDo you want to "
            "continue?"},

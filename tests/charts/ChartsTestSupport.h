@@ -30,6 +30,9 @@ public:
         return CStrategyDoc::RemoveChangedChart(chartId);
     }
     void SetMode(int mode) { m_nMode = mode; }
+    // What relinking a chart just read answers: 1 when a call no longer fits.
+    int relinkAnswer = 0;
+    int RelinkExternalInstructions(int, int) override { return relinkAnswer; }
 };
 
 class ChartsApp : public NxLumenApp {

@@ -6,6 +6,9 @@
 #include "charts/NxGraphicText.h"
 #include "charts/NxScriptBlock.h"
 #include "core/NxItemListsManager.h"
+#include "core/NxNumericLiteral.h"
+#include "fakes/NxGoldenFile.h"
+#include "items/NxStringLiteral.h"
 #include "platform/archive/NxArchive.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,54 @@ TEST_F(ChartFileTest, SavedChartOpensWithEveryGraphicInOrderAndItsHead) {
     EXPECT_EQ(dynamic_cast<NxScriptBlock*>(Stored(4).get())->GetCode(), "x = 1;");
 
     // Saved again, the bytes are the same.
+    ASSERT_EQ(opened.OnSaveDocument(NxFileName()), 1);
+    EXPECT_EQ(ReadBytes(Path("Main.cht")), bytes);
+}
+
+TEST_F(ChartFileTest, ChartWithEveryKindAndItsListsKeepsTheGoldenBytes) {
+    AddEveryKind();
+    NxGraphicText note({400, 0, 500, 50});
+    note.SetId(6);
+    note.SetName("Fill slowly");
+    Add(note);
+    doc.SetNextGraphicId(7);
+    // Both literal lists of the chart scope (fourth type-mask word 0x1 a number, 0x4 a string).
+    NxNumericLiteral number;
+    number.SetName("12");
+    number.SetId(0);
+    number.SetTypeMask(NxTypeMask(0, 0, 0, 0x1, 0));
+    ASSERT_EQ(db().AddItem(number, nullptr, 0, kChart, kChartId, 0), 1);
+    NxStringLiteral text;
+    text.SetName("hello");
+    text.SetId(1);
+    text.SetTypeMask(NxTypeMask(0, 0, 0, 0x4, 0));
+    ASSERT_EQ(db().AddItem(text, nullptr, 0, kChart, kChartId, 0), 1);
+    // One entry in each usage list of the head.
+    const char* const used[] = {"Fill Tank", "Valves", "Levels"};
+    NxLumenObjectList<NxLumenObject>* lists[] = {&doc.GetUsedSubroutines(), &doc.GetUsedActionFiles(),
+                                                 &doc.GetUsedConditionFiles()};
+    for (int i = 0; i < 3; ++i) {
+        auto entry = std::make_unique<NxLumenObject>();
+        entry->SetName(used[i]);
+        entry->SetId(-7 - i);
+        entry->SetRefCount(i + 1);
+        lists[i]->Add(std::move(entry));
+    }
+    doc.SetModificationTimestamp(1234567);
+    ASSERT_EQ(doc.OnSaveDocument(NxFileName()), 1);
+    const std::string bytes = ReadBytes(Path("Main.cht"));
+    const std::vector<uint8_t> actual(bytes.begin(), bytes.end());
+    EXPECT_EQ(actual, NxGoldenBytes("charts/every-kind.cht", actual));
+
+    db().RemoveScope(kChart, kChartId);
+    CChartDoc opened(kChartId);
+    opened.SetPathName(Path("Main.cht"));
+    ASSERT_EQ(opened.OnOpenDocument(Path("Main.cht")), 1);
+    std::unique_ptr<NxLumenItem> literal;
+    db().FindItemByName(literal, "hello", NxTypeMask(0, 0, 0, 0x4, 0), kChart, kChartId);
+    EXPECT_TRUE(literal);
+    ASSERT_EQ(opened.GetUsedConditionFiles().GetCount(), 1u);
+    EXPECT_EQ(opened.GetUsedConditionFiles().GetAt(0)->GetName(), "Levels");
     ASSERT_EQ(opened.OnSaveDocument(NxFileName()), 1);
     EXPECT_EQ(ReadBytes(Path("Main.cht")), bytes);
 }

@@ -260,6 +260,7 @@ TEST(NxFlowchartDocument, OpeningWritesTheInvalidReferenceReportHeaderUnlessInBa
     }
     ChartsStrategyDoc strategy;
     strategy.SetTitle("Plant*");
+    strategy.relinkAnswer = 1; // a call no longer fits: the chart keeps its report
     app.strategy = &strategy;
     CChartDoc doc(3);
     ASSERT_EQ(doc.OnOpenDocument(path.toStdString()), 1);

@@ -102,4 +102,17 @@ public:
         byName = chosenByName;
         return 1;
     }
+    // Name Flowchart dialog: 0 cancels, else name and description become the entered ones.
+    int flowchartNameAnswer = 0;
+    NxLumenString enteredFlowchartName;
+    NxLumenString enteredDescription;
+    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+        calls.push_back("name flowchart " + name + " / " + description);
+        if (!flowchartNameAnswer)
+            return 0;
+        name = enteredFlowchartName;
+        description = enteredDescription;
+        return 1;
+    }
+    void PrintFlowchart(NxView*, int preview) override { calls.push_back(preview ? "preview" : "print"); }
 };

@@ -346,13 +346,13 @@ public:
     // The chart's status word and, while it runs paused or stepping, its block position
     // (emptied when that read fails).
     bool ReadChartStatus(const NxLumenString& name, uint32_t* status, NxLumenString& position,
-                         int connection);
+                         int connection) override;
     // Fills the 16 breakpoint records from the engine's slots; a slot that cannot be read is
     // free.
     bool ReadBreakpoints(NxBreakpointRecord* records, int connection);
     // Redefines the engine's CRCSTAMP word, under the engine's lock when withLock is set.
     bool DefineCrcStamp(const NxLumenString& stamp, int connection, int withLock);
-    bool ReadFirmwareRevision(NxLumenString& revision, int connection);
+    bool ReadFirmwareRevision(NxLumenString& revision, int connection) override;
     // The engine's feature word (-1 until read).
     bool ReadFeatureWord(uint32_t* word, int connection);
     // The connection's reply time-out in milliseconds, left as it was found.

@@ -18,8 +18,6 @@ using namespace NxValueForms;
 
 namespace {
 
-std::atomic<int32_t> g_bEngineFirmwareA72OrLater{0};
-
 bool Succeeded(int32_t status) {
     return static_cast<int16_t>(status) == 0;
 }
@@ -142,11 +140,11 @@ int32_t ReadSections(NxDebugDude& dude, const NxLumenString& name, NxSectionedUn
 } // namespace
 
 bool NxDebugDude::IsEngineFirmwareA72OrLater() {
-    return g_bEngineFirmwareA72OrLater != 0;
+    return IsEngineAtLeastA72a() != 0;
 }
 
 void NxDebugDude::SetEngineFirmwareA72OrLater(bool later) {
-    g_bEngineFirmwareA72OrLater = later ? 1 : 0;
+    SetEngineAtLeastA72a(later ? 1 : 0);
 }
 
 bool NxDebugDude::IsUnitFamilyF1(const NxTypeMask& kind) {
