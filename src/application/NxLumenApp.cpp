@@ -3,9 +3,11 @@
 #include "charts/NxScriptScanner.h"
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "compiler/script/NxScriptBlockScanner.h"
+#include "database/NxDataDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/settings/Settings.h"
+#include "strategy/NxReferenceCounting.h"
 
 #include <QCoreApplication>
 
@@ -25,8 +27,11 @@ NxLumenApp::NxLumenApp()
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
     // Script blocks count their references and find their features through the compiler.
     NxSetScriptScanner(std::make_unique<NxScriptBlockScanner>());
+    m_pScriptReferences = std::make_unique<NxStrategyScriptBlockReferences>();
+    GetDataDude().SetScriptBlockReferences(m_pScriptReferences.get());
 }
 NxLumenApp::~NxLumenApp() {
+    GetDataDude().SetScriptBlockReferences(nullptr);
     if (&NxGetInstructionEmitSeam() == m_pEmitEnvironment.get())
         NxSetInstructionEmitSeam(nullptr);
     NxSetScriptScanner(nullptr);

@@ -24,6 +24,7 @@
 class NxDocTemplate;
 class NxFileName;
 class NxInstructionEmitEnvironment;
+class NxStrategyScriptBlockReferences;
 
 class NxLumenApp : public NxAppDatabase {
 public:
@@ -104,6 +105,8 @@ public:
 
 private:
     std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
+    // The script-block walks the database calls on adds, removals and renames.
+    std::unique_ptr<NxStrategyScriptBlockReferences> m_pScriptReferences;
     std::unique_ptr<NxDocTemplate> m_pChartTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     uint32_t m_nDisplayFormat = 0;

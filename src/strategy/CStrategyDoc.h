@@ -109,6 +109,7 @@ public:
     int AddChangedChart(int chartId) override;
     int IsChartChanged(int chartId) const;
     int RemoveChangedChart(int chartId) override;
+    const std::vector<int>& GetChangedCharts() const { return m_Changes.m_ChangedCharts; }
 
     // ---- Public access (CStrategyDocPublicAccess.cpp) ----
 
@@ -291,6 +292,13 @@ public:
     // (it does not look for an open one) and ties the chart's tree folders to it; null for an
     // empty name, a name that is no item name or a file that cannot be opened.
     CChartDoc* OpenChart(NxLumenString name, int makeVisible);
+    // Saves the strategy after its charts were saved (the reference-count rebuild). The
+    // strategy's own save is the strategy lifecycle's; until it exists this writes nothing and
+    // answers 1.
+    virtual int SaveStrategy() { return 1; }
+    // Set: a strategy rebuild asked to finish leaves the database's reference preparation out.
+    int GetSkipReferencePreparation() const { return m_bSkipReferencePreparation; }
+    void SetSkipReferencePreparation(int skip) { m_bSkipReferencePreparation = skip; }
     // 1 while the strategy closes.
     int IsClosing() const override { return m_bClosing; }
     void SetClosing(int closing) { m_bClosing = closing; }
@@ -360,6 +368,7 @@ protected:
     int32_t m_bOnlineChangesPending = 0;
     int32_t m_bFullDownloadInProgress = 0;
     int32_t m_bClosing = 0;
+    int32_t m_bSkipReferencePreparation = 0;
     int32_t m_bEngineAtLeastA72a = 0;
     std::vector<NxLumenString> m_lstCompiledSubroutines;
     std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
