@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "ui/controls/QtMessageService.h"
+#include "ui/debug/NxDlgProgress.h"
 
 #include <QApplication>
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     NxLumenApp app;
     app.SetMessageService(std::make_unique<QtMessageService>());
+    app.SetProgressService(std::make_unique<QtProgressService>());
     return app.Run(qtApp.arguments());
 }

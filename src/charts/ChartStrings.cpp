@@ -25,6 +25,8 @@ const NxStringEntry kChartStrings[] = {
     {2910, "SCRIPTS"},
     {2911, "There are no VelkScript blocks in this flowchart.\r\n"},
     {3137, "SYNC BLOCKS"},
+    // The block table of a compile could not be allocated.
+    {2500, "Compile error: Cannot allocate memory for\nblock table in chart \""},
     // Refusals of the delete command.
     {2703, "Block zero cannot be deleted."},
     {2704, "Cannot delete block \"%s\".  It is referenced by %d Continue Block(s)."},

@@ -46,6 +46,7 @@ public:
     ~NxFlowchartDocument() override;
 
     int GetId() const { return m_Id; }
+    void SetId(int id) { m_Id = id; }
     int GetFlowchartId() const override { return m_Id; }
     Kind GetArchiveDocumentKind() const override { return Kind::Other; }
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-class LoggingProgressWindow : public ProgressWindow {
+class LoggingProgressWindow : public virtual ProgressWindow {
 public:
     // Appends "    WARNING - " and the text to the log and counts one warning.
     virtual void AddWarning(const std::string& text) = 0;
@@ -17,4 +17,9 @@ public:
     virtual void AddError(const std::string& text) = 0;
     virtual int GetWarningCount() const = 0;
     virtual int GetErrorCount() const = 0;
+    // Appends an empty line, then "%d error(s), %d warning(s)".
+    virtual void ShowSummary() = 0;
+    // Lets the user interface run until the user closes the window (its button reads "Close"
+    // once a warning or error was logged).
+    virtual void WaitForClose() = 0;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class LoggingProgressWindow;
+
 class ProgressWindow {
 public:
     virtual ~ProgressWindow() = default;
@@ -34,4 +36,15 @@ public:
     // bar, the Cancel button and the status text it shows). Null when no window could be made:
     // the operation then runs without one.
     virtual std::unique_ptr<ProgressWindow> Open(const std::string& title, int layoutKind) = 0;
+    // Opens the logging progress window of a strategy build with the caption title; it stays
+    // hidden until a second has passed or a message was logged. Null when none could be made.
+    virtual std::shared_ptr<LoggingProgressWindow> OpenLogging(const std::string& /*title*/) {
+        return nullptr;
+    }
+    // A progress window with a title bar of its own (text and icon resource id) above the bar.
+    virtual std::unique_ptr<ProgressWindow> OpenWithTitle(const std::string& title, int layoutKind,
+                                                          const std::string& /*titleBarText*/,
+                                                          int /*iconId*/) {
+        return Open(title, layoutKind);
+    }
 };

@@ -46,3 +46,13 @@ std::unique_ptr<ProgressWindow> ScriptedProgressService::Open(const std::string&
     m_records.push_back(record);
     return std::make_unique<ScriptedProgressWindow>(std::move(record), m_cancelAfterPumps);
 }
+
+std::shared_ptr<LoggingProgressWindow> ScriptedProgressService::OpenLogging(const std::string& title) {
+    if (m_failToOpen)
+        return nullptr;
+    auto window = std::make_shared<ScriptedLoggingProgressWindow>();
+    window->CancelAfterSteps(m_loggingCancelAfterSteps);
+    m_logging.push_back(window);
+    m_loggingTitles.push_back(title);
+    return window;
+}

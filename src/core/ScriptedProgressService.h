@@ -3,6 +3,7 @@
 // and the user's Cancel can be scripted to come after a number of pumps.
 
 #include "core/ProgressService.h"
+#include "core/ScriptedLoggingProgressWindow.h"
 
 #include <vector>
 
@@ -24,6 +25,14 @@ public:
     };
 
     std::unique_ptr<ProgressWindow> Open(const std::string& title, int layoutKind) override;
+    // A recording logging window; the service keeps it for the test (LoggingWindows). Windows
+    // opened from now on cancel after the count of SetLoggingCancelAfterSteps.
+    std::shared_ptr<LoggingProgressWindow> OpenLogging(const std::string& title) override;
+    const std::vector<std::shared_ptr<ScriptedLoggingProgressWindow>>& LoggingWindows() const {
+        return m_logging;
+    }
+    const std::vector<std::string>& LoggingTitles() const { return m_loggingTitles; }
+    void SetLoggingCancelAfterSteps(int steps) { m_loggingCancelAfterSteps = steps; }
 
     // Windows opened from now on report Cancel once they were pumped this many times; a negative
     // count (the default) never cancels.
@@ -38,4 +47,7 @@ private:
     std::vector<std::shared_ptr<Record>> m_records;
     int m_cancelAfterPumps = -1;
     bool m_failToOpen = false;
+    std::vector<std::shared_ptr<ScriptedLoggingProgressWindow>> m_logging;
+    std::vector<std::string> m_loggingTitles;
+    int m_loggingCancelAfterSteps = -1;
 };

@@ -56,6 +56,9 @@ public:
     virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
     // The open subroutine document with this flowchart id (ids below -1), or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
+    // Save All: every open chart document, then the strategy, then every open subroutine
+    // document. Nothing until the document templates keep the documents.
+    virtual void OnFileSaveAll() {}
     // The open subroutine document of the file at the path, or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDocByPath(const NxFileName&) const { return nullptr; }
     // The open subroutine document whose file name without extension is the name (compared

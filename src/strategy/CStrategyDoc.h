@@ -32,7 +32,11 @@
 #include <string>
 #include <vector>
 
+class LoggingProgressWindow;
 class NxChannelRenumbering;
+class NxFlowchartDocument;
+class NxRichTextDocument;
+class NxTextFileWriter;
 struct NxCmdUI;
 class NxControllerList;
 class NxControllerPorts;
@@ -170,9 +174,10 @@ public:
     // Asked before Online mode is left for Configure mode with online changes pending: 1 to go
     // on (the online changes are then given up), 0 when the user stays in Online mode.
     int ConfirmLeaveOnlineChanges();
-    // Every chart that was part of an online download must be compiled again; the online
-    // flags and the pending online changes are cleared. The strategy build marks the charts.
-    virtual void MarkChartsForFullCompile();
+    // Gives up the online changes: every chart changed online needs a normal compile again,
+    // the charts' online flags and the pending online changes are cleared
+    // (CStrategyDocCharts.cpp).
+    virtual void DiscardOnlineChanges();
     int GetOnlineChangesPending() const { return m_bOnlineChangesPending; }
     void SetOnlineChangesPending(int pending) override { m_bOnlineChangesPending = pending; }
     int GetFullDownloadInProgress() const { return m_bFullDownloadInProgress; }
@@ -254,6 +259,120 @@ public:
     // compiled under their short names and called through their pointer words.
     int GetUseShortSubroutineNames() const { return m_bUseShortSubroutineNames; }
     void SetUseShortSubroutineNames(int use) { m_bUseShortSubroutineNames = use; }
+
+    // ---- Strategy build (CStrategyDocBuild.cpp) ----
+
+    // The whole build: tags when needed, every chart and subroutine that needs it (all with
+    // force), the run file. 1 on success; 0 on failure, cancellation or refusal.
+    int CompileStrategy(int force);
+    int CompileTags();
+    int CompileCharts(int force, int namingChanged);
+    int CompileSubroutines(int force, int namingChanged);
+    // 1 when an existing subroutine code file was compiled under the other naming scheme.
+    int SubroutineNamingChanged(int pointersNeeded);
+    // Rebuilds the used-subroutine list; the pointers are needed when a used subroutine calls
+    // further subroutines.
+    void UpdateSubroutinePointerFlag();
+    void CollectUsedSubroutines();
+    void AddCalledSubroutines(const NxLumenString& name);
+    // The used-subroutine list of the last build: file titles of the included subroutines the
+    // charts call, directly or through other subroutines, each once.
+    const std::vector<NxLumenString>& GetUsedSubroutines() const { return m_lstCompiledSubroutines; }
+    // The tag phase must run (the needs-compile flag of the strategy).
+    int GetTagsNeedCompiling() const { return m_Changes.m_bNeedsToBeCompiled; }
+    void SetTagsNeedCompiling(int needed) { m_Changes.m_bNeedsToBeCompiled = needed; }
+    // Set with the tags flag by the debug-level commands; cleared by every successful build.
+    int GetFullCompileRequired() const { return m_Build.m_bFullCompileRequired; }
+    void SetFullCompileRequired(int required) { m_Build.m_bFullCompileRequired = required; }
+    // The log window of the running build; null outside a build and in batch mode.
+    LoggingProgressWindow* GetCompileProgress() const { return m_Build.m_pProgress.get(); }
+    int IsBuilding() const { return m_Build.m_bBuilding; }
+    // The folder of the strategy file (ending in a separator) and its title without extension.
+    NxLumenString GetStrategyFolder() const;
+    NxLumenString GetStrategyStem() const;
+
+    // What the build asks of the document templates; tests override them. A chart or
+    // subroutine document that is not open is opened (openedHere 1) and closed again with
+    // CloseBuildDocument; null when it cannot be opened.
+    virtual CChartDoc* OpenChartForBuild(int chartId, int& openedHere);
+    virtual CSubroutineDoc* OpenSubroutineForBuild(const NxFileName& path, int& openedHere);
+    virtual void CloseBuildDocument(NxFlowchartDocument& document);
+    // The compile of one chart or subroutine into its code file; 1 on success. Until the chart
+    // and subroutine compilers exist they answer 0.
+    virtual int CompileChartDocument(CChartDoc& document, LoggingProgressWindow* progress);
+    virtual int CompileSubroutineDocument(CSubroutineDoc& document, LoggingProgressWindow* progress);
+    // The needs-compile flag and modification time stored in a subroutine file's head; 0 when
+    // the head cannot be read.
+    virtual int ReadSubroutineFileHeader(const NxFileName& path, int& needsCompile, int64_t& timestamp);
+    // The subroutine names a chart's file lists; 0 when the file cannot be read.
+    virtual int ReadChartSubroutines(const NxLumenString& chartName, std::vector<NxLumenString>& names);
+    // The call-depth line of a chart in the run file's call tree ("%d &%s LOCAL.ALLOC").
+    virtual int WriteChartCallDepth(CChartDoc& document, NxTextFileWriter& file);
+
+    // ---- Run file (CStrategyDocRunFile.cpp) ----
+
+    int WriteRunFileHead();
+    int BuildRunFile();
+    void WriteSubroutinePointerInit(NxTextFileWriter& file);
+    // Writes the MD5 of every line but the stamp lines into the file's first ": CRCSTAMP" line;
+    // 1 on success (also for a file without that line).
+    static int StampCrc(const NxFileName& path);
+    // The 32 digits of the file's checksum line; empty without one.
+    static NxLumenString ReadCrcStamp(const NxFileName& path);
+    // Copies the code of the subroutines the chart references and that are flagged for the
+    // online change into the output; 1 on success.
+    int AppendChangedSubroutines(NxTextFileWriter* output, NxFlowchartDocument* chart);
+    // Appends the whole file through the writer, as AppendFileToOutput.
+    int AppendFileToOutput(NxTextFileWriter& output, const NxFileName& path);
+
+    // ---- Tag sections (CStrategyDocTagSections.cpp) ----
+
+    int WritePersistentFile();
+    int CollectPublicTagNames(NxTextFileWriter& file);
+    int CheckRedundantIoUnits();
+    int WriteTagDeclarations();
+    int WritePidDeclarations(NxTextFileWriter& file);
+    int WriteIoInitialisation();
+    int WriteObjectArrays(NxTextFileWriter& file);
+    int WriteConfigPorts(NxTextFileWriter& file);
+    int WriteIoUnitEnables(NxTextFileWriter& file);
+    int WriteIoUnitConfig(NxTextFileWriter& file);
+    int WritePidConfig(NxTextFileWriter& file);
+    int WriteEventReactionEnables(NxTextFileWriter& file);
+    int WriteRunInitialValues(NxTextFileWriter& file);
+    int WriteInitTask(NxTextFileWriter& file);
+    void CheckInterruptEventReactions();
+    int WriteDownloadInitFile();
+
+    // ---- Download file (CStrategyDocDownloadFile.cpp) ----
+
+    // Builds the strategy, then joins its files into the download file of the engine (null:
+    // none); with closing commands the controller download file (.cdf), else the run-file
+    // variant (.crf). 1 on success.
+    int CreateDownloadFile(const NxVintraController* engine, int force, int withClosingCommands);
+    NxLumenString GetDownloadFilePath(const NxVintraController* engine, int withClosingCommands) const;
+
+    // ---- Charts, breakpoints and online state (CStrategyDocCharts.cpp) ----
+
+    // Frees the slots of the owner (-1: all) with flag 0x1 and clears the blocks' marks in open
+    // documents; flag 0x2 also tells the control engine.
+    void ClearBreakpoints(int ownerId, int flags) override;
+    int IsBreakpointSet(int line, int blockId, int ownerId) const;
+    int CreatePowerupChart(const NxFileName& strategyPath) override;
+    int DeleteChart(int chartId);
+    void ClearDeletedItems();
+    // 1 when Online mode must be refused: tags need compiling without pending online changes,
+    // or a chart needs compiling without having been changed online.
+    int HasConfigureModeChanges() const;
+    // The new chart document the Powerup chart is made in; null when none can be made.
+    virtual CChartDoc* CreateChartDocument(int chartId);
+
+    // ---- Report helpers (CStrategyDocReportHelpers.cpp) ----
+
+    static uint32_t MakePortAddressWord(uint32_t port, uint32_t number);
+    static int64_t MakeInt64(int32_t high, int32_t low);
+    static int GetPortColumn(uint32_t port, int32_t count);
+    static void WriteReportSectionTitle(NxRichTextDocument& report, uint32_t stringId);
 
     // ---- Debug mode (CStrategyDocDebug.cpp) ----
 
@@ -361,7 +480,15 @@ protected:
     void StoreSettings(NxArchive& ar);
     void LoadSettings(NxArchive& ar);
 
+    // The state of a running build.
+    struct BuildState {
+        int32_t m_bFullCompileRequired = 0;
+        int32_t m_bBuilding = 0;
+        std::shared_ptr<LoggingProgressWindow> m_pProgress;
+    };
+
     CStrategyDocChanges m_Changes;
+    BuildState m_Build;
     CStrategyDocSettings m_Settings;
     int32_t m_nMode = 0;
     int32_t m_bStrategyRunning = 0;

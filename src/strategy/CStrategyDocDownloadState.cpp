@@ -36,10 +36,6 @@ int CStrategyDoc::ConfirmLeaveOnlineChanges() {
             return 0;
         }
     }
-    MarkChartsForFullCompile();
+    DiscardOnlineChanges();
     return 1;
-}
-
-void CStrategyDoc::MarkChartsForFullCompile() {
-    m_bOnlineChangesPending = 0;
 }

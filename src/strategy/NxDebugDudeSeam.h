@@ -27,6 +27,8 @@ public:
                                  NxLumenString& /*position*/, int /*connection*/) {
         return false;
     }
+    // "CLEAR.BREAKS ": the control engine forgets every breakpoint.
+    virtual bool ClearAllBreakpoints(int /*connection*/) { return false; }
 };
 
 // The process-wide flag that the firmware of the engine Debug mode was entered with is A7.2a

@@ -11,6 +11,32 @@ const NxStringEntry kStrategyStrings[] = {
     // Files the build appends to its output.
     {2103, "Compile error: Cannot open file \""},
     {2104, "Compile error: Cannot append file \""},
+    // The strategy build and its files.
+    {2105, "Compile error: Cannot create run file \""},
+    {2106, "Compile error: Cannot open run file \""},
+    {2107, "Compile error: Cannot populate run file \""},
+    {2108, "Compile error: Unknown exception."},
+    {2121, "Compile Progress"},
+    {2125, "Building run file..."},
+    {2145, "Compile error: Cannot open persistent file \""},
+    {2146, "Compile error: Cannot populate persistent file \""},
+    {2564, "The strategy has online changes pending. Performing a compile will incorporate those changes into the "
+           "compiled run file.\n\nYou will no longer be able to download just the online changes.\n\nDo you want "
+           "to continue?"},
+    {2772, "Unable to open up the compiled subroutine files."},
+    // Deleting a chart.
+    {232, "You cannot delete an item with a\nreference count greater than zero.\n"},
+    {2111, "The \"Powerup\" chart cannot be deleted."},
+    {2114, "This will permanently delete the selected chart\nand cause the whole strategy to be saved.\nDo you wish to "
+           "continue?"},
+    // Section titles of the bill of materials.
+    {2966, "Brains"},
+    {2967, "Digital Input Modules"},
+    {2968, "Digital Output Modules"},
+    {2969, "Analog Input Modules"},
+    {2970, "Analog Output Modules"},
+    {2971, "Totals"},
+    {3043, "Serial Modules"},
     // Leaving Online mode with changes not yet downloaded.
     {2562, "Switching to Online Mode."},
     {2563,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What the pages of the "Strategy Options" sheet show and give back. The document fills it,
@@ -87,6 +88,15 @@ public:
     // The docked workspace pane's layout (refreshed from the docking manager); false when the
     // pane is not in a docking frame or the main frame has no docking manager.
     virtual bool GetWorkspacePaneLayout(NxPaneLayout& /*layout*/) { return false; }
+
+    // ---- Strategy build ----
+
+    // Whether the developer key (Shift) is held at the moment: a finished download file is
+    // then opened for reading.
+    virtual bool IsDeveloperKeyHeld() { return false; }
+    // Opens the file in the system's text editor, the path given as one argument (never
+    // through a command line).
+    virtual void OpenInTextEditor(const std::string& /*path*/) {}
 
     // ---- PID loops ----
 

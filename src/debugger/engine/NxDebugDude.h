@@ -267,7 +267,7 @@ public:
     bool StopAllStepping(int connection);
     bool SetChartBreakpointsEnabled(int chartId, int on, int connection) override;
     bool ClearBreakpointSlot(int slot, int connection);
-    bool ClearAllBreakpoints(int connection);
+    bool ClearAllBreakpoints(int connection) override;
     // Kind 1 a chart block, kind 2 a block of an open included subroutine (extra word with bit
     // 31 set). Any other case sends nothing and fails.
     bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int connection);

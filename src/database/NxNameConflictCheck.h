@@ -1,0 +1,36 @@
+#pragma once
+// The check run before a strategy, chart or subroutine is compiled: every name the controller
+// will see in one scope, with the reserved words of the script language and the script names
+// of the commands, must differ from every other without regard to case. The report lists each
+// colliding name once, followed by every later name equal to it.
+
+#include "core/NxLumenString.h"
+#include "core/NxTypeMask.h"
+
+#include <vector>
+
+class NxNameConflictCheck {
+public:
+    NxNameConflictCheck() = default;
+
+    // Collects the names of the scope (kind and id of the strategy database); true when no two
+    // are equal.
+    bool Check(int scopeKind, int scopeId);
+    // "The following items have conflicting names." with the listed names and the closing line.
+    NxLumenString GetReport() const;
+
+    void AddItemsOfKind(const NxTypeMask& mask, int scopeKind, int scopeId);
+    void AddName(const NxLumenString& name, const NxLumenString& kindText);
+
+private:
+    struct Entry {
+        NxLumenString name;
+        NxLumenString kindText;
+        bool listed = false;
+    };
+    void List(const Entry& entry);
+
+    NxLumenString m_strReport;
+    bool m_bConflictsFound = false;
+    std::vector<Entry> m_Entries;
+};

@@ -1,0 +1,220 @@
+// What the strategy document keeps for the build and the debugger: clearing breakpoint slots,
+// the Powerup chart of a new strategy, deleting a chart with its files, the deleted items of a
+// save, and the charts' online-change state.
+
+#include "strategy/CStrategyDoc.h"
+
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxChart.h"
+#include "charts/NxContinueBlock.h"
+#include "charts/NxInstructionBlock.h"
+#include "charts/NxScriptBlock.h"
+#include "core/MessageService.h"
+#include "core/NxAppCore.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "items/NxDeletedItemList.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxNoCase.h"
+#include "strategy/NxDebugDudeSeam.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kStringRefCountAboveZero = 232;
+constexpr int kStringPowerup = 374;
+constexpr int kStringPowerupNotDeleted = 2111;
+constexpr int kStringConfirmDeleteChart = 2114;
+
+const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
+
+NxDataDude* Database() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? &app->GetDataDude() : nullptr;
+}
+
+// Copies of every chart item, in database order.
+std::vector<std::unique_ptr<NxChart>> ChartItems() {
+    std::vector<std::unique_ptr<NxChart>> charts;
+    NxDataDude* database = Database();
+    if (!database)
+        return charts;
+    std::unique_ptr<NxLumenItem> item;
+    database->GetFirstItem(item, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    while (item) {
+        if (auto* chart = dynamic_cast<NxChart*>(item.get()))
+            charts.emplace_back(static_cast<NxChart*>(chart->Clone().release()));
+        database->GetNextItem(item, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    }
+    return charts;
+}
+
+// Clears the marks of the block in the open document's scope and repaints it.
+void ClearBlockMarks(NxFlowchartDocument& document, int blockId, int scopeKind, int scopeId) {
+    NxDataDude* database = Database();
+    NxDataDude::GraphicCopy graphic;
+    if (!database || !database->FindGraphicById(graphic, blockId, scopeKind, scopeId) || !graphic)
+        return;
+    auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
+    if (!block)
+        return;
+    block->ClearBreakpoints();
+    database->UpdateGraphic(*block, scopeKind, scopeId);
+    document.AddToUpdateRegion(*block);
+    document.FlushUpdateRegion();
+}
+
+} // namespace
+
+// ---- Breakpoint slots ----
+
+void CStrategyDoc::ClearBreakpoints(int ownerId, int flags) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    for (int slot = 0; slot < kBreakpointSlots; ++slot) {
+        const NxBreakpointRecord record = m_Breakpoints[slot];
+        if (record.kind == 0 || (ownerId != -1 && record.flowchartId != ownerId) || !(flags & 0x1))
+            continue;
+        FreeBreakpoint(slot);
+        if (!app)
+            continue;
+        if (record.flowchartId >= 0) {
+            if (auto* chart = dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(record.flowchartId)))
+                ClearBlockMarks(*chart, record.blockId, NxScopeChart, record.flowchartId);
+        } else if (record.flowchartId < -1) {
+            if (CSubroutineDoc* subroutine = FindSubroutineDocById(record.flowchartId, nullptr))
+                ClearBlockMarks(*subroutine, record.blockId, NxScopeSubroutine, record.flowchartId);
+        }
+    }
+    if ((flags & 0x2) && m_pDebugDude)
+        m_pDebugDude->ClearAllBreakpoints(0);
+}
+
+int CStrategyDoc::IsBreakpointSet(int line, int blockId, int ownerId) const {
+    NxBreakpointRecord record;
+    record.kind = 2;
+    record.flowchartId = ownerId;
+    record.blockId = blockId;
+    record.extra = line;
+    return FindBreakpoint(record) >= 0 ? 1 : 0;
+}
+
+// ---- Charts ----
+
+CChartDoc* CStrategyDoc::CreateChartDocument(int) {
+    return nullptr;
+}
+
+int CStrategyDoc::CreatePowerupChart(const NxFileName& strategyPath) {
+    NxDataDude* database = Database();
+    if (!database)
+        return 0;
+    NxChart chart;
+    chart.SetName(NxStrings::Get(kStringPowerup));
+    int id = 0;
+    database->AllocateItemId(id, kCharts, NxScopeStrategy, -1);
+    chart.SetId(id);
+    chart.m_bOpen = 1;
+    CChartDoc* document = CreateChartDocument(id);
+    if (!document)
+        return 0;
+    database->AddItem(chart, this, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
+    document->SetId(id);
+    database->AddScope(chart.GetName(), NxScopeChart, id, document);
+    const NxFileName path(strategyPath.GetFolder() + chart.GetName() + ".cht");
+    document->SetPathName(path);
+    document->OnSaveDocument(path);
+    return 1;
+}
+
+int CStrategyDoc::DeleteChart(int chartId) {
+    NxDataDude* database = Database();
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!database || !app)
+        return 0;
+    std::unique_ptr<NxLumenItem> item;
+    database->FindItemById(item, chartId, kCharts, NxScopeStrategy, -1);
+    if (!item)
+        return 0;
+    const NxLumenString name = item->GetName();
+    if (NxEqualsNoCase(name, NxStrings::Get(kStringPowerup))) {
+        NxMessageBox(NxStrings::Get(kStringPowerupNotDeleted), MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (item->GetReferenceCount() > 0) {
+        NxMessageBox(NxStrings::Get(kStringRefCountAboveZero), MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (NxMessageBox(NxStrings::Get(kStringConfirmDeleteChart), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+
+    auto* document = dynamic_cast<CChartDoc*>(app->FindChartDoc(chartId));
+    if (!document)
+        document = OpenChartById(chartId, 0);
+
+    // Every graphic gives up what it refers to, then leaves the database.
+    std::vector<int> graphicIds;
+    {
+        NxDataDude::GraphicCopy graphic;
+        database->GetFirstGraphic(graphic, NxScopeChart, chartId);
+        while (graphic) {
+            graphicIds.push_back(graphic->GetId());
+            if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get()))
+                script->UpdateRefCounts(0, nullptr);
+            else if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
+                     block && !dynamic_cast<NxContinueBlock*>(block))
+                block->UpdateReferenceCounts(0);
+            database->GetNextGraphic(graphic, NxScopeChart, chartId);
+        }
+    }
+    for (int graphicId : graphicIds) {
+        NxDataDude::GraphicCopy removed;
+        database->RemoveGraphic(removed, graphicId, NxScopeChart, chartId);
+    }
+    std::unique_ptr<NxLumenItem> removed;
+    database->RemoveItem(removed, chartId, kCharts, this, /*treeFlag=*/1, NxScopeStrategy, -1);
+    if (document)
+        CloseBuildDocument(*document);
+
+    const NxLumenString folder = GetStrategyFolder();
+    QFile::remove(NxFileName(folder + name + ".cht").ToNativePath());
+    QFile::remove(NxFileName(folder + name + ".ccd").ToNativePath());
+
+    database->RemoveScope(NxScopeChart, chartId);
+    database->RemoveDocumentReferences(chartId);
+    m_pDeletedItems->RemoveDocumentReferencesOfAll(chartId);
+    RemoveChangedChart(chartId);
+
+    SetTagsNeedCompiling(1);
+    SetModifiedFlag(1);
+    app->OnFileSaveAll();
+    return 1;
+}
+
+void CStrategyDoc::ClearDeletedItems() {
+    m_pDeletedItems->DeleteAll();
+}
+
+// ---- Online-change state ----
+
+void CStrategyDoc::DiscardOnlineChanges() {
+    if (NxDataDude* database = Database()) {
+        for (std::unique_ptr<NxChart>& chart : ChartItems()) {
+            if (chart->m_bOnlineChange)
+                chart->m_bNeedsCompile = 1;
+            chart->m_bOnlineChange = 0;
+            chart->m_nUnstored = {};
+            database->UpdateItem(*chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+        }
+    }
+    m_bOnlineChangesPending = 0;
+}
+
+int CStrategyDoc::HasConfigureModeChanges() const {
+    if (GetTagsNeedCompiling() && !m_bOnlineChangesPending)
+        return 1;
+    for (const std::unique_ptr<NxChart>& chart : ChartItems())
+        if (chart->m_bNeedsCompile && !chart->m_bOnlineChange)
+            return 1;
+    return 0;
+}

@@ -1,0 +1,342 @@
+// The run file of a build: its head (.crn1), the joined run file (.crn) with its stamp lines,
+// the checksum that stamps a download file, and the subroutine code of an online change.
+
+#include "strategy/CStrategyDoc.h"
+
+#include "charts/NxChart.h"
+#include "core/LoggingProgressWindow.h"
+#include "core/MessageService.h"
+#include "core/NxAppCore.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "instructions/NxSubroutineInfo.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
+#include "platform/text/NxTextFileReader.h"
+#include "platform/text/NxTextFileWriter.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStringQuote = 372;
+constexpr int kStringCannotAppend = 2104;
+constexpr int kStringCannotCreateRunFile = 2105;
+constexpr int kStringCannotOpenRunFile = 2106;
+constexpr int kStringBuildingRunFile = 2125;
+constexpr int kStringCannotOpenSubroutineCode = 2772;
+constexpr int kBatchCannotCreateRunFile = 7;
+
+constexpr std::string_view kCrcLineStart = ": CRCSTAMP";
+constexpr std::string_view kCrcPrefix = ": CRCSTAMP  .\" ";
+constexpr std::string_view kCrcSuffix = "\" ;";
+
+const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
+
+void ShowStop(int stringId, const NxLumenString& path) {
+    NxMessageBox(NxStrings::Get(stringId) + path + NxStrings::Get(kStringQuote), MB_OK | MB_ICONSTOP);
+}
+
+// The lines of the raw bytes: each without its LF and a CR before it; a last line without a
+// line end counts. start receives where each line begins.
+std::vector<std::string_view> SplitLines(std::string_view bytes, std::vector<size_t>* starts) {
+    std::vector<std::string_view> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        const bool terminated = end != std::string_view::npos;
+        if (!terminated)
+            end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (terminated && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (starts)
+            starts->push_back(at);
+        at = terminated ? end + 1 : end;
+    }
+    return lines;
+}
+
+bool IsStampLine(std::string_view line) {
+    return line.find(": DATESTAMP") != std::string_view::npos ||
+           line.find(": TIMESTAMP") != std::string_view::npos ||
+           line.find(kCrcLineStart) != std::string_view::npos;
+}
+
+NxLumenString Trim(std::string text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return NxLumenString();
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+void EraseAll(std::string& text, std::string_view what) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+// The chart names of the strategy in database order.
+std::vector<NxLumenString> ChartNames(std::vector<int>* ids = nullptr) {
+    std::vector<NxLumenString> names;
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return names;
+    NxDataDude& database = app->GetDataDude();
+    std::unique_ptr<NxLumenItem> chart;
+    database.GetFirstItem(chart, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    while (chart) {
+        names.push_back(chart->GetName());
+        if (ids)
+            ids->push_back(chart->GetId());
+        database.GetNextItem(chart, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    }
+    return names;
+}
+
+} // namespace
+
+NxLumenString CStrategyDoc::GetStrategyFolder() const {
+    return m_strPathName.GetFolder();
+}
+
+NxLumenString CStrategyDoc::GetStrategyStem() const {
+    return m_strPathName.GetFileName(/*withExtension=*/false);
+}
+
+int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName& path) {
+    NxTextFileReader file;
+    if (!file.Open(path.ToNativePath())) {
+        NxAppCore* app = NxGetAppCore();
+        const NxLumenString text = NxStrings::Get(2103) + path + NxStrings::Get(kStringQuote);
+        if (app) {
+            app->SetLastErrorText(text);
+            if (app->IsBatchMode()) {
+                app->SetBatchResultCode(8);
+                return 0;
+            }
+        }
+        NxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (!output.Write(file.GetContent())) {
+        NxAppCore* app = NxGetAppCore();
+        const NxLumenString text = NxStrings::Get(kStringCannotAppend) + path + NxStrings::Get(kStringQuote);
+        if (app) {
+            app->SetLastErrorText(text);
+            if (app->IsBatchMode()) {
+                app->SetBatchResultCode(9);
+                return 0;
+            }
+        }
+        NxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    return 1;
+}
+
+int CStrategyDoc::WriteRunFileHead() {
+    const NxLumenString path = GetStrategyFolder() + GetStrategyStem() + ".crn1";
+    NxTextFileWriter file;
+    if (!file.Open(QString::fromStdString(path))) {
+        ShowStop(kStringCannotOpenRunFile, path);
+        return 0;
+    }
+    const NxLumenString stem = GetStrategyStem();
+    file.Write("_END NEW $$$.RUN\n");
+    file.WriteFormat(": FILENAME  .\" %s \" ;\n", stem.c_str());
+    file.WriteFormat(": FILENAME>$ \" %s\" SWAP $MOVE ;\n", stem.c_str());
+    file.WriteFormat("%u 0 $VAR *_HSV_SEMA \n", 1u);
+    file.WriteFormat("%u 0 $VAR *_HSV_TEMP \n", 1024u);
+    if (m_nFeatureFlags & 0x1) {
+        file.WriteFormat("%u 0 $VAR *_HSV_QA1 \n", 1024u);
+        file.WriteFormat("%u 0 $VAR *_HSV_QA2 \n", 1024u);
+    }
+    file.WriteFormat("%u 0 $VAR *_HSV_INIT_IO \n", 200u);
+    file.Write("0 IVAR ^_HNV_INIT_IO \n");
+    if (NxAppCore* app = NxGetAppCore(); app && !app->GetPublicTags().empty())
+        file.WriteFormat("%u %u 0 $TABLE {stPrivateListOfStrategyTags \n",
+                         static_cast<unsigned>(app->GetPublicTags().size()),
+                         static_cast<unsigned>(app->GetLongestPublicTag() + 1));
+    if (!file.Close()) {
+        ShowStop(kStringCannotOpenRunFile, path);
+        return 0;
+    }
+    return 1;
+}
+
+void CStrategyDoc::WriteSubroutinePointerInit(NxTextFileWriter& file) {
+    file.Write("\n\\   +++++ Pointers to Subroutines - Initialization ++++++\n\n");
+    const SubroutineList& list = *m_pIncludedSubroutines;
+    for (size_t index = 0; index < list.GetCount(); ++index) {
+        const NxSubroutineInfo* entry = list.GetAt(index);
+        const NxLumenString title = entry->GetFileName().GetFileName(false);
+        if (std::find(m_lstCompiledSubroutines.begin(), m_lstCompiledSubroutines.end(), title) !=
+            m_lstCompiledSubroutines.end())
+            file.WriteFormat("&%s MoveToPointer _p%s\n", entry->GetShortName().c_str(), title.c_str());
+    }
+    file.Write("\n\n");
+}
+
+int CStrategyDoc::BuildRunFile() {
+    if (LoggingProgressWindow* progress = GetCompileProgress()) {
+        progress->StepIt();
+        progress->SetStatusText(NxStrings::Get(kStringBuildingRunFile));
+        if (progress->IsCancelled())
+            return 0;
+    }
+    const NxLumenString folder = GetStrategyFolder();
+    const NxLumenString stem = GetStrategyStem();
+    const NxLumenString path = folder + stem + ".crn";
+    NxTextFileWriter file;
+    if (!file.Open(QString::fromStdString(path))) {
+        NxAppCore* app = NxGetAppCore();
+        const NxLumenString text =
+            NxStrings::Get(kStringCannotCreateRunFile) + path + NxStrings::Get(kStringQuote);
+        if (app && app->IsBatchMode()) {
+            app->SetLastErrorText(text);
+            app->SetBatchResultCode(kBatchCannotCreateRunFile);
+        } else {
+            NxMessageBox(text, MB_OK | MB_ICONSTOP);
+        }
+        return 0;
+    }
+
+    // The used subroutines in the included list's order.
+    std::vector<NxLumenString> used;
+    const SubroutineList& list = *m_pIncludedSubroutines;
+    for (size_t index = 0; index < list.GetCount(); ++index) {
+        const NxLumenString title = list.GetAt(index)->GetFileName().GetFileName(false);
+        if (std::find(m_lstCompiledSubroutines.begin(), m_lstCompiledSubroutines.end(), title) !=
+            m_lstCompiledSubroutines.end())
+            used.push_back(title);
+    }
+
+    int ok = AppendFileToOutput(file, folder + stem + ".crn1");
+    if (ok && m_bUseShortSubroutineNames) {
+        file.Write("\n\\   +++++ Pointers to Subroutines - Declaration ++++++\n\n");
+        for (const NxLumenString& title : used)
+            file.WriteFormat("nullTASK $04000000 POINTER _p%s\n", title.c_str());
+    }
+    for (size_t index = 0; ok && index < used.size(); ++index)
+        ok = AppendFileToOutput(file, folder + used[index] + ".isc");
+    if (ok)
+        ok = AppendFileToOutput(file, folder + stem + ".crn2");
+    if (ok && m_bUseShortSubroutineNames)
+        WriteSubroutinePointerInit(file);
+    std::vector<int> chartIds;
+    const std::vector<NxLumenString> charts = ChartNames(&chartIds);
+    for (size_t index = 0; ok && index < charts.size(); ++index)
+        ok = AppendFileToOutput(file, folder + charts[index] + ".ccd");
+    if (ok && m_bUseShortSubroutineNames) {
+        file.Write("\n\\   +++++ Chart Call Tree Information ++++++\n\n");
+        for (size_t index = 0; ok && index < chartIds.size(); ++index) {
+            int openedHere = 0;
+            CChartDoc* chart = OpenChartForBuild(chartIds[index], openedHere);
+            if (!chart) {
+                ok = 0;
+                break;
+            }
+            ok = WriteChartCallDepth(*chart, file);
+            if (openedHere)
+                CloseBuildDocument(*chart);
+        }
+        if (ok)
+            file.Write("\n\n");
+    }
+    if (ok)
+        ok = AppendFileToOutput(file, folder + stem + ".crn3");
+
+    // The stamp and closing lines close every run file that was created.
+    const TagVaultTime time = m_SaveTime;
+    file.WriteFormat(": DATESTAMP .\" %2.2d/%2.2d/%2.2d \" ;\n", time.month, time.day, time.year % 100);
+    file.WriteFormat(": TIMESTAMP .\" %2.2d:%2.2d:%2.2d \" ;\n", time.hour, time.minute, time.second);
+    file.Write(": CRCSTAMP  .\" 00112233445566778899AABBCCDDEEFF \" ;\n");
+    file.Write("MAKECHECK\n");
+    file.Write("CLEAR.BREAKS\n");
+    if (!file.Close()) {
+        ShowStop(kStringCannotCreateRunFile, path);
+        return 0;
+    }
+    return ok;
+}
+
+int CStrategyDoc::StampCrc(const NxFileName& path) {
+    QFile file(path.ToNativePath());
+    if (!file.open(QIODevice::ReadWrite))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const std::string_view content(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::vector<size_t> starts;
+    const std::vector<std::string_view> lines = SplitLines(content, &starts);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (std::string_view line : lines)
+        if (!IsStampLine(line))
+            hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    const std::string digits = hash.result().toHex().toUpper().toStdString();
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (!lines[index].starts_with(kCrcLineStart))
+            continue;
+        const std::string stamp = std::string(kCrcPrefix) + digits;
+        if (!file.seek(static_cast<qint64>(starts[index])) ||
+            file.write(stamp.data(), static_cast<qint64>(stamp.size())) != static_cast<qint64>(stamp.size()))
+            return 0;
+        break;
+    }
+    file.close();
+    return file.error() == QFileDevice::NoError ? 1 : 0;
+}
+
+NxLumenString CStrategyDoc::ReadCrcStamp(const NxFileName& path) {
+    NxTextFileReader file;
+    if (!file.Open(path.ToNativePath()))
+        return NxLumenString();
+    for (std::string_view line : SplitLines(file.GetContent(), nullptr)) {
+        if (!line.starts_with(kCrcLineStart))
+            continue;
+        std::string text(line);
+        EraseAll(text, kCrcPrefix);
+        EraseAll(text, kCrcSuffix);
+        return Trim(text);
+    }
+    return NxLumenString();
+}
+
+int CStrategyDoc::AppendChangedSubroutines(NxTextFileWriter* output, NxFlowchartDocument* chart) {
+    if (!output || !chart)
+        return 0;
+    const NxFileName changePath(
+        chart->GetPathName().substr(0, chart->GetPathName().size() -
+                                           chart->GetPathName().GetExtension().size()) +
+        ".con");
+    const NxLumenString folder = GetStrategyFolder();
+    std::vector<NxLumenString> referenced;
+    NxLumenObjectList<NxLumenObject>& used = chart->GetUsedSubroutines();
+    for (size_t index = 0; index < used.GetCount(); ++index)
+        referenced.push_back(used.GetAt(index)->GetName());
+    SubroutineList& list = *m_pIncludedSubroutines;
+    for (size_t index = 0; index < list.GetCount(); ++index) {
+        NxSubroutineInfo* entry = list.GetAt(index);
+        const NxLumenString title = entry->GetFileName().GetFileName(false);
+        for (const NxLumenString& name : referenced) {
+            if (!NxEqualsNoCase(title, name) || !entry->GetOnlineFirstReference())
+                continue;
+            NxTextFileReader code;
+            if (!code.Open(QString::fromStdString(folder + title + ".isc"))) {
+                NxMessageBox(NxStrings::Get(kStringCannotOpenSubroutineCode), MB_OK | MB_ICONSTOP);
+                return 0;
+            }
+            if (!output->Write(code.GetContent())) {
+                ShowStop(kStringCannotAppend, changePath);
+                return 0;
+            }
+            entry->SetOnlineFirstReference(0);
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,307 @@
+// The strategy build: the generated files of a fixture strategy against golden files, and the
+// driver's decisions (what is rebuilt, the progress range, refusals, cancellation, the log
+// window's close rule).
+
+#include "StrategyBuildTestSupport.h"
+#include "fakes/NxGoldenFile.h"
+#include "items/NxPublicAccessRepresentation.h"
+#include "items/NxPublicAccessRepresentationList.h"
+
+#include <gmock/gmock.h>
+
+#include <QFileInfo>
+
+using namespace build_test;
+
+namespace {
+
+// The fixture of the golden files: the unit-items strategy, the Powerup chart, a variable and
+// a timer, PID loops stored C, B, A (A feeds B's setpoint, B feeds C's input), 33 event/
+// reactions of which the 1st and 33rd are enabled, and a serial unit on port 5 whose port is
+// not configured for I/O.
+void StoreGoldenStrategy(BuildApp& app) {
+    app.StorePowerup();
+    app.StoreStrategy();
+    app.Remove(kOtherUnit, W2(0xFFFF733F, 7));
+    NxIntegerVariable count(7);
+    count.SetId(1);
+    count.SetName("nCount");
+    app.Store(count);
+    // Two public views of the variable: the whole value, writable, and bit 3.
+    auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
+    for (uint32_t view : {0u, 2u}) {
+        auto representation = std::make_unique<NxPublicAccessRepresentation>();
+        representation->m_OwnerTypeMask = NxTypeMask(0, 0, 0, 0x8, 0);
+        representation->m_IdOfOwner = 1;
+        representation->m_bWriteCapability = view == 0;
+        representation->m_dwRepresentAsSetting = view;
+        representation->m_dwBitPosition = 3;
+        publicAccess->AddTail(std::move(representation));
+    }
+    app.document.SetPublicAccessList(std::move(publicAccess));
+    NxTimerVariable timer;
+    timer.SetId(2);
+    timer.SetName("tDelay");
+    app.Store(timer);
+    const auto loop = [&](int id, const char* name, int inputLoop, int setpointLoop) {
+        auto pid = std::make_unique<NxPidLoop>();
+        pid->SetId(id);
+        pid->SetName(name);
+        pid->SetTypeMask(W1(NxPidLoop::kNewerKind));
+        pid->SetUnitId(kAnalogUnit);
+        if (inputLoop >= 0)
+            pid->SetInputItem(PidSourceKind::PidLoop, inputLoop);
+        else
+            pid->SetInputHost(1.0f);
+        if (setpointLoop >= 0)
+            pid->SetSetpointItem(PidSourceKind::PidLoop, setpointLoop);
+        else
+            pid->SetSetpointHost(1.0f);
+        pid->SetOutputToHost();
+        app.Store(*pid);
+    };
+    loop(63, "C", 62, -1);
+    loop(62, "B", -1, 61);
+    loop(61, "A", -1, -1);
+    app.Remove(kTargetEr, DigitalEr());
+    for (int index = 1; index <= 33; ++index) {
+        auto reaction = UnitItemsApp::MakeEr(DigitalEr(), 100 + index, NxFormat("ER%02d", index).c_str(),
+                                             kDigitalUnit, static_cast<uint8_t>(index % 32));
+        reaction->SetEventDefinitionId(3); // counter reaches
+        reaction->SetEventOperandId(kInputPoint);
+        reaction->SetEventValue(7);
+        reaction->SetReactionDefinitionId(8); // add to counter
+        reaction->SetReactionOperandId(kInputPoint);
+        reaction->SetReactionValue(1);
+        reaction->SetEnabled(index == 1 || index == 33);
+        app.Store(*reaction);
+    }
+    auto serial = MakeUnit<NxDigitalIoUnit>(W2(0x2), 16, 16, 4, "S5");
+    serial->SetControllerPort(5);
+    app.Store(*serial);
+    app.document.SetPortMode(1, 0);
+    app.document.SetPortBaudRate(1, 115200);
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+TEST(StrategyBuild, FixtureStrategyGivesTheGoldenFiles) {
+    BuildApp app;
+    StoreGoldenStrategy(app);
+    ASSERT_EQ(app.document.CompileStrategy(1), 1)
+        << ::testing::PrintToString(app.Messages().Texts()) << ReadFile(app.Path(".crn2"));
+    for (const char* extension : {".per", ".crn1", ".crn2", ".crn3", ".inc", ".crn"}) {
+        const std::string actual = ReadFile(app.Path(extension));
+        EXPECT_EQ(actual.find("\r\n") != std::string::npos, true) << extension;
+        EXPECT_EQ(Bytes(actual),
+                  NxGoldenBytes(std::string("strategy/build/my-plant") + extension, Bytes(actual)))
+            << extension << "\n"
+            << actual;
+    }
+    const std::string per = ReadFile(app.Path(".per"));
+    EXPECT_NE(per.find("GetPersistentTop  **My*Plant**\r\n"), std::string::npos);
+    const std::string crn3 = ReadFile(app.Path(".crn3"));
+    EXPECT_NE(crn3.find("$1 0 E/REnables!\r\n$1 32 E/REnables!\r\n"), std::string::npos);
+    EXPECT_EQ(crn3.find("ser:5"), std::string::npos) << "only ports 0 to 3 are configured";
+    EXPECT_NE(crn3.find("\" ser:1,115200,n,8,1,25\" COM.CONFIG DROP\r\n"), std::string::npos);
+    const std::string crn2 = ReadFile(app.Path(".crn2"));
+    EXPECT_LT(crn2.find("PID |A"), crn2.find("PID |B"));
+    EXPECT_LT(crn2.find("PID |B"), crn2.find("PID |C"));
+    ASSERT_NE(app.LastLog(), nullptr);
+    EXPECT_THAT(
+        app.LastLog()->Lines(),
+        ::testing::Contains("    WARNING - Serial port 5 is being used by I/O Unit 'S5' but has not been "
+                            "configured for I/O."));
+    EXPECT_EQ(app.LastLog()->GetWaitCount(), 1) << "a warning keeps the window until Close";
+}
+
+TEST(StrategyBuild, RedundantInitialisationSection) {
+    BuildApp app;
+    StoreGoldenStrategy(app);
+    app.document.AddFeatureFlags(0x40);
+    ASSERT_EQ(app.document.WriteIoInitialisation(), 1);
+    const std::string actual = ReadFile(app.Path(".crn3"));
+    EXPECT_EQ(Bytes(actual), NxGoldenBytes("strategy/build/my-plant.redundant.crn3", Bytes(actual)))
+        << actual;
+    EXPECT_EQ(actual.find("CONFIG_PORTS"), std::string::npos);
+    EXPECT_EQ(actual.find("W_INIT_IO"), std::string::npos);
+}
+
+TEST(StrategyBuild, RunFileStampsAreWrittenAfterAFailedAppend) {
+    BuildApp app;
+    app.StorePowerup();
+    ASSERT_EQ(app.document.CompileStrategy(1), 1);
+    QFile::remove(QString::fromStdString(app.folder + "Powerup.ccd"));
+    EXPECT_EQ(app.document.BuildRunFile(), 0);
+    const std::string crn = ReadFile(app.Path(".crn"));
+    EXPECT_NE(crn.find(": DATESTAMP .\" 12/14/26 \" ;\r\n: TIMESTAMP .\" 05:06:07 \" ;\r\n: CRCSTAMP  .\" "
+                       "00112233445566778899AABBCCDDEEFF \" ;\r\nMAKECHECK\r\nCLEAR.BREAKS\r\n"),
+              std::string::npos)
+        << crn;
+    EXPECT_EQ(crn.find("Powerup LOCAL.ALLOC"), std::string::npos);
+}
+
+TEST(StrategyBuild, ProgressRangeAndTheTagPhase) {
+    BuildApp app;
+    app.StorePowerup();
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.LastLog()->GetUpper(), 4) << "2 tags + 1 chart + 0 subroutines + 1";
+    EXPECT_EQ(app.progress.LoggingTitles().back(), "Compile Progress");
+    EXPECT_EQ(app.document.GetTagsNeedCompiling(), 0);
+    EXPECT_EQ(app.LastLog()->GetWaitCount(), 0) << "a quiet build closes at once";
+    EXPECT_EQ(app.LastLog()->Lines().back(), "0 error(s), 0 warning(s)");
+
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.LastLog()->GetUpper(), 2);
+    EXPECT_THAT(app.LastLog()->Lines(), ::testing::Not(::testing::Contains("Compiling tags...")));
+
+    // A missing head makes the next build run the tag phase again.
+    QFile::remove(QString::fromStdString(app.Path(".crn1")));
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_THAT(app.LastLog()->Lines(), ::testing::Contains("Compiling tags..."));
+    EXPECT_TRUE(Exists(app.Path(".crn1")));
+}
+
+TEST(StrategyBuild, ChartWithoutCodeFileIsRecompiled) {
+    BuildApp app;
+    app.StorePowerup();
+    ASSERT_EQ(app.document.CompileStrategy(1), 1);
+    app.document.log.clear();
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_TRUE(app.document.log.empty());
+    QFile::remove(QString::fromStdString(app.folder + "Powerup.ccd"));
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.document.log, (std::vector<std::string>{"chart Powerup", "close Powerup"}));
+}
+
+TEST(StrategyBuild, NoToPendingOnlineChangesTouchesNothing) {
+    BuildApp app;
+    app.StorePowerup();
+    app.document.SetOnlineChangesPending(1);
+    app.Messages().QueueAnswer(IDNO);
+    EXPECT_EQ(app.document.CompileStrategy(1), 0);
+    EXPECT_EQ(app.document.GetOnlineChangesPending(), 1);
+    EXPECT_EQ(app.saveAlls, 0);
+    EXPECT_TRUE(QDir(QString::fromStdString(app.folder)).isEmpty());
+    EXPECT_EQ(app.Messages().Last().text.substr(0, 40), "The strategy has online changes pending.");
+
+    app.Messages().QueueAnswer(IDYES);
+    EXPECT_EQ(app.document.CompileStrategy(1), 1);
+    EXPECT_EQ(app.document.GetOnlineChangesPending(), 0);
+}
+
+TEST(StrategyBuild, SubroutineNamingChangeRecompilesCallers) {
+    BuildApp app;
+    app.StorePowerup();
+    app.Include("SubA");
+    app.Include("SubB");
+    app.document.chartCalls["Powerup"] = {"SubA"};
+    ASSERT_EQ(app.document.CompileStrategy(1), 1);
+    EXPECT_EQ(app.document.GetUseShortSubroutineNames(), 0);
+    EXPECT_EQ(ReadFile(app.folder + "SubA.isc"), "SUBR &SubA\r\n");
+    const std::string plain = ReadFile(app.Path(".crn"));
+    EXPECT_EQ(plain.find("Pointers to Subroutines"), std::string::npos);
+    EXPECT_LT(plain.find("SUBR &SubA"), plain.find("0 TASK  &_INIT_IO")) << "subroutine code precedes .crn2";
+    EXPECT_EQ(plain.find("SUBR &SubB"), std::string::npos) << "an uncalled subroutine adds no code";
+
+    // SubA now calls SubB: the short names are needed, every subroutine and every calling chart
+    // is compiled again, and the tag phase runs.
+    app.document.GetIncludedSubroutines().FindByName("SubA")->GetCallList().Add([] {
+        auto call = std::make_unique<NxLumenObject>();
+        call->SetName("SubB");
+        return call;
+    }());
+    app.document.log.clear();
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.document.GetUseShortSubroutineNames(), 1);
+    EXPECT_THAT(app.LastLog()->Lines(), ::testing::Contains("Compiling tags..."));
+    EXPECT_EQ(app.document.log,
+              (std::vector<std::string>{"chart Powerup", "close Powerup", "subroutine SubA", "close SubA",
+                                        "subroutine SubB", "close SubB", "close Powerup"}))
+        << "the call tree opens the chart once more";
+    const std::string crn = ReadFile(app.Path(".crn"));
+    EXPECT_NE(crn.find("nullTASK $04000000 POINTER _pSubA\r\nnullTASK $04000000 POINTER _pSubB\r\n"),
+              std::string::npos);
+    EXPECT_NE(crn.find("1 &Powerup LOCAL.ALLOC"), std::string::npos);
+}
+
+TEST(StrategyBuild, UsedSubroutinesAreListedOnceAndStaleCodeIsRecompiled) {
+    BuildApp app;
+    app.StorePowerup();
+    app.Include("SubA", {"SubB"});
+    app.Include("SubB", {"SubA"});
+    app.Include("SubC");
+    app.document.chartCalls["Powerup"] = {"SubA", "SubB"};
+    app.document.UpdateSubroutinePointerFlag();
+    EXPECT_EQ(app.document.GetUsedSubroutines(), (std::vector<NxLumenString>{"SubA", "SubB"}));
+    EXPECT_EQ(app.document.GetUseShortSubroutineNames(), 1);
+
+    ASSERT_EQ(app.document.CompileStrategy(1), 1);
+    app.document.log.clear();
+    // SubB's head is newer than its code file.
+    const int64_t codeTime =
+        QFileInfo(QString::fromStdString(app.folder + "SubB.isc")).lastModified().toSecsSinceEpoch();
+    app.document.headers["SubB"] = {0, codeTime + 100};
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.document.log, (std::vector<std::string>{"subroutine SubB", "close SubB", "close Powerup"}));
+}
+
+TEST(StrategyBuild, CancelIsSeenAtTheNextStep) {
+    BuildApp app;
+    app.StorePowerup();
+    app.progress.SetLoggingCancelAfterSteps(1);
+    EXPECT_EQ(app.document.CompileStrategy(1), 0);
+    EXPECT_FALSE(Exists(app.Path(".per"))) << "cancelled at the tag phase's first step";
+    EXPECT_FALSE(Exists(app.Path(".crn")));
+    EXPECT_EQ(app.document.GetTagsNeedCompiling(), 1);
+}
+
+TEST(StrategyBuild, RefusalsAndFailures) {
+    {
+        // A second build while one runs is refused.
+        BuildApp app;
+        app.StorePowerup();
+        int inner = -1;
+        app.document.onCompile = [&] { inner = app.document.CompileStrategy(1); };
+        EXPECT_EQ(app.document.CompileStrategy(1), 1);
+        EXPECT_EQ(inner, 0);
+    }
+    {
+        // A title that would break the controller text fails the build before any file.
+        BuildApp app("My\"Plant");
+        app.StorePowerup();
+        EXPECT_EQ(app.document.CompileStrategy(1), 0);
+        EXPECT_FALSE(Exists(app.folder + "My\"Plant.per"));
+        EXPECT_NE(app.Messages().Texts().front().find("cannot be written into controller code"),
+                  std::string::npos);
+    }
+    {
+        // A failing chart leaves the run file unbuilt and the tags to be compiled again.
+        BuildApp app;
+        app.StorePowerup();
+        app.document.chartResult = 0;
+        EXPECT_EQ(app.document.CompileStrategy(1), 0);
+        EXPECT_FALSE(Exists(app.Path(".crn")));
+        EXPECT_EQ(app.document.GetTagsNeedCompiling(), 1);
+    }
+}
+
+TEST(StrategyBuild, ForcedBuildsOwedAfterAnOldFile) {
+    BuildApp app;
+    app.StorePowerup();
+    app.document.GetSettings().m_nSavesPendingAfterCompile = 1;
+    app.document.chartResult = 0;
+    EXPECT_EQ(app.document.CompileStrategy(1), 0);
+    EXPECT_EQ(app.document.GetSettings().m_nSavesPendingAfterCompile, 1) << "only a successful build counts";
+    app.document.chartResult = 1;
+    ASSERT_EQ(app.document.CompileStrategy(0), 1);
+    EXPECT_EQ(app.document.GetSettings().m_nSavesPendingAfterCompile, 1) << "only a forced build counts";
+    const int saves = app.saveAlls;
+    ASSERT_EQ(app.document.CompileStrategy(1), 1);
+    EXPECT_EQ(app.document.GetSettings().m_nSavesPendingAfterCompile, 0);
+    EXPECT_EQ(app.saveAlls, saves + 2) << "Save All before the build and once more when none is owed";
+}

@@ -1,0 +1,157 @@
+// The progress windows, offscreen: the layouts, Cancel and Esc, Enter, the logging window's
+// show rule, counters and summary, and the owner disabled while a window is open.
+
+#include "ui/debug/NxDlgProgress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_ui_debug";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+    return *qobject_cast<QApplication*>(qApp);
+}
+
+QWidget* Control(QWidget& dialog, int id) {
+    for (QWidget* control : dialog.findChildren<QWidget*>())
+        if (control->property("controlId").toInt() == id)
+            return control;
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+void Snapshot(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("ZEL_UI_SNAPSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+void Press(QWidget& window, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+}
+
+std::vector<std::string> LogLines(const NxDlgLoggingProgress& dialog) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < dialog.GetLog()->count(); ++i)
+        lines.push_back(dialog.GetLog()->item(i)->text().toStdString());
+    return lines;
+}
+
+} // namespace
+
+TEST(NxDlgProgress, LayoutKinds) {
+    App();
+    struct Case {
+        int kind;
+        bool bar, button, status, status3;
+    } cases[] = {
+        {1, true, false, true, false}, {2, true, true, true, false},   {3, false, false, true, false},
+        {4, false, true, true, false}, {5, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        NxDlgProgress dialog("Progress", c.kind);
+        ASSERT_TRUE(dialog.CreateModeless());
+        EXPECT_EQ(dialog.isVisible(), true);
+        EXPECT_EQ(Control(dialog, 6001)->isVisible(), c.bar);
+        EXPECT_EQ(Control(dialog, 2)->isVisible(), c.button);
+        EXPECT_EQ(Control(dialog, 6029)->isVisible(), c.status);
+        EXPECT_EQ(Control(dialog, 6003)->isVisible(), c.status3);
+        EXPECT_FALSE(Control(dialog, 6021)->isVisible()) << "no icon, no title bar";
+        dialog.SetStatusText("Reading");
+        EXPECT_EQ(static_cast<QLabel*>(Control(dialog, c.kind == 5 ? 6003 : 6029))->text(), "Reading");
+        // Esc cancels in every kind, with or without a button.
+        Press(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.IsCancelled());
+        EXPECT_FALSE(Control(dialog, 2)->isEnabled());
+        dialog.DestroyWindow();
+    }
+    NxDlgProgress titled("Run Strategy", 4);
+    titled.SetTitle("Setting up I/O", 1);
+    ASSERT_TRUE(titled.CreateModeless());
+    EXPECT_TRUE(Control(titled, 6021)->isVisible());
+    Snapshot(titled, "progress-kind4-title");
+}
+
+TEST(NxDlgProgress, EnterDoesNothingAndTheOwnerIsDisabledWhileOpen) {
+    App();
+    QWidget owner;
+    owner.show();
+    {
+        NxDlgProgress dialog("Cross Reference", 2, &owner);
+        ASSERT_TRUE(dialog.CreateModeless(&owner));
+        EXPECT_FALSE(owner.isEnabled());
+        dialog.SetRange(0, 4);
+        dialog.SetStep(1);
+        dialog.StepIt();
+        dialog.StepIt();
+        EXPECT_EQ(static_cast<QProgressBar*>(Control(dialog, 6001))->value(), 2);
+        Press(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.IsCancelled());
+        EXPECT_TRUE(dialog.isVisible());
+        static_cast<QPushButton*>(Control(dialog, 2))->click();
+        EXPECT_TRUE(dialog.IsCancelled());
+        dialog.DestroyWindow();
+        EXPECT_TRUE(owner.isEnabled());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    NxDlgProgress closedByDestructor("Database", 2, &owner);
+    closedByDestructor.CreateModeless(&owner);
+    EXPECT_FALSE(owner.isEnabled());
+}
+
+TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
+    App();
+    {
+        NxDlgLoggingProgress quiet("Compile Progress");
+        ASSERT_TRUE(quiet.CreateModeless());
+        EXPECT_EQ(quiet.GetLayoutKind(), 6);
+        EXPECT_EQ(quiet.GetTemplateId(), 5109);
+        quiet.SetStatusText("Compiling tags...");
+        quiet.PumpMessages();
+        EXPECT_FALSE(quiet.isVisible()) << "a quiet build under a second never shows the window";
+    }
+    NxDlgLoggingProgress dialog("Compile Progress");
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.SetStatusText("Compiling charts...");
+    dialog.AddWarning("Serial port 5 is being used by I/O Unit 'S5' but has not been configured for I/O.");
+    dialog.AddError("I/O Unit 'U1' is a Unit, which is not supported in redundant strategies.");
+    dialog.AddError("second");
+    EXPECT_FALSE(dialog.isVisible()) << "shown at the next pump";
+    dialog.PumpMessages();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(static_cast<QPushButton*>(Control(dialog, 2))->text(), "Close");
+    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6034))->text(), "Warnings: 1");
+    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6033))->text(), "Errors: 2");
+    EXPECT_TRUE(Control(dialog, 6015)->isVisible());
+    EXPECT_TRUE(Control(dialog, 6035)->isVisible());
+    EXPECT_TRUE(Control(dialog, 6021)->isVisible()) << "the logging window always has its title bar";
+    dialog.ShowSummary();
+    EXPECT_EQ(
+        LogLines(dialog),
+        (std::vector<std::string>{
+            "Compiling charts...",
+            "    WARNING - Serial port 5 is being used by I/O Unit 'S5' but has not been configured for I/O.",
+            "    ERROR - I/O Unit 'U1' is a Unit, which is not supported in redundant strategies.",
+            "    ERROR - second", "", "2 error(s), 1 warning(s)"}));
+    EXPECT_EQ(dialog.GetWarningCount(), 1);
+    EXPECT_EQ(dialog.GetErrorCount(), 2);
+    Snapshot(dialog, "logging-progress");
+    // Close ends the wait.
+    static_cast<QPushButton*>(Control(dialog, 2))->click();
+    dialog.WaitForClose();
+    EXPECT_TRUE(dialog.IsCancelled());
+}
