@@ -33,7 +33,8 @@ QPixmap StandardPixmap(QWidget* widget, QStyle::StandardPixmap icon, int size) {
 } // namespace
 
 NxDlgProgress::NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent, int templateId)
-    : QDialog(parent), m_nLayoutKind(layoutKind), m_nTemplateId(templateId) {
+    // The window has no parent widget: disabling its owner would disable it too.
+    : QDialog(nullptr), m_nLayoutKind(layoutKind), m_nTemplateId(templateId), m_pOwner(parent) {
     setWindowTitle(QString::fromStdString(title));
     setModal(false);
 
@@ -89,7 +90,10 @@ void NxDlgProgress::SetTitle(const char* text, int iconId) {
 }
 
 bool NxDlgProgress::CreateModeless(QWidget* parent) {
-    m_pOwner = parent ? parent : QApplication::activeWindow();
+    if (parent)
+        m_pOwner = parent;
+    else if (!m_pOwner)
+        m_pOwner = QApplication::activeWindow();
     if (m_pOwner == this)
         m_pOwner = nullptr;
     if (m_pOwner && m_pOwner->isEnabled()) {

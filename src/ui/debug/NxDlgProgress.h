@@ -34,7 +34,8 @@ public:
 
     // The title bar's text (null: kept) and icon (0: none); call before CreateModeless.
     void SetTitle(const char* text, int iconId);
-    // Disables the enabled owner (the parent, else the active window) and opens the window;
+    // Disables the enabled owner (the given parent, else the constructor's, else the active
+    // window) and opens the window;
     // false when it could not be made (the owner is enabled again).
     bool CreateModeless(QWidget* parent = nullptr);
     // Enables the owner again, then closes the window.
