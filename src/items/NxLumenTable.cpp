@@ -175,6 +175,9 @@ int NxLumenTable::AddTablePublicTagName(const NxTextFileWriter& file, int pass, 
         return 0;
     if (m_Id < -1 || pass != NxControllerPass::PublicTags)
         return 1;
+    // The name goes into the public tag list as the variables' names do: checked first.
+    if (!CheckNameForControllerCode())
+        return 0;
     const bool rw = writable == 1;
     if (bitPosition != -1)
         NxAddPublicTagName(NxFormatPublicTagName(bitForm, m_strName, rw, startIndex, 0, bitPosition));

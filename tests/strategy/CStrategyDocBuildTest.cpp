@@ -4,6 +4,7 @@
 
 #include "StrategyBuildTestSupport.h"
 #include "fakes/NxGoldenFile.h"
+#include "items/NxFloatTable.h"
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
 
@@ -304,4 +305,25 @@ TEST(StrategyBuild, ForcedBuildsOwedAfterAnOldFile) {
     ASSERT_EQ(app.document.CompileStrategy(1), 1);
     EXPECT_EQ(app.document.GetSettings().m_nSavesPendingAfterCompile, 0);
     EXPECT_EQ(app.saveAlls, saves + 2) << "Save All before the build and once more when none is owed";
+}
+
+TEST(StrategyBuild, PublicTableNamesAreCheckedAsVariableNamesAre) {
+    BuildApp app;
+    app.StorePowerup();
+    NxFloatTable table;
+    table.SetId(5);
+    table.SetName("bad name");
+    table.SetNumberOfElements(4);
+    app.Store(table);
+    auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
+    auto representation = std::make_unique<NxPublicAccessRepresentation>();
+    representation->m_OwnerTypeMask = table.GetTypeMask();
+    representation->m_IdOfOwner = 5;
+    publicAccess->AddTail(std::move(representation));
+    app.document.SetPublicAccessList(std::move(publicAccess));
+    std::string sink;
+    NxTextFileWriter file(&sink);
+    EXPECT_EQ(app.document.CollectPublicTagNames(file), 0);
+    EXPECT_TRUE(app.GetPublicTags().empty());
+    EXPECT_NE(app.Messages().Last().text.find("\"bad name\" is not a valid name"), std::string::npos);
 }
