@@ -37,7 +37,9 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 NxFlowchartDocument::NxFlowchartDocument(int id)
     : m_Id(id), m_UsedSubroutines(std::make_unique<NxLumenObjectList<NxLumenObject>>(1)),
       m_UsedActionFiles(std::make_unique<NxLumenObjectList<NxLumenObject>>(1)),
-      m_UsedConditionFiles(std::make_unique<NxLumenObjectList<NxLumenObject>>(1)) {}
+      m_UsedConditionFiles(std::make_unique<NxLumenObjectList<NxLumenObject>>(1)) {
+    m_Placement.rcNormalPosition.right = -1; // no placement known yet
+}
 
 NxFlowchartDocument::~NxFlowchartDocument() = default;
 

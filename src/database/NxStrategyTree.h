@@ -4,12 +4,15 @@
 // workspace pane implements it; the strategy document hands it out while the pane has its
 // tree control.
 
+#include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxTreeNodeDeleter.h"
 
 #include <cstdint>
 
+class NxFlowchartDocumentSeam;
 class NxLumenItem;
+class NxSubroutineInfo;
 
 class NxStrategyTree : public NxTreeNodeDeleter {
 public:
@@ -33,4 +36,17 @@ public:
                                      NxTreeHandle /*parent*/, NxTreeHandle /*after*/) {
         return nullptr;
     }
+    virtual void Expand(NxTreeHandle) {}
+
+    // ---- The strategy's included subroutines and instruction files ----
+
+    // The folder that lists the included subroutines.
+    virtual NxTreeHandle GetSubroutinesFolder() const { return nullptr; }
+    // The node of the included subroutine file at the path (the strategy's file list), or null.
+    virtual NxTreeHandle FindSubroutineFileNode(const NxFileName&) const { return nullptr; }
+    // Builds the included subroutine's node and its folders (stored in the entry as its node).
+    virtual void BuildSubroutineNode(NxSubroutineInfo&) {}
+    // Lists the external actions and conditions of the instruction extension file under the
+    // node, for the chart or subroutine document that includes it.
+    virtual void FillExtensionFileNode(NxTreeHandle, const NxFileName&, NxFlowchartDocumentSeam*) {}
 };

@@ -15,4 +15,6 @@ public:
     ~NxConditionDefinition() override = default;
 
     std::unique_ptr<NxInstructionDefinition> Clone() const override;
+    // A condition never comes from a subroutine file: 0.
+    int BuildFromSubroutine(NxFileName, int&) override { return 0; }
 };

@@ -1,5 +1,6 @@
 #include "definitions/NxInstructionDefinition.h"
 
+#include "definitions/NxSubroutineHeaderSeam.h"
 #include "platform/text/NxNoCase.h"
 #include "platform/text/NxScan.h"
 #include "platform/text/NxTextFileReader.h"
@@ -151,6 +152,23 @@ void NxInstructionDefinition::CopyFields(const NxInstructionDefinition& other) {
 
 std::unique_ptr<NxInstructionDefinition> NxInstructionDefinition::Clone() const {
     return std::make_unique<NxInstructionDefinition>(*this);
+}
+
+int NxInstructionDefinition::BuildFromSubroutine(NxFileName path, int& endFlag) {
+    const NxSubroutineHeaderSeam* header = NxSubroutineHeaderSeam::Get();
+    if (!header || !header->ReadHeader(path, &m_nGroup, &m_Operands))
+        return 0;
+    m_strForthWord0 = path.GetFileName(false);
+    SetName(m_strForthWord0);
+    m_strForthWord0.ReplaceNonAlnum('_');
+    m_strForthWord2.clear();
+    m_strScriptName = m_strForthWord0;
+    m_byOperandCount = static_cast<uint8_t>(m_Operands.GetCount());
+    m_byWordPosition = static_cast<uint8_t>(m_Operands.GetCount() - 1);
+    m_nOrigin = FromSubroutineFile;
+    m_FileName = std::move(path);
+    endFlag = 0;
+    return 1;
 }
 
 int NxInstructionDefinition::ReadExtensionRecord(NxTextFileReader& file, int& endFlag) {

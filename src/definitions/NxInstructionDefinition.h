@@ -47,6 +47,10 @@ public:
     // file has ended (this object holds nothing useful); 0: the record is bad.
     virtual int ReadExtensionRecord(NxTextFileReader& file, int& endFlag);
     virtual int ReadDefinitionRecord(NxTextFileReader& file, int& endFlag, int hasRequirementField);
+    // The call of the subroutine in the file: group and operands from the file's head, the
+    // file title as name, as word and script name with every character but letters and digits
+    // made '_'. endFlag is always 0; 0 when the head cannot be read.
+    virtual int BuildFromSubroutine(NxFileName path, int& endFlag);
 
     // 1 when a strategy with these option bits may use the command; else 0, and the bit that
     // decides is stored in missing (when given).

@@ -11,17 +11,27 @@
 template <class T> class NxInstructionList : public NxDefinitionList<T> {
 public:
     // What ReadFile reads.
-    enum Source { DefinitionFile = 0, ExtensionFile = 1 };
+    enum Source { DefinitionFile = 0, ExtensionFile = 1, SubroutineFile = 2 };
 
     NxInstructionList() = default;
     ~NxInstructionList() override = default;
 
     // Reads a command file and appends its definitions: a command definition file (source 0,
     // with or without the requirement field) or an instruction extension file (source 1, no
-    // requirement field; each definition remembers the file). Definitions flagged with the
-    // drop bit are left out. 1 at the end of the file; 0 when it does not open or a record is
-    // bad (the definitions read before stay in the list), and for any other source.
+    // requirement field; each definition remembers the file) or a subroutine file (source 2:
+    // the one definition of its call). Definitions flagged with the drop bit are left out. 1 at
+    // the end of the file; 0 when it does not open or a record is bad (the definitions read
+    // before stay in the list), and for any other source.
     int ReadFile(const NxFileName& path, int hasRequirementField, int source) {
+        if (source == SubroutineFile) {
+            auto definition = std::make_unique<T>();
+            int endFlag = 0;
+            if (!definition->BuildFromSubroutine(path, endFlag))
+                return 0;
+            if (!endFlag && !definition->HasDropFlag())
+                this->Add(std::move(definition));
+            return 1;
+        }
         if (source != DefinitionFile && source != ExtensionFile)
             return 0;
         NxTextFileReader file;

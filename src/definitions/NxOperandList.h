@@ -17,6 +17,11 @@ public:
 
     void AddTail(std::unique_ptr<T> element) { this->AppendOwned(std::move(element)); }
 
+    // Unlinks the tail and hands it over; null for an empty list.
+    std::unique_ptr<T> RemoveTail() {
+        return this->IsEmpty() ? nullptr : this->TakeOwned(this->GetCount() - 1);
+    }
+
     // Removes and deletes every element.
     virtual void DeleteAll() { this->DeleteElements(); }
 

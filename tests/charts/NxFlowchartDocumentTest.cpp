@@ -236,7 +236,8 @@ TEST(NxFlowchartDocument, NewDocumentsStartFromTheStrategysDefaultsOrThePrograms
     strategy.GetDefaults().m_crefGrid = 0x222222;
     app.strategy = &strategy;
     CSubroutineDoc subroutine(-4);
-    subroutine.OnNewDocument();
+    // The flowchart part of a new subroutine (the subroutine's own asks for its file first).
+    subroutine.NxFlowchartDocument::OnNewDocument();
     EXPECT_EQ(subroutine.GetDefaults().m_crefGrid, 0x222222u);
     EXPECT_EQ(subroutine.GetDefaults().m_DefaultsKind, NxLumenDefaults::subroutine);
 

@@ -49,6 +49,18 @@ std::unique_ptr<NxDocument> NxDocTemplate::RemoveDocument(NxDocument* document) 
     return removed;
 }
 
+NxDocument* NxDocTemplate::CreateNewDocument() {
+    std::unique_ptr<NxDocument> made = m_makeDocument ? m_makeDocument() : nullptr;
+    return made ? AddDocument(std::move(made)) : nullptr;
+}
+
+std::string NxDocTemplate::NextUntitledTitle() const {
+    std::string name = GetDocString(docName);
+    if (name.empty())
+        name = "Untitled";
+    return name + std::to_string(m_nUntitledCount + 1);
+}
+
 NxDocument* NxDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
     std::unique_ptr<NxDocument> made = m_makeDocument ? m_makeDocument() : nullptr;
     if (!made)
@@ -63,10 +75,8 @@ NxDocument* NxDocTemplate::OpenDocumentFile(const std::string& path, bool makeVi
         return nullptr;
     }
     if (path.empty()) {
-        std::string name = GetDocString(docName);
-        if (name.empty())
-            name = "Untitled";
-        document->SetTitle(name + std::to_string(++m_nUntitledCount));
+        document->SetTitle(NextUntitledTitle());
+        ++m_nUntitledCount;
     } else {
         document->SetPathName(path);
     }

@@ -64,6 +64,15 @@ public:
 
     int GetUntitledCount() const { return m_nUntitledCount; }
 
+protected:
+    // The pieces of OpenDocumentFile for templates that open in their own way: a new document
+    // kept by the template (null when none can be made), and its frame (null without one).
+    NxDocument* CreateNewDocument();
+    NxFrame* CreateNewFrame(NxDocument& document) { return m_makeFrame ? m_makeFrame(document) : nullptr; }
+    // The title of a new document: the document name and the next untitled number.
+    std::string NextUntitledTitle() const;
+    void CountUntitled() { ++m_nUntitledCount; }
+
 private:
     std::string m_strDocStrings;
     DocumentFactory m_makeDocument;

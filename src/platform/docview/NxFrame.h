@@ -11,6 +11,7 @@
 
 #include <string>
 
+class NxDocument;
 class NxView;
 
 class NxFrame : public NxCommandTarget {
@@ -38,6 +39,9 @@ public:
     // closes the tab with the label (exact text) and answers 1 when there was one.
     virtual int AddTab(void* /*window*/, const std::string& /*label*/) { return 0; }
     virtual int CloseTab(const std::string& /*label*/) { return 0; }
+    // Opens a tab holding a new flowchart window with a subroutine view of the document, makes
+    // that view the active one and answers it; null when the frame cannot.
+    virtual NxView* AddSubroutineTab(NxDocument& /*document*/) { return nullptr; }
 
     // The client area of the main window's document area, in its own coordinates: a placed
     // frame is shown only when a corner of its rectangle lies in it.

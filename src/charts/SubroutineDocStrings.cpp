@@ -1,0 +1,45 @@
+// Texts of the subroutine documents, their files, commands, reports and strategy-tree folders.
+// Texts are exactly as the program shows them; placeholders are NxFormat's.
+
+#include "platform/strings/NxStrings.h"
+
+namespace {
+
+const NxStringEntry kSubroutineDocStrings[] = {
+    // Folders of a subroutine's node in the strategy tree.
+    {384, "Subroutines Used"},
+    {468, "Communication Handles"},
+    {2817, "Passed Parameters"},
+    {2818, "Ext. Instruction Files Included"},
+    {2819, "Variables"},
+    {2820, "Numeric Variables"},
+    {2821, "String Variables"},
+    {2822, "Numeric Tables"},
+    {2823, "String Tables"},
+    {2853, "Pointer Variables"},
+    {2854, "Pointer Tables"},
+    // File dialogs.
+    {2054, "Open Subroutine"},
+    {2601, "Zel Control Subroutine Files (*.isb)|*.isb||"},
+    {2602, "Create New Subroutine"},
+    {2603, "Save Subroutine As"},
+    // Refusals of creating, opening and saving a subroutine.
+    {2056, "This name already exists. Please specify a\nunique name for the subroutine.\n"},
+    {2925, "This name is reserved or an instruction.\n\nPlease specify a unique name for the subroutine.\n"},
+    {751, "The subroutine name is invalid.\n\nIt must start with a letter, followed by any combination of "
+          "letters, numbers, and underscores.\n"},
+    {2807, "File %s is already in use. "},
+    {2777, "File %s is already in use."},
+    {2778, "%s was not found."},
+    {2780,
+     "Cannot open %s most likely because \nthe directory is write protected.  Try changing the directory "
+     "privileges or copying\nthe directory to a new location on your hard drive."},
+    {2809, "Cannot open subroutine %s \nbecause the file is write protected."},
+    {2811, "Can't overwrite a subroutine file \nthat is currently in use. "},
+    // The framework's refusal of a document it could not make.
+    {61700, "Failed to create empty document."},
+};
+
+} // namespace
+
+NX_REGISTER_STRINGS(kSubroutineDocStrings)
