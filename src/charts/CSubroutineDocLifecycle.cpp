@@ -542,7 +542,8 @@ void CSubroutineDoc::SetNeedsCompile(int needsCompile) {
     NxAppDatabase* app = App();
     NxStrategyDocumentSeam* strategy = OpenStrategy();
     NxSubroutineInfo entry;
-    if (needsCompile && !m_bNeedsToBeCompiled && strategy &&
+    // A subroutine without a file yet cannot be included.
+    if (needsCompile && !m_bNeedsToBeCompiled && strategy && !GetPathName().empty() &&
         strategy->FindIncludedSubroutine(GetPathName(), &entry)) {
         NxDataDude& db = app->GetDataDude();
         std::vector<int> chartIds;
