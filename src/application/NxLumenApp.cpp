@@ -5,24 +5,15 @@
 #include "compiler/script/NxScriptBlockScanner.h"
 #include "database/NxDataDude.h"
 #include "debugger/link/LinkwireTcp.h"
-#include "platform/docview/NxDocTemplate.h"
 #include "platform/settings/Settings.h"
 #include "strategy/NxReferenceCounting.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-// The chart files' document strings.
-constexpr const char* kChartDocStrings =
-    "\nChart\nLumChn\nChart Files (*.cht)\n.CHT\nZel_Control.Chart\nVelk Flowchart";
-
-} // namespace
-
 NxLumenApp::NxLumenApp()
     : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()),
-      m_pChartTemplate(
-          std::make_unique<NxDocTemplate>(kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })) {
+      m_pChartTemplate(std::make_unique<NxFlowchartMultiDocTemplate>(
+          NxFlowchartMultiDocTemplate::kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })) {
     SetLinkwire(std::make_unique<LinkwireTcp>());
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
     // Script blocks count their references and find their features through the compiler.

@@ -12,6 +12,7 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
+#include "charts/NxFlowchartMultiDocTemplate.h"
 #include "database/NxAppDatabase.h"
 #include "strategy/CStrategyDoc.h"
 
@@ -48,8 +49,16 @@ public:
     // documents, or null.
     NxDocTemplate* GetChartTemplate() const override { return m_pChartTemplate.get(); }
     CChartDoc* FindChartDoc(int chartId) const override;
-    CSubroutineDoc* FindSubroutineDoc(int) const override { return nullptr; }
-    CSubroutineDoc* FindSubroutineDocByPath(const NxFileName&) const override { return nullptr; }
+    // ---- Subroutine documents (NxLumenAppDocuments.cpp) ----
+
+    // The template that creates, opens and keeps the subroutine documents.
+    NxSubroutineMultiDocTemplate& GetSubroutineTemplate() const { return *m_pSubroutineTemplate; }
+    // The open subroutine document with the flowchart id, or of the file at the path (compared
+    // without regard to case), among the template's; null when none.
+    CSubroutineDoc* FindSubroutineDoc(int subroutineId) const override;
+    CSubroutineDoc* FindSubroutineDocByPath(const NxFileName& path) const override;
+    // The parameters of the open subroutine document with the flowchart id; null when none.
+    const NxSubroutineParameters* FindSubroutineParameters(int subroutineId) const override;
 
     // ---- Code locations (NxLumenAppCodeLocations.cpp) ----
 
@@ -104,10 +113,13 @@ public:
     void SetDisplayFormat(uint32_t flags) { m_nDisplayFormat = flags; }
 
 private:
+    static std::unique_ptr<NxSubroutineMultiDocTemplate> MakeSubroutineTemplate();
+
     std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
     // The script-block walks the database calls on adds, removals and renames.
     std::unique_ptr<NxStrategyScriptBlockReferences> m_pScriptReferences;
-    std::unique_ptr<NxDocTemplate> m_pChartTemplate;
+    std::unique_ptr<NxSubroutineMultiDocTemplate> m_pSubroutineTemplate = MakeSubroutineTemplate();
+    std::unique_ptr<NxFlowchartMultiDocTemplate> m_pChartTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     uint32_t m_nDisplayFormat = 0;
 };

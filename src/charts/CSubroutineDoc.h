@@ -9,6 +9,7 @@
 #include "core/NxLumenItemList.h"
 #include "core/NxSubroutineParameters.h"
 #include "definitions/NxOperandList.h"
+#include "platform/docview/NxCommandTarget.h"
 #include "platform/system/NxFileLock.h"
 
 #include <array>
@@ -114,6 +115,46 @@ public:
     void* GetDefaultMenu() const;
     int IsLockHeld() const { return m_LockFile.IsOpen() ? 1 : 0; }
 
+    // ---- Commands (CSubroutineDocCommands.cpp) ----
+
+    static constexpr uint32_t kCmdClose = 32788;
+    static constexpr uint32_t kCmdSave = 32789;
+    static constexpr uint32_t kCmdSaveCtrlS = 57603;
+    static constexpr uint32_t kCmdSaveAs = 32790;
+    static constexpr uint32_t kCmdProperties = 32792;
+    static constexpr uint32_t kCmdOptions = 33154;
+    static constexpr uint32_t kCmdConfigureParameters = 32969;
+    static constexpr uint32_t kCmdVariables = 32803;
+    static constexpr uint32_t kCmdInstructions = 32977;
+    static constexpr uint32_t kCmdDatabase = 32981;
+    static constexpr uint32_t kCmdCrossReference = 32982;
+
+    // "&Close": closes when the frame may close (the save question); off in Debug mode while
+    // the subroutine steps or has breakpoints on.
+    void OnFileClose();
+    void OnUpdateFileClose(NxCmdUI& ui);
+    void OnFileSave();
+    // Enabled when modified; otherwise left as it is.
+    void OnUpdateFileSave(NxCmdUI& ui);
+    // Properties, Options and Configure Parameters: only in Configure mode.
+    void OnUpdateConfigureOnly(NxCmdUI& ui);
+    void OnProperties();
+    // The Legacy and QA option pages on the feature-flag word; OK adds their bits (only ever
+    // adding) and marks the subroutine modified.
+    void OnSubroutineOptions();
+    // The variable configuration dialog on the subroutine's locals.
+    void OnConfigureVariables();
+    // The parameter dialog; a change marks the subroutine for compiling, and a strategy that
+    // includes it may take the new interface at once (saved, the call's group updated).
+    void OnConfigureParameters();
+    // Operands naming a parameter by an old id (below -1) take the new id of its pair: the
+    // pairs end at an old id of -1, at most 13.
+    void RemapParameterOperands(const int* oldIds, const int* newIds);
+    // The three reports: "<subroutine> - Instructions", " - Cross Reference", " - Database".
+    void OnViewPrintInstructions();
+    void OnViewPrintCrossReference();
+    void OnViewPrintDatabase();
+
     // ---- Folders of the strategy tree (CSubroutineDocTree.cpp) ----
 
     // The folder handles under the entry's node, found by their captions.
@@ -203,6 +244,9 @@ protected:
     std::atomic<int32_t> m_nDebugChartId{-1};
 
     void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
+    const NxCommandTable& GetCommandTable() const override;
+    // A report with the subroutine header and the title; null when none opens.
+    NxRichTextDocument* OpenSubroutineReport(int titleId, int suffixId);
 
 private:
     // The path being opened, while its file is read.

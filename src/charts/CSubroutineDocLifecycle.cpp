@@ -307,6 +307,10 @@ int CSubroutineDoc::OnOpenDocument(const std::string& path) {
     const int read = NxFlowchartDocument::OnOpenDocument(path);
     m_strLoadPath.clear();
     if (!read) {
+        // The report prepared for the read goes with the failed document.
+        if (app && m_pInvalidRefReport)
+            app->CloseReportDocument(m_pInvalidRefReport);
+        m_pInvalidRefReport = nullptr;
         m_LockFile.Close();
         return 0;
     }
@@ -325,18 +329,18 @@ int CSubroutineDoc::OnOpenDocument(const std::string& path) {
         app->GetDataDude().RemoveScope(2, m_Id);
         return 0;
     }
-    const int invalid = app ? app->RelinkExternalInstructions(2, m_Id) : 0;
+    NxStrategyDocumentSeam* strategy = OpenStrategy();
+    const int invalid = strategy ? strategy->RelinkExternalInstructions(2, m_Id) : 0;
     if (app && !app->IsBatchMode()) {
         if (m_pInvalidRefReport) {
-            if (invalid)
+            if (invalid) {
                 m_pInvalidRefReport->ShowFrame();
-            else
+            } else {
                 app->CloseReportDocument(m_pInvalidRefReport);
-            if (!invalid)
                 m_pInvalidRefReport = nullptr;
+            }
         }
-        if (NxStrategyDocumentSeam* strategy = OpenStrategy();
-            strategy && strategy->FindIncludedSubroutine(file))
+        if (strategy && strategy->FindIncludedSubroutine(file))
             RefreshExtensionFileNodes();
     }
     return 1;

@@ -36,6 +36,33 @@ const NxStringEntry kSubroutineDocStrings[] = {
      "privileges or copying\nthe directory to a new location on your hard drive."},
     {2809, "Cannot open subroutine %s \nbecause the file is write protected."},
     {2811, "Can't overwrite a subroutine file \nthat is currently in use. "},
+    // Parameters of a subroutine that the open strategy includes were changed.
+    {2810,
+     "The subroutine whose parameters were just modified is \nincluded in the currently open strategy. "
+     "\n\nWould you like to save the subroutine in order to update \nthe strategy with the new subroutine "
+     "configuration information? \n"},
+    // Confirmation of the option pages.
+    {3026, "Once %s have been enabled\nfor this subroutine, they cannot be disabled later.\n\nDo you want to "
+           "continue?"},
+    // Reports.
+    {2788, " - Cross Reference"},
+    {2790, " - Database"},
+    {2791, "NUMERIC VARIABLES"},
+    {2792, "NAME"},
+    {2793, "TYPE  "},
+    {2794, "INIT."},
+    {2795, "VALUE     "},
+    {2797, "REF. COUNT"},
+    {2798, "STRING VARIABLES"},
+    {2799, "WIDTH"},
+    {2800, "NUMERIC TABLES"},
+    {2801, " LENGTH"},
+    {2802, "STRING TABLES"},
+    {2812, "Subroutine Block Instructions"},
+    {2813, "Subroutine Cross References"},
+    {2814, "Subroutine Database"},
+    {2815, "PASSED PARAMETERS"},
+    {2930, "COMMUNICATION HANDLES"},
     // The framework's refusal of a document it could not make.
     {61700, "Failed to create empty document."},
 };

@@ -88,9 +88,6 @@ public:
     // Loads the instruction files the chart (kind 1) or subroutine (2) includes again; 0 when
     // one cannot be loaded.
     virtual int ReloadInstructionFiles(int /*kind*/, int /*documentId*/) { return 1; }
-    // Links the flowchart's external instruction calls to the loaded definitions; nonzero when
-    // some call names an instruction that is not there.
-    virtual int RelinkExternalInstructions(int /*kind*/, int /*documentId*/) { return 0; }
     // The strategy takes up the current interface of its included subroutine files.
     virtual void ResolveSubroutineFiles(int /*flag*/) {}
     // Drops the definitions that the subroutine with the id loaded for itself.

@@ -1,0 +1,326 @@
+// The commands of a subroutine window: close, save, options, parameters and variables, the
+// three reports, and the renumbering of parameter references after the parameters were edited.
+
+#include "charts/CSubroutineDoc.h"
+
+#include "charts/NxInstructionBlock.h"
+#include "charts/NxSubroutineDialogs.h"
+#include "core/MessageService.h"
+#include "core/NxRichTextDocument.h"
+#include "core/UiHooks.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
+#include "definitions/NxDefinitionLists.h"
+#include "instructions/NxInstruction.h"
+#include "instructions/NxOperandSpecifier.h"
+#include "instructions/NxSubOperandDescription.h"
+#include "items/NxLumenVariable.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/docview/NxView.h"
+#include "platform/strings/NxStrings.h"
+
+namespace {
+
+constexpr int kInstructionsSuffix = 2607;    // " - Instructions"
+constexpr int kInstructionsTitle = 2812;     // "Subroutine Block Instructions"
+constexpr int kCrossReferenceTitle = 2813;   // "Subroutine Cross References"
+constexpr int kCrossReferenceSuffix = 2788;  // " - Cross Reference"
+constexpr int kDatabaseTitle = 2814;         // "Subroutine Database"
+constexpr int kDatabaseSuffix = 2790;        // " - Database"
+constexpr int kPassedParametersTitle = 2815; // "PASSED PARAMETERS"
+constexpr int kParametersChangedText = 2810;
+constexpr int kOptionsConfirmText = 3026;
+
+// Report effects.
+constexpr uint32_t kBoldUnderlined = NxRichTextDocument::bold | NxRichTextDocument::underline;
+
+NxTypeMask Word3(uint32_t bits) {
+    return NxTypeMask(0, 0, 0, bits, 0);
+}
+
+// One section of the database report: its list, title and column labels (string id and the
+// width it is padded to, 0 for none; a negative id is that many plain blanks before the next).
+struct DatabaseSection {
+    int NxDatabaseReportChoices::*choice;
+    uint32_t kind;
+    int title;
+    int leadingBlanks;
+    std::vector<std::pair<int, uint32_t>> columns;
+};
+
+const DatabaseSection kSections[] = {
+    {&NxDatabaseReportChoices::numericVariables,
+     0x6038,
+     2791,
+     38,
+     {{2792, 50}, {2793, 8}, {2794, 0}, {2795, 0}, {2797, 0}}},
+    {&NxDatabaseReportChoices::stringVariables,
+     0x40,
+     2798,
+     38,
+     {{2792, 50}, {2794, 0}, {2799, 0}, {2797, 0}}},
+    {&NxDatabaseReportChoices::communicationHandles,
+     0x40000,
+     2930,
+     38,
+     {{2792, 50}, {2797, 0}, {2794, 0}, {-2, 0}, {2795, 0}}},
+    {&NxDatabaseReportChoices::numericTables,
+     0x10700,
+     2800,
+     39,
+     {{2792, 50}, {2793, 8}, {2801, 0}, {2794, 0}, {2797, 0}}},
+    {&NxDatabaseReportChoices::stringTables,
+     0x800,
+     2802,
+     39,
+     {{2792, 50}, {2799, 0}, {2801, 0}, {2794, 0}, {2797, 0}}},
+};
+
+void WriteSectionHead(NxRichTextDocument& report, const DatabaseSection& section) {
+    report.AppendString(NxLumenString(static_cast<size_t>(section.leadingBlanks), ' '));
+    report.AppendString(NxStrings::Get(section.title), kBoldUnderlined);
+    report.AppendNewLines(2);
+    bool first = true;
+    int blanks = 1;
+    for (const auto& [label, width] : section.columns) {
+        if (label < 0) {
+            blanks = -label;
+            continue;
+        }
+        if (!first)
+            report.AppendString(NxLumenString(static_cast<size_t>(blanks), ' '));
+        report.AppendString(NxStrings::Get(label), kBoldUnderlined, width);
+        first = false;
+        blanks = 1;
+    }
+    report.AppendNewLines(2);
+}
+
+} // namespace
+
+// ---- Command table ----
+
+const NxCommandTable& CSubroutineDoc::GetCommandTable() const {
+    static const NxCommandTable table =
+        NxCommandTable::Of<CSubroutineDoc>()
+            .On(kCmdClose, &CSubroutineDoc::OnFileClose)
+            .Update(kCmdClose, &CSubroutineDoc::OnUpdateFileClose)
+            .On(kCmdSave, &CSubroutineDoc::OnFileSave)
+            .On(kCmdSaveCtrlS, &CSubroutineDoc::OnFileSave)
+            .Update(kCmdSave, &CSubroutineDoc::OnUpdateFileSave)
+            .On(kCmdSaveAs, &CSubroutineDoc::OnFileSaveAs)
+            .On(kCmdProperties, &CSubroutineDoc::OnProperties)
+            .Update(kCmdProperties, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(kCmdOptions, &CSubroutineDoc::OnSubroutineOptions)
+            .Update(kCmdOptions, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(kCmdConfigureParameters, &CSubroutineDoc::OnConfigureParameters)
+            .Update(kCmdConfigureParameters, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(kCmdVariables, &CSubroutineDoc::OnConfigureVariables)
+            .On(kCmdInstructions, &CSubroutineDoc::OnViewPrintInstructions)
+            .On(kCmdDatabase, &CSubroutineDoc::OnViewPrintDatabase)
+            .On(kCmdCrossReference, &CSubroutineDoc::OnViewPrintCrossReference);
+    return table;
+}
+
+void CSubroutineDoc::OnFileClose() {
+    NxView* view = GetFirstView();
+    if (view && !CanCloseFrame(view->GetParentFrame()))
+        return;
+    OnCloseDocument();
+}
+
+void CSubroutineDoc::OnUpdateFileClose(NxCmdUI& ui) {
+    ui.Enable(!(m_nMode == modeDebug && (GetChartStatus() & (0x4 | 0x8))));
+}
+
+void CSubroutineDoc::OnFileSave() {
+    OnSaveDocument(NxFileName());
+}
+
+void CSubroutineDoc::OnUpdateFileSave(NxCmdUI& ui) {
+    if (IsModified())
+        ui.Enable(true);
+}
+
+void CSubroutineDoc::OnUpdateConfigureOnly(NxCmdUI& ui) {
+    ui.Enable(m_nMode != modeDebug && m_nMode != modeOnline);
+}
+
+void CSubroutineDoc::OnProperties() {
+    EditProperties();
+}
+
+// ---- Options, parameters, variables ----
+
+void CSubroutineDoc::OnSubroutineOptions() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return;
+    NxStrategyOptionsPages pages;
+    pages.featureFlags = m_nDisplayFilters;
+    pages.legacyFlags = m_nDisplayFilters;
+    pages.qaFlags = m_nDisplayFilters;
+    pages.disableStackCleanup = 0;
+    if (NxSubroutineDialogs::Get().RunSubroutineOptionsSheet(pages, NxStrings::Get(kOptionsConfirmText)) !=
+        IDOK)
+        return;
+    AddFeatureFlags(pages.legacyFlags | pages.qaFlags);
+}
+
+void CSubroutineDoc::OnConfigureVariables() {
+    NxSubroutineDialogs::Get().ConfigureSubroutineVariables(Word3(0x6038), -1, 3, m_Id);
+}
+
+void CSubroutineDoc::OnConfigureParameters() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return;
+    if (!NxSubroutineDialogs::Get().ConfigureSubroutineParameters(*this))
+        return;
+    if (IsModified())
+        m_bNeedsToBeCompiled = 1;
+    NxStrategyDocumentSeam* strategy = app->GetStrategyDoc();
+    if (!strategy || !strategy->FindIncludedSubroutine(GetPathName()))
+        return;
+    if (NxMessageBox(kParametersChangedText, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    OnSaveDocument(NxFileName());
+    if (NxActionDefinition* call = app->GetDefinitionLists().m_Actions.FindByName(GetSubroutineName()))
+        call->SetGroup(m_wInstructionGroup);
+}
+
+// ---- Parameter renumbering ----
+
+void CSubroutineDoc::RemapParameterOperands(const int* oldIds, const int* newIds) {
+    constexpr int kMaxPairs = 13;
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app || !oldIds || oldIds[0] == -1)
+        return;
+    NxDataDude& db = app->GetDataDude();
+    NxDataDude::GraphicCopy graphic;
+    db.GetFirstGraphic(graphic, 2, m_Id);
+    while (graphic) {
+        bool changed = false;
+        if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get())) {
+            NxInstructionBlock::InstructionList& instructions = block->GetInstructionList();
+            for (size_t i = 0; i < instructions.GetCount(); ++i) {
+                NxInstruction::OperandList& operands = instructions.GetAt(i)->GetOperandList();
+                for (size_t o = 0; o < operands.GetCount(); ++o) {
+                    NxOperandSpecifier* operand = operands.GetAt(o);
+                    const int id = operand->GetOperandId();
+                    if (id >= -1)
+                        continue;
+                    for (int pair = 0; pair < kMaxPairs && oldIds[pair] != -1; ++pair) {
+                        if (oldIds[pair] == id) {
+                            operand->SetOperandId(newIds[pair]);
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        const int id = graphic->GetId();
+        if (changed) {
+            db.UpdateGraphic(*graphic, 2, m_Id);
+            // A selected block's working copy takes the new content too.
+            if (m_pSelection)
+                m_pSelection->UpdateGraphic(*graphic);
+        }
+        db.GetGraphicAfter(graphic, id, 2, m_Id);
+    }
+}
+
+// ---- Reports ----
+
+NxRichTextDocument* CSubroutineDoc::OpenSubroutineReport(int titleId, int suffixId) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    NxRichTextDocument* report = app ? app->OpenReportDocument() : nullptr;
+    if (!report)
+        return nullptr;
+    const NxLumenString subroutine = PlainTitle();
+    report->SetTitle(subroutine + NxStrings::Get(suffixId));
+    report->WriteReportHeader(NxStrings::Get(titleId).c_str(), nullptr, nullptr, subroutine.c_str());
+    report->AppendNewLines(2);
+    return report;
+}
+
+void CSubroutineDoc::OnViewPrintInstructions() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    int byName = 1;
+    if (!app || !app->GetUiHooks().Charts().ChooseInstructionsSort(byName))
+        return;
+    NxRichTextDocument* report = OpenSubroutineReport(kInstructionsTitle, kInstructionsSuffix);
+    if (!report)
+        return;
+    report->SetPrintMargins(100, 100, 100, 100);
+    PrintInstructions(*report, byName);
+    report->SetCaretPosition(0);
+    report->ShowFrame();
+}
+
+void CSubroutineDoc::OnViewPrintCrossReference() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return;
+    PrintCrossReference();
+    NxRichTextDocument* report = OpenSubroutineReport(kCrossReferenceTitle, kCrossReferenceSuffix);
+    if (!report)
+        return;
+    report->SetPrintMargins(75, 75, -1, 75);
+    NxDataDude& db = app->GetDataDude();
+    for (uint32_t kind : {0x6038u, 0x40u, 0x40000u, 0x10700u, 0x800u, 0x80000000u, 0x1000u}) {
+        std::unique_ptr<NxLumenItem> item;
+        for (db.GetFirstItem(item, Word3(kind), 2, m_Id, 0); item;
+             db.GetNextItem(item, Word3(kind), 2, m_Id, 0))
+            item->PrintCrossReference(*report, 0);
+    }
+    report->SetCaretPosition(0);
+    report->ShowFrame();
+}
+
+void CSubroutineDoc::OnViewPrintDatabase() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    NxDatabaseReportChoices choices;
+    if (!app || !NxSubroutineDialogs::Get().ChooseDatabaseReport(2, choices))
+        return;
+    NxRichTextDocument* report = OpenSubroutineReport(kDatabaseTitle, kDatabaseSuffix);
+    if (!report)
+        return;
+    report->SetPrintMargins(100, 75, 100, 75);
+    NxDataDude& db = app->GetDataDude();
+    for (const DatabaseSection& section : kSections) {
+        if (!(choices.*section.choice))
+            continue;
+        bool headWritten = false;
+        std::unique_ptr<NxLumenItem> item;
+        for (db.GetFirstItem(item, Word3(section.kind), 2, m_Id, 0); item;
+             db.GetNextItem(item, Word3(section.kind), 2, m_Id, 0)) {
+            if (item->GetId() < 0)
+                continue;
+            const auto* variable = dynamic_cast<const NxLumenVariable*>(item.get());
+            if (!variable)
+                continue;
+            if (!headWritten) {
+                WriteSectionHead(*report, section);
+                headWritten = true;
+            }
+            variable->FormatDatabaseReportLine(*report, choices.descriptions);
+        }
+        if (headWritten)
+            report->AppendNewLines(2);
+    }
+    if (choices.passedParameters) {
+        if (m_pParameters->GetCount() > 0) {
+            report->AppendString(NxLumenString(38, ' '));
+            report->AppendString(NxStrings::Get(kPassedParametersTitle), kBoldUnderlined);
+            report->AppendNewLines(2);
+            for (size_t i = 0; i < m_pParameters->GetCount(); ++i)
+                m_pParameters->GetAt(i)->PrintDatabaseEntry(*report, m_Id);
+        }
+        report->AppendNewLines(2);
+    }
+    report->SetCaretPosition(0);
+    report->ShowFrame();
+}
