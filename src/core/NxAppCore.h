@@ -113,6 +113,9 @@ public:
     // "Debugger Prompt For Start or Stop": 1 asks before the strategy is started or stopped.
     int GetDebuggerPromptForStartOrStop() const { return m_bDebuggerPromptForStartOrStop; }
     void SetDebuggerPromptForStartOrStop(int ask) { m_bDebuggerPromptForStartOrStop = ask; }
+    // "Enable Download Before": nonzero offers the files downloaded before the strategy.
+    int GetEnableDownloadBefore() const { return m_bEnableDownloadBefore; }
+    void SetEnableDownloadBefore(int enable) { m_bEnableDownloadBefore = enable; }
 
     // ---- Services ----
     // Each defaults to the scripted (or do-nothing) version; the user interface and batch mode
@@ -220,6 +223,7 @@ private:
     CustomColors m_CustomColors;
     std::atomic<int32_t> m_nDebuggerPerformance{2};
     std::atomic<int32_t> m_bDebuggerPromptForStartOrStop{1};
+    int32_t m_bEnableDownloadBefore = 0;
     // Services
     std::unique_ptr<MessageService> m_messageService;
     std::unique_ptr<UiHooks> m_uiHooks;

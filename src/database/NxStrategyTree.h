@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class NxFlowchartDocumentSeam;
+class NxControllerList;
 class NxLumenItem;
 class NxSubroutineInfo;
 
@@ -49,4 +50,12 @@ public:
     // Lists the external actions and conditions of the instruction extension file under the
     // node, for the chart or subroutine document that includes it.
     virtual void FillExtensionFileNode(NxTreeHandle, const NxFileName&, NxFlowchartDocumentSeam*) {}
+
+    // ---- The control-engine folder (defaults: nothing) ----
+
+    // Rebuilds the folder from the list: one node per engine, in list order, each engine given
+    // its node's handle (NxVintraController::SetTreeItem).
+    virtual void RebuildControllerFolder(NxControllerList& /*engines*/) {}
+    // Shows a new text on a node.
+    virtual void SetTreeNodeText(NxTreeHandle /*node*/, const NxLumenString& /*text*/) {}
 };

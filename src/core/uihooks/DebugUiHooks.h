@@ -5,13 +5,30 @@
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
 #include "core/NxLumenString.h"
+#include "core/uihooks/NxDownloadProgressSeam.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NxEventReaction;
 class NxPidLoop;
 class QObject;
+
+// What the download warning sets side by side: the strategy about to be downloaded and the
+// one in the control engine.
+struct NxDownloadWarning {
+    NxLumenString m_strEngineName; // kept, not shown
+    NxLumenString m_strDownloadName;
+    NxLumenString m_strDownloadTime;
+    NxLumenString m_strDownloadChecksum;
+    NxLumenString m_strEngineStrategyName;
+    NxLumenString m_strEngineStrategyTime;
+    NxLumenString m_strEngineStrategyChecksum;
+    int32_t m_nUnused = 0;
+    // The strategy is saved into permanent storage after the download.
+    int32_t m_bPermanentStorage = 0;
+};
 
 class DebugUiHooks {
 public:
@@ -26,6 +43,20 @@ public:
     virtual void ShowEngineInspectWindow(uint32_t /*handle*/) {}
     // The message window of the named engine.
     virtual void ShowEngineMessages(uint32_t /*handle*/, const NxLumenString& /*engineName*/) {}
+
+    // ---- Download windows ----
+
+    // The download progress window of a full download (fullDownload 1) or of online changes
+    // (0). Layout flags: 0x1 the strategy row, 0x2 archive creation, 0x4 archive download,
+    // 0x8 permanent storage, 0x10 the pending strategy with its Switch buttons. The file names
+    // are kept, not shown. Null when there is no window (batch runs).
+    virtual std::unique_ptr<NxDownloadProgressSeam>
+    CreateDownloadProgress(int /*layoutFlags*/, int /*fullDownload*/,
+                           const std::vector<NxLumenString>& /*fileNames*/) {
+        return nullptr;
+    }
+    // "Download Warning": 1 go on with the download, 2 abandon it.
+    virtual int RunDownloadWarning(const NxDownloadWarning& /*warning*/) { return 2; }
 
     // ---- Inspection windows ----
     // Each is modeless and owns itself; null when none was opened.

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 
 #include <map>
 
@@ -29,6 +30,22 @@ QImage ResizeStrip() {
             }
         }
     }
+    return strip;
+}
+
+// The strip of the download warning's marks: ten 16 x 16 pictures, 6 a green check mark, 8 a
+// red cross, the others empty.
+QImage MarkStrip() {
+    QImage strip(160, 16, QImage::Format_RGB32);
+    strip.fill(kStripMask);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF check[] = {{6 * 16 + 3.0, 8.5}, {6 * 16 + 6.5, 12.0}, {6 * 16 + 13.0, 4.0}};
+    painter.setPen(QPen(QColor(0, 150, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(check, 3);
+    painter.setPen(QPen(QColor(210, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8 * 16 + 4.0, 4.0), QPointF(8 * 16 + 12.0, 12.0));
+    painter.drawLine(QPointF(8 * 16 + 12.0, 4.0), QPointF(8 * 16 + 4.0, 12.0));
     return strip;
 }
 
@@ -80,6 +97,8 @@ QImage NxResourceBitmap(int id) {
         bitmap = SplashPicture();
     else if (id == 3144)
         bitmap = ResizeStrip();
+    else if (id == 3146)
+        bitmap = MarkStrip();
     bitmaps.emplace(id, bitmap);
     return bitmap;
 }

@@ -1,0 +1,71 @@
+#pragma once
+// "Configure Control Engines": the control engines of the open strategy and the active one,
+// the engine Debug mode connects to. The dialog edits a copy of the strategy's engine list,
+// which the workspace tree shows while the dialog is open, and hands the copy to the strategy
+// document on OK; Cancel shows the document's list in the tree again.
+
+#include "database/NxControllerList.h"
+#include "ui/controls/NxLumenDialog.h"
+#include "ui/debug/NxEditableList.h"
+
+#include <memory>
+
+class CStrategyDoc;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+
+class NxDlgConfigVintraCntlr : public NxLumenDialog {
+public:
+    static constexpr int kTemplateId = 4252;
+    static constexpr int kHelpTopic = 25001;
+    static constexpr const char* kPlaceName = "Configure Control Engine";
+
+    // The preselected engine (may be null) is found in the list by its name.
+    NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraController* preselected = nullptr);
+    ~NxDlgConfigVintraCntlr() override;
+
+    // "\\address\name", or the name alone without an address.
+    static QString DisplayText(const NxVintraController& engine);
+
+    void OnInitDialog() override;
+    void OnOK() override;
+    void reject() override;
+    void OnDestroy() override;
+    int GetHelpTopicId() const override { return kHelpTopic; }
+    int GetControlHelpId(int controlId) const override;
+
+    using WorkingList = NxEditableList<NxControllerList>;
+    const WorkingList& GetWorkingList() const { return *m_pList; }
+    NxVintraController* GetActive() const { return m_pActive; }
+    int GetSelectedIndex() const { return m_nSelected; }
+    void SelectEntry(int index);
+
+    // The buttons.
+    void OnAdd();
+    void OnModify();
+    void OnDelete();
+    void OnSetActive();
+    void OnDownloadOptions();
+
+protected:
+    // The download options of an engine (NxDlgDownloadOptions); true when its lists changed.
+    virtual bool RunDownloadOptions(NxVintraController& engine);
+
+private:
+    static CStrategyDoc* Document();
+    void FillList();
+    void UpdateButtons();
+    void ShowActive();
+    void RebuildTree(NxControllerList& list);
+    NxVintraController* Selected() const;
+
+    std::unique_ptr<WorkingList> m_pList;
+    NxVintraController* m_pActive = nullptr;
+    NxLumenString m_strPreselectedName;
+    bool m_bPreselected = false;
+    int m_nSelected = -1;
+
+    QLineEdit* m_pActiveText = nullptr;
+    QListWidget* m_pEngines = nullptr;
+};

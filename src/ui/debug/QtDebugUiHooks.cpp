@@ -1,0 +1,28 @@
+#include "ui/debug/QtDebugUiHooks.h"
+
+#include "ui/debug/NxDlgDownloadInformation.h"
+#include "ui/debug/NxDlgDownloadProgress.h"
+#include "ui/debug/NxDlgEngineDefinition.h"
+
+#include <QApplication>
+
+int QtDebugUiHooks::EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) {
+    NxDlgEngineDefinition editor(engineName, address, QApplication::activeWindow());
+    if (editor.exec() != QDialog::Accepted)
+        return 0;
+    engineName = editor.GetName();
+    address = editor.GetAddress();
+    return 1;
+}
+
+std::unique_ptr<NxDownloadProgressSeam>
+QtDebugUiHooks::CreateDownloadProgress(int layoutFlags, int fullDownload,
+                                       const std::vector<NxLumenString>& fileNames) {
+    return std::make_unique<NxDlgDownloadProgress>(QApplication::activeWindow(), layoutFlags, fullDownload,
+                                                   fileNames);
+}
+
+int QtDebugUiHooks::RunDownloadWarning(const NxDownloadWarning& warning) {
+    NxDlgDownloadInformation dialog(warning, QApplication::activeWindow());
+    return dialog.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The debugging windows of the Qt program: the download progress window, the download warning
+// and the engine-definition editor the communication library shows.
+
+#include "core/uihooks/DebugUiHooks.h"
+
+class QtDebugUiHooks : public DebugUiHooks {
+public:
+    int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
+    std::unique_ptr<NxDownloadProgressSeam>
+    CreateDownloadProgress(int layoutFlags, int fullDownload,
+                           const std::vector<NxLumenString>& fileNames) override;
+    int RunDownloadWarning(const NxDownloadWarning& warning) override;
+};

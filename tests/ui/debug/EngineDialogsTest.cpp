@@ -1,0 +1,549 @@
+// The download warning, the download options, the control engine configuration and the
+// engine-definition editor, offscreen.
+
+#include "core/ScriptedFileDialogService.h"
+#include "database/NxStrategyTree.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "io/NxLumenPort.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/DialogTestSupport.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxStatic.h"
+#include "ui/debug/NxDlgConfigVintraCntlr.h"
+#include "ui/debug/NxDlgDownloadInformation.h"
+#include "ui/debug/NxDlgDownloadOptions.h"
+#include "ui/debug/NxDlgEngineDefinition.h"
+#include "ui/debug/QtDebugUiHooks.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+
+namespace {
+
+// The control-engine folder of the workspace tree as the dialogs leave it.
+class RecordingTree : public NxStrategyTree {
+public:
+    bool HasTreeControl() const override { return true; }
+    void DeleteTreeNode(NxTreeHandle node) override {
+        m_Deleted.push_back(reinterpret_cast<uintptr_t>(node));
+    }
+    void InsertItem(int, NxLumenItem&, int, int) override {}
+    void RebuildControllerFolder(NxControllerList& engines) override {
+        m_Folder.clear();
+        for (size_t i = 0; i < engines.GetCount(); ++i) {
+            m_Folder.push_back(engines.GetAt(i)->GetName());
+            engines.GetAt(i)->SetTreeItem(static_cast<uint32_t>(100 + i));
+        }
+    }
+    void SetTreeNodeText(NxTreeHandle node, const NxLumenString& text) override {
+        m_Renamed.emplace_back(reinterpret_cast<uintptr_t>(node), text);
+    }
+    std::vector<std::string> m_Folder;
+    std::vector<uintptr_t> m_Deleted;
+    std::vector<std::pair<uintptr_t, std::string>> m_Renamed;
+};
+
+class TreeStrategyDoc : public CStrategyDoc {
+public:
+    NxStrategyTree* GetStrategyTree() override { return &m_Tree; }
+    RecordingTree m_Tree;
+};
+
+// The engine-definition editor answered from a queue (an empty entry cancels).
+class ScriptedDebugHooks : public DebugUiHooks {
+public:
+    int EditEngineDefinition(NxLumenString& name, NxLumenString& address) override {
+        m_Asked.emplace_back(name, address);
+        if (m_Answers.empty() || !m_Answers.front()) {
+            if (!m_Answers.empty())
+                m_Answers.pop_front();
+            return 0;
+        }
+        std::tie(name, address) = *m_Answers.front();
+        m_Answers.pop_front();
+        return 1;
+    }
+    std::deque<std::optional<std::pair<std::string, std::string>>> m_Answers;
+    std::vector<std::pair<std::string, std::string>> m_Asked;
+};
+
+class EngineDialogApp : public NxLumenApp {
+public:
+    CStrategyDoc* GetStrategyDoc() const override { return &m_Document; }
+    mutable TreeStrategyDoc m_Document;
+};
+
+class EngineDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        m_app.SetSettings(std::make_unique<Settings>());
+        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        m_files = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        m_hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<ScriptedDebugHooks>());
+        m_app.SetHelpHandler([this](uint32_t topic, unsigned) { m_help.push_back(topic); });
+        static_cast<LinkwireTcp&>(m_app.GetLinkwire()).SetControllerNamesFolder(m_folder.path());
+    }
+    CStrategyDoc& Doc() { return m_app.m_Document; }
+    RecordingTree& Tree() { return m_app.m_Document.m_Tree; }
+    // Adds an engine to the strategy's list.
+    NxVintraController* AddEngine(const char* name, const char* address) {
+        Doc().GetControllerList()->AddTail(std::make_unique<NxVintraController>(name, address));
+        return Doc().GetControllerList()->GetTail();
+    }
+    std::vector<std::string> DocNames() {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < Doc().GetControllerList()->GetCount(); ++i)
+            names.push_back(Doc().GetControllerList()->GetAt(i)->GetName());
+        return names;
+    }
+    std::string FilePath(const char* name, bool create) {
+        const QString path = m_folder.filePath(name);
+        if (create) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        return path.toStdString();
+    }
+
+    QTemporaryDir m_folder;
+    EngineDialogApp m_app;
+    ScriptedMessageService* m_messages = nullptr;
+    ScriptedFileDialogService* m_files = nullptr;
+    ScriptedDebugHooks* m_hooks = nullptr;
+    std::vector<uint32_t> m_help;
+};
+
+template <class T = QWidget> T* Control(QWidget& dialog, int id) {
+    T* control = dynamic_cast<T*>(FindControl(&dialog, id));
+    EXPECT_NE(control, nullptr) << id;
+    return control;
+}
+
+// ---- Download warning ----
+
+TEST_F(EngineDialogsTest, WarningMarksNameAndChecksumAndAsksYesOrNo) {
+    struct Case {
+        const char* name;
+        const char *engineName, *engineChecksum;
+        int storage;
+        int nameImage, checksumImage;
+        int button, result;
+    } cases[] = {
+        {"sameNameOtherChecksum", "Tank", "0x22", 1, 6, 8, 1, 1},
+        {"otherNameSameChecksum", "tank", "0x11", 0, 8, 6, 2, 2},
+        {"bothDiffer", "Pump", "0x99", 0, 8, 8, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NxDownloadWarning warning;
+        warning.m_strEngineName = "Plant";
+        warning.m_strDownloadName = "Tank";
+        warning.m_strDownloadTime = "12/14/26 05:30:00";
+        warning.m_strDownloadChecksum = "0x11";
+        warning.m_strEngineStrategyName = c.engineName;
+        warning.m_strEngineStrategyTime = "12/01/26 10:00:00";
+        warning.m_strEngineStrategyChecksum = c.engineChecksum;
+        warning.m_bPermanentStorage = c.storage;
+        NxDlgDownloadInformation dialog(warning);
+        dialog.open();
+        QCoreApplication::processEvents();
+        auto image = [&](int id) { return Control<NxStatic>(dialog, id)->GetImageIndex(); };
+        EXPECT_EQ(image(5370), c.nameImage);
+        EXPECT_EQ(image(5372), c.checksumImage);
+        for (int id : {5371, 5368, 5369, 5373})
+            EXPECT_EQ(image(id), 0) << id;
+        EXPECT_EQ(Control<QLabel>(dialog, 5374)->text(), "Tank");
+        EXPECT_EQ(Control<QLabel>(dialog, 5379)->text(), c.engineChecksum);
+        EXPECT_EQ(Control(dialog, 5391)->isVisible(), c.storage != 0);
+        for (int id : {5389, 5390, 5384, 5385, 5386, 5387, 5388})
+            EXPECT_FALSE(Control(dialog, id)->isVisible()) << id;
+        EXPECT_TRUE(Control<QPushButton>(dialog, 2)->isDefault());
+        EXPECT_EQ(Control<QPushButton>(dialog, 1)->text(), "&Yes");
+        if (c.storage)
+            WriteSnapshot(&dialog, "NxDlgDownloadInformation");
+        Control<QPushButton>(dialog, 57670)->click();
+        if (c.button < 0) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dialog, &esc);
+        } else {
+            Control<QPushButton>(dialog, c.button)->click();
+        }
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+    EXPECT_EQ(m_help, std::vector<uint32_t>(3, 31001));
+}
+
+// ---- Download options ----
+
+class DownloadOptionsTest : public EngineDialogsTest {
+protected:
+    void Open(NxDlgDownloadOptions& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+    }
+    std::vector<std::string> Paths(const NxVintraController::FileList& list) {
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            paths.push_back(*list.GetAt(i));
+        return paths;
+    }
+    NxVintraController m_engine{"Plant", "10.0.0.1"};
+    int m_changed = 7;
+};
+
+TEST_F(DownloadOptionsTest, TemplatesByEnableDownloadBefore) {
+    m_engine.GetAfterRunFiles().AddTail(std::make_unique<NxFileName>("/plant/after.txt"));
+    for (int before : {1, 0}) {
+        SCOPED_TRACE(before);
+        m_app.SetEnableDownloadBefore(before);
+        NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+        EXPECT_EQ(m_changed, 0);
+        Open(dialog);
+        EXPECT_EQ(dialog.GetTemplate(), before ? 4301 : 4302);
+        for (int id : {1307, 1314, 1315}) {
+            EXPECT_EQ(Control(dialog, id)->isVisible(), before != 0) << id;
+            EXPECT_EQ(Control(dialog, id)->isEnabled(), id == 1315 ? false : before != 0) << id;
+        }
+        EXPECT_EQ(Control<QLabel>(dialog, 1308)->text(),
+                  before ? "A&fter Run File:" : "&Files To Download After The Strategy:");
+        EXPECT_EQ(Control<QComboBox>(dialog, 1309)->count(), 1);
+        EXPECT_FALSE(Control(dialog, 1317)->isEnabled());
+        // Only the width may change.
+        EXPECT_EQ(dialog.minimumHeight(), dialog.maximumHeight());
+        EXPECT_LT(dialog.minimumWidth(), dialog.maximumWidth());
+        WriteSnapshot(&dialog, before ? "NxDlgDownloadOptions-4301" : "NxDlgDownloadOptions-4302");
+        dialog.reject();
+        EXPECT_EQ(m_changed, 0);
+    }
+    // The place is kept under "Download Options".
+    int l, t, r, b;
+    NxDlgDownloadOptions probe(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+    EXPECT_TRUE(probe.ReadWindowPosition("Download Options", &l, &t, &r, &b));
+}
+
+TEST_F(DownloadOptionsTest, TenFilesAtMostDuplicatesDroppedAndOrderIgnored) {
+    m_app.SetEnableDownloadBefore(1);
+    for (const char* name : {"a.txt", "b.txt"})
+        m_engine.GetAfterRunFiles().AddTail(std::make_unique<NxFileName>(FilePath(name, true)));
+    const std::vector<std::string> engineOrder = Paths(m_engine.GetAfterRunFiles());
+    {
+        NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+        Open(dialog);
+        auto* combo = Control<QComboBox>(dialog, 1309);
+        // Remove a.txt and add it again: it moves to the end, yet the lists count as unchanged.
+        combo->setCurrentIndex(0);
+        dialog.OnRemove(false);
+        m_files->QueueOpenAnswer({engineOrder[0]});
+        dialog.OnAdd(false);
+        EXPECT_EQ(Paths(dialog.GetWorkingList(false)),
+                  (std::vector<std::string>{engineOrder[1], engineOrder[0]}));
+        EXPECT_EQ(m_files->Requests().back().title, "Files to Download After Strategy");
+        EXPECT_EQ(m_files->Requests().back().filter, "All Files (*.*)|*.*||");
+        // A duplicate is dropped, yet the strategy is marked modified.
+        Doc().SetModifiedFlag(0);
+        m_files->QueueOpenAnswer({engineOrder[1]});
+        dialog.OnAdd(false);
+        EXPECT_EQ(dialog.GetWorkingList(false).GetCount(), 2u);
+        EXPECT_TRUE(Doc().IsModified());
+        Control<QPushButton>(dialog, 1)->click();
+        EXPECT_EQ(m_changed, 0);
+        EXPECT_EQ(Paths(m_engine.GetAfterRunFiles()), engineOrder);
+    }
+    NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+    Open(dialog);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(Control(dialog, 1314)->isEnabled()) << i;
+        m_files->QueueOpenAnswer({"/plant/before" + std::to_string(i)});
+        dialog.OnAdd(true);
+    }
+    EXPECT_FALSE(Control(dialog, 1314)->isEnabled());
+    EXPECT_TRUE(Control(dialog, 1315)->isEnabled());
+    dialog.OnRemove(true);
+    EXPECT_TRUE(Control(dialog, 1314)->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(dialog, 1307)->currentIndex(), 0);
+    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_EQ(m_changed, 1);
+    EXPECT_EQ(m_engine.GetBeforeRunFiles().GetCount(), 9u);
+    EXPECT_EQ(Paths(m_engine.GetAfterRunFiles()), engineOrder);
+}
+
+TEST_F(DownloadOptionsTest, TypedPathsAndOnlineMode) {
+    m_app.SetEnableDownloadBefore(1);
+    const std::string existing = FilePath("exists.txt", true);
+    struct Case {
+        const char* name;
+        std::string typed;
+        int focusTo; // control id the focus moves to
+        int answer;  // 0: no question expected
+        std::vector<std::string> list;
+        bool focusBack;
+    } cases[] = {
+        {"missingYes", "/plant/missing.txt", 1, IDYES, {"/plant/missing.txt"}, false},
+        {"missingNo", "/plant/missing.txt", 1, IDNO, {}, false},
+        {"missingCancel", "/plant/missing.txt", 1, IDCANCEL, {}, true},
+        {"existingFile", existing, 1, 0, {}, false},
+        {"toCancelButton", "/plant/missing.txt", 2, 0, {}, false},
+        {"empty", "", 1, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages->Clear();
+        NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+        ASSERT_TRUE(ShowActive(&dialog));
+        auto* combo = Control<QComboBox>(dialog, 1307);
+        QLineEdit* edit = combo->lineEdit();
+        edit->setFocus();
+        edit->setText(QString::fromStdString(c.typed));
+        if (c.answer)
+            m_messages->QueueAnswer(c.answer);
+        Control(dialog, c.focusTo)->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_messages->Count(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(m_messages->Last().text,
+                      "The file specified does not exist.  Do you want to add it to the list?\n");
+            EXPECT_EQ(m_messages->Last().flags & MB_BUTTONMASK, MB_YESNOCANCEL);
+        }
+        EXPECT_EQ(Paths(dialog.GetWorkingList(true)), c.list);
+        EXPECT_EQ(QApplication::focusWidget() == combo, c.focusBack);
+    }
+    // Online: the lists can be looked at, not changed.
+    m_app.SetMode(2);
+    m_engine.GetAfterRunFiles().AddTail(std::make_unique<NxFileName>("/plant/after.txt"));
+    NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+    Open(dialog);
+    for (int id : {1307, 1309, 1314, 1316, 1})
+        EXPECT_FALSE(
+            (id == 1307 || id == 1309 ? Control<QComboBox>(dialog, id)->lineEdit() : Control(dialog, id))
+                ->isEnabled())
+            << id;
+    EXPECT_EQ(Control<QComboBox>(dialog, 1309)->count(), 1);
+    m_app.SetMode(0);
+}
+
+// ---- Control engine configuration ----
+
+class ConfigEnginesTest : public EngineDialogsTest {
+protected:
+    static QStringList Entries(NxDlgConfigVintraCntlr& dialog) {
+        QStringList entries;
+        auto* list = Control<QListWidget>(dialog, 5152);
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    }
+    static QString Active(NxDlgConfigVintraCntlr& dialog) { return Control<QLineEdit>(dialog, 5151)->text(); }
+};
+
+// Answers the download options without a window.
+class ScriptedConfig : public NxDlgConfigVintraCntlr {
+public:
+    using NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr;
+    bool m_bOptionsChange = false;
+    int m_nOptionsRuns = 0;
+
+protected:
+    bool RunDownloadOptions(NxVintraController&) override {
+        ++m_nOptionsRuns;
+        return m_bOptionsChange;
+    }
+};
+
+TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
+    AddEngine("A", "10.0.0.1");
+    Doc().SetActiveController(AddEngine("B", ""));
+    ScriptedConfig dialog(nullptr);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Entries(dialog), (QStringList{"\\\\10.0.0.1\\A", "B"}));
+    EXPECT_EQ(Active(dialog), "B");
+    EXPECT_EQ(dialog.GetSelectedIndex(), 0);
+    EXPECT_TRUE(Control(dialog, 5161)->isEnabled());
+    EXPECT_FALSE(Control(dialog, 5161)->isVisible());
+    dialog.SelectEntry(1);
+    EXPECT_FALSE(Control(dialog, 5161)->isEnabled());
+
+    // An engine equal in name and address is dropped, yet the strategy is marked modified; a
+    // cancelled editor marks it too.
+    m_hooks->m_Answers = {std::pair{"A", "10.0.0.1"}, std::nullopt, std::pair{"C", "10.0.0.3:2001"}};
+    for (int i = 0; i < 2; ++i) {
+        Doc().SetModifiedFlag(0);
+        Control<QPushButton>(dialog, 5157)->click();
+        EXPECT_EQ(Entries(dialog).size(), 2) << i;
+        EXPECT_TRUE(Doc().IsModified()) << i;
+    }
+    Control<QPushButton>(dialog, 5157)->click();
+    EXPECT_EQ(Entries(dialog).last(), "\\\\10.0.0.3:2001\\C");
+    EXPECT_EQ(dialog.GetSelectedIndex(), 2);
+    EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"A", "B", "C"}));
+    const NxVintraController& added = *dialog.GetWorkingList().GetAt(2);
+    EXPECT_EQ(added.m_arrnPortValue3[3], 0);
+    EXPECT_EQ(added.m_arrnPortValue3[4], 7);
+    EXPECT_EQ(added.m_arrnPortValue3[10], 3);
+    EXPECT_EQ(added.m_arrnPortValue3[32], 7);
+
+    // Set Active moves the engine to the head.
+    Control<QPushButton>(dialog, 5153)->click();
+    EXPECT_EQ(Entries(dialog).first(), "\\\\10.0.0.3:2001\\C");
+    EXPECT_EQ(Active(dialog), "\\\\10.0.0.3:2001\\C");
+    EXPECT_EQ(dialog.GetSelectedIndex(), 0);
+    EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"C", "A", "B"}));
+    WriteSnapshot(&dialog, "NxDlgConfigVintraCntlr");
+
+    // Deleting the active engine makes the first remaining one active; the last leaves none.
+    Control<QPushButton>(dialog, 5158)->click();
+    EXPECT_EQ(Tree().m_Deleted, std::vector<uintptr_t>{100});
+    EXPECT_EQ(Active(dialog), "\\\\10.0.0.1\\A");
+    EXPECT_EQ(dialog.GetSelectedIndex(), -1);
+    EXPECT_FALSE(Control(dialog, 5158)->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        dialog.SelectEntry(0);
+        Control<QPushButton>(dialog, 5158)->click();
+    }
+    EXPECT_TRUE(Entries(dialog).isEmpty());
+    EXPECT_EQ(Active(dialog), "");
+
+    // Cancel leaves the strategy's engines as they were and shows them in the tree again.
+    Control<QPushButton>(dialog, 2)->click();
+    EXPECT_EQ(DocNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Doc().GetActiveController()->GetName(), "B");
+    EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"A", "B"}));
+    int l, t, r, b;
+    EXPECT_TRUE(dialog.ReadWindowPosition("Configure Control Engine", &l, &t, &r, &b));
+}
+
+TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
+    // An empty list: the first engine added becomes the active one.
+    {
+        ScriptedConfig dialog(nullptr);
+        dialog.show();
+        EXPECT_EQ(Active(dialog), "");
+        m_hooks->m_Answers = {std::pair{"Solo", "plant-1"}};
+        Control<QPushButton>(dialog, 5157)->click();
+        EXPECT_EQ(Active(dialog), "\\\\plant-1\\Solo");
+        Control<QPushButton>(dialog, 1)->click();
+    }
+    EXPECT_EQ(DocNames(), std::vector<std::string>{"Solo"});
+    ASSERT_NE(Doc().GetActiveController(), nullptr);
+    EXPECT_EQ(Doc().GetActiveController()->GetName(), "Solo");
+
+    // OK without a change still resets every port record's kind.
+    AddEngine("Second", "");
+    for (int port = 0; port < 33; ++port)
+        Doc().GetPort(port)->SetPortKind(NxLumenPort::kUnsetPort);
+    Doc().SetModifiedFlag(0);
+    const NxVintraController* before = Doc().GetActiveController();
+    {
+        ScriptedConfig dialog(nullptr, Doc().GetControllerList()->GetAt(1));
+        dialog.show();
+        EXPECT_EQ(dialog.GetSelectedIndex(), 1); // the preselected engine, by name
+        Control<QPushButton>(dialog, 1)->click();
+    }
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_NE(Doc().GetActiveController(), before); // the dialog's entries now
+    EXPECT_EQ(Doc().GetActiveController()->GetName(), "Solo");
+    EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"Solo", "Second"}));
+    for (int port = 0; port < 33; ++port)
+        EXPECT_EQ(Doc().GetPort(port)->GetPortKind(), port <= 3                 ? 0
+                                                      : port >= 8 && port <= 10 ? 3
+                                                                                : 7)
+            << port;
+}
+
+TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
+    Doc().SetActiveController(AddEngine("Old", "10.0.0.1"));
+    ScriptedConfig dialog(nullptr);
+    dialog.show();
+    QCoreApplication::processEvents();
+    Tree().RebuildControllerFolder(*Doc().GetControllerList());
+    const_cast<NxVintraController*>(dialog.GetWorkingList().GetAt(0))->SetTreeItem(100);
+    m_hooks->m_Answers = {std::pair{"New", "10.0.0.2"}};
+    Control<QPushButton>(dialog, 5159)->click();
+    EXPECT_EQ(m_hooks->m_Asked.back(), (std::pair<std::string, std::string>{"Old", "10.0.0.1"}));
+    EXPECT_EQ(Entries(dialog), QStringList{"\\\\10.0.0.2\\New"});
+    EXPECT_EQ(Active(dialog), "\\\\10.0.0.2\\New");
+    EXPECT_EQ(Tree().m_Renamed, (std::vector<std::pair<uintptr_t, std::string>>{{100, "New"}}));
+    EXPECT_EQ(dialog.GetSelectedIndex(), 0);
+
+    // A change of the download options sets the files-changed mark; none leaves it.
+    const NxVintraController& engine = *dialog.GetWorkingList().GetAt(0);
+    Control<QPushButton>(dialog, 5160)->click();
+    EXPECT_EQ(engine.m_arrnPortValue4[32], 0);
+    dialog.m_bOptionsChange = true;
+    Control<QPushButton>(dialog, 5160)->click();
+    EXPECT_EQ(engine.m_arrnPortValue4[32], 1);
+    EXPECT_EQ(dialog.m_nOptionsRuns, 2);
+
+    Control<QPushButton>(dialog, 57670)->click();
+    EXPECT_EQ(m_help, std::vector<uint32_t>{25001});
+    EXPECT_EQ(dialog.GetControlHelpId(5160), 25008);
+}
+
+// ---- Engine-definition editor ----
+
+TEST_F(EngineDialogsTest, DefinitionEditorRefusesAtTheFieldAndGivesTheLibraryItsText) {
+    struct Case {
+        const char* name;
+        const char *engineName, *address;
+        int refusedAt; // 0: accepted
+    } cases[] = {
+        {"emptyName", "", "10.0.0.1", NxDlgEngineDefinition::kNameId},
+        {"nameOf32", "N234567890123456789012345678901X", "", NxDlgEngineDefinition::kNameId},
+        {"backslash", "A\\B", "", NxDlgEngineDefinition::kNameId},
+        {"badAddress", "Plant", "plant_1", NxDlgEngineDefinition::kAddressId},
+        {"badPort", "Plant", "host:70000", NxDlgEngineDefinition::kAddressId},
+        {"addressOf16", "Plant", "a234567890123456", NxDlgEngineDefinition::kAddressId},
+        {"nameOf31AndPort", "N234567890123456789012345678901", "plant-1:2001", 0},
+        {"noAddress", "Plant", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NxDlgEngineDefinition editor("", "");
+        ASSERT_TRUE(ShowActive(&editor));
+        Control<QLineEdit>(editor, NxDlgEngineDefinition::kNameId)->setText(c.engineName);
+        Control<QLineEdit>(editor, NxDlgEngineDefinition::kAddressId)->setText(c.address);
+        Control<QPushButton>(editor, 1)->click();
+        EXPECT_EQ(editor.isVisible(), c.refusedAt != 0);
+        if (c.refusedAt) {
+            EXPECT_NE(CurrentBalloon(), nullptr);
+            EXPECT_EQ(editor.focusWidget(), Control(editor, c.refusedAt));
+            EXPECT_EQ(Control<QLineEdit>(editor, NxDlgEngineDefinition::kNameId)->text(), c.engineName);
+            if (std::string(c.name) == "badPort")
+                WriteSnapshot(&editor, "NxDlgEngineDefinition-refused", CurrentBalloon());
+        } else {
+            EXPECT_EQ(editor.GetName(), c.engineName);
+            EXPECT_EQ(editor.GetAddress(), c.address);
+        }
+    }
+
+    // Through the program's hooks, the library gets a definition text it reads back.
+    m_app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
+    QTimer::singleShot(0, [] {
+        auto* editor = dynamic_cast<NxDlgEngineDefinition*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        Control<QLineEdit>(*editor, NxDlgEngineDefinition::kNameId)->setText("Plant");
+        Control<QLineEdit>(*editor, NxDlgEngineDefinition::kAddressId)->setText("10.0.0.9:2001");
+        WriteSnapshot(editor, "NxDlgEngineDefinition");
+        Control<QPushButton>(*editor, 1)->click();
+    });
+    Linkwire& link = m_app.GetLinkwire();
+    char definition[kLwDefinitionSize] = {};
+    ASSERT_EQ(link.LwEditEngineDefinition(definition, kLwDefinitionSize), 1);
+    char name[kLwNameSize], address[kLwAddressSize];
+    EXPECT_EQ(link.LwGetDefinitionName(name, definition), 0);
+    EXPECT_EQ(link.LwGetDefinitionAddress(address, definition), 0);
+    EXPECT_STREQ(name, "Plant");
+    EXPECT_STREQ(address, "10.0.0.9:2001");
+}
+
+} // namespace
