@@ -9,9 +9,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QPushButton>
+
+#include <ctime>
 
 namespace {
 
@@ -143,12 +144,17 @@ TEST_F(NxTypeMaskComboTest, TypeAheadOverTwentyThousandNamesIsQuick) {
     m_combo->clear();
     m_combo->addItems(names);
     m_field->clear();
-    QElapsedTimer timer;
+    // The thread's own processor time, so that other programs on a busy machine do not count.
+    auto threadNanoseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    };
     qint64 slowest = 0;
     for (QChar ch : QStringLiteral("Tag19999")) {
-        timer.start();
+        const qint64 start = threadNanoseconds();
         Type(QString(ch));
-        slowest = std::max(slowest, timer.nsecsElapsed());
+        slowest = std::max(slowest, threadNanoseconds() - start);
     }
     // The last key searches the whole list.
     EXPECT_EQ(m_combo->currentIndex(), 19999);
