@@ -76,17 +76,16 @@ void NxNameConflictCheck::List(const Entry& entry) {
 
 void NxNameConflictCheck::AddName(const NxLumenString& name, const NxLumenString& kindText) {
     Entry added{name, kindText, false};
-    for (Entry& entry : m_Entries) {
-        if (!NxEqualsNoCase(entry.name, name))
-            continue;
-        if (!entry.listed) {
-            List(entry);
-            entry.listed = true;
+    const auto [first, isNew] = m_FirstEntryByName.try_emplace(NxToLowerAscii(name), m_Entries.size());
+    if (!isNew) {
+        Entry& earlier = m_Entries[first->second];
+        if (!earlier.listed) {
+            List(earlier);
+            earlier.listed = true;
         }
         List(added);
         added.listed = true;
         m_bConflictsFound = true;
-        break;
     }
     m_Entries.push_back(std::move(added));
 }

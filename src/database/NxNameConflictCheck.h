@@ -7,6 +7,8 @@
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class NxNameConflictCheck {
@@ -33,4 +35,7 @@ private:
     NxLumenString m_strReport;
     bool m_bConflictsFound = false;
     std::vector<Entry> m_Entries;
+    // The first entry of each name, keyed by its lower-case form, so that a strategy of many
+    // thousand names is checked in one pass instead of comparing every pair.
+    std::unordered_map<std::string, size_t> m_FirstEntryByName;
 };
