@@ -5,6 +5,7 @@
 #include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
 #include "platform/settings/Settings.h"
+#include "ui/controls/NxFindControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,13 @@ protected:
     // Every help request: topic and command.
     std::vector<std::pair<uint32_t, unsigned>> m_help;
 };
+
+// The dialog's control with the id, as the class the test expects; a failure when there is none.
+template <class T = QWidget> T* DialogControl(QWidget& dialog, int id) {
+    T* control = dynamic_cast<T*>(FindControl(&dialog, id));
+    EXPECT_NE(control, nullptr) << "no control " << id;
+    return control;
+}
 
 // Writes what the window shows, with the balloon over it when one is given, as <name>.png into
 // the folder named by ZEL_UI_SNAPSHOTS (nothing when it is not set).

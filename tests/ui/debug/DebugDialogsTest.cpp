@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/Faultbook.h"
+#include "ui/controls/DialogTestSupport.h"
 #include "ui/debug/NxDlgDebugPrompt.h"
 #include "ui/debug/NxDlgErrorLookup.h"
 
@@ -18,32 +19,8 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui_debug";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *qobject_cast<QApplication*>(qApp);
-}
-
-template <class T> T* Control(QWidget& dialog, int id) {
-    for (T* control : dialog.findChildren<T*>())
-        if (control->property("controlId").toInt() == id)
-            return control;
-    ADD_FAILURE() << "no control " << id;
-    return nullptr;
-}
-
-// Writes what the window shows when ZEL_UI_SNAPSHOTS names a folder.
-void Snapshot(QWidget& window, const QString& name) {
-    const QString folder = qEnvironmentVariable("ZEL_UI_SNAPSHOTS");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + ".png"));
-}
-
 TEST(NxDlgDebugPrompt, TextsForStartAndStop) {
-    App();
+    DialogTestApp();
     NxLumenApp app;
     struct Case {
         int start;
@@ -57,18 +34,18 @@ TEST(NxDlgDebugPrompt, TextsForStartAndStop) {
     for (const Case& c : cases) {
         NxDlgDebugPrompt prompt(c.start);
         EXPECT_EQ(prompt.windowTitle(), c.caption);
-        EXPECT_EQ(Control<QPushButton>(prompt, 1)->text(), c.confirm);
-        EXPECT_EQ(Control<QPushButton>(prompt, 2)->text(), c.decline);
-        EXPECT_EQ(Control<QLabel>(prompt, 10051)->text(), c.question);
-        EXPECT_EQ(Control<QCheckBox>(prompt, 10052)->text(), "Don't ask me this again");
-        EXPECT_FALSE(Control<QCheckBox>(prompt, 10052)->isChecked());
+        EXPECT_EQ(DialogControl<QPushButton>(prompt, 1)->text(), c.confirm);
+        EXPECT_EQ(DialogControl<QPushButton>(prompt, 2)->text(), c.decline);
+        EXPECT_EQ(DialogControl<QLabel>(prompt, 10051)->text(), c.question);
+        EXPECT_EQ(DialogControl<QCheckBox>(prompt, 10052)->text(), "Don't ask me this again");
+        EXPECT_FALSE(DialogControl<QCheckBox>(prompt, 10052)->isChecked());
         prompt.show();
-        Snapshot(prompt, c.start ? "NxDlgDebugPrompt-start" : "NxDlgDebugPrompt-stop");
+        WriteSnapshot(&prompt, c.start ? "NxDlgDebugPrompt-start" : "NxDlgDebugPrompt-stop");
     }
 }
 
 TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
-    App();
+    DialogTestApp();
     NxLumenApp app;
     struct Case {
         const char* name;
@@ -90,9 +67,9 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
         NxDlgDebugPrompt prompt(1);
         QTimer::singleShot(0, &prompt, [&] {
             if (c.check)
-                Control<QCheckBox>(prompt, 10052)->click();
+                DialogControl<QCheckBox>(prompt, 10052)->click();
             if (c.button)
-                Control<QPushButton>(prompt, c.button)->click();
+                DialogControl<QPushButton>(prompt, c.button)->click();
             else {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(&prompt, &escape);
@@ -105,23 +82,23 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
     // Shown while the option is 0, the box starts checked; unchecking it asks again never.
     app.SetDebuggerPromptForStartOrStop(0);
     NxDlgDebugPrompt prompt(0);
-    EXPECT_TRUE(Control<QCheckBox>(prompt, 10052)->isChecked());
+    EXPECT_TRUE(DialogControl<QCheckBox>(prompt, 10052)->isChecked());
     QTimer::singleShot(0, &prompt, [&] {
-        Control<QCheckBox>(prompt, 10052)->click();
-        Control<QPushButton>(prompt, 1)->click();
+        DialogControl<QCheckBox>(prompt, 10052)->click();
+        DialogControl<QPushButton>(prompt, 1)->click();
     });
     EXPECT_EQ(prompt.exec(), 1);
     EXPECT_EQ(app.GetDebuggerPromptForStartOrStop(), 0);
 }
 
 TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
-    App();
+    DialogTestApp();
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     EXPECT_EQ(lookup.windowTitle(), "Error Lookup");
-    EXPECT_EQ(Control<QPushButton>(lookup, 10002)->text(), "Get Error");
-    EXPECT_TRUE(Control<QPushButton>(lookup, 10002)->isDefault());
-    EXPECT_EQ(Control<QPushButton>(lookup, 1)->text(), "Close");
+    EXPECT_EQ(DialogControl<QPushButton>(lookup, 10002)->text(), "Get Error");
+    EXPECT_TRUE(DialogControl<QPushButton>(lookup, 10002)->isDefault());
+    EXPECT_EQ(DialogControl<QPushButton>(lookup, 1)->text(), "Close");
     auto textOf = [](uint16_t status) {
         char text[256] = {};
         int length = 0;
@@ -142,22 +119,22 @@ TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
     lookup.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Control<QLineEdit>(lookup, 10001)->setText(c.code);
-        Control<QPushButton>(lookup, 10002)->click();
-        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), c.description);
+        DialogControl<QLineEdit>(lookup, 10001)->setText(c.code);
+        DialogControl<QPushButton>(lookup, 10002)->click();
+        EXPECT_EQ(DialogControl<QLabel>(lookup, 10004)->text(), c.description);
         EXPECT_TRUE(lookup.GetBalloonText().isEmpty());
     }
-    Snapshot(lookup, "NxDlgErrorLookup");
+    WriteSnapshot(&lookup, "NxDlgErrorLookup");
 }
 
 TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
-    App();
+    DialogTestApp();
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     lookup.show();
-    Control<QLineEdit>(lookup, 10001)->setText("-1");
-    Control<QPushButton>(lookup, 10002)->click();
-    const QString shown = Control<QLabel>(lookup, 10004)->text();
+    DialogControl<QLineEdit>(lookup, 10001)->setText("-1");
+    DialogControl<QPushButton>(lookup, 10002)->click();
+    const QString shown = DialogControl<QLabel>(lookup, 10004)->text();
 
     struct Case {
         const char* code;
@@ -173,11 +150,11 @@ TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto* edit = Control<QLineEdit>(lookup, 10001);
+        auto* edit = DialogControl<QLineEdit>(lookup, 10001);
         edit->setText(c.code);
-        Control<QPushButton>(lookup, 10002)->click();
+        DialogControl<QPushButton>(lookup, 10002)->click();
         EXPECT_EQ(lookup.GetBalloonText(), c.balloon);
-        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), shown) << "no lookup";
+        EXPECT_EQ(DialogControl<QLabel>(lookup, 10004)->text(), shown) << "no lookup";
         EXPECT_EQ(edit->selectedText(), edit->text()) << "the code is selected to type over";
     }
 }
