@@ -6,14 +6,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/debug/NxDlgDownloadOptions.h"
-
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui_NxDlgConfigVintraCntlr.h"
 
 #include <cstdint>
 
@@ -25,14 +18,6 @@ constexpr int kDeleteId = 5158;
 constexpr int kModifyId = 5159;
 constexpr int kOptionsId = 5160;
 constexpr int kPortsId = 5161;
-
-QPushButton* Button(QWidget* parent, int id, const char* objectName, const char* text) {
-    auto* button = new QPushButton(text, parent);
-    button->setProperty(kControlIdProperty, id);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
 
 NxTreeHandle TreeHandleOf(const NxVintraController& engine) {
     return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(engine.GetTreeItem()));
@@ -46,7 +31,8 @@ void SetDefaultPortValues(NxVintraController& engine) {
 } // namespace
 
 NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraController* preselected)
-    : NxLumenDialog(kTemplateId, parent), m_pList(std::make_unique<WorkingList>()) {
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigVintraCntlr>()),
+      m_pList(std::make_unique<WorkingList>()) {
     if (preselected) {
         m_bPreselected = true;
         m_strPreselectedName = preselected->GetName();
@@ -62,69 +48,19 @@ NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraCo
         }
     }
 
-    setWindowTitle("Configure Control Engines");
-    auto* grid = new QGridLayout;
-    auto* activeLabel = new QLabel("Acti&ve Engine:", this);
-    activeLabel->setObjectName("activeLabel");
-    m_pActiveText = new QLineEdit(this);
-    m_pActiveText->setObjectName("activeEngineText");
-    m_pActiveText->setProperty(kControlIdProperty, 5151);
-    m_pActiveText->setReadOnly(true);
-    activeLabel->setBuddy(m_pActiveText);
-    auto* listLabel = new QLabel("Engines Associated with Strategy:", this);
-    listLabel->setObjectName("enginesLabel");
-    m_pEngines = new QListWidget(this);
-    m_pEngines->setObjectName("engineList");
-    m_pEngines->setProperty(kControlIdProperty, 5152);
-    m_pEngines->setMinimumSize(260, 140);
-    grid->addWidget(activeLabel, 0, 0);
-    grid->addWidget(m_pActiveText, 0, 1, 1, 2);
-    grid->addWidget(listLabel, 1, 0, 1, 2);
-    grid->addWidget(m_pEngines, 2, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
-    auto* side = new QVBoxLayout;
-    QPushButton* setActive = Button(this, kSetActiveId, "setActiveButton", "&Set Active");
-    QPushButton* add = Button(this, kAddId, "addButton", "&Add...");
-    QPushButton* modify = Button(this, kModifyId, "modifyButton", "&Modify...");
-    QPushButton* remove = Button(this, kDeleteId, "deleteButton", "&Delete");
-    QPushButton* options = Button(this, kOptionsId, "downloadOptionsButton", "Download &Options...");
-    QPushButton* ports = Button(this, kPortsId, "portsButton", "Set Up Controller &Ports...");
-    for (QPushButton* button : {setActive, add, modify, remove, options, ports})
-        side->addWidget(button);
-    side->addStretch(1);
-    ports->hide();
-    ports->setEnabled(false);
-    grid->addLayout(side, 2, 2);
-    connect(setActive, &QPushButton::clicked, this, [this] { OnSetActive(); });
-    connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
-    connect(modify, &QPushButton::clicked, this, [this] { OnModify(); });
-    connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(options, &QPushButton::clicked, this, [this] { OnDownloadOptions(); });
-    connect(m_pEngines, &QListWidget::currentRowChanged, this, [this](int row) {
+    m_ui->setupUi(this);
+    connect(m_ui->setActiveButton, &QPushButton::clicked, this, [this] { OnSetActive(); });
+    connect(m_ui->addButton, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(m_ui->modifyButton, &QPushButton::clicked, this, [this] { OnModify(); });
+    connect(m_ui->deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(m_ui->downloadOptionsButton, &QPushButton::clicked, this, [this] { OnDownloadOptions(); });
+    connect(m_ui->engineList, &QListWidget::currentRowChanged, this, [this](int row) {
         m_nSelected = row;
         UpdateButtons();
     });
-
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("buttons");
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    ok->setText("OK");
-    cancel->setText("Cancel");
-    help->setText("&Help");
-    ok->setProperty(kControlIdProperty, 1);
-    ok->setObjectName("okButton");
-    cancel->setProperty(kControlIdProperty, 2);
-    cancel->setObjectName("cancelButton");
-    help->setProperty(kControlIdProperty, 57670);
-    help->setObjectName("helpButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addWidget(buttons);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
 }
 
 NxDlgConfigVintraCntlr::~NxDlgConfigVintraCntlr() = default;
@@ -185,17 +121,17 @@ void NxDlgConfigVintraCntlr::OnDestroy() {
 }
 
 void NxDlgConfigVintraCntlr::FillList() {
-    const QSignalBlocker quiet(m_pEngines);
-    m_pEngines->clear();
+    const QSignalBlocker quiet(m_ui->engineList);
+    m_ui->engineList->clear();
     for (const NxVintraController* engine : m_pList->Elements())
-        m_pEngines->addItem(DisplayText(*engine));
+        m_ui->engineList->addItem(DisplayText(*engine));
     m_nSelected = -1;
     UpdateButtons();
 }
 
 void NxDlgConfigVintraCntlr::SelectEntry(int index) {
-    m_pEngines->setCurrentRow(index);
-    m_nSelected = m_pEngines->currentRow();
+    m_ui->engineList->setCurrentRow(index);
+    m_nSelected = m_ui->engineList->currentRow();
     UpdateButtons();
 }
 
@@ -207,7 +143,7 @@ void NxDlgConfigVintraCntlr::UpdateButtons() {
 }
 
 void NxDlgConfigVintraCntlr::ShowActive() {
-    m_pActiveText->setText(m_pActive ? DisplayText(*m_pActive) : QString());
+    m_ui->activeEngineText->setText(m_pActive ? DisplayText(*m_pActive) : QString());
 }
 
 void NxDlgConfigVintraCntlr::RebuildTree(NxControllerList& list) {

@@ -11,9 +11,10 @@
 #include <memory>
 
 class CStrategyDoc;
-class QListWidget;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class NxDlgConfigVintraCntlr;
+}
 
 class NxDlgConfigVintraCntlr : public NxLumenDialog {
 public:
@@ -60,12 +61,10 @@ private:
     void RebuildTree(NxControllerList& list);
     NxVintraController* Selected() const;
 
+    std::unique_ptr<Ui::NxDlgConfigVintraCntlr> m_ui;
     std::unique_ptr<WorkingList> m_pList;
     NxVintraController* m_pActive = nullptr;
     NxLumenString m_strPreselectedName;
     bool m_bPreselected = false;
     int m_nSelected = -1;
-
-    QLineEdit* m_pActiveText = nullptr;
-    QListWidget* m_pEngines = nullptr;
 };

@@ -6,8 +6,11 @@
 #include "core/uihooks/DebugUiHooks.h"
 #include "ui/controls/NxLumenDialog.h"
 
-class NxStatic;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class NxDlgDownloadInformation;
+}
 
 class NxDlgDownloadInformation : public NxLumenDialog {
 public:
@@ -27,5 +30,6 @@ public:
     void reject() override { done(2); }
 
 private:
+    std::unique_ptr<Ui::NxDlgDownloadInformation> m_ui;
     NxDownloadWarning m_Warning;
 };

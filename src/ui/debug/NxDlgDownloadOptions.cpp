@@ -6,32 +6,13 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxComboBox.h"
 #include "ui/controls/NxFindControl.h"
+#include "ui_NxDlgDownloadOptions.h"
+#include "ui_NxDlgDownloadOptionsAfterOnly.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-
-#include <type_traits>
-
-namespace {
-
-template <class T> T* Make(QWidget* parent, int id, const char* objectName, const QString& text = {}) {
-    auto* control = new T(parent);
-    control->setProperty(kControlIdProperty, id);
-    control->setObjectName(objectName);
-    if constexpr (!std::is_same_v<T, QComboBox>)
-        control->setText(text);
-    return control;
-}
-
-} // namespace
 
 int NxDlgDownloadOptions::ChooseTemplate() {
     const NxAppCore* app = NxGetAppCore();
@@ -49,32 +30,24 @@ NxDlgDownloadOptions::NxDlgDownloadOptions(FileList& beforeRun, FileList& afterR
     m_After.engine = &afterRun;
     m_After.working = WorkingList::CopyOf(afterRun);
 
-    setWindowTitle("Download Options");
-    const bool withBefore = m_nTemplate == kBeforeTemplateId;
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(0, 1);
-    auto* beforeLabel = Make<QLabel>(this, 1306, "beforeLabel", "&Before Run File:");
-    m_Before.combo = Make<QComboBox>(this, 1307, "beforeCombo");
-    m_Before.add = Make<QPushButton>(this, 1314, "beforeAddButton", "&Add...");
-    m_Before.remove = Make<QPushButton>(this, 1315, "beforeRemoveButton", "&Remove");
-    auto* afterLabel = Make<QLabel>(
-        this, 1308, "afterLabel", withBefore ? "A&fter Run File:" : "&Files To Download After The Strategy:");
-    m_After.combo = Make<QComboBox>(this, 1309, "afterCombo");
-    m_After.add = Make<QPushButton>(this, 1316, "afterAddButton", withBefore ? "A&dd..." : "&Add...");
-    m_After.remove = Make<QPushButton>(this, 1317, "afterRemoveButton", withBefore ? "Re&move" : "&Remove");
-    beforeLabel->setBuddy(m_Before.combo);
-    afterLabel->setBuddy(m_After.combo);
-    int row = 0;
+    // One form per template; both hold the same controls under the same names.
+    auto build = [this](auto&& form) {
+        form.setupUi(this);
+        m_Before.combo = form.beforeCombo;
+        m_Before.add = form.beforeAddButton;
+        m_Before.remove = form.beforeRemoveButton;
+        m_After.combo = form.afterCombo;
+        m_After.add = form.afterAddButton;
+        m_After.remove = form.afterRemoveButton;
+        connect(form.okButton, &QPushButton::clicked, this, &QDialog::accept);
+        connect(form.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+        connect(form.helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    };
+    if (m_nTemplate == kBeforeTemplateId)
+        build(Ui::NxDlgDownloadOptions());
+    else
+        build(Ui::NxDlgDownloadOptionsAfterOnly());
     for (Side* side : {&m_Before, &m_After}) {
-        QLabel* label = side == &m_Before ? beforeLabel : afterLabel;
-        grid->addWidget(label, row++, 0, 1, 3);
-        side->combo->setEditable(true);
-        side->combo->setMinimumWidth(220);
-        grid->addWidget(side->combo, row, 0);
-        grid->addWidget(side->add, row, 1);
-        grid->addWidget(side->remove, row++, 2);
-        for (QPushButton* button : {side->add, side->remove})
-            button->setAutoDefault(false);
         const bool before = side == &m_Before;
         connect(side->add, &QPushButton::clicked, this, [this, before] { OnAdd(before); });
         connect(side->remove, &QPushButton::clicked, this, [this, before] { OnRemove(before); });
@@ -83,32 +56,6 @@ NxDlgDownloadOptions::NxDlgDownloadOptions(FileList& beforeRun, FileList& afterR
             side->remove->setEnabled(index >= 0);
         });
     }
-    // The before-run controls are part of both templates, hidden and disabled in 4302.
-    for (QWidget* control : {static_cast<QWidget*>(beforeLabel), static_cast<QWidget*>(m_Before.combo),
-                             static_cast<QWidget*>(m_Before.add), static_cast<QWidget*>(m_Before.remove)}) {
-        control->setVisible(withBefore);
-        control->setEnabled(withBefore);
-    }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("buttons");
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    ok->setText("OK");
-    cancel->setText("Cancel");
-    help->setText("&Help");
-    ok->setProperty(kControlIdProperty, 1);
-    ok->setObjectName("okButton");
-    cancel->setProperty(kControlIdProperty, 2);
-    cancel->setObjectName("cancelButton");
-    help->setProperty(kControlIdProperty, 57670);
-    help->setObjectName("helpButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addStretch(1);
-    outer->addWidget(buttons);
 }
 
 NxDlgDownloadOptions::~NxDlgDownloadOptions() = default;

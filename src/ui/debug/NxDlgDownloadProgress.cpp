@@ -6,16 +6,11 @@
 #include "ui/controls/NxStatic.h"
 #include "ui/controls/NxStaticTitleBar.h"
 #include "ui/controls/NxSysColors.h"
+#include "ui_NxDlgDownloadProgress.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -38,17 +33,6 @@ enum Marker {
     kMarkerCount
 };
 
-template <class T> T* WithId(T* control, int id) {
-    control->setProperty(kControlIdProperty, id);
-    return control;
-}
-
-NxStatic* Label(QWidget* parent, int id, const char* objectName, const QString& text) {
-    auto* label = WithId(new NxStatic(text, parent), id);
-    label->setObjectName(objectName);
-    return label;
-}
-
 int ClampToInt(int64_t value) {
     return static_cast<int>(
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -58,66 +42,38 @@ int ClampToInt(int64_t value) {
 
 NxDlgDownloadProgress::NxDlgDownloadProgress(QWidget* parent, int layoutFlags, int fullDownload,
                                              const std::vector<NxLumenString>& fileNames)
-    : NxLumenDialog(kTemplateId, parent), m_nLayoutFlags(layoutFlags), m_bFullDownload(fullDownload),
-      m_FileNames(fileNames) {
-    setWindowTitle("Strategy Download");
-    setSizeGripEnabled(false);
-
-    m_pTitle = WithId(new NxStaticTitleBar("Downloading your strategy", this), 6021);
-    m_pTitle->setObjectName("titleBar");
-
-    m_pStrategyLabel = Label(this, 6013, "strategyLabel", "Download strategy:");
-    m_pStrategyBar = WithId(new QProgressBar(this), 6004);
-    m_pStrategyBar->setObjectName("strategyBar");
-    auto* createLabel = Label(this, 6010, "createArchiveLabel", "Create archive:");
-    m_pCreateArchiveBar = WithId(new NxBusyProgressCtrl(this), 6005);
-    m_pCreateArchiveBar->setObjectName("createArchiveBar");
-    auto* downloadLabel = Label(this, 6011, "downloadArchiveLabel", "Download archive:");
-    m_pDownloadArchiveBar = WithId(new QProgressBar(this), 6006);
-    m_pDownloadArchiveBar->setObjectName("downloadArchiveBar");
-    auto* storageLabel = Label(this, 6012, "storageLabel", "Save to permanent storage:");
-    m_pStorageBar = WithId(new NxBusyProgressCtrl(this), 6007);
-    m_pStorageBar->setObjectName("storageBar");
-    auto* pendingLabel = Label(this, 6014, "pendingLabel", "Pending strategy:");
-    m_pSwitch = WithId(new QPushButton("Switch", this), 6008);
-    m_pSwitch->setObjectName("switchButton");
-    m_pSwitchAndRun = WithId(new QPushButton("Switch && Run", this), 6009);
-    m_pSwitchAndRun->setObjectName("switchAndRunButton");
-    auto* memoryLabel = Label(this, 6022, "memoryLabel", "Memory remaining:");
-    m_pMemoryText = Label(this, 6023, "memoryText", "?? bytes of memory");
-    auto* changesLabel = Label(this, 6025, "changesLabel", "Chart changes:");
-    auto* changesNote = Label(this, 6026, "changesNote", QString());
-    m_pChangeList = WithId(new QListWidget(this), 6028);
-    m_pChangeList->setObjectName("changeList");
-    m_pLine = WithId(new QFrame(this), 6015);
-    m_pLine->setObjectName("buttonLine");
-    m_pLine->setFrameShape(QFrame::HLine);
-    m_pLine->setFrameShadow(QFrame::Sunken);
-    m_pCancel = WithId(new QPushButton("Cancel", this), 2);
-    m_pCancel->setObjectName("cancelButton");
-    m_pCancel->setAutoDefault(false);
-    for (QPushButton* button : {m_pSwitch, m_pSwitchAndRun})
-        button->setAutoDefault(false);
-
-    static const int kMarkerIds[kMarkerCount] = {6016, 6017, 6018, 6019, 6020, 6024, 6027};
-    static const char* const kMarkerNames[kMarkerCount] = {
-        "strategyMarker", "createArchiveMarker", "downloadArchiveMarker", "storageMarker",
-        "pendingMarker",  "memoryMarker",        "changesMarker"};
-    for (int m = 0; m < kMarkerCount; ++m) {
-        m_pMarkers[m] = Label(this, kMarkerIds[m], kMarkerNames[m], QString());
-        m_pMarkers[m]->setAlignment(Qt::AlignCenter);
-        m_pMarkers[m]->setMinimumWidth(24);
-    }
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgDownloadProgress>()),
+      m_nLayoutFlags(layoutFlags), m_bFullDownload(fullDownload), m_FileNames(fileNames) {
+    m_ui->setupUi(this);
+    m_pTitle = m_ui->titleBar;
+    m_pStrategyLabel = m_ui->strategyLabel;
+    m_pStrategyBar = m_ui->strategyBar;
+    m_pCreateArchiveBar = m_ui->createArchiveBar;
+    m_pDownloadArchiveBar = m_ui->downloadArchiveBar;
+    m_pStorageBar = m_ui->storageBar;
+    m_pSwitch = m_ui->switchButton;
+    m_pSwitchAndRun = m_ui->switchAndRunButton;
+    m_pMemoryText = m_ui->memoryText;
+    m_pChangeList = m_ui->changeList;
+    m_pCancel = m_ui->cancelButton;
+    m_pMarkers[kStrategyMarker] = m_ui->strategyMarker;
+    m_pMarkers[kCreateArchiveMarker] = m_ui->createArchiveMarker;
+    m_pMarkers[kDownloadArchiveMarker] = m_ui->downloadArchiveMarker;
+    m_pMarkers[kStorageMarker] = m_ui->storageMarker;
+    m_pMarkers[kPendingMarker] = m_ui->pendingMarker;
+    m_pMarkers[kMemoryMarker] = m_ui->memoryMarker;
+    m_pMarkers[kChangesMarker] = m_ui->changesMarker;
 
     m_Rows = {
         {kStrategyRow, m_pStrategyLabel, m_pStrategyBar, nullptr, m_pMarkers[kStrategyMarker]},
-        {kCreateArchiveRow, createLabel, m_pCreateArchiveBar, nullptr, m_pMarkers[kCreateArchiveMarker]},
-        {kDownloadArchiveRow, downloadLabel, m_pDownloadArchiveBar, nullptr,
+        {kCreateArchiveRow, m_ui->createArchiveLabel, m_pCreateArchiveBar, nullptr,
+         m_pMarkers[kCreateArchiveMarker]},
+        {kDownloadArchiveRow, m_ui->downloadArchiveLabel, m_pDownloadArchiveBar, nullptr,
          m_pMarkers[kDownloadArchiveMarker]},
-        {kStorageRow, storageLabel, m_pStorageBar, nullptr, m_pMarkers[kStorageMarker]},
-        {kPendingRow, pendingLabel, m_pSwitch, m_pSwitchAndRun, m_pMarkers[kPendingMarker]},
-        {0, memoryLabel, m_pMemoryText, nullptr, m_pMarkers[kMemoryMarker]},
-        {-1, changesLabel, changesNote, m_pChangeList, m_pMarkers[kChangesMarker]},
+        {kStorageRow, m_ui->storageLabel, m_pStorageBar, nullptr, m_pMarkers[kStorageMarker]},
+        {kPendingRow, m_ui->pendingLabel, m_pSwitch, m_pSwitchAndRun, m_pMarkers[kPendingMarker]},
+        {0, m_ui->memoryLabel, m_pMemoryText, nullptr, m_pMarkers[kMemoryMarker]},
+        {-1, m_ui->changesLabel, m_ui->changesNote, m_pChangeList, m_pMarkers[kChangesMarker]},
     };
 
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -151,12 +107,10 @@ void NxDlgDownloadProgress::BuildLayout() {
         m_pTitle->SetText("Downloading your online changes");
         SetControlText(m_pStrategyLabel, "Download changes");
     }
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(m_pTitle);
-    m_pRows = new QGridLayout;
-    m_pRows->setHorizontalSpacing(8);
-    m_pRows->setColumnStretch(1, 1);
-    outer->addLayout(m_pRows);
+    // The form places every row; the rows the flags name are laid out again here, in order.
+    m_pRows = m_ui->rowsLayout;
+    while (QLayoutItem* item = m_pRows->takeAt(0))
+        delete item;
 
     // Exactly the strategy row of a full download: its bar alone, without a marker.
     const bool single = m_nLayoutFlags == kStrategyRow && m_bFullDownload;
@@ -188,12 +142,6 @@ void NxDlgDownloadProgress::BuildLayout() {
         }
         ++line;
     }
-    outer->addStretch(1);
-    outer->addWidget(m_pLine);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(m_pCancel);
-    outer->addLayout(buttonRow);
     // The fixed size is the layout's: wide enough for the title and bars of a useful length.
     QFont bold = m_pTitle->font();
     bold.setBold(true);
@@ -202,7 +150,6 @@ void NxDlgDownloadProgress::BuildLayout() {
          {static_cast<QWidget*>(m_pStrategyBar), static_cast<QWidget*>(m_pCreateArchiveBar),
           static_cast<QWidget*>(m_pDownloadArchiveBar), static_cast<QWidget*>(m_pStorageBar), m_pMemoryText})
         bar->setMinimumWidth(200);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool NxDlgDownloadProgress::event(QEvent* event) {

@@ -14,17 +14,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NxBusyProgressCtrl;
 class NxDownloadProgressEvent;
 class NxStatic;
 class NxStaticTitleBar;
-class QFrame;
 class QGridLayout;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+
+namespace Ui {
+class NxDlgDownloadProgress;
+}
 
 class NxDlgDownloadProgress : public NxLumenDialog, public NxDownloadProgressSeam {
 public:
@@ -116,6 +120,7 @@ private:
     // The step of bars 1 and 4 (command 3); a new bar steps by 10.
     int m_nStep[2] = {10, 10};
 
+    std::unique_ptr<Ui::NxDlgDownloadProgress> m_ui;
     NxStaticTitleBar* m_pTitle = nullptr;
     QGridLayout* m_pRows = nullptr;
     QWidget* m_pStrategyLabel = nullptr;
@@ -127,7 +132,6 @@ private:
     QPushButton* m_pSwitchAndRun = nullptr;
     QWidget* m_pMemoryText = nullptr;
     QListWidget* m_pChangeList = nullptr;
-    QFrame* m_pLine = nullptr;
     QPushButton* m_pCancel = nullptr;
     std::vector<Row> m_Rows;
     // The markers of rows 0x1, 0x2, 0x4, 0x8, 0x10, memory, chart changes.

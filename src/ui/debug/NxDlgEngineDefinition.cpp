@@ -3,49 +3,19 @@
 #include "core/Linkwire.h"
 #include "platform/system/NxNetworkAddress.h"
 #include "ui/controls/NxBalloon.h"
-#include "ui/controls/NxFindControl.h"
-
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui_NxDlgEngineDefinition.h"
 
 #include <algorithm>
 
 NxDlgEngineDefinition::NxDlgEngineDefinition(const NxLumenString& name, const NxLumenString& address,
                                              QWidget* parent)
-    : NxLumenDialog(kTemplateId, parent), m_strName(name), m_strAddress(address) {
-    setWindowTitle("Control Engine Definition");
-    m_pName = new QLineEdit(QString::fromStdString(name), this);
-    m_pName->setObjectName("nameEdit");
-    m_pName->setProperty(kControlIdProperty, kNameId);
-    m_pAddress = new QLineEdit(QString::fromStdString(address), this);
-    m_pAddress->setObjectName("addressEdit");
-    m_pAddress->setProperty(kControlIdProperty, kAddressId);
-    m_pAddress->setPlaceholderText("host or host:port");
-    auto* form = new QFormLayout;
-    auto* nameLabel = new QLabel("&Name:", this);
-    nameLabel->setObjectName("nameLabel");
-    nameLabel->setBuddy(m_pName);
-    auto* addressLabel = new QLabel("&Address:", this);
-    addressLabel->setObjectName("addressLabel");
-    addressLabel->setBuddy(m_pAddress);
-    form->addRow(nameLabel, m_pName);
-    form->addRow(addressLabel, m_pAddress);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName("buttons");
-    buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, 1);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, 2);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addWidget(buttons);
-    setMinimumWidth(320);
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEngineDefinition>()),
+      m_strName(name), m_strAddress(address) {
+    m_ui->setupUi(this);
+    m_ui->nameEdit->setText(QString::fromStdString(name));
+    m_ui->addressEdit->setText(QString::fromStdString(address));
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 NxDlgEngineDefinition::~NxDlgEngineDefinition() = default;
@@ -88,10 +58,10 @@ std::string NxDlgEngineDefinition::CheckAddress(const std::string& address) {
 }
 
 void NxDlgEngineDefinition::OnOK() {
-    const std::string name = m_pName->text().trimmed().toStdString();
-    const std::string address = m_pAddress->text().trimmed().toStdString();
+    const std::string name = m_ui->nameEdit->text().trimmed().toStdString();
+    const std::string address = m_ui->addressEdit->text().trimmed().toStdString();
     for (auto [field, problem] :
-         {std::pair{m_pName, CheckName(name)}, std::pair{m_pAddress, CheckAddress(address)}}) {
+         {std::pair{m_ui->nameEdit, CheckName(name)}, std::pair{m_ui->addressEdit, CheckAddress(address)}}) {
         if (problem.empty())
             continue;
         field->setFocus();

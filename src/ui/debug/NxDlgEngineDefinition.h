@@ -7,7 +7,11 @@
 #include "core/NxLumenString.h"
 #include "ui/controls/NxLumenDialog.h"
 
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class NxDlgEngineDefinition;
+}
 
 class NxDlgEngineDefinition : public NxLumenDialog {
 public:
@@ -28,8 +32,7 @@ public:
     static std::string CheckAddress(const std::string& address);
 
 private:
-    QLineEdit* m_pName = nullptr;
-    QLineEdit* m_pAddress = nullptr;
+    std::unique_ptr<Ui::NxDlgEngineDefinition> m_ui;
     NxLumenString m_strName;
     NxLumenString m_strAddress;
 };
