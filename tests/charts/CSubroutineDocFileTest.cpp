@@ -5,6 +5,7 @@
 #include "definitions/NxConditionDefinition.h"
 #include "definitions/NxInstructionList.h"
 #include "fakes/NxGoldenFile.h"
+#include "fakes/NxTestFileBytes.h"
 #include "instructions/NxSubOperandDescription.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "items/NxFloatVariable.h"
@@ -43,12 +44,6 @@ std::vector<std::string> Names(const CSubroutineDoc::ParameterList& list) {
     for (size_t i = 0; i < list.GetCount(); ++i)
         names.push_back(list.GetAt(i)->GetOperandPseudoName());
     return names;
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 // Where the rows of a stored subroutine file begin, found by reading it as the document does.

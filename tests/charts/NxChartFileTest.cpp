@@ -8,6 +8,7 @@
 #include "core/NxItemListsManager.h"
 #include "core/NxNumericLiteral.h"
 #include "fakes/NxGoldenFile.h"
+#include "fakes/NxTestFileBytes.h"
 #include "items/NxStringLiteral.h"
 #include "platform/archive/NxArchive.h"
 
@@ -20,19 +21,6 @@
 #include <ctime>
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 // A strategy in a folder of its own whose chart commit can be made to fail.
 class FileStrategyDoc : public ChartsStrategyDoc {

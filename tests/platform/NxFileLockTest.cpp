@@ -1,4 +1,5 @@
 #include "platform/system/NxFileLock.h"
+#include "fakes/NxTestFileBytes.h"
 #include "platform/system/NxFaultSim.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 class NxFileLockTest : public ::testing::Test {
 protected:

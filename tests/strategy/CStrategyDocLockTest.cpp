@@ -1,4 +1,5 @@
 #include "StrategyTestSupport.h"
+#include "fakes/NxTestFileBytes.h"
 
 #include "core/BatchMessageService.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -14,13 +15,6 @@
 namespace {
 
 using strategy_test::StrategyTestApp;
-
-std::string ReadBytes(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
 
 class StrategyLockTest : public ::testing::Test {
 protected:
