@@ -23,6 +23,7 @@
 #include "items/events/NxEventReactionGroup.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <algorithm>
@@ -166,15 +167,6 @@ void RecountCharts(CStrategyDoc& strategy, Progress& progress) {
     }
     strategy.SetModifiedFlag(1);
     strategy.SaveStrategy();
-}
-
-// 1 when the text holds the name, letter case ignored.
-bool ContainsNoCase(const std::string& text, const std::string& name) {
-    if (name.empty())
-        return false;
-    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
-    return std::search(text.begin(), text.end(), name.begin(), name.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }
 
 // Calls use on every script block of the scope (copies; the walk goes on by id).
@@ -531,7 +523,7 @@ void NxStrategyScriptBlockReferences::UpdateScriptBlockReferences(const NxLumenI
         const NxLumenString name = item.GetName();
         ForEachChartWithScripts(/*saveOpened=*/0, [&](int chartId) {
             ForEachScriptBlock(NxScopeChart, chartId, [&](NxScriptBlock& script) {
-                if (ContainsNoCase(script.GetCode(), name))
+                if (!name.empty() && NxFindNoCase(script.GetCode(), name) != std::string::npos)
                     script.UpdateRefCounts(add, &item);
             });
         });
@@ -548,7 +540,7 @@ void NxStrategyScriptBlockReferences::RenameItemInScriptBlocks(const NxLumenStri
     if (scopeKind == NxScopeStrategy) {
         ForEachChartWithScripts(/*saveOpened=*/1, [&](int chartId) {
             ForEachScriptBlock(NxScopeChart, chartId, [&](NxScriptBlock& script) {
-                if (ContainsNoCase(script.GetCode(), oldName))
+                if (!oldName.empty() && NxFindNoCase(script.GetCode(), oldName) != std::string::npos)
                     script.ReplaceItemName(oldName, newName);
             });
         });
