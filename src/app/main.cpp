@@ -1,9 +1,11 @@
 // zelcontrol: the program's entry point.
 
 #include "application/NxLumenApp.h"
+#include "core/NxPlainTextReport.h"
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/reports/QtRichTextDocument.h"
 
 #include <QApplication>
 
@@ -15,5 +17,11 @@ int main(int argc, char** argv) {
     app.SetMessageService(std::make_unique<QtMessageService>());
     app.SetProgressService(std::make_unique<QtProgressService>());
     app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
+    // Reports open in windows; a command-line run writes them to its results instead.
+    app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {
+        if (app.IsBatchMode())
+            return std::make_unique<NxPlainTextReport>();
+        return std::make_unique<QtRichTextDocument>();
+    });
     return app.Run(qtApp.arguments());
 }
