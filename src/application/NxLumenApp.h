@@ -59,6 +59,17 @@ public:
     CSubroutineDoc* FindSubroutineDocByPath(const NxFileName& path) const override;
     // The parameters of the open subroutine document with the flowchart id; null when none.
     const NxSubroutineParameters* FindSubroutineParameters(int subroutineId) const override;
+    NxDocTemplate* GetSubroutineDocTemplate() const override;
+
+    // ---- Included instructions (NxLumenAppIncludes.cpp) ----
+    // The hooks of the documents, answered by NxIncludedInstructions.
+
+    int AddInstructionReference(int ownerKind, int documentId, const NxInstruction& instruction,
+                                int addReference) override;
+    void RemoveInstructionReference(int ownerKind, int documentId, const NxInstruction& instruction) override;
+    int ReloadInstructionFiles(int kind, int documentId) override;
+    int ResolveSubroutineFiles(int reload) override;
+    void UnloadIncludedDefinitions(int documentId) override;
 
     // ---- Code locations (NxLumenAppCodeLocations.cpp) ----
 

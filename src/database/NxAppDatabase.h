@@ -59,6 +59,9 @@ public:
     // Save All: every open chart document, then the strategy, then every open subroutine
     // document. Nothing until the document templates keep the documents.
     virtual void OnFileSaveAll() {}
+    // The template that opens subroutine files into subroutine documents (and keeps them);
+    // null until the application makes one.
+    virtual NxDocTemplate* GetSubroutineDocTemplate() const { return nullptr; }
     // The open subroutine document of the file at the path, or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDocByPath(const NxFileName&) const { return nullptr; }
     // The open subroutine document whose file name without extension is the name (compared
@@ -85,12 +88,14 @@ public:
     // Removes one such call.
     virtual void RemoveInstructionReference(int /*ownerKind*/, int /*documentId*/,
                                             const NxInstruction& /*instruction*/) {}
-    // Loads the instruction files the chart (kind 1) or subroutine (2) includes again; 0 when
-    // one cannot be loaded.
+    // At the open of the strategy (kind 0, id -1) or a subroutine (2): loads the instruction
+    // files its entries name again; 0 when a chart file's head cannot be read or (strategy) a
+    // subroutine in use changed.
     virtual int ReloadInstructionFiles(int /*kind*/, int /*documentId*/) { return 1; }
-    // The strategy takes up the current interface of its included subroutine files.
-    virtual void ResolveSubroutineFiles(int /*flag*/) {}
-    // Drops the definitions that the subroutine with the id loaded for itself.
+    // The strategy takes up the current interface of its included subroutine files (reload 1:
+    // each loaded again); 0 when a file could not be read or a subroutine in use changed.
+    virtual int ResolveSubroutineFiles(int /*reload*/) { return 1; }
+    // Drops the definitions that the strategy (id -1) or subroutine with the id loaded.
     virtual void UnloadIncludedDefinitions(int /*documentId*/) {}
 
 protected:

@@ -85,6 +85,16 @@ public:
     SubroutineList& GetIncludedSubroutines() const { return *m_pIncludedSubroutines; }
     ExternalDefList& GetExternalActionFiles() const { return *m_pExternalActions; }
     ExternalDefList& GetExternalConditionFiles() const { return *m_pExternalConditions; }
+    // The included extension files and subroutine files (each element named by the full path),
+    // filled as the files load; not kept in the settings file.
+    using FileList = NxLumenObjectList<NxLumenObject>;
+    FileList& GetIncludedExtensionFiles() const { return *m_pIncludedExtensionFiles; }
+    FileList& GetIncludedSubroutineFiles() const { return *m_pIncludedSubroutineFiles; }
+    // Re-attaches the calls of the chart (1) or subroutine (2) to the current definitions
+    // (NxIncludedInstructions); 1 when a call was marked invalid.
+    int RelinkExternalInstructions(int ownerKind, int documentId) override;
+    // The calls of the subroutine in the open charts follow its new entry (id -1: removed).
+    void PropagateSubroutineChange(const NxSubroutineInfo& entry);
     // The workspace tree while the strategy view has one; null otherwise.
     NxStrategyTree* GetStrategyTree() override;
     // Opens the chart with that id (OpenChart with its name); null when the strategy has no
@@ -503,6 +513,8 @@ protected:
     std::unique_ptr<SubroutineList> m_pIncludedSubroutines;
     std::unique_ptr<ExternalDefList> m_pExternalActions;
     std::unique_ptr<ExternalDefList> m_pExternalConditions;
+    std::unique_ptr<FileList> m_pIncludedExtensionFiles = std::make_unique<FileList>();
+    std::unique_ptr<FileList> m_pIncludedSubroutineFiles = std::make_unique<FileList>();
     NxLumenDefaults m_Defaults{NxLumenDefaults::strategy};
     uint32_t m_nFeatureFlags = 0;
     int32_t m_nDebugLevel = FullDebug;

@@ -7,6 +7,8 @@
 #include "core/ScriptedMessageService.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyTree.h"
+#include "instructions/NxExternalDefInfo.h"
+#include "instructions/NxSubroutineInfo.h"
 #include "io/NxIoUnit.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "strategy/CStrategyDoc.h"
@@ -168,6 +170,25 @@ protected:
         db().RemoveScope(NxScopeChart, id);
     }
 
+    // The strategy includes what the chart file's usage lists name, with the same ids, so that
+    // relinking at the open keeps them.
+    void IncludeUsedInstructions() {
+        auto subroutine = std::make_unique<NxSubroutineInfo>();
+        subroutine->SetName("Fill Tank");
+        subroutine->SetId(-7);
+        app.strategy.GetIncludedSubroutines().Add(std::move(subroutine));
+        const std::pair<const char*, CStrategyDoc::ExternalDefList*> externals[] = {
+            {"Valves", &app.strategy.GetExternalActionFiles()},
+            {"Levels", &app.strategy.GetExternalConditionFiles()}};
+        int id = -8;
+        for (const auto& [name, list] : externals) {
+            auto entry = std::make_unique<NxExternalDefInfo>();
+            entry->SetName(name);
+            entry->SetId(id--);
+            list->Add(std::move(entry));
+        }
+    }
+
     QTemporaryDir m_dir;
     ChartsApp app;
     ScriptedEngine* engine_ = nullptr;
@@ -268,6 +289,7 @@ TEST_F(StrategyChartsTest, OpenChartReadsTheFileInTheStrategyFolderAndTiesItsTre
     const NxTreeHandle files = tree.Add("Extension Files", 1, node);
     AddChart("Main", kChartId, node);
     WriteChartFile(kChartId, "Main.cht");
+    IncludeUsedInstructions();
 
     CChartDoc* doc = app.strategy.OpenChartById(kChartId, 1);
     ASSERT_NE(doc, nullptr);
