@@ -5,6 +5,7 @@
 #include "compiler/script/NxScriptBlockScanner.h"
 #include "database/NxDataDude.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
 #include "strategy/NxReferenceCounting.h"
 
@@ -13,7 +14,9 @@
 NxLumenApp::NxLumenApp()
     : m_pEmitEnvironment(std::make_unique<NxInstructionEmitEnvironment>()),
       m_pChartTemplate(std::make_unique<NxFlowchartMultiDocTemplate>(
-          NxFlowchartMultiDocTemplate::kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })) {
+          NxFlowchartMultiDocTemplate::kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })),
+      m_pStrategyTemplate(std::make_unique<NxStrategyMultiDocTemplate>()) {
+    NxSetControllerDefinitions(&NxControllerDefinitionsLibrary());
     SetLinkwire(std::make_unique<LinkwireTcp>());
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
     // Script blocks count their references and find their features through the compiler.
@@ -22,6 +25,8 @@ NxLumenApp::NxLumenApp()
     GetDataDude().SetScriptBlockReferences(m_pScriptReferences.get());
 }
 NxLumenApp::~NxLumenApp() {
+    if (NxGetControllerDefinitions() == &NxControllerDefinitionsLibrary())
+        NxSetControllerDefinitions(nullptr);
     GetDataDude().SetScriptBlockReferences(nullptr);
     if (&NxGetInstructionEmitSeam() == m_pEmitEnvironment.get())
         NxSetInstructionEmitSeam(nullptr);

@@ -15,6 +15,7 @@
 #include "charts/NxFlowchartMultiDocTemplate.h"
 #include "database/NxAppDatabase.h"
 #include "strategy/CStrategyDoc.h"
+#include "strategy/NxStrategyMultiDocTemplate.h"
 
 #include <QStringList>
 
@@ -44,7 +45,9 @@ public:
     // ---- Open documents ----
     // Until the document templates keep them (and in tests) the answers come from overrides.
 
-    CStrategyDoc* GetStrategyDoc() const override { return nullptr; }
+    // The open strategy: the strategy template's document (one at a time), or null.
+    CStrategyDoc* GetStrategyDoc() const override;
+    NxStrategyMultiDocTemplate& GetStrategyTemplate() const { return *m_pStrategyTemplate; }
     // The chart template and the open chart document of the chart with this id among its
     // documents, or null.
     NxDocTemplate* GetChartTemplate() const override { return m_pChartTemplate.get(); }
@@ -70,6 +73,13 @@ public:
     int ReloadInstructionFiles(int kind, int documentId) override;
     int ResolveSubroutineFiles(int reload) override;
     void UnloadIncludedDefinitions(int documentId) override;
+
+
+    // ---- Files (NxLumenAppFile.cpp) ----
+
+    // Save All: every open chart document, the strategy under its path, then every open
+    // subroutine document.
+    void OnFileSaveAll() override;
 
     // ---- Code locations (NxLumenAppCodeLocations.cpp) ----
 
@@ -131,6 +141,7 @@ private:
     std::unique_ptr<NxStrategyScriptBlockReferences> m_pScriptReferences;
     std::unique_ptr<NxSubroutineMultiDocTemplate> m_pSubroutineTemplate = MakeSubroutineTemplate();
     std::unique_ptr<NxFlowchartMultiDocTemplate> m_pChartTemplate;
+    std::unique_ptr<NxStrategyMultiDocTemplate> m_pStrategyTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     uint32_t m_nDisplayFormat = 0;
 };

@@ -76,6 +76,12 @@ public:
     // application; the defaults do nothing.
     virtual void OnModeOnline() {}
     virtual void OnModeConfigure() {}
+    virtual void OnModeDebug() {}
+    // The recent-file list of the File menu takes the path first; nothing until the menu exists.
+    virtual void AddToRecentFileList(const std::string& /*path*/) {}
+    // Start-up option "Load Last Mode": an opened strategy returns to the mode it was saved in.
+    int GetLoadLastMode() const { return m_bLoadLastMode; }
+    void SetLoadLastMode(int load) { m_bLoadLastMode = load ? 1 : 0; }
 
     // Start-up option "Enable Four Nulls Check" (default 1): script blocks look for four NUL
     // characters in a row in their text, report and repair them.
@@ -224,6 +230,7 @@ private:
     std::atomic<int32_t> m_nDebuggerPerformance{2};
     std::atomic<int32_t> m_bDebuggerPromptForStartOrStop{1};
     int32_t m_bEnableDownloadBefore = 0;
+    int32_t m_bLoadLastMode = 0;
     // Services
     std::unique_ptr<MessageService> m_messageService;
     std::unique_ptr<UiHooks> m_uiHooks;

@@ -136,9 +136,6 @@ public:
 
     // ---- Title, mode, defaults and debugging (inline) ----
 
-    // Nothing to restore until the strategy keeps its deleted items per chart.
-    void RestoreChartDeletedItems(int) override {}
-
     std::string GetTitle() const override { return NxDocument::GetTitle(); }
     int GetMode() const override { return m_nMode; }
     void SetMode(int mode) { m_nMode = mode; }
@@ -232,13 +229,67 @@ public:
     // The units widened by the tag-database load under way; the load clears it when it ends.
     NxChannelRenumbering& GetChannelRenumbering() override { return *m_pChannelRenumbering; }
 
-    // ---- Deleted items (CStrategyDocDeletedItems.cpp) ----
+    // ---- Deleted items and pending changes (CStrategyDocDeletedItems.cpp) ----
 
     // The items deleted since the last save, in name order.
     NxDeletedItemList& GetDeletedItems() override { return *m_pDeletedItems; }
     void AddDeletedItem(std::unique_ptr<NxLumenItem> item) override;
-    // 0: the position may be used. Nothing asks the user yet, so every position may.
+    int IsDeletedListEmpty() const;
+    // Puts a copy of every deleted item that a document still refers to back into the strategy
+    // scope (flag 1: except those only the chart refers to); the items stay on the list.
+    void RestoreReferencedDeletedItems(int flag, int chartId);
+    // Removes from the strategy scope the deleted items that are in it again, kind by kind,
+    // releasing what they hold on their I/O units. The list stays as it is.
+    void CommitDeletedItems();
+    // The chart's save: its references folded in, the tag database saved, the deletions
+    // committed; 0 when the database save failed (the fold is taken back).
+    int CommitChartChanges(int chartId) override;
+    // The chart's changes are discarded: the deleted items only it referred to go back.
+    void RestoreChartDeletedItems(int chartId) override;
+    // Saves every open chart that refers to the item, then the strategy.
+    void SaveWithReferringCharts(const NxLumenItem& item);
+    // 1 when the caller must not go on: the user declined to reuse the name (position) of an
+    // item deleted since the last save; 0 when it may (nothing deleted there, or saved).
+    int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind);
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
+
+    // ---- Opening (CStrategyDocOpen.cpp) ----
+
+    // Reads the settings file, takes the lock, opens the tag database, brings older strategies
+    // up to date and reopens the charts that were open. 0 leaves nothing open (no tag
+    // database, lock or chart document).
+    int OnOpenDocument(const std::string& path) override;
+    // The path with ".idb" appended unless it ends in ".idb" (any case; with cdbToo also
+    // ".cdb"); a path of 4 characters or fewer always gets it.
+    static std::string WithStrategyExtension(const std::string& path, bool cdbToo);
+    // Analog points whose four scaling values are all 0.0 take their definition's range.
+    void RepairAnalogScaling();
+    // The definitions of the engines carried with the strategy that the default folder lacks
+    // are copied there.
+    void ImportControllerDefinitions();
+    // The file of the strategy beside its tag database with another extension.
+    NxFileName GetStrategyFileWithExtension(const char* extension) const;
+
+    // ---- Creating, saving and closing (CStrategyDocSave.cpp) ----
+
+    // Asks for the new strategy's file (a folder holds one strategy), creates its tag database
+    // and takes the lock; no settings file before the first save.
+    int OnNewDocument() override;
+    // The Save Strategy dialog when charts are modified, then SaveStrategy.
+    int OnSaveDocument(const std::string& path) override;
+    // Saves the strategy under its own path: settings file, put-back deleted items, tag
+    // database, committed deletions. A path other than the document's is refused (0).
+    int SaveStrategy(const std::string& path);
+    void WriteInfFile();
+    // Yes saves, No restores the flags and included lists last read or written, Cancel (0)
+    // stops the caller.
+    int SaveModified() override;
+    void OnCloseDocument() override;
+    // Command "&Save Strategy".
+    void OnFileSaveStrategy();
+    // Set from creation until the first Save Strategy command or chart commit.
+    int IsNewStrategy() const { return m_Lifecycle.m_bNewStrategy; }
+    void SetNewStrategy(int isNew) { m_Lifecycle.m_bNewStrategy = isNew; }
 
     // ---- Control engines (CStrategyDocControllers.cpp) ----
 
@@ -421,10 +472,8 @@ public:
     // (it does not look for an open one) and ties the chart's tree folders to it; null for an
     // empty name, a name that is no item name or a file that cannot be opened.
     CChartDoc* OpenChart(NxLumenString name, int makeVisible);
-    // Saves the strategy after its charts were saved (the reference-count rebuild). The
-    // strategy's own save is the strategy lifecycle's; until it exists this writes nothing and
-    // answers 1.
-    virtual int SaveStrategy() { return 1; }
+    // Saves the strategy under its own path (SaveStrategy with the document's path).
+    virtual int SaveStrategy();
     // Set: a strategy rebuild asked to finish leaves the database's reference preparation out.
     int GetSkipReferencePreparation() const { return m_bSkipReferencePreparation; }
     void SetSkipReferencePreparation(int skip) { m_bSkipReferencePreparation = skip; }
@@ -497,7 +546,21 @@ protected:
         std::shared_ptr<LoggingProgressWindow> m_pProgress;
     };
 
+    // What opening and saving keep: the state SaveModified's No returns to.
+    struct LifecycleState {
+        int32_t m_bNewStrategy = 0;
+        int32_t m_bSavedNeedsCompile = 1;
+        int32_t m_bSavedOnlineChangesPending = 0;
+        std::unique_ptr<SubroutineList> m_pSavedSubroutines;
+        std::unique_ptr<ExternalDefList> m_pSavedActions;
+        std::unique_ptr<ExternalDefList> m_pSavedConditions;
+    };
+    // The flags and clones of the included lists become the saved state.
+    void KeepSavedState();
+    void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
+
     CStrategyDocChanges m_Changes;
+    LifecycleState m_Lifecycle;
     BuildState m_Build;
     CStrategyDocSettings m_Settings;
     int32_t m_nMode = 0;

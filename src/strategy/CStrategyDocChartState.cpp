@@ -14,6 +14,7 @@
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "items/NxDeletedItemList.h"
+#include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/NxDebugDudeSeam.h"
@@ -102,7 +103,9 @@ int CStrategyDoc::IsBreakpointSet(int line, int blockId, int ownerId) const {
 // ---- Charts ----
 
 CChartDoc* CStrategyDoc::CreateChartDocument(int) {
-    return nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    NxDocTemplate* charts = app ? app->GetChartTemplate() : nullptr;
+    return charts ? dynamic_cast<CChartDoc*>(charts->OpenDocumentFile(std::string(), false)) : nullptr;
 }
 
 int CStrategyDoc::CreatePowerupChart(const NxFileName& strategyPath) {

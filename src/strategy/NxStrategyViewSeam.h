@@ -5,10 +5,13 @@
 // Threads: the engine reads the view from its own thread; the view keeps its window while the
 // strategy is in Debug mode.
 
+#include "core/NxLumenString.h"
+
 #include <QObject>
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class NxStrategyViewSeam {
 public:
@@ -16,6 +19,8 @@ public:
 
     // The view's window, which receives WM_DEBUG_TASK_STATUS; null once it no longer exists.
     virtual QObject* GetWindow() = 0;
+    // The entries of the pane's find box, which the settings file keeps.
+    virtual std::vector<NxLumenString> GetFindHistory() const { return {}; }
 
     // Task status wanted: set on entering Debug mode and when the view has handled a
     // WM_DEBUG_TASK_STATUS; the task poll clears it when it posts.

@@ -396,7 +396,9 @@ TEST_F(TagDatabaseTest, TheRealLibraryKeepsEveryRecordEngineEntryAndWord) {
     doc.StorePublicAccessRecords(entriesRead);
     EXPECT_EQ(entriesRead, entries);
     EXPECT_TRUE(messages->Texts().empty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plant.idb"}) << "no temporary file stays";
+    // The new strategy's Powerup chart is made beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"plant.idb", "Powerup.cht"}))
+        << "no temporary file stays";
 }
 
 TEST_F(TagDatabaseTest, TheRealLibraryRefusesAFileOfANewerVersion) {

@@ -39,6 +39,11 @@ class RecordingStrategyDoc : public CStrategyDoc {
 public:
     int saves = 0;
     int SaveStrategy() override { return ++saves; }
+    // No tag database is open here: a chart save's commit into it succeeds as if written.
+    int CommitChartChanges(int chartId) override {
+        RemoveChangedChart(chartId);
+        return 1;
+    }
 };
 
 // A subroutine document that records its saves instead of writing a file.

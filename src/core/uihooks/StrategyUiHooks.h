@@ -89,6 +89,24 @@ public:
     // pane is not in a docking frame or the main frame has no docking manager.
     virtual bool GetWorkspacePaneLayout(NxPaneLayout& /*layout*/) { return false; }
 
+    // ---- Opening, saving and closing ----
+
+    // An opened strategy's frame takes its stored placement; its workspace pane docks at the
+    // stored side with the stored sizes.
+    virtual void ApplyStrategyFramePlacement(const NxWindowPlacement& /*placement*/) {}
+    virtual void DockStrategyPane(const NxPaneLayout& /*layout*/) {}
+    // The Save Strategy dialog: the modified charts by title; on OK (1) the chosen ones are
+    // those whose entries stay true. The default answers Cancel (2).
+    virtual int RunSaveStrategyDialog(const std::vector<std::string>& /*charts*/,
+                                      std::vector<bool>& /*chosen*/) {
+        return 2;
+    }
+    // Destroys every open script editor window.
+    virtual void DestroyAllScriptEditors() {}
+    // The main window's title; the label of the first tab of the main frame's tab strip.
+    virtual void SetMainWindowTitle(const std::string& /*title*/) {}
+    virtual void SetStrategyTabLabel(const std::string& /*label*/) {}
+
     // ---- Strategy build ----
 
     // Whether the developer key (Shift) is held at the moment: a finished download file is

@@ -1,0 +1,54 @@
+#include "platform/zip/NxZipFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <zip.h>
+
+#include <cstdio>
+
+int NxZipFolder(const std::string& folder, const std::string& zipPath) {
+    const QDir root(QString::fromStdString(folder));
+    if (!root.exists())
+        return 1;
+    const std::string partial = zipPath + ".partial";
+    std::remove(partial.c_str());
+    int error = 0;
+    zip_t* archive = zip_open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return 1;
+    QDirIterator walk(root.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    bool ok = true;
+    while (ok && walk.hasNext()) {
+        const QString path = walk.next();
+        const std::string relative = root.relativeFilePath(path).toStdString();
+        if (walk.fileInfo().isDir()) {
+            ok = zip_dir_add(archive, relative.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
+            continue;
+        }
+        const std::string native = QFile::encodeName(path).toStdString();
+        // Length 0: to the end of the file.
+        zip_source_t* source = zip_source_file(archive, native.c_str(), 0, 0);
+        ok = source &&
+             zip_file_add(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
+        if (!ok && source)
+            zip_source_free(source);
+    }
+    if (!ok) {
+        zip_discard(archive);
+        std::remove(partial.c_str());
+        return 1;
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        std::remove(partial.c_str());
+        return 1;
+    }
+    if (std::rename(partial.c_str(), zipPath.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// A zip file of a folder's whole tree: every file and sub-folder below the folder, stored
+// under its path relative to the folder ('/' separated, folders with their own entries). The
+// zip is written under a temporary name beside the target and renamed to the target only when
+// complete, so a failure never leaves a partial zip under the target's name.
+
+#include <string>
+
+// 0 when the zip was written; nonzero (and no file at zipPath made or changed) otherwise.
+int NxZipFolder(const std::string& folder, const std::string& zipPath);
