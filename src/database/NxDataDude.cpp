@@ -580,3 +580,12 @@ int NxDataDude::SetScopeTreeItem(NxTreeHandle handle, int kind, int scopeId) {
     scope->treeItem = handle;
     return 1;
 }
+
+std::vector<NxLumenString> NxDataDude::GetItemNames(NxTypeMask mask, int kind, int scopeId) {
+    std::vector<NxLumenString> names;
+    WithList(mask, kind, scopeId, [&](ItemList& list) {
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            names.push_back(list.GetAt(i)->GetName());
+    });
+    return names;
+}

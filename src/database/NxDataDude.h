@@ -141,6 +141,10 @@ public:
     int GetPreviousItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                         int typeTest);
 
+    // The names of the selected list's items in list order, copied under the lock; the list's
+    // cursor is not touched, so another thread may take them while a walk goes on.
+    std::vector<NxLumenString> GetItemNames(NxTypeMask mask, int kind, int scopeId);
+
     // The walk over every named item of the strategy scope, kind by kind (the rename walk).
     int GetFirstNamedItem(std::unique_ptr<NxLumenItem>& item);
     // Replaces the current copy by the next item of the walk; 0 and null at the end.
@@ -293,6 +297,10 @@ public:
     int SaveDatabase(int timeStamp);
     // Writes the item tables, then has the library write the database under the new path.
     int SaveDatabaseAs(NxLumenString path, int32_t databaseWord);
+    // After SaveDatabaseAs: the open database continues in the file at the path (the old file
+    // is let go; what was not committed there is in the copy). 0 when the new file cannot be
+    // opened; the old one then stays open.
+    int ReopenDatabaseAt(NxLumenString path);
     // Closes the database and drops the strategy's item lists; 1 also when none is open.
     int CloseDatabase();
     int SaveControlEngines(int commit);

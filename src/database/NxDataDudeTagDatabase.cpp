@@ -479,6 +479,21 @@ int NxDataDude::SaveDatabaseAs(NxLumenString path, int32_t databaseWord) {
                : 0;
 }
 
+int NxDataDude::ReopenDatabaseAt(NxLumenString path) {
+    TagVault* library = Library();
+    if (!library || m_StrategyScope.secondWord == -1)
+        return 0;
+    const SplitPath split(path);
+    uint8_t info[TagVault::kOpenInfoSize] = {};
+    int32_t handle = -1;
+    if (library->OpenDatabase(&handle, split.folder.c_str(), split.title.c_str(), 1, info,
+                              NxGetAppDatabase()->IsBatchMode()) != TagVault::kOk)
+        return 0;
+    library->Close(m_StrategyScope.secondWord);
+    m_StrategyScope.secondWord = handle;
+    return 1;
+}
+
 // ---- Close and texts ----
 
 int NxDataDude::CloseDatabase() {

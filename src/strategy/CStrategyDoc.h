@@ -24,7 +24,10 @@
 #include "strategy/CStrategyDocSettings.h"
 #include "strategy/NxBreakpointRecord.h"
 
+#include <QDateTime>
+
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -269,6 +272,29 @@ public:
     void ImportControllerDefinitions();
     // The file of the strategy beside its tag database with another extension.
     NxFileName GetStrategyFileWithExtension(const char* extension) const;
+
+    // ---- Archives (CStrategyDocArchive.cpp) ----
+
+    // A zip of every file of the strategy in "Archives" beside it, named after the strategy,
+    // the kind (1 Download, 2 Archive, 3 Online, 4 Backup with the old version text) and the
+    // time; its path, or empty when none was made. Batch runs write their lines to the log.
+    NxLumenString ArchiveStrategy(int kind, const char* oldVersion, FILE* batchLog);
+    // The tag database's backup before it converts an older file: 1 when made.
+    int ArchiveStrategy(int kind, const NxLumenString& versionText) override {
+        return ArchiveStrategy(kind, versionText.c_str(), nullptr).empty() ? 0 : 1;
+    }
+    // 1 from the copying of the charts until the archive is done.
+    int IsArchiveInProgress() const { return m_Archive.m_bArchiveInProgress; }
+    // The clock that names the archives (tests fix it); the local time when none is set.
+    void SetArchiveClock(std::function<QDateTime()> clock) { m_Archive.m_Clock = std::move(clock); }
+
+    // ---- Save As (CStrategyDocSaveAs.cpp) ----
+
+    // Moves the strategy to the new path (".idb" added as opening adds it): an archive of the
+    // current state, the tag database, settings file, charts and watch windows in the new
+    // place, the open charts, lock and titles following. 0 for the same path (any case) or
+    // when the tag database cannot be written there.
+    int SaveStrategyAs(const std::string& newPath);
 
     // ---- Creating, saving and closing (CStrategyDocSave.cpp) ----
 
@@ -559,8 +585,14 @@ protected:
     void KeepSavedState();
     void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
 
+    struct ArchiveState {
+        std::atomic<int32_t> m_bArchiveInProgress{0};
+        std::function<QDateTime()> m_Clock;
+    };
+
     CStrategyDocChanges m_Changes;
     LifecycleState m_Lifecycle;
+    ArchiveState m_Archive;
     BuildState m_Build;
     CStrategyDocSettings m_Settings;
     int32_t m_nMode = 0;

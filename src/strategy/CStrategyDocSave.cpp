@@ -266,6 +266,8 @@ void CStrategyDoc::OnCloseDocument() {
         }
     }
     if (app) {
+        if (m_Settings.m_bArchiveOnClose)
+            ArchiveStrategy(2, nullptr, nullptr);
         app->GetUiHooks().Strategy().SetMainWindowTitle(NxStrings::Get(kStringApplicationTitle));
         app->GetDataDude().CloseDatabase();
     }

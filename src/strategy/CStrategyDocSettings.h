@@ -20,6 +20,11 @@ public:
     void Add(const NxLumenString& path);
     const std::vector<NxLumenString>& GetEntries() const { return m_Entries; }
     void Clear() { m_Entries.clear(); }
+    // Drops the most recent entry (nothing when empty).
+    void RemoveMostRecent() {
+        if (!m_Entries.empty())
+            m_Entries.erase(m_Entries.begin());
+    }
 
 private:
     std::vector<NxLumenString> m_Entries;

@@ -1,0 +1,248 @@
+// Strategy archives: one zip of every file the strategy consists of, assembled in a private
+// staging folder of its own and removed again whatever happens.
+
+#include "strategy/CStrategyDoc.h"
+
+#include "charts/NxChart.h"
+#include "core/MessageService.h"
+#include "core/NxAppCore.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxControllerList.h"
+#include "database/NxDataDude.h"
+#include "instructions/NxSubroutineInfo.h"
+#include "io/discovery/NxControllerDefinitions.h"
+#include "platform/system/NxVersionText.h"
+#include "platform/text/NxFormat.h"
+#include "platform/zip/NxZipFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr const char* kProgramVersion = "R10.5c";
+constexpr const char* kEdition = "Ondel";
+constexpr int kBatchArchiveFailed = 71;
+const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
+
+const char* const kKindWords[] = {nullptr, "Download", "Archive", "Online", "Backup"};
+
+// A name that may stand as one component of a path.
+bool IsPathComponent(const NxLumenString& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+// A folder path as the model keeps it ('\' separated, ending in one) in native form.
+QString Native(const NxLumenString& path) {
+    return NxFileName(path).ToNativePath();
+}
+
+// Copies over an existing target; normal clears a read-only attribute taken over from the source.
+bool CopyFile(const QString& source, const QString& target, bool normal) {
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner),
+            QFile::remove(target);
+    if (!QFile::copy(source, target))
+        return false;
+    if (normal)
+        QFile::setPermissions(target,
+                              QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FILE* batchLog) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return {};
+    const bool batch = app->IsBatchMode() != 0;
+    const QDateTime now = m_Archive.m_Clock ? m_Archive.m_Clock() : QDateTime::currentDateTime();
+    NxLumenString kindText;
+    if (kind >= 1 && kind <= 3)
+        kindText = NxFormat("%s.%s.%s", kProgramVersion, kEdition, kKindWords[kind]);
+    else if (kind == 4)
+        kindText = NxFormat("%s.%s.%s", oldVersion ? oldVersion : "", kEdition, kKindWords[kind]);
+
+    const NxLumenString strategyFolder = GetStrategyFolder();
+    const NxLumenString archiveFolder = strategyFolder + "Archives\\";
+    if (!QDir().mkpath(Native(archiveFolder))) {
+        NxMessageBox("Could not create the Archive directory at the following location:\r\n\r\n" +
+                         archiveFolder,
+                     MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    const NxLumenString stem = GetStrategyStem();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    const NxLumenString zipPath = NxFormat("%s%s.%s.D%02d%02d%d.T%02d%02d%02d.zip", archiveFolder.c_str(),
+                                           stem.c_str(), kindText.c_str(), date.month(), date.day(),
+                                           date.year(), time.hour(), time.minute(), time.second());
+
+    // A fresh private staging folder per archive, removed on every path.
+    QString base = QDir::tempPath();
+    if (base.isEmpty() || base.contains(QLatin1Char(' ')))
+        base = Native(strategyFolder);
+    QTemporaryDir staging(QDir(base).filePath(QStringLiteral("~ZelControlArchiveTemp-XXXXXX")));
+    if (!staging.isValid())
+        return {};
+    const QDir stage(staging.path());
+    const NxLumenString stagingText = QDir::toNativeSeparators(staging.path()).toStdString() + "/";
+    for (const char* sub : {"Subs", "Control Engine Files", "Watch Windows"})
+        stage.mkpath(QString::fromLatin1(sub));
+    const QString enginesFolder = stage.filePath(QStringLiteral("Control Engine Files"));
+
+    auto copyFailed = [&](const NxLumenString& source) {
+        NxMessageBox("Error adding file: " + source + "\n\nThe archive operation has been aborted.\n\n" +
+                         "The temporary archive directory (" + stagingText +
+                         ") may need to be manually deleted.",
+                     MB_OK | MB_ICONEXCLAMATION);
+        return NxLumenString();
+    };
+    auto add = [&](const NxLumenString& source, const QString& target, bool normal) {
+        return CopyFile(Native(source), target, normal);
+    };
+    auto fileName = [](const NxLumenString& path) {
+        return QString::fromStdString(NxFileName(path).GetFileName(true));
+    };
+
+    const NxLumenString idb = GetStrategyFileWithExtension(".idb");
+    const NxLumenString inf = GetStrategyFileWithExtension(".inf");
+    if (!add(idb, stage.filePath(fileName(idb)), false))
+        return copyFailed(idb);
+    if (!add(inf, stage.filePath(fileName(inf)), true))
+        return copyFailed(inf);
+    if (!oldVersion || IsVersionAtLeast(oldVersion, "R9.3c")) {
+        const NxLumenString text = idb + ".txt";
+        if (QFileInfo::exists(Native(text)) && !add(text, stage.filePath(fileName(text)), true))
+            return copyFailed(text);
+    }
+
+    m_Archive.m_bArchiveInProgress = 1;
+    struct ClearFlag {
+        std::atomic<int32_t>& flag;
+        ~ClearFlag() { flag = 0; }
+    } clearFlag{m_Archive.m_bArchiveInProgress};
+
+    // The lists are snapshots taken now, not walks over the shared lists.
+    for (const NxLumenString& chart : app->GetDataDude().GetItemNames(kCharts, NxScopeStrategy, -1)) {
+        const NxLumenString source = strategyFolder + chart + ".cht";
+        if (!IsPathComponent(chart) ||
+            !add(source, stage.filePath(QString::fromStdString(chart + ".cht")), false))
+            return copyFailed(source);
+    }
+    std::vector<NxLumenString> subroutines;
+    for (size_t s = 0; s < m_pIncludedSubroutineFiles->GetCount(); ++s)
+        subroutines.push_back(m_pIncludedSubroutineFiles->GetAt(s)->GetName());
+    const QDir subs(stage.filePath(QStringLiteral("Subs")));
+    for (const NxLumenString& file : subroutines) {
+        if (!add(file, subs.filePath(fileName(file)), true))
+            return copyFailed(file);
+        for (const char* extension : {".ini", ".irf"}) {
+            NxFileName companion(file);
+            companion.RenameExtension(extension);
+            if (QFileInfo::exists(companion.ToNativePath()) &&
+                !add(companion, subs.filePath(fileName(companion)), true))
+                return copyFailed(companion);
+        }
+    }
+
+    struct EngineFiles {
+        NxLumenString name;
+        std::vector<NxLumenString> before;
+        std::vector<NxLumenString> after;
+    };
+    std::vector<EngineFiles> engines;
+    if (NxControllerList* list = GetControllerList()) {
+        for (size_t e = 0; e < list->GetCount(); ++e) {
+            const NxVintraController& engine = *list->GetAt(e);
+            EngineFiles files{engine.GetName(), {}, {}};
+            for (size_t f = 0; f < engine.GetBeforeRunFiles().GetCount(); ++f)
+                files.before.push_back(*engine.GetBeforeRunFiles().GetAt(f));
+            for (size_t f = 0; f < engine.GetAfterRunFiles().GetCount(); ++f)
+                files.after.push_back(*engine.GetAfterRunFiles().GetAt(f));
+            engines.push_back(std::move(files));
+        }
+    }
+    NxControllerDefinitions& definitions = NxControllerDefinitionsLibrary();
+    const std::string enginesNative = enginesFolder.toStdString();
+    for (const EngineFiles& engine : engines) {
+        std::vector<uint8_t> record;
+        if (definitions.ReadCDef(engine.name, record) == 0) {
+            definitions.SetControllerNamesDirectory(enginesNative.c_str());
+            definitions.WriteCDef(engine.name, record);
+            definitions.SetControllerNamesDirectory(nullptr);
+        }
+    }
+    auto runFileFailed = [&](const NxLumenString& source, const NxLumenString& engineName, bool beforeRun) {
+        if (!beforeRun && batch) {
+            if (batchLog) {
+                const NxLumenString line = NxFormat("Error adding additional download file %s to archive",
+                                                    NxFileName(source).GetFileName(true).c_str());
+                std::fputs((line + "\n").c_str(), batchLog);
+            }
+            app->SetBatchResultCode(kBatchArchiveFailed);
+            return NxLumenString();
+        }
+        NxMessageBox(
+            "The archive operation has been aborted.\n\nError adding file \"" + source + "\".\n\n" +
+                "This is an additional download file for the \"" + engineName + "\" control engine.\n" +
+                "For more information, double-click on the control engine and select Download Options.\n\n" +
+                "The temporary archive directory (" + stagingText + ") may need to be manually deleted.",
+            MB_OK | MB_ICONEXCLAMATION);
+        return NxLumenString();
+    };
+    for (const EngineFiles& engine : engines) {
+        if (!IsPathComponent(engine.name))
+            return runFileFailed(engine.name, engine.name, true);
+        const QDir folder(QDir(enginesFolder).filePath(QString::fromStdString(engine.name)));
+        folder.mkpath(QStringLiteral("."));
+        if (app->GetEnableDownloadBefore()) {
+            const QDir before(folder.filePath(QStringLiteral("Before Run File")));
+            before.mkpath(QStringLiteral("."));
+            for (const NxLumenString& file : engine.before)
+                if (!add(file, before.filePath(fileName(file)), true))
+                    return runFileFailed(file, engine.name, true);
+        }
+        const QDir after(folder.filePath(QStringLiteral("After Run File")));
+        after.mkpath(QStringLiteral("."));
+        for (const NxLumenString& file : engine.after)
+            if (!add(file, after.filePath(fileName(file)), true))
+                return runFileFailed(file, engine.name, false);
+    }
+
+    const std::vector<NxLumenString> watchWindows = m_Settings.m_lstWatchWindows;
+    const QDir watch(stage.filePath(QStringLiteral("Watch Windows")));
+    for (const NxLumenString& file : watchWindows) {
+        if (!QFileInfo::exists(Native(file))) {
+            if (!batch)
+                NxMessageBox(
+                    "The Watch Window file: " + file +
+                        " could not be found.\n\nThe archive will continue but this file will not be "
+                        "included.",
+                    MB_OK | MB_ICONEXCLAMATION);
+            else if (batchLog)
+                std::fputs(
+                    NxFormat(
+                        "The Watch Window file: %s could not be found and was not included in the archive\n",
+                        file.c_str())
+                        .c_str(),
+                    batchLog);
+            continue;
+        }
+        if (!add(file, watch.filePath(fileName(file)), true) && kind != 4)
+            return copyFailed(file);
+    }
+
+    if (NxZipFolder(staging.path().toStdString(), Native(zipPath).toStdString()) != 0)
+        return {};
+    if (!staging.remove() && !batch)
+        NxMessageBox("Unable to delete temporary directory: " + stagingText +
+                         "\n\nThis may cause problems the next time an archive is created.",
+                     MB_OK | MB_ICONEXCLAMATION);
+    return NxFileName(zipPath).ToNativePath().toStdString();
+}

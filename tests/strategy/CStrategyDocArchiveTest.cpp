@@ -1,0 +1,206 @@
+#include "StrategyLifecycleTestSupport.h"
+
+#include "core/BatchMessageService.h"
+#include "database/NxControllerList.h"
+#include "instructions/NxSubroutineInfo.h"
+#include "io/discovery/NxControllerDefinitions.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/NxFileLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+using lifecycle_test::LifecycleFixture;
+
+std::set<std::string> ZipEntries(const std::string& path) {
+    std::set<std::string> names;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {"<cannot open " + path + ">"};
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names.insert(zip_get_name(archive, i, 0));
+    zip_close(archive);
+    return names;
+}
+
+// Names below the folder that start with the staging folder's name.
+std::vector<std::string> StagingFolders(const QString& folder) {
+    std::vector<std::string> found;
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (name.startsWith(QStringLiteral("~ZelControlArchiveTemp")))
+            found.push_back(name.toStdString());
+    return found;
+}
+
+class StrategyArchiveTest : public LifecycleFixture {
+protected:
+    StrategyArchiveTest() : m_oldTemp(qgetenv("TMPDIR")) {
+        QDir(m_dir.path()).mkpath("temp");
+        qputenv("TMPDIR", Path("temp").c_str());
+    }
+    ~StrategyArchiveTest() override { qputenv("TMPDIR", m_oldTemp); }
+
+    // Tank with a subroutine (and its .ini), an engine with one file of each kind, a watch
+    // window that exists and one that does not, and the tag database's text companion.
+    CStrategyDoc* FullStrategy() {
+        QDir(m_dir.path()).mkpath("subs");
+        QDir(m_dir.path()).mkpath("engine");
+        QDir(m_dir.path()).mkpath("default");
+        app.GetSettings().WriteString("Software\\Velkor\\Zel Control\\General", "Controller Names Folder",
+                                      Path("default"));
+        CStrategyDoc* document = CreateStrategy();
+        if (!document)
+            return nullptr;
+        WriteBytes(Path("subs/Fill.isb"), "sub");
+        WriteBytes(Path("subs/Fill.ini"), "ini");
+        WriteBytes(Path("engine/before.txt"), "before");
+        WriteBytes(Path("engine/after.txt"), "after");
+        WriteBytes(Path("Trend.wth"), "watch");
+        WriteBytes(Path("Tank.idb.txt"), "text");
+        auto sub = std::make_unique<NxLumenObject>();
+        sub->SetName(Path("subs/Fill.isb"));
+        document->GetIncludedSubroutineFiles().Add(std::move(sub));
+        auto engine = std::make_unique<NxVintraController>();
+        engine->SetName("Plant");
+        engine->GetBeforeRunFiles().AddTail(std::make_unique<NxFileName>(Path("engine/before.txt")));
+        engine->GetAfterRunFiles().AddTail(std::make_unique<NxFileName>(Path("engine/after.txt")));
+        document->GetControllerList()->AddTail(std::move(engine));
+        NxControllerDefinitionsLibrary().SetControllerNamesDirectory(nullptr);
+        NxControllerDefinitionsLibrary().WriteCDef("Plant",
+                                                   NxControllerDefinitions::MakeRecord("Plant", "10.0.0.5"));
+        document->GetSettings().m_lstWatchWindows = {Path("Trend.wth"), Path("Lost.wth")};
+        document->SetArchiveClock([] { return QDateTime(QDate(2023, 7, 4), QTime(15, 30, 5)); });
+        return document;
+    }
+
+    QByteArray m_oldTemp;
+};
+
+TEST_F(StrategyArchiveTest, FullStrategyArchiveHoldsEveryFileInItsPlace) {
+    CStrategyDoc* document = FullStrategy();
+    ASSERT_NE(document, nullptr);
+    const std::string zip = document->ArchiveStrategy(2, nullptr, nullptr);
+    EXPECT_EQ(zip, Path("Archives/Tank.R10.5c.Ondel.Archive.D07042023.T153005.zip"));
+    const std::set<std::string> expected = {"Tank.idb",
+                                            "Tank.inf",
+                                            "Tank.idb.txt",
+                                            "Powerup.cht",
+                                            "Subs/",
+                                            "Subs/Fill.isb",
+                                            "Subs/Fill.ini",
+                                            "Control Engine Files/",
+                                            "Control Engine Files/ControllerNames.ini",
+                                            "Control Engine Files/Plant/",
+                                            "Control Engine Files/Plant/After Run File/",
+                                            "Control Engine Files/Plant/After Run File/after.txt",
+                                            "Watch Windows/",
+                                            "Watch Windows/Trend.wth"};
+    EXPECT_EQ(ZipEntries(zip), expected);
+    ASSERT_EQ(app.m_Messages.Count(), 1u);
+    EXPECT_EQ(app.m_Messages.Last().text,
+              "The Watch Window file: " + Path("Lost.wth") +
+                  " could not be found.\n\nThe archive will continue but this file "
+                  "will not be included.");
+    EXPECT_TRUE(StagingFolders(QString::fromStdString(Path("temp"))).empty())
+        << "the staging folder is removed";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(zip + ".partial")));
+    EXPECT_EQ(document->IsArchiveInProgress(), 0);
+
+    // With files downloaded before the strategy, and an old backup below R9.3c.
+    app.SetEnableDownloadBefore(1);
+    const std::string backup = document->ArchiveStrategy(4, "R9.2a", nullptr);
+    EXPECT_EQ(backup, Path("Archives/Tank.R9.2a.Ondel.Backup.D07042023.T153005.zip"));
+    const std::set<std::string> entries = ZipEntries(backup);
+    EXPECT_TRUE(entries.count("Control Engine Files/Plant/Before Run File/before.txt"));
+    EXPECT_FALSE(entries.count("Tank.idb.txt"));
+}
+
+TEST_F(StrategyArchiveTest, FailuresAbortWithTheirMessageOrBatchLineAndLeaveNoStagingFolder) {
+    CStrategyDoc* document = FullStrategy();
+    ASSERT_NE(document, nullptr);
+    QFile::remove(QString::fromStdString(Path("engine/after.txt")));
+    auto& batch = app.SetMessageService(std::make_unique<BatchMessageService>());
+    app.SetBatchMode(1);
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(document->ArchiveStrategy(2, nullptr, log), "");
+    EXPECT_EQ(app.GetBatchResultCode(), 71);
+    EXPECT_EQ(batch.MessageCount(), 0u);
+    std::rewind(log);
+    std::string lines(4096, '\0');
+    lines.resize(std::fread(lines.data(), 1, lines.size(), log));
+    std::fclose(log);
+    EXPECT_EQ(lines, "Error adding additional download file after.txt to archive\n");
+    EXPECT_TRUE(StagingFolders(QString::fromStdString(Path("temp"))).empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(Path("Archives"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(document->IsArchiveInProgress(), 0);
+
+    // A temporary folder with a blank: the staging folder goes into the strategy's folder.
+    QDir(m_dir.path()).mkpath("with blank");
+    qputenv("TMPDIR", Path("with blank").c_str());
+    WriteBytes(Path("engine/after.txt"), "after");
+    EXPECT_NE(document->ArchiveStrategy(2, nullptr, nullptr), "");
+    EXPECT_TRUE(StagingFolders(m_dir.path()).empty());
+}
+
+TEST_F(StrategyArchiveTest, SaveAsMovesTheStrategyAndItsFiles) {
+    CStrategyDoc* document = CreateStrategy();
+    ASSERT_NE(document, nullptr);
+    QDir(m_dir.path()).mkpath("a");
+    QDir(m_dir.path()).mkpath("b");
+    QDir(m_dir.path()).mkpath("new");
+    WriteBytes(Path("a/Trend.wth"), "first");
+    WriteBytes(Path("b/Trend.wth"), "second");
+    WriteBytes(Path("Powerup.ccd"), "code");
+    auto& settings = document->GetSettings();
+    settings.m_lstWatchWindows = {Path("a/Trend.wth"), Path("b/Trend.wth"), Path("c/Gone.wth")};
+    for (const char* recent : {"r1", "r2", "r3", "r4"})
+        settings.m_RecentWatchWindows.Add(recent);
+
+    EXPECT_EQ(document->SaveStrategyAs(Path("TANK.IDB")), 0) << "the same file in another case";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("Archives"))));
+
+    ASSERT_EQ(document->SaveStrategyAs(Path("new/Pump")), 1);
+    EXPECT_EQ(document->GetPathName(), Path("new/Pump.idb"));
+    EXPECT_EQ(document->GetTitle(), "Pump");
+    EXPECT_EQ(document->IsModified(), 0);
+    EXPECT_EQ(document->GetNeedsCompile(), 1);
+    for (const char* file : {"new/Pump.idb", "new/Pump.inf", "new/Powerup.cht", "new/Powerup.ccd",
+                             "new/Watch Windows/Trend.wth", "new/Watch Windows/Trend_2.wth"})
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path(file)))) << file;
+    EXPECT_EQ(ReadBytes(Path("new/Watch Windows/Trend_2.wth")), "second");
+    EXPECT_EQ(ReadBytes(Path("new/Pump.lidb")), "") << "the new lock is empty";
+    NxFileLock probe;
+    EXPECT_NE(probe.Open(Path("new/Pump.lidb")), NxFileLock::none) << "and held";
+    EXPECT_EQ(settings.m_lstWatchWindows.back(), Path("new/Watch Windows/Gone.wth"));
+    EXPECT_EQ(settings.m_RecentWatchWindows.GetEntries(), std::vector<NxLumenString>{"r1"});
+    ASSERT_FALSE(app.m_Messages.Texts().empty());
+    EXPECT_NE(app.m_Messages.Last().text.find(Path("c/Gone.wth")), std::string::npos)
+        << "copy failures are reported";
+    EXPECT_EQ(QDir(QString::fromStdString(Path("Archives"))).entryList(QDir::Files).size(), 1u);
+    for (NxDocument* chart : app.GetChartTemplate()->GetDocuments())
+        EXPECT_EQ(chart->GetPathName(), Path("new/Powerup.cht"));
+
+    // Later saves go into the new database.
+    AddChartItem("Later");
+    ASSERT_EQ(document->SaveStrategy(), 1);
+    WriteBytes(Path("new/Later.cht"), "");
+    document->OnCloseDocument();
+    ASSERT_NE(Open(Path("new/Pump.idb")), nullptr);
+    std::unique_ptr<NxLumenItem> later;
+    app.GetDataDude().FindItemByName(later, "Later", lifecycle_test::kCharts, NxScopeStrategy, -1);
+    EXPECT_NE(later, nullptr);
+}
+
+} // namespace
