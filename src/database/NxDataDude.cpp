@@ -296,6 +296,19 @@ int NxDataDude::GetNextItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask,
                         [&](ItemList& list) { return list.GetNextOfType(typeTest, mask); });
 }
 
+bool NxDataDude::VisitItems(NxTypeMask mask, int kind, int scopeId,
+                            const std::function<bool(NxLumenItem&)>& visit) {
+    auto lock = Lock();
+    ItemList* list = FindList(mask, kind, scopeId);
+    if (!list)
+        return true;
+    for (size_t i = 0; i < list->GetCount(); ++i) {
+        if (!visit(*list->GetAt(i)))
+            return false;
+    }
+    return true;
+}
+
 int NxDataDude::GetItemAfter(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind,
                              int scopeId, int typeTest) {
     return CopyFromList(item, mask, kind, scopeId, [&](ItemList& list) -> NxLumenItem* {

@@ -6,9 +6,10 @@
 //   2 one subroutine (its id, below -1): its 17 item lists and its graphics.
 //
 // Every lookup hands out a copy (the stored object's Clone) that the caller owns; the stored
-// object changes only through AddItem, RemoveItem and UpdateItem. Two documented exceptions:
-// FindNameInScope returns the stored item itself for a name test, and RemoveItem hands over
-// the unlinked stored object. Results are 1 for done and 0 for a missing scope or list; a
+// object changes only through AddItem, RemoveItem and UpdateItem. Three documented exceptions:
+// FindNameInScope returns the stored item itself for a name test, VisitItems and WriteItemsCode
+// hand the stored items to a walk that only reads them, and RemoveItem hands over the unlinked
+// stored object. Results are 1 for done and 0 for a missing scope or list; a
 // missing object is a null copy, not an error. The database reports nothing to the user.
 //
 // Threads. The user-interface thread makes every change; the debugger thread calls
@@ -29,6 +30,7 @@
 #include "platform/archive/NxObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -140,6 +142,11 @@ public:
     int GetLastItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, int typeTest);
     int GetPreviousItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId,
                         int typeTest);
+    // A walk without copies or cursor: every stored item of the selected list, head to tail,
+    // goes to visit (the lock held) while it answers true; false when a visit answered false.
+    // A missing scope or list has nothing to visit. The visitor must not add, remove or
+    // rename items.
+    bool VisitItems(NxTypeMask mask, int kind, int scopeId, const std::function<bool(NxLumenItem&)>& visit);
 
     // The names of the selected list's items in list order, copied under the lock; the list's
     // cursor is not touched, so another thread may take them while a walk goes on.

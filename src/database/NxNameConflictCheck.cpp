@@ -61,13 +61,10 @@ void NxNameConflictCheck::AddItemsOfKind(const NxTypeMask& mask, int scopeKind, 
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;
-    NxDataDude& database = app->GetDataDude();
-    std::unique_ptr<NxLumenItem> item;
-    database.GetFirstItem(item, mask, scopeKind, scopeId, /*typeTest=*/0);
-    while (item) {
-        AddName(item->GetName(), GetTypeName(item->GetTypeMask(), 1));
-        database.GetNextItem(item, mask, scopeKind, scopeId, /*typeTest=*/0);
-    }
+    app->GetDataDude().VisitItems(mask, scopeKind, scopeId, [this](NxLumenItem& item) {
+        AddName(item.GetName(), GetTypeName(item.GetTypeMask(), 1));
+        return true;
+    });
 }
 
 void NxNameConflictCheck::List(const Entry& entry) {
@@ -75,19 +72,16 @@ void NxNameConflictCheck::List(const Entry& entry) {
 }
 
 void NxNameConflictCheck::AddName(const NxLumenString& name, const NxLumenString& kindText) {
-    Entry added{name, kindText, false};
-    const auto [first, isNew] = m_FirstEntryByName.try_emplace(NxToLowerAscii(name), m_Entries.size());
-    if (!isNew) {
-        Entry& earlier = m_Entries[first->second];
-        if (!earlier.listed) {
-            List(earlier);
-            earlier.listed = true;
-        }
-        List(added);
-        added.listed = true;
-        m_bConflictsFound = true;
+    const auto [first, isNew] = m_FirstEntryByName.try_emplace(NxToLowerAscii(name), Entry{name, kindText});
+    if (isNew)
+        return;
+    Entry& earlier = first->second;
+    if (!earlier.listed) {
+        List(earlier);
+        earlier.listed = true;
     }
-    m_Entries.push_back(std::move(added));
+    List(Entry{name, kindText});
+    m_bConflictsFound = true;
 }
 
 NxLumenString NxNameConflictCheck::GetReport() const {

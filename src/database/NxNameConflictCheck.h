@@ -9,7 +9,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 class NxNameConflictCheck {
 public:
@@ -34,8 +33,8 @@ private:
 
     NxLumenString m_strReport;
     bool m_bConflictsFound = false;
-    std::vector<Entry> m_Entries;
     // The first entry of each name, keyed by its lower-case form, so that a strategy of many
-    // thousand names is checked in one pass instead of comparing every pair.
-    std::unordered_map<std::string, size_t> m_FirstEntryByName;
+    // thousand names is checked in one pass instead of comparing every pair. A later equal
+    // name is listed at once and not kept.
+    std::unordered_map<std::string, Entry> m_FirstEntryByName;
 };

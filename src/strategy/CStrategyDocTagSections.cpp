@@ -78,20 +78,11 @@ int Passes(NxTextFileWriter& file, int pass, std::initializer_list<NxTypeMask> m
     return 1;
 }
 
-// Calls visit with a copy of every item of the mask in database order while it answers 1;
-// the answer of the last call (1 for none).
-int ForEachItem(const NxTypeMask& mask, const std::function<int(NxLumenItem&)>& visit) {
+// Calls visit with every item of the mask in database order while it answers 1; the answer
+// of the last call (1 for none). The items are the stored ones: the build only reads them.
+int ForEachItem(const NxTypeMask& mask, const std::function<bool(NxLumenItem&)>& visit) {
     NxDataDude* database = Database();
-    if (!database)
-        return 0;
-    std::unique_ptr<NxLumenItem> item;
-    database->GetFirstItem(item, mask, NxScopeStrategy, -1, /*typeTest=*/0);
-    while (item) {
-        if (!visit(*item))
-            return 0;
-        database->GetNextItem(item, mask, NxScopeStrategy, -1, /*typeTest=*/0);
-    }
-    return 1;
+    return database && database->VisitItems(mask, NxScopeStrategy, -1, visit) ? 1 : 0;
 }
 
 bool IsTimer(const NxLumenItem& item) {

@@ -1,6 +1,7 @@
 #include "platform/text/NxFormat.h"
 
 #include <cassert>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -140,9 +141,26 @@ std::string NormalSpec(const Conversion& c, bool withWidth, const char* length, 
     return spec;
 }
 
-std::string FormatInteger(const Conversion& c, va_list& ap) {
-    const std::string spec = NormalSpec(c, /*withWidth=*/true, "ll", c.type);
-    if (c.type == 'd' || c.type == 'i') {
+void AppendPadded(std::string& out, const Conversion& c, std::string_view prefix, std::string_view body,
+                  bool zeroAllowed) {
+    const size_t length = prefix.size() + body.size();
+    const size_t fill = c.width > 0 && static_cast<size_t>(c.width) > length ? c.width - length : 0;
+    if (c.left) {
+        out.append(prefix).append(body).append(fill, ' ');
+    } else if (c.zero && zeroAllowed) {
+        out.append(prefix).append(fill, '0').append(body);
+    } else {
+        out.append(fill, ' ').append(prefix).append(body);
+    }
+}
+
+// Integers are laid out here rather than by the C library: these conversions make up most of
+// the generated controller code, and the C rules for them (the same on every runtime) are short.
+void AppendInteger(std::string& out, const Conversion& c, va_list& ap) {
+    const bool isSigned = c.type == 'd' || c.type == 'i';
+    unsigned long long magnitude = 0;
+    bool negative = false;
+    if (isSigned) {
         long long value = 0;
         switch (c.size) {
         case ArgSize::Char:
@@ -158,56 +176,81 @@ std::string FormatInteger(const Conversion& c, va_list& ap) {
             value = va_arg(ap, long long);
             break;
         }
-        return CFormat(spec, value);
-    }
-    unsigned long long value = 0;
-    switch (c.size) {
-    case ArgSize::Char:
-        value = static_cast<unsigned char>(va_arg(ap, unsigned));
-        break;
-    case ArgSize::Short:
-        value = static_cast<unsigned short>(va_arg(ap, unsigned));
-        break;
-    case ArgSize::Default:
-        value = va_arg(ap, unsigned);
-        break;
-    case ArgSize::Int64:
-        value = va_arg(ap, unsigned long long);
-        break;
-    }
-    return CFormat(spec, value);
-}
-
-void AppendPadded(std::string& out, const Conversion& c, std::string_view prefix, std::string_view body,
-                  bool zeroAllowed) {
-    const size_t length = prefix.size() + body.size();
-    const size_t fill = c.width > 0 && static_cast<size_t>(c.width) > length ? c.width - length : 0;
-    if (c.left) {
-        out.append(prefix).append(body).append(fill, ' ');
-    } else if (c.zero && zeroAllowed) {
-        out.append(prefix).append(fill, '0').append(body);
+        negative = value < 0;
+        magnitude =
+            negative ? 0 - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     } else {
-        out.append(fill, ' ').append(prefix).append(body);
+        switch (c.size) {
+        case ArgSize::Char:
+            magnitude = static_cast<unsigned char>(va_arg(ap, unsigned));
+            break;
+        case ArgSize::Short:
+            magnitude = static_cast<unsigned short>(va_arg(ap, unsigned));
+            break;
+        case ArgSize::Default:
+            magnitude = va_arg(ap, unsigned);
+            break;
+        case ArgSize::Int64:
+            magnitude = va_arg(ap, unsigned long long);
+            break;
+        }
     }
+
+    const unsigned base = c.type == 'o' ? 8 : (c.type == 'x' || c.type == 'X') ? 16 : 10;
+    const char* digitChars = c.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buffer[24]; // 22 octal digits at most
+    char* const end = buffer + sizeof buffer;
+    char* first = end;
+    for (unsigned long long rest = magnitude; rest != 0; rest /= base)
+        *--first = digitChars[rest % base];
+    const std::string_view digits(first, static_cast<size_t>(end - first));
+    // No precision means at least one digit; a precision of 0 prints nothing for 0.
+    const size_t minimumDigits = c.precision < 0 ? 1 : static_cast<size_t>(c.precision);
+    size_t leadingZeros = minimumDigits > digits.size() ? minimumDigits - digits.size() : 0;
+    // '#' makes an octal number start with 0.
+    if (c.alt && c.type == 'o' && leadingZeros == 0)
+        leadingZeros = 1;
+
+    std::string_view prefix;
+    if (isSigned)
+        prefix = negative ? "-" : c.plus ? "+" : c.space ? " " : "";
+    else if (c.alt && magnitude != 0 && base == 16)
+        prefix = c.type == 'X' ? "0X" : "0x";
+    const size_t length = prefix.size() + leadingZeros + digits.size();
+    const size_t fill = c.width > 0 && static_cast<size_t>(c.width) > length ? c.width - length : 0;
+    // The '0' flag pads after the sign, and only when no precision is given.
+    const bool zeroFill = c.zero && !c.left && c.precision < 0;
+    if (!c.left && !zeroFill)
+        out.append(fill, ' ');
+    out.append(prefix);
+    out.append(leadingZeros + (zeroFill ? fill : 0), '0');
+    out.append(digits);
+    if (c.left)
+        out.append(fill, ' ');
 }
 
 // A finite non-negative value as 17 significant decimal digits d0 d1 ... d16 standing for
 // d0.d1...d16 x 10^exponent (zero: all zeros, exponent 0).
 struct Decimal {
-    std::string digits;
+    static constexpr size_t kDigits = 17;
+    char buffer[kDigits];
     int exponent = 0;
+    std::string_view digits() const { return {buffer, kDigits}; }
 };
 
 Decimal ToDecimal(double magnitude) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+    // The exact value correctly rounded to 17 digits, as "%.16e" gives it: "d.ddddddddddddddddde+XX".
+    char text[40];
+    const char* end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                                    static_cast<int>(Decimal::kDigits) - 1)
+                          .ptr;
     Decimal d;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p != '.')
-            d.digits += *p;
-    }
-    d.exponent = std::atoi(p + 1);
+    d.buffer[0] = text[0];
+    std::memcpy(d.buffer + 1, text + 2, Decimal::kDigits - 1);
+    const char* exponent = text + Decimal::kDigits + 3; // after the digits, the point, the e and the sign
+    std::from_chars(exponent, end, d.exponent);
+    if (exponent[-1] == '-')
+        d.exponent = -d.exponent;
     if (magnitude == 0)
         d.exponent = 0;
     return d;
@@ -220,10 +263,11 @@ std::string KeepDigits(const Decimal& d, int count, bool& carry) {
     if (count < 0)
         return {};
     const size_t n = static_cast<size_t>(count);
-    if (n >= d.digits.size())
-        return d.digits + std::string(n - d.digits.size(), '0');
-    std::string kept = d.digits.substr(0, n);
-    if (d.digits[n] < '5')
+    const std::string_view digits = d.digits();
+    if (n >= digits.size())
+        return std::string(digits).append(n - digits.size(), '0');
+    std::string kept(digits.substr(0, n));
+    if (digits[n] < '5')
         return kept;
     for (size_t i = n; i-- > 0;) {
         if (kept[i] != '9') {
@@ -369,7 +413,7 @@ void AppendConversion(std::string& out, const Conversion& c, std::string_view ra
     case 'o':
     case 'x':
     case 'X':
-        out += FormatInteger(c, ap);
+        AppendInteger(out, c, ap);
         return;
     case 'e':
     case 'E':

@@ -15,19 +15,8 @@ QString NativePath(const QString& path) {
     return QDir::toNativeSeparators(QString(path).replace('\\', '/'));
 }
 
-std::string ToDiskText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    size_t at = 0;
-    for (size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
-         lineFeed = text.find('\n', at)) {
-        out.append(text.substr(at, lineFeed - at));
-        out += "\r\n";
-        at = lineFeed + 1;
-    }
-    out.append(text.substr(at));
-    return out;
-}
+// The buffer goes to the file once it holds this much.
+constexpr size_t kFlushSize = 64 * 1024;
 
 } // namespace
 
@@ -83,6 +72,30 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
     return true;
 }
 
+void NxTextFileWriter::AppendDiskText(std::string_view text) {
+    std::string& out = m_sink ? *m_sink : m_buffer;
+    size_t at = 0;
+    for (size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
+         lineFeed = text.find('\n', at)) {
+        out.append(text.data() + at, lineFeed - at);
+        out.append("\r\n", 2);
+        at = lineFeed + 1;
+    }
+    out.append(text.data() + at, text.size() - at);
+}
+
+bool NxTextFileWriter::Flush() {
+    if (m_buffer.empty())
+        return true;
+    const bool written = !NxFaultSim(NxFault::fileWrite, m_path) &&
+                         m_file->write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) ==
+                             static_cast<qint64>(m_buffer.size());
+    m_buffer.clear();
+    if (!written)
+        Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
+    return written;
+}
+
 bool NxTextFileWriter::Write(std::string_view text) {
     if (!m_open) {
         Fail(QStringLiteral("Write to a text file that is not open."));
@@ -90,17 +103,8 @@ bool NxTextFileWriter::Write(std::string_view text) {
     }
     if (HasError())
         return false;
-    const std::string disk = ToDiskText(text);
-    if (m_sink) {
-        m_sink->append(disk);
-        return true;
-    }
-    if (NxFaultSim(NxFault::fileWrite, m_path) ||
-        m_file->write(disk.data(), static_cast<qint64>(disk.size())) != static_cast<qint64>(disk.size())) {
-        Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
-        return false;
-    }
-    return true;
+    AppendDiskText(text);
+    return m_sink || m_buffer.size() < kFlushSize || Flush();
 }
 
 bool NxTextFileWriter::WriteFormat(const char* fmt, ...) {
@@ -118,6 +122,8 @@ bool NxTextFileWriter::Close() {
     m_sink = nullptr;
     if (!m_file)
         return !HasError();
+    if (!HasError())
+        Flush();
     std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (HasError())
         return false;

@@ -4,7 +4,8 @@
 // becomes CR LF on disk, whatever precedes it, so a "\r\n" in the text becomes "\r\r\n".
 // A file is written to a temporary beside the target and replaces it only when Close succeeds,
 // so a failed write never leaves half a file. A writer made with a sink string puts the disk
-// bytes there instead (in-memory texts and tests).
+// bytes there instead (in-memory texts and tests). Writes are gathered in a buffer and reach
+// the file in large blocks (generated files are written a short line at a time).
 
 #include <QString>
 
@@ -46,9 +47,14 @@ public:
 
 private:
     void Fail(const QString& text);
+    // Appends text with its line ends mapped to the buffer (or the sink).
+    void AppendDiskText(std::string_view text);
+    // Hands the buffer to the file; false (with the error text) when that fails.
+    bool Flush();
 
     std::unique_ptr<QSaveFile> m_file;
     std::string* m_sink = nullptr;
+    std::string m_buffer;
     QString m_path;
     bool m_open = false;
     QString m_errorText;
