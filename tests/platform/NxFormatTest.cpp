@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -41,6 +43,30 @@ TEST(NxFormat, IntegerFlagsWidthAndPrecision) {
     for (const Case& c : cases)
         EXPECT_EQ(NxFormat(c.format, c.value), c.expected) << c.format;
     EXPECT_EQ(NxFormat("%*d|%-*d|%.*f", 5, 1, -3, 2, 2, 3.14159), "    1|2  |3.14");
+}
+
+// Integer conversions are laid out without the C library; their rules are the same on every
+// runtime, so every combination of flags, width and precision must match the C library's.
+TEST(NxFormat, IntegerLayoutMatchesTheCRules) {
+    const char* flagSets[] = {"", "-", "+", " ", "#", "0", "-0", "+0", " 0", "#0", "-#", "-+ #0"};
+    const char* widths[] = {"", "1", "6", "22"};
+    const char* precisions[] = {"", ".", ".0", ".1", ".4", ".21"};
+    const long long values[] = {0, 1, -1, 7, 8, 255, -4096, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
+    for (const char* flags : flagSets)
+        for (const char* width : widths)
+            for (const char* precision : precisions)
+                for (const char type : {'d', 'i', 'u', 'o', 'x', 'X'})
+                    for (const long long value : values) {
+                        const std::string spec = std::string("%") + flags + width + precision;
+                        char expected[128];
+                        std::snprintf(expected, sizeof expected, (spec + "ll" + type).c_str(), value);
+                        EXPECT_EQ(NxFormat((spec + "I64" + type).c_str(), value), expected)
+                            << spec << "I64" << type << " of " << value;
+                        std::snprintf(expected, sizeof expected, (spec + type).c_str(),
+                                      static_cast<int>(value));
+                        EXPECT_EQ(NxFormat((spec + type).c_str(), static_cast<int>(value)), expected)
+                            << spec << type << " of " << static_cast<int>(value);
+                    }
 }
 
 TEST(NxFormat, FloatsPrintThreeExponentDigits) {

@@ -86,6 +86,22 @@ TEST(NxTextFileWriter, AppendAddsToTheFileAndBackslashesSeparateFolders) {
     EXPECT_EQ(ReadBytes(dir.filePath("new.log")), "first\r\n");
 }
 
+// Writes are gathered and reach the file in blocks; a file much larger than a block comes out
+// whole and in order.
+TEST(NxTextFileWriter, LargeFileComesOutWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.crn");
+    std::string expected;
+    NxTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    for (int line = 0; line < 40000; ++line) {
+        ASSERT_TRUE(writer.WriteFormat("%d IVAR ^v%d\n", line, line));
+        expected += std::to_string(line) + " IVAR ^v" + std::to_string(line) + "\r\n";
+    }
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
 TEST(NxTextFileWriter, FailureIsReported) {
     QTemporaryDir dir;
     const QString path = dir.filePath("missing/folder/out.csv");
