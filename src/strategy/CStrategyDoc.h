@@ -529,10 +529,14 @@ public:
     void SetDatabaseWord(int32_t word) { m_nDatabaseWord = word; }
     TagVaultTime GetSaveTime() const override { return m_SaveTime; }
     void SetSaveTime(const TagVaultTime& time) override { m_SaveTime = time; }
-    // Set when a load skipped records with taken names (the reference counts are then
-    // regenerated).
-    int GetSkippedDuplicateNames() const { return m_bSkippedDuplicateNames; }
-    void SetSkippedDuplicateNames(int skipped) override { m_bSkippedDuplicateNames = skipped; }
+    // Set when the reference counts must be regenerated at the end of opening: the tag database
+    // skipped records with taken names, or a used subroutine changed on disk.
+    int GetRegenerateReferenceCounts() const { return m_bRegenerateReferenceCounts; }
+    void SetRegenerateReferenceCounts(int regenerate) { m_bRegenerateReferenceCounts = regenerate; }
+    void SetSkippedDuplicateNames(int skipped) override {
+        if (skipped)
+            m_bRegenerateReferenceCounts = 1;
+    }
     // The control engines (always present).
     NxControllerList* GetControllerList() override { return m_pControllers.get(); }
     void ResetPortKinds() override;
@@ -624,7 +628,7 @@ protected:
     NxLumenString m_strVersionText{"R10.5c"};
     int32_t m_nDatabaseWord = 0;
     TagVaultTime m_SaveTime;
-    int32_t m_bSkippedDuplicateNames = 0;
+    int32_t m_bRegenerateReferenceCounts = 0;
     NxFileLock m_fileLock;
     std::unique_ptr<NxControllerList> m_pControllers;
     NxVintraController* m_pActiveController = nullptr; // an entry of m_pControllers

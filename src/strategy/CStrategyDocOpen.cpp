@@ -222,9 +222,9 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
         SetModifiedFlag(1);
         app->OnFileSaveAll();
     }
-    if (m_bSkippedDuplicateNames) {
+    if (m_bRegenerateReferenceCounts) {
         RegenerateReferenceCounts(0, -1, 1);
-        m_bSkippedDuplicateNames = 0;
+        m_bRegenerateReferenceCounts = 0;
     }
     return 1;
 }

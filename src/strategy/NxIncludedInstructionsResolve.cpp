@@ -401,6 +401,7 @@ int NxIncludedInstructions::ResolveSubroutineFiles(int reload) {
         return 1;
     strategy->SetFullCompileRequired(1);
     strategy->SetNeedsCompile(1);
+    strategy->SetRegenerateReferenceCounts(1);
     strategy->SetModifiedFlag(1);
     strategy->SaveStrategy();
     return 0;
