@@ -209,6 +209,7 @@ public:
     // The parameter list as the model core reads it.
     int GetParameterCount() const override;
     NxTypeMask GetParameterMask(int index) const override;
+    NxLumenString GetParameterName(int index) const override;
 
     // The subroutine's name as the control engine knows it. Until the strategy's included
     // subroutine records give the short name, the file's name without its extension.

@@ -395,3 +395,9 @@ NxTypeMask CSubroutineDoc::GetParameterMask(int index) const {
         return {};
     return m_pParameters->GetAt(static_cast<size_t>(index))->GetTypeMask();
 }
+
+NxLumenString CSubroutineDoc::GetParameterName(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_pParameters->GetCount())
+        return {};
+    return m_pParameters->GetAt(static_cast<size_t>(index))->GetOperandPseudoName();
+}

@@ -6,6 +6,7 @@
 #include "charts/NxFlowchartMultiDocTemplate.h"
 #include "core/NxAppCore.h"
 #include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/NxStrategyTree.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -156,4 +157,5 @@ void CSubroutineDoc::LinkToStrategyAfterLoad(const NxFileName& path) {
         return;
     tree->BuildSubroutineNode(entry);
     FindStrategyTreeFolders(entry);
+    app->GetDataDude().FillStrategyTree(strategy, NxScopeSubroutine, m_Id);
 }

@@ -76,3 +76,20 @@ NxItemListsManager::ItemList* NxItemListsManager::GetAt(int index) const {
                                 std::to_string(GetCount() - 1));
     return m_lists[static_cast<size_t>(index)].get();
 }
+
+NxLumenItem* NxItemListsManager::FindByNameInAnyList(std::string_view name) const {
+    for (const std::unique_ptr<ItemList>& list : m_lists) {
+        if (NxLumenItem* found = list->FindByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<NxItemListsManager::ItemList*> NxItemListsManager::CollectListsForType(NxTypeMask mask) const {
+    std::vector<ItemList*> lists;
+    for (const std::unique_ptr<ItemList>& list : m_lists) {
+        if (list->IsForType(mask))
+            lists.push_back(list.get());
+    }
+    return lists;
+}

@@ -178,17 +178,6 @@ public:
             this->SetCursorTo(graphic, 0);
         }
     }
-    // Places the cursor on the graphic with the id, then steps: 0 forward (the next GetNext
-    // answers the graphic after it), 1 backward (GetPrevious answers the graphic itself,
-    // then the one before). No graphic with the id: no cursor.
-    void SetCursorToId(int id, int step) {
-        T* graphic = ObjectList::FindById(id);
-        if (!graphic) {
-            this->ClearCursor();
-            return;
-        }
-        this->SetCursorTo(graphic, step);
-    }
     // Copies the edited graphic into the graphic with its id by the kind's own assignment; 0
     // when no graphic has the id.
     int UpdateGraphic(const T& edited) {

@@ -55,6 +55,8 @@ public:
     // A new copy of the most derived class, owned by the caller.
     virtual std::unique_ptr<NxLumenItem> Clone() const;
     virtual int QueryOwningUnit(int kind, int id);
+    // The id of the I/O unit the item sits on (a point, a serial channel); -1 for the others.
+    virtual int GetOwningUnitId() const { return -1; }
     // The own count plus the count of every per-document entry.
     virtual int GetReferenceCount() const;
     // Appends the kinds of value a watch window can show; returns how many (0 for the base).

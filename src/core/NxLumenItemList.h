@@ -8,6 +8,9 @@
 #include "core/NxLumenObjectList.h"
 #include "core/NxTypeMaskWords.h"
 
+class NxRichTextDocument;
+class ProgressWindow;
+
 template <class T> class NxLumenItemList : public NxLumenObjectList<T> {
     using ObjectList = NxLumenObjectList<T>;
 
@@ -42,6 +45,13 @@ public:
         for (size_t i = 0; i < this->GetCount(); ++i)
             this->GetAt(i)->RemoveDocumentReferences(documentId);
     }
+
+    // Writes the list's part of the cross-reference listing: its heading, every item's
+    // where-used block (literals left out) and the line breaks around them; nothing for an
+    // empty list. With a progress window: the heading's status text, one step, and the user's
+    // cancel handed to the items. 0 when an item's block failed, else 1. Defined for item lists
+    // of NxLumenItem (NxItemListings.cpp).
+    int PrintCrossReference(NxRichTextDocument& report, ProgressWindow* progress);
 
     // A new item list with the same mask, sort mode, next id and folder and a copy of every
     // item, owned by the caller.

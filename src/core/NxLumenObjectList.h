@@ -129,12 +129,39 @@ public:
     // must be a live object, in this list or not: a list in its sort order finds it by its key.
     void SetCursorTo(const T* element, int step) { this->SetCursorToElement(element, step); }
 
+    // Places the cursor on the first element with the id, then steps as SetCursorTo does. No
+    // element with the id: no cursor.
+    void SetCursorToId(int id, int step) {
+        T* element = FindById(id);
+        if (!element) {
+            this->ClearCursor();
+            return;
+        }
+        SetCursorTo(element, step);
+    }
+
     // GetFirst and GetNext; with the filter on, elements whose type mask is not equal to the
     // mask are skipped.
     T* GetFirstOfType(int filter, NxTypeMask mask) requires requires(const T& e) { e.GetTypeMask(); }
-    { return SkipOtherTypes(this->GetFirst(), filter, mask); }
+    { return SkipOtherTypes(this->GetFirst(), filter, mask, &NxLumenObjectList::GetNext); }
     T* GetNextOfType(int filter, NxTypeMask mask) requires requires(const T& e) { e.GetTypeMask(); }
-    { return SkipOtherTypes(this->GetNext(), filter, mask); }
+    { return SkipOtherTypes(this->GetNext(), filter, mask, &NxLumenObjectList::GetNext); }
+    // The same walk backwards: GetLast and GetPrevious with the filter.
+    T* GetLastOfType(int filter, NxTypeMask mask) requires requires(const T& e) { e.GetTypeMask(); }
+    { return SkipOtherTypes(GetLast(), filter, mask, &NxLumenObjectList::GetPrevious); }
+    T* GetPreviousOfType(int filter, NxTypeMask mask) requires requires(const T& e) { e.GetTypeMask(); }
+    { return SkipOtherTypes(GetPrevious(), filter, mask, &NxLumenObjectList::GetPrevious); }
+    // The number of elements; with the filter on, of those whose type mask equals the mask.
+    // Leaves the cursor alone.
+    int CountOfType(int filter, NxTypeMask mask) const requires requires(const T& e) { e.GetTypeMask(); }
+    {
+        if (!filter)
+            return static_cast<int>(this->GetCount());
+        int count = 0;
+        for (const T* element : this->Elements())
+            count += element->GetTypeMask() == mask ? 1 : 0;
+        return count;
+    }
 
     // RemoveById; then, with deleteNode nonzero, asks the workspace pane to delete the removed
     // element's tree node when the pane has its tree control and the element has a node.
@@ -142,6 +169,19 @@ public:
         std::unique_ptr<T> element = RemoveById(id);
         if (deleteNode && pane && pane->HasTreeControl() && element && element->GetTreeItem())
             pane->DeleteTreeNode(element->GetTreeItem());
+        return element;
+    }
+    // RemoveByName; then, with deleteNode nonzero, deletes the removed element's tree node as
+    // RemoveByIdAndTreeItem does and, when a node was deleted, calls updateViews (the document
+    // redraws its views).
+    template <class UpdateViews>
+    std::unique_ptr<T> RemoveByNameAndTreeItem(std::string_view name, NxTreeNodeDeleter* pane, int deleteNode,
+                                               UpdateViews updateViews) {
+        std::unique_ptr<T> element = RemoveByName(name);
+        if (deleteNode && pane && pane->HasTreeControl() && element && element->GetTreeItem()) {
+            pane->DeleteTreeNode(element->GetTreeItem());
+            updateViews();
+        }
         return element;
     }
 
@@ -190,10 +230,10 @@ private:
     static std::string_view NameKeyOf(const void* element) { return NameOf(static_cast<const T*>(element)); }
     static int IdKeyOf(const void* element) { return static_cast<const T*>(element)->GetId(); }
 
-    T* SkipOtherTypes(T* element, int filter, const NxTypeMask& mask) {
+    T* SkipOtherTypes(T* element, int filter, const NxTypeMask& mask, T* (NxLumenObjectList::*step)()) {
         if (filter)
             while (element && element->GetTypeMask() != mask)
-                element = this->GetNext();
+                element = (this->*step)();
         return element;
     }
 };

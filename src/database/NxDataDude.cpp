@@ -235,12 +235,8 @@ int NxDataDude::FindItemByNameAnyKind(std::unique_ptr<NxLumenItem>& item, const 
     NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
     if (!lists)
         return 0;
-    for (int l = 0; l < lists->GetCount(); ++l) {
-        if (NxLumenItem* found = lists->GetAt(l)->FindByName(name)) {
-            item = Copy(found);
-            break;
-        }
-    }
+    if (NxLumenItem* found = lists->FindByNameInAnyList(name))
+        item = Copy(found);
     return 1;
 }
 
@@ -266,13 +262,7 @@ NxLumenItem* NxDataDude::FindNameInScope(const NxLumenString& name, int kind, in
         return nullptr;
     auto lock = Lock();
     NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
-    if (!lists)
-        return nullptr;
-    for (int l = 0; l < lists->GetCount(); ++l) {
-        if (NxLumenItem* found = lists->GetAt(l)->FindByName(name))
-            return found;
-    }
-    return nullptr;
+    return lists ? lists->FindByNameInAnyList(name) : nullptr;
 }
 
 int NxDataDude::IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
@@ -458,12 +448,8 @@ int NxDataDude::RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const Nx
     ItemList* list = FindList(mask, kind, scopeId);
     if (!list)
         return 0;
-    removed = list->RemoveByName(name);
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
-    if (treeFlag && tree && tree->HasTreeControl() && removed && removed->GetTreeItem()) {
-        tree->DeleteTreeNode(removed->GetTreeItem());
-        document->UpdateAllViews();
-    }
+    removed = list->RemoveByNameAndTreeItem(name, tree, treeFlag, [document] { document->UpdateAllViews(); });
     return 1;
 }
 

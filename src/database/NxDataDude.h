@@ -43,6 +43,10 @@ class NxPainter;
 class NxScriptBlockReferences;
 class NxTextFileWriter;
 class NxArchive;
+class NxItemDataList;
+class NxItemTypeArrays;
+class NxRichTextDocument;
+class ProgressWindow;
 class TagVault;
 
 enum NxScopeKind : int { NxScopeStrategy = 0, NxScopeChart = 1, NxScopeSubroutine = 2 };
@@ -342,6 +346,23 @@ public:
     // has no list for the kind.
     int CreateItem(std::unique_ptr<NxLumenItem>& item, NxTypeMask kind, NxLumenString name, int scopeKind,
                    int scopeId);
+
+    // ---- Listings and fills (NxDataDudeListings.cpp) ----
+
+    // The cross-reference listing of every item list of the scope (NxItemListsManager::
+    // PrintCrossReference); progress may be null. 0 for a missing scope or a failed block.
+    int PrintCrossReference(NxRichTextDocument& report, ProgressWindow* progress, int kind, int scopeId);
+    // Fills the combo box from the scope (NxItemListsManager::FillComboWithItems), then, for a
+    // chart scope without scopeOnly, from the strategy scope. The required unit kinds come as
+    // two words (all ones: every unit). 1 when the combo box has an entry; 0 for a missing scope.
+    int FillComboWithItems(NxTypeMask filter, NxItemDataList& combo, int includePointers,
+                           NxItemTypeArrays* arrays, int kind, int scopeId, int scopeOnly,
+                           uint32_t unitKindsLow, uint32_t unitKindsHigh);
+    // Adds the workspace-tree nodes of a subroutine scope's items: the local items (ids 0 and
+    // up, literals left out) in list and item order, then the open subroutine's parameters in
+    // the order it declares them; then the strategy ties the subroutine's folder to its called
+    // subroutines. Nothing for a missing scope or without a tree.
+    void FillStrategyTree(NxStrategyDocumentSeam* document, int kind, int scopeId);
 
     // ---- Workspace-tree handles ----
 

@@ -92,6 +92,10 @@ public:
     // Creates the strategy's first chart ("Powerup") in the strategy scope.
     virtual int CreatePowerupChart(const NxFileName& /*path*/) { return 0; }
 
+    // Ties the entries of the subroutine document's folder of called subroutines in the
+    // workspace tree to its list of them (after its items were added to the tree).
+    virtual void SyncSubroutineTreeItems(NxFlowchartDocumentSeam& /*subroutine*/) {}
+
     // ---- Chart saves ----
     // The per-document reference counts of a chart on every entry of the strategy's included
     // subroutines and external action and condition files: fold them in (add nonzero) or take

@@ -511,6 +511,7 @@ public:
     // has entries gives their handles to the members of the same name; an empty folder gets an
     // entry per member, in list order (action files before condition files).
     void SyncSubroutineTreeItems(NxFlowchartDocument& document);
+    void SyncSubroutineTreeItems(NxFlowchartDocumentSeam& subroutine) override;
     void SyncExtensionFileTreeItems(NxFlowchartDocument& document);
 
     // ---- Tag database (CStrategyDocTagDatabase.cpp) ----

@@ -108,6 +108,11 @@ void CStrategyDoc::SyncSubroutineTreeItems(NxFlowchartDocument& document) {
                    {{&document.GetUsedSubroutines(), kSubroutineImage}});
 }
 
+void CStrategyDoc::SyncSubroutineTreeItems(NxFlowchartDocumentSeam& subroutine) {
+    if (auto* document = dynamic_cast<NxFlowchartDocument*>(&subroutine))
+        SyncSubroutineTreeItems(*document);
+}
+
 void CStrategyDoc::SyncExtensionFileTreeItems(NxFlowchartDocument& document) {
     NxStrategyTree* tree = GetStrategyTree();
     if (tree && document.GetExtensionFileFolder())

@@ -106,6 +106,38 @@ TEST(NxItemListsManager, FindListForTypePicksTheFirstListThatSharesABit) {
     EXPECT_EQ(none.FindListForType(W3(0x8)), nullptr);
 }
 
+TEST(NxItemListsManager, FindsANameInTheFirstListThatHoldsItAndCollectsListsByKind) {
+    NxItemListsManager manager(0);
+    auto add = [&manager](const char* name, int id, NxTypeMask mask) {
+        auto item = std::make_unique<NxLumenItem>(1);
+        item->SetName(name);
+        item->SetId(id);
+        item->SetTypeMask(mask);
+        manager.FindListForType(mask)->Add(std::move(item));
+    };
+    add("Level", 1, W1(0x200)); // PID loops, list 7
+    add("level", 2, W3(0x8));   // numeric variables, list 0
+    add("Valve", 3, W0(0x40000000u));
+
+    ASSERT_NE(manager.FindByNameInAnyList("LEVEL"), nullptr);
+    EXPECT_EQ(manager.FindByNameInAnyList("LEVEL")->GetId(), 2);
+    EXPECT_EQ(manager.FindByNameInAnyList("valve")->GetId(), 3);
+    EXPECT_EQ(manager.FindByNameInAnyList("Pump"), nullptr);
+
+    auto indexes = [&manager](NxTypeMask mask) {
+        std::vector<int> found;
+        for (NxItemListsManager::ItemList* list : manager.CollectListsForType(mask))
+            for (int i = 0; i < manager.GetCount(); ++i)
+                if (manager.GetAt(i) == list)
+                    found.push_back(i);
+        return found;
+    };
+    EXPECT_EQ(indexes(W3(0x80000808u)), (std::vector<int>{0, 3, 11})); // no pointer rule here
+    EXPECT_EQ(indexes(W1(0x30000183u)), (std::vector<int>{6, 9, 10}));
+    EXPECT_TRUE(indexes(NxTypeMask()).empty());
+    EXPECT_TRUE(NxItemListsManager(1).CollectListsForType(W3(0x8)).empty());
+}
+
 TEST(NxItemListsManager, DestroyingTheManagerDeletesEveryItem) {
     const int live = CountedItem::s_live;
     {

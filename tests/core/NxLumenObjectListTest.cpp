@@ -990,6 +990,72 @@ TEST(NxLumenItemList, AcceptsMasksThatShareABitAndWalksByType) {
     EXPECT_EQ(all, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST(NxLumenItemList, WalksByTypeBackwardsFromTheTailOrAnIdAndCountsByType) {
+    ItemList list(NxTypeMask(0, 0, 0, 0x6038, 0), 1);
+    list.Add(MakeItem("a", 1, 0x8));
+    list.Add(MakeItem("b", 2, 0x10));
+    list.Add(MakeItem("c", 3, 0x8));
+    list.Add(MakeItem("d", 4, 0x10));
+    const NxTypeMask int32(0, 0, 0, 0x8, 0);
+
+    std::vector<std::string> filtered;
+    for (NxLumenItem* item = list.GetLastOfType(/*filter=*/1, int32); item;
+         item = list.GetPreviousOfType(/*filter=*/1, int32))
+        filtered.push_back(item->GetName());
+    EXPECT_EQ(filtered, (std::vector<std::string>{"c", "a"}));
+    std::vector<std::string> all;
+    for (NxLumenItem* item = list.GetLastOfType(/*filter=*/0, int32); item;
+         item = list.GetPreviousOfType(/*filter=*/0, int32))
+        all.push_back(item->GetName());
+    EXPECT_EQ(all, (std::vector<std::string>{"d", "c", "b", "a"}));
+
+    // From an id: forward goes on behind it, backward hands out the element itself first.
+    list.SetCursorToId(2, 0);
+    EXPECT_EQ(list.GetNextOfType(1, int32)->GetName(), "c");
+    list.SetCursorToId(3, 1);
+    EXPECT_EQ(list.GetPreviousOfType(1, int32)->GetName(), "a");
+    list.SetCursorToId(99, 0);
+    EXPECT_EQ(list.GetNext(), nullptr);
+
+    EXPECT_EQ(list.CountOfType(/*filter=*/0, int32), 4);
+    EXPECT_EQ(list.CountOfType(/*filter=*/1, int32), 2);
+    EXPECT_EQ(list.CountOfType(/*filter=*/1, NxTypeMask(0, 0, 0, 0x18, 0)), 0); // equal, not sharing
+}
+
+TEST(NxLumenObjectList, RemoveByNameAndTreeItemDeletesTheNodeAndUpdatesViewsOnlyWhenEverythingIsThere) {
+    NxTreeHandle node = reinterpret_cast<NxTreeHandle>(0x1234);
+    struct Case {
+        const char* name;
+        const char* removed; // the name asked for
+        bool withPane;
+        bool hasTree;
+        int deleteNode;
+        bool expectRemoved;
+        bool expectDeletion;
+    } cases[] = {
+        {"everything there", "Pump", true, true, 1, true, true},
+        {"no deletion asked", "Pump", true, true, 0, true, false},
+        {"no pane", "Pump", false, true, 1, true, false},
+        {"pane without tree", "Pump", true, false, 1, true, false},
+        {"name in another case", "PUMP", true, true, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectList list(1);
+        auto object = Make("Pump", 5);
+        object->SetTreeItem(node);
+        list.Add(std::move(object));
+        FakeTreePane pane;
+        pane.hasTree = c.hasTree;
+        int updates = 0;
+        std::unique_ptr<NxLumenObject> removed = list.RemoveByNameAndTreeItem(
+            c.removed, c.withPane ? &pane : nullptr, c.deleteNode, [&updates] { ++updates; });
+        EXPECT_EQ(removed != nullptr, c.expectRemoved);
+        EXPECT_EQ(pane.deleted.size(), c.expectDeletion ? 1u : 0u);
+        EXPECT_EQ(updates, c.expectDeletion ? 1 : 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Graphic lists.
 
