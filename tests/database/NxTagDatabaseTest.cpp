@@ -332,7 +332,7 @@ TEST_F(TagDatabaseTest, LoadingSetsTheNextIdsSkipsTakenNamesAndNamesThem) {
     EXPECT_EQ(lists->FindListForType(W3(0x40))->GetNextId(),
               NxItemListsManager(0).FindListForType(W3(0x40))->GetNextId())
         << "a kind without records keeps its initial next id";
-    EXPECT_EQ(doc.GetSkippedDuplicateNames(), 1);
+    EXPECT_EQ(doc.GetRegenerateReferenceCounts(), 1);
     ASSERT_EQ(messages->Count(), 1u);
     EXPECT_NE(messages->Last().text.find("\nA"), std::string::npos) << messages->Last().text;
 }
