@@ -72,16 +72,29 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
     return true;
 }
 
-void NxTextFileWriter::AppendDiskText(std::string_view text) {
-    std::string& out = m_sink ? *m_sink : m_buffer;
-    size_t at = 0;
-    for (size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
-         lineFeed = text.find('\n', at)) {
-        out.append(text.data() + at, lineFeed - at);
-        out.append("\r\n", 2);
-        at = lineFeed + 1;
+bool NxTextFileWriter::Put(std::string_view text, bool mapLineEnds) {
+    if (!m_open) {
+        Fail(QStringLiteral("Write to a text file that is not open."));
+        return false;
     }
-    out.append(text.data() + at, text.size() - at);
+    if (HasError())
+        return false;
+    std::string& out = m_sink ? *m_sink : m_buffer;
+    // A long text goes through the buffer a block at a time, so the buffer keeps its size.
+    for (size_t start = 0; start < text.size(); start += kFlushSize) {
+        const std::string_view block = text.substr(start, kFlushSize);
+        size_t at = 0;
+        for (size_t lineFeed = mapLineEnds ? block.find('\n') : std::string_view::npos;
+             lineFeed != std::string_view::npos; lineFeed = block.find('\n', at)) {
+            out.append(block.data() + at, lineFeed - at);
+            out.append("\r\n", 2);
+            at = lineFeed + 1;
+        }
+        out.append(block.data() + at, block.size() - at);
+        if (!m_sink && m_buffer.size() >= kFlushSize && !Flush())
+            return false;
+    }
+    return true;
 }
 
 bool NxTextFileWriter::Flush() {
@@ -97,22 +110,20 @@ bool NxTextFileWriter::Flush() {
 }
 
 bool NxTextFileWriter::Write(std::string_view text) {
-    if (!m_open) {
-        Fail(QStringLiteral("Write to a text file that is not open."));
-        return false;
-    }
-    if (HasError())
-        return false;
-    AppendDiskText(text);
-    return m_sink || m_buffer.size() < kFlushSize || Flush();
+    return Put(text, /*mapLineEnds=*/true);
 }
 
 bool NxTextFileWriter::WriteFormat(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const std::string text = NxVFormat(fmt, ap);
+    m_formatted.clear();
+    NxAppendVFormat(m_formatted, fmt, ap);
     va_end(ap);
-    return Write(text);
+    return Put(m_formatted, /*mapLineEnds=*/true);
+}
+
+bool NxTextFileWriter::WriteDiskBytes(std::string_view bytes) {
+    return Put(bytes, /*mapLineEnds=*/false);
 }
 
 bool NxTextFileWriter::Close() {

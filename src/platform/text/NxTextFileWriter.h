@@ -38,6 +38,8 @@ public:
     bool Write(std::string_view text);
     // The text formatted by NxFormat.
     bool WriteFormat(const char* fmt, ...);
+    // Bytes as they go to disk, line ends left as they are (a text a sink writer laid out).
+    bool WriteDiskBytes(std::string_view bytes);
 
     // Makes the file visible under its name; false (with the error text) when anything failed.
     bool Close();
@@ -47,14 +49,16 @@ public:
 
 private:
     void Fail(const QString& text);
-    // Appends text with its line ends mapped to the buffer (or the sink).
-    void AppendDiskText(std::string_view text);
+    // Appends text to the buffer (or the sink), its line ends mapped when mapLineEnds is set.
+    bool Put(std::string_view text, bool mapLineEnds);
     // Hands the buffer to the file; false (with the error text) when that fails.
     bool Flush();
 
     std::unique_ptr<QSaveFile> m_file;
     std::string* m_sink = nullptr;
     std::string m_buffer;
+    // WriteFormat's text, kept to save an allocation per formatted line.
+    std::string m_formatted;
     QString m_path;
     bool m_open = false;
     QString m_errorText;
