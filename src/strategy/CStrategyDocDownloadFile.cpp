@@ -10,6 +10,7 @@
 #include "core/uihooks/StrategyUiHooks.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxTextFileWriter.h"
+#include "strategy/NxCrcStamp.h"
 
 #include <QFileInfo>
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int kStringQuote = 372;
 constexpr int kStringCannotCreateRunFile = 2105;
 constexpr int kBatchCannotCreate = 5;
-constexpr int kBatchCannotReopen = 6;
 
 void ReportCannotCreate(const NxLumenString& path, int batchCode) {
     const NxLumenString text =
@@ -61,27 +61,31 @@ int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force
     const bool hasInc = QFileInfo::exists(NxFileName(base + ".inc").ToNativePath());
     const bool hasPer = QFileInfo::exists(NxFileName(base + ".per").ToNativePath());
 
+    // The file is laid out in memory, stamped there and then written once (a megabyte-sized
+    // file is not read back for its checksum and written again for its closing commands).
+    std::string bytes;
+    NxTextFileWriter text(&bytes);
     int ok = 1;
-    file.Write("\n\\ ********************** PER File **********************\n\n");
+    text.Write("\n\\ ********************** PER File **********************\n\n");
     if (hasPer)
-        ok = AppendFileToOutput(file, base + ".per");
+        ok = AppendFileToOutput(text, base + ".per");
     const auto appendList = [&](const NxVintraController::FileList& files, const char* header) {
         for (size_t index = 0; ok && index < files.GetCount(); ++index) {
             const NxFileName& listed = *files.GetAt(index);
-            file.WriteFormat(header, listed.c_str());
-            ok = AppendFileToOutput(file, listed);
+            text.WriteFormat(header, listed.c_str());
+            ok = AppendFileToOutput(text, listed);
         }
     };
     if (engine)
         appendList(engine->GetBeforeRunFiles(),
                    "\n\\ ********************** Before Runfile \"%s\" **********************\n\n");
     if (ok) {
-        file.Write("\n\\ ********************** CRN File **********************\n\n");
-        ok = AppendFileToOutput(file, base + ".crn");
+        text.Write("\n\\ ********************** CRN File **********************\n\n");
+        ok = AppendFileToOutput(text, base + ".crn");
     }
     if (ok && hasInc) {
-        file.Write("\n\\ ********************** INC File **********************\n\n");
-        ok = AppendFileToOutput(file, base + ".inc");
+        text.Write("\n\\ ********************** INC File **********************\n\n");
+        ok = AppendFileToOutput(text, base + ".inc");
     }
     if (ok && engine)
         appendList(engine->GetAfterRunFiles(),
@@ -89,19 +93,11 @@ int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force
     // A failed copy is discarded: the previous download file stays as it was.
     if (!ok)
         return 0;
-    if (!file.Close()) {
-        ReportCannotCreate(path, kBatchCannotCreate);
-        return 0;
-    }
-    if (!StampCrc(path))
-        return 0;
+    text.Close();
+    NxStampCrc(bytes);
 
-    NxTextFileWriter closing;
-    if (!closing.Open(QString::fromStdString(path), NxTextFileWriter::Append)) {
-        ReportCannotCreate(path, kBatchCannotReopen);
-        return 0;
-    }
     if (withClosingCommands) {
+        NxTextFileWriter closing(&bytes);
         closing.Write("MAKECHECK \n");
         for (int slot = 0; slot < kBreakpointSlots; ++slot)
             closing.WriteFormat("0 0 %d BP! \n", slot);
@@ -111,9 +107,10 @@ int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force
         closing.Write("?EXISTS DL.STAT SWAP DROP .IF 0 DL.STAT .THEN\n");
         if (m_Settings.m_bStartAfterDownload == 1)
             closing.Write("_RUN \n");
+        closing.Close();
     }
-    if (!closing.Close()) {
-        ReportCannotCreate(path, kBatchCannotReopen);
+    if (!file.WriteDiskBytes(bytes) || !file.Close()) {
+        ReportCannotCreate(path, kBatchCannotCreate);
         return 0;
     }
     if (developerKey)

@@ -15,8 +15,8 @@
 #include "platform/text/NxNoCase.h"
 #include "platform/text/NxTextFileReader.h"
 #include "platform/text/NxTextFileWriter.h"
+#include "strategy/NxCrcStamp.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -31,54 +31,10 @@ constexpr int kStringBuildingRunFile = 2125;
 constexpr int kStringCannotOpenSubroutineCode = 2772;
 constexpr int kBatchCannotCreateRunFile = 7;
 
-constexpr std::string_view kCrcLineStart = ": CRCSTAMP";
-constexpr std::string_view kCrcPrefix = ": CRCSTAMP  .\" ";
-constexpr std::string_view kCrcSuffix = "\" ;";
-
 const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
 
 void ShowStop(int stringId, const NxLumenString& path) {
     NxMessageBox(NxStrings::Get(stringId) + path + NxStrings::Get(kStringQuote), MB_OK | MB_ICONSTOP);
-}
-
-// The lines of the raw bytes: each without its LF and a CR before it; a last line without a
-// line end counts. start receives where each line begins.
-std::vector<std::string_view> SplitLines(std::string_view bytes, std::vector<size_t>* starts) {
-    std::vector<std::string_view> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        const bool terminated = end != std::string_view::npos;
-        if (!terminated)
-            end = bytes.size();
-        std::string_view line = bytes.substr(at, end - at);
-        if (terminated && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (starts)
-            starts->push_back(at);
-        at = terminated ? end + 1 : end;
-    }
-    return lines;
-}
-
-bool IsStampLine(std::string_view line) {
-    return line.find(": DATESTAMP") != std::string_view::npos ||
-           line.find(": TIMESTAMP") != std::string_view::npos ||
-           line.find(kCrcLineStart) != std::string_view::npos;
-}
-
-NxLumenString Trim(std::string text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return NxLumenString();
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-void EraseAll(std::string& text, std::string_view what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
 }
 
 // The chart names of the strategy in database order.
@@ -271,23 +227,13 @@ int CStrategyDoc::StampCrc(const NxFileName& path) {
     if (!file.open(QIODevice::ReadWrite))
         return 0;
     const QByteArray bytes = file.readAll();
-    const std::string_view content(bytes.constData(), static_cast<size_t>(bytes.size()));
-    std::vector<size_t> starts;
-    const std::vector<std::string_view> lines = SplitLines(content, &starts);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    for (std::string_view line : lines)
-        if (!IsStampLine(line))
-            hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-    const std::string digits = hash.result().toHex().toUpper().toStdString();
-    for (size_t index = 0; index < lines.size(); ++index) {
-        if (!lines[index].starts_with(kCrcLineStart))
-            continue;
-        const std::string stamp = std::string(kCrcPrefix) + digits;
-        if (!file.seek(static_cast<qint64>(starts[index])) ||
-            file.write(stamp.data(), static_cast<qint64>(stamp.size())) != static_cast<qint64>(stamp.size()))
-            return 0;
-        break;
-    }
+    const NxCrcStampPlace stamp =
+        NxFindCrcStamp(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (stamp.offset != NxCrcStampPlace::npos &&
+        (!file.seek(static_cast<qint64>(stamp.offset)) ||
+         file.write(stamp.text.data(), static_cast<qint64>(stamp.text.size())) !=
+             static_cast<qint64>(stamp.text.size())))
+        return 0;
     file.close();
     return file.error() == QFileDevice::NoError ? 1 : 0;
 }
@@ -296,15 +242,7 @@ NxLumenString CStrategyDoc::ReadCrcStamp(const NxFileName& path) {
     NxTextFileReader file;
     if (!file.Open(path.ToNativePath()))
         return NxLumenString();
-    for (std::string_view line : SplitLines(file.GetContent(), nullptr)) {
-        if (!line.starts_with(kCrcLineStart))
-            continue;
-        std::string text(line);
-        EraseAll(text, kCrcPrefix);
-        EraseAll(text, kCrcSuffix);
-        return Trim(text);
-    }
-    return NxLumenString();
+    return NxReadCrcStamp(file.GetContent());
 }
 
 int CStrategyDoc::AppendChangedSubroutines(NxTextFileWriter* output, NxFlowchartDocument* chart) {

@@ -5,6 +5,7 @@
 #include "core/NxRichTextDocument.h"
 #include "database/NxVintraController.h"
 #include "strategy/NxCommandUseCount.h"
+#include "strategy/NxCrcStamp.h"
 
 using namespace build_test;
 
@@ -46,6 +47,30 @@ TEST(StrategyChecksum, StampRules) {
     EXPECT_EQ(inside, "");
     EXPECT_EQ(insideFile, "a\nx " + kPlaceholder + "\nb\n");
     EXPECT_EQ(CStrategyDoc::ReadCrcStamp(NxFileName(dir.path().toStdString() + "/none.txt")), "");
+}
+
+// The download file is stamped in memory: the same bytes as stamping the file on disk, also
+// where a short checksum line is written over its line end or past the end of the file.
+TEST(StrategyChecksum, StampInMemoryMatchesTheFile) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"placeholder", "a\r\n" + kPlaceholder + "\r\nb\r\n"},
+        {"two stamp lines", "a\n" + kPlaceholder + "\n" + kPlaceholder + "\nb"},
+        {"short line inside", "a\r\n: CRCSTAMP\r\n" + std::string(60, 'x') + "\r\n"},
+        {"short line at the end", "a\r\n: CRCSTAMP"},
+        {"no stamp line", "a\r\nb\r\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir.path().toStdString() + "/stamp.txt";
+        WriteFile(path, row.bytes);
+        ASSERT_EQ(CStrategyDoc::StampCrc(NxFileName(path)), 1) << row.name;
+        std::string bytes = row.bytes;
+        NxStampCrc(bytes);
+        EXPECT_EQ(bytes, ReadFile(path)) << row.name;
+    }
 }
 
 TEST(DownloadFile, LayoutsAndClosingCommands) {

@@ -1,0 +1,89 @@
+#include "strategy/NxCrcStamp.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kCrcLineStart = ": CRCSTAMP";
+constexpr std::string_view kCrcPrefix = ": CRCSTAMP  .\" ";
+constexpr std::string_view kCrcSuffix = "\" ;";
+
+// Calls visit(line, start) for each line of the bytes: without its LF and a CR before it; a
+// last line without a line end counts.
+template <class Visit> void ForEachLine(std::string_view bytes, Visit visit) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        const bool terminated = end != std::string_view::npos;
+        if (!terminated)
+            end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (terminated && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!visit(line, at))
+            return;
+        at = terminated ? end + 1 : end;
+    }
+}
+
+bool IsStampLine(std::string_view line) {
+    return line.find(": DATESTAMP") != std::string_view::npos ||
+           line.find(": TIMESTAMP") != std::string_view::npos ||
+           line.find(kCrcLineStart) != std::string_view::npos;
+}
+
+NxLumenString Trim(std::string text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return NxLumenString();
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+void EraseAll(std::string& text, std::string_view what) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+} // namespace
+
+NxCrcStampPlace NxFindCrcStamp(std::string_view bytes) {
+    NxCrcStampPlace place;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    ForEachLine(bytes, [&](std::string_view line, size_t start) {
+        if (!IsStampLine(line))
+            hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+        else if (place.offset == NxCrcStampPlace::npos && line.starts_with(kCrcLineStart))
+            place.offset = start;
+        return true;
+    });
+    place.text = std::string(kCrcPrefix) + hash.result().toHex().toUpper().toStdString();
+    return place;
+}
+
+void NxStampCrc(std::string& bytes) {
+    const NxCrcStampPlace place = NxFindCrcStamp(bytes);
+    if (place.offset == NxCrcStampPlace::npos)
+        return;
+    // Written over the line as a file write would: a short line's end is written over too.
+    if (bytes.size() < place.offset + place.text.size())
+        bytes.resize(place.offset + place.text.size());
+    std::copy(place.text.begin(), place.text.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(place.offset));
+}
+
+NxLumenString NxReadCrcStamp(std::string_view text) {
+    NxLumenString digits;
+    ForEachLine(text, [&](std::string_view line, size_t) {
+        if (!line.starts_with(kCrcLineStart))
+            return true;
+        std::string stamp(line);
+        EraseAll(stamp, kCrcPrefix);
+        EraseAll(stamp, kCrcSuffix);
+        digits = Trim(stamp);
+        return false;
+    });
+    return digits;
+}
