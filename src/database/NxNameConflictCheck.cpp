@@ -7,6 +7,9 @@
 #include "definitions/NxTypeMaskNames.h"
 #include "platform/text/NxNoCase.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The kinds whose names the controller sees, in the order they are collected.
@@ -61,26 +64,47 @@ void NxNameConflictCheck::AddItemsOfKind(const NxTypeMask& mask, int scopeKind, 
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;
-    app->GetDataDude().VisitItems(mask, scopeKind, scopeId, [this](NxLumenItem& item) {
-        AddName(item.GetName(), GetTypeName(item.GetTypeMask(), 1));
+    // The items of one list are of few kinds: each kind's text is looked up once.
+    std::vector<std::pair<NxTypeMask, NxLumenString>> kindTexts;
+    app->GetDataDude().VisitItems(mask, scopeKind, scopeId, [&](NxLumenItem& item) {
+        const NxTypeMask& kind = item.GetTypeMask();
+        auto known = std::find_if(kindTexts.begin(), kindTexts.end(),
+                                  [&kind](const auto& entry) { return entry.first == kind; });
+        if (known == kindTexts.end())
+            known = kindTexts.emplace(kindTexts.end(), kind, GetTypeName(kind, 1));
+        AddName(item.GetName(), known->second);
         return true;
     });
 }
 
-void NxNameConflictCheck::List(const Entry& entry) {
-    m_strReport += "      " + entry.name + "   (" + entry.kindText + ")\n";
+size_t NxNameConflictCheck::NameHash::operator()(const Entry& entry) const {
+    // FNV-1a over the lower-case bytes.
+    size_t hash = 14695981039346656037ull;
+    for (char c : entry.name)
+        hash = (hash ^ static_cast<unsigned char>(NxToLowerAscii(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool NxNameConflictCheck::NameEquals::operator()(const Entry& a, const Entry& b) const {
+    return NxEqualsNoCase(a.name, b.name);
+}
+
+void NxNameConflictCheck::List(const NxLumenString& name, const std::string& kindText) {
+    m_strReport += "      " + name + "   (" + kindText + ")\n";
 }
 
 void NxNameConflictCheck::AddName(const NxLumenString& name, const NxLumenString& kindText) {
-    const auto [first, isNew] = m_FirstEntryByName.try_emplace(NxToLowerAscii(name), Entry{name, kindText});
+    auto kind = m_KindTexts.find(kindText);
+    if (kind == m_KindTexts.end())
+        kind = m_KindTexts.insert(kindText).first;
+    const auto [first, isNew] = m_FirstEntries.insert(Entry{name, &*kind});
     if (isNew)
         return;
-    Entry& earlier = first->second;
-    if (!earlier.listed) {
-        List(earlier);
-        earlier.listed = true;
+    if (!first->listed) {
+        List(first->name, *first->kindText);
+        first->listed = true;
     }
-    List(Entry{name, kindText});
+    List(name, *kind);
     m_bConflictsFound = true;
 }
 

@@ -7,8 +7,9 @@
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 
+#include <set>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
 class NxNameConflictCheck {
 public:
@@ -26,15 +27,23 @@ public:
 private:
     struct Entry {
         NxLumenString name;
-        NxLumenString kindText;
-        bool listed = false;
+        const std::string* kindText = nullptr; // one of m_KindTexts
+        mutable bool listed = false;
     };
-    void List(const Entry& entry);
+    // Entries are the same when their names are, without regard to case.
+    struct NameHash {
+        size_t operator()(const Entry& entry) const;
+    };
+    struct NameEquals {
+        bool operator()(const Entry& a, const Entry& b) const;
+    };
+    void List(const NxLumenString& name, const std::string& kindText);
 
     NxLumenString m_strReport;
     bool m_bConflictsFound = false;
-    // The first entry of each name, keyed by its lower-case form, so that a strategy of many
-    // thousand names is checked in one pass instead of comparing every pair. A later equal
-    // name is listed at once and not kept.
-    std::unordered_map<std::string, Entry> m_FirstEntryByName;
+    // The first entry of each name, so that a strategy of many thousand names is checked in one
+    // pass instead of comparing every pair. A later equal name is listed at once and not kept.
+    std::unordered_set<Entry, NameHash, NameEquals> m_FirstEntries;
+    // The kind texts, each kept once: a strategy has many thousand names but few kinds.
+    std::set<std::string, std::less<>> m_KindTexts;
 };
