@@ -52,7 +52,9 @@ void NxFloatVariable::ToRecord(std::span<uint8_t> record) const {
 int NxFloatVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     if (pass == NxControllerPass::PublicTags)
         return AddPublicAccessTagName(file, NxPublicTagForm::FloatVariable);
-    const std::string value = NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue));
+    const std::string value = WritesInitialValue(pass)
+                                  ? NxFormat("%#2.8g", static_cast<double>(m_fInitializeValue))
+                                  : std::string();
     // A value the controller cannot read stops the compile where it would be written.
     if (file.IsOpen() && !NxControllerText::IsWritableNumber(m_fInitializeValue) &&
         (pass == NxControllerPass::InitializeOnRun || pass == NxControllerPass::InitializeOnDownload) &&

@@ -89,8 +89,9 @@ void NxInteger64Variable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxInteger64Variable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    return WriteValueVariableCode(file, pass, "2IVAR", NxFormat("%I64d..", m_llInitializeValue),
-                                  NxTypeMaskWords::kInteger64Literal);
+    const std::string value =
+        WritesInitialValue(pass) ? NxFormat("%I64d..", m_llInitializeValue) : std::string();
+    return WriteValueVariableCode(file, pass, "2IVAR", value, NxTypeMaskWords::kInteger64Literal);
 }
 
 int NxInteger64Variable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, uint32_t view,

@@ -87,8 +87,8 @@ void NxIntegerVariable::ToRecord(std::span<uint8_t> record) const {
 }
 
 int NxIntegerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
-    return WriteValueVariableCode(file, pass, "IVAR", NxFormat("%ld", m_nInitializeValue),
-                                  NxTypeMaskWords::kInteger32Literal);
+    const std::string value = WritesInitialValue(pass) ? NxFormat("%ld", m_nInitializeValue) : std::string();
+    return WriteValueVariableCode(file, pass, "IVAR", value, NxTypeMaskWords::kInteger32Literal);
 }
 
 int NxIntegerVariable::AddPublicTagName(NxTextFileWriter& file, int pass, int writable, uint32_t view,

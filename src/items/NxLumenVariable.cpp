@@ -323,18 +323,22 @@ std::string NxLumenVariable::FormatValueVariableLines(int pass, const char* decl
     case NxControllerPass::ArrayEntries:
         return NxFormat("^%s ,\n", name);
     case NxControllerPass::InitializeOnRun:
-    case NxControllerPass::InitializeOnDownload: {
-        const int kind =
-            pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
-        if (persistent || m_nInitKind != kind)
+    case NxControllerPass::InitializeOnDownload:
+        if (!WritesInitialValue(pass))
             return {};
         return NxFormat("%s ^%s %s\n", value.c_str(), name, storeWord);
-    }
     case NxControllerPass::SubroutineDeclarations:
         return NxFormat("0 %s ^%s\n", declaringWord, name);
     default:
         return {};
     }
+}
+
+bool NxLumenVariable::WritesInitialValue(int pass) const {
+    if (pass != NxControllerPass::InitializeOnRun && pass != NxControllerPass::InitializeOnDownload)
+        return false;
+    const int kind = pass == NxControllerPass::InitializeOnRun ? NxInitKind::OnRun : NxInitKind::OnDownload;
+    return m_nScope != NxVariableScope::GlobalPersistent && m_nInitKind == kind;
 }
 
 int NxLumenVariable::WriteValueVariableCode(NxTextFileWriter& file, int pass, const char* declaringWord,

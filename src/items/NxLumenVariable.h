@@ -173,6 +173,9 @@ protected:
     // "0 declaringWord ^name". Empty for every other pass. withInitFlag as DeclarationFlagWord.
     std::string FormatValueVariableLines(int pass, const char* declaringWord, const std::string& value,
                                          const char* storeWord = "@!", bool withInitFlag = true) const;
+    // True when FormatValueVariableLines writes the value in the pass; the kinds format their
+    // value only then (a build runs every pass over every variable).
+    bool WritesInitialValue(int pass) const;
     // WriteControllerCode of a single-value kind that a subroutine takes by value as the literal
     // kind (fourth word): 0 for a file that is not open; in pass 7 a passed parameter is first
     // resolved (ResolveSubroutineParameter); then the lines of FormatValueVariableLines.

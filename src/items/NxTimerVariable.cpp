@@ -64,9 +64,10 @@ int NxTimerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         return AddPublicAccessTagName(file, NxPublicTagForm::Timer);
     // Timers never carry the on-download bit; an up timer is started with its own word.
     const bool down = IsDownTimer();
-    return EmitControllerCode(
-        file, FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR", NxFormat("%3.1f", kStartValue),
-                                       down ? "@!" : "SetTimer", /*withInitFlag=*/false));
+    const std::string value = WritesInitialValue(pass) ? NxFormat("%3.1f", kStartValue) : std::string();
+    return EmitControllerCode(file,
+                              FormatValueVariableLines(pass, down ? "TVAR" : "UTVAR", value,
+                                                       down ? "@!" : "SetTimer", /*withInitFlag=*/false));
 }
 
 std::unique_ptr<NxLumenItem> NxTimerVariable::Clone() const {
