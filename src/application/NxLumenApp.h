@@ -74,6 +74,9 @@ public:
     int ResolveSubroutineFiles(int reload) override;
     void UnloadIncludedDefinitions(int documentId) override;
 
+    // ---- Reference bookkeeping of a saved chart or subroutine (NxLumenAppReferences.cpp) ----
+
+    void RebuildScopeReferences(int scopeKind, int scopeId) override;
 
     // ---- Files (NxLumenAppFile.cpp) ----
 

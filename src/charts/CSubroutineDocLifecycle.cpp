@@ -366,10 +366,14 @@ int CSubroutineDoc::OnSaveDocument(const NxFileName& path) {
     m_IncludedSubroutines->ResetReferences();
     m_IncludedActionFiles->ResetReferences();
     m_IncludedConditionFiles->ResetReferences();
-    if (app)
+    m_nNumSubsCalledByThisSub = 0;
+    if (app) {
+        app->RebuildScopeReferences(2, m_Id);
         app->GetDataDude().PrepareReferenceCounts(2, m_Id);
-    // The stored count of calls to other subroutines is the number of subroutines the usage
-    // list holds, so that opening without a strategy can refuse a subroutine that calls others.
+    }
+    // The stored count of calls to other subroutines is the number of subroutines the rebuilt
+    // usage list holds, so that opening without a strategy can refuse a subroutine that calls
+    // others.
     m_nNumSubsCalledByThisSub = static_cast<int32_t>(m_UsedSubroutines->GetCount());
     NxFileName target;
     NxFileName temporary;

@@ -97,6 +97,9 @@ public:
     virtual int ResolveSubroutineFiles(int /*reload*/) { return 1; }
     // Drops the definitions that the strategy (id -1) or subroutine with the id loaded.
     virtual void UnloadIncludedDefinitions(int /*documentId*/) {}
+    // Before a chart (kind 1) or subroutine (2) document is saved: repairs duplicate item ids in
+    // its scope and rebuilds its usage lists and reference counts from its blocks.
+    virtual void RebuildScopeReferences(int /*scopeKind*/, int /*scopeId*/) {}
 
 protected:
     NxAppDatabase();

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -264,6 +265,27 @@ TEST_F(ReferenceCountingTest, SubroutineRebuildRecountsItsBlocksAndSavesIt) {
     db().FindItemById(count, 4, kIntegers, NxScopeSubroutine, kSubroutine);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetReferenceCount(), 1);
+}
+
+TEST_F(ReferenceCountingTest, SubroutineSaveRepairsDuplicateIdsAndRecountsItsBlocksFirst) {
+    db().AddScope("Fill Tank", NxScopeSubroutine, kSubroutine, nullptr);
+    AddVariable("Alpha", 7, 0, NxScopeSubroutine, kSubroutine);
+    AddVariable("Beta", 7, /*staleReferences=*/3, NxScopeSubroutine, kSubroutine);
+    auto script = MakeBlock<NxScriptBlock>(0, kSubroutine, NxInstructionBlock::ownerSubroutine, 0);
+    script->SetCode("Beta = 2;\r\n");
+    db().AddGraphic(*script, NxScopeSubroutine, kSubroutine);
+
+    // The document's own save, not the recording one.
+    ASSERT_EQ(app.subroutine.CSubroutineDoc::OnSaveDocument(NxFileName(Path("Fill Tank.isb"))), 1);
+
+    std::unique_ptr<NxLumenItem> beta;
+    db().FindItemByName(beta, "Beta", kIntegers, NxScopeSubroutine, kSubroutine);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->GetId(), 9) << "a duplicate id is replaced above the highest";
+    EXPECT_EQ(beta->GetReferenceCount(), 1) << "counted again from the script block";
+    ASSERT_EQ(app.messages.Count(), 1u);
+    EXPECT_NE(app.messages.Texts()[0].find("\"Fill Tank\""), std::string::npos);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("Fill Tank.isb"))));
 }
 
 TEST_F(ReferenceCountingTest, DuplicateIdsGetNewIdsAboveTheHighest) {
