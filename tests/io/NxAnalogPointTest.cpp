@@ -6,6 +6,7 @@
 #include "definitions/NxTLMChannelDefinition.h"
 #include "io/NxAnalogPoint.h"
 
+#include <array>
 #include <bit>
 
 using namespace io_test;
@@ -523,6 +524,46 @@ TEST(AnalogPointStorage, CopiesThroughTheItemUpdate) {
     auto* stored = dynamic_cast<NxAnalogPoint*>(found.get());
     ASSERT_TRUE(stored);
     EXPECT_EQ(Fields(*stored), Fields(*point));
+}
+
+// ---- Scaling repaired at open ----
+
+// Older strategies could store analog points with no scaling at all: only a point whose four
+// readings are all zero takes its module's range; one set reading keeps the point as it is.
+TEST(AnalogScalingRepair, OnlyPointsWithEveryReadingZeroTakeTheirModuleRange) {
+    IoTestApp app;
+    AddModuleTypes(app);
+    struct Row {
+        const char* name;
+        int id;
+        std::array<float, 4> stored; // lower real, lower scaled, upper real, upper scaled
+        std::array<float, 4> expected;
+    };
+    const Row rows[] = {
+        {"all zero", 10, {0, 0, 0, 0}, {4, 4, 20, 20}},
+        {"upper scaled set", 11, {0, 0, 0, 5}, {0, 0, 0, 5}},
+        {"lower real set", 12, {1, 0, 0, 0}, {1, 0, 0, 0}},
+    };
+    auto unit = MakeUnit<NxAnalogIoUnit>(W2(0x1000), 16, 16, 1, "AN1");
+    for (int channel = 0; const Row& row : rows) {
+        unit->AttachPoint(AnalogInput(), row.id, channel, kCurrentInput);
+        auto point = MakeAnalog(row.name, row.id, 1, channel++, true, kCurrentInput);
+        point->SetReadings(row.stored[0], row.stored[1], row.stored[2], row.stored[3]);
+        app.Store(*point);
+    }
+    app.Store(*unit);
+
+    app.Document().RepairAnalogScaling();
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto found = app.FindPoint(row.id, AnalogInput());
+        auto* point = dynamic_cast<NxAnalogPoint*>(found.get());
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ((std::array<float, 4>{point->GetLowerRealReading(), point->GetLowerScaledReading(),
+                                        point->GetUpperRealReading(), point->GetUpperScaledReading()}),
+                  row.expected);
+    }
 }
 
 // ---- Channel pairs ----
