@@ -15,16 +15,16 @@
 #include <algorithm>
 
 CStrategyDoc::CStrategyDoc()
-    : m_pControllerPorts(std::make_unique<NxControllerPorts>()),
-      m_pChannelRenumbering(std::make_unique<NxChannelRenumbering>()),
-      m_pDeletedItems(std::make_unique<NxDeletedItemList>()),
-      m_pControllers(std::make_unique<NxControllerList>()),
-      m_pIncludedSubroutines(
+    : m_pIncludedSubroutines(
           std::make_unique<SubroutineList>(NxTypeMask(), NxLumenObjectListBase::sortedByName)),
       m_pExternalActions(
           std::make_unique<ExternalDefList>(NxTypeMask(), NxLumenObjectListBase::sortedByName)),
       m_pExternalConditions(
-          std::make_unique<ExternalDefList>(NxTypeMask(), NxLumenObjectListBase::sortedByName)) {
+          std::make_unique<ExternalDefList>(NxTypeMask(), NxLumenObjectListBase::sortedByName)),
+      m_pControllerPorts(std::make_unique<NxControllerPorts>()),
+      m_pChannelRenumbering(std::make_unique<NxChannelRenumbering>()),
+      m_pDeletedItems(std::make_unique<NxDeletedItemList>()),
+      m_pControllers(std::make_unique<NxControllerList>()) {
     // A new strategy starts from the program-wide defaults.
     if (NxAppCore* app = NxGetAppCore())
         m_Defaults = app->GetDefaults();

@@ -55,7 +55,7 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     const NxLumenString oldFolder = oldPath.GetFolder();
     const NxLumenString newFolder = newPath.GetFolder();
     // Watch windows: files of the same name from different folders are kept apart.
-    const NxLumenString watchFolder = newFolder + "Watch Windows\\";
+    const NxLumenString watchFolder = newFolder + "Watch Windows/";
     std::set<std::string> taken;
     NxLumenString failed;
     for (NxLumenString& entry : m_Settings.m_lstWatchWindows) {
