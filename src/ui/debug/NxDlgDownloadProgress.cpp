@@ -42,8 +42,8 @@ int ClampToInt(int64_t value) {
 
 NxDlgDownloadProgress::NxDlgDownloadProgress(QWidget* parent, int layoutFlags, int fullDownload,
                                              const std::vector<NxLumenString>& fileNames)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgDownloadProgress>()),
-      m_nLayoutFlags(layoutFlags), m_bFullDownload(fullDownload), m_FileNames(fileNames) {
+    : NxLumenDialog(kTemplateId, parent), m_nLayoutFlags(layoutFlags), m_bFullDownload(fullDownload),
+      m_FileNames(fileNames), m_ui(std::make_unique<Ui::NxDlgDownloadProgress>()) {
     m_ui->setupUi(this);
     m_pTitle = m_ui->titleBar;
     m_pStrategyLabel = m_ui->strategyLabel;
