@@ -23,6 +23,24 @@
 
 namespace {
 
+// The bytes of a text file as a text-mode read and write would give them back: every LF not
+// preceded by a CR gains one; all other bytes stay as they are.
+std::string WithCarriageReturns(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 64);
+    size_t at = 0;
+    for (size_t lineFeed = bytes.find('\n'); lineFeed != std::string_view::npos;
+         lineFeed = bytes.find('\n', lineFeed + 1)) {
+        if (lineFeed > 0 && bytes[lineFeed - 1] == '\r')
+            continue;
+        out.append(bytes.data() + at, lineFeed - at);
+        out.append("\r\n", 2);
+        at = lineFeed + 1;
+    }
+    out.append(bytes.data() + at, bytes.size() - at);
+    return out;
+}
+
 constexpr int kStringQuote = 372;
 constexpr int kStringCannotAppend = 2104;
 constexpr int kStringCannotCreateRunFile = 2105;
@@ -66,8 +84,17 @@ NxLumenString CStrategyDoc::GetStrategyStem() const {
 }
 
 int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName& path) {
-    NxTextFileReader file;
-    if (!file.Open(path.ToNativePath())) {
+    // The parts of a run file are large; their bytes go over as they are, with the one change a
+    // text-mode read and write would make (a bare LF gains its CR), instead of converting them
+    // to text and back.
+    QFile file(path.ToNativePath());
+    QByteArray bytes;
+    bool read = file.open(QIODevice::ReadOnly) && file.size() <= NxTextFileReader::kMaxFileSize;
+    if (read) {
+        bytes = file.readAll();
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read) {
         NxAppCore* app = NxGetAppCore();
         const NxLumenString text = NxStrings::Get(2103) + path + NxStrings::Get(kStringQuote);
         if (app) {
@@ -80,7 +107,7 @@ int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName&
         NxMessageBox(text, MB_OK | MB_ICONSTOP);
         return 0;
     }
-    if (!output.Write(file.GetContent())) {
+    if (!output.WriteDiskBytes(WithCarriageReturns(std::string_view(bytes.constData(), bytes.size())))) {
         NxAppCore* app = NxGetAppCore();
         const NxLumenString text = NxStrings::Get(kStringCannotAppend) + path + NxStrings::Get(kStringQuote);
         if (app) {
