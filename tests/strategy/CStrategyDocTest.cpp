@@ -5,6 +5,7 @@
 #include "charts/NxChart.h"
 #include "core/BatchMessageService.h"
 #include "database/NxControllerList.h"
+#include "platform/text/NxTextFileWriter.h"
 #include "strategy/NxDebugDudeSeam.h"
 
 #include <QDir>
@@ -208,6 +209,15 @@ TEST_F(AppendFile, TheWholeFileInBlocks) {
     EXPECT_EQ(Appended(output), "a\nb\n") << "read in text mode";
     std::fclose(output);
     EXPECT_EQ(m_App.Messages().Count(), 0u);
+}
+
+TEST_F(AppendFile, IntoTheRunFileLineEndsComeOutAsATextModeCopyGivesThem) {
+    std::string sink;
+    NxTextFileWriter writer(&sink);
+    const std::string part = "\nbare\nkept\r\ndouble\r\r\nlone\rend";
+    EXPECT_EQ(m_App.Document().AppendFileToOutput(writer, Write("part.txt", part)), 1);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(sink, "\r\nbare\r\nkept\r\ndouble\r\r\nlone\rend");
 }
 
 TEST_F(AppendFile, FailuresAreReportedWithTheBatchCode) {
