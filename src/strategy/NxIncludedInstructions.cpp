@@ -141,26 +141,28 @@ CStrategyDoc* NxIncludedStrategy() {
     return app ? dynamic_cast<CStrategyDoc*>(app->GetStrategyDoc()) : nullptr;
 }
 
-std::vector<CSubroutineDoc*> NxOpenSubroutineDocs() {
-    std::vector<CSubroutineDoc*> documents;
-    NxAppDatabase* app = NxGetAppDatabase();
-    NxDocTemplate* docTemplate = app ? app->GetSubroutineDocTemplate() : nullptr;
+namespace {
+
+// The open documents of one kind among those the template keeps (none without a template).
+template <class Document> std::vector<Document*> OpenDocumentsOf(const NxDocTemplate* docTemplate) {
+    std::vector<Document*> documents;
     if (docTemplate)
         for (NxDocument* document : docTemplate->GetDocuments())
-            if (auto* subroutine = dynamic_cast<CSubroutineDoc*>(document))
-                documents.push_back(subroutine);
+            if (auto* typed = dynamic_cast<Document*>(document))
+                documents.push_back(typed);
     return documents;
 }
 
-std::vector<CChartDoc*> NxOpenChartDocs() {
-    std::vector<CChartDoc*> documents;
+} // namespace
+
+std::vector<CSubroutineDoc*> NxOpenSubroutineDocs() {
     NxAppDatabase* app = NxGetAppDatabase();
-    NxDocTemplate* docTemplate = app ? app->GetChartTemplate() : nullptr;
-    if (docTemplate)
-        for (NxDocument* document : docTemplate->GetDocuments())
-            if (auto* chart = dynamic_cast<CChartDoc*>(document))
-                documents.push_back(chart);
-    return documents;
+    return OpenDocumentsOf<CSubroutineDoc>(app ? app->GetSubroutineDocTemplate() : nullptr);
+}
+
+std::vector<CChartDoc*> NxOpenChartDocs() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return OpenDocumentsOf<CChartDoc>(app ? app->GetChartTemplate() : nullptr);
 }
 
 NxInstructionList<NxActionDefinition>& NxCatalogueActions() {
