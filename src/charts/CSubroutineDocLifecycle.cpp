@@ -516,8 +516,9 @@ void CSubroutineDoc::ExchangeWindowSettings(const NxFileName& path, int store) {
             {kZoomKey, StructText(zoom)},
             {kOriginKey, StructText(origin)}};
         for (const auto& [key, value] : values) {
+            const char* name = key; // clang before 16 cannot capture a structured binding
             auto it = std::find_if(section->second.begin(), section->second.end(),
-                                   [key](const auto& entry) { return entry.first == key; });
+                                   [name](const auto& entry) { return entry.first == name; });
             if (it == section->second.end())
                 section->second.emplace_back(key, value);
             else
