@@ -18,10 +18,19 @@
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
+#include "strategy/NxStrategyKindMasks.h"
 
 #include <stdexcept>
 
 namespace {
+
+using NxStrategyKinds::kCharts;
+using NxStrategyKinds::kEventReactionGroups;
+using NxStrategyKinds::kEventReactions;
+using NxStrategyKinds::kIoUnits;
+using NxStrategyKinds::kNumericTables;
+using NxStrategyKinds::kNumericVariables;
+using NxStrategyKinds::kPidLoops;
 
 constexpr int kStringPointDeleted = 2773;
 constexpr int kStringPidDeleted = 2774;
@@ -29,16 +38,9 @@ constexpr int kStringEventReactionDeleted = 2775;
 constexpr int kStringNameDeleted = 2776;
 
 // Commit passes, in order.
-const NxTypeMask kEventReactions(0, 0x78, 0, 0, 0);
-const NxTypeMask kPidLoops(0, 0x204, 0, 0, 0);
 const NxTypeMask kPoints(0xF0000000, 0x3, 0, 0, 0);
-const NxTypeMask kEventReactionGroups(0, 0x80, 0, 0, 0);
-const NxTypeMask kIoUnits(0, 0, 0xFFFF733F, 0, 7);
 const NxTypeMask kFourthWordKinds(0, 0, 0, 0x80057F78, 0);
-const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
 // Families of the name test.
-const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
-const NxTypeMask kNumericTables(0, 0, 0, 0x10700, 0);
 const NxTypeMask kSecondWordKinds(0, 0x78, 0, 0, 0);
 // Families of the location test.
 const NxTypeMask kLocationEventReactions(0, 0x18, 0, 0, 0);

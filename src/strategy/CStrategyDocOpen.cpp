@@ -22,11 +22,15 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/NxReferenceCounting.h"
+#include "strategy/NxStrategyKindMasks.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+using NxStrategyKinds::kCharts;
+using NxStrategyKinds::kIoUnits;
 
 constexpr int kStringInterruptChart = 375;
 constexpr int kStringNotFound = 2778;
@@ -51,8 +55,6 @@ constexpr int kSerialPortCount = 16;
 constexpr int kModeConfigure = 0;
 constexpr int kModeOnline = 2;
 
-const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
-const NxTypeMask kIoUnits(0, 0, 0xFFFF733F, 0, 7);
 constexpr uint32_t kAnalogPositionBits = 0x3;     // second word
 constexpr uint32_t kSerialUnitBits = 0x3700E;     // third word
 constexpr uint32_t kNewerFamilyBits = 0x0C000000; // third word

@@ -25,11 +25,20 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
+#include "strategy/NxStrategyKindMasks.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace {
+
+using NxStrategyKinds::kCharts;
+using NxStrategyKinds::kEventReactionGroups;
+using NxStrategyKinds::kEventReactions;
+using NxStrategyKinds::kIoUnits;
+using NxStrategyKinds::kNumericTables;
+using NxStrategyKinds::kNumericVariables;
+using NxStrategyKinds::kPidLoops;
 
 constexpr int kStringQuote = 372;
 constexpr int kStringPowerup = 374;
@@ -42,16 +51,9 @@ constexpr int kStringCannotPopulatePersistent = 2146;
 // The kinds the sections walk.
 const NxTypeMask kDigitalPoints(0xF0000000, 0, 0, 0, 0);
 const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
-const NxTypeMask kPidLoops(0, 0x204, 0, 0, 0);
-const NxTypeMask kEventReactions(0, 0x78, 0, 0, 0);
-const NxTypeMask kEventReactionGroups(0, 0x80, 0, 0, 0);
-const NxTypeMask kIoUnits(0, 0, 0xFFFF733F, 0, 7);
-const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
 const NxTypeMask kStringVariables(0, 0, 0, 0x40, 0);
 const NxTypeMask kStreamVariables(0, 0, 0, 0x40000, 0);
 const NxTypeMask kPointerVariables(0, 0, 0, 0x80000000, 0);
-const NxTypeMask kNumericTables(0, 0, 0, 0x10700, 0);
 const NxTypeMask kStringTables(0, 0, 0, 0x800, 0);
 const NxTypeMask kPointerTables(0, 0, 0, 0x1000, 0);
 
