@@ -6,7 +6,7 @@
 #include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
 #include "debugger/link/LinkwireTcp.h"
-#include "debugger/link/NxControllerNames.h"
+#include "platform/settings/NxControllerNames.h"
 #include "engine/FakeControlEngine.h"
 #include "platform/system/NxClock.h"
 

@@ -1,7 +1,7 @@
 #include "debugger/link/LinkwireTcp.h"
 
 #include "core/NxAppCore.h"
-#include "debugger/link/NxControllerNames.h"
+#include "platform/settings/NxControllerNames.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
 #include "debugger/link/NxLinkFrame.h"
 #include "platform/settings/Settings.h"

@@ -11,29 +11,12 @@
 
 namespace {
 
-constexpr const char* kFileName = "ControllerNames.ini";
-constexpr const char* kEnginesKey = "Engines";
 constexpr const char* kSettingsKey = "Software\\Velkor\\Zel Control\\General";
 constexpr const char* kFolderValue = "Controller Names Folder";
-constexpr size_t kMaxNameLength = 31;
-constexpr size_t kMaxAddressLength = 15;
 // The link's per-engine words: presence byte, then the 32-bit word (little-endian).
 constexpr const char* kWordNames[] = {"Mode", "Flag", "Option"};
 constexpr size_t kWordsOffset = NxControllerDefinitionSeam::kAddressOffset + 32;
 constexpr size_t kWordSlot = 5;
-
-std::string EngineKey(const NxLumenString& name) {
-    return std::string(kEnginesKey) + "\\" + std::string(name);
-}
-
-bool IsPlainText(std::string_view text, size_t maxLength) {
-    if (text.empty() || text.size() > maxLength)
-        return false;
-    for (unsigned char ch : text)
-        if (ch < 0x20 || ch == 0x7F || ch == '\\')
-            return false;
-    return true;
-}
 
 std::string TextAt(const std::vector<uint8_t>& record, size_t offset, size_t size) {
     const char* text = reinterpret_cast<const char*>(record.data() + offset);
@@ -64,19 +47,21 @@ QString NxControllerDefinitions::DefaultDirectory() {
 }
 
 QString NxControllerDefinitions::FilePath() const {
-    return QDir(GetControllerNamesDirectory()).filePath(QString::fromLatin1(kFileName));
+    return Names().FilePath();
+}
+
+NxControllerNames NxControllerDefinitions::Names() const {
+    return NxControllerNames(GetControllerNamesDirectory());
 }
 
 int NxControllerDefinitions::GetNumControllers() const {
     if (!QFileInfo::exists(FilePath()))
         return 0;
-    const Settings file(FilePath());
-    return static_cast<int>(file.EnumerateSubkeys(kEnginesKey).size());
+    return static_cast<int>(Names().EngineNames().size());
 }
 
 int NxControllerDefinitions::GetControllerNames(std::vector<char>& buffer, int count) const {
-    const Settings file(FilePath());
-    const std::vector<std::string> names = file.EnumerateSubkeys(kEnginesKey);
+    const std::vector<std::string> names = Names().EngineNames();
     if (count < 0 || buffer.size() < static_cast<size_t>(count) * kNameSize)
         return kBadArgument;
     std::fill(buffer.begin(), buffer.end(), '\0');
@@ -86,18 +71,18 @@ int NxControllerDefinitions::GetControllerNames(std::vector<char>& buffer, int c
 }
 
 int NxControllerDefinitions::ReadCDef(const NxLumenString& controllerName, std::vector<uint8_t>& record) {
-    if (!IsPlainText(controllerName, kMaxNameLength))
+    if (!NxControllerNames::IsValidName(controllerName))
         return kBadArgument;
     if (!QFileInfo::exists(FilePath()))
         return kNotDefined;
-    const Settings file(FilePath());
+    const NxControllerNames names = Names();
     std::string address;
-    if (!file.ReadString(EngineKey(controllerName), "Address", &address))
+    if (!names.ReadAddress(controllerName, &address))
         return kNotDefined;
     record = MakeRecord(controllerName, address);
     for (size_t w = 0; w < std::size(kWordNames); ++w) {
         uint32_t word = 0;
-        if (!file.ReadDword(EngineKey(controllerName), kWordNames[w], &word))
+        if (!names.ReadValue(controllerName, kWordNames[w], &word))
             continue;
         uint8_t* slot = record.data() + kWordsOffset + w * kWordSlot;
         slot[0] = 1;
@@ -109,15 +94,15 @@ int NxControllerDefinitions::ReadCDef(const NxLumenString& controllerName, std::
 
 int NxControllerDefinitions::WriteCDef(const NxLumenString& controllerName,
                                        const std::vector<uint8_t>& record) {
-    if (!IsPlainText(controllerName, kMaxNameLength) || record.size() < kRecordSize)
+    if (!NxControllerNames::IsValidName(controllerName) || record.size() < kRecordSize)
         return kBadArgument;
-    const std::string address = TextAt(record, kAddressOffset, kMaxAddressLength + 1);
-    if (!IsPlainText(address, kMaxAddressLength) || address.find('\t') != std::string::npos)
+    const std::string address = TextAt(record, kAddressOffset, NxControllerNames::nMaxAddressLength + 1);
+    if (!NxControllerNames::IsValidAddress(address))
         return kBadArgument;
     if (!QDir().mkpath(GetControllerNamesDirectory()))
         return kFileError;
-    Settings file(FilePath());
-    if (!file.WriteString(EngineKey(controllerName), "Address", address))
+    NxControllerNames names = Names();
+    if (!names.WriteAddress(controllerName, address))
         return kFileError;
     for (size_t w = 0; w < std::size(kWordNames); ++w) {
         const uint8_t* slot = record.data() + kWordsOffset + w * kWordSlot;
@@ -126,7 +111,7 @@ int NxControllerDefinitions::WriteCDef(const NxLumenString& controllerName,
         uint32_t word = 0;
         for (int b = 0; b < 4; ++b)
             word |= static_cast<uint32_t>(slot[1 + b]) << (8 * b);
-        if (!file.WriteDword(EngineKey(controllerName), kWordNames[w], word))
+        if (!names.WriteValue(controllerName, kWordNames[w], word))
             return kFileError;
     }
     return kOk;

@@ -10,6 +10,7 @@
 // set; strategies carry their engines' definitions in a folder of their own.
 
 #include "io/discovery/NxControllerDefinitionSeam.h"
+#include "platform/settings/NxControllerNames.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ public:
 
 private:
     QString FilePath() const;
+    // The engine-names file of the folder in use.
+    NxControllerNames Names() const;
     QString m_folder;
 };
 

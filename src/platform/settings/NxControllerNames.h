@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NxControllerNames {
 public:
@@ -34,6 +35,9 @@ public:
     // Defines the engine (or changes its address); false when the name or address is not
     // valid or the file cannot be written.
     bool WriteAddress(std::string_view name, std::string_view address);
+
+    // The defined engines' names, in the file's order.
+    std::vector<std::string> EngineNames() const;
 
     // A value kept for the engine name ("Mode", "Flag", "Option"); false when none is stored.
     bool ReadValue(std::string_view name, std::string_view value, uint32_t* out) const;

@@ -1,4 +1,4 @@
-#include "debugger/link/NxControllerNames.h"
+#include "platform/settings/NxControllerNames.h"
 
 #include "platform/settings/Settings.h"
 
@@ -51,6 +51,11 @@ bool NxControllerNames::WriteAddress(std::string_view name, std::string_view add
     MakeFolderOf(m_filePath);
     Settings file(m_filePath);
     return file.WriteString(EngineKey(name), "Address", address);
+}
+
+std::vector<std::string> NxControllerNames::EngineNames() const {
+    const Settings file(m_filePath);
+    return file.EnumerateSubkeys("Engines");
 }
 
 bool NxControllerNames::ReadValue(std::string_view name, std::string_view value, uint32_t* out) const {
