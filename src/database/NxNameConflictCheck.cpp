@@ -66,6 +66,11 @@ void NxNameConflictCheck::AddItemsOfKind(const NxTypeMask& mask, int scopeKind, 
         return;
     // The items of one list are of few kinds: each kind's text is looked up once.
     std::vector<std::pair<NxTypeMask, NxLumenString>> kindTexts;
+    // Room for the list's names at once: a strategy of many thousand names is not rehashed
+    // again and again while they are added.
+    int count = 0;
+    app->GetDataDude().CountItems(count, mask, scopeKind, scopeId, /*typeTest=*/0, /*scopeOnly=*/1);
+    m_FirstEntries.reserve(m_FirstEntries.size() + static_cast<size_t>(std::max(count, 0)));
     app->GetDataDude().VisitItems(mask, scopeKind, scopeId, [&](NxLumenItem& item) {
         const NxTypeMask& kind = item.GetTypeMask();
         auto known = std::find_if(kindTexts.begin(), kindTexts.end(),

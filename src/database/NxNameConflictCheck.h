@@ -7,6 +7,7 @@
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -41,9 +42,12 @@ private:
 
     NxLumenString m_strReport;
     bool m_bConflictsFound = false;
+    // The entries live in one arena that goes as a whole with the check: many thousand small
+    // entries are not allocated and freed one by one.
+    std::pmr::monotonic_buffer_resource m_Arena;
     // The first entry of each name, so that a strategy of many thousand names is checked in one
     // pass instead of comparing every pair. A later equal name is listed at once and not kept.
-    std::unordered_set<Entry, NameHash, NameEquals> m_FirstEntries;
+    std::pmr::unordered_set<Entry, NameHash, NameEquals> m_FirstEntries{&m_Arena};
     // The kind texts, each kept once: a strategy has many thousand names but few kinds.
     std::set<std::string, std::less<>> m_KindTexts;
 };

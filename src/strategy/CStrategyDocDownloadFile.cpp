@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStringQuote = 372;
@@ -32,6 +34,25 @@ void ReportCannotCreate(const NxLumenString& path, int batchCode) {
         }
     }
     NxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+
+// Room for the download file: its parts and some for the frame lines and closing commands, so
+// that a megabyte-sized file is not moved again and again while it grows.
+size_t PartsSize(const NxLumenString& base, bool hasPer, bool hasInc, const NxVintraController* engine) {
+    const auto sizeOf = [](const NxFileName& path) {
+        return static_cast<size_t>(std::max<qint64>(0, QFileInfo(path.ToNativePath()).size()));
+    };
+    size_t size = 64 * 1024 + sizeOf(base + ".crn");
+    if (hasPer)
+        size += sizeOf(base + ".per");
+    if (hasInc)
+        size += sizeOf(base + ".inc");
+    if (engine) {
+        for (const auto* files : {&engine->GetBeforeRunFiles(), &engine->GetAfterRunFiles()})
+            for (size_t index = 0; index < files->GetCount(); ++index)
+                size += sizeOf(*files->GetAt(index));
+    }
+    return size;
 }
 
 } // namespace
@@ -64,6 +85,7 @@ int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force
     // The file is laid out in memory, stamped there and then written once (a megabyte-sized
     // file is not read back for its checksum and written again for its closing commands).
     std::string bytes;
+    bytes.reserve(PartsSize(base, hasPer, hasInc, engine));
     NxTextFileWriter text(&bytes);
     int ok = 1;
     text.Write("\n\\ ********************** PER File **********************\n\n");

@@ -23,22 +23,20 @@
 
 namespace {
 
-// The bytes of a text file as a text-mode read and write would give them back: every LF not
-// preceded by a CR gains one; all other bytes stay as they are.
-std::string WithCarriageReturns(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 64);
+// Writes the bytes of a text file as a text-mode read and write would give them back: every LF
+// not preceded by a CR gains one; all other bytes stay as they are. Runs without a bare LF go
+// over in one piece, without a copy.
+bool WriteWithCarriageReturns(NxTextFileWriter& output, std::string_view bytes) {
     size_t at = 0;
     for (size_t lineFeed = bytes.find('\n'); lineFeed != std::string_view::npos;
          lineFeed = bytes.find('\n', lineFeed + 1)) {
         if (lineFeed > 0 && bytes[lineFeed - 1] == '\r')
             continue;
-        out.append(bytes.data() + at, lineFeed - at);
-        out.append("\r\n", 2);
+        if (!output.WriteDiskBytes(bytes.substr(at, lineFeed - at)) || !output.WriteDiskBytes("\r\n"))
+            return false;
         at = lineFeed + 1;
     }
-    out.append(bytes.data() + at, bytes.size() - at);
-    return out;
+    return output.WriteDiskBytes(bytes.substr(at));
 }
 
 constexpr int kStringQuote = 372;
@@ -107,7 +105,8 @@ int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName&
         NxMessageBox(text, MB_OK | MB_ICONSTOP);
         return 0;
     }
-    if (!output.WriteDiskBytes(WithCarriageReturns(std::string_view(bytes.constData(), bytes.size())))) {
+    if (!WriteWithCarriageReturns(output,
+                                  std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
         NxAppCore* app = NxGetAppCore();
         const NxLumenString text = NxStrings::Get(kStringCannotAppend) + path + NxStrings::Get(kStringQuote);
         if (app) {
