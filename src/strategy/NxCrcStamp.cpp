@@ -3,12 +3,14 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr std::string_view kCrcLineStart = ": CRCSTAMP";
 constexpr std::string_view kCrcPrefix = ": CRCSTAMP  .\" ";
 constexpr std::string_view kCrcSuffix = "\" ;";
+constexpr size_t kHashPiece = 64 * 1024;
 
 // Calls visit(line, start) for each line of the bytes: without its LF and a CR before it; a
 // last line without a line end counts.
@@ -28,11 +30,33 @@ template <class Visit> void ForEachLine(std::string_view bytes, Visit visit) {
     }
 }
 
-bool IsStampLine(std::string_view line) {
-    return line.find(": DATESTAMP") != std::string_view::npos ||
-           line.find(": TIMESTAMP") != std::string_view::npos ||
-           line.find(kCrcLineStart) != std::string_view::npos;
-}
+// The date, time and checksum stamp lines, found by the marks they hold anywhere in the line.
+// Each mark's next place is searched in the whole text and only searched again once a line has
+// passed it, so a megabyte-sized file is not searched three times per line.
+class StampLines {
+public:
+    explicit StampLines(std::string_view bytes) : m_bytes(bytes) {
+        for (size_t mark = 0; mark < std::size(kMarks); ++mark)
+            m_next[mark] = bytes.find(kMarks[mark]);
+    }
+
+    bool Holds(size_t start, size_t end) {
+        bool holds = false;
+        for (size_t mark = 0; mark < std::size(kMarks); ++mark) {
+            if (m_next[mark] < start)
+                m_next[mark] = m_bytes.find(kMarks[mark], start);
+            // A mark holds no line end: when it starts in the line, it lies in it.
+            holds = holds ||
+                    (m_next[mark] != std::string_view::npos && m_next[mark] + kMarks[mark].size() <= end);
+        }
+        return holds;
+    }
+
+private:
+    static constexpr std::string_view kMarks[] = {": DATESTAMP", ": TIMESTAMP", kCrcLineStart};
+    std::string_view m_bytes;
+    size_t m_next[std::size(kMarks)];
+};
 
 NxLumenString Trim(std::string text) {
     const size_t first = text.find_first_not_of(' ');
@@ -52,13 +76,25 @@ void EraseAll(std::string& text, std::string_view what) {
 NxCrcStampPlace NxFindCrcStamp(std::string_view bytes) {
     NxCrcStampPlace place;
     QCryptographicHash hash(QCryptographicHash::Md5);
+    // The lines go to the hash in large pieces: a call per line costs more than hashing it.
+    std::string pending;
+    pending.reserve(2 * kHashPiece);
+    const auto hashPending = [&] {
+        hash.addData(QByteArrayView(pending.data(), static_cast<qsizetype>(pending.size())));
+        pending.clear();
+    };
+    StampLines stampLines(bytes);
     ForEachLine(bytes, [&](std::string_view line, size_t start) {
-        if (!IsStampLine(line))
-            hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-        else if (place.offset == NxCrcStampPlace::npos && line.starts_with(kCrcLineStart))
+        if (!stampLines.Holds(start, start + line.size())) {
+            pending.append(line);
+            if (pending.size() >= kHashPiece)
+                hashPending();
+        } else if (place.offset == NxCrcStampPlace::npos && line.starts_with(kCrcLineStart)) {
             place.offset = start;
+        }
         return true;
     });
+    hashPending();
     place.text = std::string(kCrcPrefix) + hash.result().toHex().toUpper().toStdString();
     return place;
 }

@@ -7,6 +7,8 @@
 #include "strategy/NxCommandUseCount.h"
 #include "strategy/NxCrcStamp.h"
 
+#include <QCryptographicHash>
+
 using namespace build_test;
 
 namespace {
@@ -47,6 +49,22 @@ TEST(StrategyChecksum, StampRules) {
     EXPECT_EQ(inside, "");
     EXPECT_EQ(insideFile, "a\nx " + kPlaceholder + "\nb\n");
     EXPECT_EQ(CStrategyDoc::ReadCrcStamp(NxFileName(dir.path().toStdString() + "/none.txt")), "");
+
+    // A file of many lines, larger than the pieces the hash takes, with stamp marks on the way.
+    std::string large, hashed;
+    for (int line = 0; line < 20000; ++line) {
+        const std::string text =
+            line % 5000 == 17 ? "x : TIMESTAMP y" : "0 0 ^v" + std::to_string(line) + " !";
+        large += text + "\r\n";
+        if (text.find(": TIMESTAMP") == std::string::npos)
+            hashed += text;
+    }
+    large += kPlaceholder + "\r\n";
+    const QByteArray expected =
+        QCryptographicHash::hash(QByteArray::fromStdString(hashed), QCryptographicHash::Md5)
+            .toHex()
+            .toUpper();
+    EXPECT_EQ(stamp("large.txt", large).first, expected.toStdString());
 }
 
 // The download file is stamped in memory: the same bytes as stamping the file on disk, also

@@ -38,17 +38,26 @@ int ReadNumber(const char*& p) {
     return value;
 }
 
+// True when the format continues with the two or three characters of a length word; the format
+// is read no further than its end.
+bool Continues(const char* p, std::string_view word) {
+    for (char ch : word) {
+        if (*p++ != ch)
+            return false;
+    }
+    return true;
+}
+
 void ParseLength(const char*& p, Conversion& c) {
-    const std::string_view rest(p);
-    if (rest.starts_with("I64")) {
+    if (Continues(p, "I64")) {
         c.size = ArgSize::Int64;
         p += 3;
-    } else if (rest.starts_with("I32")) {
+    } else if (Continues(p, "I32")) {
         p += 3;
-    } else if (rest.starts_with("hh")) {
+    } else if (Continues(p, "hh")) {
         c.size = ArgSize::Char;
         p += 2;
-    } else if (rest.starts_with("ll")) {
+    } else if (Continues(p, "ll")) {
         c.size = ArgSize::Int64;
         p += 2;
     } else if (*p == 'I' || *p == 'z' || *p == 'j' || *p == 't') {
@@ -145,7 +154,9 @@ void AppendPadded(std::string& out, const Conversion& c, std::string_view prefix
                   bool zeroAllowed) {
     const size_t length = prefix.size() + body.size();
     const size_t fill = c.width > 0 && static_cast<size_t>(c.width) > length ? c.width - length : 0;
-    if (c.left) {
+    if (fill == 0) {
+        out.append(prefix).append(body);
+    } else if (c.left) {
         out.append(prefix).append(body).append(fill, ' ');
     } else if (c.zero && zeroAllowed) {
         out.append(prefix).append(fill, '0').append(body);
