@@ -84,6 +84,14 @@ public:
     // subroutine document.
     void OnFileSaveAll() override;
 
+    // ---- Permanent storage (NxLumenAppPermanentStorage.cpp) ----
+
+    // Stores the strategy the engine runs into its permanent storage with a reply time-out of
+    // 120000 ms (the previous one restored). Unless silent it refuses while tasks run and
+    // shows a progress window. 1 on success or without a strategy in Debug mode, else 0
+    // (each failure shown).
+    int StoreStrategyInPermanentStorage(int silent, int connection);
+
     // ---- Code locations (NxLumenAppCodeLocations.cpp) ----
 
     // The open strategy's included subroutine that the engine knows by the name; -1 without a

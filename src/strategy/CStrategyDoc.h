@@ -156,6 +156,8 @@ public:
     int AddBreakpoint(const NxBreakpointRecord& record);
     int FindBreakpoint(const NxBreakpointRecord& record) const;
     NxBreakpointRecord GetBreakpoint(int index) const;
+    // The 16 slots themselves, for the engine to read its breakpoints into.
+    NxBreakpointRecord* GetBreakpointRecords() { return m_Breakpoints.data(); }
     // Frees the slot (kind 0, ids -1).
     void FreeBreakpoint(int index);
     int GetBreakpointCount() const;

@@ -36,6 +36,7 @@
 #include <vector>
 
 class NxClock;
+class NxDownloadProgressSeam;
 class NxDebugRecord;
 class NxFlowchartDocument;
 class NxInspectDialogSeam;
@@ -308,6 +309,36 @@ public:
     void ShowEngineMessages();
     void ShowInspectWindow();
     void CloseInspectWindow();
+
+    // ---- Downloads (NxDebugDudeDownloads.cpp) ----
+    // All on connection 0 unless a connection is given; the progress window receives the
+    // library's WM_DOWNLOAD_PROGRESS commands and tells when the transfer finished.
+
+    // The engine's integer table that holds the strategy archive.
+    static constexpr const char* kArchiveTable =
+        "}_____VOSTRELLE_STRATEGY_ARCHIVE_DOWNLOAD_INT_TABLE_______1";
+    // Defines the marker word ONLINE?, then sends the files (each with the value); a failed or
+    // cancelled transfer is taken back (" REVEAL FORGET ONLINE? "). A library failure shows
+    // its error box, a cancel nothing.
+    bool DownloadFileList(const std::vector<NxLumenString>& files, uint32_t value,
+                          NxDownloadProgressSeam* dialog);
+    // Sends the run file (value: the compression setting); true when the window's final status
+    // is 0. Polling is off during the transfer and stays off unless it succeeded.
+    bool DownloadRunFiles(const NxLumenString& runFile, uint32_t value, int background, int redundancy,
+                          NxDownloadProgressSeam* dialog);
+    // Writes the strategy's latest archive (its engine archive path) into the archive table
+    // on bar 4 of the window; element 66 holds the size only once the whole file is written.
+    bool DownloadArchive(NxDownloadProgressSeam* dialog, int connection);
+    bool DownloadArchiveFile(const NxLumenString& path, NxDownloadProgressSeam* dialog, int connection);
+    // " : ONLINE? .\" YES \" ;"
+    bool DefineOnlineMarker(int connection);
+    // "ONLINE? . ": *defined 1 for status 0, 0 for -1 (true both); any other status false.
+    bool IsOnlineMarkerDefined(int* defined, int connection);
+    // Refuses (false, with a message) while the engine runs tasks; sends no file.
+    bool DownloadPersistentValues(int connection);
+    // Asks for a .nvf file and writes the engine's persistent values into it as streamed;
+    // false when cancelled, when the file cannot be created or when the engine refused.
+    bool UploadPersistentValues(int connection);
 
     // ---- Status queries ----
     // On a failed exchange the outputs take their failure value and the answer is false.

@@ -1,0 +1,226 @@
+// Moving files and data between the workstation and the control engine: a list of files
+// guarded by the marker word ONLINE?, the strategy's run file, the strategy archive written
+// into an integer table of the engine, and the engine's persistent variable values.
+
+#include "debugger/engine/NxDebugDude.h"
+
+#include "core/Faultbook.h"
+#include "core/FileDialogService.h"
+#include "core/MessageService.h"
+#include "core/NxAppCore.h"
+#include "core/uihooks/NxDownloadProgressSeam.h"
+#include "database/NxAppDatabase.h"
+#include "debugger/link/NxDownloadProgressEvent.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/NxClock.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxScan.h"
+#include "strategy/CStrategyDoc.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kGeneralKey = "Software\\Velkor\\Zel Control\\General";
+constexpr const char* kOnlineChangesDelay = "Online changes delay";
+constexpr int kRunFilePauseMs = 500;
+constexpr int kArchiveSettleMs = 100;
+// The archive table: the path in elements 0 to 64, the size in 66, the bytes from 75 on.
+constexpr int kArchivePathBytes = 260;
+constexpr int kArchiveSizeElement = 66;
+constexpr int kArchiveFirstElement = 75;
+constexpr int kArchiveChunk = 800;
+constexpr int kArchiveBar = 4;
+constexpr int kStreamBlock = 512;
+
+// Posts a download command to the window.
+void Post(NxDownloadProgressSeam* dialog, int command, int argument, int64_t value) {
+    NxPostDownloadProgress(dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS, static_cast<uint16_t>(command),
+                           static_cast<uint16_t>(argument), value);
+}
+
+// "V I }table TABLE!": stores one element.
+NxLumenString StoreElementCommand(int64_t value, int element) {
+    return NxFormat("%d %d %s TABLE!", static_cast<int>(value), element, NxDebugDude::kArchiveTable);
+}
+
+// "E S }table TRange!\r" followed by the bytes of elements S to E - 1.
+std::string RangeBlock(int end, int start, const char* bytes, int count) {
+    std::string block = NxFormat("%d %d %s TRange!\r", end, start, NxDebugDude::kArchiveTable);
+    block.append(bytes, static_cast<size_t>(count));
+    return block;
+}
+
+} // namespace
+
+bool NxDebugDude::DownloadFileList(const std::vector<NxLumenString>& files, uint32_t value,
+                                   NxDownloadProgressSeam* dialog) {
+    const auto delay =
+        static_cast<int>(NxGetAppCore()->GetSettings().GetDword(kGeneralKey, kOnlineChangesDelay, 0));
+    const std::vector<uint32_t> values(files.size(), value);
+    if (!Send(" : ONLINE? 1 . ;", 1025, 0))
+        return false;
+    const int16_t status = NxGetAppCore()->GetLinkwire().LwDownloadFiles(
+        m_ConnectionHelper.GetHandle(0), "", files, 0, 1, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS,
+        values);
+    if (delay > 0)
+        GetClock().Sleep(delay);
+    const bool cancelled = !dialog->WaitUntilFinished();
+    // A cancel ends the library's transfer with its own status: taken back without a box.
+    if (status != 0 && !cancelled)
+        FbShowErrorBox(static_cast<uint16_t>(status), 0, nullptr);
+    if (cancelled || status != 0) {
+        Send(" REVEAL FORGET ONLINE? ", 1025, 0);
+        return false;
+    }
+    return true;
+}
+
+bool NxDebugDude::DownloadRunFiles(const NxLumenString& runFile, uint32_t value, int /*background*/,
+                                   int redundancy, NxDownloadProgressSeam* dialog) {
+    const std::vector<NxLumenString> files{runFile};
+    const std::vector<uint32_t> values{value};
+    g_bDebuggerPolling = 0;
+    GetClock().Sleep(kRunFilePauseMs);
+    const uint32_t flags = 3 | (redundancy ? 4u : 0u);
+    const int16_t status = NxGetAppCore()->GetLinkwire().LwDownloadRunFiles(
+        m_ConnectionHelper.GetHandle(0), "", files, values, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS,
+        flags);
+    const bool notCancelled = dialog->WaitUntilFinished() != 0;
+    const bool succeeded = dialog->GetFinalStatus() == 0;
+    if (notCancelled && status == 0 && succeeded)
+        g_bDebuggerPolling = 1;
+    return succeeded;
+}
+
+bool NxDebugDude::DownloadArchive(NxDownloadProgressSeam* dialog, int connection) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    auto* strategy = app ? dynamic_cast<CStrategyDoc*>(app->GetStrategyDoc()) : nullptr;
+    return DownloadArchiveFile(strategy ? strategy->GetSettings().m_strEngineArchivePath : NxLumenString(),
+                               dialog, connection);
+}
+
+bool NxDebugDude::DownloadArchiveFile(const NxLumenString& path, NxDownloadProgressSeam* dialog,
+                                      int connection) {
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly)) {
+        NxMessageBox("Unable to open archive file for download.", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const int64_t size = file.size();
+    if (!dialog) {
+        NxMessageBox("Unable to create progress dialog box.", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    Post(dialog, 3, kArchiveBar, 1);
+    Post(dialog, 1, kArchiveBar, size / kArchiveChunk + 2);
+    m_bArchiveDownloadActive = 1;
+    struct ClearActive {
+        std::atomic<int32_t>& flag;
+        ~ClearActive() { flag = 0; }
+    } clearActive{m_bArchiveDownloadActive};
+
+    char reply[100];
+    int replyLength = 0;
+    auto sendText = [&](const std::string& text) {
+        return static_cast<int16_t>(TransactBinary(text.data(), static_cast<int>(text.size()), reply,
+                                                   sizeof reply, &replyLength, connection));
+    };
+    // Element 66 says 0 (incomplete) until the whole archive is written.
+    sendText(StoreElementCommand(0, kArchiveSizeElement));
+
+    std::array<char, kArchivePathBytes> pathField{};
+    std::memcpy(pathField.data(), path.data(), std::min(path.size(), pathField.size() - 1));
+    if (sendText(RangeBlock(kArchiveSizeElement - 1, 0, pathField.data(), kArchivePathBytes)) != 0)
+        return false;
+    if (dialog->IsCancelPending())
+        return false;
+    Post(dialog, 4, kArchiveBar, 0);
+
+    int start = kArchiveFirstElement;
+    for (;;) {
+        std::array<char, kArchiveChunk> chunk{};
+        auto count = static_cast<int>(file.read(chunk.data(), kArchiveChunk));
+        if (count <= 0)
+            break;
+        if (count < kArchiveChunk && count % 4 != 0)
+            count += 4 - count % 4;
+        const int end = start + count / 4;
+        if (sendText(RangeBlock(end, start, chunk.data(), count)) != 0)
+            return false;
+        start = end;
+        if (dialog->IsCancelPending())
+            return false;
+        Post(dialog, 4, kArchiveBar, 0);
+    }
+    GetClock().Sleep(kArchiveSettleMs);
+    if (!dialog->IsCancelPending())
+        sendText(StoreElementCommand(size, kArchiveSizeElement));
+    return true;
+}
+
+bool NxDebugDude::DefineOnlineMarker(int connection) {
+    return Send(" : ONLINE? .\" YES \" ;", 1025, connection);
+}
+
+bool NxDebugDude::IsOnlineMarkerDefined(int* defined, int connection) {
+    NxLumenString reply;
+    const auto status = static_cast<int16_t>(Transact("ONLINE? . ", reply, 1025, connection));
+    *defined = status == 0 ? 1 : 0;
+    return status == 0 || status == -1;
+}
+
+bool NxDebugDude::DownloadPersistentValues(int connection) {
+    Linkwire& link = NxGetAppCore()->GetLinkwire();
+    const LwHandle handle = m_ConnectionHelper.GetHandle(connection);
+    static const char kCommand[] = "ANY.TASKS?";
+    char reply[256] = {};
+    int length = 0;
+    bool stopped = true;
+    if (link.LwTransactBinary(handle, kCommand, static_cast<int>(std::strlen(kCommand)), reply, 255,
+                              &length) == 0) {
+        reply[std::clamp(length, 0, 255)] = '\0';
+        int tasks = 0;
+        NxScan(reply, "%d", &tasks);
+        if (static_cast<uint32_t>(tasks) & 0x7FFFFFFFu) {
+            NxMessageBox("In order to Download Non-Volatile Variables, the strategy must first be stopped");
+            stopped = false;
+        }
+    }
+    link.LwEndExchange(handle, 3);
+    return stopped;
+}
+
+bool NxDebugDude::UploadPersistentValues(int connection) {
+    FileDialogRequest request;
+    request.title = "Save Non-Volatile Variables As";
+    request.filter = "Non-Volatile Variables Files (*.nvf)|*.nvf||";
+    request.defaultExtension = "nvf";
+    request.options = FileDialogRequest::overwritePrompt | FileDialogRequest::hideReadOnly;
+    const std::string path = NxGetAppCore()->GetFileDialogService().GetSaveFileName(request);
+    if (path.empty())
+        return false;
+    // The values are bytes: written as received.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        NxMessageBox(NxFormat("Unable to create the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    Linkwire& link = NxGetAppCore()->GetLinkwire();
+    const LwHandle handle = m_ConnectionHelper.GetHandle(connection);
+    static const char kCommand[] = "STREAM.PVARS";
+    char buffer[kStreamBlock];
+    int length = 0;
+    if (link.LwTransactBinary(handle, kCommand, static_cast<int>(std::strlen(kCommand)), buffer, kStreamBlock,
+                              &length) != 0) {
+        NxMessageBox("Attempt to retrieve Non-Volatile Variables failed");
+        return false;
+    }
+    while (link.LwReadMore(handle, buffer, kStreamBlock, &length) == 0)
+        file.write(buffer, std::clamp(length, 0, kStreamBlock));
+    return true;
+}

@@ -1,0 +1,255 @@
+// File-list, run-file, archive and persistent-value downloads against the fake control engine,
+// reporting to the scripted download progress window.
+
+#include "DebugDudeTestSupport.h"
+#include "fakes/ScriptedDownloadProgress.h"
+
+#include "core/ScriptedFileDialogService.h"
+#include "debugger/link/NxDownloadProgressEvent.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const std::string kTable = std::string(NxDebugDude::kArchiveTable).substr(1);
+
+// Runs the work on a worker thread while the window runs modally (as a download sequence does),
+// then ends the window; keeps events flowing until the worker has returned.
+template <class Work> int RunUnderWindow(ScriptedDownloadProgress& dialog, Work work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        while (!dialog.IsInitialised())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        work();
+        NxPostDownloadProgress(&dialog, WM_DOWNLOAD_PROGRESS, 5, 0, 0);
+        done = true;
+    });
+    const int result = dialog.RunModal();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    QCoreApplication::processEvents();
+    return result;
+}
+
+// The command text of a table request (up to the carriage return of a range block).
+std::vector<std::string> TableCommands(const std::vector<std::string>& commands) {
+    std::vector<std::string> result;
+    for (const std::string& command : commands)
+        if (command.find(kTable) != std::string::npos)
+            result.push_back(command.substr(0, command.find('\r')));
+    return result;
+}
+
+std::string Bytes(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<char>('a' + i % 26));
+    return bytes;
+}
+
+class DownloadsTest : public DebugDudeTest {
+protected:
+    void SetUp() override {
+        DebugDudeTest::SetUp();
+        EnsureCoreApplication();
+        ASSERT_EQ(Connect(), 1);
+        m_engine.AddRule(FakeControlEngine::Match::exact, " REVEAL FORGET ONLINE? ", {{0}});
+    }
+    NxLumenString WriteFile(const std::string& name, const std::string& bytes) {
+        const QString path = m_folder.filePath(QString::fromStdString(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path.toStdString();
+    }
+    int Count(const std::string& command) {
+        const std::vector<std::string> commands = m_engine.Commands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), command));
+    }
+};
+
+TEST_F(DownloadsTest, ArchiveFillsTheTableInChunksAndMarksItCompleteLast) {
+    const std::string bytes = Bytes(1601);
+    const NxLumenString path = WriteFile("plant.zip", bytes);
+    ScriptedDownloadProgress dialog;
+    ASSERT_TRUE(m_dude.DownloadArchiveFile(path, &dialog, 0));
+    QCoreApplication::processEvents();
+
+    const std::string t = " " + std::string(NxDebugDude::kArchiveTable);
+    EXPECT_EQ(TableCommands(m_engine.Commands()),
+              (std::vector<std::string>{"0 66" + t + " TABLE!", "65 0" + t + " TRange!",
+                                        "275 75" + t + " TRange!", "475 275" + t + " TRange!",
+                                        "476 475" + t + " TRange!", "1601 66" + t + " TABLE!"}));
+    const std::vector<int32_t> table = m_engine.Table(kTable);
+    ASSERT_EQ(table.size(), 476u);
+    EXPECT_EQ(table[66], 1601);
+    std::string stored(reinterpret_cast<const char*>(table.data() + 75), 401 * 4);
+    EXPECT_EQ(stored.substr(0, 1601), bytes);
+    EXPECT_EQ(stored.substr(1601), std::string(3, '\0'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(table.data())), path);
+    EXPECT_EQ(m_dude.m_bArchiveDownloadActive, 0);
+    // Bar 4: step 1, range 1601 / 800 + 2, one step after the name block and after each chunk.
+    const std::vector<ScriptedDownloadProgress::Command> commands = dialog.Commands();
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(commands[0], (ScriptedDownloadProgress::Command{3, 4, 1, ""}));
+    EXPECT_EQ(commands[1], (ScriptedDownloadProgress::Command{1, 4, 4, ""}));
+    for (size_t i = 2; i < commands.size(); ++i)
+        EXPECT_EQ(commands[i], (ScriptedDownloadProgress::Command{4, 4, 0, ""}));
+}
+
+TEST_F(DownloadsTest, ArchiveEdgeCases) {
+    const std::string t = " " + std::string(NxDebugDude::kArchiveTable);
+    {
+        SCOPED_TRACE("empty archive: name block and the two element-66 commands");
+        m_engine.ClearRequests();
+        ScriptedDownloadProgress dialog;
+        EXPECT_TRUE(m_dude.DownloadArchiveFile(WriteFile("empty.zip", ""), &dialog, 0));
+        EXPECT_EQ(TableCommands(m_engine.Commands()),
+                  (std::vector<std::string>{"0 66" + t + " TABLE!", "65 0" + t + " TRange!",
+                                            "0 66" + t + " TABLE!"}));
+    }
+    {
+        SCOPED_TRACE("cancel in the chunk loop leaves element 66 at 0");
+        m_engine.ClearRequests();
+        ScriptedDownloadProgress dialog;
+        dialog.cancelAtCheck = 3; // after the name block and the first chunk: pending at the second chunk
+        EXPECT_FALSE(m_dude.DownloadArchiveFile(WriteFile("big.zip", Bytes(4000)), &dialog, 0));
+        const std::vector<std::string> sent = TableCommands(m_engine.Commands());
+        ASSERT_EQ(sent.size(), 4u);
+        EXPECT_EQ(sent.back(), "475 275" + t + " TRange!");
+        EXPECT_EQ(m_engine.Table(kTable)[66], 0);
+        EXPECT_EQ(m_dude.m_bArchiveDownloadActive, 0);
+    }
+    {
+        SCOPED_TRACE("missing archive file");
+        m_engine.ClearRequests();
+        ScriptedDownloadProgress dialog;
+        EXPECT_FALSE(m_dude.DownloadArchiveFile(m_folder.filePath("none.zip").toStdString(), &dialog, 0));
+        EXPECT_TRUE(m_engine.Commands().empty());
+        EXPECT_EQ(m_messages->Texts().back(), "Unable to open archive file for download.");
+    }
+}
+
+TEST_F(DownloadsTest, FileListIsGuardedByTheMarkerWord) {
+    struct Case {
+        const char* name;
+        bool missingFile;
+        int cancelAtQuery;
+        bool result;
+        int reveals;
+        bool box;
+    };
+    const Case cases[] = {
+        {"sent", false, 0, true, 0, false},
+        {"library failure", true, 0, false, 1, true},
+        {"cancel", false, 1, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_engine.ClearRequests();
+        const size_t messagesBefore = m_messages->Texts().size();
+        std::vector<NxLumenString> files{WriteFile("a.con", "\\ a\r\n"), WriteFile("b.con", Bytes(9000))};
+        if (c.missingFile)
+            files.push_back(m_folder.filePath("missing.con").toStdString());
+        ScriptedDownloadProgress dialog;
+        dialog.cancelAtQuery = c.cancelAtQuery;
+        bool result = false;
+        RunUnderWindow(dialog, [&] { result = m_dude.DownloadFileList(files, 10, &dialog); });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(m_engine.Commands().front(), " : ONLINE? 1 . ;");
+        EXPECT_EQ(Count(" REVEAL FORGET ONLINE? "), c.reveals);
+        EXPECT_EQ(m_messages->Texts().size() > messagesBefore, c.box);
+        if (c.result)
+            EXPECT_EQ(m_engine.Files().size(), 2u);
+    }
+}
+
+TEST_F(DownloadsTest, RunFileSwitchesPollingBackOnOnlyAfterSuccess) {
+    {
+        SCOPED_TRACE("sent");
+        ScriptedDownloadProgress dialog;
+        bool result = false;
+        RunUnderWindow(dialog, [&] {
+            result = m_dude.DownloadRunFiles(WriteFile("plant.crf", Bytes(5000)), 10, 0, 0, &dialog);
+        });
+        EXPECT_TRUE(result);
+        EXPECT_EQ(g_bDebuggerPolling, 1);
+        EXPECT_EQ(m_engine.Files().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        ScriptedDownloadProgress dialog;
+        dialog.cancelAtQuery = 1;
+        bool result = true;
+        RunUnderWindow(dialog, [&] {
+            result = m_dude.DownloadRunFiles(WriteFile("plant2.crf", Bytes(5000)), 10, 0, 0, &dialog);
+        });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(dialog.GetFinalStatus(), -67);
+        EXPECT_EQ(g_bDebuggerPolling, 0);
+    }
+}
+
+TEST_F(DownloadsTest, MarkerWordQuery) {
+    int defined = -1;
+    EXPECT_TRUE(m_dude.IsOnlineMarkerDefined(&defined, 0));
+    EXPECT_EQ(defined, 0);
+    ASSERT_TRUE(m_dude.DefineOnlineMarker(0));
+    EXPECT_TRUE(m_dude.IsOnlineMarkerDefined(&defined, 0));
+    EXPECT_EQ(defined, 1);
+    m_engine.AddRule(FakeControlEngine::Match::exact, "ONLINE? . ", {{-5}});
+    EXPECT_FALSE(m_dude.IsOnlineMarkerDefined(&defined, 0));
+    EXPECT_EQ(defined, 0);
+}
+
+TEST_F(DownloadsTest, PersistentValuesDownloadOnlyWhenStopped) {
+    struct Case {
+        const char* name;
+        const char* tasks;
+        bool result;
+    };
+    const Case cases[] = {
+        {"no tasks", "0", true}, {"bit 31 only", "-2147483648", true}, {"running", "5", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_engine.ClearRules();
+        m_engine.ClearRequests();
+        m_engine.AddRule(FakeControlEngine::Match::exact, "ANY.TASKS?", {{0, c.tasks}});
+        const size_t messagesBefore = m_messages->Texts().size();
+        EXPECT_EQ(m_dude.DownloadPersistentValues(0), c.result);
+        EXPECT_EQ(m_messages->Texts().size() > messagesBefore, !c.result);
+        EXPECT_EQ(m_engine.Requests().back().kind, FakeControlEngine::kEndExchange);
+        // Nothing is sent but the question.
+        EXPECT_EQ(m_engine.Commands(), (std::vector<std::string>{"ANY.TASKS?"}));
+    }
+}
+
+TEST_F(DownloadsTest, PersistentValuesUploadWritesTheStreamAsReceived) {
+    auto& dialogs = m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+    std::string values = "\r\n\x00\x01" + Bytes(1200);
+    values[2] = '\0';
+    m_engine.SetPersistentValues(values);
+    const QString path = m_folder.filePath("plant.nvf");
+    dialogs.QueueSaveAnswer(path.toStdString());
+    ASSERT_TRUE(m_dude.UploadPersistentValues(0));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), values);
+    EXPECT_EQ(dialogs.Requests().back().filter, "Non-Volatile Variables Files (*.nvf)|*.nvf||");
+
+    dialogs.QueueSaveAnswer("");
+    EXPECT_FALSE(m_dude.UploadPersistentValues(0));
+
+    const size_t messagesBefore = m_messages->Texts().size();
+    dialogs.QueueSaveAnswer(m_folder.filePath("no/such/folder/plant.nvf").toStdString());
+    EXPECT_FALSE(m_dude.UploadPersistentValues(0));
+    EXPECT_EQ(m_messages->Texts().size(), messagesBefore + 1);
+}
+
+} // namespace
