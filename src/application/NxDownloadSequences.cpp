@@ -397,7 +397,8 @@ int DownloadOnlineChangesThread(std::shared_ptr<NxDownloadThreadParams> params) 
 int NxRunDownloadSequence(NxDownloadSequence sequence, std::shared_ptr<NxDownloadThreadParams> params) {
     // One download at a time: a second start while one runs is refused as cancelled.
     constexpr int kCancelled = 4;
-    if (!params || !params->m_pDialog || g_bSequenceRunning.exchange(true))
+    // Without a document, window or engine the sequence would never end the window.
+    if (!HasDocumentAndWindow(params) || g_bSequenceRunning.exchange(true))
         return kCancelled;
     std::atomic<bool> returned{false};
     std::thread worker([sequence, params, &returned] {

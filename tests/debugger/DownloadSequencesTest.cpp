@@ -341,6 +341,11 @@ TEST_F(SequenceTest, OnlineChangesEndWithTheMemoryText) {
 TEST_F(SequenceTest, ADownloadCannotStartTwiceAndABlockWithoutWindowEndsAtOnce) {
     EXPECT_EQ(DownloadStrategyThread(std::make_shared<NxDownloadThreadParams>()), -1);
     EXPECT_EQ(DownloadOnlineChangesThread(nullptr), -1);
+    // A strategy without a debugger engine is refused before the window runs.
+    CStrategyDoc notDebugging;
+    auto refused = Params(std::make_shared<ScriptedDownloadProgress>());
+    refused->m_pDocument = &notDebugging;
+    EXPECT_EQ(NxRunDownloadSequence(DownloadStrategyThread, refused), ScriptedDownloadProgress::kCancelled);
     // A second start from inside the first (its window's event loop) is refused.
     auto dialog = std::make_shared<ScriptedDownloadProgress>();
     auto params = Params(dialog);
