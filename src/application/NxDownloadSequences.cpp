@@ -153,7 +153,7 @@ int Sequence::FullDownload() {
         // cannot be read keeps the stored length.
         const QFileInfo archive(QString::fromStdString(Settings().m_strEngineArchivePath));
         if (archive.isFile())
-            Settings().m_nEngineArchiveSize = static_cast<int32_t>((archive.size() * 1.1 + 300) / 4);
+            Settings().m_nEngineArchiveSize = NxArchiveTableLength(archive.size());
         const NxLumenString declare =
             NxFormat("%ld %d ITABLE %s\r", static_cast<long>(Settings().m_nEngineArchiveSize),
                      kItableSecondNumber, NxDebugDude::kArchiveTable);
@@ -248,8 +248,7 @@ int Sequence::OnlineChanges() {
         BusyStop(kStageCreateArchive);
         // An archive that cannot be read is not downloaded (it would not fit any table).
         const QFileInfo archive(QString::fromStdString(path));
-        const int64_t needed = archive.isFile() ? (archive.size() + 300) / 4 : INT64_MAX;
-        if (Settings().m_nEngineArchiveSize < needed) {
+        if (!archive.isFile() || !NxArchiveFitsTable(archive.size(), Settings().m_nEngineArchiveSize)) {
             NxMessageBox(
                 "The amount of control engine memory preallocated for the strategy archive is not large "
                 "enough to hold online changes.\n\nThe control engine's copy of the strategy archive will "
@@ -377,6 +376,14 @@ bool HasDocumentAndWindow(const std::shared_ptr<NxDownloadThreadParams>& params)
 std::atomic<bool> g_bSequenceRunning{false};
 
 } // namespace
+
+int32_t NxArchiveTableLength(int64_t archiveBytes) {
+    return static_cast<int32_t>((static_cast<double>(archiveBytes) * 1.1 + 300) / 4);
+}
+
+bool NxArchiveFitsTable(int64_t archiveBytes, int32_t tableLength) {
+    return (archiveBytes + 300) / 4 <= tableLength;
+}
 
 int DownloadStrategyThread(std::shared_ptr<NxDownloadThreadParams> params) {
     if (!HasDocumentAndWindow(params))

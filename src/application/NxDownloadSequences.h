@@ -38,6 +38,13 @@ struct NxDownloadThreadParams {
 int DownloadStrategyThread(std::shared_ptr<NxDownloadThreadParams> params);
 int DownloadOnlineChangesThread(std::shared_ptr<NxDownloadThreadParams> params);
 
+// The archive table a full download declares for an archive of the size: room for the archive
+// and a tenth more, plus 300 bytes, in 4-byte elements.
+int32_t NxArchiveTableLength(int64_t archiveBytes);
+// Whether an archive made after online changes fits the declared table (the archive plus 300
+// bytes, in elements).
+bool NxArchiveFitsTable(int64_t archiveBytes, int32_t tableLength);
+
 using NxDownloadSequence = int (*)(std::shared_ptr<NxDownloadThreadParams>);
 // Begins the sequence on a worker thread with the block, runs the window modally and answers
 // its result; returns only once the worker has returned, dispatching the calling thread's

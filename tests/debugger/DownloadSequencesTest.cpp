@@ -338,6 +338,19 @@ TEST_F(SequenceTest, OnlineChangesEndWithTheMemoryText) {
     }
 }
 
+TEST(ArchiveTable, LengthAndFit) {
+    EXPECT_EQ(NxArchiveTableLength(10000), 2825);
+    struct Case {
+        const char* name;
+        int64_t bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"11,000 bytes", 11000, true}, {"11,001 bytes", 11001, true}, {"11,004 bytes", 11004, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NxArchiveFitsTable(c.bytes, 2825), c.fits) << c.name;
+}
+
 TEST_F(SequenceTest, ADownloadCannotStartTwiceAndABlockWithoutWindowEndsAtOnce) {
     EXPECT_EQ(DownloadStrategyThread(std::make_shared<NxDownloadThreadParams>()), -1);
     EXPECT_EQ(DownloadOnlineChangesThread(nullptr), -1);
