@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+class LoggingProgressWindow;
 class NxChart;
+class NxTextFileWriter;
 
 class CChartDoc : public NxFlowchartDocument {
 public:
@@ -41,6 +43,21 @@ public:
     // The chart item takes the flag (in Online mode a set flag also marks the item and the
     // strategy as changed online) and the strategy is marked modified.
     void SetNeedsCompile(int needsCompile) override;
+
+    // ---- Controller code (compiler/build/CChartDocCompile.cpp) ----
+
+    // Writes the chart's code: "<name>.ccd" beside the chart file, or appended to "<name>.con"
+    // for an online change. The file appears only when the whole compile succeeded (a failed
+    // compile leaves the previous file as it was); the chart item's needs-compile flag
+    // follows the result. 1 on success.
+    int CompileChart(LoggingProgressWindow* progress);
+    int Compile(LoggingProgressWindow* progress) override { return CompileChart(progress); }
+    // The run file's "LOCAL.ALLOC" line: the deepest subroutine nesting the chart's calls
+    // reach (no line without calls). 0 after a recursion or depth message.
+    int WriteLocalAllocation(NxTextFileWriter& file);
+    // 1 when every subroutine the chart uses is included in the strategy; else a message
+    // names the first one missing and the answer is 0.
+    int CheckIncludedSubroutines();
 
     // ---- Commands ----
     static constexpr uint32_t kCloseCommand = 32773;

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class LoggingProgressWindow;
 class NxExternalDefInfo;
 class NxOperandDescription;
 class NxSubOperandDescription;
@@ -114,6 +116,22 @@ public:
     // The menu of the application's mode (none for another mode).
     void* GetDefaultMenu() const;
     int IsLockHeld() const { return m_LockFile.IsOpen() ? 1 : 0; }
+
+    // ---- Controller code (compiler/build/CSubroutineDocCompile.cpp) ----
+
+    // Writes the subroutine's code file ("<title>.isc" in the strategy folder, else beside the
+    // subroutine file). The file appears only when the whole compile succeeded; on success
+    // the subroutine no longer needs compiling and is saved. 1 on success.
+    int CompileSubroutine(LoggingProgressWindow* progress);
+    int Compile(LoggingProgressWindow* progress) override { return CompileSubroutine(progress); }
+    // Walks the calls this subroutine makes (names holds the calling sequence down to its
+    // caller): the deepest nesting reached from depth, or -1 after a recursion or depth
+    // message. Needs an open strategy.
+    int CheckCallDepth(std::vector<NxLumenString>& names, int depth);
+    // The name the controller knows the subroutine by: the file title, or the included
+    // entry's short name while the strategy uses short names; every character other than a
+    // letter or digit becomes "_".
+    NxLumenString GetCodeName() const;
 
     // ---- Commands (CSubroutineDocCommands.cpp) ----
 

@@ -52,6 +52,19 @@ const NxStringEntry kChartStrings[] = {
     {2896, "Mode"},
     {2897, "Breakpoints"},
     {2904, "Block Paused At"},
+    // The chart compiler.
+    {800, "Compile error: Cannot open the run file\n\""},
+    {802, "Cannot locate the subroutine \""},
+    {803, "\"\nreferenced in the strategy.\n"},
+    // Headers of printed chart and subroutine pages.
+    {2501, "STRATEGY: %s\nCHART: %s\nDATE: %s  TIME: %s  PAGE: %d of %d  COLUMN: %d  ROW: %d"},
+    {2510, "SUBROUTINE: %s\nDATE: %s  TIME: %s  PAGE: %d of %d  COLUMN: %d  ROW: %d"},
+    // Refusals of the breakpoint tool in a subroutine.
+    {2962,
+     "A breakpoint cannot be set in this subroutine. It is not referenced\nby the strategy being debugged "
+     "and it has not been downloaded."},
+    {2963, "A breakpoint cannot be set in this subroutine because it\nis not included by the strategy being "
+           "debugged."},
 };
 
 } // namespace

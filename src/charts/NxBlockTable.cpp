@@ -103,8 +103,17 @@ int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const
             report->AddWarning(
                 NxFormat("There is a problem with the connection between block #%d and block #%d ",
                          connection->GetSourceBlockId(), connection->GetDestinationBlockId()));
-        // A connection to a graphic outside the table leaves the table as it is.
-        if (source < 0 || destination < 0)
+        // A connection leaving a graphic outside the table (a damaged file) has no entry to
+        // take its jump: it is passed over, with a warning.
+        if (source < 0) {
+            if (report)
+                report->AddWarning(NxFormat("The connection #%d leaves block #%d, which is not in the "
+                                            "flowchart; the connection is skipped.",
+                                            connection->GetId(), connection->GetSourceBlockId()));
+            return;
+        }
+        // A connection to a graphic outside the table leaves the exit as it is.
+        if (destination < 0)
             return;
         const int jump = destination - source - 1;
         switch (connection->GetSourceKind()) {
@@ -121,11 +130,13 @@ int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const
     });
     ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
         const auto* continueBlock = dynamic_cast<const NxContinueBlock*>(&graphic);
-        if (!continueBlock || continueBlock->GetTarget() == BlockTableEntry::kUnset)
+        if (!continueBlock)
             return;
+        // Without a target (or with one outside the table) the index is -1: the jump leads to
+        // the "DUMMY" word before the first entry.
         const int own = FindBlockIndex(continueBlock->GetId(), filled, entries.get());
         const int target = FindBlockIndex(continueBlock->GetTarget(), filled, entries.get());
-        if (own >= 0 && target >= 0)
+        if (own >= 0)
             entries[own].firstExit = target - own - 1;
     });
 

@@ -23,7 +23,9 @@ struct BlockTableEntry {
 
 // Builds the table of the flowchart in the scope: 1 with the count and the table (the caller
 // owns it), 0 after the table could not be allocated (a stop message naming the flowchart).
-// A connection attached at one end only is a warning in the report when one is given. Exits
+// A connection attached at one end only, and one leaving a graphic that has no entry (it is
+// skipped), are warnings in the report when one is given. A continue block without a target
+// in the table jumps to before the first entry. Exits
 // left open jump past the last entry, in the chart "Interrupt" to before the first entry.
 int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const NxLumenString& name,
                     int scopeKind, int scopeId, LoggingProgressWindow* report);

@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class LoggingProgressWindow;
 class NxFrame;
 struct NxRuntimeClass;
 class NxRichTextDocument;
@@ -90,6 +91,9 @@ public:
     virtual int GetScopeKind() const { return -1; }
     // A subroutine open in read-only mode; the base is never read-only.
     virtual int IsReadOnly() const { return 0; }
+    // Compiles the flowchart into its controller code file (the log window or null); 1 on
+    // success. The base has no code.
+    virtual int Compile(LoggingProgressWindow* /*progress*/) { return 0; }
     void SetNeedsCompile(int needsCompile) override;
     int GetMode() const { return m_nMode; }
     virtual void SetMode(int mode) { m_nMode = mode; }

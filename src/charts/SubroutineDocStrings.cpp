@@ -63,6 +63,8 @@ const NxStringEntry kSubroutineDocStrings[] = {
     {2814, "Subroutine Database"},
     {2815, "PASSED PARAMETERS"},
     {2930, "COMMUNICATION HANDLES"},
+    // The subroutine compiler.
+    {2806, "Compilation error : Could not open run file. \nFile: %s"},
     // The framework's refusal of a document it could not make.
     {61700, "Failed to create empty document."},
 };

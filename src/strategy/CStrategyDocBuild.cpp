@@ -3,6 +3,7 @@
 
 #include "strategy/CStrategyDoc.h"
 
+#include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
 #include "core/LoggingProgressWindow.h"
@@ -12,6 +13,7 @@
 #include "database/NxDataDude.h"
 #include "database/NxNameConflictCheck.h"
 #include "instructions/NxSubroutineInfo.h"
+#include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
@@ -66,25 +68,41 @@ CChartDoc* CStrategyDoc::OpenChartForBuild(int chartId, int& openedHere) {
     return opened;
 }
 
-CSubroutineDoc* CStrategyDoc::OpenSubroutineForBuild(const NxFileName&, int& openedHere) {
+CSubroutineDoc* CStrategyDoc::OpenSubroutineForBuild(const NxFileName& path, int& openedHere) {
     openedHere = 0;
-    return nullptr;
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return nullptr;
+    if (auto* open = dynamic_cast<CSubroutineDoc*>(app->FindSubroutineDocByPath(path)))
+        return open;
+    NxDocTemplate* subroutines = app->GetSubroutineDocTemplate();
+    if (!subroutines)
+        return nullptr;
+    auto* opened = dynamic_cast<CSubroutineDoc*>(
+        subroutines->OpenDocumentFile(path.ToNativePath().toStdString(), /*makeVisible=*/false));
+    openedHere = opened ? 1 : 0;
+    return opened;
 }
 
 void CStrategyDoc::CloseBuildDocument(NxFlowchartDocument& document) {
     document.OnCloseDocument();
 }
 
-int CStrategyDoc::CompileChartDocument(CChartDoc&, LoggingProgressWindow*) {
-    return 0;
+int CStrategyDoc::CompileChartDocument(CChartDoc& document, LoggingProgressWindow* progress) {
+    return document.CompileChart(progress);
 }
 
-int CStrategyDoc::CompileSubroutineDocument(CSubroutineDoc&, LoggingProgressWindow*) {
-    return 0;
+int CStrategyDoc::CompileSubroutineDocument(CSubroutineDoc& document, LoggingProgressWindow* progress) {
+    return document.CompileSubroutine(progress);
 }
 
-int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName&, int&, int64_t&) {
-    return 0;
+int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName& path, int& needsCompile, int64_t& timestamp) {
+    int32_t flag = 0;
+    if (!CSubroutineDoc::ReadSubroutineFileHeader(path.ToNativePath().toStdString(), &flag, nullptr, nullptr,
+                                                  nullptr, &timestamp, nullptr))
+        return 0;
+    needsCompile = flag;
+    return 1;
 }
 
 int CStrategyDoc::ReadChartSubroutines(const NxLumenString& chartName, std::vector<NxLumenString>& names) {
@@ -97,8 +115,8 @@ int CStrategyDoc::ReadChartSubroutines(const NxLumenString& chartName, std::vect
     return 1;
 }
 
-int CStrategyDoc::WriteChartCallDepth(CChartDoc&, NxTextFileWriter&) {
-    return 0;
+int CStrategyDoc::WriteChartCallDepth(CChartDoc& document, NxTextFileWriter& file) {
+    return document.WriteLocalAllocation(file);
 }
 
 // ---- The build ----

@@ -1,0 +1,97 @@
+// What the chart and subroutine views call: the printed page headers and the auto-scroll
+// tracker of a drag.
+
+#include "charts/NxFlowchartPrintHeader.h"
+#include "charts/NxScrollTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+
+TEST(PrintHeader, TitlesLoseTheModifiedMark) {
+    const int64_t start = LocalTime(2026, 12, 14, 5, 6, 7);
+    EXPECT_EQ(
+        FormatChartPrintHeader("Plant *", "Main*", start, {2, 6, 1, 2}),
+        "STRATEGY: Plant\nCHART: Main\nDATE: 12/14/26  TIME: 05:06:07  PAGE: 2 of 6  COLUMN: 1  ROW: 2");
+    EXPECT_EQ(FormatSubroutinePrintHeader("Fill *", start, {1, 1, 1, 1}),
+              "SUBROUTINE: Fill\nDATE: 12/14/26  TIME: 05:06:07  PAGE: 1 of 1  COLUMN: 1  ROW: 1");
+}
+
+// A view of 400 x 300 pixels at (100, 50) on the screen that records its scrolls.
+class TrackerHost : public NxScrollTracker::Host {
+public:
+    NxPoint GetCursorPos() const override { return cursor; }
+    void Scroll(bool horizontal, int code) override {
+        scrolls.push_back(std::string(horizontal ? "h" : "v") + std::to_string(code));
+    }
+    NxPoint cursor{300, 200};
+    std::vector<std::string> scrolls;
+};
+
+const NxRect kClient{100, 50, 500, 350};
+
+// Samples the cursor at the positions (80 ms apart from time 1000), then one scroll tick.
+std::vector<std::string> Drag(std::vector<NxPoint> path, NxPoint atTick, uint32_t step = 80) {
+    TrackerHost host;
+    NxScrollTracker tracker(host, kClient);
+    uint32_t time = 1000;
+    for (NxPoint p : path) {
+        host.cursor = p;
+        tracker.OnSampleTimer(time);
+        time += step;
+    }
+    host.cursor = atTick;
+    tracker.OnScrollTimer();
+    return host.scrolls;
+}
+
+TEST(ScrollTracker, ScrollsOncePerBandTheCursorRestsIn) {
+    const NxPoint corner{499, 349}; // the bottom-right corner band, right and bottom edges excluded
+    struct Case {
+        const char* name;
+        std::vector<NxPoint> path;
+        NxPoint tick;
+        uint32_t step;
+        std::vector<std::string> scrolls;
+    };
+    const Case cases[] = {
+        {"RestingInTheCornerScrollsBothWays", {corner, corner, corner}, corner, 80, {"h1", "v1"}},
+        {"TopLeftCorner", {{100, 50}, {100, 50}, {100, 50}}, {100, 50}, 80, {"h0", "v0"}},
+        {"MiddleOfTheViewDoesNothing", {{300, 200}, {300, 200}, {300, 200}}, {300, 200}, 80, {}},
+        {"OnTheRightEdgeItselfIsOutside", {{500, 200}, {500, 200}, {500, 200}}, {500, 200}, 80, {}},
+        {"NotArmedBeforeThreeSamples", {corner, corner}, corner, 80, {}},
+        {"CrossingTheBandFastDoesNot", {{100, 200}, {340, 200}, {499, 349}}, corner, 80, {}},
+        {"SlowCrawlStillScrolls", {{495, 349}, {497, 349}, {499, 349}}, corner, 80, {"h1", "v1"}},
+        {"SameTimeWithoutMovingScrolls", {corner, corner, corner}, corner, 0, {"h1", "v1"}},
+        {"SameTimeWhileMovingDoesNot", {{480, 340}, {490, 345}, {499, 349}}, corner, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Drag(c.path, c.tick, c.step), c.scrolls) << c.name;
+}
+
+TEST(ScrollTracker, OneTrackerIsRegisteredWhileItLives) {
+    TrackerHost host;
+    {
+        NxScrollTracker tracker(host, kClient);
+        EXPECT_EQ(NxScrollTracker::GetActive(), &tracker);
+    }
+    EXPECT_EQ(NxScrollTracker::GetActive(), nullptr);
+}
+
+} // namespace
