@@ -7,6 +7,7 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/NxTextFields.h"
 #include "strategy/NxReferenceCounting.h"
 
 #include <QCoreApplication>
@@ -45,15 +46,22 @@ CChartDoc* NxLumenApp::FindChartDoc(int chartId) const {
     return nullptr;
 }
 
-int NxLumenApp::Run(const QStringList&) {
+int NxLumenApp::Run(const QStringList& arguments) {
     if (QCoreApplication::instance())
         SetProgramFolder(QCoreApplication::applicationDirPath());
     // The colours of the colour dialogs and the program-wide flowchart defaults.
     LoadCustomColors();
     GetDefaults().ReadFromRegistry(GetSettings());
+    // A strategy with a command runs in batch mode, with nobody at the screen.
+    SetCommandLine(JoinCommandLine(arguments));
+    if (!GetDelimitedField(GetCommandLine(), 1, ' ', false).empty() &&
+        !GetDelimitedField(GetCommandLine(), 2, ' ', false).empty())
+        return RunBatch();
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))
         return kStartupFailed;
-    // Nothing follows until the main window exists.
+    // A single file given on the command line opens for the user.
+    if (!GetCommandLine().empty())
+        ProcessCommandLine();
     return 0;
 }

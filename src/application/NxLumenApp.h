@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -128,6 +129,43 @@ public:
     // application's lifetime.
     NxInstructionEmitEnvironment& GetInstructionEmitEnvironment() { return *m_pEmitEnvironment; }
 
+    // ---- Command line and batch mode (NxLumenAppBatch.cpp, NxLumenAppBatchCommands.cpp) ----
+
+    // The batch exit codes this program adds to the command numbers.
+    static constexpr int kBatchNoDownloadFileNumber = 74; // the download file failed without a number
+    static constexpr int kBatchResultsFileFailed = 75;    // the results file could not be opened
+    static constexpr int kBatchArchiveFailed = 76;        // a one-command run could not archive
+    static constexpr int kBatchNothingDumped = 77;        // "/xml" wrote no chart
+
+    // The text after the program path: the arguments joined by blanks, an argument that holds a
+    // blank (or is empty between others) written in double quotes.
+    static std::string JoinCommandLine(const QStringList& arguments);
+    const std::string& GetCommandLine() const { return m_strCommandLine; }
+    void SetCommandLine(const std::string& line) { m_strCommandLine = line; }
+
+    // The batch number of the last step (0 success) and its message.
+    int GetBatchErrorNumber() { return GetBatchResultCode(); }
+    const NxLumenString& GetBatchMessage() const { return GetLastErrorText(); }
+
+    // Runs the command line: a single path opens that file for the user and answers 1; a
+    // strategy with a command (or "/f" and a command file) runs in batch mode and answers 0,
+    // the program then ends with the batch number.
+    int ProcessCommandLine();
+    // Every line of the command file against the open strategy, reported to the results file.
+    void RunCommandFile(std::string path, FILE* results);
+    // One batch command against the open strategy (null argument: none was given); its result
+    // lines go to the results file when one is given. 1 when it succeeded.
+    int RunBatchCommand(const char* command, const char* argument, FILE* results);
+    // The first part of a command's result line.
+    static NxLumenString BatchCommandText(const std::string& command, const char* argument);
+    // The path the single-file mode opens for the path given: a chart (".cht") is opened
+    // through the first "*.idb" of its own folder; empty when there is none.
+    static std::string ResolveSingleFilePath(const std::string& path);
+    // Opens a file as File Open does, by the template of its extension; null when it fails.
+    virtual NxDocument* OpenDocumentFile(const std::string& path);
+    // The end of a batch run: the strategy saved when a command changed it, then closed.
+    void CloseBatchStrategy();
+
     // ---- Help and number display (NxLumenAppHelp.cpp) ----
 
     // The help command that opens one topic.
@@ -146,6 +184,17 @@ public:
 
 private:
     static std::unique_ptr<NxSubroutineMultiDocTemplate> MakeSubroutineTemplate();
+    // The batch road of Run: the batch services, the command line, the strategy saved and
+    // closed; the batch number.
+    int RunBatch();
+    // The commands of their own files; each starts from the frame's number and message.
+    int BatchCreateDownloadFile(bool withEngine);
+    int BatchDumpCharts(const char* argument, NxLumenString& commandText);
+    int BatchAddVariable(const char* argument);
+    int BatchVariableAccess(const std::string& command, const char* argument);
+    int BatchChannelAccess(const std::string& command, const char* argument);
+    int BatchMoveModule(const char* argument);
+    int BatchMovePoint(const char* argument);
 
     std::unique_ptr<NxInstructionEmitEnvironment> m_pEmitEnvironment;
     // The script-block walks the database calls on adds, removals and renames.
@@ -154,6 +203,7 @@ private:
     std::unique_ptr<NxFlowchartMultiDocTemplate> m_pChartTemplate;
     std::unique_ptr<NxStrategyMultiDocTemplate> m_pStrategyTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
+    std::string m_strCommandLine;
     uint32_t m_nDisplayFormat = 0;
 };
 

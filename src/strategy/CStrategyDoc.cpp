@@ -25,6 +25,9 @@ CStrategyDoc::CStrategyDoc()
       m_pChannelRenumbering(std::make_unique<NxChannelRenumbering>()),
       m_pDeletedItems(std::make_unique<NxDeletedItemList>()),
       m_pControllers(std::make_unique<NxControllerList>()) {
+    // The document owns its representation list from the start, so what a strategy publishes
+    // is saved and read back with it.
+    m_pPublicAccessList = std::make_unique<NxPublicAccessRepresentationList>();
     // A new strategy starts from the program-wide defaults.
     if (NxAppCore* app = NxGetAppCore())
         m_Defaults = app->GetDefaults();

@@ -9,6 +9,7 @@
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/ScriptedLoggingProgressWindow.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxNameConflictCheck.h"
@@ -24,12 +25,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 namespace {
 
 constexpr int kStringUnknownException = 2108;
 constexpr int kStringCompileProgress = 2121;
 constexpr int kStringOnlineChangesPending = 2564;
+// The lines a build logs for its errors begin with this.
+constexpr const char* kErrorLinePrefix = "    ERROR - ";
 
 const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
 
@@ -148,6 +152,9 @@ int CStrategyDoc::CompileStrategy(int force) {
             const int tags = (GetTagsNeedCompiling() || force) ? 2 : 0;
             m_Build.m_pProgress->SetRange(0, tags + charts + subroutines + 1);
         }
+    } else if (app) {
+        // Nobody sees a batch build's log; it is kept so that a failure can name its first error.
+        m_Build.m_pProgress = std::make_shared<ScriptedLoggingProgressWindow>();
     }
     LoggingProgressWindow* progress = m_Build.m_pProgress.get();
 
@@ -173,6 +180,13 @@ int CStrategyDoc::CompileStrategy(int force) {
 
     if (!ok) {
         SetTagsNeedCompiling(1);
+        if (auto* log = dynamic_cast<ScriptedLoggingProgressWindow*>(progress);
+            log && app->GetLastErrorText().empty())
+            for (const std::string& line : log->Lines())
+                if (line.rfind(kErrorLinePrefix, 0) == 0) {
+                    app->SetLastErrorText(line.substr(std::string_view(kErrorLinePrefix).size()));
+                    break;
+                }
     } else {
         m_Build.m_bFullCompileRequired = 0;
         Status(progress, "Done.");

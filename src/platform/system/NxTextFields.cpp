@@ -76,3 +76,23 @@ void CleanUtf8Text(std::string& text) {
     }
     text = std::move(clean);
 }
+
+void StripEnclosingQuotes(std::string& text) {
+    if (!text.empty() && text.back() == '"')
+        text.pop_back();
+    if (!text.empty() && text.front() == '"')
+        text.erase(0, 1);
+}
+
+void RemoveBlanksOutsideQuotes(std::string& text) {
+    bool inside = false;
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (c == '"')
+            inside = !inside;
+        if (c != ' ' || inside)
+            kept.push_back(c);
+    }
+    text = std::move(kept);
+}

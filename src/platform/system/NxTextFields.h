@@ -18,3 +18,11 @@ void ExtractQuotedText(std::string& text);
 // Drops every byte 0xC2 (a UTF-8 character of 0xA0-0xBF becomes its single byte, such as the
 // degree sign) and turns the UTF-8 en dash (0xE2 0x80 0x93) into '-'.
 void CleanUtf8Text(std::string& text);
+
+// Removes one enclosing pair of double quotes: a trailing quote when the text ends with one,
+// then a leading quote when it starts with one.
+void StripEnclosingQuotes(std::string& text);
+
+// Deletes every blank (not tabs) that stands outside double quotes; every double quote switches
+// between outside and inside.
+void RemoveBlanksOutsideQuotes(std::string& text);

@@ -1,0 +1,203 @@
+// The command line: its forms, command files, the results file and the run's exit number.
+
+#include "application/BatchTestSupport.h"
+
+#include "platform/system/NxTextFields.h"
+
+#include <QDir>
+
+using namespace batch_test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+TEST(BatchCommandLineText, JoiningAndQuotesFollowTheFieldRules) {
+    EXPECT_EQ(NxLumenApp::JoinCommandLine({"zelcontrol", "/tmp/My Plant.idb", "/cdf"}),
+              "\"/tmp/My Plant.idb\" /cdf");
+    EXPECT_EQ(NxLumenApp::JoinCommandLine({"zelcontrol", "a.idb", "", "/cdf"}), "a.idb  /cdf");
+    EXPECT_EQ(NxLumenApp::JoinCommandLine({"zelcontrol"}), "");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string stripped;
+        std::string unblanked;
+    };
+    const Case cases[] = {
+        {"quoted", "\"a b\"", "a b", "\"a b\""},
+        {"trailing quote only", "a b\"", "a b", "ab\""},
+        {"leading quote only", "\"a b", "a b", "\"a b"},
+        {"empty", "", "", ""},
+        {"blanks outside and inside", "INT32_VAR ; x ;\" d e \"", "INT32_VAR ; x ;\" d e ",
+         "INT32_VAR;x;\" d e \""},
+        {"tabs are kept", "a\tb c", "a\tb c", "a\tbc"},
+    };
+    for (const Case& c : cases) {
+        std::string stripped = c.text;
+        StripEnclosingQuotes(stripped);
+        EXPECT_EQ(stripped, c.stripped) << c.name;
+        std::string unblanked = c.text;
+        RemoveBlanksOutsideQuotes(unblanked);
+        EXPECT_EQ(unblanked, c.unblanked) << c.name;
+    }
+}
+
+TEST_F(BatchFixture, OneCommandWritesTheBlockAndASecondRunAppends) {
+    EXPECT_EQ(Run("/zz"), 0);
+    EXPECT_EQ(Number(), 1);
+    EXPECT_TRUE(app.IsBatchMode());
+    Lines lines = ResultLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Strategy Filename: " + m_strategyPath);
+    EXPECT_EQ(lines[1].rfind("Strategy Archive:  " + Path("Archives/My Plant."), 0), 0u) << lines[1];
+    EXPECT_EQ(Lines(lines.begin() + 2, lines.end()),
+              (Lines{"", "Failed (Error 1), Unrecognized command - /zz", ""}));
+
+    EXPECT_EQ(Run("/yy"), 0);
+    lines = ResultLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[9], "Failed (Error 1), Unrecognized command - /yy");
+}
+
+TEST_F(BatchFixture, CommandLineForms) {
+    // Two blanks leave field 2 empty: the whole line is one file for the user.
+    app.SetCommandLine("\"" + m_strategyPath + "\"  /zz");
+    EXPECT_EQ(app.ProcessCommandLine(), 1);
+    EXPECT_EQ(app.GetStrategyDoc(), nullptr) << "no file has that name";
+    app.SetCommandLine("\"" + m_strategyPath + "\"");
+    EXPECT_EQ(app.ProcessCommandLine(), 1);
+    EXPECT_FALSE(app.IsBatchMode());
+    ASSERT_NE(app.GetStrategyDoc(), nullptr);
+    EXPECT_EQ(app.GetStrategyDoc()->GetPathName(), m_strategyPath);
+    app.GetStrategyDoc()->OnCloseDocument();
+    EXPECT_FALSE(ResultsExist());
+
+    // Unquoted, the path ends at its blank and the rest is the command.
+    EXPECT_EQ(RunLine(Path("My Plant.idb") + " /zz"), 0);
+    EXPECT_EQ(Number(), 3);
+    EXPECT_FALSE(ResultsExist());
+}
+
+TEST_F(BatchFixture, AStrategyThatDoesNotOpenLeavesOnlyItsNumber) {
+    EXPECT_EQ(RunLine("\"" + Path("Missing.idb") + "\" /cdf"), 0);
+    EXPECT_EQ(Number(), 3);
+    NxFileLock held;
+    ASSERT_EQ(held.Open(Path("My Plant.lidb")), NxFileLock::none);
+    EXPECT_EQ(Run("/cdf"), 0);
+    EXPECT_EQ(Number(), 72);
+    EXPECT_FALSE(ResultsExist());
+}
+
+TEST_F(BatchFixture, AnArgumentOnlyOnTheCommandLineIsNullAndInAFileEmpty) {
+    Run("/AV");
+    EXPECT_EQ(CommandLines(), (Lines{"Failed (Error 1), Add Variable, (null)", ""}));
+    EXPECT_EQ(Number(), 1);
+
+    WriteFile("commands.txt", "/av\r\n");
+    Run("/F \"" + Path("commands.txt") + "\"");
+    const Lines lines = ResultLines();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(Lines(lines.end() - 7, lines.end() - 2),
+              (Lines{"Commands Filename: " + Path("commands.txt"), "Strategy Filename: " + m_strategyPath,
+                     lines[lines.size() - 5], "", "Failed (Error 10), Add Variable, "}));
+    EXPECT_EQ(lines[lines.size() - 5].rfind("Strategy Archive:  /", 0), 0u);
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"", ""}));
+    EXPECT_EQ(Number(), 10);
+}
+
+TEST_F(BatchFixture, CommandFileLinesAndTheLastNumber) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines results;
+        int number;
+    };
+    const std::string longName(2046 - 4, 'x');
+    const Case cases[] = {
+        {"empty file", "", {}, 0},
+        {"failed then good",
+         "/zz\n/xml *\n",
+         {"Failed (Error 1), Unrecognized command - /zz",
+          "Succeeded, Success! - Outputted chart " + Path("Powerup.cht") + " as XML."},
+         0},
+        {"blank line is the empty command, empty lines skipped",
+         "\n   \n",
+         {"Failed (Error 1), Unrecognized command - "},
+         1},
+        {"CR LF and field 2 only",
+         "/av  x\r\n/zz a b\r\n",
+         {"Failed (Error 10), Add Variable, ", "Failed (Error 1), Unrecognized command - /zz"},
+         1},
+        {"a long line is two commands",
+         "/av " + longName + "/yy rest\n",
+         {"Failed (Error 11), Add Variable, " + longName, "Failed (Error 1), Unrecognized command - /yy"},
+         1},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(Path("Runa.Output.csv")));
+        WriteFile("commands.txt", c.text);
+        EXPECT_EQ(Run("/f " + Path("commands.txt")), 0) << c.name;
+        EXPECT_EQ(Number(), c.number) << c.name;
+        Lines expected = c.results;
+        expected.insert(expected.end(), {"", ""});
+        EXPECT_EQ(CommandLines(), expected) << c.name;
+    }
+}
+
+TEST_F(BatchFixture, AMissingCommandFileEndsWithTwo) {
+    Run("/f \"" + Path("none.txt") + "\"");
+    EXPECT_EQ(Number(), 2);
+    EXPECT_EQ(CommandLines(),
+              (Lines{"Failed (2) - The command file \"" + Path("none.txt") + "\", could not be opened"}));
+}
+
+TEST_F(BatchFixture, DownloadFileWithoutAnEngine) {
+    EXPECT_EQ(Run("/cdf"), 0);
+    EXPECT_EQ(Number(), 4);
+    EXPECT_EQ(CommandLines(), (Lines{"Failed (Error 4), Create Controller Download File",
+                                     "\tNo controller in strategy", ""}));
+}
+
+TEST_F(BatchFixture, ChartDumpTakesFilesOfTheStrategyFolderOnly) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Folder.cht"));
+    struct Case {
+        const char* name;
+        std::string argument;
+        Lines results;
+        bool dumped;
+    };
+    const std::string dumped = "Succeeded, Success! - Outputted chart " + Path("Powerup.cht") + " as XML.";
+    const Case cases[] = {
+        {"no extension", "Powerup", {"Failed (Error 77), "}, false},
+        {"leaves the folder", "../My%20Plant/Powerup.cht", {"Failed (Error 77), "}, false},
+        {"parent", "..", {"Failed (Error 77), "}, false},
+        {"every chart, not the folder", "*", {dumped}, true},
+        {"list", "Nothing.cht, Powerup.cht", {dumped}, true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(Path("Powerup.xml")));
+        QFile::remove(QString::fromStdString(Path("Runa.Output.csv")));
+        Run("/XML " + c.argument);
+        Lines expected = c.results;
+        expected.push_back("");
+        EXPECT_EQ(CommandLines(), expected) << c.name;
+        EXPECT_EQ(QFile::exists(QString::fromStdString(Path("Powerup.xml"))), c.dumped) << c.name;
+    }
+}
+
+TEST_F(BatchFixture, NothingModalWhenTheResultsFileOrTheArchiveFails) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Runa.Output.csv"));
+    EXPECT_EQ(Run("/zz"), 0);
+    EXPECT_EQ(Number(), NxLumenApp::kBatchResultsFileFailed);
+    ASSERT_TRUE(QDir(m_dir.path()).rmdir("Runa.Output.csv"));
+
+    // A file where the archives folder should be: the archive fails, the command does not run.
+    WriteFile("Archives", "");
+    EXPECT_EQ(Run("/zz"), 0);
+    EXPECT_EQ(Number(), NxLumenApp::kBatchArchiveFailed);
+    const Lines lines = ResultLines();
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+              (Lines{"Failed (Error 76), Unrecognized command - /zz", ""}));
+}
+
+} // namespace
