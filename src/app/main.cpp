@@ -2,9 +2,13 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxPlainTextReport.h"
+#include "platform/settings/Settings.h"
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxHelpPages.h"
+#include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/options/QtStrategyUiHooks.h"
 #include "ui/reports/QtRichTextDocument.h"
 
@@ -14,8 +18,11 @@
 
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
+    // The main window's closing ends the program, not its last window.
+    qtApp.setQuitOnLastWindowClosed(false);
     QtSubroutineDialogs subroutineDialogs;
     NxLumenApp app;
+    app.SetSettings(std::make_unique<Settings>(Settings::DefaultFilePath()));
     app.SetMessageService(std::make_unique<QtMessageService>());
     app.SetProgressService(std::make_unique<QtProgressService>());
     app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
@@ -26,6 +33,22 @@ int main(int argc, char** argv) {
         if (app.IsBatchMode())
             return std::make_unique<NxPlainTextReport>();
         return std::make_unique<QtRichTextDocument>();
+    });
+    app.SetHelpHandler([&app](uint32_t data, unsigned command) {
+        NxOpenHelpPage(app.GetProgramFolder(),
+                       command == NxLumenApp::kHelpContext ? data : kHelpTopicContents);
+    });
+    app.SetOptionsSheetRunner([](NxApplicationOptions& options, int debugMode) {
+        return RunApplicationOptionsSheet(options, debugMode != 0);
+    });
+    app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {
+        auto frame = std::make_unique<CMainFrame>();
+        CMainFrame* window = frame.get();
+        const auto makeFrame = [window](NxDocument& document) { return window->MakeDocumentFrame(document); };
+        app.GetStrategyTemplate().SetFrameFactory(makeFrame);
+        app.GetSubroutineTemplate().SetFrameFactory(makeFrame);
+        app.GetChartTemplate()->SetFrameFactory(makeFrame);
+        return frame;
     });
     return app.Run(qtApp.arguments());
 }

@@ -49,9 +49,12 @@ CChartDoc* NxLumenApp::FindChartDoc(int chartId) const {
 int NxLumenApp::Run(const QStringList& arguments) {
     if (QCoreApplication::instance())
         SetProgramFolder(QCoreApplication::applicationDirPath());
-    // The colours of the colour dialogs and the program-wide flowchart defaults.
+    // The recent files, the colours of the colour dialogs, the program-wide flowchart defaults
+    // and the start-up parameters.
+    LoadRecentFileList();
     LoadCustomColors();
     GetDefaults().ReadFromRegistry(GetSettings());
+    ReadStartupParameters();
     // A strategy with a command runs in batch mode, with nobody at the screen.
     SetCommandLine(JoinCommandLine(arguments));
     if (!GetDelimitedField(GetCommandLine(), 1, ' ', false).empty() &&
@@ -60,8 +63,6 @@ int NxLumenApp::Run(const QStringList& arguments) {
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))
         return kStartupFailed;
-    // A single file given on the command line opens for the user.
-    if (!GetCommandLine().empty())
-        ProcessCommandLine();
-    return 0;
+    // A file given on the command line opens in the main window.
+    return RunMainWindow(arguments.mid(1));
 }

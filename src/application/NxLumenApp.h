@@ -10,14 +10,21 @@
 // layer that can hold it, grouped in parts the application owns (as NxAppDefinitions owns the
 // definition lists); a new topic adds its section, its file and, where it has state, its part.
 
+#include "application/NxFindWindowSeam.h"
+#include "application/NxMainFrameSeam.h"
+#include "application/NxStartupParameters.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
+#include "core/uihooks/NxApplicationOptions.h"
 #include "database/NxAppDatabase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxStrategyMultiDocTemplate.h"
 
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +49,109 @@ public:
     // program folder's def/), each failure shown through the message service and ending the
     // start-up with kStartupFailed; 0 when every step passed.
     int Run(const QStringList& arguments);
+
+    // ---- Start-up and shut-down (NxLumenAppStartup.cpp) ----
+
+    // Makes the main window; the user interface installs it. Without one, Run ends after the
+    // definitions (batch mode and tests).
+    using MainFrameFactory = std::function<std::unique_ptr<NxMainFrameSeam>()>;
+    void SetMainFrameFactory(MainFrameFactory factory) { m_makeMainFrame = std::move(factory); }
+    // The main window while it exists, else null.
+    NxMainFrameSeam* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The interactive part of the start-up: the main window, the file named on the command line
+    // (no splash then) or the splash and the documents open at the last close, Configure mode;
+    // then the event loop until the main window closes, and the shut-down. Returns the exit code.
+    int RunMainWindow(const QStringList& files);
+    // Opens a file through the template of its kind (".idb"/".cdb" strategy, ".isb"
+    // subroutine, ".cht" chart); null when it did not open.
+    virtual NxDocument* OpenDocumentFile(const std::string& path);
+    // The shut-down: writes the start-up parameters, the recent-file list (not in batch mode),
+    // closes the Find and Replace windows; returns the exit code (the batch result in batch mode).
+    int ExitInstance();
+    // 1 once the main window has accepted the close request.
+    int IsClosing() const { return m_bClosing; }
+    void SetClosing(int closing) { m_bClosing = closing; }
+
+    // ---- Services and first commands (NxLumenAppServices.cpp) ----
+
+    // The open chart (id 0 up) or subroutine (below -1) document of the flowchart id; null for
+    // -1 and for an id no open document has.
+    NxFlowchartDocument* FindFlowchartDoc(int id) const;
+
+    // The modeless Find and Replace windows: one of the two at a time, and only while a
+    // strategy or a subroutine is open. The values go to the window.
+    using FindWindowFactory = std::function<NxFindWindowSeam*(NxFindWindowSeam::Kind, int, int, int)>;
+    void SetFindWindowFactory(FindWindowFactory factory) { m_makeFindWindow = std::move(factory); }
+    void OpenFindDialog(int a, int b, int c);
+    void OpenReplaceDialog(int a, int b, int c);
+    NxFindWindowSeam* GetFindWindow() const { return m_pFindWindow; }
+    NxFindWindowSeam* GetReplaceWindow() const { return m_pReplaceWindow; }
+    // A Find or Replace window closed: the application forgets it.
+    void OnFindWindowClosed(NxFindWindowSeam* window);
+
+    // New Chart (32771): the Add New Chart dialog; on OK the chart item, its document (saved at
+    // once beside the strategy) and scope; the strategy then needs compiling.
+    void OnNewChart();
+
+    // Drawing tools: 0 select, 1 action block, 2 condition block, 3 continue block, 4 connect,
+    // 5 text, 6 breakpoint, 7 script block, 8 pan, 9 sync block.
+    enum Tool {
+        toolSelect,
+        toolAction,
+        toolCondition,
+        toolContinue,
+        toolConnect,
+        toolText,
+        toolBreakpoint,
+        toolScript,
+        toolPan,
+        toolSync
+    };
+    int GetCurrentTool() const { return m_nCurrentTool; }
+    void SetCurrentTool(int tool) { m_nCurrentTool = tool; }
+    // A tool command: the active flowchart view first ends a connection line being drawn
+    // (except for the breakpoint tool), then the tool becomes current.
+    void SelectTool(int tool);
+    void OnToolActionBlock() { SelectTool(toolAction); }
+    void OnToolScriptBlock() { SelectTool(toolScript); }
+    void OnToolSyncBlock() { SelectTool(toolSync); }
+    void OnToolConditionBlock() { SelectTool(toolCondition); }
+    // Ends the connection line the active flowchart view is drawing; nothing until flowchart
+    // views exist.
+    virtual void EndConnectionDrawing() {}
+    // Load Last Mode (33000): flips the option.
+    void OnToggleLoadLastMode() { SetLoadLastMode(GetLoadLastMode() ? 0 : 1); }
+
+    // ---- Settings (NxLumenAppSettings.cpp) ----
+
+    NxStartupParameters& GetStartupParameters() { return m_StartupParameters; }
+    // The seventeen start-up parameters in table order from "Startup Parameters"; a missing key
+    // or value leaves the default. A number takes the first 4 bytes of a value of any type.
+    void ReadStartupParameters();
+    // The first fourteen, in the same order; a failed write is skipped.
+    void WriteStartupParameters();
+    // "Documents": deleted, then the open strategy (".idb") and the visible subroutine windows
+    // (".isb") with their count.
+    void SaveOpenDocumentList();
+    // Opens the strategy and the subroutines that "Documents" names and that still exist.
+    void ReopenLastDocuments();
+
+    // The recent-file list of the File menu (most recent first, at most 10): strategy files
+    // (".idb" in any case) only. Kept in the settings at exit, except in batch mode.
+    static constexpr int kMaxRecentFiles = 10;
+    void AddToRecentFileList(const std::string& path) override;
+    const std::vector<std::string>& GetRecentFileList() const { return m_lstRecentFiles; }
+    void LoadRecentFileList();
+    void SaveRecentFileList();
+
+    // Options (33008): the "Zel Control Options" sheet on the program-wide settings; on OK all
+    // ten are taken, in Debug mode only the three of the debugger. The user interface installs
+    // the sheet (answering 1 for OK); without one the command does nothing.
+    using OptionsSheetRunner = std::function<int(NxApplicationOptions&, int debugMode)>;
+    void SetOptionsSheetRunner(OptionsSheetRunner runner) { m_runOptionsSheet = std::move(runner); }
+    void OnOptions();
+    NxApplicationOptions GetApplicationOptions();
+    void SetApplicationOptions(const NxApplicationOptions& options, bool debuggerOnly);
 
     // ---- Open documents ----
     // Until the document templates keep them (and in tests) the answers come from overrides.
@@ -161,8 +271,6 @@ public:
     // The path the single-file mode opens for the path given: a chart (".cht") is opened
     // through the first "*.idb" of its own folder; empty when there is none.
     static std::string ResolveSingleFilePath(const std::string& path);
-    // Opens a file as File Open does, by the template of its extension; null when it fails.
-    virtual NxDocument* OpenDocumentFile(const std::string& path);
     // The end of a batch run: the strategy saved when a command changed it, then closed.
     void CloseBatchStrategy();
 
@@ -204,6 +312,16 @@ private:
     std::unique_ptr<NxStrategyMultiDocTemplate> m_pStrategyTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     std::string m_strCommandLine;
+    NxStartupParameters m_StartupParameters;
+    std::vector<std::string> m_lstRecentFiles;
+    MainFrameFactory m_makeMainFrame;
+    OptionsSheetRunner m_runOptionsSheet;
+    FindWindowFactory m_makeFindWindow;
+    NxFindWindowSeam* m_pFindWindow = nullptr;    // owned by the user interface
+    NxFindWindowSeam* m_pReplaceWindow = nullptr; // owned by the user interface
+    int32_t m_nCurrentTool = toolSelect;
+    std::unique_ptr<NxMainFrameSeam> m_pMainFrame;
+    int32_t m_bClosing = 0;
     uint32_t m_nDisplayFormat = 0;
 };
 

@@ -99,14 +99,6 @@ std::string NxLumenApp::ResolveSingleFilePath(const std::string& path) {
     return folder.filePath(strategies.first()).toStdString();
 }
 
-NxDocument* NxLumenApp::OpenDocumentFile(const std::string& path) {
-    if (EndsWithNoCase(path, ".cht"))
-        return m_pChartTemplate->OpenDocumentFile(path, true);
-    if (EndsWithNoCase(path, ".isb"))
-        return m_pSubroutineTemplate->OpenDocumentFile(path, true);
-    return m_pStrategyTemplate->OpenDocumentFile(path, true);
-}
-
 int NxLumenApp::ProcessCommandLine() {
     const std::string& line = m_strCommandLine;
     const std::string command = GetDelimitedField(line, 2, ' ', false);

@@ -72,6 +72,11 @@ const NxRuntimeClass& CChartDoc::ArchiveClass() {
     return rc;
 }
 
+namespace {
+// Registered when the program starts, so an archive can name the class before any is made.
+[[maybe_unused]] const NxRuntimeClass& kRegisterCChartDocClass = CChartDoc::ArchiveClass();
+} // namespace
+
 std::unique_ptr<NxChart> CChartDoc::FindChartItem() const {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)

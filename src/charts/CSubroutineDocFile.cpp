@@ -150,6 +150,11 @@ const NxRuntimeClass& CSubroutineDoc::ArchiveClass() {
     return rc;
 }
 
+namespace {
+// Registered when the program starts, so an archive can name the class before any is made.
+[[maybe_unused]] const NxRuntimeClass& kRegisterCSubroutineDocClass = CSubroutineDoc::ArchiveClass();
+} // namespace
+
 void CSubroutineDoc::AppendStatusParameter() {
     auto status = std::make_unique<NxSubOperandDescription>();
     status->SetTypeMask(Word3(0x8));

@@ -14,6 +14,12 @@ const NxRuntimeClass& NxFlowchartDocument::ArchiveClass() {
     return rc;
 }
 
+namespace {
+// Registered when the program starts, so an archive can name the class before any is made.
+[[maybe_unused]] const NxRuntimeClass& kRegisterNxFlowchartDocumentClass =
+    NxFlowchartDocument::ArchiveClass();
+} // namespace
+
 void NxFlowchartDocument::Serialize(NxArchive& ar) {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)

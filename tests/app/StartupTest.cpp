@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,9 +41,13 @@ bool CopyFolder(const QString& from, const QString& to) {
     return true;
 }
 
-// Runs a copy of the program whose def/ folder the change has made from the shipped one.
-Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& change) {
+// Runs a copy of the program whose def/ folder the change has made from the shipped one, with the
+// user's settings in the config folder given (a new one when empty). A main window closes as soon
+// as the program is idle.
+Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& change,
+                   const QString& configFolder = {}, const QStringList& arguments = {}) {
     QTemporaryDir folder;
+    QTemporaryDir ownConfig;
     EXPECT_TRUE(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("zelcontrol"));
     EXPECT_TRUE(QFile::copy(QString::fromUtf8(kBuiltProgram), program));
@@ -51,8 +57,11 @@ Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& c
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       configFolder.isEmpty() ? ownConfig.path() : configFolder);
+    environment.insert(QStringLiteral("ZEL_CLOSE_WHEN_IDLE"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
-    process.start(program, {});
+    process.start(program, arguments);
     Outcome outcome;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -133,6 +142,49 @@ TEST(Startup, RunsTheDefinitionStepsInOrderAndEndsAtTheFirstFailure) {
         for (const std::string& later : c.absent)
             EXPECT_EQ(outcome.errorOutput.find(later), std::string::npos) << outcome.errorOutput;
     }
+}
+
+TEST(Startup, TheMainWindowKeepsTheStartupParametersAndABatchLineShowsNone) {
+    QTemporaryDir config;
+    const QString settingsFile = config.filePath(QStringLiteral("zelcontrol/settings.ini"));
+    const auto settingsText = [&] {
+        QFile file(settingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // First start: no settings; exit writes the fourteen parameters, never the other three.
+    QElapsedTimer timer;
+    timer.start();
+    Outcome outcome = RunProgram([](const QString&) {}, config.path());
+    const qint64 firstStart = timer.elapsed();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    QByteArray text = settingsText();
+    EXPECT_TRUE(text.contains(
+        "[Software\\Velkor\\Zel Control\\Startup Parameters]\nLoad Last Strategy=dword:00000000\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Create channels format string=sz:%251_%252_%253%254")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Online changes delay"));
+    EXPECT_FALSE(text.contains("Enable Four Nulls Check"));
+    EXPECT_TRUE(text.contains("Window Position=hex:"));
+    std::printf("start-up to the idle window and exit: %lld ms\n", static_cast<long long>(firstStart));
+
+    // The next start reads them: a changed value is written back as it was read.
+    text.replace("Load Last Mode=dword:00000000", "Load Last Mode=dword:00000001");
+    {
+        QFile file(settingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    outcome = RunProgram([](const QString&) {}, config.path());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_TRUE(settingsText().contains("Load Last Mode=dword:00000001"));
+
+    // A command line with switches runs without a window, also without a display.
+    QTemporaryDir batchConfig;
+    outcome = RunProgram([](const QString&) {}, batchConfig.path(),
+                         {QStringLiteral("x.idb"), QStringLiteral("/cdf")});
+    QFile batchSettings(batchConfig.filePath(QStringLiteral("zelcontrol/settings.ini")));
+    if (batchSettings.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(batchSettings.readAll().contains("Window Position")) << "no window was made";
 }
 
 } // namespace

@@ -28,6 +28,13 @@ NxDocument::~NxDocument() {
 
 void NxDocument::SetTitle(const std::string& title) {
     m_strTitle = title;
+    std::vector<NxFrame*> frames;
+    for (NxView* view : m_views)
+        if (NxFrame* frame = view->GetParentFrame();
+            frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    for (NxFrame* frame : frames)
+        frame->OnUpdateFrameTitle();
 }
 
 void NxDocument::SetPathName(const std::string& path) {

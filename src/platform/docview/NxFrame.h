@@ -49,6 +49,9 @@ public:
     // True when some child frame of the main window is maximised.
     virtual bool IsAnyChildMaximized() const { return false; }
 
+    // The document's title changed: the frame shows the new one.
+    virtual void OnUpdateFrameTitle() {}
+
     // Destroys the frame with its views.
     virtual void DestroyFrame() {}
 };

@@ -1,9 +1,70 @@
 #include "ui/options/QtStrategyUiHooks.h"
 
+#include "application/NxLumenApp.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/docview/NxView.h"
+#include "ui/frame/CMainFrame.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+CMainFrame* MainFrame() {
+    NxLumenApp* app = NxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->GetMainFrame()) : nullptr;
+}
+
+// The frame of the open strategy's first view; null without one.
+NxFrame* StrategyFrame() {
+    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    if (!strategy || strategy->GetViews().empty())
+        return nullptr;
+    return strategy->GetViews().front()->GetParentFrame();
+}
+
+} // namespace
 
 int QtStrategyUiHooks::RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) {
     return ::RunStrategyOptionsSheet(pages);
+}
+
+bool QtStrategyUiHooks::GetStrategyFramePlacement(NxWindowPlacement& placement) {
+    NxFrame* frame = StrategyFrame();
+    if (!frame)
+        return false;
+    placement = frame->GetWindowPlacement();
+    return true;
+}
+
+bool QtStrategyUiHooks::IsAnyChildMaximized() {
+    CMainFrame* frame = MainFrame();
+    if (!frame)
+        return false;
+    for (QMdiSubWindow* window : frame->GetMdiArea().subWindowList())
+        if (window->isMaximized())
+            return true;
+    return false;
+}
+
+void QtStrategyUiHooks::ApplyStrategyFramePlacement(const NxWindowPlacement& placement) {
+    if (NxFrame* frame = StrategyFrame())
+        frame->SetWindowPlacement(placement);
+}
+
+void QtStrategyUiHooks::SetMainWindowTitle(const std::string& title) {
+    if (CMainFrame* frame = MainFrame())
+        frame->setWindowTitle(QString::fromStdString(title));
+}
+
+void QtStrategyUiHooks::SetStrategyTabLabel(const std::string& label) {
+    CMainFrame* frame = MainFrame();
+    const QList<QMdiSubWindow*> windows =
+        frame ? frame->GetMdiArea().subWindowList() : QList<QMdiSubWindow*>();
+    if (!windows.isEmpty())
+        windows.front()->setWindowTitle(QString::fromStdString(label));
 }
 
 int QtSubroutineDialogs::RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages,

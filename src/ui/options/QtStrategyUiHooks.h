@@ -1,6 +1,7 @@
 #pragma once
-// The strategy-level windows of the user interface (StrategyUiHooks): for now the "Strategy
-// Options" sheet. The subroutine window's option sheet comes through QtSubroutineDialogs.
+// The strategy-level windows of the user interface (StrategyUiHooks): the "Strategy Options"
+// sheet and the strategy's frame in the main window (placement, title, tab label). The
+// subroutine window's option sheet comes through QtSubroutineDialogs.
 
 #include "charts/NxSubroutineDialogs.h"
 #include "core/uihooks/StrategyUiHooks.h"
@@ -8,6 +9,11 @@
 class QtStrategyUiHooks : public StrategyUiHooks {
 public:
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
+    bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
+    bool IsAnyChildMaximized() override;
+    void ApplyStrategyFramePlacement(const NxWindowPlacement& placement) override;
+    void SetMainWindowTitle(const std::string& title) override;
+    void SetStrategyTabLabel(const std::string& label) override;
 };
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {

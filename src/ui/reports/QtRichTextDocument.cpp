@@ -129,8 +129,23 @@ void QtRichTextDocument::SetPrintMargins(int left, int top, int right, int botto
     GetView().SetPrintMargins(left, top, right, bottom);
 }
 
+namespace {
+QtRichTextDocument::FrameHost& Host() {
+    static QtRichTextDocument::FrameHost host;
+    return host;
+}
+} // namespace
+
+void QtRichTextDocument::SetFrameHost(FrameHost host) {
+    Host() = std::move(host);
+}
+
 void QtRichTextDocument::ShowFrame() {
     Flush();
+    if (!m_bHosted && Host()) {
+        m_bHosted = true;
+        Host()(*m_pFrame);
+    }
     m_pFrame->show();
     m_pFrame->raise();
     m_pFrame->activateWindow();

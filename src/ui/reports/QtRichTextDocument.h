@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,13 @@ public:
     void SetTextStyle(uint32_t style) override;
     void SetCaretPosition(int position) override;
     void SetPrintMargins(int left, int top, int right, int bottom) override;
-    // Shows the window as a window of its own and activates it.
+    // Shows the window and activates it: in the window that the frame host gives it (the main
+    // window's document area), else as a window of its own.
     void ShowFrame() override;
+    // Takes a report frame into the main window the first time it shows; the document keeps
+    // owning the frame. Null: reports are windows of their own.
+    using FrameHost = std::function<void(QWidget& frame)>;
+    static void SetFrameHost(FrameHost host);
 
     NxRichTextFrameWnd& GetFrame() const;
     NxRichTextView& GetView() const;
@@ -64,4 +70,5 @@ private:
     uint32_t m_nPendingStyle = plain;
     uint32_t m_nStyle = plain;
     std::unique_ptr<NxRichTextFrameWnd> m_pFrame;
+    bool m_bHosted = false;
 };

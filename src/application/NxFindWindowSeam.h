@@ -1,0 +1,14 @@
+#pragma once
+// A modeless Find or Replace window as the application keeps it: at most one of the two is
+// open. The user interface makes them (NxLumenApp::SetFindWindowFactory) and tells the
+// application when one closes (NxLumenApp::OnFindWindowClosed).
+
+class NxFindWindowSeam {
+public:
+    enum Kind { find = 0, replace = 1 };
+    virtual ~NxFindWindowSeam() = default;
+    // Brings the window to the top without moving or sizing it.
+    virtual void BringToTop() = 0;
+    // Destroys the window.
+    virtual void DestroyWindow() = 0;
+};

@@ -1,0 +1,86 @@
+// The application's services to the rest of the program: flowchart document lookup, the Find
+// and Replace windows, New Chart and the drawing tools.
+
+#include "application/NxLumenApp.h"
+
+#include "charts/NxChart.h"
+#include "database/NxDataDude.h"
+
+namespace {
+
+const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
+
+} // namespace
+
+NxFlowchartDocument* NxLumenApp::FindFlowchartDoc(int id) const {
+    if (id == -1)
+        return nullptr;
+    if (id < -1)
+        return FindSubroutineDoc(id);
+    return FindChartDoc(id);
+}
+
+void NxLumenApp::OpenFindDialog(int a, int b, int c) {
+    if (m_pFindWindow || m_pReplaceWindow || !m_makeFindWindow)
+        return;
+    if (!GetStrategyDoc() && GetSubroutineTemplate().GetDocuments().empty())
+        return;
+    m_pFindWindow = m_makeFindWindow(NxFindWindowSeam::find, a, b, c);
+    if (m_pFindWindow)
+        m_pFindWindow->BringToTop();
+}
+
+void NxLumenApp::OpenReplaceDialog(int a, int b, int c) {
+    if (m_pFindWindow || m_pReplaceWindow || !m_makeFindWindow)
+        return;
+    if (!GetStrategyDoc() && GetSubroutineTemplate().GetDocuments().empty())
+        return;
+    m_pReplaceWindow = m_makeFindWindow(NxFindWindowSeam::replace, a, b, c);
+    if (m_pReplaceWindow)
+        m_pReplaceWindow->BringToTop();
+}
+
+void NxLumenApp::OnFindWindowClosed(NxFindWindowSeam* window) {
+    if (window == m_pFindWindow)
+        m_pFindWindow = nullptr;
+    if (window == m_pReplaceWindow)
+        m_pReplaceWindow = nullptr;
+}
+
+void NxLumenApp::OnNewChart() {
+    CStrategyDoc* strategy = GetStrategyDoc();
+    if (!strategy)
+        return;
+    NxLumenString name;
+    NxLumenString description;
+    if (GetUiHooks().Charts().EditFlowchartName(name, description) != 1)
+        return;
+    NxDataDude& database = GetDataDude();
+    auto chart = std::make_unique<NxChart>();
+    int id = 0;
+    database.AllocateItemId(id, kCharts, NxScopeStrategy, -1);
+    chart->SetId(id);
+    chart->m_bOpen = 1;
+    chart->SetName(name);
+    chart->SetDescription(description);
+    auto* document = dynamic_cast<CChartDoc*>(m_pChartTemplate->OpenDocumentFile(std::string(), true));
+    if (!document)
+        return;
+    document->SetId(id);
+    const NxFileName path(NxFileName(strategy->GetPathName()).GetFolder() + name + ".cht");
+    document->SetPathName(path);
+    AddToRecentFileList(path);
+    database.AddScope(name, NxScopeChart, id, document);
+    document->SetModifiedFlag(1);
+    chart->m_bNeedsCompile = 1;
+    database.AddItem(*chart, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
+    strategy->SetNeedsCompile(1);
+    strategy->SetModifiedFlag(1);
+    document->OnSaveDocument(path);
+}
+
+void NxLumenApp::SelectTool(int tool) {
+    if (tool != toolBreakpoint)
+        EndConnectionDrawing();
+    SetCurrentTool(tool);
+}

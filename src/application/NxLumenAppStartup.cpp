@@ -1,0 +1,77 @@
+// The interactive part of the start-up, the opening of files by their kind and the shut-down.
+
+#include "application/NxLumenApp.h"
+
+#include "platform/text/NxNoCase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+bool EndsWithNoCase(const std::string& path, std::string_view extension) {
+    return path.size() >= extension.size() &&
+           NxEqualsNoCase(std::string_view(path).substr(path.size() - extension.size()), extension);
+}
+
+} // namespace
+
+NxDocument* NxLumenApp::OpenDocumentFile(const std::string& path) {
+    if (EndsWithNoCase(path, ".isb"))
+        return GetSubroutineTemplate().OpenDocumentFile(path, true);
+    if (EndsWithNoCase(path, ".cht"))
+        return m_pChartTemplate->OpenDocumentFile(path, true);
+    return GetStrategyTemplate().OpenDocumentFile(path, true);
+}
+
+int NxLumenApp::RunMainWindow(const QStringList& files) {
+    if (!m_makeMainFrame)
+        return ExitInstance();
+    m_pMainFrame = m_makeMainFrame();
+    if (!m_pMainFrame)
+        return ExitInstance();
+    if (files.isEmpty())
+        m_pMainFrame->ShowSplash();
+    m_pMainFrame->ShowMainWindow();
+    // Start in Configure mode.
+    SetMode(modeConfigure);
+    m_pMainFrame->UpdateStatusBarForMode(modeConfigure);
+    m_pMainFrame->SetToolbarMode(modeConfigure);
+    if (!files.isEmpty()) {
+        // A chart file opens in the first strategy of its folder.
+        const std::string path = QDir::fromNativeSeparators(files.front()).toStdString();
+        if (EndsWithNoCase(path, ".cht")) {
+            const QDir folder = QFileInfo(QString::fromStdString(path)).absoluteDir();
+            const QStringList strategies =
+                folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);
+            if (!strategies.isEmpty())
+                OpenDocumentFile(folder.filePath(strategies.front()).toStdString());
+        }
+        OpenDocumentFile(path);
+    } else if (m_StartupParameters.loadLastStrategy) {
+        ReopenLastDocuments();
+    }
+    // A test (and the start-up measurement) closes the window as soon as the program is idle.
+    if (qEnvironmentVariableIsSet("ZEL_CLOSE_WHEN_IDLE"))
+        QTimer::singleShot(0, [this] { m_pMainFrame->CloseMainWindow(); });
+    if (!m_pMainFrame->IsClosed())
+        QCoreApplication::exec();
+    const int code = ExitInstance();
+    m_pMainFrame.reset();
+    return code;
+}
+
+int NxLumenApp::ExitInstance() {
+    WriteStartupParameters();
+    for (NxFindWindowSeam** window : {&m_pFindWindow, &m_pReplaceWindow})
+        if (NxFindWindowSeam* open = std::exchange(*window, nullptr))
+            open->DestroyWindow();
+    if (IsBatchMode())
+        return GetBatchResultCode();
+    SaveRecentFileList();
+    return 0;
+}

@@ -1,0 +1,587 @@
+#include "ui/frame/CMainFrame.h"
+
+#include "application/NxLumenApp.h"
+#include "core/MessageService.h"
+#include "platform/settings/Settings.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxNoCase.h"
+#include "ui/controls/NxSplashScreen.h"
+#include "ui/frame/NxMdiChildFrame.h"
+#include "ui/frame/NxToolBar.h"
+#include "ui/reports/QtRichTextDocument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kCommandOpen = 57601;
+constexpr int kCommandExit = 57665;
+constexpr int kCustomizeTools = 43043;
+constexpr int kFirstUserTool = 43044;
+constexpr int kShowHideToolBars = 32973;
+constexpr const char* kVersionText = "R10.5c";
+// The strategy option word's controller redundancy bit.
+constexpr uint32_t kRedundancyFlag = 0x10000;
+constexpr const char* kWorkspaceValue = "State";
+const int kModeNames[3] = {59143, 2515, 2622};
+
+const std::vector<int> kConfigurePanes = {0,
+                                          CMainFrame::kPaneVersion,
+                                          CMainFrame::kPaneMode,
+                                          CMainFrame::kPaneCaps,
+                                          CMainFrame::kPaneNum,
+                                          CMainFrame::kPaneScroll};
+const std::vector<int> kDebugPanes = {0,
+                                      CMainFrame::kPaneInfo,
+                                      CMainFrame::kPaneWarning,
+                                      CMainFrame::kPaneError,
+                                      CMainFrame::kPaneVersion,
+                                      CMainFrame::kPaneMode,
+                                      CMainFrame::kPaneCaps,
+                                      CMainFrame::kPaneNum,
+                                      CMainFrame::kPaneScroll};
+const std::vector<int> kRedundantDebugPanes = {0,
+                                               CMainFrame::kPaneController,
+                                               CMainFrame::kPaneControllerStatus,
+                                               CMainFrame::kPaneInfo,
+                                               CMainFrame::kPaneWarning,
+                                               CMainFrame::kPaneError,
+                                               CMainFrame::kPaneVersion,
+                                               CMainFrame::kPaneMode,
+                                               CMainFrame::kPaneCaps,
+                                               CMainFrame::kPaneNum,
+                                               CMainFrame::kPaneScroll};
+
+// The command groups of the Customize sheet's Commands page (0: separator).
+struct CommandGroup {
+    const char* name;
+    std::vector<std::pair<int, const char*>> commands;
+};
+const CommandGroup kCommandGroups[] = {
+    {"File",
+     {{57600, "New Strategy"},
+      {57601, "Open Strategy"},
+      {32782, "Save Strategy"},
+      {0, nullptr},
+      {57635, "Cut"},
+      {57634, "Copy"},
+      {57637, "Paste"},
+      {32901, "Delete"},
+      {0, nullptr},
+      {32854, "Find"},
+      {32974, "Find and Replace"},
+      {0, nullptr},
+      {32958, "Online Help"},
+      {33064, "User's Guide"},
+      {33067, "Home Page"},
+      {57664, "About"}}},
+    {"Drawing",
+     {{32866, "Select Tool"},
+      {0, nullptr},
+      {32867, "Action Block Tool"},
+      {33046, "VelkScript Block Tool"},
+      {32868, "Condition Block Tool"},
+      {32869, "Continue Block Tool"},
+      {0, nullptr},
+      {32870, "Connect Tool"},
+      {0, nullptr},
+      {32871, "Text Tool"}}},
+    {"Configure",
+     {{32801, "Configure Control Engines"},
+      {32802, "Configure I/O"},
+      {32803, "Configure Variables"},
+      {32791, "Include Subroutines"}}},
+    {"Compile", {{32944, "Compile Active View"}, {32945, "Compile Changes"}, {32946, "Compile All"}}},
+    {"Mode", {{32839, "Configure Mode"}, {32840, "Debug Mode"}, {32841, "Online Mode"}}},
+    {"Debug",
+     {{32817, "Run Strategy"},
+      {32818, "Stop Strategy"},
+      {0, nullptr},
+      {32819, "Pause Chart"},
+      {33093, "Step Into"},
+      {33094, "Step Over"},
+      {33095, "Step Out"},
+      {32824, "Auto Step Chart"},
+      {0, nullptr},
+      {32866, "Select Tool"},
+      {32949, "Breakpoint Tool"},
+      {0, nullptr},
+      {33004, "New Watch Window"},
+      {33005, "Open Watch Window"},
+      {0, nullptr},
+      {32808, "Inspect Control Engine"},
+      {32942, "Launch Message Viewer"}}},
+    {"View",
+     {{32796, "Zoom In"},
+      {32797, "Zoom Out"},
+      {0, nullptr},
+      {33063, "Binary Integer Display"},
+      {33003, "Hex Integer Display"},
+      {33062, "Hex String Display"}}},
+};
+
+// The text that fixes a pane's width, and the text it shows.
+QString PaneSizingText(int id) {
+    return id == CMainFrame::kPaneMode ? QStringLiteral(" Configure ")
+                                       : QString::fromStdString(NxStrings::Get(id));
+}
+
+bool EndsWithNoCase(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           NxEqualsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail);
+}
+
+bool IsMessagePane(int id) {
+    return id == CMainFrame::kPaneInfo || id == CMainFrame::kPaneWarning || id == CMainFrame::kPaneError;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setAcceptDrops(true);
+    resize(1024, 733);
+    // The saved rectangle, when it is wholly on the screen.
+    QRect saved;
+    if (ReadWindowPlacement(&saved, nullptr) && saved.width() > 0 && saved.height() > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect desktop = screen ? QRect(QPoint(0, 0), screen->size()) : QRect();
+        const auto onScreen = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x <= desktop.width() && y <= desktop.height();
+        };
+        if (onScreen(saved.left(), saved.top()) &&
+            onScreen(saved.left() + saved.width(), saved.top() + saved.height()))
+            setGeometry(saved);
+    }
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    m_mdiArea->setTabPosition(QTabWidget::South);
+    m_mdiArea->setTabsClosable(false);
+    m_mdiArea->setContentsMargins(5, 5, 5, 5);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { RelabelTabs(); });
+
+    m_messagePane = new QLabel(this);
+    statusBar()->setObjectName(QStringLiteral("StatusBar59393"));
+    statusBar()->addWidget(m_messagePane, 1);
+    SetPanes(kConfigurePanes);
+    UpdateStatusBarForMode(0);
+
+    m_toolBar = new NxToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    connect(m_toolBar, &NxToolBar::commandTriggered, this, &CMainFrame::RunCommand);
+
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu->addAction(QStringLiteral("&Open Strategy..."), this, [this] { RunCommand(kCommandOpen); });
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] { CloseMainWindow(); });
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu->addAction(QStringLiteral("Show/Hide &Tool Bars..."), this, &CMainFrame::OnShowHideToolBars);
+    m_toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    m_userTools.Load(NxUserTools::DefaultFilePath());
+    FillToolsMenu();
+
+    // The developer menu: window sizes.
+    auto* developer = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    connect(developer, &QShortcut::activated, this, [this] { MakeDeveloperMenu()->popup(QCursor::pos()); });
+
+    // The toolbar and docking layout of the last session.
+    std::vector<uint8_t> state;
+    if (NxAppCore* app = NxGetAppCore();
+        app && app->GetSettings().ReadBinary(kWorkspaceKey, kWorkspaceValue, &state) && !state.empty())
+        restoreState(
+            QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
+    (void)kCommandExit;
+    QtRichTextDocument::SetFrameHost([this](QWidget& frame) { HostReportFrame(frame); });
+}
+
+CMainFrame::~CMainFrame() {
+    QtRichTextDocument::SetFrameHost(nullptr);
+    // Report windows belong to their documents: they close before the document area goes.
+    if (NxAppCore* app = NxGetAppCore())
+        for (NxRichTextDocument* report : app->GetReportDocuments())
+            app->CloseReportDocument(report);
+}
+
+// ---- NxMainFrameSeam ----
+
+void CMainFrame::ShowMainWindow() {
+    bool maximized = false;
+    if (ReadWindowPlacement(nullptr, &maximized) && maximized)
+        showMaximized();
+    else
+        show();
+}
+
+void CMainFrame::ShowSplash() {
+    NxSplashScreen::EnableSplashScreen(true);
+    NxSplashScreen::ShowSplashScreen(this, NxSplashScreen::SplashBitmapFile());
+}
+
+void CMainFrame::UpdateStatusBarForMode(int mode) {
+    if (mode == 1) {
+        const NxLumenApp* app = NxGetApp();
+        const CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+        SetPanes(strategy && (strategy->GetFeatureFlags() & kRedundancyFlag) != 0 ? kRedundantDebugPanes
+                                                                                  : kDebugPanes);
+        const auto style = [this](int id, const char* css) {
+            if (QLabel* pane = GetPane(id)) {
+                pane->setStyleSheet(QString::fromLatin1(css));
+                pane->setCursor(Qt::PointingHandCursor);
+            }
+        };
+        style(kPaneInfo, "background-color: #00ffff; color: #000000;");
+        style(kPaneWarning, "background-color: #ffff00; color: #000000;");
+        style(kPaneError, "background-color: #ff0000; color: #ffffff;");
+        if (QLabel* pane = GetPane(kPaneController))
+            pane->setCursor(Qt::PointingHandCursor);
+        if (QLabel* pane = GetPane(kPaneControllerStatus))
+            pane->setCursor(Qt::PointingHandCursor);
+    } else {
+        SetPanes(kConfigurePanes);
+    }
+    if (QLabel* pane = GetPane(kPaneMode))
+        pane->setText(QString::fromStdString(NxStrings::Get(kModeNames[mode >= 0 && mode < 3 ? mode : 0])));
+    if (QLabel* pane = GetPane(kPaneVersion))
+        pane->setText(QString::fromLatin1(kVersionText));
+}
+
+int CMainFrame::SetToolbarMode(int mode) {
+    m_nMode = mode;
+    m_toolBar->ShowModeButtons(mode);
+    m_toolBar->SetCheckedMode(mode);
+    return 1;
+}
+
+void CMainFrame::CloseMainWindow() {
+    close();
+}
+
+// ---- Status panes ----
+
+void CMainFrame::SetPanes(const std::vector<int>& ids) {
+    for (auto& [id, pane] : m_panes) {
+        statusBar()->removeWidget(pane);
+        pane->deleteLater();
+    }
+    m_panes.clear();
+    for (int id : ids) {
+        if (id == 0)
+            continue;
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QStringLiteral("Pane%1").arg(id));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setAutoFillBackground(true);
+        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(PaneSizingText(id)) + 6);
+        if (id != kPaneVersion && id != kPaneMode)
+            pane->setText(QString::fromStdString(NxStrings::Get(id)));
+        if (IsMessagePane(id))
+            pane->installEventFilter(this);
+        statusBar()->addPermanentWidget(pane);
+        m_panes.emplace_back(id, pane);
+    }
+}
+
+std::vector<int> CMainFrame::GetPaneIds() const {
+    std::vector<int> ids{0};
+    for (const auto& [id, pane] : m_panes)
+        ids.push_back(id);
+    return ids;
+}
+
+QLabel* CMainFrame::GetPane(int id) const {
+    if (id == 0)
+        return m_messagePane;
+    for (const auto& [paneId, pane] : m_panes)
+        if (paneId == id)
+            return pane;
+    return nullptr;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        for (const auto& [id, pane] : m_panes)
+            if (pane == watched && IsMessagePane(id)) {
+                RunCommand(kShowEngineMessages);
+                return true;
+            }
+    if (event->type() == QEvent::WindowTitleChange && qobject_cast<QMdiSubWindow*>(watched))
+        QTimer::singleShot(0, this, [this] { RelabelTabs(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Placement ----
+
+int CMainFrame::ReadWindowPlacement(QRect* rect, bool* maximized) const {
+    NxAppCore* app = NxGetAppCore();
+    if (!app || !app->GetSettings().OpenKey(kGeneralKey))
+        return 0;
+    const Settings& settings = app->GetSettings();
+    if (rect) {
+        std::vector<uint8_t> bytes;
+        if (!settings.ReadBinary(kGeneralKey, "Window Position", &bytes) || bytes.size() != 16)
+            return 0;
+        int32_t r[4];
+        std::memcpy(r, bytes.data(), 16);
+        *rect = QRect(QPoint(r[0], r[1]), QSize(r[2] - r[0], r[3] - r[1]));
+    }
+    if (maximized) {
+        uint32_t value = 0;
+        if (!settings.ReadDword(kGeneralKey, "Window Maximized", &value))
+            return 0;
+        *maximized = value != 0;
+    }
+    return 1;
+}
+
+void CMainFrame::SaveWindowPlacement() {
+    NxAppCore* app = NxGetAppCore();
+    if (!app)
+        return;
+    const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const int32_t rect[4] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    Settings& settings = app->GetSettings();
+    if (!settings.WriteBinary(kGeneralKey, "Window Position", rect, sizeof rect))
+        return;
+    settings.WriteDword(kGeneralKey, "Window Maximized", isMaximized() ? 1 : 0);
+}
+
+// ---- Commands ----
+
+void CMainFrame::RunCommand(int command) {
+    if (command == kCustomizeTools)
+        return; // the user tools dialog is not built yet
+    if (command >= kFirstUserTool && command < kFirstUserTool + NxUserTools::kMaxTools) {
+        RunUserTool(command - kFirstUserTool);
+        return;
+    }
+    if (command == kShowHideToolBars) {
+        OnShowHideToolBars();
+        return;
+    }
+    if (m_commandHandler)
+        m_commandHandler(command);
+}
+
+NxFrame* CMainFrame::MakeDocumentFrame(NxDocument& document) {
+    auto* frame = new NxMdiChildFrame(*m_mdiArea, document);
+    frame->SubWindow()->installEventFilter(this);
+    return frame;
+}
+
+void CMainFrame::HostReportFrame(QWidget& frame) {
+    QMdiSubWindow* window = m_mdiArea->addSubWindow(&frame);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->installEventFilter(this);
+    connect(&frame, &QObject::destroyed, window, &QObject::deleteLater);
+    window->show();
+}
+
+// ---- Tabs ----
+
+QString CMainFrame::FitTabLabel(const QString& title, const QFontMetrics& metrics, int tabWidth) {
+    const int space = tabWidth - 22;
+    QString text = title;
+    while (metrics.horizontalAdvance(text) > space && text.size() >= 4) {
+        text.chop(3);
+        text += QStringLiteral("...");
+        if (text.size() <= 4)
+            break;
+        text.remove(text.size() - 4, 1);
+    }
+    return text;
+}
+
+void CMainFrame::RelabelTabs() {
+    auto* tabs = m_mdiArea->findChild<QTabBar*>();
+    if (!tabs)
+        return;
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (int i = 0; i < tabs->count() && i < windows.size(); ++i)
+        tabs->setTabText(i, FitTabLabel(windows[i]->windowTitle(), tabs->fontMetrics(), kMaxTabWidth));
+}
+
+// ---- User tools ----
+
+void CMainFrame::FillToolsMenu() {
+    m_toolsMenu->clear();
+    m_toolsMenu->addAction(QStringLiteral("&Customize..."), this, [this] { RunCommand(kCustomizeTools); });
+    const auto& tools = m_userTools.Tools();
+    if (tools.empty())
+        return;
+    m_toolsMenu->addSeparator();
+    for (size_t i = 0; i < tools.size() && i < static_cast<size_t>(NxUserTools::kMaxTools); ++i) {
+        const int command = kFirstUserTool + static_cast<int>(i);
+        m_toolsMenu->addAction(tools[i].menuText, this, [this, command] { RunCommand(command); });
+    }
+}
+
+void CMainFrame::RunUserTool(int index) {
+    const auto& tools = m_userTools.Tools();
+    if (index < 0 || static_cast<size_t>(index) >= tools.size())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool started = NxUserTools::Start(tools[static_cast<size_t>(index)]);
+    QApplication::restoreOverrideCursor();
+    if (!started)
+        NxMessageBox("Could not execute tool");
+}
+
+void CMainFrame::OnShowHideToolBars() {
+    QDialog sheet(this);
+    sheet.setObjectName(QStringLiteral("CustomizeSheet"));
+    sheet.setWindowTitle(QString::fromStdString(NxStrings::Get(20538)));
+    auto* tabs = new QTabWidget(&sheet);
+    // Toolbars page: each toolbar shown or hidden.
+    auto* toolbarsPage = new QWidget;
+    auto* toolbarsLayout = new QVBoxLayout(toolbarsPage);
+    auto* showToolBar = new QCheckBox(m_toolBar->windowTitle(), toolbarsPage);
+    showToolBar->setChecked(m_toolBar->isVisible() || !isVisible());
+    toolbarsLayout->addWidget(showToolBar);
+    toolbarsLayout->addStretch();
+    tabs->addTab(toolbarsPage, QStringLiteral("Toolbars"));
+    // Commands page: the command groups and the commands of the chosen one.
+    auto* commandsPage = new QWidget;
+    commandsPage->setObjectName(QStringLiteral("CommandsPage20509"));
+    auto* commandsLayout = new QHBoxLayout(commandsPage);
+    auto* groups = new QListWidget(commandsPage);
+    groups->setObjectName(QStringLiteral("CommandGroups"));
+    auto* commands = new QListWidget(commandsPage);
+    commands->setObjectName(QStringLiteral("GroupCommands"));
+    for (const CommandGroup& group : kCommandGroups)
+        groups->addItem(QString::fromLatin1(group.name));
+    connect(groups, &QListWidget::currentRowChanged, commands, [commands](int row) {
+        commands->clear();
+        if (row < 0)
+            return;
+        for (const auto& [id, name] : kCommandGroups[row].commands)
+            if (id != 0)
+                commands->addItem(QString::fromLatin1(name));
+    });
+    groups->setCurrentRow(0);
+    commandsLayout->addWidget(groups);
+    commandsLayout->addWidget(commands);
+    tabs->addTab(commandsPage, QString::fromStdString(NxStrings::Get(426)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &sheet);
+    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+    sheet.exec();
+    m_toolBar->setVisible(showToolBar->isChecked());
+}
+
+QMenu* CMainFrame::MakeDeveloperMenu() {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QSize size : {QSize(800, 565), QSize(1024, 733), QSize(1280, 989)})
+        menu->addAction(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()), this, [this, size] {
+            showNormal();
+            resize(size);
+        });
+    return menu;
+}
+
+// ---- Dropped files ----
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    OpenDroppedFiles(paths);
+}
+
+void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    NxLumenApp* app = NxGetApp();
+    if (paths.empty() || !app)
+        return;
+    if (paths.size() > 1)
+        NxMessageBox(2751, MB_OK);
+    const std::string& first = paths.front();
+    if (EndsWithNoCase(first, ".cht")) {
+        const QDir folder = QFileInfo(QString::fromStdString(first)).absoluteDir();
+        const QStringList strategies = folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);
+        if (strategies.isEmpty())
+            return;
+        app->OpenDocumentFile(folder.filePath(strategies.front()).toStdString());
+    }
+    for (const std::string& path : paths)
+        app->OpenDocumentFile(path);
+}
+
+// ---- Close ----
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    NxLumenApp* app = NxGetApp();
+    // The document list, the placement and the toolbar layout are kept even when the strategy
+    // then refuses the close.
+    if (app)
+        app->SaveOpenDocumentList();
+    SaveWindowPlacement();
+    if (app) {
+        const QByteArray state = saveState();
+        app->GetSettings().WriteBinary(kWorkspaceKey, kWorkspaceValue, state.constData(),
+                                       static_cast<size_t>(state.size()));
+    }
+    if (CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr) {
+        if (app->IsBatchMode()) {
+            if (strategy->IsModified())
+                strategy->SaveStrategy();
+        } else if (!strategy->CanCloseFrame(nullptr)) {
+            event->ignore();
+            return;
+        }
+        strategy->OnCloseDocument();
+    }
+    if (app) {
+        if (!app->GetSubroutineTemplate().SaveAllModified()) {
+            event->ignore();
+            return;
+        }
+        app->GetSubroutineTemplate().CloseAllDocuments(false);
+        app->SetClosing(1);
+    }
+    NxSplashScreen::HideSplashScreen();
+    m_bClosed = true;
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: the document area (tabs at the bottom), the mode toolbar, the status bar
+// with the panes of the current mode, the saved placement and toolbar layout, the splash window,
+// dropped files, the user tools and the saving of the open documents when it closes.
+//
+// Commands (toolbar buttons, status-pane clicks, menu items) go to the command handler that the
+// application's command table installs (SetCommandHandler); the frame handles its own: the user
+// tools, Show/Hide Tool Bars and the developer menu.
+
+#include "application/NxMainFrameSeam.h"
+#include "ui/frame/NxMouseHook.h"
+#include "ui/frame/NxUserTools.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+class NxDocument;
+class NxToolBar;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+class CMainFrame : public QMainWindow, public NxMainFrameSeam {
+    Q_OBJECT
+public:
+    // The panes' ids: 0 is the message pane.
+    static constexpr int kPaneVersion = 59146;
+    static constexpr int kPaneMode = 59143;
+    static constexpr int kPaneCaps = 59137;
+    static constexpr int kPaneNum = 59138;
+    static constexpr int kPaneScroll = 59139;
+    static constexpr int kPaneInfo = 59144;
+    static constexpr int kPaneWarning = 59145;
+    static constexpr int kPaneError = 59142;
+    static constexpr int kPaneController = 33182;
+    static constexpr int kPaneControllerStatus = 33183;
+    // The command the message panes run: show the control engine's messages.
+    static constexpr int kShowEngineMessages = 33161;
+    static constexpr int kMaxTabWidth = 200;
+    static constexpr const char* kTitle = "Zel Control Ondel";
+    static constexpr const char* kWorkspaceKey = "Software\\Velkor\\VelkControl\\Workspace\\ver2";
+    static constexpr const char* kGeneralKey = "Software\\Velkor\\Zel Control\\General";
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // ---- NxMainFrameSeam ----
+    void ShowMainWindow() override;
+    void ShowSplash() override;
+    void UpdateStatusBarForMode(int mode) override;
+    int SetToolbarMode(int mode) override;
+    void CloseMainWindow() override;
+    bool IsClosed() const override { return m_bClosed; }
+
+    // ---- Placement ("General") ----
+    // The saved normal rectangle (left, top, right, bottom) and maximized flag; 1 when every
+    // requested value was read.
+    int ReadWindowPlacement(QRect* rect, bool* maximized) const;
+    void SaveWindowPlacement();
+
+    // ---- Commands ----
+    using CommandHandler = std::function<void(int command)>;
+    void SetCommandHandler(CommandHandler handler) { m_commandHandler = std::move(handler); }
+    void RunCommand(int command);
+
+    // ---- Parts ----
+    QMdiArea& GetMdiArea() const { return *m_mdiArea; }
+    NxToolBar& GetToolBar() const { return *m_toolBar; }
+    // The File menu (Open, Exit) and the Tools menu ("&Customize..." and the user tools).
+    QMenu& GetFileMenu() const { return *m_fileMenu; }
+    QMenu& GetToolsMenu() const { return *m_toolsMenu; }
+    // The ids of the status panes shown now, in order (0 first).
+    std::vector<int> GetPaneIds() const;
+    QLabel* GetPane(int id) const;
+    // The frame that shows a document in the document area (the templates' frame factory).
+    class NxFrame* MakeDocumentFrame(NxDocument& document);
+    // Puts a report window into the document area; its document keeps owning it.
+    void HostReportFrame(QWidget& frame);
+
+    // ---- Tabs ----
+    // The label of a tab of this width: the title, its last three characters replaced by "..."
+    // and the text shortened by one while it is wider than the space (the tab less 22 pixels)
+    // and at least four characters long.
+    static QString FitTabLabel(const QString& title, const QFontMetrics& metrics, int tabWidth);
+
+    // ---- User tools ----
+    NxUserTools& GetUserTools() { return m_userTools; }
+    // Runs tool i (0 to 8): "Could not execute tool" when it cannot be started.
+    void RunUserTool(int index);
+    // Rebuilds the tool items after "&Customize...".
+    void FillToolsMenu();
+    // The Customize sheet (Show/Hide Tool Bars): the toolbars page and the command groups.
+    void OnShowHideToolBars();
+    // The developer menu (window sizes).
+    QMenu* MakeDeveloperMenu();
+
+    // Opens the dropped files: more than one shows 2751 first; a chart file first opens the first
+    // strategy file of its folder (none: nothing is opened).
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetPanes(const std::vector<int>& ids);
+    void RelabelTabs();
+
+    QMdiArea* m_mdiArea = nullptr;
+    NxToolBar* m_toolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    std::vector<std::pair<int, QLabel*>> m_panes;
+    QLabel* m_messagePane = nullptr;
+    int m_nMode = 0;
+    bool m_bClosed = false;
+    CommandHandler m_commandHandler;
+    NxUserTools m_userTools;
+    NxMouseHook m_mouseHook;
+};

@@ -1,0 +1,477 @@
+// The main window: the mode toolbar, the status panes of each mode, the saved placement and
+// toolbar layout, tab labels, user tools, the Customize sheet, dropped files and closing.
+
+#include "strategy/StrategyLifecycleTestSupport.h"
+#include "ui/controls/DialogTestSupport.h"
+
+#include "platform/settings/Settings.h"
+#include "platform/strings/NxStrings.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxHelpPages.h"
+#include "ui/frame/NxMouseHook.h"
+#include "ui/frame/NxToolBar.h"
+#include "ui/frame/NxUserTools.h"
+#include "ui/reports/QtRichTextDocument.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kGeneralKey = "Software\\Velkor\\Zel Control\\General";
+
+// Opening a file records its path, then opens it as the program does.
+class FrameApp : public lifecycle_test::LifecycleApp {
+public:
+    NxDocument* OpenDocumentFile(const std::string& path) override {
+        m_opened.push_back(path);
+        return m_openForReal ? NxLumenApp::OpenDocumentFile(path) : nullptr;
+    }
+    std::vector<std::string> m_opened;
+    bool m_openForReal = false;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    }
+    std::string Path(const std::string& name) const {
+        return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    void Touch(const std::string& name) {
+        QFile(QString::fromStdString(Path(name))).open(QIODevice::WriteOnly);
+    }
+    std::unique_ptr<CMainFrame> MakeFrame() {
+        auto frame = std::make_unique<CMainFrame>();
+        frame->SetCommandHandler([this](int command) { m_commands.push_back(command); });
+        return frame;
+    }
+    CStrategyDoc* CreateStrategy(const std::string& name) {
+        app.m_Dialogs.QueueOpenAnswer({Path(name + ".idb")});
+        auto* document =
+            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        if (document)
+            document->OnFileSaveStrategy();
+        return document;
+    }
+
+    QTemporaryDir m_dir;
+    FrameApp app;
+    std::vector<int> m_commands;
+};
+
+std::vector<int> VisibleCommands(const NxToolBar& toolBar) {
+    std::vector<int> commands;
+    for (int position = 0; position < NxToolBar::kButtonCount; ++position)
+        if (NxToolBar::CommandAt(position) != 0 && toolBar.ActionAt(position)->isVisible())
+            commands.push_back(NxToolBar::CommandAt(position));
+    return commands;
+}
+
+TEST_F(MainFrameTest, TheToolbarShowsTheSetOfItsModeAndItsTextsOnlyWhenWide) {
+    auto frame = MakeFrame();
+    NxToolBar& toolBar = frame->GetToolBar();
+    const std::vector<int> configure = {32839, 32840, 32841, 57600, 57601, 32782, 57635, 57634,
+                                        57637, 32901, 32854, 32974, 32866, 33162, 32867, 33046,
+                                        32868, 32869, 32870, 32871, 32944, 32946};
+    const std::vector<int> debug = {32839, 32840, 32841, 32854, 32817, 32818, 32819,
+                                    33093, 33094, 33095, 32824, 32949, 32866};
+    struct Case {
+        const char* name;
+        int mode;
+        const std::vector<int>& shown;
+    };
+    for (const Case& c : {Case{"Configure", 0, configure}, Case{"Debug", 1, debug},
+                          Case{"Online", 2, configure}, Case{"Configure again", 0, configure}}) {
+        frame->SetToolbarMode(c.mode);
+        EXPECT_EQ(VisibleCommands(toolBar), c.shown) << c.name;
+        EXPECT_TRUE(toolBar.ActionAt(c.mode)->isChecked()) << c.name;
+    }
+    // The text rule: more than 900 pixels.
+    const auto resize = [&toolBar](int width) {
+        QResizeEvent event(QSize(width, 40), toolBar.size());
+        QApplication::sendEvent(&toolBar, &event);
+    };
+    resize(900);
+    for (int position : {16, 17, 19, 20, 21, 22, 23, 24, 35, 36})
+        EXPECT_TRUE(toolBar.ActionAt(position)->text().isEmpty()) << position;
+    resize(901);
+    EXPECT_EQ(toolBar.ActionAt(16)->text(), "Run Strategy");
+    EXPECT_EQ(toolBar.ActionAt(20)->text(), "Into");
+    EXPECT_EQ(toolBar.ActionAt(35)->text(), "Compile View");
+    EXPECT_EQ(toolBar.ActionAt(36)->text(), "Compile All");
+    EXPECT_TRUE(toolBar.ActionAt(25)->text().isEmpty()) << "the select tool has no text";
+
+    // A button sends its command.
+    toolBar.ActionAt(5)->trigger();
+    toolBar.ActionAt(1)->trigger();
+    EXPECT_EQ(m_commands, (std::vector<int>{57601, 32840}));
+}
+
+bool HasPixel(const QImage& image, const QColor& color) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == color)
+                return true;
+    return false;
+}
+
+TEST_F(MainFrameTest, ModeButtonsAreDrawnOnBlackAndBrightWithTheHotImageWhenChecked) {
+    auto frame = MakeFrame();
+    frame->SetToolbarMode(1);
+    frame->show();
+    QApplication::processEvents();
+    struct Case {
+        const char* name;
+        int position;
+        bool checked;
+        QColor bright, dim;
+    };
+    const Case cases[] = {
+        {"Configure", 0, false, QColor(255, 255, 0), QColor(128, 128, 0)},
+        {"Debug", 1, true, QColor(0, 255, 255), QColor(0, 128, 128)},
+        {"Online", 2, false, QColor(255, 128, 0), QColor(128, 64, 0)},
+    };
+    for (const Case& c : cases) {
+        QWidget* button = frame->GetToolBar().WidgetAt(c.position);
+        ASSERT_NE(button, nullptr) << c.name;
+        const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int imageTop = (image.height() - NxToolBar::kImageSize) / 2;
+        EXPECT_EQ(image.pixelColor(1, image.height() / 2), QColor(Qt::black)) << c.name;
+        EXPECT_EQ(HasPixel(image, c.bright), c.checked) << c.name;
+        EXPECT_EQ(HasPixel(image, c.dim), !c.checked) << c.name;
+        // The picture's bar: white in the hot image, dark grey in the normal one.
+        EXPECT_EQ(image.pixelColor(2 + 6, imageTop + 8), c.checked ? QColor(Qt::white) : QColor(40, 40, 40))
+            << c.name;
+    }
+    WriteSnapshot(&frame->GetToolBar(), "NxToolBarDebug");
+}
+
+TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMessages) {
+    auto frame = MakeFrame();
+    EXPECT_EQ(frame->windowTitle(), "Zel Control Ondel");
+    EXPECT_EQ(frame->GetPaneIds(), (std::vector<int>{0, 59146, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(frame->GetPane(59146)->text(), "R10.5c");
+    EXPECT_EQ(frame->GetPane(59143)->text(), "Configure");
+    EXPECT_EQ(frame->GetPane(59137)->text(), "CAP");
+    EXPECT_EQ(frame->GetPane(59146)->width(),
+              frame->GetPane(59146)->fontMetrics().horizontalAdvance(" R99.9a ") + 6);
+    frame->UpdateStatusBarForMode(2);
+    EXPECT_EQ(frame->GetPaneIds().size(), 6u);
+    EXPECT_EQ(frame->GetPane(59143)->text(), "Online");
+
+    frame->UpdateStatusBarForMode(1);
+    EXPECT_EQ(frame->GetPaneIds(),
+              (std::vector<int>{0, 59144, 59145, 59142, 59146, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(frame->GetPane(59143)->text(), "Debug");
+    frame->show();
+    QApplication::processEvents();
+    struct Colours {
+        int pane;
+        QColor background, text;
+    };
+    for (const Colours& c : {Colours{59144, Qt::cyan, Qt::black}, Colours{59145, Qt::yellow, Qt::black},
+                             Colours{59142, Qt::red, Qt::white}}) {
+        const QImage image = frame->GetPane(c.pane)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 2), c.background) << c.pane;
+        EXPECT_TRUE(HasPixel(image, c.text)) << c.pane;
+    }
+    WriteSnapshot(frame->statusBar(), "StatusBarDebug");
+    for (int pane : {59144, 59146, 59145, 59143, 59142})
+        SendClick(frame->GetPane(pane));
+    EXPECT_EQ(m_commands, (std::vector<int>{33161, 33161, 33161}));
+
+    // Controller redundancy adds the two controller panes.
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    strategy->AddFeatureFlags(0x10040);
+    frame->UpdateStatusBarForMode(1);
+    EXPECT_EQ(frame->GetPaneIds(),
+              (std::vector<int>{0, 33182, 33183, 59144, 59145, 59142, 59146, 59143, 59137, 59138, 59139}));
+    frame->UpdateStatusBarForMode(0);
+    EXPECT_EQ(frame->GetPaneIds().size(), 6u);
+    strategy->SetModifiedFlag(0);
+    strategy->OnCloseDocument();
+}
+
+void SavePlacement(Settings& settings, QRect r, uint32_t maximized) {
+    const int32_t rect[4] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    settings.WriteBinary(kGeneralKey, "Window Position", rect, sizeof rect);
+    settings.WriteDword(kGeneralKey, "Window Maximized", maximized);
+}
+
+TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    struct Case {
+        const char* name;
+        QRect saved;
+        bool used;
+    };
+    const Case cases[] = {
+        {"on the screen", QRect(10, 20, 300, 200), true},
+        {"the whole screen", QRect(QPoint(0, 0), screen), true},
+        {"right of the screen", QRect(screen.width() - 100, 20, 300, 200), false},
+        {"above the screen", QRect(10, -5, 300, 200), false},
+        {"empty", QRect(10, 20, 0, 200), false},
+    };
+    for (const Case& c : cases) {
+        SavePlacement(app.GetSettings(), c.saved, 0);
+        auto frame = MakeFrame();
+        EXPECT_EQ(frame->geometry() == c.saved, c.used) << c.name;
+    }
+
+    SavePlacement(app.GetSettings(), QRect(10, 20, 300, 200), 1);
+    auto frame = MakeFrame();
+    frame->ShowMainWindow();
+    EXPECT_TRUE(frame->isMaximized());
+    frame->close();
+    QRect rect;
+    bool maximized = false;
+    ASSERT_EQ(frame->ReadWindowPlacement(&rect, &maximized), 1);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(rect, QRect(10, 20, 300, 200)) << "the normal rectangle is kept";
+
+    ASSERT_TRUE(app.GetSettings().DeleteKey(kGeneralKey));
+    EXPECT_EQ(frame->ReadWindowPlacement(&rect, nullptr), 0);
+}
+
+TEST_F(MainFrameTest, TheToolbarLayoutSurvivesARestart) {
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        frame->addToolBar(Qt::BottomToolBarArea, &frame->GetToolBar());
+        frame->close();
+    }
+    auto frame = MakeFrame();
+    EXPECT_EQ(frame->toolBarArea(&frame->GetToolBar()), Qt::BottomToolBarArea);
+}
+
+TEST_F(MainFrameTest, TabLabelsEndInDotsButKeepFourCharacters) {
+    const QFontMetrics metrics(QApplication::font());
+    struct Case {
+        const char* name;
+        QString title;
+        int tabWidth;
+    };
+    const Case cases[] = {
+        {"fits", "Main", 200},
+        {"too long", "A chart with a very long name that does not fit into its tab", 200},
+        {"far too narrow", "Powerup", 10},
+        {"three characters", "Abc", 10},
+    };
+    for (const Case& c : cases) {
+        const QString label = CMainFrame::FitTabLabel(c.title, metrics, c.tabWidth);
+        if (metrics.horizontalAdvance(c.title) <= c.tabWidth - 22 || c.title.size() < 4) {
+            EXPECT_EQ(label, c.title) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(label.endsWith("...")) << c.name;
+        EXPECT_GE(label.size(), 4) << c.name;
+        EXPECT_TRUE(metrics.horizontalAdvance(label) <= c.tabWidth - 22 || label.size() == 4) << c.name;
+        EXPECT_TRUE(c.title.startsWith(label.chopped(3))) << c.name;
+    }
+    EXPECT_EQ(CMainFrame::FitTabLabel("Powerup", metrics, 10), "P...");
+}
+
+TEST_F(MainFrameTest, UserToolsAreKeptInTheConfigFolderAndRunWithoutAShell) {
+    NxUserTools tools;
+    tools.Tools() = {
+        NxUserTool{1, "&Editor", "/bin/true", "--one \"two words\"", "/tmp", 1},
+        NxUserTool{1, "Missing", QString::fromStdString(Path("no-such-program")), "", "", 1},
+    };
+    const QString file = NxUserTools::DefaultFilePath();
+    EXPECT_TRUE(file.startsWith(m_dir.path()));
+    ASSERT_TRUE(tools.Save(file));
+    NxUserTools read;
+    read.Load(file);
+    EXPECT_EQ(read.Tools(), tools.Tools());
+
+    auto frame = MakeFrame();
+    std::vector<QString> items;
+    for (QAction* action : frame->GetToolsMenu().actions())
+        items.push_back(action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(items, (std::vector<QString>{"&Customize...", "-", "&Editor", "Missing"}));
+
+    auto* messages = &app.m_Messages;
+    frame->RunCommand(43044);
+    EXPECT_TRUE(messages->Texts().empty());
+    frame->RunCommand(43045);
+    EXPECT_EQ(messages->Texts(), (std::vector<std::string>{"Could not execute tool"}));
+    frame->RunCommand(43046); // no third tool
+    EXPECT_EQ(messages->Texts().size(), 1u);
+
+    // An empty list removes the file.
+    read.Tools().clear();
+    ASSERT_TRUE(read.Save(file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(MainFrameTest, CustomizeListsTheSevenCommandGroups) {
+    auto frame = MakeFrame();
+    QStringList groups;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        title = sheet->windowTitle();
+        auto* list = sheet->findChild<QListWidget*>("CommandGroups");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            groups << list->item(i)->text();
+        WriteSnapshot(sheet, "CustomizeSheet");
+        qobject_cast<QDialog*>(sheet)->reject();
+    });
+    frame->RunCommand(32973);
+    EXPECT_EQ(title, "Customize");
+    EXPECT_EQ(groups, (QStringList{"File", "Drawing", "Configure", "Compile", "Mode", "Debug", "View"}));
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenAndAChartFirstOpensTheStrategyOfItsFolder) {
+    auto frame = MakeFrame();
+    QDir(m_dir.path()).mkdir("plant");
+    QDir(m_dir.path()).mkdir("empty");
+    Touch("plant/b.idb");
+    Touch("plant/A.IDB");
+    Touch("plant/Main.cht");
+    Touch("empty/Main.cht");
+    struct Case {
+        const char* name;
+        std::vector<std::string> dropped;
+        std::vector<std::string> opened;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"two files",
+         {Path("plant/b.idb"), Path("plant/A.IDB")},
+         {Path("plant/b.idb"), Path("plant/A.IDB")},
+         1},
+        {"a chart", {Path("plant/Main.cht")}, {Path("plant/A.IDB"), Path("plant/Main.cht")}, 0},
+        {"a chart without a strategy beside it", {Path("empty/Main.cht")}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        app.m_opened.clear();
+        const size_t before = app.m_Messages.Texts().size();
+        frame->OpenDroppedFiles(c.dropped);
+        EXPECT_EQ(app.m_opened, c.opened) << c.name;
+        ASSERT_EQ(app.m_Messages.Texts().size() - before, c.messages) << c.name;
+        if (c.messages)
+            EXPECT_EQ(app.m_Messages.Texts().back(), NxStrings::Get(2751)) << c.name;
+    }
+}
+
+TEST_F(MainFrameTest, CloseSavesTheDocumentListAndPlacementEvenWhenTheStrategyRefuses) {
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    strategy->SetModifiedFlag(1);
+    auto frame = MakeFrame();
+    frame->show();
+    app.m_Messages.QueueAnswer(IDCANCEL);
+    frame->CloseMainWindow();
+    EXPECT_FALSE(frame->IsClosed());
+    EXPECT_EQ(app.GetStrategyDoc(), strategy);
+    EXPECT_EQ(app.GetSettings().GetString("Software\\Velkor\\Zel Control\\Documents", "Strategy", ""),
+              Path("Tank.idb"));
+    EXPECT_TRUE(app.GetSettings().OpenKey(kGeneralKey));
+    EXPECT_EQ(app.IsClosing(), 0);
+    WriteSnapshot(frame.get(), "CMainFrame");
+
+    // In batch mode the modified strategy is saved without a question.
+    const size_t questions = app.m_Messages.Texts().size();
+    app.SetBatchMode(1);
+    frame->CloseMainWindow();
+    EXPECT_TRUE(frame->IsClosed());
+    EXPECT_EQ(app.GetStrategyDoc(), nullptr);
+    EXPECT_EQ(app.m_Messages.Texts().size(), questions);
+    EXPECT_EQ(app.IsClosing(), 1);
+    app.SetBatchMode(0);
+}
+
+TEST_F(MainFrameTest, DocumentsOpenInTheDocumentAreaAndHelpGoesToTheTopicsPage) {
+    const auto deleteLater = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    CStrategyDoc* created = CreateStrategy("Tank");
+    ASSERT_NE(created, nullptr);
+    created->OnCloseDocument();
+    auto frame = MakeFrame();
+    app.GetStrategyTemplate().SetFrameFactory([&](NxDocument& d) { return frame->MakeDocumentFrame(d); });
+    frame->show();
+    auto* strategy =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(Path("Tank.idb"), true));
+    ASSERT_NE(strategy, nullptr);
+    ASSERT_EQ(frame->GetMdiArea().subWindowList().size(), 1);
+    QMdiSubWindow* window = frame->GetMdiArea().subWindowList().front();
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(strategy->GetTitle()));
+    EXPECT_TRUE(window->isVisible());
+    strategy->OnCloseDocument();
+    deleteLater();
+    EXPECT_EQ(app.GetStrategyDoc(), nullptr);
+    EXPECT_TRUE(frame->GetMdiArea().subWindowList().isEmpty());
+
+    // A report window opens in the document area and closing it closes its document.
+    app.SetReportDocumentFactory([] { return std::make_unique<QtRichTextDocument>(); });
+    NxRichTextDocument* report = app.OpenReportDocument();
+    ASSERT_NE(report, nullptr);
+    report->ShowFrame();
+    ASSERT_EQ(frame->GetMdiArea().subWindowList().size(), 1);
+    frame->GetMdiArea().subWindowList().front()->close();
+    QApplication::processEvents();
+    deleteLater();
+    EXPECT_TRUE(app.GetReportDocuments().empty());
+    EXPECT_TRUE(frame->GetMdiArea().subWindowList().isEmpty());
+
+    EXPECT_TRUE(NxHelpPageUrl("/opt/zel/", 1000).endsWith("/opt/zel/help/index.html#topic-1000"));
+}
+
+} // namespace
+
+namespace {
+
+// Records the mouse tracking events it receives.
+class TrackedWidget : public QWidget {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == NxMouseTrackEvent::kType) {
+            auto* track = static_cast<NxMouseTrackEvent*>(event);
+            m_events.emplace_back(track->Entered(), track->Other());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    std::vector<std::pair<bool, QWidget*>> m_events;
+};
+
+TEST(MouseHook, TheWidgetEnteredAndTheWidgetLeftEachHearOfTheOther) {
+    DialogTestApp();
+    NxMouseHook hook;
+    TrackedWidget a, b;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&a, &enter);
+    QApplication::sendEvent(&b, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(a.m_events, (std::vector<std::pair<bool, QWidget*>>{{true, nullptr}, {false, &b}}));
+    EXPECT_EQ(b.m_events, (std::vector<std::pair<bool, QWidget*>>{{true, &a}}));
+
+    // Nothing while a widget holds the mouse.
+    b.show();
+    b.grabMouse();
+    QApplication::sendEvent(&a, &enter);
+    QApplication::processEvents();
+    b.releaseMouse();
+    EXPECT_EQ(a.m_events.size(), 2u);
+}
+
+} // namespace
