@@ -6,6 +6,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
 #include "ui/controls/NxSplashScreen.h"
+#include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMdiChildFrame.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/reports/QtRichTextDocument.h"
@@ -291,6 +292,7 @@ void CMainFrame::CloseMainWindow() {
 void CMainFrame::SetPanes(const std::vector<int>& ids) {
     for (auto& [id, pane] : m_panes) {
         statusBar()->removeWidget(pane);
+        pane->hide();
         pane->deleteLater();
     }
     m_panes.clear();
@@ -379,8 +381,10 @@ void CMainFrame::SaveWindowPlacement() {
 // ---- Commands ----
 
 void CMainFrame::RunCommand(int command) {
-    if (command == kCustomizeTools)
-        return; // the user tools dialog is not built yet
+    if (command == kCustomizeTools) {
+        OnCustomizeUserTools();
+        return;
+    }
     if (command >= kFirstUserTool && command < kFirstUserTool + NxUserTools::kMaxTools) {
         RunUserTool(command - kFirstUserTool);
         return;
@@ -444,6 +448,15 @@ void CMainFrame::FillToolsMenu() {
         const int command = kFirstUserTool + static_cast<int>(i);
         m_toolsMenu->addAction(tools[i].menuText, this, [this, command] { RunCommand(command); });
     }
+}
+
+void CMainFrame::OnCustomizeUserTools() {
+    NxDlgConfigureUserTools dialog(m_userTools.Tools(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_userTools.Tools() = dialog.Tools();
+    m_userTools.Save(NxUserTools::DefaultFilePath());
+    FillToolsMenu();
 }
 
 void CMainFrame::RunUserTool(int index) {

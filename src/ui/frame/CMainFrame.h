@@ -89,6 +89,9 @@ public:
     NxUserTools& GetUserTools() { return m_userTools; }
     // Runs tool i (0 to 8): "Could not execute tool" when it cannot be started.
     void RunUserTool(int index);
+    // "&Customize..." (43043): the user tools dialog; on OK the list is kept in the tools file
+    // (an empty list deletes it) and the Tools menu rebuilt.
+    void OnCustomizeUserTools();
     // Rebuilds the tool items after "&Customize...".
     void FillToolsMenu();
     // The Customize sheet (Show/Hide Tool Bars): the toolbars page and the command groups.

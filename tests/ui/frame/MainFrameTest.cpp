@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxHelpPages.h"
 #include "ui/frame/NxMouseHook.h"
 #include "ui/frame/NxToolBar.h"
@@ -14,15 +15,19 @@
 #include "ui/reports/QtRichTextDocument.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +193,9 @@ TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMes
         EXPECT_EQ(image.pixelColor(image.width() / 2, 2), c.background) << c.pane;
         EXPECT_TRUE(HasPixel(image, c.text)) << c.pane;
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>().size(), 9u)
+        << "the panes of Configure mode are gone";
     WriteSnapshot(frame->statusBar(), "StatusBarDebug");
     for (int pane : {59144, 59146, 59145, 59143, 59142})
         SendClick(frame->GetPane(pane));
@@ -318,6 +326,47 @@ TEST_F(MainFrameTest, UserToolsAreKeptInTheConfigFolderAndRunWithoutAShell) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST_F(MainFrameTest, CustomizeToolsKeepsTheListAndAnEmptyListRemovesTheFile) {
+    auto frame = MakeFrame();
+    const auto edit = [&](const std::function<void(NxDlgConfigureUserTools&)>& change) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<NxDlgConfigureUserTools*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            change(*dialog);
+            WriteSnapshot(dialog, "NxDlgConfigureUserTools");
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frame->RunCommand(43043);
+    };
+    edit([](NxDlgConfigureUserTools& dialog) {
+        for (int i = 0; i < 10; ++i)
+            dialog.AddTool();
+        EXPECT_EQ(dialog.List().count(), 9) << "nine tools at most";
+        while (dialog.List().count() > 2)
+            dialog.RemoveTool();
+        dialog.List().setCurrentRow(0);
+        dialog.MenuText().setText("&Editor");
+        dialog.Command().setText("/bin/true");
+        dialog.List().setCurrentRow(1);
+        dialog.MenuText().setText("&Viewer");
+        dialog.MoveTool(-1);
+    });
+    NxUserTools saved;
+    saved.Load(NxUserTools::DefaultFilePath());
+    ASSERT_EQ(saved.Tools().size(), 2u);
+    EXPECT_EQ(saved.Tools()[0].menuText, "&Viewer");
+    EXPECT_EQ(saved.Tools()[1].menuText, "&Editor");
+    EXPECT_EQ(saved.Tools()[1].command, "/bin/true");
+    EXPECT_EQ(frame->GetToolsMenu().actions().size(), 4);
+
+    edit([](NxDlgConfigureUserTools& dialog) {
+        while (dialog.List().count() > 0)
+            dialog.RemoveTool();
+    });
+    EXPECT_FALSE(QFile::exists(NxUserTools::DefaultFilePath()));
+    EXPECT_EQ(frame->GetToolsMenu().actions().size(), 1);
+}
+
 TEST_F(MainFrameTest, CustomizeListsTheSevenCommandGroups) {
     auto frame = MakeFrame();
     QStringList groups;
@@ -376,6 +425,7 @@ TEST_F(MainFrameTest, CloseSavesTheDocumentListAndPlacementEvenWhenTheStrategyRe
     ASSERT_NE(strategy, nullptr);
     strategy->SetModifiedFlag(1);
     auto frame = MakeFrame();
+    frame->SetToolbarMode(0);
     frame->show();
     app.m_Messages.QueueAnswer(IDCANCEL);
     frame->CloseMainWindow();
