@@ -67,10 +67,6 @@ std::vector<std::string> SplitCommandFile(const QByteArray& bytes) {
     return lines;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && NxEqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 } // namespace
 
 std::string NxLumenApp::JoinCommandLine(const QStringList& arguments) {
@@ -88,7 +84,7 @@ std::string NxLumenApp::JoinCommandLine(const QStringList& arguments) {
 }
 
 std::string NxLumenApp::ResolveSingleFilePath(const std::string& path) {
-    if (!EndsWithNoCase(path, ".cht"))
+    if (!NxEndsWithNoCase(path, ".cht"))
         return path;
     // A chart opens with the strategy of its own folder.
     const QDir folder = QFileInfo(QString::fromStdString(path)).absoluteDir();
@@ -110,7 +106,7 @@ int NxLumenApp::ProcessCommandLine() {
         if (path.empty())
             return 0;
         OpenDocumentFile(path);
-        if (EndsWithNoCase(given, ".cht"))
+        if (NxEndsWithNoCase(given, ".cht"))
             if (CStrategyDoc* strategy = GetStrategyDoc())
                 strategy->OpenChart(QFileInfo(QString::fromStdString(given)).completeBaseName().toStdString(),
                                     1);

@@ -11,19 +11,10 @@
 
 #include <utility>
 
-namespace {
-
-bool EndsWithNoCase(const std::string& path, std::string_view extension) {
-    return path.size() >= extension.size() &&
-           NxEqualsNoCase(std::string_view(path).substr(path.size() - extension.size()), extension);
-}
-
-} // namespace
-
 NxDocument* NxLumenApp::OpenDocumentFile(const std::string& path) {
-    if (EndsWithNoCase(path, ".isb"))
+    if (NxEndsWithNoCase(path, ".isb"))
         return GetSubroutineTemplate().OpenDocumentFile(path, true);
-    if (EndsWithNoCase(path, ".cht"))
+    if (NxEndsWithNoCase(path, ".cht"))
         return m_pChartTemplate->OpenDocumentFile(path, true);
     return GetStrategyTemplate().OpenDocumentFile(path, true);
 }
@@ -44,7 +35,7 @@ int NxLumenApp::RunMainWindow(const QStringList& files) {
     if (!files.isEmpty()) {
         // A chart file opens in the first strategy of its folder.
         const std::string path = QDir::fromNativeSeparators(files.front()).toStdString();
-        if (EndsWithNoCase(path, ".cht")) {
+        if (NxEndsWithNoCase(path, ".cht")) {
             const QDir folder = QFileInfo(QString::fromStdString(path)).absoluteDir();
             const QStringList strategies =
                 folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);

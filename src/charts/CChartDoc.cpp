@@ -15,6 +15,7 @@
 #include "platform/system/NxFileLock.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxFormatMessage.h"
+#include "platform/text/NxNoCase.h"
 
 #include <QFile>
 #include <QString>
@@ -38,16 +39,6 @@ constexpr uint32_t kStatusBreakpoints = 0x08;
 
 // ClearBreakpoints: the slots and the control engine's.
 constexpr int kClearSlotsAndEngine = 3;
-
-bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-            std::tolower(static_cast<unsigned char>(suffix[i])))
-            return false;
-    return true;
-}
 
 // The file name without its last extension.
 NxLumenString BaseName(const NxFileName& path) {
@@ -131,7 +122,7 @@ void CChartDoc::GetSavePaths(const NxFileName& path, NxFileName& target, NxFileN
     const NxLumenString name = BaseName(path.empty() ? GetPathName() : path);
     target = NxFileName(folder + name + ".cht");
     temporary = NxFileName(folder + name + ".$cht");
-    if (EndsWithNoCase(name, ".cht")) {
+    if (NxEndsWithNoCase(name, ".cht")) {
         // A doubled extension: the name already is the file's.
         target = NxFileName(folder + name);
         temporary = target;

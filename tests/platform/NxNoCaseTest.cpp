@@ -70,6 +70,13 @@ TEST(NxNoCase, FindNoCase) {
         EXPECT_EQ(NxFindNoCase(c.text, c.word, c.start), c.found) << c.text << " / " << c.word;
 }
 
+TEST(NxNoCase, EndsWithNoCase) {
+    EXPECT_TRUE(NxEndsWithNoCase("Main.CHT", ".cht"));
+    EXPECT_TRUE(NxEndsWithNoCase(".cht", ".cht"));
+    EXPECT_FALSE(NxEndsWithNoCase("cht", ".cht")) << "shorter than the suffix";
+    EXPECT_FALSE(NxEndsWithNoCase("Main.cht.bak", ".cht"));
+}
+
 TEST(NxNoCase, LessNoCaseKeysAMap) {
     std::map<std::string, int, NxLessNoCase> map;
     map["Plant.IDB"] = 1;

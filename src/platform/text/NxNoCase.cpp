@@ -37,6 +37,10 @@ bool NxEqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && NxCompareNoCase(a, b) == 0;
 }
 
+bool NxEndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && NxEqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 size_t NxFindNoCase(std::string_view text, std::string_view word, size_t start) {
     if (start > text.size() || word.size() > text.size() - start)
         return std::string_view::npos;

@@ -52,6 +52,8 @@ std::string NxToUpperAscii(std::string_view text);
 // <0, 0 or >0 as the first text sorts before, equal to or after the second.
 int NxCompareNoCase(std::string_view a, std::string_view b);
 bool NxEqualsNoCase(std::string_view a, std::string_view b);
+// True when text ends with suffix, without regard to case (a file's extension).
+bool NxEndsWithNoCase(std::string_view text, std::string_view suffix);
 
 // Position of the first occurrence of word in text at or after start, or npos.
 size_t NxFindNoCase(std::string_view text, std::string_view word, size_t start = 0);

@@ -153,11 +153,6 @@ QString PaneSizingText(int id) {
                                        : QString::fromStdString(NxStrings::Get(id));
 }
 
-bool EndsWithNoCase(const std::string& text, std::string_view tail) {
-    return text.size() >= tail.size() &&
-           NxEqualsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail);
-}
-
 bool IsMessagePane(int id) {
     return id == CMainFrame::kPaneInfo || id == CMainFrame::kPaneWarning || id == CMainFrame::kPaneError;
 }
@@ -550,7 +545,7 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.size() > 1)
         NxMessageBox(2751, MB_OK);
     const std::string& first = paths.front();
-    if (EndsWithNoCase(first, ".cht")) {
+    if (NxEndsWithNoCase(first, ".cht")) {
         const QDir folder = QFileInfo(QString::fromStdString(first)).absoluteDir();
         const QStringList strategies = folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);
         if (strategies.isEmpty())
