@@ -107,6 +107,17 @@ private:
         NxLumenApp* app = NxGetApp();
         return app && app->StoreStrategyInPermanentStorage(1, m_connection) != 0;
     }
+    // The storage step both sequences end with when the settings ask for it; false when it failed.
+    bool StoreWhenAsked() const {
+        if (!Settings().m_bArchiveToEngine && !Settings().m_bSavePermanentAfterDownload)
+            return true;
+        Stage(kStageStorage);
+        BusyStart(kStageStorage);
+        if (!StoreInPermanentStorage())
+            return false;
+        BusyStop(kStageStorage);
+        return true;
+    }
     bool Send(const NxLumenString& command) const {
         NxLumenString reply;
         return static_cast<int16_t>(m_engine->Transact(command, reply, 1025, m_connection)) == 0;
@@ -175,13 +186,8 @@ int Sequence::FullDownload() {
     if (!m_engine->MakeCheck(m_connection))
         return End();
     m_strategy.ClearBreakpoints(-1, 2);
-    if (Settings().m_bArchiveToEngine || Settings().m_bSavePermanentAfterDownload) {
-        Stage(kStageStorage);
-        BusyStart(kStageStorage);
-        if (!StoreInPermanentStorage())
-            return End();
-        BusyStop(kStageStorage);
-    }
+    if (!StoreWhenAsked())
+        return End();
     m_engine->SetReplyTimeout(m_params.m_nTimeoutToRestore, m_connection);
     if (!m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, m_connection))
         return End();
@@ -314,13 +320,8 @@ int Sequence::OnlineChanges() {
         }
     }
     if (chartsPrepared) {
-        if (Settings().m_bArchiveToEngine || Settings().m_bSavePermanentAfterDownload) {
-            Stage(kStageStorage);
-            BusyStart(kStageStorage);
-            if (!StoreInPermanentStorage())
-                return End();
-            BusyStop(kStageStorage);
-        }
+        if (!StoreWhenAsked())
+            return End();
         if (!m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, 0)) {
             m_engine->m_bPaused = 0;
             g_bDebuggerQuit = 1;
