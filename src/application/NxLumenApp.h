@@ -122,6 +122,33 @@ public:
     // Load Last Mode (33000): flips the option.
     void OnToggleLoadLastMode() { SetLoadLastMode(GetLoadLastMode() ? 0 : 1); }
 
+    // ---- Mode and debug commands (NxLumenAppModeCommands.cpp) ----
+
+    // Configure (32839), Debug (32840), Online (32841): the mode word first, then the strategy's
+    // mode change; a refusal runs the command of the mode to return to.
+    void OnModeConfigure() override;
+    void OnModeDebug() override;
+    void OnModeOnline() override;
+    void OnDebugRun();          // 32817
+    void OnDebugStop();         // 32818
+    void OnClearRam();          // 32810
+    void OnDownloadStrategy();  // 32812
+    void OnMessageViewer();     // 32942
+    // Recent watch windows 33011-33020.
+    void OnRecentWatchWindow(int commandId);
+
+    // ---- Compile commands (NxLumenAppCompileCommands.cpp) ----
+
+    void OnCompileActiveView();    // 32944
+    void OnCompileChanges();       // 32945
+    void OnCompileAll();           // 32946
+    void OnCompileDownloadFile();  // 32975
+
+    // ---- Chart copy (NxLumenAppChartCopy.cpp) ----
+
+    // Chart > Copy (32774): a new chart holding a copy of an existing one.
+    void OnChartCopy();
+
     // ---- Settings (NxLumenAppSettings.cpp) ----
 
     NxStartupParameters& GetStartupParameters() { return m_StartupParameters; }

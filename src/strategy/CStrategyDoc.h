@@ -178,6 +178,19 @@ public:
 
     // ---- Mode and download state (CStrategyDocDownloadState.cpp) ----
 
+    // Leaves the current mode and enters newMode (0 Configure, 1 Debug, 2 Online): stops the
+    // debugger engine when Debug mode is left, compiles, connects and downloads when it is
+    // entered. True when the strategy is in the new mode afterwards, false when refused. The
+    // work needs the debugger engine, so the definitions live with the application
+    // (application/CStrategyDocModeChange.cpp).
+    bool ChangeMode(int newMode);
+    // The road into Debug mode, called by ChangeMode after the mode is set: true when the engine
+    // is connected, holds this strategy and is being polled.
+    bool EnterDebugMode();
+    // Compiles the charts changed in Online mode and downloads them as online changes: 1 when
+    // done (or nothing needed it), 0 after any failure, refusal or cancel.
+    int CompileOnlineChanges();
+
     // The debugger's task status (window message 1076), in Debug mode only: kind 0 takes the
     // strategy's run status; any other kind leaves Debug mode for Online mode when online
     // changes are pending, else for Configure mode.

@@ -1,0 +1,5 @@
+// Chart > Copy.
+#include "application/NxLumenApp.h"
+
+// Interim body: filled in with the chart window.
+void NxLumenApp::OnChartCopy() {}
