@@ -6,6 +6,8 @@
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxHelpPages.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     app.SetProgressService(std::make_unique<QtProgressService>());
     app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
     app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+    app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
     NxSubroutineDialogs::Install(&subroutineDialogs);
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {
@@ -46,8 +49,11 @@ int main(int argc, char** argv) {
         CMainFrame* window = frame.get();
         const auto makeFrame = [window](NxDocument& document) { return window->MakeDocumentFrame(document); };
         app.GetStrategyTemplate().SetFrameFactory(makeFrame);
-        app.GetSubroutineTemplate().SetFrameFactory(makeFrame);
-        app.GetChartTemplate()->SetFrameFactory(makeFrame);
+        const auto makeTabbedFrame = [window](NxDocument& document) {
+            return CMDITabbedWnd::Make(*window, document);
+        };
+        app.GetSubroutineTemplate().SetFrameFactory(makeTabbedFrame);
+        app.GetChartTemplate()->SetFrameFactory(makeTabbedFrame);
         return frame;
     });
     return app.Run(qtApp.arguments());

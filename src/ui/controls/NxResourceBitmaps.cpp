@@ -49,6 +49,24 @@ QImage MarkStrip() {
     return strip;
 }
 
+// The strip of the chart window bar's "Shortcuts" link: three 16 x 16 pictures, 2 a light
+// bulb (a tip), the others empty.
+QImage TipStrip() {
+    QImage strip(48, 16, QImage::Format_RGB32);
+    strip.fill(kStripMask);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(150, 110, 0), 1.0));
+    painter.setBrush(QColor(255, 214, 40));
+    painter.drawEllipse(QRectF(32 + 3.5, 1.5, 9.0, 9.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(110, 110, 110));
+    painter.drawRect(QRectF(32 + 6.0, 11.0, 4.0, 3.0));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRectF(32 + 5.5, 3.5, 3.0, 3.0));
+    return strip;
+}
+
 // The built-in splash picture: the program's name and version on a blue ground.
 QImage SplashPicture() {
     QImage picture(440, 260, QImage::Format_RGB32);
@@ -99,6 +117,8 @@ QImage NxResourceBitmap(int id) {
         bitmap = ResizeStrip();
     else if (id == 3146)
         bitmap = MarkStrip();
+    else if (id == 979)
+        bitmap = TipStrip();
     bitmaps.emplace(id, bitmap);
     return bitmap;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's bitmaps by resource id, drawn here: 344 the built-in splash picture, 3144 the
-// strip of the expand and collapse button, 3146 the strip of check marks and crosses (16 x 16
-// pictures on RGB(128,0,128), the colour that is transparent). Any other id gives a null image.
+// strip of the expand and collapse button, 3146 the strip of check marks and crosses, 979 the
+// strip of the chart window bar's tip link (16 x 16 pictures on RGB(128,0,128), the colour that
+// is transparent). Any other id gives a null image.
 
 #include <QImage>
 

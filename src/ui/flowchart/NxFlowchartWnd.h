@@ -1,0 +1,44 @@
+#pragma once
+// The window that holds a flowchart view above the chart window bar. It lays the two out
+// (the view over the bar, the bar as high as its form or 26 pixels) once it is ready, gives the
+// bar the view that receives its zoom requests and passes the shown tab on to the bar.
+
+#include "ui/flowchart/NxFlowchartViewWidget.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CLumDialogBar;
+
+class NxFlowchartWnd : public QWidget {
+public:
+    static constexpr int kDefaultBarHeight = 26;
+
+    explicit NxFlowchartWnd(QWidget* parent = nullptr);
+    ~NxFlowchartWnd() override;
+
+    // Hosts the view (not owned by the host's logic, but made its child); null hosts none.
+    void SetView(NxFlowchartViewWidget* view);
+    NxFlowchartViewWidget* GetView() const { return m_pView; }
+    CLumDialogBar& GetDialogBar() const { return *m_pDialogBar; }
+
+    // The bar's status fields: shown for 1, hidden otherwise (the index of the tab shown).
+    void ShowDebugControls(int show);
+    // The bar's right-hand controls to its right edge.
+    void ArrangeBar();
+    // Layout happens from now on.
+    void SetReady();
+    bool IsReady() const { return m_bReady != 0; }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+
+    CLumDialogBar* m_pDialogBar = nullptr;
+    QPointer<NxFlowchartViewWidget> m_pView;
+    int m_bReady = 0;
+};

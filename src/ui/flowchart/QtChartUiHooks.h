@@ -1,0 +1,10 @@
+#pragma once
+// The chart windows' part of the user interface the model opens: the in-place text editor.
+
+#include "core/uihooks/ChartUiHooks.h"
+
+class QtChartUiHooks : public ChartUiHooks {
+public:
+    // A text window over the view (a widget) at the device rectangle, on white.
+    std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
+};

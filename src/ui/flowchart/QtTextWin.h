@@ -1,0 +1,72 @@
+#pragma once
+// The in-place editor of a chart text: a text edit (control 1003) in a frame the user can drag
+// larger or smaller by its right and bottom edges. It grows as the text needs more lines and
+// shrinks back as lines go, but never below the size the user last dragged it to. Its inner
+// rectangle is kept in the view's logical coordinates (GetRect).
+
+#include "core/NxTextWin.h"
+
+#include <QFrame>
+#include <QSize>
+
+class QTextEdit;
+
+class QtTextWin : public QFrame, public NxTextWin {
+public:
+    static constexpr int kEditorId = 1003;
+    static constexpr int kBorder = 3;
+
+    // A child of the view at the device rectangle, the editor on the background colour
+    // (0x00BBGGRR) with the focus.
+    QtTextWin(QWidget* view, const NxRect& rect, uint32_t background, int controlId);
+    ~QtTextWin() override;
+
+    // The character height of the font in twips: n * 72 * -20 / dpiY, n being lfHeight scaled
+    // by the zoom and rounded (+0.5, truncated toward zero).
+    static int TextHeightInTwips(int lfHeight, float zoom, int dpiY);
+
+    // The text in the zoomed font, its colour (0x00BBGGRR) and justification (0 left, 2 right,
+    // centred otherwise); the zoom and origin map the window to the view's logical units.
+    void SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
+                       uint32_t color, int justification);
+    void SetFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
+                   uint32_t color, int justification) override {
+        SetTextFormat(text, zoom, originX, originY, font, color, justification);
+    }
+    // The text with CR LF line ends; the text rectangle is taken again.
+    NxLumenString GetText() override;
+    NxRect GetRect() const override { return m_TextRect; }
+    int IsModified() const override;
+    int IsEmpty() const;
+    // Half of the difference between the window's and its client area's width (height).
+    void GetBorderSize(int& x, int& y) const;
+
+    QTextEdit& Editor() const { return *m_pEditor; }
+    QSize GetCurrentSize() const { return m_CurrentSize; }
+    QSize GetMinimumSize() const { return m_MinimumSize; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The editor asks for the size its text needs.
+    void OnRequestResize(const QSize& wanted);
+    void UpdateTextRect();
+    // Which edges a point of the frame drags: bit 1 right, bit 2 bottom.
+    int EdgesAt(const QPoint& at) const;
+
+    QTextEdit* m_pEditor = nullptr;
+    QSize m_CurrentSize{0, 0};
+    QSize m_MinimumSize{0, 0};
+    bool m_bResizeRequested = false;
+    NxRect m_TextRect;
+    float m_fZoom = 1.0f;
+    int m_nOriginX = 0;
+    int m_nOriginY = 0;
+    int m_nDragEdges = 0;
+    QPoint m_DragStart;
+    QSize m_DragStartSize;
+};

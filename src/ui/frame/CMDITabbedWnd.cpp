@@ -1,0 +1,257 @@
+#include "ui/frame/CMDITabbedWnd.h"
+
+#include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxFlowchartDocument.h"
+#include "core/NxAppCore.h"
+#include "core/UiHooks.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
+#include "ui/controls/NxFindControl.h"
+#include "ui/flowchart/NxFlowchartWnd.h"
+#include "ui/flowchart/NxPlainFlowchartView.h"
+#include "ui/frame/CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The debugger's state bits of a flowchart during which its editor tab may not close the window.
+constexpr uint32_t kStepping = 0x4;
+constexpr uint32_t kAtBreakpoint = 0x8;
+
+// A block name on one line: every CR LF pair becomes one blank.
+NxLumenString OneLine(const NxLumenString& name) {
+    NxLumenString line;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') {
+            line += ' ';
+            ++i;
+        } else {
+            line += name[i];
+        }
+    }
+    return line;
+}
+
+QString Text(const std::string& bytes) {
+    return NxCodePage::ToQString(bytes);
+}
+
+} // namespace
+
+CMDITabbedWnd::CMDITabbedWnd(QMdiArea& area, NxFlowchartDocument& document) : NxMdiFrameBase(area, document) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->setObjectName(QStringLiteral("tabWindow"));
+    m_pTabs->setProperty(kControlIdProperty, kTabWindowId);
+    m_pTabs->setTabPosition(QTabWidget::South);
+    m_pTabs->setDocumentMode(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pTabs);
+
+    m_pFlowchartWnd = new NxFlowchartWnd;
+    m_pFlowchartWnd->setObjectName(QStringLiteral("No Name"));
+    m_pFlowchartWnd->setProperty(kControlIdProperty, kFlowchartWindowId);
+    m_pView = new NxPlainFlowchartView(*this);
+    document.AddView(m_pView);
+    m_pFlowchartWnd->SetView(m_pView);
+    const char* label = dynamic_cast<CChartDoc*>(&document)        ? "Chart"
+                        : dynamic_cast<CSubroutineDoc*>(&document) ? "Subroutine"
+                                                                   : "";
+    m_pTabs->addTab(m_pFlowchartWnd, QString::fromLatin1(label));
+    m_pFlowchartWnd->SetReady();
+    document.SetFlowchartWnd(m_pFlowchartWnd);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CMDITabbedWnd::OnTabChanged);
+    AttachContent(*this);
+    OnUpdateFrameTitle();
+}
+
+NxFrame* CMDITabbedWnd::Make(CMainFrame& mainFrame, NxDocument& document) {
+    auto* flowchart = dynamic_cast<NxFlowchartDocument*>(&document);
+    if (!flowchart)
+        return mainFrame.MakeDocumentFrame(document);
+    auto* frame = new CMDITabbedWnd(mainFrame.GetMdiArea(), *flowchart);
+    // The main window labels its tabs from the window titles.
+    frame->SubWindow()->installEventFilter(&mainFrame);
+    return frame;
+}
+
+// The sub-window owns the window: it goes when the sub-window goes.
+CMDITabbedWnd::~CMDITabbedWnd() {
+    if (m_pDocument)
+        DetachViews();
+}
+
+NxFlowchartDocument* CMDITabbedWnd::Document() const {
+    return dynamic_cast<NxFlowchartDocument*>(m_pDocument);
+}
+
+void CMDITabbedWnd::DetachViews() {
+    m_pDocument->RemoveView(m_pView);
+    if (auto* document = Document(); document && document->GetFlowchartWnd() == m_pFlowchartWnd)
+        document->SetFlowchartWnd(nullptr);
+}
+
+// ---- Tab labels ----
+
+std::string CMDITabbedWnd::BlockEditorLabel(NxBlockEditorWindow::EditorKind editor, int blockKind,
+                                            const NxLumenString* blockName, int blockId) {
+    const char* kind = editor == NxBlockEditorWindow::script ? "VelkScript Block"
+                       : blockKind == 1                      ? "Condition Block"
+                                                             : "Action Block";
+    if (!blockName)
+        return kind;
+    return NxFormat("%s - \"%s\" - Id #%d", kind, OneLine(*blockName).c_str(), blockId);
+}
+
+std::string CMDITabbedWnd::SubroutineLabel(const NxLumenString& name) {
+    return NxFormat("Subroutine \"%s\"", name.c_str());
+}
+
+// ---- Tabs ----
+
+void CMDITabbedWnd::ShowTab(int index) {
+    m_pTabs->setCurrentIndex(index);
+}
+
+void CMDITabbedWnd::AddBlockEditorTab(QWidget* editor) {
+    if (!editor)
+        return;
+    std::string label;
+    if (auto* blockEditor = dynamic_cast<NxBlockEditorWindow*>(editor)) {
+        std::unique_ptr<NxLumenGraphic> block;
+        NxAppDatabase* app = NxGetAppDatabase();
+        NxFlowchartDocument* document = Document();
+        if (app && document)
+            app->GetDataDude().FindGraphicById(block, blockEditor->GetEditedBlockId(),
+                                               document->GetScopeKind(), document->GetId());
+        const NxLumenString name = block ? block->GetName() : NxLumenString();
+        label = BlockEditorLabel(blockEditor->GetEditorKind(), blockEditor->GetEditedBlockKind(),
+                                 block ? &name : nullptr, blockEditor->GetEditedBlockId());
+    }
+    ShowTab(m_pTabs->addTab(editor, Text(label)));
+}
+
+void CMDITabbedWnd::RemoveTab(QWidget* window) {
+    const int index = m_pTabs->indexOf(window);
+    if (index < 0)
+        return;
+    m_pTabs->removeTab(index);
+    if (m_pTabs->count() > 0)
+        ShowTab(m_pTabs->count() - 1);
+}
+
+void CMDITabbedWnd::RemoveSubroutineTab(const NxLumenString& name) {
+    const QString label = Text(SubroutineLabel(name));
+    for (int index = 0; index < m_pTabs->count(); ++index) {
+        if (!m_pTabs->tabText(index).contains(label))
+            continue;
+        QWidget* window = m_pTabs->widget(index);
+        RemoveTab(window);
+        delete window;
+        ShowTab(0);
+        ShowTab(std::max(index - 1, 0));
+        return;
+    }
+}
+
+int CMDITabbedWnd::AddTab(void* window, const std::string& label) {
+    auto* widget = static_cast<QWidget*>(window);
+    if (!widget)
+        return 0;
+    ShowTab(m_pTabs->addTab(widget, Text(label)));
+    return 1;
+}
+
+int CMDITabbedWnd::CloseTab(const std::string& label) {
+    for (int index = 1; index < m_pTabs->count(); ++index)
+        if (m_pTabs->tabText(index) == Text(label)) {
+            QWidget* window = m_pTabs->widget(index);
+            RemoveTab(window);
+            window->close();
+            return 1;
+        }
+    return 0;
+}
+
+NxView* CMDITabbedWnd::AddSubroutineTab(NxDocument& document) {
+    auto* window = new NxFlowchartWnd;
+    window->setObjectName(QStringLiteral("Sub No Name"));
+    window->setProperty(kControlIdProperty, kSubroutineWindowId);
+    auto* view = new NxPlainFlowchartView(*this);
+    document.AddView(view);
+    window->SetView(view);
+    view->OnInitialUpdate();
+    window->SetReady();
+    auto* subroutine = dynamic_cast<CSubroutineDoc*>(&document);
+    const NxLumenString name =
+        subroutine ? subroutine->GetSubroutineName() : NxLumenString(document.GetTitle());
+    ShowTab(m_pTabs->addTab(window, Text(SubroutineLabel(name))));
+    return view;
+}
+
+void CMDITabbedWnd::OnTabChanged(int index) {
+    if (index < 0)
+        return;
+    m_pFlowchartWnd->ShowDebugControls(index);
+    if (m_nActiveTab == kBlockEditorTab && index != kBlockEditorTab)
+        CloseBlockEditor();
+    m_nActiveTab = index;
+    UpdateCloseCommand();
+}
+
+NxView* CMDITabbedWnd::GetActiveView() const {
+    if (auto* window = dynamic_cast<NxFlowchartWnd*>(m_pTabs->currentWidget()))
+        if (auto* view = dynamic_cast<NxView*>(window->GetView()))
+            return view;
+    return m_pView;
+}
+
+// ---- Closing ----
+
+void CMDITabbedWnd::UpdateCloseCommand() {
+    const NxFlowchartDocument* document = Document();
+    m_bCloseEnabled = !(m_nActiveTab == kBlockEditorTab && document &&
+                        (document->GetChartStatus() & (kStepping | kAtBreakpoint)));
+    if (!m_subWindow)
+        return;
+    for (QAction* action : m_subWindow->systemMenu()->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Close) || action->text().remove('&') == "Close")
+            action->setEnabled(m_bCloseEnabled);
+}
+
+void CMDITabbedWnd::CloseBlockEditor() {
+    NxFlowchartDocument* document = Document();
+    if (!document || !document->GetBlockEditor())
+        return;
+    if (NxAppCore* app = NxGetAppCore())
+        app->GetUiHooks().Charts().CloseBlockEditor(document->GetBlockEditor());
+    document->SetBlockEditor(nullptr);
+}
+
+void CMDITabbedWnd::closeEvent(QCloseEvent* event) {
+    if (!m_bCloseEnabled) {
+        event->ignore();
+        return;
+    }
+    CloseBlockEditor();
+    CloseThroughDocument(*event);
+}
+
+void CMDITabbedWnd::OnUpdateFrameTitle() {
+    if (!m_pDocument)
+        return;
+    const QString title = QString::fromStdString(m_pDocument->GetTitle());
+    setWindowTitle(title);
+    if (m_subWindow)
+        m_subWindow->setWindowTitle(title);
+}

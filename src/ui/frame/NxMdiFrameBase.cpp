@@ -1,0 +1,105 @@
+#include "ui/frame/NxMdiFrameBase.h"
+
+#include "platform/docview/NxDocument.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+void NxMdiFrameBase::AttachContent(QWidget& content) {
+    m_subWindow = m_area.addSubWindow(&content);
+    m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_subWindow->hide();
+}
+
+NxWindowPlacement NxMdiFrameBase::GetWindowPlacement() const {
+    NxWindowPlacement placement;
+    if (!m_subWindow)
+        return placement;
+    const QRect r = m_subWindow->isMaximized() || m_subWindow->isMinimized() ? m_subWindow->normalGeometry()
+                                                                             : m_subWindow->geometry();
+    placement.rcNormalPosition = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    placement.showCmd = m_subWindow->isMinimized()   ? SW_SHOWMINIMIZED
+                        : m_subWindow->isMaximized() ? SW_SHOWMAXIMIZED
+                                                     : SW_SHOWNORMAL;
+    return placement;
+}
+
+void NxMdiFrameBase::SetWindowPlacement(const NxWindowPlacement& placement) {
+    if (!m_subWindow)
+        return;
+    const NxRect& r = placement.rcNormalPosition;
+    if (r.Width() > 0 && r.Height() > 0)
+        m_subWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
+    ShowWindow(placement.showCmd);
+}
+
+bool NxMdiFrameBase::IsWindowVisible() const {
+    return m_subWindow && m_subWindow->isVisible();
+}
+
+bool NxMdiFrameBase::IsIconic() const {
+    return m_subWindow && m_subWindow->isMinimized();
+}
+
+void NxMdiFrameBase::ShowWindow(uint32_t command) {
+    if (!m_subWindow)
+        return;
+    switch (command) {
+    case 0:
+        m_subWindow->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+        m_subWindow->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        m_subWindow->showMaximized();
+        break;
+    default:
+        m_subWindow->showNormal();
+        break;
+    }
+}
+
+void NxMdiFrameBase::ActivateFrame() {
+    if (!m_subWindow)
+        return;
+    if (!m_subWindow->isVisible())
+        m_subWindow->show();
+    m_area.setActiveSubWindow(m_subWindow);
+}
+
+void NxMdiFrameBase::BringToTop() {
+    if (m_subWindow)
+        m_subWindow->raise();
+}
+
+NxRect NxMdiFrameBase::GetMdiClientRect() const {
+    const QRect r = m_area.viewport()->rect();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool NxMdiFrameBase::IsAnyChildMaximized() const {
+    for (QMdiSubWindow* window : m_area.subWindowList())
+        if (window->isMaximized())
+            return true;
+    return false;
+}
+
+void NxMdiFrameBase::DestroyFrame() {
+    if (m_pDocument)
+        DetachViews();
+    m_pDocument = nullptr;
+    if (m_subWindow) {
+        m_subWindow->hide();
+        m_subWindow->deleteLater();
+    }
+}
+
+void NxMdiFrameBase::CloseThroughDocument(QCloseEvent& event) {
+    event.ignore();
+    NxDocument* document = m_pDocument;
+    if (!document || !document->CanCloseFrame(this))
+        return;
+    document->OnCloseDocument();
+}
