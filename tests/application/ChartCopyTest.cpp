@@ -3,13 +3,13 @@
 
 #include "strategy/StrategyLifecycleTestSupport.h"
 
+#include "application/NxChartCopyDialog.h"
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "core/NxNumericLiteral.h"
-#include "application/NxChartCopyDialog.h"
 #include "core/uihooks/ChartUiHooks.h"
 #include "items/NxStringLiteral.h"
 
@@ -77,7 +77,8 @@ protected:
     void SetUp() override {
         NxChartCopyDialog::Install(&m_dialog);
         app.m_Dialogs.QueueOpenAnswer({Path("Tank.idb")});
-        strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        strategy =
+            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
         ASSERT_NE(strategy, nullptr);
         strategy->OnFileSaveStrategy();
         app.GetUiHooks().SetCharts(std::make_unique<NamingHooks>());
@@ -139,12 +140,11 @@ protected:
         database().FindItemByName(item, name, lifecycle_test::kCharts, NxScopeStrategy, -1);
         return std::unique_ptr<NxChart>(dynamic_cast<NxChart*>(item.release()));
     }
+    // The open document of the new chart "Blending"; null when there is none.
     CChartDoc* Copy() {
-        const size_t before = app.GetChartTemplate()->GetDocuments().size();
         app.OnChartCopy();
-        if (app.GetChartTemplate()->GetDocuments().size() != before + 1)
-            return nullptr;
-        return dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().back());
+        const std::unique_ptr<NxChart> item = ChartItem("Blending");
+        return item ? app.FindChartDoc(item->GetId()) : nullptr;
     }
 
     QTemporaryDir m_dir;

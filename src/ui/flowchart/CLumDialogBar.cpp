@@ -150,7 +150,11 @@ void CLumDialogBar::OnZoomChosen(int index) {
     NxFlowchartViewWidget* view = View();
     if (!view || index < 0)
         return;
-    view->SetZoom(m_ui->zoomBox->itemData(index).toInt());
+    // The zoom already in force is not set again (the box also reports a typed text that
+    // matches a choice as chosen).
+    const int percent = m_ui->zoomBox->itemData(index).toInt();
+    if (percent != view->GetZoom())
+        view->SetZoom(percent);
     view->setFocus();
 }
 

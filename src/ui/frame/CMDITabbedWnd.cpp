@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -145,9 +146,20 @@ void CMDITabbedWnd::RemoveTab(QWidget* window) {
     const int index = m_pTabs->indexOf(window);
     if (index < 0)
         return;
-    m_pTabs->removeTab(index);
+    // The tab goes with its window: leaving it is no reason to close that window again, so the
+    // tab widget's own change of tab is not taken as the user's.
+    {
+        const QSignalBlocker quiet(m_pTabs);
+        m_pTabs->removeTab(index);
+        if (m_pTabs->count() > 0)
+            m_pTabs->setCurrentIndex(m_pTabs->count() - 1);
+    }
+    if (index == m_nActiveTab)
+        m_nActiveTab = -1;
+    else if (index < m_nActiveTab)
+        --m_nActiveTab;
     if (m_pTabs->count() > 0)
-        ShowTab(m_pTabs->count() - 1);
+        OnTabChanged(m_pTabs->currentIndex());
 }
 
 void CMDITabbedWnd::RemoveSubroutineTab(const NxLumenString& name) {

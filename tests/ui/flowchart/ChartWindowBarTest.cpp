@@ -19,13 +19,17 @@
 
 namespace {
 
-// A view that records the zooms it is asked for and reports a fixed one.
+// A view that records the zooms it is asked for.
 class RecordingView : public NxFlowchartViewWidget {
 public:
     RecordingView() { setFocusPolicy(Qt::StrongFocus); }
-    int GetZoom() const override { return 75; }
-    void SetZoom(int percent) override { requests.push_back(percent); }
+    int GetZoom() const override { return zoom; }
+    void SetZoom(int percent) override {
+        requests.push_back(percent);
+        zoom = percent;
+    }
     std::vector<int> requests;
+    int zoom = 75;
 };
 
 class ChartWindowBarTest : public DialogTest {
@@ -46,6 +50,7 @@ protected:
         QApplication::sendEvent(&bar(), &release);
     }
 
+    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     NxFlowchartWnd host;
     RecordingView* view = new RecordingView; // the host's child
 };
@@ -79,6 +84,7 @@ TEST_F(ChartWindowBarTest, TypedZoomsAndChoicesReachTheViewAndTheFocusReturnsToI
     };
     for (const Case& c : cases) {
         view->requests.clear();
+        view->zoom = 75;
         zoomBox()->setFocus();
         zoomBox()->setEditText(QString::fromLatin1(c.typed));
         SendKey(zoomBox(), Qt::Key_Return);
@@ -93,6 +99,9 @@ TEST_F(ChartWindowBarTest, TypedZoomsAndChoicesReachTheViewAndTheFocusReturnsToI
     emit zoomBox()->activated(zoomBox()->findText("Zoom to fit"));
     EXPECT_EQ(view->requests, std::vector<int>{-1});
     EXPECT_EQ(QApplication::focusWidget(), view);
+    view->zoom = 100;
+    emit zoomBox()->activated(zoomBox()->findText("100%"));
+    EXPECT_EQ(view->requests, std::vector<int>{-1}) << "the zoom in force is not set again";
 }
 
 TEST_F(ChartWindowBarTest, ZoomRequestsWithoutAViewDoNothing) {

@@ -53,6 +53,7 @@ protected:
         editor->SetTextFormat(text, 2.0f, 100, 50, Font(height, 700), 0x0000FF, justification);
         return editor;
     }
+    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     QWidget view;
 };
 

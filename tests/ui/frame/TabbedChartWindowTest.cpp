@@ -85,6 +85,7 @@ protected:
     }
 
     CChartDoc chart{5};
+    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     QMdiArea area;
     CMDITabbedWnd* window = nullptr; // owned by its sub-window
     RecordingHooks* hooks = nullptr;
@@ -154,9 +155,12 @@ TEST_F(TabbedChartWindowTest, RemovingTabsShowsTheRemainingOnes) {
     QWidget stranger;
     window->RemoveTab(&stranger);
     EXPECT_EQ(tabs().count(), 2) << "a window without a tab changes nothing";
+    chart.SetBlockEditor(&editorToken);
     window->RemoveTab(editor);
     EXPECT_EQ(Labels(), std::vector<QString>{"Chart"});
     EXPECT_EQ(tabs().currentIndex(), 0) << "the flowchart tab is shown";
+    EXPECT_EQ(window->GetActiveTab(), 0);
+    EXPECT_TRUE(hooks->closed.empty()) << "the editor going away is not closed a second time";
     delete editor;
 
     window->AddBlockEditorTab(new FakeEditor(NxBlockEditorWindow::blockDetails, 4, 0));
