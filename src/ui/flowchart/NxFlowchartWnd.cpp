@@ -11,8 +11,10 @@ NxFlowchartWnd::~NxFlowchartWnd() = default;
 
 void NxFlowchartWnd::SetView(NxFlowchartViewWidget* view) {
     m_pView = view;
-    if (view)
-        view->setParent(this);
+    if (!view)
+        return;
+    view->setParent(this);
+    m_pDialogBar->ShowZoom(view->GetZoom());
 }
 
 void NxFlowchartWnd::ShowDebugControls(int show) {

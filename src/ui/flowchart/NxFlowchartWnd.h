@@ -17,7 +17,7 @@ public:
     explicit NxFlowchartWnd(QWidget* parent = nullptr);
     ~NxFlowchartWnd() override;
 
-    // Hosts the view (not owned by the host's logic, but made its child); null hosts none.
+    // Hosts the view (made its child; the bar shows its zoom); null hosts none.
     void SetView(NxFlowchartViewWidget* view);
     NxFlowchartViewWidget* GetView() const { return m_pView; }
     CLumDialogBar& GetDialogBar() const { return *m_pDialogBar; }

@@ -70,8 +70,9 @@ TEST_F(TextWinTest, FormatsTheTextWithTheZoomedFontColourAndJustification) {
                          QtTextWin::TextHeightInTwips(-13, 2.0f, view.logicalDpiY()) / 20.0);
         EXPECT_TRUE(document.defaultFont().bold());
         EXPECT_EQ(editor->Editor().palette().color(QPalette::Text), QColor(Qt::red));
+        if (justification == 1)
+            WriteSnapshot(&view, "TextWin_Centred");
     }
-    WriteSnapshot(&view, "TextWin_Centred");
 }
 
 TEST_F(TextWinTest, ReportsEmptyModifiedTextAndItsRectangleInLogicalUnits) {
