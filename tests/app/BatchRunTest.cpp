@@ -2,7 +2,20 @@
 // definition folder, a strategy whose path holds a blank, the exit code and the results file.
 
 #include "NxTestPaths.h"
+#include "fakes/NxGoldenFile.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
+
+#include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
+#include "core/uihooks/ChartUiHooks.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxCondition.h"
+#include "strategy/NxCrcStamp.h"
+#include "database/NxControllerList.h"
+#include "definitions/NxDefinitionLists.h"
+#include "database/NxVintraController.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -66,6 +79,98 @@ protected:
         return lines;
     }
 
+    // Opens "My Plant" again, gives it the engine "Plant" and one chart per catalogue group
+    // whose blocks hold the group's commands without operands one each, saves and closes it.
+    void BuildCatalogueStrategy() {
+        ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(std::string(kDefinitionFolder) + "/")), 1);
+        CStrategyDoc* strategy = Open(Path("My Plant.idb"));
+        ASSERT_NE(strategy, nullptr);
+        NxControllerList& engines = *strategy->GetControllerList();
+        engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+        auto hooks = std::make_unique<ChartNamingHooks>();
+        ChartNamingHooks& naming = *hooks;
+        app.GetUiHooks().SetCharts(std::move(hooks));
+        const NxDefinitionLists& lists = app.GetDefinitionLists();
+        for (size_t g = 0; g < lists.m_ActionGroups.GetCount(); ++g)
+            AddGroupChart<NxActionBlock, NxAction>(naming, "Actions_", lists.m_ActionGroups.GetAt(g), lists.m_Actions);
+        for (size_t g = 0; g < lists.m_ConditionGroups.GetCount(); ++g)
+            AddGroupChart<NxConditionBlock, NxCondition>(naming, "Conditions_", lists.m_ConditionGroups.GetAt(g),
+                                                         lists.m_Conditions);
+        ASSERT_GE(app.GetChartTemplate()->GetDocuments().size(), 3u) << "the start chart and a chart per group";
+        strategy->OnFileSaveStrategy();
+        strategy->OnCloseDocument();
+    }
+
+    class ChartNamingHooks : public ChartUiHooks {
+    public:
+        int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+            name = m_next;
+            description = "Every command of one group";
+            return 1;
+        }
+        std::string m_next;
+    };
+
+    // A chart named after the group: its start block leads to a chain of blocks holding the
+    // group's commands one each, the last leading back to the first of them (conditions by
+    // both exits).
+    template <class Block, class Instruction, class Group, class Definitions>
+    void AddGroupChart(ChartNamingHooks& naming, const std::string& prefix, const Group* group,
+                       const Definitions& definitions) {
+        std::vector<int32_t> commands;
+        for (size_t i = 0; i < definitions.GetCount(); ++i)
+            if (definitions.GetAt(i)->GetGroup() == group->GetGroupNumber() &&
+                definitions.GetAt(i)->GetOperandCount() == 0)
+                commands.push_back(definitions.GetAt(i)->GetId());
+        if (commands.empty())
+            return;
+        naming.m_next = prefix + std::to_string(group->GetGroupNumber());
+        app.OnNewChart();
+        auto* chart = dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().back());
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->GetTitle().substr(0, naming.m_next.size()), naming.m_next);
+        NxDataDude& db = app.GetDataDude();
+        const int count = static_cast<int>(commands.size());
+        for (int id = 1; id <= count; ++id) {
+            Block block;
+            block.SetId(id);
+            block.SetName("Block " + std::to_string(id));
+            block.SetOwnerId(chart->GetId());
+            block.SetOwnerKind(NxScopeChart);
+            auto instruction = std::make_unique<Instruction>();
+            instruction->SetIdOfDefinition(commands[static_cast<size_t>(id - 1)]);
+            block.GetInstructionList().AddTail(std::move(instruction));
+            ASSERT_EQ(db.AddGraphic(block, NxScopeChart, chart->GetId()), 1);
+        }
+        int graphicId = count + 1;
+        auto connect = [&](int exit, int from, int to) {
+            NxConnection connection;
+            connection.SetId(graphicId++);
+            connection.SetSourceKind(exit);
+            connection.SetSourceBlockId(from);
+            connection.SetDestinationBlockId(to);
+            connection.SetDestinationKind(1);
+            ASSERT_EQ(db.AddGraphic(connection, NxScopeChart, chart->GetId()), 1);
+        };
+        connect(1, 0, 1);
+        const bool condition = std::is_same_v<Block, NxConditionBlock>;
+        for (int id = 1; id <= count; ++id)
+            for (int exit : condition ? std::vector<int>{2, 3} : std::vector<int>{1})
+                connect(exit, id, id % count + 1);
+        chart->SetNextGraphicId(graphicId);
+        chart->SetModifiedFlag(1);
+    }
+
+    // The file's text with the date and time of the build masked.
+    static std::string MaskTimes(std::string text) {
+        for (const std::string mark : {": DATESTAMP .\" ", ": TIMESTAMP .\" "})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+                for (size_t digit = at + mark.size(); digit < text.size() && text[digit] != ' '; ++digit)
+                    text[digit] = '#';
+        return text;
+    }
+
     std::string m_errorOutput;
 };
 
@@ -85,6 +190,39 @@ TEST_F(BatchRunTest, WithoutAnEngineTheDownloadFileFailsWithFourAndEveryRunAppen
     twice.insert(twice.end(), block.begin(), block.end());
     EXPECT_EQ(ResultLines(), twice);
     EXPECT_EQ(m_errorOutput.find("Failed"), std::string::npos) << m_errorOutput;
+}
+
+TEST_F(BatchRunTest, TheDownloadFileOfEveryCatalogueCommandMatchesItsReviewedCopy) {
+    BuildCatalogueStrategy();
+    if (HasFatalFailure())
+        return;
+    const std::string strategy = Path("My Plant.idb");
+    ASSERT_EQ(RunProgram({QString::fromStdString(strategy), "/cdf"}), 0)
+        << m_errorOutput << ReadBytes(Path("Runa.Output.csv"));
+    const std::vector<std::string> block = {"<date>",
+                                            "Strategy Filename: " + strategy,
+                                            "Strategy Archive:  <archive>",
+                                            "",
+                                            "Succeeded, Create Controller Download File",
+                                            ""};
+    EXPECT_EQ(ResultLines(), block);
+    const std::string path = Path("My Plant.Plant.cdf");
+    const std::string text = ReadBytes(path);
+    ASSERT_FALSE(text.empty()) << path;
+    // The stamp is the checksum of the text before the closing commands, without its date,
+    // time and stamp lines.
+    const size_t closing = text.rfind("MAKECHECK \r\n0 0 0 BP! \r\n");
+    ASSERT_NE(closing, std::string::npos);
+    const NxCrcStampPlace stamp = NxFindCrcStamp(std::string_view(text).substr(0, closing));
+    ASSERT_NE(stamp.offset, NxCrcStampPlace::npos);
+    EXPECT_EQ(text.substr(stamp.offset, stamp.text.size()), stamp.text);
+    const std::string masked = MaskTimes(text);
+    const std::vector<uint8_t> actual(masked.begin(), masked.end());
+    const std::vector<uint8_t> golden = NxGoldenBytes("app/my-plant.cdf", actual);
+    EXPECT_EQ(masked, std::string(golden.begin(), golden.end()));
+
+    ASSERT_EQ(RunProgram({QString::fromStdString(strategy), "/cdfnone"}), 0) << m_errorOutput;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("My Plant.cdf"))));
 }
 
 TEST_F(BatchRunTest, AStrategyThatCannotBeOpenedEndsWithThreeAndNoResults) {

@@ -183,8 +183,9 @@ TEST(Startup, TheMainWindowKeepsTheStartupParametersAndABatchLineShowsNone) {
     outcome = RunProgram([](const QString&) {}, batchConfig.path(),
                          {QStringLiteral("x.idb"), QStringLiteral("/cdf")});
     QFile batchSettings(batchConfig.filePath(QStringLiteral("zelcontrol/settings.ini")));
-    if (batchSettings.open(QIODevice::ReadOnly))
+    if (batchSettings.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(batchSettings.readAll().contains("Window Position")) << "no window was made";
+    }
 }
 
 } // namespace
