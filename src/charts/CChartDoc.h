@@ -43,6 +43,9 @@ public:
     // The chart item takes the flag (in Online mode a set flag also marks the item and the
     // strategy as changed online) and the strategy is marked modified.
     void SetNeedsCompile(int needsCompile) override;
+    // Leaving Debug mode takes the chart's breakpoint marks off its blocks and unregisters it
+    // from the debugger; entering it marks them and registers (application/NxFlowchartDocumentDebug.cpp).
+    void SetMode(int mode) override;
 
     // ---- Controller code (compiler/build/CChartDocCompile.cpp) ----
 

@@ -9,6 +9,7 @@
 #include "core/NxLumenItemList.h"
 #include "core/NxSubroutineParameters.h"
 #include "definitions/NxOperandList.h"
+#include "instructions/NxAction.h"
 #include "platform/docview/NxCommandTarget.h"
 #include "platform/system/NxFileLock.h"
 
@@ -238,6 +239,32 @@ public:
     int GetDebugChartId() const override { return m_nDebugChartId; }
     void SetDebugChartId(int chartId) { m_nDebugChartId = chartId; }
 
+    // ---- Debugging (application/CSubroutineDocDebug.cpp) ----
+    // A subroutine has no task of its own: it follows the chart that stepped into one of its
+    // calls, and its breakpoints belong to its entry among the strategy's included subroutines.
+
+    // Takes the application's mode. Debug mode (always applied again) marks the entry's
+    // breakpoints anew; Online mode keeps a subroutine whose code is in the controller
+    // read-only (Debug mode, after a message), any other editable (Configure mode).
+    void SetMode(int mode) override;
+    int GetRunningChartId() const override { return m_nCallerChartId; }
+    int GetCallerChartId() const { return m_nCallerChartId; }
+    const NxAction& GetCallAction() const { return m_CallAction; }
+    // The document becomes the stepping target of the chart: "<chart> - Subroutine: "<name>"",
+    // Debug mode, the chart's auto-step state.
+    void AttachStepCaller(int chartId, NxAction call, int autoStep);
+    // The document no longer follows a chart.
+    void ResetStepState();
+    // Closes a document that stepping opened: no save question, the scope removed, its tab
+    // closed.
+    void CloseStepDocument();
+    // Ctrl+R in the subroutine's view (application/CSubroutineDocReferences.cpp): in Configure
+    // mode saves the subroutine and counts the references of its scope anew; 1 when done, 0 in
+    // the other modes (nothing happens).
+    int RegenerateReferences();
+    // The breakpoint slots of a subroutine name its included entry; -1 when not included.
+    int GetBreakpointOwnerId() const override;
+
 protected:
     int32_t m_bNeedsToBeCompiled = 0;
     NxLumenString m_strDescription;
@@ -254,6 +281,7 @@ protected:
     std::unique_ptr<ExternalDefList> m_IncludedConditionFiles;
     std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_ExtensionFiles;
     int32_t m_nCallerChartId = -1;
+    NxAction m_CallAction;
     NxFileLock m_LockFile;
     int32_t m_nReserved = 0;
     uint32_t m_nDisplayFilters = 0;
@@ -264,6 +292,8 @@ protected:
 
     void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
     const NxCommandTable& GetCommandTable() const override;
+    // Sets (or clears) the marks of the entry's breakpoint slots on their blocks.
+    void MarkEntryBreakpoints(int set);
     // A report with the subroutine header and the title; null when none opens.
     NxRichTextDocument* OpenSubroutineReport(int titleId, int suffixId);
 

@@ -103,7 +103,7 @@ void WriteSectionHead(NxRichTextDocument& report, const DatabaseSection& section
 
 const NxCommandTable& CSubroutineDoc::GetCommandTable() const {
     static const NxCommandTable table =
-        NxCommandTable::Of<CSubroutineDoc>()
+        NxCommandTable::Of<CSubroutineDoc>(&this->NxFlowchartDocument::GetCommandTable())
             .On(kCmdClose, &CSubroutineDoc::OnFileClose)
             .Update(kCmdClose, &CSubroutineDoc::OnUpdateFileClose)
             .On(kCmdSave, &CSubroutineDoc::OnFileSave)

@@ -478,7 +478,11 @@ void CSubroutineDoc::OnCloseDocument() {
     if (app && app->GetLastActiveSubroutineDoc() == this)
         app->SetLastActiveSubroutineDoc(nullptr);
     if (!m_bNewDocument && !GetPathName().empty()) {
-        m_nCallerChartId = -1;
+        if (m_nCallerChartId != -1) {
+            if (auto* chart = app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)
+                chart->ForgetSteppingDoc(this);
+            ResetStepState();
+        }
         if (NxFrame* frame = GetFrame(); frame && frame->IsWindowVisible())
             ExchangeWindowSettings(GetPathName(), 1);
         if (app && !app->IsBatchMode()) {

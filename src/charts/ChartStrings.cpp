@@ -59,6 +59,8 @@ const NxStringEntry kChartStrings[] = {
     // Headers of printed chart and subroutine pages.
     {2501, "STRATEGY: %s\nCHART: %s\nDATE: %s  TIME: %s  PAGE: %d of %d  COLUMN: %d  ROW: %d"},
     {2510, "SUBROUTINE: %s\nDATE: %s  TIME: %s  PAGE: %d of %d  COLUMN: %d  ROW: %d"},
+    // The debug bar's time since the chart paused.
+    {2627, "Sec."},
     // Refusals of the breakpoint tool in a subroutine.
     {2962,
      "A breakpoint cannot be set in this subroutine. It is not referenced\nby the strategy being debugged "

@@ -27,10 +27,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CSubroutineDoc;
 class LoggingProgressWindow;
+class NxDebugDudeSeam;
+class NxFlowchartWndSeam;
 class NxFrame;
 struct NxRuntimeClass;
 class NxRichTextDocument;
@@ -96,10 +100,71 @@ public:
     virtual int Compile(LoggingProgressWindow* /*progress*/) { return 0; }
     void SetNeedsCompile(int needsCompile) override;
     int GetMode() const { return m_nMode; }
-    virtual void SetMode(int mode) { m_nMode = mode; }
-    // The Pause Chart command of Debug mode (which also takes the chart out of step mode);
-    // the chart debugging commands complete it.
-    virtual void OnDebugPause() {}
+
+    // ---- Debugging (application/NxFlowchartDocumentDebug.cpp) ----
+    // While the strategy is in Debug mode the debugger thread polls the chart's task and posts
+    // each answer to the first view, which hands it to OnDebugPosition; the commands pause, step
+    // and auto-step the chart. A subroutine document acts on the chart that runs it.
+
+    // The chart's status bits as the control engine reports them.
+    static constexpr uint32_t kChartRunning = 0x01;
+    static constexpr uint32_t kChartSuspended = 0x02;
+    static constexpr uint32_t kChartStepMode = 0x04;
+    static constexpr uint32_t kChartBreakpointsOn = 0x08;
+    static constexpr uint32_t kChartPaused = 0x10;
+    static constexpr uint32_t kChartPending = 0x20;
+    // Position texts beginning with these are markers of the engine, not positions: the end
+    // of a subroutine call, and the end of the chart's stepping.
+    static constexpr char kSubroutineEndMarker = 0x1A;
+    static constexpr char kStepEndMarker = 0x1B;
+    // The debug commands.
+    static constexpr uint32_t kCmdDebugPause = 32819;
+    static constexpr uint32_t kCmdDebugStepOver = 33094;
+    static constexpr uint32_t kCmdDebugStepInto = 33093;
+    static constexpr uint32_t kCmdDebugStepOut = 33095;
+    static constexpr uint32_t kCmdDebugAutoStep = 32824;
+    static constexpr uint32_t kCmdBreakpointTool = 32949;
+
+    // Leaving Debug mode ends the stepping and unmarks the shown block; entering it drops the
+    // selection. The frame is told the mode.
+    virtual void SetMode(int mode);
+    // One step position of the debugger: the position text (null: none) and the status word.
+    void OnDebugPosition(const NxLumenString* position, uint32_t status);
+    void OnDebugPause();
+    void OnDebugStepOver();
+    void OnDebugStepInto();
+    void OnDebugStepOut();
+    void OnDebugAutoStep();
+    void OnUpdateDebugPause(NxCmdUI& ui);
+    void OnUpdateDebugStepOver(NxCmdUI& ui);
+    void OnUpdateDebugStepInto(NxCmdUI& ui);
+    void OnUpdateDebugAutoStep(NxCmdUI& ui);
+    void OnUpdateBreakpointTool(NxCmdUI& ui);
+    // Stepping into subroutines: the documents of the call stack open as tabs of the chart's
+    // window and close again when the chart leaves them.
+    int ShowCallStack();
+    int OpenStepSubroutine(const NxLumenString& name);
+    int SyncCallStack(const NxLumenString& name);
+    void EndStepping();
+    void RequestCenterOnPosition() { m_bCenterRequest = 1; }
+
+    // The chart whose task the document follows: a chart its own id, a subroutine the chart that
+    // stepped into it (-1: none).
+    virtual int GetRunningChartId() const { return m_Id; }
+    // The owner id of the flowchart's breakpoint slots: a chart's id.
+    virtual int GetBreakpointOwnerId() const { return m_Id; }
+    // The document the debug commands act on: the chart's own, or a subroutine's running chart's
+    // open document; null when there is none.
+    NxFlowchartDocument* GetDebugTarget() const;
+    int IsStepping() const { return m_bStepping; }
+    CSubroutineDoc* GetSteppingDoc() const { return m_pSteppingDoc; }
+    // A subroutine document that closes on its own is no longer this chart's stepping document.
+    void ForgetSteppingDoc(const CSubroutineDoc* document);
+    const NxLumenString& GetDebugPosition() const { return m_strDebugPosition; }
+    int GetCurrentBlockId() const { return m_nCurrentBlockId; }
+    int GetStepRequest() const { return m_bStepRequest; }
+    void SetStepRequest(int request) { m_bStepRequest = request; }
+    int GetBreakpointStop() const { return m_bBreakpointStop; }
 
     // ---- Working copies ----
 
@@ -131,8 +196,8 @@ public:
     // Keeps the first view's frame placement, zoom and scroll origin (nothing without them).
     void SaveViewState();
     // The window that hosts the view with its debug bar; set by the view on activation.
-    void* GetFlowchartWnd() const { return m_pFlowchartWnd; }
-    void SetFlowchartWnd(void* window) { m_pFlowchartWnd = window; }
+    NxFlowchartWndSeam* GetFlowchartWnd() const { return m_pFlowchartWnd; }
+    void SetFlowchartWnd(NxFlowchartWndSeam* window) { m_pFlowchartWnd = window; }
 
     // ---- Whole flowchart ----
 
@@ -251,11 +316,47 @@ protected:
     int32_t m_nCurrentBlockId = -1;
     void* m_pBlockEditor = nullptr;
     NxLumenString m_strFileVersion;
-    void* m_pFlowchartWnd = nullptr;
+    NxFlowchartWndSeam* m_pFlowchartWnd = nullptr;
     int32_t m_NextGraphicId = -1;
     std::unique_ptr<NxRegion> m_pUpdateRegion;
     std::unique_ptr<NxLumenObjectList<NxLumenGraphic>> m_pReportList; // while a report is written
     int32_t m_nMode = modeConfigure;
+
+    // Debugging state.
+    struct StepRecord {
+        NxLumenString name;
+        CSubroutineDoc* document = nullptr;
+        int32_t openedHere = 0;
+    };
+    int32_t m_bBreakpointStop = 0;
+    int32_t m_bStepRequest = 0;
+    int32_t m_bCenterRequest = 1;
+    int32_t m_bDebugRepaint = 0;
+    int32_t m_bStepping = 0;
+    int32_t m_bSubroutineEndPending = 0;
+    NxLumenString m_strSteppingName;
+    CSubroutineDoc* m_pSteppingDoc = nullptr;
+    std::vector<StepRecord> m_StepRecords;
+    int32_t m_nDebugPositionBlockId = -1;
+    NxLumenString m_strDebugPositionText;
+
+    // The debug commands in their order: the chart-command flag, the target unregistered and
+    // its queued positions dropped, the action, then registered again and polled.
+    void RunDebugCommand(const std::function<void(NxFlowchartDocument& target, NxDebugDudeSeam& engine)>& action);
+    const NxCommandTable& GetCommandTable() const override;
+    // Marks or unmarks the block as the current one, writes it back with its working copy and
+    // repaints it; closeList also closes its instruction list. 0 without such a block.
+    int MarkBlock(int blockId, int current, int closeList);
+    // The block id of a position text ("chart_block line"), -1 for none or a marker.
+    static int PositionBlockId(const NxLumenString& position, int* line = nullptr);
+    void UnmarkDebugPositionBlock();
+    void CloseStepSubroutine(StepRecord& record);
+    int OpenCallLevels(int firstLevel);
+    void CloseFrameBlockEditor();
+    // Repaints what the debugging collected, when anything.
+    void FlushPendingRepaints();
+    // The debug bars of this document and of the target (once when they are one).
+    void ClearTimeSincePause(NxFlowchartDocument& target);
 
 private:
     // The working copy of a graphic with the id: in the selection, or set aside by the delete

@@ -18,6 +18,9 @@ public:
 
     // The view's window, which receives WM_DEBUG_CHART_STATUS; null once it no longer exists.
     virtual QObject* GetWindow() = 0;
+    // Whether the whole block lies in the visible part of the view; centres the view on it.
+    virtual int IsBlockVisible(int /*blockId*/) { return 1; }
+    virtual void CenterOnBlock(int /*blockId*/) {}
 
     // Status wanted: set when the document registers and again when the view has handled a
     // WM_DEBUG_CHART_STATUS; the poll clears it when it posts, so at most one status waits.

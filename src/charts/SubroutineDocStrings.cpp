@@ -10,6 +10,11 @@ const NxStringEntry kSubroutineDocStrings[] = {
     {384, "Subroutines Used"},
     {468, "Communication Handles"},
     {2817, "Passed Parameters"},
+    // A subroutine document while debugging.
+    {2816, "Cannot inspect subroutine parameters or variables \nunless you have stepped into the subroutine. "},
+    {2824, " - Subroutine: "},
+    {2825, "When in Online mode, you are not allowed to make changes to subroutines that \nhave already been "
+           "downloaded.  Editing of this subroutine will be disabled. \n\nSubroutine: %s"},
     {2818, "Ext. Instruction Files Included"},
     {2819, "Variables"},
     {2820, "Numeric Variables"},

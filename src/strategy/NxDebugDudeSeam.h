@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class NxFlowchartDocument;
+
 class NxDebugDudeSeam {
 public:
     virtual ~NxDebugDudeSeam() = default;
@@ -29,6 +31,44 @@ public:
     }
     // "CLEAR.BREAKS ": the control engine forgets every breakpoint.
     virtual bool ClearAllBreakpoints(int /*connection*/) { return false; }
+
+    // ---- Chart debugging (the chart and subroutine documents' side) ----
+    // The defaults have no engine: registrations and commands fail, queries read nothing.
+
+    // The engine polls a registered document's chart and posts each step position to its
+    // first view. Unregistering returns once the engine no longer serves the document.
+    virtual bool RegisterChartDoc(NxFlowchartDocument* /*document*/) { return false; }
+    virtual bool UnregisterChartDoc(NxFlowchartDocument* /*document*/) { return false; }
+    // Set while a document's command talks to the engine, so that the thread's strategy-status
+    // poll stays quiet.
+    virtual void SetChartCommandFlag(int /*on*/) {}
+    // Off also ends auto-stepping of an open auto-stepping chart.
+    virtual bool SetChartStepping(int /*chartId*/, int /*on*/, int /*connection*/) { return false; }
+    virtual bool StepOver(int /*chartId*/, int /*connection*/) { return false; }
+    virtual bool StepInto(int /*chartId*/, int /*connection*/) { return false; }
+    virtual bool StepOut(int /*chartId*/, int /*connection*/) { return false; }
+    // The chart no longer steps inside subroutine calls.
+    virtual bool LeaveSubroutineStepping(int /*chartId*/, int /*connection*/) { return false; }
+    // The chart's own position text (suspended: the suspended form).
+    virtual bool ReadCurrentBlock(const NxLumenString& /*name*/, NxLumenString& /*position*/, int /*suspended*/,
+                                  int /*connection*/) {
+        return false;
+    }
+    // The number of nested subroutine calls the chart stands in.
+    virtual bool ReadCallDepth(const NxLumenString& /*name*/, int* /*depth*/, int /*connection*/) { return false; }
+    // The position text of a call level (1: the first subroutine called).
+    virtual bool ReadCurrentBlockAtLevel(int /*level*/, const NxLumenString& /*name*/, NxLumenString& /*position*/,
+                                         int /*connection*/) {
+        return false;
+    }
+    virtual bool ReadTimeSince(int /*chartId*/, float* /*seconds*/, int /*connection*/) { return false; }
+    // Breakpoint slots of the control engine: a block breakpoint of a chart (kind 1) or of an
+    // open included subroutine (kind 2), and freeing a slot.
+    virtual bool SetBlockBreakpoint(int /*kind*/, int /*flowchartId*/, int /*blockId*/, int /*extra*/, int /*slot*/,
+                                    int /*connection*/) {
+        return false;
+    }
+    virtual bool ClearBreakpointSlot(int /*slot*/, int /*connection*/) { return false; }
 };
 
 // The process-wide flag that the firmware of the engine Debug mode was entered with is A7.2a

@@ -50,6 +50,8 @@ public:
     virtual void SetBlockEditorLine(void* /*editor*/, int /*line*/) {}
     // Destroys an open block editor's window.
     virtual void CloseBlockEditor(void* /*editor*/) {}
+    // Whether an open block editor is a script editor (not an instruction list).
+    virtual int IsScriptEditor(void* /*editor*/) { return 0; }
 
     // The continue destination chooser (NxDlgContinueBlockExit) over the view for a block of
     // the owner's flowchart: on OK (1) targetId holds the chosen block id, -1 for none.

@@ -171,8 +171,8 @@ public:
     // only when the engine no longer serves the object, dispatching the calling thread's events
     // meanwhile; the caller then drains its queue of the message (NxDrainDebugEvents).
 
-    bool RegisterChartDoc(NxFlowchartDocument* document);
-    bool UnregisterChartDoc(NxFlowchartDocument* document);
+    bool RegisterChartDoc(NxFlowchartDocument* document) override;
+    bool UnregisterChartDoc(NxFlowchartDocument* document) override;
     bool RegisterInspectDialog(NxInspectDialogSeam* dialog);
     bool UnregisterInspectDialog(NxInspectDialogSeam* dialog);
     bool RegisterWatchDoc(NxWatchDocSeam* document);
@@ -257,21 +257,25 @@ public:
     // Moves the chart to the task; steps it off only when that succeeded.
     bool SetChartTask(const NxLumenString& name, int task, int connection);
     // The three steps are sent only while the chart's document is open.
-    bool StepInto(int chartId, int connection);
-    bool StepOver(int chartId, int connection);
-    bool StepOut(int chartId, int connection);
+    bool StepInto(int chartId, int connection) override;
+    bool StepOver(int chartId, int connection) override;
+    bool StepOut(int chartId, int connection) override;
+    // "&%s DUP LSTEPOFF LSTEP".
+    bool LeaveSubroutineStepping(int chartId, int connection) override;
+    void SetChartCommandFlag(int on) override { m_bChartCommand = on; }
+    int GetChartCommandFlag() const { return m_bChartCommand; }
     // Off also ends auto-stepping of an open auto-stepping chart, in the same line.
-    bool SetChartStepping(int chartId, int on, int connection);
+    bool SetChartStepping(int chartId, int on, int connection) override;
     bool AutoStepChart(int chartId, int connection);
     bool SetAutoStepOn(int chartId, int connection);
     bool BlitzAutoStep(int chartId, int connection);
     bool StopAllStepping(int connection);
     bool SetChartBreakpointsEnabled(int chartId, int on, int connection) override;
-    bool ClearBreakpointSlot(int slot, int connection);
+    bool ClearBreakpointSlot(int slot, int connection) override;
     bool ClearAllBreakpoints(int connection) override;
     // Kind 1 a chart block, kind 2 a block of an open included subroutine (extra word with bit
     // 31 set). Any other case sends nothing and fails.
-    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int connection);
+    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int connection) override;
     bool StopStrategy(int connection);
     // Both switch polling off; it stays off when they succeed (the engine no longer holds the
     // strategy that was polled).
@@ -352,17 +356,18 @@ public:
     bool HasRunningTasks(int* running, int connection);
     // "%d SYNC.DATA ." with the number.
     bool ReadSyncData(int number, int* state, int connection);
-    bool ReadCallDepth(const NxLumenString& name, int* depth, int connection);
+    bool ReadCallDepth(const NxLumenString& name, int* depth, int connection) override;
     bool ReadFreeMemory(int* bytes, int connection);
     bool ReadErrorCount(int* count, int connection);
-    bool ReadTimeSince(int chartId, float* seconds, int connection);
+    bool ReadTimeSince(int chartId, float* seconds, int connection) override;
     // The chart's datestamp word on the engine; an engine without it (status -1) answers true
     // with an empty text.
     bool GetChartDatestamp(const NxLumenString& name, NxLumenString& datestamp, int connection);
     bool ReadCurrentBlockAtLevel(int level, const NxLumenString& name, NxLumenString& position,
-                                 int connection);
+                                 int connection) override;
     // The block a chart stands in; the suspended form is cut to its position and line 0.
-    bool ReadCurrentBlock(const NxLumenString& name, NxLumenString& position, int suspended, int connection);
+    bool ReadCurrentBlock(const NxLumenString& name, NxLumenString& position, int suspended,
+                          int connection) override;
     bool ReadBlockPosition(const NxLumenString& name, NxLumenString& position, int suspended, int connection);
     bool ReadSubroutineNumber(int chartId, int* number, int connection);
     // The strategy's stamps; all but the time stamp are asked quietly (an engine without the
@@ -558,6 +563,7 @@ public:
     std::atomic<int32_t> m_bArchiveDownloadActive{0};
     std::atomic<int32_t> m_bAborted{0};
     std::atomic<int32_t> m_bErrorBoxShown{0};
+    std::atomic<int32_t> m_bChartCommand{0};
 
 private:
     // The element of a list of registered objects that the idle pass serves next (round

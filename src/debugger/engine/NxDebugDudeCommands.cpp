@@ -114,6 +114,13 @@ bool NxDebugDude::StepOut(int chartId, int connection) {
     return Send(NxFormat("&%s STEP.OUT", name.c_str()), 1024, connection);
 }
 
+bool NxDebugDude::LeaveSubroutineStepping(int chartId, int connection) {
+    NxLumenString name;
+    if (!FindChartName(chartId, name))
+        return true;
+    return Send(NxFormat("&%s DUP LSTEPOFF LSTEP", name.c_str()), 1024, connection);
+}
+
 bool NxDebugDude::SetChartStepping(int chartId, int on, int connection) {
     NxLumenString name;
     if (!FindChartName(chartId, name))

@@ -126,7 +126,9 @@ bool NxDebugDude::OnIdle(int /*count*/) {
                 BeginServing(m_pChartDocs, m_nChartIndex, m_pServingChartDoc, &noCharts)) {
             PollChartStatus(document, 1);
             EndServing(m_pServingChartDoc);
-        } else if (noCharts) {
+        } else if (noCharts && !m_bChartCommand) {
+            // A document's command has its chart unregistered for a moment: the strategy's
+            // status poll waits until it is registered again.
             int status = 0;
             if (ReadStrategyStatus(&status, 1))
                 m_dwLastStatusWord = static_cast<uint32_t>(status);

@@ -49,6 +49,9 @@ public:
     // True when some child frame of the main window is maximised.
     virtual bool IsAnyChildMaximized() const { return false; }
 
+    // Enables or disables the Close command of the frame's system menu.
+    virtual void EnableSystemClose(int /*enable*/) {}
+
     // The document's title changed: the frame shows the new one.
     virtual void OnUpdateFrameTitle() {}
 
