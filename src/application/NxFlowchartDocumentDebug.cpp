@@ -405,10 +405,14 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
             return;
         }
 
+        // The end of a call the chart did not step into: one step leaves it (the marker's own
+        // step below is not sent a second time).
+        bool steppedOver = false;
         if (isChart && !m_bStepping && subroutineEnd && engine) {
             m_bStepping = 1;
             engine->StepOver(chartId, kUiConnection);
             m_bStepping = 0;
+            steppedOver = true;
         }
 
         if ((m_bStepRequest && (status & kChartPaused)) || ((status & kChartPaused) && !(previous & kChartPaused)) ||
@@ -446,7 +450,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
                 m_bCenterRequest = 1;
             m_strDebugPosition = text;
             if (marker) {
-                OnDebugStepOver();
+                if (!steppedOver)
+                    OnDebugStepOver();
                 if (subroutineEnd)
                     m_bSubroutineEndPending = 1;
                 else

@@ -130,7 +130,8 @@ public:
     virtual void SetMode(int mode);
     // One step position of the debugger: the position text (null: none) and the status word.
     void OnDebugPosition(const NxLumenString* position, uint32_t status);
-    void OnDebugPause();
+    // Also called when a chart in step mode closes.
+    virtual void OnDebugPause();
     void OnDebugStepOver();
     void OnDebugStepInto();
     void OnDebugStepOut();
