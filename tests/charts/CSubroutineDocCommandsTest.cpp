@@ -92,7 +92,7 @@ TEST_F(SubroutineCommandsTest, EnablingFollowsTheModeAndTheStepState) {
         {"Debug, stepping", 1, 0x4, false, false},
         {"Debug, breakpoints on", 1, 0x8, false, false},
         {"Debug, running", 1, 0x1, true, false},
-        {"Online", 2, 0x4, true, false},
+        {"Online, code not downloaded: stays editable", 2, 0x4, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
