@@ -1,13 +1,125 @@
-// Mode changes of the strategy document. They need the debugger engine and the download
-// sequences, which lie above the strategy folder, so they are defined here.
-#include "strategy/CStrategyDoc.h"
+// The strategy document's way between its three modes. Leaving and entering Debug mode need the
+// debugger engine, which lies above the strategy folder, so these members are defined here.
 
-// Interim: the mode word only, until the debugger road is built.
-bool CStrategyDoc::ChangeMode(int newMode) {
-    SetMode(newMode);
-    return true;
+#include "application/CStrategyDocModeSupport.h"
+#include "application/NxLumenApp.h"
+
+#include "core/MessageService.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/engine/NxDebugEvent.h"
+#include "platform/strings/NxStrings.h"
+#include "strategy/NxStrategyViewSeam.h"
+
+namespace {
+
+constexpr int kStringClearBreakpoints = 2140;
+constexpr int kStringStopStepping = 2141;
+constexpr int kStringSubroutinesChanged = 2565;
+constexpr int kStringConfigureChanges = 2566;
+
+bool AnyDocumentModified(NxLumenApp& app, const CStrategyDoc& strategy) {
+    if (strategy.IsModified())
+        return true;
+    for (NxDocument* document : app.GetChartTemplate()->GetDocuments())
+        if (document->IsModified())
+            return true;
+    for (NxDocument* document : app.GetSubroutineTemplate().GetDocuments())
+        if (document->IsModified())
+            return true;
+    return false;
 }
 
-bool CStrategyDoc::EnterDebugMode() { return false; }
+// Before the engine goes: the breakpoints and stepping charts it would leave behind.
+void OfferToTidyEngine(CStrategyDoc& strategy) {
+    if (strategy.GetBreakpointCount() > 0 &&
+        NxMessageBox(kStringClearBreakpoints, MB_YESNO | MB_ICONQUESTION) == IDYES && strategy.GetDebugDude())
+        strategy.ClearBreakpoints(-1, 3);
+    if (strategy.IsAnyChartInStepMode() &&
+        NxMessageBox(kStringStopStepping, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (auto* engine = dynamic_cast<NxDebugDude*>(strategy.GetDebugDude()))
+            engine->StopAllStepping(0);
+}
 
-int CStrategyDoc::CompileOnlineChanges() { return 0; }
+void LeaveDebugMode(NxLumenApp& app, CStrategyDoc& strategy, int newMode) {
+    g_bDebuggerPolling = 0;
+    auto* engine = dynamic_cast<NxDebugDude*>(strategy.GetDebugDude());
+    if (engine && !engine->m_bAborted)
+        OfferToTidyEngine(strategy);
+    NxModeSupport::SetChartDocumentsMode(app, newMode);
+    if (strategy.GetDebugDude()) {
+        if (engine)
+            engine->CloseInspectWindow();
+        // Forgetting the engine ends its thread; the wait keeps this thread's events flowing.
+        g_bDebuggerQuit = 1;
+        strategy.SetDebugDude(nullptr);
+        if (NxStrategyViewSeam* view = strategy.GetFirstView())
+            NxDrainDebugEvents(view->GetWindow(), WM_DEBUG_TASK_STATUS);
+    }
+    strategy.SetTitle(strategy.GetStrategyStem());
+}
+
+// Puts the previous mode back after a refused change. Debug mode exists only with an engine: when
+// the engine has been ended on the way, the strategy is back in Configure mode.
+bool Refuse(CStrategyDoc& strategy, int oldMode) {
+    const bool engineEnded = oldMode == NxAppCore::modeDebug && !strategy.GetDebugDude();
+    strategy.SetMode(engineEnded ? NxAppCore::modeConfigure : oldMode);
+    return false;
+}
+
+} // namespace
+
+bool CStrategyDoc::ChangeMode(int newMode) {
+    const int oldMode = m_nMode;
+    if (newMode == oldMode)
+        return true;
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return false;
+    NxModeSupport::ChangeGuard guard;
+    if (!guard.Taken())
+        return false;
+
+    if (oldMode == NxAppCore::modeConfigure) {
+        if (app->GetStartupParameters().promptForSave && AnyDocumentModified(*app, *this) &&
+            app->GetUiHooks().Strategy().RunSavePrompt() == IDCANCEL)
+            return false;
+        app->OnFileSaveAll();
+    } else if (oldMode == NxAppCore::modeOnline) {
+        app->OnFileSaveAll();
+    } else if (oldMode == NxAppCore::modeDebug) {
+        LeaveDebugMode(*app, *this, newMode);
+    }
+
+    m_nMode = newMode;
+    switch (newMode) {
+    case NxAppCore::modeConfigure:
+        if (m_bOnlineChangesPending && !m_bClosing && !ConfirmLeaveOnlineChanges())
+            return Refuse(*this, oldMode);
+        NxModeSupport::SetFlowchartDocumentsMode(*app, newMode);
+        break;
+    case NxAppCore::modeDebug:
+        app->ResolveSubroutineFiles(0);
+        if (!EnterDebugMode()) {
+            SetTitle(GetStrategyStem());
+            UpdateAllViews();
+            return Refuse(*this, oldMode);
+        }
+        break;
+    case NxAppCore::modeOnline:
+        if (HasConfigureModeChanges()) {
+            NxMessageBox(kStringConfigureChanges, MB_OK | MB_ICONERROR);
+            return Refuse(*this, oldMode);
+        }
+        app->OnFileSaveAll();
+        if (!app->ResolveSubroutineFiles(0)) {
+            NxMessageBox(kStringSubroutinesChanged, MB_OK | MB_ICONERROR);
+            return Refuse(*this, oldMode);
+        }
+        NxModeSupport::SetFlowchartDocumentsMode(*app, newMode);
+        break;
+    default:
+        break;
+    }
+    UpdateAllViews();
+    return true;
+}

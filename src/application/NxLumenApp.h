@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+class NxDebugDude;
 class NxDocTemplate;
 class NxFileName;
 class NxInstructionEmitEnvironment;
@@ -136,6 +137,26 @@ public:
     void OnMessageViewer();     // 32942
     // Recent watch windows 33011-33020.
     void OnRecentWatchWindow(int commandId);
+
+    // Opens or activates the watch window of the file and enters the path in the strategy's
+    // recent watch list; answers the window's title, empty when the file could not be opened.
+    // Until watch windows exist nothing opens.
+    virtual NxLumenString OpenWatchWindowFile(const NxLumenString& /*path*/) { return {}; }
+    // Reopens the strategy's watch windows at a Debug-mode entry, offering archived copies
+    // of files no longer at their stored places.
+    void ReopenWatchWindows(CStrategyDoc& strategy);
+
+    // Set by a Debug-mode entry that downloaded the strategy; the Debug command clears it
+    // first and starts the strategy after a download when the strategy asks for it.
+    int GetJustDownloaded() const { return m_bJustDownloaded; }
+    void SetJustDownloaded(int downloaded) { m_bJustDownloaded = downloaded; }
+    // Run starts the strategy with the engine's defaults set first.
+    int GetSetFactoryDefaults() const { return m_bSetFactoryDefaults; }
+
+    // Makes the debugger engine of a Debug-mode entry; tests install their own.
+    using DebugDudeFactory = std::function<std::unique_ptr<NxDebugDude>()>;
+    void SetDebugDudeFactory(DebugDudeFactory factory) { m_makeDebugDude = std::move(factory); }
+    std::unique_ptr<NxDebugDude> MakeDebugDude() const;
 
     // ---- Compile commands (NxLumenAppCompileCommands.cpp) ----
 
@@ -347,6 +368,9 @@ private:
     NxFindWindowSeam* m_pFindWindow = nullptr;    // owned by the user interface
     NxFindWindowSeam* m_pReplaceWindow = nullptr; // owned by the user interface
     int32_t m_nCurrentTool = toolSelect;
+    int32_t m_bJustDownloaded = 0;
+    int32_t m_bSetFactoryDefaults = 0;
+    DebugDudeFactory m_makeDebugDude;
     std::unique_ptr<NxMainFrameSeam> m_pMainFrame;
     int32_t m_bClosing = 0;
     uint32_t m_nDisplayFormat = 0;

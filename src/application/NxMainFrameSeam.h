@@ -19,4 +19,7 @@ public:
     virtual void CloseMainWindow() = 0;
     // True once the window has accepted a close request.
     virtual bool IsClosed() const = 0;
+    // The strategy's mode changed or a document opened or closed: the menu bar of the state
+    // (no document, Configure, Debug, Online) is shown.
+    virtual void OnUpdateFrameMenu() {}
 };

@@ -205,6 +205,9 @@ public:
     virtual void DiscardOnlineChanges();
     int GetOnlineChangesPending() const { return m_bOnlineChangesPending; }
     void SetOnlineChangesPending(int pending) override { m_bOnlineChangesPending = pending; }
+    // The forced-download flag: set by the Download Strategy and Clear RAM commands around
+    // their mode change, so that Debug mode is entered with a download even when the engine
+    // holds the strategy already.
     int GetFullDownloadInProgress() const { return m_bFullDownloadInProgress; }
     void SetFullDownloadInProgress(int inProgress) { m_bFullDownloadInProgress = inProgress; }
     // The names (file titles) of the subroutines the last build compiled into the run file.
@@ -346,6 +349,8 @@ public:
     // The feature-flag word: 0x1 QA asserts, 0x2 legacy Ethernet I/O, 0x4 legacy HDD, 0x8
     // legacy Vintra, 0x40 and 0x10000 controller redundancy.
     uint32_t GetFeatureFlags() const { return m_nFeatureFlags; }
+    // Bit 0x40: the strategy runs on a redundant pair of controllers.
+    bool IsControllerRedundancyEnabled() const { return (m_nFeatureFlags & 0x40) != 0; }
     // ORs the bits in; a new bit marks the document modified. Bits are never cleared.
     void AddFeatureFlags(uint32_t bits) override {
         if ((m_nFeatureFlags | bits) == m_nFeatureFlags)

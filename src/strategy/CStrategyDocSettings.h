@@ -20,6 +20,11 @@ public:
     void Add(const NxLumenString& path);
     const std::vector<NxLumenString>& GetEntries() const { return m_Entries; }
     void Clear() { m_Entries.clear(); }
+    // Drops the entry at the index (nothing beyond the end).
+    void RemoveAt(size_t index) {
+        if (index < m_Entries.size())
+            m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     // Drops the most recent entry (nothing when empty).
     void RemoveMostRecent() {
         if (!m_Entries.empty())

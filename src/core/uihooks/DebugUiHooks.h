@@ -14,6 +14,7 @@
 class NxEventReaction;
 class NxPidLoop;
 class QObject;
+class QString;
 
 // What the download warning sets side by side: the strategy about to be downloaded and the
 // one in the control engine.
@@ -57,6 +58,16 @@ public:
     }
     // "Download Warning": 1 go on with the download, 2 abandon it.
     virtual int RunDownloadWarning(const NxDownloadWarning& /*warning*/) { return 2; }
+
+    // The question before the strategy is started (start 1) or stopped (0) while the
+    // "Debugger Prompt For Start or Stop" setting is on: 1 go on, 2 do not. The window turns
+    // the setting off itself when its box is checked, whatever the answer.
+    virtual int RunDebugPrompt(int /*start*/) { return 2; }
+
+    // ---- The communication log ----
+
+    // Starts a window that shows the log file as it grows, checking it every intervalMs.
+    virtual void StartMessageViewer(const QString& /*logFile*/, int /*intervalMs*/) {}
 
     // ---- Inspection windows ----
     // Each is modeless and owns itself; null when none was opened.

@@ -103,6 +103,12 @@ public:
     }
     // Destroys every open script editor window.
     virtual void DestroyAllScriptEditors() {}
+    // The number of script editor windows open now (Debug mode is not entered while any is).
+    virtual int CountOpenScriptEditors() { return 0; }
+    // "Save Strategy": asked before Configure mode is left with unsaved documents; 6 (Yes) goes
+    // on and saves, 2 (Cancel) keeps Configure mode. Until the prompt's window exists the
+    // answer is Yes: the documents are saved on leaving Configure mode in any case.
+    virtual int RunSavePrompt() { return 6; }
     // The main window's title; the label of the first tab of the main frame's tab strip.
     virtual void SetMainWindowTitle(const std::string& /*title*/) {}
     virtual void SetStrategyTabLabel(const std::string& /*label*/) {}

@@ -38,6 +38,10 @@ void NxDebugDude::UpdateLog() {
     }
 }
 
+QString NxDebugDude::GetLogFilePath() const {
+    return m_Tapline.LogFilePath(kLogSource);
+}
+
 bool NxDebugDude::IsLogging() const {
     return m_bLogEnabled && m_hLog && m_Tapline.TlIsLogging(m_hLog);
 }

@@ -549,6 +549,8 @@ public:
     // upkeep).
     void UpdateLog();
     Tapline& GetTapline() { return m_Tapline; }
+    // The file the communication log writes while logging is on.
+    QString GetLogFilePath() const;
 
     // ---- Time ----
     // The clock of pauses and ticks: the real one unless a test sets its own.

@@ -1,8 +1,10 @@
 #include "ui/debug/QtDebugUiHooks.h"
 
+#include "ui/debug/NxDlgDebugPrompt.h"
 #include "ui/debug/NxDlgDownloadInformation.h"
 #include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
+#include "ui/debug/NxMessageViewer.h"
 
 #include <QApplication>
 
@@ -25,4 +27,14 @@ QtDebugUiHooks::CreateDownloadProgress(int layoutFlags, int fullDownload,
 int QtDebugUiHooks::RunDownloadWarning(const NxDownloadWarning& warning) {
     NxDlgDownloadInformation dialog(warning, QApplication::activeWindow());
     return dialog.exec();
+}
+
+int QtDebugUiHooks::RunDebugPrompt(int start) {
+    NxDlgDebugPrompt prompt(start, QApplication::activeWindow());
+    return prompt.exec();
+}
+
+void QtDebugUiHooks::StartMessageViewer(const QString& logFile, int intervalMs) {
+    auto* viewer = new NxMessageViewer(logFile, intervalMs);
+    viewer->show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The debugging windows of the Qt program: the download progress window, the download warning
-// and the engine-definition editor the communication library shows.
+// the engine-definition editor the communication library shows, the start and stop prompt
+// and the communication-log viewer.
 
 #include "core/uihooks/DebugUiHooks.h"
 
@@ -11,4 +12,6 @@ public:
     CreateDownloadProgress(int layoutFlags, int fullDownload,
                            const std::vector<NxLumenString>& fileNames) override;
     int RunDownloadWarning(const NxDownloadWarning& warning) override;
+    int RunDebugPrompt(int start) override;
+    void StartMessageViewer(const QString& logFile, int intervalMs) override;
 };

@@ -1,0 +1,204 @@
+// The compile of charts changed in Online mode against the datestamps the fake control engine
+// holds, and the download of their online change files.
+
+#include "ModeChangeTestSupport.h"
+
+#include <QDateTime>
+
+#include <ctime>
+
+using namespace mode_test;
+
+namespace {
+
+const std::string kPartialDownload =
+    "One or more charts have online changes.\n\nChanging to debug mode will cause a "
+    "partial download of just these changes.\n\nDo you want to continue?";
+const std::string kEarlier =
+    "Timestamp of one or more charts with online chages \n is earlier than that on the "
+    "control engine. \n Continue Downloading?";
+
+// 12/14/2026 05:06:07 local time: when the charts were last changed.
+int64_t ChartTime() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 14;
+    local.tm_hour = 5;
+    local.tm_min = 6;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+
+class OnlineChangeTest : public ModeFixture {
+protected:
+    void SetUp() override {
+        ModeFixture::SetUp();
+        Strategy().GetSettings().m_bArchiveOnDownload = 0;
+        Strategy().GetSettings().m_bSavePermanentAfterDownload = 0;
+        AddChart("Pump", 2);
+        for (int id : {1, 2}) {
+            auto& chart = m_charts[id];
+            chart = std::make_unique<CChartDoc>(id);
+            chart->SetTitle(id == 1 ? "Main" : "Pump");
+            chart->SetModificationTimestamp(ChartTime());
+            app.openCharts[id] = chart.get();
+            build_test::WriteFile(Folder() + chart->GetTitle() + ".cht", "chart");
+        }
+        auto engine = app.MakeDebugDude();
+        NxDebugDude* connected = engine.get();
+        Strategy().SetDebugDude(std::move(engine));
+        int ready = 0;
+        ASSERT_EQ(connected->ConnectController(Strategy().GetActiveController(), 0, &ready), 1);
+    }
+    std::string Folder() const { return app.dir.path().toStdString() + "/"; }
+    NxChart Chart(int id) {
+        std::unique_ptr<NxLumenItem> item;
+        app.GetDataDude().FindItemById(item, id, NxTypeMask(0, 0x100, 0, 0, 0), NxScopeStrategy, -1);
+        return *dynamic_cast<NxChart*>(item.get());
+    }
+    void SetChart(int id, int changedOnline, int toDownload) {
+        NxChart chart = Chart(id);
+        chart.m_bOnlineChange = changedOnline;
+        chart.m_nUnstored[0] = toDownload;
+        app.GetDataDude().UpdateItem(chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+    }
+    // The engine answers the charts' datestamp words so (none: it holds none).
+    void EngineDatestamps(const std::map<std::string, std::string>& stamps) {
+        ResetRules([&] {
+            for (const auto& [name, stamp] : stamps)
+                m_engine.AddRule(Match::exact, "'" + name, {{0, " " + stamp}});
+            m_engine.AddRule(Match::pattern, "&.* ' T[0-9]+ SETTASK", {{0}});
+            m_engine.AddRule(Match::pattern, "&.* DUP STEPOFF STEP", {{0}});
+        });
+    }
+
+    std::map<int, std::unique_ptr<CChartDoc>> m_charts;
+};
+
+// DISABLED: the download after the compile does not end its window against the fake engine
+// yet (the online sequence returns without its end command on a step the fake does not answer);
+// see the closing note of the issue.
+TEST_F(OnlineChangeTest, DISABLED_DatestampsDecideWhatIsCompiledAndDownloaded) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> datestamps;
+        int mainChanged;
+        std::vector<int> answers;
+        int result;
+        std::vector<std::string> texts;
+        bool compiled;
+    };
+    const std::string unexpected = "Found a datestamp for chart Powerup, but the \n chart does not have any "
+                                   "online changes \n to be downloaded.";
+    const Case cases[] = {
+        {"nothing changed, no datestamps", {}, 0, {}, 1, {}, false},
+        {"equal: the engine has the change", {{"Main", "12/14/2026 05:06:07"}}, 1, {}, 1, {}, false},
+        {"engine earlier", {{"Main", "12/14/2026 05:06:00"}}, 1, {IDYES}, 1, {kPartialDownload}, true},
+        {"engine later, No", {{"Main", "12/14/2026 05:07:00"}}, 1, {IDNO}, 0, {kEarlier}, false},
+        {"engine later, Yes",
+         {{"Main", "12/14/2026 05:07:00"}},
+         1,
+         {IDYES, IDYES},
+         1,
+         {kEarlier, kPartialDownload},
+         true},
+        {"a datestamp of an unchanged chart",
+         {{"Powerup", "12/14/2026 05:06:00"}},
+         0,
+         {},
+         0,
+         {unexpected},
+         false},
+        {"unreadable datestamp",
+         {{"Main", "12/14"}},
+         1,
+         {},
+         0,
+         {"Could not communicate with the control engine for Online download."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineDatestamps(c.datestamps);
+        SetChart(1, c.mainChanged, 0);
+        QFile::remove(QString::fromStdString(Folder() + "Main.con"));
+        app.Messages().Clear();
+        for (int answer : c.answers)
+            app.Messages().QueueAnswer(answer);
+        Strategy().log.clear();
+        const size_t windows = debugHooks->windows.size();
+
+        EXPECT_EQ(Strategy().CompileOnlineChanges(), c.result);
+        EXPECT_EQ(Texts(), c.texts);
+        const std::vector<std::string> compiled = {"online Main", "close Main"};
+        EXPECT_EQ(Strategy().log, c.compiled ? compiled : std::vector<std::string>{});
+        ASSERT_EQ(debugHooks->windows.size(), windows + (c.compiled ? 1 : 0));
+        if (c.compiled) {
+            EXPECT_EQ(debugHooks->windows.back().fullDownload, 0);
+            EXPECT_EQ(debugHooks->windows.back().files, std::vector<NxLumenString>{Folder() + "Main.con"});
+            EXPECT_EQ(m_engine.Files().count(Folder() + "Main.con"), 1u);
+        }
+    }
+}
+
+// DISABLED: the download after the compile does not end its window against the fake engine
+// yet (the online sequence returns without its end command on a step the fake does not answer);
+// see the closing note of the issue.
+TEST_F(OnlineChangeTest, DISABLED_TwoChartsAskOnceAndANewerFileIsReused) {
+    EngineDatestamps({});
+    SetChart(1, 1, 0);
+    SetChart(2, 1, 0);
+    // Pump's online change file is newer than the chart: it is downloaded as it is.
+    build_test::WriteFile(Folder() + "Pump.con", "\\ compiled before\r\n");
+    QFile pump(QString::fromStdString(Folder() + "Pump.con"));
+    ASSERT_TRUE(pump.open(QIODevice::ReadWrite));
+    pump.setFileTime(QDateTime::fromSecsSinceEpoch(ChartTime() + 60), QFileDevice::FileModificationTime);
+    pump.close();
+    app.Messages().QueueAnswer(IDYES);
+
+    EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{kPartialDownload});
+    EXPECT_EQ(Strategy().log, (std::vector<std::string>{"online Main", "close Main"}));
+    ASSERT_EQ(debugHooks->windows.size(), 1u);
+    EXPECT_EQ(debugHooks->windows[0].files,
+              (std::vector<NxLumenString>{Folder() + "Main.con", Folder() + "Pump.con"}));
+    EXPECT_EQ(m_engine.Files()[Folder() + "Pump.con"], "\\ compiled before\r\n");
+    EXPECT_EQ(build_test::ReadFile(Folder() + "Main.con").find("\\ online code of Main\r\n") !=
+                  std::string::npos,
+              true);
+}
+
+// DISABLED: the download after the compile does not end its window against the fake engine
+// yet (the online sequence returns without its end command on a step the fake does not answer);
+// see the closing note of the issue.
+TEST_F(OnlineChangeTest, DISABLED_ACancelledDownloadKeepsTheChartsToDownload) {
+    EngineDatestamps({});
+    SetChart(1, 1, 0);
+    debugHooks->script = [](ScriptedDownloadProgress& progress) { progress.cancelAtQuery = 1; };
+    app.Messages().QueueAnswer(IDYES);
+    EXPECT_EQ(Strategy().CompileOnlineChanges(), 0);
+    EXPECT_EQ(Chart(1).m_nUnstored[0], 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder() + "Main.con")));
+
+    // Again: the file is newer than the chart now, so it is only downloaded.
+    debugHooks->script = {};
+    Strategy().log.clear();
+    app.Messages().QueueAnswer(IDYES);
+    EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+    EXPECT_TRUE(Strategy().log.empty());
+}
+
+TEST_F(OnlineChangeTest, AFailedCompileDeletesTheFile) {
+    EngineDatestamps({});
+    SetChart(1, 1, 0);
+    Strategy().onlineCompileResult = 0;
+    app.Messages().QueueAnswer(IDYES);
+    EXPECT_EQ(Strategy().CompileOnlineChanges(), 0);
+    EXPECT_EQ(Texts().back(), "Cant't compile online changes for chart Main.");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder() + "Main.con")));
+    EXPECT_TRUE(debugHooks->windows.empty());
+}
+
+} // namespace
