@@ -399,7 +399,11 @@ int DownloadOnlineChangesThread(std::shared_ptr<NxDownloadThreadParams> params) 
         return -1;
     Sequence sequence(*params);
     sequence.WaitForWindow();
-    return sequence.OnlineChanges();
+    // A step that failed has shown why; the window still has to end, or it would wait for Cancel.
+    const int result = sequence.OnlineChanges();
+    if (result == 0)
+        sequence.End();
+    return result;
 }
 
 int NxRunDownloadSequence(NxDownloadSequence sequence, std::shared_ptr<NxDownloadThreadParams> params) {

@@ -37,6 +37,8 @@ protected:
         ModeFixture::SetUp();
         Strategy().GetSettings().m_bArchiveOnDownload = 0;
         Strategy().GetSettings().m_bSavePermanentAfterDownload = 0;
+        // The run file the MAKECHECK time-out is estimated from.
+        build_test::WriteFile(Folder() + "My Plant.crn", "run");
         AddChart("Pump", 2);
         for (int id : {1, 2}) {
             auto& chart = m_charts[id];
@@ -71,16 +73,15 @@ protected:
                 m_engine.AddRule(Match::exact, "'" + name, {{0, " " + stamp}});
             m_engine.AddRule(Match::pattern, "&.* ' T[0-9]+ SETTASK", {{0}});
             m_engine.AddRule(Match::pattern, "&.* DUP STEPOFF STEP", {{0}});
+            m_engine.AddRule(Match::pattern, "&.* STEPOFF &.* STEP", {{0}});
+            m_engine.AddRule(Match::pattern, "&.* BREAKOFF", {{0}});
         });
     }
 
     std::map<int, std::unique_ptr<CChartDoc>> m_charts;
 };
 
-// DISABLED: the download after the compile does not end its window against the fake engine
-// yet (the online sequence returns without its end command on a step the fake does not answer);
-// see the closing note of the issue.
-TEST_F(OnlineChangeTest, DISABLED_DatestampsDecideWhatIsCompiledAndDownloaded) {
+TEST_F(OnlineChangeTest, DatestampsDecideWhatIsCompiledAndDownloaded) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> datestamps;
@@ -143,10 +144,7 @@ TEST_F(OnlineChangeTest, DISABLED_DatestampsDecideWhatIsCompiledAndDownloaded) {
     }
 }
 
-// DISABLED: the download after the compile does not end its window against the fake engine
-// yet (the online sequence returns without its end command on a step the fake does not answer);
-// see the closing note of the issue.
-TEST_F(OnlineChangeTest, DISABLED_TwoChartsAskOnceAndANewerFileIsReused) {
+TEST_F(OnlineChangeTest, TwoChartsAskOnceAndANewerFileIsReused) {
     EngineDatestamps({});
     SetChart(1, 1, 0);
     SetChart(2, 1, 0);
@@ -170,10 +168,7 @@ TEST_F(OnlineChangeTest, DISABLED_TwoChartsAskOnceAndANewerFileIsReused) {
               true);
 }
 
-// DISABLED: the download after the compile does not end its window against the fake engine
-// yet (the online sequence returns without its end command on a step the fake does not answer);
-// see the closing note of the issue.
-TEST_F(OnlineChangeTest, DISABLED_ACancelledDownloadKeepsTheChartsToDownload) {
+TEST_F(OnlineChangeTest, ACancelledDownloadKeepsTheChartsToDownload) {
     EngineDatestamps({});
     SetChart(1, 1, 0);
     debugHooks->script = [](ScriptedDownloadProgress& progress) { progress.cancelAtQuery = 1; };
