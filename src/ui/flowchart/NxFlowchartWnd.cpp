@@ -21,6 +21,23 @@ void NxFlowchartWnd::ShowDebugControls(int show) {
     m_pDialogBar->ShowStatusFields(show);
 }
 
+void NxFlowchartWnd::ShowDebugStatus(const NxLumenString& position, uint32_t status,
+                                     NxFlowchartDocument* document) {
+    m_pDialogBar->SetChartStatus(position, status, document);
+}
+
+void NxFlowchartWnd::ShowTimeSincePause(float seconds) {
+    m_pDialogBar->SetElapsedTime(seconds);
+}
+
+void NxFlowchartWnd::ClearTimeSincePause() {
+    m_pDialogBar->ClearElapsedTime();
+}
+
+void NxFlowchartWnd::OnModeChanged(int mode) {
+    m_pDialogBar->ShowStatusFields(mode == 1 ? 1 : 0);
+}
+
 void NxFlowchartWnd::ArrangeBar() {
     m_pDialogBar->RepositionRightControls();
 }

@@ -3,6 +3,7 @@
 // (the view over the bar, the bar as high as its form or 26 pixels) once it is ready, gives the
 // bar the view that receives its zoom requests and passes the shown tab on to the bar.
 
+#include "charts/NxFlowchartWndSeam.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@
 
 class CLumDialogBar;
 
-class NxFlowchartWnd : public QWidget {
+class NxFlowchartWnd : public QWidget, public NxFlowchartWndSeam {
 public:
     static constexpr int kDefaultBarHeight = 26;
 
@@ -23,7 +24,13 @@ public:
     CLumDialogBar& GetDialogBar() const { return *m_pDialogBar; }
 
     // The bar's status fields: shown for 1, hidden otherwise (the index of the tab shown).
-    void ShowDebugControls(int show);
+    void ShowDebugControls(int show) override;
+    // The document's debugging state on the bar.
+    void ShowDebugStatus(const NxLumenString& position, uint32_t status, NxFlowchartDocument* document) override;
+    void ShowTimeSincePause(float seconds) override;
+    void ClearTimeSincePause() override;
+    // The status fields belong to Debug mode.
+    void OnModeChanged(int mode) override;
     // The bar's right-hand controls to its right edge.
     void ArrangeBar();
     // Layout happens from now on.
