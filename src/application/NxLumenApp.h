@@ -18,6 +18,7 @@
 #include "charts/NxFlowchartMultiDocTemplate.h"
 #include "core/uihooks/NxApplicationOptions.h"
 #include "database/NxAppDatabase.h"
+#include "platform/docview/NxCommandTarget.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxStrategyMultiDocTemplate.h"
 
@@ -37,7 +38,7 @@ class NxFileName;
 class NxInstructionEmitEnvironment;
 class NxStrategyScriptBlockReferences;
 
-class NxLumenApp : public NxAppDatabase {
+class NxLumenApp : public NxAppDatabase, public NxCommandTarget {
 public:
     NxLumenApp();
     ~NxLumenApp() override;
@@ -122,6 +123,60 @@ public:
     virtual void EndConnectionDrawing() {}
     // Load Last Mode (33000): flips the option.
     void OnToggleLoadLastMode() { SetLoadLastMode(GetLoadLastMode() ? 0 : 1); }
+
+    // ---- Command routing and the application's commands (NxLumenAppCommands.cpp) ----
+    // Updates in NxLumenAppCommandUpdates.cpp.
+
+    // True when a strategy document is open.
+    bool IsStrategyOpen() const { return GetStrategyDoc() != nullptr; }
+    // The flowchart id of the active document when it is a chart or a subroutine, else -1.
+    int GetActiveFlowchartId() const;
+    // The frame of the active document window, or null: the main window's answer.
+    virtual NxFrame* GetActiveFrame() const;
+    // The document of the active frame's view, or null.
+    NxDocument* GetActiveDocument() const;
+    // Runs a command along the route: the active view, its document and template, the active
+    // frame, then the application. False when nobody handles it.
+    bool RouteCommand(uint32_t id);
+    // Asks the state of a command along the same route. When no update handler answers, the
+    // command is enabled exactly when some target on the route has a handler for it.
+    void RouteUpdate(NxCmdUI& ui);
+
+    // The display-format bits.
+    static constexpr uint32_t kHexIntegers = 0x1;
+    static constexpr uint32_t kHexStrings = 0x2;
+    static constexpr uint32_t kBinaryIntegers = 0x4;
+    void OnHexIntegerDisplay();    // 33003
+    void OnBinaryIntegerDisplay(); // 33063
+    void OnHexStringDisplay();     // 33062
+    // The settings key Reset Dialog Positions deletes.
+    static constexpr const char* kDialogsKey = "Software\\Velkor\\Zel Control\\Dialogs";
+    void OnResetDialogPositions(); // 33134
+    void OnMinimalDebug();         // 33091
+    void OnFullDebug();            // 33092
+    void OnRegenerateReferenceCounts(); // 33133, 32784
+
+    // ---- Strategy file commands (NxLumenAppFileCommands.cpp) ----
+
+    static constexpr const char* kLastDirectoryValue = "Last Directory";
+    void OnFileNew();             // 57600
+    void OnFileOpen();            // 57601
+    // Opens a strategy file as Open Strategy does after its dialog: the title loses ".idb",
+    // then Configure mode. Null when it did not open.
+    NxDocument* OpenStrategyFile(const std::string& path);
+    void OnFileCloseStrategy();   // 32781
+    void OnFileSaveStrategy();    // 32782
+    void OnFileSaveAs();          // 32783
+    void OnSubroutineSaveAll();   // 32951
+    void OnSubroutineNew();       // 32786
+    void OnSubroutineOpen();      // 32787
+    void OnArchiveStrategy();     // 33082
+    // "Export All Points to CSV..." (our command 33190): every configured point of every I/O unit
+    // in a CSV file that can be edited into a relocation list.
+    static constexpr uint32_t kExportPointsCommand = 33190;
+    void ExportAllPointsToCsv();
+    // Writes the point lines of the open strategy to the file; false when it cannot be created.
+    bool WritePointsCsv(const std::string& path);
 
     // ---- Mode and debug commands (NxLumenAppModeCommands.cpp) ----
 
@@ -338,8 +393,56 @@ public:
     uint32_t GetDisplayFormat() const { return m_nDisplayFormat; }
     void SetDisplayFormat(uint32_t flags) { m_nDisplayFormat = flags; }
 
+protected:
+    const NxCommandTable& GetCommandTable() const override;
+
 private:
     static std::unique_ptr<NxSubroutineMultiDocTemplate> MakeSubroutineTemplate();
+    // The handlers too small for a file of their own, and the update handlers.
+    void OnStrategyProperties();
+    void OnStrategyOptions();
+    void OnStrategyInformation();
+    void OnOpenStrategyFolder();
+    void OnFind();
+    void OnReplace();
+    void OnConfigureControlEngines();
+    void OnConfigureIo();
+    void OnDefaultProperties();
+    void OnOpenChart();
+    void OnAppAbout();
+    void OnHelpUserInterface();
+    void OnCommandReference();
+    void OnBrowseManuals();
+    void OnToggleLoadLastStrategy() { GetStartupParameters().loadLastStrategy ^= 1; }
+    void OnToggleFactoryDefaults() { m_bSetFactoryDefaults ^= 1; }
+    void OnToggleSubroutineStepping();
+    void UpdateDrawingTool(NxCmdUI& ui);
+    void UpdateSyncTool(NxCmdUI& ui);
+    void UpdateModeItem(NxCmdUI& ui);
+    void UpdateOpenNotDebug(NxCmdUI& ui);
+    void UpdateOpenConfigureOnly(NxCmdUI& ui);
+    void UpdateOpenNotOnline(NxCmdUI& ui);
+    void UpdateVariables(NxCmdUI& ui);
+    void UpdateSubroutinesIncluded(NxCmdUI& ui);
+    void UpdateSubroutineOpen(NxCmdUI& ui);
+    void UpdateCompileActiveView(NxCmdUI& ui);
+    void UpdateCompileChanges(NxCmdUI& ui);
+    void UpdateCompileAll(NxCmdUI& ui);
+    void UpdateCompileDownloadFile(NxCmdUI& ui);
+    void UpdateDebugOnly(NxCmdUI& ui);
+    void UpdateRunStop(NxCmdUI& ui);
+    void UpdateWatchClose(NxCmdUI& ui);
+    void UpdateDisplayFormat(NxCmdUI& ui);
+    void UpdateMessageViewer(NxCmdUI& ui);
+    void UpdateDebugLevel(NxCmdUI& ui);
+    void UpdateFind(NxCmdUI& ui);
+    void UpdateReplace(NxCmdUI& ui);
+    void UpdateSubroutineStepping(NxCmdUI& ui);
+    void UpdateFactoryDefaults(NxCmdUI& ui);
+    void UpdateRecentWatch(NxCmdUI& ui);
+    void UpdateStrategyOrSubroutine(NxCmdUI& ui);
+    // The title of a document for the compile items: each "*" a blank, trimmed.
+    static std::string CompileTitle(const NxDocument& document);
     // The batch road of Run: the batch services, the command line, the strategy saved and
     // closed; the batch number.
     int RunBatch();

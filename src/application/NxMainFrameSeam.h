@@ -3,6 +3,8 @@
 // user interface implements it and installs a factory (NxLumenApp::SetMainFrameFactory); a
 // program without one (batch mode, tests) has no main window.
 
+class NxFrame;
+
 class NxMainFrameSeam {
 public:
     virtual ~NxMainFrameSeam() = default;
@@ -19,6 +21,8 @@ public:
     virtual void CloseMainWindow() = 0;
     // True once the window has accepted a close request.
     virtual bool IsClosed() const = 0;
+    // The frame of the active document window; null when none is open.
+    virtual NxFrame* GetActiveDocumentFrame() const { return nullptr; }
     // The strategy's mode changed or a document opened or closed: the menu bar of the state
     // (no document, Configure, Debug, Online) is shown.
     virtual void OnUpdateFrameMenu() {}

@@ -121,6 +121,23 @@ public:
     // Opens the file in the system's text editor, the path given as one argument (never
     // through a command line).
     virtual void OpenInTextEditor(const std::string& /*path*/) {}
+    // Whether the second developer key (Ctrl) is held at the moment: a compile command then
+    // opens the file it generated.
+    virtual bool IsControlKeyHeld() { return false; }
+
+    // ---- Application commands ----
+    // The dialogs of the application's commands; each answers 1 for OK, 2 for Cancel.
+
+    // The About box.
+    virtual int RunAboutBox() { return 2; }
+    // "Configure Control Engines" on the open strategy.
+    virtual int RunConfigureEnginesDialog() { return 2; }
+    // "Configure I/O" on the open strategy.
+    virtual int RunConfigureIoDialog() { return 2; }
+    // The error lookup dialog.
+    virtual int RunErrorLookupDialog() { return 2; }
+    // The chart chooser of Chart > Open: on OK the chosen chart names in order.
+    virtual int RunOpenChartDialog(std::vector<std::string>& /*names*/) { return 2; }
 
     // ---- PID loops ----
 

@@ -6,6 +6,8 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
 #include "ui/controls/NxSplashScreen.h"
+#include "ui/frame/NxCommandActions.h"
+#include "ui/frame/NxCommandCatalogue.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMdiChildFrame.h"
 #include "ui/frame/NxToolBar.h"
@@ -41,8 +43,10 @@
 
 namespace {
 
-constexpr int kCommandOpen = 57601;
 constexpr int kCommandExit = 57665;
+constexpr int kFirstRecentFile = 57616;
+// How often the toolbar buttons ask their state.
+constexpr int kToolbarUpdateMs = 250;
 constexpr int kCustomizeTools = 43043;
 constexpr int kFirstUserTool = 43044;
 constexpr int kShowHideToolBars = 32973;
@@ -196,15 +200,25 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     connect(m_toolBar, &NxToolBar::commandTriggered, this, &CMainFrame::RunCommand);
 
-    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    m_fileMenu->addAction(QStringLiteral("&Open Strategy..."), this, [this] { RunCommand(kCommandOpen); });
-    m_fileMenu->addSeparator();
-    m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] { CloseMainWindow(); });
-    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    viewMenu->addAction(QStringLiteral("Show/Hide &Tool Bars..."), this, &CMainFrame::OnShowHideToolBars);
-    m_toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    // The commands, the menu bar of the state and the toolbar's updates.
+    m_commands = new NxCommandActions(*this, [this](uint32_t id) {
+        RunCommand(static_cast<int>(id));
+        return true;
+    });
     m_userTools.Load(NxUserTools::DefaultFilePath());
-    FillToolsMenu();
+    OnUpdateFrameMenu();
+    auto* updates = new QTimer(this);
+    connect(updates, &QTimer::timeout, this, [this] {
+        OnUpdateFrameMenu();
+        UpdateToolBarButtons();
+    });
+    updates->start(kToolbarUpdateMs);
+    m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolBar, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        m_commands->FillMenu(menu, NxMenuBar(NxMenuIds::kToolbarMenu).front().items, {});
+        menu.exec(m_toolBar->mapToGlobal(at));
+    });
 
     // The developer menu: window sizes.
     auto* developer = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
@@ -216,7 +230,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         app && app->GetSettings().ReadBinary(kWorkspaceKey, kWorkspaceValue, &state) && !state.empty())
         restoreState(
             QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
-    (void)kCommandExit;
     QtRichTextDocument::SetFrameHost([this](QWidget& frame) { HostReportFrame(frame); });
 }
 
@@ -388,8 +401,86 @@ void CMainFrame::RunCommand(int command) {
         OnShowHideToolBars();
         return;
     }
-    if (m_commandHandler)
+    if (command == kCommandExit) {
+        CloseMainWindow();
+        return;
+    }
+    if (command >= kFirstRecentFile && command < kFirstRecentFile + NxLumenApp::kMaxRecentFiles) {
+        OpenRecentFile(command - kFirstRecentFile);
+        return;
+    }
+    if (m_commandHandler) {
         m_commandHandler(command);
+        return;
+    }
+    m_commands->RunRouted(static_cast<uint32_t>(command));
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+    NxLumenApp* app = NxGetApp();
+    if (!app || index < 0 || static_cast<size_t>(index) >= app->GetRecentFileList().size())
+        return;
+    const std::string path = app->GetRecentFileList()[static_cast<size_t>(index)];
+    app->OpenStrategyFile(path);
+}
+
+NxFrame* CMainFrame::GetActiveDocumentFrame() const {
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!active && !m_mdiArea->subWindowList().isEmpty())
+        active = m_mdiArea->currentSubWindow();
+    return active ? dynamic_cast<NxFrame*>(active->widget()) : nullptr;
+}
+
+void CMainFrame::OnUpdateFrameMenu() {
+    const NxLumenApp* app = NxGetApp();
+    const int menuId = NxMenuBarOfMode(app && app->GetStrategyDoc(), app ? app->GetMode() : 0);
+    if (menuId == m_nMenuId)
+        return;
+    m_nMenuId = menuId;
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* menu = action->menu())
+            menu->deleteLater();
+    m_commands->FillMenuBar(*menuBar(), menuId, [this](QMenu& menu, uint32_t place) {
+        if (place == NxMenuIds::kUserTools) {
+            m_toolsMenu = menu.addMenu(QStringLiteral("&User Tools"));
+            FillToolsMenu();
+        } else {
+            m_fileMenu = &menu;
+            FillRecentFiles(menu);
+        }
+    });
+}
+
+void CMainFrame::FillRecentFiles(QMenu& menu) {
+    const NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    const std::vector<std::string>& files = app->GetRecentFileList();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int command = kFirstRecentFile + static_cast<int>(i);
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i]));
+        menu.addAction(text, this, [this, command] { RunCommand(command); });
+    }
+}
+
+void CMainFrame::UpdateToolBarButtons() {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    for (int position = 0; position < NxToolBar::kButtonCount; ++position) {
+        const int command = NxToolBar::CommandAt(position);
+        QAction* button = m_toolBar->ActionAt(position);
+        if (command == 0 || !button)
+            continue;
+        NxCmdUI ui(static_cast<uint32_t>(command));
+        app->RouteUpdate(ui);
+        button->setEnabled(ui.m_bEnabled);
+        if (button->isCheckable())
+            button->setChecked(ui.m_nCheck != 0);
+        // The sync block button shows only while the tool can be used.
+        if (command == 33172 && app->GetMode() != 1)
+            button->setVisible(ui.m_bEnabled);
+    }
 }
 
 NxFrame* CMainFrame::MakeDocumentFrame(NxDocument& document) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class NxCommandActions;
 class NxDocument;
 class NxToolBar;
 class QLabel;
@@ -53,6 +54,9 @@ public:
     int SetToolbarMode(int mode) override;
     void CloseMainWindow() override;
     bool IsClosed() const override { return m_bClosed; }
+    NxFrame* GetActiveDocumentFrame() const override;
+    // Shows the menu bar of the state (no strategy, or the strategy's mode) when it changed.
+    void OnUpdateFrameMenu() override;
 
     // ---- Placement ("General") ----
     // The saved normal rectangle (left, top, right, bottom) and maximized flag; 1 when every
@@ -64,11 +68,17 @@ public:
     using CommandHandler = std::function<void(int command)>;
     void SetCommandHandler(CommandHandler handler) { m_commandHandler = std::move(handler); }
     void RunCommand(int command);
+    // The commands as QActions, and the menus built from them.
+    NxCommandActions& GetCommands() const { return *m_commands; }
+    // The id of the menu bar shown (128, 129, 137 or 165).
+    int GetMenuBarId() const { return m_nMenuId; }
+    // Asks the toolbar buttons' states (the toolbar's timer does it too).
+    void UpdateToolBarButtons();
 
     // ---- Parts ----
     QMdiArea& GetMdiArea() const { return *m_mdiArea; }
     NxToolBar& GetToolBar() const { return *m_toolBar; }
-    // The File menu (Open, Exit) and the Tools menu ("&Customize..." and the user tools).
+    // The File menu of the menu bar shown and the user tools menu ("&Customize..." and the tools).
     QMenu& GetFileMenu() const { return *m_fileMenu; }
     QMenu& GetToolsMenu() const { return *m_toolsMenu; }
     // The ids of the status panes shown now, in order (0 first).
@@ -111,6 +121,8 @@ protected:
 
 private:
     void SetPanes(const std::vector<int>& ids);
+    void FillRecentFiles(QMenu& menu);
+    void OpenRecentFile(int index);
     void RelabelTabs();
 
     QMdiArea* m_mdiArea = nullptr;
@@ -122,6 +134,8 @@ private:
     int m_nMode = 0;
     bool m_bClosed = false;
     CommandHandler m_commandHandler;
+    NxCommandActions* m_commands = nullptr;
+    int m_nMenuId = 0;
     NxUserTools m_userTools;
     NxMouseHook m_mouseHook;
 };

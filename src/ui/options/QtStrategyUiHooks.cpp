@@ -3,11 +3,17 @@
 #include "application/NxLumenApp.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "ui/controls/CAboutDlg.h"
+#include "ui/debug/NxDlgConfigVintraCntlr.h"
+#include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
 
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 namespace {
 
@@ -70,4 +76,38 @@ void QtStrategyUiHooks::SetStrategyTabLabel(const std::string& label) {
 int QtSubroutineDialogs::RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages,
                                                    const NxLumenString& confirm) {
     return ::RunSubroutineOptionsSheet(pages, confirm);
+}
+
+// ---- Application commands ----
+
+bool QtStrategyUiHooks::IsDeveloperKeyHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool QtStrategyUiHooks::IsControlKeyHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void QtStrategyUiHooks::OpenInTextEditor(const std::string& path) {
+    // The desktop's handler of the file gets the path as a URL: no command line is built.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+int QtStrategyUiHooks::RunAboutBox() {
+    CAboutDlg dialog(MainFrame());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunConfigureEnginesDialog() {
+    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    if (!strategy)
+        return 2;
+    NxDlgConfigVintraCntlr dialog(MainFrame(), strategy->GetActiveController());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunErrorLookupDialog() {
+    NxDlgErrorLookup dialog(MainFrame());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }

@@ -14,6 +14,13 @@ public:
     void ApplyStrategyFramePlacement(const NxWindowPlacement& placement) override;
     void SetMainWindowTitle(const std::string& title) override;
     void SetStrategyTabLabel(const std::string& label) override;
+    // Shift and Ctrl, read from the keyboard at the moment of the call.
+    bool IsDeveloperKeyHeld() override;
+    bool IsControlKeyHeld() override;
+    void OpenInTextEditor(const std::string& path) override;
+    int RunAboutBox() override;
+    int RunConfigureEnginesDialog() override;
+    int RunErrorLookupDialog() override;
 };
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {

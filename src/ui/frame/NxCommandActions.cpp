@@ -1,0 +1,146 @@
+#include "ui/frame/NxCommandActions.h"
+
+#include "application/NxLumenApp.h"
+#include "ui/frame/NxCommandCatalogue.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+bool IsDrawingTool(uint32_t id) {
+    switch (id) {
+    case 32866: case 33162: case 32867: case 33046: case 32868:
+    case 32869: case 32870: case 32871: case 32949: case 33172:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Commands whose items carry a check mark (the others only show a radio mark or nothing).
+bool IsCheckItem(uint32_t id) {
+    switch (id) {
+    case 32839: case 32840: case 32841: case 33003: case 33063: case 33062:
+    case 32942: case 33091: case 33092: case 32987: case 32809:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+NxCommandActions::NxCommandActions(QWidget& owner, FrameCommand frameCommand)
+    : QObject(&owner), m_owner(owner), m_frameCommand(std::move(frameCommand)) {
+    // Radio marks: one current drawing tool, Run or Stop. Exclusive but optional, so that the
+    // updates alone decide which is marked.
+    m_toolGroup = new QActionGroup(this);
+    m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_runGroup = new QActionGroup(this);
+    m_runGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+}
+
+QAction* NxCommandActions::Action(uint32_t id) {
+    if (const auto found = m_actions.find(id); found != m_actions.end())
+        return found->second;
+    const NxCommandInfo* info = FindCommandInfo(id);
+    if (!info)
+        return nullptr;
+    const QString text = QString::fromLatin1(info->text);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    auto* action = new QAction(tab < 0 ? text : text.left(tab), this);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    action->setProperty(kIdProperty, id);
+    // The shortcut belongs to the main window: a dialog's own keys (F1) stay its own.
+    if (tab >= 0)
+        action->setShortcut(QKeySequence(text.mid(tab + 1)));
+    const QString tip = QString::fromStdString(CommandTip(*info));
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    if (IsDrawingTool(id) || id == 32817 || id == 32818) {
+        action->setCheckable(true);
+        (IsDrawingTool(id) ? m_toolGroup : m_runGroup)->addAction(action);
+    } else if (IsCheckItem(id)) {
+        action->setCheckable(true);
+    }
+    // The shortcut works whichever menu bar is shown.
+    m_owner.addAction(action);
+    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void NxCommandActions::FillMenuBar(QMenuBar& bar, int menuId, const ListFiller& fill) {
+    bar.clear();
+    for (const NxMenuItem& popup : NxMenuBar(menuId)) {
+        QMenu* menu = bar.addMenu(QString::fromLatin1(popup.title));
+        FillMenu(*menu, popup.items, fill);
+    }
+}
+
+void NxCommandActions::FillMenu(QMenu& menu, const std::vector<NxMenuItem>& items, const ListFiller& fill) {
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
+        for (QAction* action : menu.actions())
+            if (action->property(kIdProperty).isValid())
+                UpdateAction(*action);
+    });
+    for (const NxMenuItem& item : items) {
+        if (item.title) {
+            FillMenu(*menu.addMenu(QString::fromLatin1(item.title)), item.items, fill);
+        } else if (item.id == 0) {
+            menu.addSeparator();
+        } else if (item.id == NxMenuIds::kRecentFiles || item.id == NxMenuIds::kUserTools) {
+            if (fill)
+                fill(menu, item.id);
+        } else if (QAction* action = Action(item.id)) {
+            menu.addAction(action);
+        }
+    }
+}
+
+void NxCommandActions::UpdateAction(QAction& action) {
+    NxLumenApp* app = NxGetApp();
+    const QVariant idValue = action.property(kIdProperty);
+    if (!app || !idValue.isValid())
+        return;
+    const auto id = idValue.value<uint32_t>();
+    if (id == NxMenuIds::kExit || id == NxMenuIds::kShowHideToolBars || id == NxMenuIds::kUserTools)
+        return;
+    NxCmdUI ui(id);
+    app->RouteUpdate(ui);
+    action.setEnabled(ui.m_bEnabled);
+    if (action.isCheckable())
+        action.setChecked(ui.m_nCheck != 0);
+    action.setProperty(kRadioProperty, ui.m_bRadio && ui.m_nCheck != 0);
+    if (ui.m_bTextChanged)
+        action.setText(QString::fromStdString(ui.m_strText));
+    // The further recent watch files show only while the list has them.
+    if (id > 33011 && id <= 33020)
+        action.setVisible(ui.m_bEnabled);
+}
+
+void NxCommandActions::UpdateAll() {
+    for (const auto& [id, action] : m_actions)
+        UpdateAction(*action);
+}
+
+void NxCommandActions::Run(uint32_t id) {
+    if (m_frameCommand && m_frameCommand(id))
+        return;
+    RunRouted(id);
+}
+
+void NxCommandActions::RunRouted(uint32_t id) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    // A shortcut may come between two updates: the state is asked again first.
+    NxCmdUI ui(id);
+    app->RouteUpdate(ui);
+    if (ui.m_bEnabled)
+        app->RouteCommand(id);
+}

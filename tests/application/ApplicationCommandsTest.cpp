@@ -1,0 +1,277 @@
+// The application's commands that do their own work: display formats, dialog positions, debug
+// level, the strategy file commands, the point export and the compile commands.
+
+#include "io/IoTestSupport.h"
+#include "strategy/StrategyLifecycleTestSupport.h"
+
+#include "core/NxFileName.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/docview/NxView.h"
+#include "platform/settings/Settings.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lifecycle_test::LifecycleApp;
+
+// The keys held and the files handed to the text editor.
+class RecordingStrategyHooks : public StrategyUiHooks {
+public:
+    bool IsDeveloperKeyHeld() override { return m_shift; }
+    bool IsControlKeyHeld() override { return m_control; }
+    void OpenInTextEditor(const std::string& path) override { m_opened.push_back(path); }
+    bool m_shift = false;
+    bool m_control = false;
+    std::vector<std::string> m_opened;
+};
+
+class TestView : public NxView {
+public:
+    explicit TestView(NxFrame& frame) : m_frame(frame) {}
+    NxFrame* GetParentFrame() const override { return &m_frame; }
+    void OnUpdate(NxView*, int64_t, const NxRegion*) override {}
+
+private:
+    NxFrame& m_frame;
+};
+
+class TestFrame : public NxFrame {
+public:
+    TestFrame() : m_view(*this) {}
+    NxView* GetActiveView() const override { return const_cast<TestView*>(&m_view); }
+    TestView m_view;
+};
+
+class CommandsApp : public LifecycleApp {
+public:
+    CommandsApp() : m_hooks(GetUiHooks().SetStrategy(std::make_unique<RecordingStrategyHooks>())) {}
+    ~CommandsApp() override { Activate(nullptr); }
+    NxFrame* GetActiveFrame() const override { return m_pActive; }
+    void Activate(NxDocument* document) {
+        if (m_pActive && m_pActive->m_view.GetDocument())
+            m_pActive->m_view.GetDocument()->RemoveView(&m_pActive->m_view);
+        m_pActive = nullptr;
+        if (!document)
+            return;
+        m_frame = std::make_unique<TestFrame>();
+        document->AddView(&m_frame->m_view);
+        m_pActive = m_frame.get();
+    }
+    RecordingStrategyHooks& m_hooks;
+    std::unique_ptr<TestFrame> m_frame;
+    TestFrame* m_pActive = nullptr;
+};
+
+class ApplicationCommandsTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const {
+        return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    CStrategyDoc* CreateStrategy(const std::string& name = "Tank") {
+        app.m_Dialogs.QueueOpenAnswer({Path(name + ".idb")});
+        auto* document =
+            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        if (document)
+            document->OnFileSaveStrategy();
+        return document;
+    }
+
+    QTemporaryDir m_dir;
+    CommandsApp app;
+};
+
+TEST_F(ApplicationCommandsTest, DisplayFormatsKeepHexAndBinaryIntegersExclusive) {
+    const struct {
+        uint32_t command;
+        uint32_t word;
+    } steps[] = {
+        {33003, 0x1}, // hex integers on
+        {33063, 0x4}, // binary on turns hex off
+        {33003, 0x1}, // hex on turns binary off
+        {33062, 0x3}, // hex strings on their own
+        {33063, 0x6},
+        {33063, 0x2}, // binary off again leaves hex off
+        {33003, 0x3},
+        {33003, 0x2},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(app.RouteCommand(step.command));
+        EXPECT_EQ(app.GetDisplayFormat(), step.word) << "after " << step.command;
+    }
+}
+
+TEST_F(ApplicationCommandsTest, ResetDialogPositionsDeletesTheKeyUnlessTheAnswerIsNo) {
+    QTemporaryDir settingsDir;
+    app.SetSettings(std::make_unique<Settings>(settingsDir.filePath("settings.ini")));
+    for (const int answer : {IDNO, IDYES}) {
+        ASSERT_TRUE(app.GetSettings().WriteDword(NxLumenApp::kDialogsKey, "Probe", 1));
+        app.m_Messages.QueueAnswer(answer);
+        app.RouteCommand(33134);
+        EXPECT_EQ(app.GetSettings().OpenKey(NxLumenApp::kDialogsKey), answer == IDNO) << answer;
+    }
+    EXPECT_NE(app.m_Messages.Last().text.find("Do you want to return dialog boxes to their defaults?"),
+              std::string::npos);
+}
+
+TEST_F(ApplicationCommandsTest, MinimalAndFullDebugMarkTheStrategyOnlyOnAChange) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    const struct {
+        uint32_t command;
+        int level;
+        bool marked;
+    } steps[] = {{33092, CStrategyDoc::FullDebug, false},
+                 {33091, CStrategyDoc::MinimalDebug, true},
+                 {33091, CStrategyDoc::MinimalDebug, false},
+                 {33092, CStrategyDoc::FullDebug, true}};
+    for (const auto& step : steps) {
+        strategy->SetModifiedFlag(0);
+        strategy->SetNeedsCompile(0);
+        strategy->SetFullCompileRequired(0);
+        app.RouteCommand(step.command);
+        EXPECT_EQ(strategy->GetDebugLevel(), step.level) << step.command;
+        EXPECT_EQ(strategy->IsModified() != 0, step.marked) << step.command;
+        EXPECT_EQ(strategy->GetNeedsCompile() != 0, step.marked) << step.command;
+        EXPECT_EQ(strategy->GetFullCompileRequired() != 0, step.marked) << step.command;
+    }
+}
+
+TEST_F(ApplicationCommandsTest, OpenStrategyKeepsTheFolderDropsTheExtensionAndEntersConfigure) {
+    ASSERT_NE(CreateStrategy("Plant"), nullptr);
+    app.RouteCommand(32781); // Close Strategy
+    ASSERT_EQ(app.GetStrategyDoc(), nullptr);
+    app.m_ModeCommands.clear();
+
+    app.m_Dialogs.QueueOpenAnswer({});
+    app.RouteCommand(57601); // cancelled: nothing changes
+    EXPECT_TRUE(app.m_ModeCommands.empty());
+
+    app.GetStartupParameters().lastDirectory = "/start/here/";
+    app.m_Dialogs.QueueOpenAnswer({Path("Plant.idb")});
+    app.RouteCommand(57601);
+    ASSERT_NE(app.GetStrategyDoc(), nullptr);
+    EXPECT_EQ(app.m_Dialogs.Requests().back().title, "Open Strategy");
+    EXPECT_EQ(app.m_Dialogs.Requests().back().initialFolder, "/start/here/");
+    EXPECT_EQ(app.GetStrategyDoc()->GetTitle(), "Plant");
+    EXPECT_EQ(app.GetStartupParameters().lastDirectory, m_dir.path().toStdString() + "/");
+    EXPECT_EQ(app.m_ModeCommands.size(), 1u);
+}
+
+TEST_F(ApplicationCommandsTest, NewStrategyWritesItsArchiveAtOnce) {
+    app.m_Dialogs.QueueOpenAnswer({Path("Fresh.idb")});
+    app.RouteCommand(57600);
+    ASSERT_NE(app.GetStrategyDoc(), nullptr);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("Fresh.inf"))));
+}
+
+TEST_F(ApplicationCommandsTest, SaveAsRefusesEveryFolderThatHoldsAStrategyFile) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    QDir(m_dir.path()).mkpath("other");
+    QDir(m_dir.path()).mkpath("free");
+    QFile(QString::fromStdString(Path("other/OLD.IDB"))).open(QIODevice::WriteOnly);
+
+    app.m_Dialogs.QueueSaveAnswer(Path("Copy.idb"));        // its own folder
+    app.m_Dialogs.QueueSaveAnswer(Path("other/Copy.idb"));  // a folder with another strategy
+    app.m_Dialogs.QueueSaveAnswer(std::string());           // cancelled
+    app.RouteCommand(32783);
+    EXPECT_EQ(app.m_Dialogs.Requests().size(), 4u); // the creation's and three times Save As
+    EXPECT_EQ(app.m_Messages.Texts(),
+              (std::vector<std::string>(2, "The selected folder already contains a strategy file.\nPlease select a "
+                                           "different folder.")));
+    EXPECT_EQ(strategy->GetPathName(), Path("Tank.idb"));
+
+    app.m_Dialogs.QueueSaveAnswer(Path("free/Copy.idb"));
+    app.RouteCommand(32783);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("free/Copy.idb"))));
+}
+
+TEST_F(ApplicationCommandsTest, AnOpenSubroutineIsOnlyBroughtForward) {
+    auto* open = static_cast<CSubroutineDoc*>(
+        app.GetSubroutineTemplate().AddDocument(std::make_unique<CSubroutineDoc>(-5)));
+    open->SetPathName(Path("Pump.isb"));
+    app.m_Dialogs.QueueOpenAnswer({Path("PUMP.ISB")});
+    app.RouteCommand(32787);
+    EXPECT_EQ(app.GetSubroutineTemplate().GetDocuments().size(), 1u);
+    EXPECT_TRUE(app.m_Dialogs.Requests().back().options & FileDialogRequest::allowMultiSelect);
+}
+
+TEST_F(ApplicationCommandsTest, ArchiveEndsOnNo) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    strategy->SetModifiedFlag(1);
+    app.m_Messages.QueueAnswer(IDNO);
+    app.RouteCommand(33082);
+    ASSERT_EQ(app.m_Messages.Count(), 1u);
+    EXPECT_EQ(app.m_Messages.Texts().front().rfind("The strategy has unsaved changes. \r\n", 0), 0u);
+    EXPECT_TRUE(strategy->IsModified());
+}
+
+TEST_F(ApplicationCommandsTest, PointExportNamesTheFileItCannotCreate) {
+    ASSERT_NE(CreateStrategy(), nullptr);
+    app.m_Dialogs.QueueSaveAnswer(Path("missing/points.txt"));
+    app.RouteCommand(NxLumenApp::kExportPointsCommand);
+    EXPECT_EQ(app.m_Dialogs.Requests().back().title, "Export All Strategy Points to a CSV File");
+    EXPECT_EQ(app.m_Messages.Texts(), std::vector<std::string>{"Unable to create file " + Path("missing/points.csv")});
+}
+
+// ---- Compile ----
+
+TEST_F(ApplicationCommandsTest, CompileActiveViewOfTheStrategyWindowCompilesNothing) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    app.Activate(strategy);
+    app.m_hooks.m_control = true;
+    app.m_hooks.m_shift = true;
+    app.RouteCommand(32944);
+    EXPECT_TRUE(app.m_hooks.m_opened.empty());
+    EXPECT_TRUE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(app.GetInstructionEmitEnvironment().IsInstructionAnnotationOn(), 0);
+}
+
+TEST_F(ApplicationCommandsTest, ASubroutineWithoutAStrategyHasItsGeneratedFileBesideIt) {
+    auto* subroutine = static_cast<CSubroutineDoc*>(
+        app.GetSubroutineTemplate().AddDocument(std::make_unique<CSubroutineDoc>(-5)));
+    subroutine->SetPathName(Path("Pump.isb"));
+    app.Activate(subroutine);
+    app.m_hooks.m_control = true;
+    app.RouteCommand(32944);
+    EXPECT_EQ(app.m_hooks.m_opened, std::vector<std::string>{Path("Pump.isc")});
+}
+
+// ---- Point export ----
+
+TEST(PointExportTest, WritesEveryConfiguredPointWithItsModuleAndPlace) {
+    QTemporaryDir dir;
+    io_test::IoTestApp app;
+    const std::string path = dir.filePath("points.csv").toStdString();
+
+    // No unit: an empty file.
+    ASSERT_TRUE(app.WritePointsCsv(path));
+    EXPECT_EQ(ReadBytes(path), "");
+
+    // 64 channels in 4 module positions: 16 per module.
+    app.AddUnitType("10", 64, 4);
+    auto unit = io_test::MakeUnit(io_test::W2(0x10), 64, 4, 1, "Rack");
+    app.Store(*io_test::MakePoint(io_test::DigitalInput(), 7, 1, 37, -1, "Pump"));
+    app.Store(*io_test::MakePoint(io_test::DigitalInput(), 8, 1, 2, -1, "Fan"));
+    unit->SetChannelSlot(37, io_test::DigitalInput(), 7);
+    unit->SetChannelSlot(2, io_test::DigitalInput(), 8);
+    unit->SetChannelSlot(40, io_test::DigitalInput(), 99); // a point the database does not have
+    app.Store(*unit);
+    // A unit whose type is not defined: no lines.
+    auto unknown = io_test::MakeUnit(io_test::W2(0x20), 16, 1, 2, "Odd");
+    unknown->SetChannelSlot(0, io_test::DigitalInput(), 8);
+    app.Store(*unknown);
+
+    ASSERT_TRUE(app.WritePointsCsv(path));
+    EXPECT_EQ(ReadBytes(path),
+              ";Point Name, Current Unit, Current Module#, Current Point#, New Unit, New Module#, New Point#\r\n"
+              "Fan, Rack, 0, 2, Rack, 0, 2\r\n"
+              "Pump, Rack, 2, 5, Rack, 2, 5\r\n");
+}
+
+} // namespace
