@@ -179,7 +179,8 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
 
     for (const ToolCommand& entry : kToolCommands) {
         const int tool = entry.tool;
-        if (entry.command != 33172)
+        // The breakpoint tool is enabled wherever it can be chosen; the sync tool has its own rule.
+        if (entry.command != 33172 && entry.command != 32949)
             table.AddUpdateHandler(entry.command, entry.command, [](NxCommandTarget& target, NxCmdUI& ui) {
                 static_cast<NxLumenApp&>(target).UpdateDrawingTool(ui);
             });

@@ -229,9 +229,10 @@ bool NxLumenApp::WritePointsCsv(const std::string& path) {
                 continue;
             const int module = perModule > 0 ? channel / perModule : 0;
             const int position = perModule > 0 ? channel % perModule : channel;
-            const char* unitName = unit->GetName().c_str();
-            file.WriteFormat("%s, %s, %d, %d, %s, %d, %d\n", point->GetName().c_str(), unitName, module, position,
-                             unitName, module, position);
+            const std::string unitName = unit->GetName();
+            const std::string pointName = point->GetName();
+            file.WriteFormat("%s, %s, %d, %d, %s, %d, %d\n", pointName.c_str(), unitName.c_str(), module, position,
+                             unitName.c_str(), module, position);
         }
     }
     return file.Close();

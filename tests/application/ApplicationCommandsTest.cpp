@@ -4,6 +4,7 @@
 #include "io/IoTestSupport.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 
+#include "compiler/NxInstructionEmitEnvironment.h"
 #include "core/NxFileName.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"

@@ -164,6 +164,7 @@ TEST_P(CommandEnablingStateTest, EveryActionMatchesTheTable) {
     const int column = GetParam();
     const std::string state = kStates[column];
     Enter(state);
+    m_frame->OnUpdateFrameMenu();
     m_frame->GetCommands().UpdateAll();
 
     const Expected expected = ReadTable();
