@@ -336,12 +336,12 @@ void NxGraphicText::BeginEdit(NxView* view, float zoom, int originX, int originY
     NxAppCore* app = NxGetAppCore();
     m_pEditor = app ? app->GetUiHooks().Charts().CreateTextEditor(view, rect, controlId) : nullptr;
     if (m_pEditor)
-        m_pEditor->SetFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
+        m_pEditor->SetTextFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
 }
 
 void NxGraphicText::ApplyFormatToEditor(float zoom, int originX, int originY) {
     if (m_pEditor)
-        m_pEditor->SetFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
+        m_pEditor->SetTextFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
 }
 
 int NxGraphicText::IsEditorModified() const {

@@ -15,8 +15,8 @@ public:
 
     // Shows the text in the font scaled by the zoom, its colour and justification (0 left,
     // 1 centred, 2 right), the window placed for the scroll origin.
-    virtual void SetFormat(const NxLumenString& text, float zoom, int originX, int originY,
-                           const NxLogFont& font, uint32_t color, int justification) = 0;
+    virtual void SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY,
+                               const NxLogFont& font, uint32_t color, int justification) = 0;
     // The edited text; records the window's rectangle in logical units (GetRect).
     virtual NxLumenString GetText() = 0;
     // The rectangle recorded by the last GetText.

@@ -31,7 +31,7 @@ public:
     static int live;
     FakeTextWin() { ++live; }
     ~FakeTextWin() override { --live; }
-    void SetFormat(const NxLumenString& text, float, int, int, const NxLogFont&, uint32_t, int) override {
+    void SetTextFormat(const NxLumenString& text, float, int, int, const NxLogFont&, uint32_t, int) override {
         shown = text;
     }
     NxLumenString GetText() override { return "new text"; }

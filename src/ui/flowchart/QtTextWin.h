@@ -28,11 +28,7 @@ public:
     // The text in the zoomed font, its colour (0x00BBGGRR) and justification (0 left, 2 right,
     // centred otherwise); the zoom and origin map the window to the view's logical units.
     void SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
-                       uint32_t color, int justification);
-    void SetFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
-                   uint32_t color, int justification) override {
-        SetTextFormat(text, zoom, originX, originY, font, color, justification);
-    }
+                       uint32_t color, int justification) override;
     // The text with CR LF line ends; the text rectangle is taken again.
     NxLumenString GetText() override;
     NxRect GetRect() const override { return m_TextRect; }
