@@ -119,9 +119,10 @@ TEST(FlowchartDelete, DeletesWhatItMayAndRefusesTheRest) {
     };
     for (const Case& c : cases) {
         DeleteScene fixture;
+        // Entering Debug mode clears the selection: the mode comes first.
+        fixture.doc.SetMode(c.mode);
         for (int id : c.selected)
             fixture.Select({id});
-        fixture.doc.SetMode(c.mode);
         for (int answer : c.answers)
             fixture.app.messages->QueueAnswer(answer);
         fixture.doc.OnEditDelete();

@@ -165,8 +165,9 @@ TEST_F(DownloadsTest, FileListIsGuardedByTheMarkerWord) {
         EXPECT_EQ(m_engine.Commands().front(), " : ONLINE? 1 . ;");
         EXPECT_EQ(Count(" REVEAL FORGET ONLINE? "), c.reveals);
         EXPECT_EQ(m_messages->Texts().size() > messagesBefore, c.box);
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(m_engine.Files().size(), 2u);
+        }
     }
 }
 
