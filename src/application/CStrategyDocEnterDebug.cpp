@@ -34,16 +34,7 @@ constexpr int kBackupControllerStart = 6;
 // The download progress window's layout for a full download.
 int FullDownloadLayout(const CStrategyDoc& strategy) {
     const CStrategyDocSettings& settings = strategy.GetSettings();
-    int flags = 0x1;
-    if (settings.m_bArchiveOnDownload)
-        flags |= 0x2;
-    if (settings.m_bArchiveToEngine)
-        flags |= 0x4;
-    if (settings.m_bArchiveToEngine || settings.m_bSavePermanentAfterDownload)
-        flags |= 0x8;
-    if (settings.m_nBackgroundDownload == 1)
-        flags |= 0x10;
-    return flags;
+    return NxDownloadWindowLayout(settings, settings.m_nBackgroundDownload == 1);
 }
 
 // A reply time limit for the largest table of the strategy: 1500 ms plus 400 ms per 64 KiB.

@@ -207,14 +207,7 @@ int NxOnlineChangeCompile::GenerateOnlineChangeFile(NxChart& chart, const NxLume
 }
 
 int NxOnlineChangeCompile::DownloadFiles() {
-    const CStrategyDocSettings& settings = m_strategy.GetSettings();
-    int flags = 0x1;
-    if (settings.m_bArchiveOnDownload)
-        flags |= 0x2;
-    if (settings.m_bArchiveToEngine)
-        flags |= 0x4;
-    if (settings.m_bArchiveToEngine || settings.m_bSavePermanentAfterDownload)
-        flags |= 0x8;
+    const int flags = NxDownloadWindowLayout(m_strategy.GetSettings(), /*background=*/false);
     std::shared_ptr<NxDownloadProgressSeam> dialog =
         m_app.GetUiHooks().Debug().CreateDownloadProgress(flags, /*fullDownload=*/0, m_lstFiles);
     if (!dialog)

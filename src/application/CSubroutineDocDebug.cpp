@@ -2,6 +2,7 @@
 // belong to its entry among the strategy's included subroutines) and its part as the stepping
 // target of a chart that stepped into one of its calls.
 
+#include "application/NxBreakpointMarks.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
@@ -41,26 +42,12 @@ void CSubroutineDoc::MarkEntryBreakpoints(int set) {
     const int ownerId = GetBreakpointOwnerId();
     if (!strategy || !app || ownerId == -1 || !strategy->HasBreakpointsIn(ownerId))
         return;
-    NxDataDude& db = app->GetDataDude();
-    for (int slot = 0; slot < kBreakpointSlots; ++slot) {
-        const NxBreakpointRecord record = strategy->GetBreakpoint(slot);
-        if (record.kind == 0 || record.flowchartId != ownerId)
-            continue;
-        NxDataDude::GraphicCopy copy;
-        if (!db.FindGraphicById(copy, record.blockId, 2, m_Id))
-            continue;
-        auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
-        if (!block)
-            continue;
-        if (set)
-            block->SetBreakpointFlags(static_cast<uint16_t>(record.kind));
-        else
-            block->ClearBreakpointFlags(static_cast<uint16_t>(record.kind));
-        db.UpdateGraphic(*block, 2, m_Id);
-        if (m_pSelection)
-            m_pSelection->UpdateGraphic(*block);
-        AddToUpdateRegion(*block);
-    }
+    NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), ownerId, 2, m_Id, set != 0,
+                           [this](const NxInstructionBlock& block) {
+                               if (m_pSelection)
+                                   m_pSelection->UpdateGraphic(block);
+                               AddToUpdateRegion(block);
+                           });
     FlushPendingRepaints();
 }
 

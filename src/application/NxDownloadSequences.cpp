@@ -424,3 +424,16 @@ int NxRunDownloadSequence(NxDownloadSequence sequence, std::shared_ptr<NxDownloa
     g_bSequenceRunning = false;
     return result;
 }
+
+int NxDownloadWindowLayout(const CStrategyDocSettings& settings, bool background) {
+    int flags = 0x1;
+    if (settings.m_bArchiveOnDownload)
+        flags |= 0x2;
+    if (settings.m_bArchiveToEngine)
+        flags |= 0x4;
+    if (settings.m_bArchiveToEngine || settings.m_bSavePermanentAfterDownload)
+        flags |= 0x8;
+    if (background)
+        flags |= 0x10;
+    return flags;
+}

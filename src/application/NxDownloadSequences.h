@@ -15,6 +15,7 @@
 #include <vector>
 
 class CStrategyDoc;
+struct CStrategyDocSettings;
 class NxDownloadProgressSeam;
 
 struct NxDownloadThreadParams {
@@ -44,6 +45,11 @@ int32_t NxArchiveTableLength(int64_t archiveBytes);
 // Whether an archive made after online changes fits the declared table (the archive plus 300
 // bytes, in elements).
 bool NxArchiveFitsTable(int64_t archiveBytes, int32_t tableLength);
+
+// The download window's layout for the strategy's download options: 0x1 the transfer, 0x2 the
+// archive beside the strategy, 0x4 the archive to the engine, 0x8 permanent storage, 0x10 a
+// background download (asked only by the full download).
+int NxDownloadWindowLayout(const CStrategyDocSettings& settings, bool background);
 
 using NxDownloadSequence = int (*)(std::shared_ptr<NxDownloadThreadParams>);
 // Begins the sequence on a worker thread with the block, runs the window modally and answers

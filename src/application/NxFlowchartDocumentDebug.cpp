@@ -5,6 +5,7 @@
 // The documents live in the charts folder; this side needs the application's mode, options and
 // tool, the strategy's breakpoints and its debugger engine, so it lives here.
 
+#include "application/NxBreakpointMarks.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
@@ -177,23 +178,7 @@ void CChartDoc::SetMode(int mode) {
     auto markBreakpoints = [&](bool set) {
         if (!strategy || !app)
             return;
-        NxDataDude& db = app->GetDataDude();
-        for (int slot = 0; slot < kBreakpointSlots; ++slot) {
-            const NxBreakpointRecord record = strategy->GetBreakpoint(slot);
-            if (record.kind == 0 || record.flowchartId != m_Id)
-                continue;
-            NxDataDude::GraphicCopy copy;
-            if (!db.FindGraphicById(copy, record.blockId, 1, m_Id))
-                continue;
-            auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
-            if (!block)
-                continue;
-            if (set)
-                block->SetBreakpointFlags(static_cast<uint16_t>(record.kind));
-            else
-                block->ClearBreakpointFlags(static_cast<uint16_t>(record.kind));
-            db.UpdateGraphic(*block, 1, m_Id);
-        }
+        NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), m_Id, 1, m_Id, set);
     };
     const bool leavingDebug = m_nMode == modeDebug && mode != modeDebug;
     if (leavingDebug) {
