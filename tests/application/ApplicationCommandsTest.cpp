@@ -6,8 +6,7 @@
 
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "core/NxFileName.h"
-#include "platform/docview/NxFrame.h"
-#include "platform/docview/NxView.h"
+#include "fakes/NxTestDocumentFrame.h"
 #include "platform/settings/Settings.h"
 
 #include <QFile>
@@ -29,23 +28,6 @@ public:
     std::vector<std::string> m_opened;
 };
 
-class TestView : public NxView {
-public:
-    explicit TestView(NxFrame& frame) : m_frame(frame) {}
-    NxFrame* GetParentFrame() const override { return &m_frame; }
-    void OnUpdate(NxView*, int64_t, const NxRegion*) override {}
-
-private:
-    NxFrame& m_frame;
-};
-
-class TestFrame : public NxFrame {
-public:
-    TestFrame() : m_view(*this) {}
-    NxView* GetActiveView() const override { return const_cast<TestView*>(&m_view); }
-    TestView m_view;
-};
-
 class CommandsApp : public LifecycleApp {
 public:
     CommandsApp() : m_hooks(GetUiHooks().SetStrategy(std::make_unique<RecordingStrategyHooks>())) {}
@@ -57,13 +39,13 @@ public:
         m_pActive = nullptr;
         if (!document)
             return;
-        m_frame = std::make_unique<TestFrame>();
+        m_frame = std::make_unique<NxTestDocumentFrame>();
         document->AddView(&m_frame->m_view);
         m_pActive = m_frame.get();
     }
     RecordingStrategyHooks& m_hooks;
-    std::unique_ptr<TestFrame> m_frame;
-    TestFrame* m_pActive = nullptr;
+    std::unique_ptr<NxTestDocumentFrame> m_frame;
+    NxTestDocumentFrame* m_pActive = nullptr;
 };
 
 class ApplicationCommandsTest : public ::testing::Test {

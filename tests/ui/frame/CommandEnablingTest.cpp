@@ -6,8 +6,7 @@
 #include "strategy/StrategyLifecycleTestSupport.h"
 #include "ui/controls/DialogTestSupport.h"
 
-#include "platform/docview/NxFrame.h"
-#include "platform/docview/NxView.h"
+#include "fakes/NxTestDocumentFrame.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
@@ -26,23 +25,6 @@
 
 namespace {
 
-class TestView : public NxView {
-public:
-    explicit TestView(NxFrame& frame) : m_frame(frame) {}
-    NxFrame* GetParentFrame() const override { return &m_frame; }
-    void OnUpdate(NxView*, int64_t, const NxRegion*) override {}
-
-private:
-    NxFrame& m_frame;
-};
-
-class TestFrame : public NxFrame {
-public:
-    TestFrame() : m_view(*this) {}
-    NxView* GetActiveView() const override { return const_cast<TestView*>(&m_view); }
-    TestView m_view;
-};
-
 // The active document window is the one the test names.
 class EnablingApp : public lifecycle_test::LifecycleApp {
 public:
@@ -53,12 +35,12 @@ public:
         m_pActive = nullptr;
         if (!document)
             return;
-        m_frame = std::make_unique<TestFrame>();
+        m_frame = std::make_unique<NxTestDocumentFrame>();
         document->AddView(&m_frame->m_view);
         m_pActive = m_frame.get();
     }
-    std::unique_ptr<TestFrame> m_frame;
-    TestFrame* m_pActive = nullptr;
+    std::unique_ptr<NxTestDocumentFrame> m_frame;
+    NxTestDocumentFrame* m_pActive = nullptr;
 };
 
 // "-" disabled, "E" enabled, then "c" for a check mark and "r" for a radio mark.
