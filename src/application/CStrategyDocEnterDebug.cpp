@@ -101,6 +101,8 @@ private:
     bool BuildDownloadFile();
     // 1 a download is needed, 0 none, -1 the entry is abandoned.
     int DecideDownload(const EngineStamps& stamps);
+    // The reply time-out in force and the engine's estimate for the download file (0 fails).
+    bool ReadReplyLimits(int& current, int32_t& estimate);
     bool Download(int archivePermission);
     bool SetUpWithoutDownload();
     // Polling starts: the strategy view wants task statuses and the documents follow the mode.
@@ -243,12 +245,16 @@ int NxDebugEntry::DecideDownload(const EngineStamps& stamps) {
     return m_app.GetUiHooks().Debug().RunDownloadWarning(warning) == 1 ? 1 : -1;
 }
 
+bool NxDebugEntry::ReadReplyLimits(int& current, int32_t& estimate) {
+    if (!m_pEngine->GetReplyTimeout(&current, kConnection))
+        return false;
+    return m_pActive->EstimateDownloadTime(NxFileName(m_strDownloadFile), estimate) && estimate != 0;
+}
+
 bool NxDebugEntry::Download(int archivePermission) {
     int oldLimit = 0;
-    if (!m_pEngine->GetReplyTimeout(&oldLimit, kConnection))
-        return false;
     int32_t limit = 0;
-    if (!m_pActive->EstimateDownloadTime(NxFileName(m_strDownloadFile), limit) || limit == 0)
+    if (!ReadReplyLimits(oldLimit, limit))
         return false;
     limit = std::max({limit, int32_t(oldLimit), TableTimeLimit()});
     if (!m_pEngine->OpenConnections())
@@ -319,10 +325,8 @@ bool NxDebugEntry::SetUpWithoutDownload() {
     if (!portSetUpPending)
         return true;
     int oldLimit = 0;
-    if (!m_pEngine->GetReplyTimeout(&oldLimit, kConnection))
-        return false;
     int32_t limit = 0;
-    if (!m_pActive->EstimateDownloadTime(NxFileName(m_strDownloadFile), limit) || limit == 0)
+    if (!ReadReplyLimits(oldLimit, limit))
         return false;
     m_pEngine->SetReplyTimeout(std::max(limit, int32_t(oldLimit)), kConnection);
     if (!m_pEngine->InitPorts(kConnection) || !m_pEngine->MakeCheck(kConnection))

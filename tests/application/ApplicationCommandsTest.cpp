@@ -32,20 +32,10 @@ class CommandsApp : public LifecycleApp {
 public:
     CommandsApp() : m_hooks(GetUiHooks().SetStrategy(std::make_unique<RecordingStrategyHooks>())) {}
     ~CommandsApp() override { Activate(nullptr); }
-    NxFrame* GetActiveFrame() const override { return m_pActive; }
-    void Activate(NxDocument* document) {
-        if (m_pActive && m_pActive->m_view.GetDocument())
-            m_pActive->m_view.GetDocument()->RemoveView(&m_pActive->m_view);
-        m_pActive = nullptr;
-        if (!document)
-            return;
-        m_frame = std::make_unique<NxTestDocumentFrame>();
-        document->AddView(&m_frame->m_view);
-        m_pActive = m_frame.get();
-    }
+    NxFrame* GetActiveFrame() const override { return m_window.Frame(); }
+    void Activate(NxDocument* document) { m_window.Activate(document); }
     RecordingStrategyHooks& m_hooks;
-    std::unique_ptr<NxTestDocumentFrame> m_frame;
-    NxTestDocumentFrame* m_pActive = nullptr;
+    NxTestActiveWindow m_window;
 };
 
 class ApplicationCommandsTest : public ::testing::Test {

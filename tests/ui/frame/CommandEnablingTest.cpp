@@ -28,19 +28,9 @@ namespace {
 // The active document window is the one the test names.
 class EnablingApp : public lifecycle_test::LifecycleApp {
 public:
-    NxFrame* GetActiveFrame() const override { return m_pActive; }
-    void Activate(NxDocument* document) {
-        if (m_pActive)
-            m_pActive->m_view.GetDocument()->RemoveView(&m_pActive->m_view);
-        m_pActive = nullptr;
-        if (!document)
-            return;
-        m_frame = std::make_unique<NxTestDocumentFrame>();
-        document->AddView(&m_frame->m_view);
-        m_pActive = m_frame.get();
-    }
-    std::unique_ptr<NxTestDocumentFrame> m_frame;
-    NxTestDocumentFrame* m_pActive = nullptr;
+    NxFrame* GetActiveFrame() const override { return m_window.Frame(); }
+    void Activate(NxDocument* document) { m_window.Activate(document); }
+    NxTestActiveWindow m_window;
 };
 
 // "-" disabled, "E" enabled, then "c" for a check mark and "r" for a radio mark.
