@@ -48,7 +48,9 @@ void NxSplashScreen::ShowSplashScreen(QWidget* parent, const QString& bitmapPath
         return;
     g_pSplashWnd = new NxSplashScreen(parent, std::move(bitmap));
     g_pSplashWnd->show();
-    g_pSplashWnd->repaint();
+    // Showing delivers events, and an input event among them hides the splash again.
+    if (g_pSplashWnd)
+        g_pSplashWnd->repaint();
 }
 
 NxSplashScreen::NxSplashScreen(QWidget* parent, NxBitmap bitmap)

@@ -1,0 +1,222 @@
+// A whole session of the program offscreen, as a user works: the main window opens, File >
+// Open opens a strategy, Debug mode downloads it to the fake control engine on 127.0.0.1 through
+// the real download window, Online and Configure mode follow and Compile All writes the run
+// file. Only the file dialog and the message boxes are scripted; a picture of the main window
+// is taken in each mode.
+
+#include "NxTestPaths.h"
+#include "ui/controls/DialogTestSupport.h"
+
+#include "core/ScriptedFileDialogService.h"
+#include "database/NxControllerList.h"
+#include "database/NxVintraController.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "engine/FakeControlEngine.h"
+#include "platform/settings/NxControllerNames.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/debug/NxDlgDownloadProgress.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxCommandActions.h"
+#include "ui/options/QtStrategyUiHooks.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kOpenStrategy = 57601;
+constexpr uint32_t kModeConfigure = 32839;
+constexpr uint32_t kModeDebug = 32840;
+constexpr uint32_t kModeOnline = 32841;
+constexpr uint32_t kCompileAll = 32946;
+
+const std::string kMemoryCleared =
+    "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
+
+// The program's own windows and prompts; the download windows it opens are kept to look at.
+class WatchedDebugHooks : public QtDebugUiHooks {
+public:
+    std::unique_ptr<NxDownloadProgressSeam> CreateDownloadProgress(int layoutFlags, int fullDownload,
+                                                                   const std::vector<NxLumenString>& files) override {
+        std::unique_ptr<NxDownloadProgressSeam> window =
+            QtDebugUiHooks::CreateDownloadProgress(layoutFlags, fullDownload, files);
+        auto* dialog = dynamic_cast<NxDlgDownloadProgress*>(window.get());
+        m_windows.push_back(dialog);
+        if (dialog)
+            QObject::connect(dialog, &QDialog::finished, [this, dialog] {
+                m_finalStatuses.push_back(dialog->GetFinalStatus());
+                WriteSnapshot(dialog, "OffscreenSession-download");
+            });
+        return window;
+    }
+    // Each download window opened (null for a window of another kind) and how those ended.
+    std::vector<NxDlgDownloadProgress*> m_windows;
+    std::vector<int> m_finalStatuses;
+};
+
+class OffscreenSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        m_app.SetProgressService(std::make_unique<QtProgressService>());
+        m_debugHooks = &m_app.GetUiHooks().SetDebug(std::make_unique<WatchedDebugHooks>());
+        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+        m_app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
+        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(std::string(ZEL_DEF_DIR) + "/")), 1);
+
+        // The engine "Plant" is the fake one; its communication log stays in the folder.
+        std::ifstream rules(std::string(ZEL_TEST_DATA) + "/app/engine-session.rules");
+        std::string error;
+        ASSERT_TRUE(m_engine.LoadRules(rules, &error)) << error;
+        ASSERT_TRUE(m_engine.Start());
+        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
+        link.SetControllerNamesFolder(m_dir.path());
+        link.SetConnectTimeout(2000);
+        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
+        m_app.SetDebugDudeFactory([this] {
+            auto engine = std::make_unique<NxDebugDude>();
+            engine->GetTapline().SetFolder(m_dir.path());
+            return engine;
+        });
+        WriteFixtureStrategy();
+    }
+    void TearDown() override {
+        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
+            g_bDebuggerQuit = 1;
+            strategy->SetDebugDude(nullptr);
+        }
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+    }
+
+    std::string Path(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    // "My Plant" on disk with the engine "Plant" as its active engine, closed again.
+    void WriteFixtureStrategy() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        auto* strategy =
+            dynamic_cast<CStrategyDoc*>(m_app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        ASSERT_NE(strategy, nullptr);
+        NxControllerList& engines = *strategy->GetControllerList();
+        engines.AddTail(std::make_unique<NxVintraController>("Plant", m_engine.Address()));
+        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+        strategy->GetSettings().m_bArchiveOnDownload = 0;
+        strategy->OnFileSaveStrategy();
+        strategy->OnCloseDocument();
+        ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
+    }
+
+    // The main window as the program makes it: documents open in its windows.
+    void InstallMainWindow() {
+        m_app.SetMainFrameFactory([this]() -> std::unique_ptr<NxMainFrameSeam> {
+            auto frame = std::make_unique<CMainFrame>();
+            CMainFrame* window = frame.get();
+            m_app.GetStrategyTemplate().SetFrameFactory(
+                [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
+            const auto tabbed = [window](NxDocument& document) { return CMDITabbedWnd::Make(*window, document); };
+            m_app.GetSubroutineTemplate().SetFrameFactory(tabbed);
+            m_app.GetChartTemplate()->SetFrameFactory(tabbed);
+            return frame;
+        });
+    }
+
+    CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+
+    // Chooses the command as a click on its menu item does.
+    void Choose(uint32_t command) {
+        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
+        ASSERT_NE(action, nullptr) << command;
+        MainWindow()->GetCommands().UpdateAll();
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    void Picture(const char* name) {
+        MainWindow()->GetCommands().UpdateAll();
+        QCoreApplication::processEvents();
+        WriteSnapshot(MainWindow(), name);
+    }
+
+    // The steps of the session, run inside the program's event loop.
+    void Session() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        CStrategyDoc* strategy = m_app.GetStrategyDoc();
+        ASSERT_NE(strategy, nullptr);
+        EXPECT_EQ(strategy->GetTitle(), "My Plant");
+        EXPECT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        Picture("OffscreenSession-1-configure");
+
+        // The engine holds no strategy: the user agrees to download.
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{kMemoryCleared});
+        ASSERT_EQ(m_debugHooks->m_windows.size(), 1u);
+        EXPECT_NE(m_debugHooks->m_windows[0], nullptr) << "the real download window";
+        EXPECT_EQ(m_debugHooks->m_finalStatuses, std::vector<int>{0});
+        ASSERT_EQ(m_engine.Files().size(), 1u) << "the run file reached the engine";
+        EXPECT_EQ(m_engine.Files().begin()->second,
+                  std::string(ReadAll(Path("My Plant.crf"))));
+        EXPECT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+        EXPECT_EQ(strategy->GetMode(), NxAppCore::modeDebug);
+        EXPECT_NE(strategy->GetDebugDude(), nullptr);
+        Picture("OffscreenSession-2-debug");
+
+        Choose(kModeOnline);
+        EXPECT_EQ(m_app.GetMode(), NxAppCore::modeOnline);
+        EXPECT_EQ(strategy->GetMode(), NxAppCore::modeOnline);
+        Picture("OffscreenSession-3-online");
+
+        Choose(kModeConfigure);
+        EXPECT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        EXPECT_EQ(strategy->GetMode(), NxAppCore::modeConfigure);
+        EXPECT_EQ(strategy->GetDebugDude(), nullptr) << "the engine thread ended";
+
+        QFile::remove(QString::fromStdString(Path("My Plant.crn")));
+        Choose(kCompileAll);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("My Plant.crn"))));
+        Picture("OffscreenSession-4-compiled");
+    }
+
+    static QByteArray ReadAll(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir m_dir;
+    FakeControlEngine m_engine;
+    NxLumenApp m_app;
+    ScriptedMessageService* m_messages = nullptr;
+    ScriptedFileDialogService* m_dialogs = nullptr;
+    WatchedDebugHooks* m_debugHooks = nullptr;
+};
+
+TEST_F(OffscreenSessionTest, OpenDebugOnlineConfigureAndCompileAll) {
+    InstallMainWindow();
+    bool ran = false;
+    QTimer::singleShot(0, [this, &ran] {
+        Session();
+        ran = true;
+        m_app.GetMainFrame()->CloseMainWindow();
+    });
+    EXPECT_EQ(m_app.RunMainWindow({}), 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
