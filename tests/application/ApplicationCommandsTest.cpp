@@ -6,6 +6,8 @@
 
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "core/NxFileName.h"
+#include "database/NxControllerList.h"
+#include "database/NxVintraController.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "platform/settings/Settings.h"
 
@@ -38,6 +40,27 @@ public:
     NxTestActiveWindow m_window;
 };
 
+// A chart or subroutine window whose save is only noted, with whether the strategy was still
+// unsaved at that moment.
+template <class Document> class SaveNotingDocument : public Document {
+public:
+    SaveNotingDocument(int id, const std::string& title, std::vector<std::string>& log)
+        : Document(id), m_log(log) {
+        this->SetTitle(title);
+    }
+    int OnSaveDocument(const NxFileName&) override {
+        const CStrategyDoc* strategy = NxGetApp()->GetStrategyDoc();
+        m_log.push_back(this->GetTitle() + (strategy && strategy->IsModified() ? ", strategy unsaved"
+                                                                                : ", strategy saved"));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+using SaveNotingChart = SaveNotingDocument<CChartDoc>;
+using SaveNotingSubroutine = SaveNotingDocument<CSubroutineDoc>;
+
 class ApplicationCommandsTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const {
@@ -51,9 +74,22 @@ protected:
             document->OnFileSaveStrategy();
         return document;
     }
+    // A chart item (no file) in the open strategy.
+    void AddChartItem(const std::string& name) {
+        NxChart chart;
+        chart.SetName(name);
+        int id = 0;
+        app.GetDataDude().AllocateItemId(id, lifecycle_test::kCharts, NxScopeStrategy, -1);
+        chart.SetId(id);
+        app.GetDataDude().AddItem(chart, nullptr, 0, NxScopeStrategy, -1, 0);
+    }
+    NxDocument* AddChartWindow(int id, const std::string& title) {
+        return app.GetChartTemplate()->AddDocument(std::make_unique<SaveNotingChart>(id, title, m_saves));
+    }
 
     QTemporaryDir m_dir;
     CommandsApp app;
+    std::vector<std::string> m_saves;
 };
 
 TEST_F(ApplicationCommandsTest, DisplayFormatsKeepHexAndBinaryIntegersExclusive) {
@@ -133,6 +169,32 @@ TEST_F(ApplicationCommandsTest, OpenStrategyKeepsTheFolderDropsTheExtensionAndEn
     EXPECT_EQ(app.m_ModeCommands.size(), 1u);
 }
 
+// The document a strategy file opens as, with the title the file gave it.
+class TitledOpenApp : public LifecycleApp {
+public:
+    NxDocument* OpenDocumentFile(const std::string&) override {
+        m_document.SetTitle(m_title);
+        return &m_document;
+    }
+    CSubroutineDoc m_document{-5};
+    std::string m_title;
+};
+
+TEST(OpenStrategyTitleTest, OnlyAStrategyExtensionAfterANameIsDropped) {
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {{"Plant.idb", "Plant"}, {"Plant.IDB", "Plant"}, {"x.id", "x.id"},
+                 {".idb", ".idb"},       {"Plant", "Plant"},     {"Plant.idb.bak", "Plant.idb.bak"}};
+    for (const auto& c : cases) {
+        TitledOpenApp app;
+        app.m_title = c.title;
+        ASSERT_EQ(app.OpenStrategyFile("/plants/whatever"), &app.m_document);
+        EXPECT_EQ(app.m_document.GetTitle(), c.shown) << c.title;
+        EXPECT_EQ(app.m_ModeCommands.size(), 1u) << c.title << ": then Configure mode";
+    }
+}
+
 TEST_F(ApplicationCommandsTest, NewStrategyWritesItsArchiveAtOnce) {
     app.m_Dialogs.QueueOpenAnswer({Path("Fresh.idb")});
     app.RouteCommand(57600);
@@ -183,6 +245,46 @@ TEST_F(ApplicationCommandsTest, ArchiveEndsOnNo) {
     EXPECT_TRUE(strategy->IsModified());
 }
 
+TEST_F(ApplicationCommandsTest, ArchiveOnYesSavesFirstThenNamesTheArchive) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    strategy->SetModifiedFlag(1);
+    app.m_Messages.QueueAnswer(IDYES);
+    app.m_Messages.QueueAnswer(IDNO);
+    app.RouteCommand(33082);
+    EXPECT_FALSE(strategy->IsModified());
+    const std::vector<std::string> texts = app.m_Messages.Texts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    const std::string prefix = "The strategy was archived at \"";
+    ASSERT_EQ(texts[1].rfind(prefix, 0), 0u) << texts[1];
+    const std::string archive = texts[1].substr(prefix.size(), texts[1].find('"', prefix.size()) - prefix.size());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(archive))) << archive;
+    EXPECT_NE(texts[1].find("\"\n\nWould you like to open the file browser at this location?"), std::string::npos);
+}
+
+TEST_F(ApplicationCommandsTest, SaveAllSavesChartsThenTheStrategyThenSubroutines) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    app.GetSubroutineTemplate().AddDocument(std::make_unique<SaveNotingSubroutine>(-5, "Fill", m_saves));
+    AddChartWindow(3, "Main");
+    AddChartWindow(4, "Dose");
+    strategy->SetModifiedFlag(1);
+    app.RouteCommand(32950);
+    EXPECT_EQ(m_saves, (std::vector<std::string>{"Main, strategy unsaved", "Dose, strategy unsaved",
+                                                 "Fill, strategy saved"}));
+}
+
+TEST_F(ApplicationCommandsTest, RegenerateReferenceCountsSavesAllFirstAndOnlyInConfigure) {
+    ASSERT_NE(CreateStrategy(), nullptr);
+    AddChartWindow(3, "Main");
+    for (const int mode : {NxAppCore::modeDebug, NxAppCore::modeOnline, NxAppCore::modeConfigure}) {
+        m_saves.clear();
+        app.SetMode(mode);
+        app.OnRegenerateReferenceCounts();
+        EXPECT_EQ(m_saves.size(), mode == NxAppCore::modeConfigure ? 1u : 0u) << "mode " << mode;
+    }
+}
+
 TEST_F(ApplicationCommandsTest, PointExportNamesTheFileItCannotCreate) {
     ASSERT_NE(CreateStrategy(), nullptr);
     app.m_Dialogs.QueueSaveAnswer(Path("missing/points.txt"));
@@ -203,6 +305,36 @@ TEST_F(ApplicationCommandsTest, CompileActiveViewOfTheStrategyWindowCompilesNoth
     EXPECT_TRUE(app.m_hooks.m_opened.empty());
     EXPECT_TRUE(app.m_Messages.Texts().empty());
     EXPECT_EQ(app.GetInstructionEmitEnvironment().IsInstructionAnnotationOn(), 0);
+}
+
+TEST_F(ApplicationCommandsTest, CompileActiveViewStopsAtANameConflictWithItsReport) {
+    ASSERT_NE(CreateStrategy(), nullptr);
+    AddChartItem("Pump");
+    AddChartItem("PUMP");
+    app.Activate(AddChartWindow(3, "Main"));
+    app.m_hooks.m_control = true;
+    app.RouteCommand(32944);
+    EXPECT_EQ(m_saves, std::vector<std::string>{"Main, strategy saved"}) << "Save All comes first";
+    ASSERT_EQ(app.m_Messages.Count(), 1u);
+    EXPECT_EQ(app.m_Messages.Last().text.rfind("The following items have conflicting names.", 0), 0u)
+        << app.m_Messages.Last().text;
+    EXPECT_NE(app.m_Messages.Last().text.find("PUMP"), std::string::npos);
+    EXPECT_TRUE(app.m_hooks.m_opened.empty()) << "nothing was compiled";
+}
+
+TEST_F(ApplicationCommandsTest, CompileDownloadFileBuildsTheFileOfTheActiveEngine) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    app.RouteCommand(32975); // no engine: nothing to build
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.cdf"}).isEmpty());
+
+    NxControllerList& engines = *strategy->GetControllerList();
+    engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+    engines.AddTail(std::make_unique<NxVintraController>("Spare", "10.0.0.6"));
+    ASSERT_EQ(strategy->SetActiveController(engines.GetAt(1)), 1);
+    app.RouteCommand(32975);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.cdf"}), QStringList{"Tank.Spare.cdf"})
+        << ::testing::PrintToString(app.m_Messages.Texts());
 }
 
 TEST_F(ApplicationCommandsTest, ASubroutineWithoutAStrategyHasItsGeneratedFileBesideIt) {
