@@ -1,4 +1,5 @@
 #include "ui/frame/NxToolBar.h"
+#include "ui/frame/NxToolBarPictures.h"
 
 #include <QActionGroup>
 #include <QPaintEvent>
@@ -125,20 +126,7 @@ int NxToolBar::CommandAt(int position) {
 }
 
 QImage NxToolBar::ButtonImage(int image, bool hot) {
-    // Drawn pictures: a tile whose colour follows the image index, lighter in the hot strip.
-    QImage picture(kImageSize, kImageSize, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QColor color = QColor::fromHsv((image * 47) % 360, 160, hot ? 255 : 190);
-    painter.setPen(color.darker(160));
-    painter.setBrush(color);
-    painter.drawRect(2, 2, 11, 11);
-    painter.setPen(hot ? Qt::white : QColor(40, 40, 40));
-    painter.drawLine(5, 8, 10, 8);
-    if (image % 2)
-        painter.drawLine(7, 5, 7, 11);
-    return picture;
+    return NxToolBarPictures::Drawn(image, hot);
 }
 
 NxToolBar::NxToolBar(QWidget* parent) : QToolBar(parent) {
@@ -162,7 +150,7 @@ NxToolBar::NxToolBar(QWidget* parent) : QToolBar(parent) {
             button->setDefaultAction(action);
             addWidget(button);
         } else {
-            action = addAction(QIcon(QPixmap::fromImage(ButtonImage(row.image, false))), QString());
+            action = addAction(NxToolBarPictures::Icon(row.image, this), QString());
             action->setToolTip(QString::fromLatin1(row.tip));
         }
         if (row.command != 0) {

@@ -34,7 +34,7 @@ public:
     QAction* ActionAt(int position) const { return m_actions[static_cast<size_t>(position)]; }
     QWidget* WidgetAt(int position) const;
 
-    // The 16 x 16 image of the normal or the hot strip.
+    // The drawn 16 x 16 picture of an image number, hot or normal (NxToolBarPictures::Drawn).
     static QImage ButtonImage(int image, bool hot);
 
 signals:

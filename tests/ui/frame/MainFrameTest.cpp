@@ -158,9 +158,15 @@ TEST_F(MainFrameTest, ModeButtonsAreDrawnOnBlackAndBrightWithTheHotImageWhenChec
         EXPECT_EQ(image.pixelColor(1, image.height() / 2), QColor(Qt::black)) << c.name;
         EXPECT_EQ(HasPixel(image, c.bright), c.checked) << c.name;
         EXPECT_EQ(HasPixel(image, c.dim), !c.checked) << c.name;
-        // The picture's bar: white in the hot image, dark grey in the normal one.
-        EXPECT_EQ(image.pixelColor(2 + 6, imageTop + 8), c.checked ? QColor(Qt::white) : QColor(40, 40, 40))
-            << c.name;
+        // The hot picture when checked, the normal one otherwise, drawn on the black ground.
+        for (const bool hot : {false, true}) {
+            QImage expected(NxToolBar::kImageSize, NxToolBar::kImageSize, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            QPainter(&expected).drawImage(0, 0, NxToolBar::ButtonImage(16 + c.position, hot));
+            EXPECT_EQ(image.copy(2, imageTop, NxToolBar::kImageSize, NxToolBar::kImageSize) == expected,
+                      hot == c.checked)
+                << c.name << (hot ? ": hot picture" : ": normal picture");
+        }
     }
     WriteSnapshot(&frame->GetToolBar(), "NxToolBarDebug");
 }
