@@ -1,6 +1,7 @@
 // A batch run of the built program, as a script runs it: the program beside a copy of the
 // definition folder, a strategy whose path holds a blank, the exit code and the results file.
 
+#include "CatalogueOperands.h"
 #include "NxTestPaths.h"
 #include "fakes/NxGoldenFile.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
@@ -79,8 +80,9 @@ protected:
         return lines;
     }
 
-    // Opens "My Plant" again, gives it the engine "Plant" and one chart per catalogue group
-    // whose blocks hold the group's commands without operands one each, saves and closes it.
+    // Opens "My Plant" again, gives it the engine "Plant", the options every command needs and
+    // one chart per catalogue group whose blocks hold the group's commands one each, their
+    // operands filled, saves and closes it.
     void BuildCatalogueStrategy() {
         ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(std::string(kDefinitionFolder) + "/")), 1);
         CStrategyDoc* strategy = Open(Path("My Plant.idb"));
@@ -88,6 +90,8 @@ protected:
         NxControllerList& engines = *strategy->GetControllerList();
         engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
         ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+        strategy->AddFeatureFlags(kCommandOptions);
+        m_operands = std::make_unique<CatalogueOperands>(app.GetDataDude(), *strategy);
         auto hooks = std::make_unique<ChartNamingHooks>();
         ChartNamingHooks& naming = *hooks;
         app.GetUiHooks().SetCharts(std::move(hooks));
@@ -118,11 +122,11 @@ protected:
     template <class Block, class Instruction, class Group, class Definitions>
     void AddGroupChart(ChartNamingHooks& naming, const std::string& prefix, const Group* group,
                        const Definitions& definitions) {
-        std::vector<int32_t> commands;
+        std::vector<const NxInstructionDefinition*> commands;
         for (size_t i = 0; i < definitions.GetCount(); ++i)
             if (definitions.GetAt(i)->GetGroup() == group->GetGroupNumber() &&
-                definitions.GetAt(i)->GetOperandCount() == 0)
-                commands.push_back(definitions.GetAt(i)->GetId());
+                !CatalogueOperands::WhyLeftOut(*definitions.GetAt(i)))
+                commands.push_back(definitions.GetAt(i));
         if (commands.empty())
             return;
         naming.m_next = prefix + std::to_string(group->GetGroupNumber());
@@ -139,7 +143,10 @@ protected:
             block.SetOwnerId(chart->GetId());
             block.SetOwnerKind(NxScopeChart);
             auto instruction = std::make_unique<Instruction>();
-            instruction->SetIdOfDefinition(commands[static_cast<size_t>(id - 1)]);
+            const NxInstructionDefinition& command = *commands[static_cast<size_t>(id - 1)];
+            instruction->SetIdOfDefinition(command.GetId());
+            const std::string unfilled = m_operands->Fill(*instruction, command, chart->GetId());
+            ASSERT_EQ(unfilled, "");
             block.GetInstructionList().AddTail(std::move(instruction));
             ASSERT_EQ(db.AddGraphic(block, NxScopeChart, chart->GetId()), 1);
         }
@@ -171,7 +178,15 @@ protected:
         return text;
     }
 
+    // The options a strategy needs for the commands that require one: quality-assurance
+    // asserts, legacy Ethernet I/O, legacy drives, legacy engines.
+    static constexpr uint32_t kCommandOptions = NxInstructionDefinition::RequiresQaAsserts |
+                                                NxInstructionDefinition::RequiresLegacyEthernetIo |
+                                                NxInstructionDefinition::RequiresLegacyHdd |
+                                                NxInstructionDefinition::RequiresLegacyVintra;
+
     std::string m_errorOutput;
+    std::unique_ptr<CatalogueOperands> m_operands;
 };
 
 TEST_F(BatchRunTest, WithoutAnEngineTheDownloadFileFailsWithFourAndEveryRunAppends) {
