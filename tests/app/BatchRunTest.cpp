@@ -91,7 +91,7 @@ protected:
         engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
         ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
         strategy->AddFeatureFlags(kCommandOptions);
-        m_operands = std::make_unique<CatalogueOperands>(app.GetDataDude(), *strategy);
+        m_operands = std::make_unique<CatalogueOperands>(app.GetDataDude(), *strategy, app.GetDefinitionLists());
         auto hooks = std::make_unique<ChartNamingHooks>();
         ChartNamingHooks& naming = *hooks;
         app.GetUiHooks().SetCharts(std::move(hooks));
@@ -124,8 +124,7 @@ protected:
                        const Definitions& definitions) {
         std::vector<const NxInstructionDefinition*> commands;
         for (size_t i = 0; i < definitions.GetCount(); ++i)
-            if (definitions.GetAt(i)->GetGroup() == group->GetGroupNumber() &&
-                !CatalogueOperands::WhyLeftOut(*definitions.GetAt(i)))
+            if (definitions.GetAt(i)->GetGroup() == group->GetGroupNumber())
                 commands.push_back(definitions.GetAt(i));
         if (commands.empty())
             return;
