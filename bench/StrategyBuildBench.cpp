@@ -1,15 +1,30 @@
 // The strategy build against copying its output. A strategy of 20,000 variables (32-bit
-// integers, floats and timers in turn) and its Powerup chart is built with CreateDownloadFile
-// (force on, so CompileStrategy(1) runs every phase, then the controller download file is
-// joined and stamped); then the bytes of every file the build wrote are copied, file by file,
-// into new files through the same writer. Best of five, in turn; prints both times and their
-// ratio (copying / building; the goal is at least 0.5).
+// integers, floats and timers in turn) and 1,000 charts of 20 blocks (actions, conditions and
+// scripts in turn, each working on the variables) is made once in a temporary folder with the
+// shipped definitions, saved and opened again. Then, as the batch download-file command builds
+// it: CreateDownloadFile for its engine, force on, so every chart is compiled, then the
+// controller download file is joined and stamped. Against that, the bytes of every file the
+// build wrote are copied, file by file, into new files through the same writer. Best of five,
+// in turn; prints both times and their ratio (copying / building; the goal is at least 0.5).
 //
-//   StrategyBuildBench
+//   StrategyBuildBench [charts]     (1,000 charts unless given)
 
 #include "application/NxLumenApp.h"
-#include "charts/NxChart.h"
+#include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
+#include "charts/NxScriptBlock.h"
+#include "core/NxNumericLiteral.h"
+#include "core/ScriptedFileDialogService.h"
+#include "core/ScriptedMessageService.h"
+#include "core/UiHooks.h"
+#include "core/uihooks/ChartUiHooks.h"
+#include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
+#include "database/NxVintraController.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxCondition.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
 #include "items/NxTimerVariable.h"
@@ -25,52 +40,43 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
 constexpr int kVariables = 20000;
+constexpr int kDefaultCharts = 1000;
+constexpr int kBlocksPerChart = 20;
 
-// The chart compiler's part: one small code file per chart.
-class BenchDoc : public CStrategyDoc {
+// Commands of the catalogue the blocks use.
+constexpr int kAddAction = 130;        // Add: value, plus, put result in
+constexpr int kGreaterCondition = 32;  // Greater?: is, greater than
+
+const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
+const NxTypeMask kIntegerLiterals(0, 0, 0, 0x1, 0);
+
+class ChartNaming : public ChartUiHooks {
 public:
-    CChartDoc* OpenChartForBuild(int chartId, int& openedHere) override {
-        m_Chart = std::make_unique<CChartDoc>(chartId);
-        m_Chart->SetTitle("Powerup");
-        openedHere = 1;
-        return m_Chart.get();
+    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+        name = m_next;
+        description = " ";
+        return 1;
     }
-    int CompileChartDocument(CChartDoc& document, LoggingProgressWindow*) override {
-        NxTextFileWriter file;
-        file.Open(QString::fromStdString(GetStrategyFolder() + document.GetTitle() + ".ccd"));
-        file.Write("0 &Powerup CHART\n");
-        return file.Close() ? 1 : 0;
-    }
-
-private:
-    std::unique_ptr<CChartDoc> m_Chart;
+    std::string m_next;
 };
 
-class BenchApp : public NxLumenApp {
-public:
-    CStrategyDoc* GetStrategyDoc() const override { return &document; }
-    mutable BenchDoc document;
+// The ids of the 32-bit integer variables, for the operands and scripts.
+struct Variables {
+    std::vector<int> integerIds;
+    std::vector<std::string> integerNames;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication qt(argc, argv);
-    BenchApp app;
-    app.SetBatchMode(1);
-    NxDataDude& db = app.GetDataDude();
-    db.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
-    NxChart powerup;
-    powerup.SetId(0);
-    powerup.SetName("Powerup");
-    db.AddItem(powerup, nullptr, 0, NxScopeStrategy, -1, 0);
+Variables AddVariables(NxDataDude& db, CStrategyDoc& strategy) {
+    Variables made;
     for (int i = 0; i < kVariables; ++i) {
         std::unique_ptr<NxLumenItem> item;
         if (i % 3 == 0)
@@ -79,39 +85,187 @@ int main(int argc, char** argv) {
             item = std::make_unique<NxFloatVariable>();
         else
             item = std::make_unique<NxTimerVariable>();
-        item->SetId(i);
+        int id = -1;
+        db.AllocateItemId(id, item->GetTypeMask(), NxScopeStrategy, -1);
+        item->SetId(id);
         item->SetName("v" + std::to_string(i));
-        db.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0);
+        item->SetDescription(" ");
+        db.AddItem(*item, &strategy, 1, NxScopeStrategy, -1, 0);
+        if (i % 3 == 0) {
+            made.integerIds.push_back(id);
+            made.integerNames.push_back(item->GetName());
+        }
     }
+    return made;
+}
 
+std::unique_ptr<NxOperandSpecifier> Operand(const NxTypeMask& kind, int id, int isGlobal) {
+    return std::make_unique<NxOperandSpecifier>(kind, id, isGlobal);
+}
+
+// One chart: start block 0 leads to blocks 1 to 20 in a chain, the last back to block 1.
+// Block n is an action (Add), a condition (Greater?) or a script, in turn; the operands are
+// integer variables and one literal of the chart.
+bool AddChart(NxLumenApp& app, CStrategyDoc& strategy, ChartNaming& naming, int number,
+              const Variables& variables) {
+    naming.m_next = "Chart" + std::to_string(number);
+    app.OnNewChart();
+    auto* chart = dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().back());
+    if (!chart)
+        return false;
+    NxDataDude& db = app.GetDataDude();
+    const int chartId = chart->GetId();
+    NxNumericLiteral literal(0);
+    int literalId = -1;
+    if (!db.AllocateItemId(literalId, kIntegerLiterals, NxScopeChart, chartId))
+        return false;
+    literal.SetId(literalId);
+    literal.SetName(std::to_string(number));
+    literal.SetTypeMask(kIntegerLiterals);
+    if (!db.AddItem(literal, &strategy, 0, NxScopeChart, chartId, 0))
+        return false;
+
+    const size_t count = variables.integerIds.size();
+    auto variable = [&](int block, int k) { return (static_cast<size_t>(number) * 61 + block * 7 + k) % count; };
+    for (int id = 1; id <= kBlocksPerChart; ++id) {
+        std::unique_ptr<NxLumenGraphic> graphic;
+        if (id % 3 == 1) {
+            auto block = std::make_unique<NxActionBlock>();
+            auto add = std::make_unique<NxAction>();
+            add->SetIdOfDefinition(kAddAction);
+            add->GetOperandList().AddTail(Operand(kIntegers, variables.integerIds[variable(id, 0)], 1));
+            add->GetOperandList().AddTail(Operand(kIntegerLiterals, literalId, 0));
+            add->GetOperandList().AddTail(Operand(kIntegers, variables.integerIds[variable(id, 1)], 1));
+            block->GetInstructionList().AddTail(std::move(add));
+            block->SetOwnerId(chartId);
+            block->SetOwnerKind(NxScopeChart);
+            graphic = std::move(block);
+        } else if (id % 3 == 2) {
+            auto block = std::make_unique<NxConditionBlock>();
+            auto greater = std::make_unique<NxCondition>();
+            greater->SetIdOfDefinition(kGreaterCondition);
+            greater->GetOperandList().AddTail(Operand(kIntegers, variables.integerIds[variable(id, 0)], 1));
+            greater->GetOperandList().AddTail(Operand(kIntegerLiterals, literalId, 0));
+            block->GetInstructionList().AddTail(std::move(greater));
+            block->SetOwnerId(chartId);
+            block->SetOwnerKind(NxScopeChart);
+            graphic = std::move(block);
+        } else {
+            auto block = std::make_unique<NxScriptBlock>();
+            const std::string& a = variables.integerNames[variable(id, 0)];
+            const std::string& b = variables.integerNames[variable(id, 1)];
+            const std::string& c = variables.integerNames[variable(id, 2)];
+            block->SetCode(a + " = " + b + " + " + c + " * 2;\nif (" + a + " > " + c + ") then\n  " + b +
+                           " = 0;\nendif\n");
+            graphic = std::move(block);
+        }
+        graphic->SetId(id);
+        graphic->SetName("Block " + std::to_string(id));
+        if (!db.AddGraphic(*graphic, NxScopeChart, chartId))
+            return false;
+    }
+    int graphicId = kBlocksPerChart + 1;
+    auto connect = [&](int exit, int from, int to) {
+        NxConnection connection;
+        connection.SetId(graphicId++);
+        connection.SetSourceKind(exit);
+        connection.SetSourceBlockId(from);
+        connection.SetDestinationBlockId(to);
+        connection.SetDestinationKind(1);
+        return db.AddGraphic(connection, NxScopeChart, chartId) == 1;
+    };
+    bool connected = connect(1, 0, 1);
+    for (int id = 1; id <= kBlocksPerChart; ++id) {
+        const int next = id % kBlocksPerChart + 1;
+        if (id % 3 == 2)
+            connected = connect(2, id, next) && connect(3, id, next) && connected;
+        else
+            connected = connect(1, id, next) && connected;
+    }
+    chart->SetNextGraphicId(graphicId);
+    chart->SetModifiedFlag(1);
+    return connected;
+}
+
+// Makes the strategy in the folder, saves and closes it.
+bool MakeStrategy(NxLumenApp& app, ScriptedFileDialogService& dialogs, const std::string& path, int charts) {
+    dialogs.QueueOpenAnswer({path});
+    auto* strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    if (!strategy)
+        return false;
+    NxControllerList& engines = *strategy->GetControllerList();
+    engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+    strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1));
+    const Variables variables = AddVariables(app.GetDataDude(), *strategy);
+    auto hooks = std::make_unique<ChartNaming>();
+    ChartNaming& naming = *hooks;
+    app.GetUiHooks().SetCharts(std::move(hooks));
+    for (int c = 0; c < charts; ++c)
+        if (!AddChart(app, *strategy, naming, c, variables))
+            return false;
+    // Saved with every chart closed, so that opening the strategy opens none, as after a day
+    // of editing that ends with the charts closed.
+    app.OnFileSaveAll();
+    for (NxDocument* chart : std::vector<NxDocument*>(app.GetChartTemplate()->GetDocuments()))
+        chart->OnCloseDocument();
+    strategy->OnFileSaveStrategy();
+    strategy->OnCloseDocument();
+    return true;
+}
+
+// The files a build writes, by name pattern.
+QStringList BuildOutputs(const QString& folder) {
+    return QDir(folder).entryList({"*.ccd", "*.per", "*.crn*", "*.inc", "*.cdf"}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    const int charts = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultCharts;
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("copy"));
-    app.document.SetStrategyPath(NxFileName(folder.path().toStdString() + "/Plant.idb"));
-    const char* outputs[] = {".per", ".crn1", ".crn2", ".crn3", ".inc", ".crn", ".cdf"};
+    NxLumenApp app;
+    auto& messages = app.SetMessageService(std::make_unique<ScriptedMessageService>());
+    auto& dialogs = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+    if (app.LoadStartupDefinitions(NxFileName(std::string(ZEL_DEF_DIR) + "/")) != 1) {
+        std::fprintf(stderr, "cannot load the definitions of %s\n", ZEL_DEF_DIR);
+        return 1;
+    }
+    const std::string path = QDir(folder.path()).filePath("Plant.idb").toStdString();
+    QElapsedTimer making;
+    making.start();
+    if (!MakeStrategy(app, dialogs, path, charts)) {
+        std::fprintf(stderr, "cannot make the strategy\n");
+        return 1;
+    }
+    const double makingTime = making.nsecsElapsed() / 1e6;
+
+    // As the batch command does: open the strategy, build for its engine.
+    app.SetBatchMode(1);
+    auto* strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(path, false));
+    if (!strategy || !strategy->GetActiveController()) {
+        std::fprintf(stderr, "cannot open the strategy\n");
+        return 1;
+    }
     qint64 bestBuild = -1, bestCopy = -1;
     size_t bytes = 0;
+    int files = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        if (!app.document.CreateDownloadFile(nullptr, 1, 1)) {
+        if (!strategy->CreateDownloadFile(strategy->GetActiveController(), 1, 1)) {
             std::fprintf(stderr, "The build failed: %s\n", app.GetLastErrorText().c_str());
+            for (const std::string& text : messages.Texts())
+                std::fprintf(stderr, "  %s\n", text.c_str());
             return 1;
         }
         const qint64 buildTime = timer.nsecsElapsed();
 
+        const QStringList outputs = BuildOutputs(folder.path());
         timer.restart();
         bytes = 0;
-        for (const std::string& name : {std::string("Powerup.ccd")}) {
-            NxTextFileReader in;
-            in.Open(folder.filePath(QString::fromStdString(name)));
-            NxTextFileWriter out;
-            out.Open(folder.filePath(QStringLiteral("copy/") + QString::fromStdString(name)));
-            out.Write(in.GetContent());
-            out.Close();
-            bytes += in.GetContent().size();
-        }
-        for (const char* extension : outputs) {
-            const QString name = QStringLiteral("Plant") + QString::fromLatin1(extension);
+        for (const QString& name : outputs) {
             NxTextFileReader in;
             in.Open(folder.filePath(name));
             NxTextFileWriter out;
@@ -121,10 +275,13 @@ int main(int argc, char** argv) {
             bytes += in.GetContent().size();
         }
         const qint64 copyTime = timer.nsecsElapsed();
+        files = static_cast<int>(outputs.size());
         bestBuild = bestBuild < 0 ? buildTime : std::min(bestBuild, buildTime);
         bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
     }
-    std::printf("%d variables, %zu bytes of output (LF counted once per line end)\n", kVariables, bytes);
+    std::printf("%d variables, %d charts of %d blocks (made and saved in %.0f ms)\n", kVariables, charts,
+                kBlocksPerChart, makingTime);
+    std::printf("%d files, %zu bytes of output (LF counted once per line end)\n", files, bytes);
     std::printf("build and download file: %.1f ms, copying the output: %.1f ms, ratio %.2f (goal >= 0.5)\n",
                 bestBuild / 1e6, bestCopy / 1e6, double(bestCopy) / double(bestBuild));
     return 0;
