@@ -24,6 +24,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
