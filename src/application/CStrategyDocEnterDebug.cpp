@@ -37,24 +37,29 @@ int FullDownloadLayout(const CStrategyDoc& strategy) {
     return NxDownloadWindowLayout(settings, settings.m_nBackgroundDownload == 1);
 }
 
+// A table's size in bytes: 4 bytes a number, the width of each string.
+int64_t TableBytes(const NxLumenItem& item) {
+    if (auto* strings = dynamic_cast<const NxStringTable*>(&item))
+        return int64_t(strings->GetNumberOfElements()) * strings->GetMaxStringLength();
+    if (auto* table = dynamic_cast<const NxLumenTable*>(&item))
+        return int64_t(table->GetNumberOfElements()) * 4;
+    return 0;
+}
+
 // A reply time limit for the largest table of the strategy: 1500 ms plus 400 ms per 64 KiB.
+// Numeric, string and pointer tables are kept in lists of their own: each list is walked.
 int32_t TableTimeLimit() {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 0;
-    NxDataDude& database = app->GetDataDude();
-    const NxTypeMask tables(0, 0, 0, NxTypeMaskWords::kNumericTables | 0x800 | 0x1000, 0);
+    using namespace NxTypeMaskWords;
     int64_t largest = 0;
-    std::unique_ptr<NxLumenItem> item;
-    for (database.GetFirstItem(item, tables, NxScopeStrategy, -1, 0); item;
-         database.GetNextItem(item, tables, NxScopeStrategy, -1, 0)) {
-        int64_t bytes = 0;
-        if (auto* strings = dynamic_cast<NxStringTable*>(item.get()))
-            bytes = int64_t(strings->GetNumberOfElements()) * strings->GetMaxStringLength();
-        else if (auto* table = dynamic_cast<NxLumenTable*>(item.get()))
-            bytes = int64_t(table->GetNumberOfElements()) * 4;
-        largest = std::max(largest, bytes);
-    }
+    for (uint32_t kinds : {kNumericTables, kStringTable, kPointerTable})
+        app->GetDataDude().VisitItems(NxTypeMask(0, 0, 0, kinds, 0), NxScopeStrategy, -1,
+                                      [&](NxLumenItem& item) {
+                                          largest = std::max(largest, TableBytes(item));
+                                          return true;
+                                      });
     return static_cast<int32_t>(1500 + 400 * largest / 65536);
 }
 

@@ -5,7 +5,13 @@
 
 #include "core/Faultbook.h"
 #include "debugger/engine/NxDebugEvent.h"
+#include "items/NxIntegerTable.h"
+#include "items/NxPointerTable.h"
+#include "items/NxStringTable.h"
 #include "strategy/NxStrategyViewSeam.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace mode_test;
 
@@ -249,6 +255,129 @@ TEST_F(EntryTest, ACancelledDownloadReleasesTheLockAndForgetsTheRunFile) {
     EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
               (std::vector<std::string>{"ReleaseLC", "NEW $$$.RUN FORGET $$$.RUN "}));
     EXPECT_EQ(Texts(), std::vector<std::string>{kMemoryCleared}) << "a cancel shows nothing";
+}
+
+// Download windows that cancel in the transfer and call the test back when their modal run ends.
+class CancellingHooks : public ScriptedModeDebugHooks {
+public:
+    class Window : public ScriptedDownloadProgress {
+    public:
+        explicit Window(std::function<void()> atModalEnd) : m_atModalEnd(std::move(atModalEnd)) {
+            cancelAtQuery = 1;
+        }
+        int RunModal() override {
+            const int result = ScriptedDownloadProgress::RunModal();
+            if (m_atModalEnd)
+                m_atModalEnd();
+            return result;
+        }
+
+    private:
+        std::function<void()> m_atModalEnd;
+    };
+    std::unique_ptr<NxDownloadProgressSeam>
+    CreateDownloadProgress(int, int, const std::vector<NxLumenString>&) override {
+        return std::make_unique<Window>(atModalEnd);
+    }
+    std::function<void()> atModalEnd;
+};
+
+TEST_F(EntryTest, ACancelWaitsForTheArchiveDownloadBeforeReleasingTheLock) {
+    auto& hooks = app.GetUiHooks().SetDebug(std::make_unique<CancellingHooks>());
+    std::thread archive;
+    size_t sentWhileActive = 0;
+    hooks.atModalEnd = [&] {
+        // The window has gone while an archive download still runs; it stops 300 ms later.
+        NxDebugDude* engine = Engine();
+        engine->m_bArchiveDownloadActive = 1;
+        archive = std::thread([&, engine] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sentWhileActive = m_engine.Commands().size();
+            engine->m_bArchiveDownloadActive = 0;
+        });
+    };
+    app.Messages().QueueAnswer(IDYES);
+    EXPECT_FALSE(EnterDebug());
+    ASSERT_TRUE(archive.joinable());
+    archive.join();
+    const std::vector<std::string> commands = m_engine.Commands();
+    ASSERT_LE(sentWhileActive, commands.size());
+    EXPECT_EQ(std::vector<std::string>(commands.begin() + sentWhileActive, commands.end()),
+              (std::vector<std::string>{"ReleaseLC", "NEW $$$.RUN FORGET $$$.RUN "}))
+        << "nothing is sent while the archive download runs";
+    EXPECT_EQ(Engine(), nullptr);
+}
+
+TEST_F(EntryTest, TheDownloadWaitsForTheEstimateTheOldLimitOrTheLargestTable) {
+    // The table limit: 1500 ms + 400 ms per 64 KiB of the largest table (4 bytes a number or
+    // pointer, element count times width for strings), truncated.
+    enum Kind { integers, pointers, strings };
+    struct Table {
+        Kind kind;
+        uint32_t elements;
+        uint16_t stringWidth = 0;
+    };
+    struct Case {
+        const char* name;
+        int oldLimit;
+        std::vector<Table> tables;
+        int limit; // 0: the engine record's estimate for the run file
+    };
+    const Case cases[] = {
+        {"the estimate", kReplyTimeout, {{integers, 1000}, {strings, 100, 80}}, 0},
+        {"the old limit", 200000, {{integers, 1000000}}, 200000},
+        {"an integer table of 4,000,000 bytes",
+         kReplyTimeout,
+         {{integers, 1000000}, {strings, 1000, 255}},
+         25914},
+        {"a pointer table of 4,000,000 bytes", kReplyTimeout, {{integers, 1000}, {pointers, 1000000}}, 25914},
+        {"a string table of 200,000 x 127 bytes",
+         kReplyTimeout,
+         {{integers, 1000000}, {strings, 200000, 127}},
+         156529},
+    };
+    const NxFileName runFile(app.dir.path().toStdString() + "/My Plant.crf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The engine holds another strategy: every row downloads.
+        ResetRules();
+        EngineHolds("Other", "01/01/20", "00:00:00", "X");
+        m_link->SetDefaultReplyTimeout(c.oldLimit);
+        std::vector<std::pair<int, NxTypeMask>> stored;
+        for (const Table& table : c.tables) {
+            const int id = 50 + static_cast<int>(stored.size());
+            std::unique_ptr<NxLumenTable> item;
+            if (table.kind == strings) {
+                auto texts = std::make_unique<NxStringTable>();
+                texts->SetMaxStringLength(table.stringWidth);
+                item = std::move(texts);
+            } else if (table.kind == pointers) {
+                item = std::make_unique<NxPointerTable>();
+            } else {
+                item = std::make_unique<NxIntegerTable>();
+            }
+            item->SetId(id);
+            item->SetName("Table" + std::to_string(id));
+            item->SetNumberOfElements(table.elements);
+            app.Store(*item);
+            stored.emplace_back(id, item->GetTypeMask());
+        }
+        m_recorder->Clear();
+
+        ASSERT_TRUE(EnterDebug()) << ::testing::PrintToString(Texts());
+        int32_t estimate = 0;
+        ASSERT_TRUE(Strategy().GetActiveController()->EstimateDownloadTime(runFile, estimate));
+        EXPECT_EQ(m_recorder->ReplyTimeoutWhenSent("MAKECHECK"), c.limit ? c.limit : estimate)
+            << "the limit the download ran with";
+        EXPECT_EQ(m_recorder->ReplyTimeouts().back(), c.oldLimit) << "the old limit is put back";
+
+        EXPECT_TRUE(LeaveDebug());
+        for (const auto& [id, mask] : stored) {
+            std::unique_ptr<NxLumenItem> removed;
+            app.GetDataDude().RemoveItem(removed, id, mask, nullptr, 0, NxScopeStrategy, -1);
+            ASSERT_NE(removed, nullptr);
+        }
+    }
 }
 
 TEST_F(EntryTest, ASwitchOverErrorFailsTheDownload) {

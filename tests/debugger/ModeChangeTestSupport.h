@@ -2,9 +2,11 @@
 // A strategy "My Plant" in a temporary folder whose charts "compile" into small code files, on
 // an application that talks to the fake control engine "Plant" on 127.0.0.1; the download
 // window, the download warning, the save prompt, the start/stop prompt and watch windows are
-// scripted. Debug mode entered here runs the real engine thread, paused until the entry ends.
+// scripted. Debug mode entered here runs the real engine thread, paused until the entry ends;
+// the communication library records what it is asked.
 
 #include "LinkTestSupport.h"
+#include "RecordingLinkwire.h"
 #include "fakes/ScriptedDownloadProgress.h"
 #include "strategy/StrategyBuildTestSupport.h"
 
@@ -163,7 +165,8 @@ protected:
         g_bDebuggerQuit = 0;
         g_bDebuggerPolling = 0;
         ASSERT_TRUE(m_engine.Start());
-        m_link = &app.SetLinkwire(std::make_unique<LinkwireTcp>());
+        m_recorder = &app.SetLinkwire(std::make_unique<RecordingLinkwire>());
+        m_link = &m_recorder->Tcp();
         m_link->SetControllerNamesFolder(app.dir.path());
         m_link->SetConnectTimeout(1000);
         m_link->SetDefaultReplyTimeout(kReplyTimeout);
@@ -259,6 +262,8 @@ protected:
 
     FakeControlEngine m_engine;
     ModeApp app;
+    // What the debugger asked of the library, with the reply time-outs it set.
+    RecordingLinkwire* m_recorder = nullptr;
     LinkwireTcp* m_link = nullptr;
     ScriptedModeDebugHooks* debugHooks = nullptr;
     ScriptedModeStrategyHooks* strategyHooks = nullptr;

@@ -4,6 +4,7 @@
 
 #include "debugger/link/LinkwireTcp.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,28 +28,39 @@ public:
         std::lock_guard lock(m_mutex);
         return m_timeouts;
     }
+    // The reply time-out set on the connection when the command last went (-1: the command did
+    // not go, or no time-out had been set on its connection).
+    int ReplyTimeoutWhenSent(const std::string& command) const {
+        std::lock_guard lock(m_mutex);
+        for (size_t i = m_sent.size(); i-- > 0;)
+            if (m_sent[i].command == command)
+                return m_limitsWhenSent[i];
+        return -1;
+    }
     void Clear() {
         std::lock_guard lock(m_mutex);
         m_sent.clear();
+        m_limitsWhenSent.clear();
         m_timeouts.clear();
     }
 
     int16_t LwTransactText(LwHandle handle, const char* command, char* reply, int capacity) override {
-        Record(command ? command : "", capacity);
+        Record(handle, command ? command : "", capacity);
         return m_tcp.LwTransactText(handle, command, reply, capacity);
     }
     int16_t LwTransactBinary(LwHandle handle, const void* data, int length, void* reply, int capacity,
                              int* replyLength) override {
-        Record(std::string(static_cast<const char*>(data), static_cast<size_t>(std::max(length, 0))),
+        Record(handle, std::string(static_cast<const char*>(data), static_cast<size_t>(std::max(length, 0))),
                capacity);
         return m_tcp.LwTransactBinary(handle, data, length, reply, capacity, replyLength);
     }
     int16_t LwSetReplyTimeout(LwHandle handle, int limit, int* previous) override {
-        {
-            std::lock_guard lock(m_mutex);
-            m_timeouts.push_back(limit);
-        }
-        return m_tcp.LwSetReplyTimeout(handle, limit, previous);
+        const int16_t status = m_tcp.LwSetReplyTimeout(handle, limit, previous);
+        std::lock_guard lock(m_mutex);
+        m_timeouts.push_back(limit);
+        if (status == 0)
+            m_limits[handle] = limit;
+        return status;
     }
 
     // Everything else goes to the TCP library as it is.
@@ -117,13 +129,18 @@ public:
     }
 
 private:
-    void Record(std::string command, int capacity) {
+    void Record(LwHandle handle, std::string command, int capacity) {
         std::lock_guard lock(m_mutex);
         m_sent.push_back({std::move(command), capacity});
+        const auto limit = m_limits.find(handle);
+        m_limitsWhenSent.push_back(limit == m_limits.end() ? -1 : limit->second);
     }
 
     LinkwireTcp m_tcp;
     mutable std::mutex m_mutex;
     std::vector<Sent> m_sent;
+    // The limit in force for each sent command, beside m_sent.
+    std::vector<int> m_limitsWhenSent;
     std::vector<int> m_timeouts;
+    std::map<LwHandle, int> m_limits;
 };
