@@ -380,6 +380,28 @@ TEST_F(EntryTest, TheDownloadWaitsForTheEstimateTheOldLimitOrTheLargestTable) {
     }
 }
 
+TEST_F(EntryTest, ARedundantPairIsConnectedAsAPairAndPutBackToMaintenance) {
+    Strategy().AddFeatureFlags(0x40);
+    // The engine's redundancy status names controller 1; the pair is not active yet.
+    m_engine.SetRedundancyStart(2, 4);
+    ResetRules([&] {
+        m_engine.AddRule(Match::exact, "2 MAINT", {{0}});
+        m_engine.AddRule(Match::exact, "1 SYNC.DATA .", {{0, "3"}});
+        m_engine.AddRule(Match::exact, "1 MAINT 2 MAINT 2 MAINT", {{0}});
+    });
+    EngineHolds("Other", "01/01/20", "00:00:00", "X");
+    ASSERT_TRUE(EnterDebug()) << ::testing::PrintToString(Texts());
+    ASSERT_EQ(debugHooks->warnings.size(), 1u);
+    EXPECT_EQ(debugHooks->warnings[0].m_nUnused, 1) << "the pair is ready";
+    const std::vector<std::string> commands = m_engine.Commands();
+    const auto at = [&](const std::string& command) {
+        return static_cast<size_t>(std::find(commands.begin(), commands.end(), command) - commands.begin());
+    };
+    ASSERT_LT(at("1 MAINT 2 MAINT 2 MAINT"), commands.size()) << ::testing::PrintToString(commands);
+    EXPECT_LT(at("2 MAINT"), at("1 SYNC.DATA .")) << "the download's own maintenance word comes first";
+    EXPECT_LT(at("1 SYNC.DATA ."), at("1 MAINT 2 MAINT 2 MAINT"));
+}
+
 TEST_F(EntryTest, ASwitchOverErrorFailsTheDownload) {
     char known[200] = {};
     int length = 0;

@@ -66,9 +66,13 @@ protected:
         chart.m_nUnstored[0] = toDownload;
         app.GetDataDude().UpdateItem(chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
     }
-    // The engine answers the charts' datestamp words so (none: it holds none).
-    void EngineDatestamps(const std::map<std::string, std::string>& stamps) {
+    // The engine answers the charts' datestamp words so (none: it holds none); the test's own
+    // rules go first.
+    void EngineDatestamps(const std::map<std::string, std::string>& stamps,
+                          const std::function<void()>& ownRules = {}) {
         ResetRules([&] {
+            if (ownRules)
+                ownRules();
             for (const auto& [name, stamp] : stamps)
                 m_engine.AddRule(Match::exact, "'" + name, {{0, " " + stamp}});
             m_engine.AddRule(Match::pattern, "&.* ' T[0-9]+ SETTASK", {{0}});
@@ -194,6 +198,100 @@ TEST_F(OnlineChangeTest, AFailedCompileDeletesTheFile) {
     EXPECT_EQ(Texts().back(), "Cant't compile online changes for chart Main.");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder() + "Main.con")));
     EXPECT_TRUE(debugHooks->windows.empty());
+}
+
+TEST_F(OnlineChangeTest, MakecheckWaitsFourTimesTheEstimateOrThirtySeconds) {
+    // MAKECHECK answers after 400 ms, later than the connection's own 300 ms.
+    EngineDatestamps({}, [&] { m_engine.AddRule(Match::exact, "MAKECHECK", {{0, "", 400}}); });
+    const std::string runFile = Folder() + "My Plant.crn";
+    struct Case {
+        const char* name;
+        int runFileBytes; // -1: no run file, so no estimate
+        int current;
+        int limit;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        // The estimate: 5 x (1500 + 400 per 64 KiB) ms = 27500 ms for 640 KiB.
+        {"four times the estimate", 655360, kReplyTimeout, 110000, {kPartialDownload}},
+        {"no estimate",
+         -1,
+         kReplyTimeout,
+         30000,
+         {kPartialDownload, "Could not find the compiled strategy run file: " + runFile}},
+        {"never below the current time-out", 655360, 200000, 200000, {kPartialDownload}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(runFile));
+        if (c.runFileBytes >= 0)
+            build_test::WriteFile(runFile, std::string(static_cast<size_t>(c.runFileBytes), 'x'));
+        SetChart(1, 1, 0);
+        QFile::remove(QString::fromStdString(Folder() + "Main.con"));
+        ASSERT_TRUE(Engine()->SetReplyTimeout(c.current, 0));
+        app.Messages().Clear();
+        app.Messages().QueueAnswer(IDYES);
+        m_recorder->Clear();
+
+        EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(m_recorder->ReplyTimeoutWhenSent("MAKECHECK"), c.limit);
+        ASSERT_FALSE(m_recorder->ReplyTimeouts().empty());
+        EXPECT_EQ(m_recorder->ReplyTimeouts().back(), c.current) << "the time-out is put back";
+        EXPECT_EQ(debugHooks->downloads.back().back(), ScriptedDownloadProgress::kStageDone)
+            << "the slow MAKECHECK passed";
+    }
+}
+
+TEST_F(OnlineChangeTest, DebugFromOnlineDownloadsOnlyTheOnlineChanges) {
+    struct Case {
+        const char* name;
+        int answer; // to the partial download question
+        bool entered;
+        int mode;
+    };
+    const Case cases[] = {
+        {"No: the strategy stays Online", IDNO, false, NxAppCore::modeOnline},
+        {"Yes: Debug mode with the change downloaded", IDYES, true, NxAppCore::modeDebug},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The engine holds this strategy; Main was changed online since.
+        EngineDatestamps({}, [&] {
+            m_engine.AddRule(Match::exact, "FILENAME", {{0, " MY PLANT "}});
+            m_engine.AddRule(Match::exact, "DATESTAMP", {{0, " 12/14/26 "}});
+            m_engine.AddRule(Match::exact, "TIMESTAMP", {{0, " 05:06:07 "}});
+            m_engine.AddRule(Match::exact, "CRCSTAMP", {{0, " ABC "}});
+        });
+        Strategy().SetDebugDude(nullptr);
+        SetChart(1, 1, 0);
+        QFile::remove(QString::fromStdString(Folder() + "Main.con"));
+        app.SetMode(NxAppCore::modeOnline);
+        Strategy().SetMode(NxAppCore::modeOnline);
+        Strategy().SetOnlineChangesPending(1);
+        app.Messages().Clear();
+        app.Messages().QueueAnswer(c.answer);
+        app.saveAlls = 0;
+        m_engine.ClearRequests();
+
+        app.OnModeDebug();
+        EXPECT_EQ(Texts(), std::vector<std::string>{kPartialDownload});
+        EXPECT_EQ(app.saveAlls, 2) << "Save All by the command and on leaving Online mode";
+        EXPECT_EQ(app.GetMode(), c.mode);
+        EXPECT_EQ(Strategy().GetMode(), c.mode);
+        EXPECT_EQ(Engine() != nullptr, c.entered);
+        EXPECT_EQ(g_bDebuggerPolling, c.entered ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder() + "My Plant.crf")))
+            << "the strategy is not built";
+        std::map<std::string, std::string> downloaded;
+        if (c.entered)
+            downloaded[Folder() + "Main.con"] = build_test::ReadFile(Folder() + "Main.con");
+        EXPECT_EQ(m_engine.Files(), downloaded);
+        ASSERT_EQ(debugHooks->windows.size(), c.entered ? 1u : 0u);
+        if (c.entered) {
+            EXPECT_EQ(debugHooks->windows[0].fullDownload, 0);
+        }
+    }
 }
 
 } // namespace
