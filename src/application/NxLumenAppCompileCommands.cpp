@@ -68,6 +68,8 @@ void NxLumenApp::OnCompileActiveView() {
             return;
         if (progress)
             progress->SetStatusText("Compiling chart...");
+        if (strategy)
+            strategy->CheckSubroutinesBeforeCompile();
         chart->CompileChart(progress.get());
         generated = ReplaceExtension(chart->GetPathName(), ".ccd");
     } else if (auto* subroutine = dynamic_cast<CSubroutineDoc*>(active)) {
@@ -76,6 +78,8 @@ void NxLumenApp::OnCompileActiveView() {
             return;
         if (progress)
             progress->SetStatusText("Compiling subroutine...");
+        if (strategy)
+            strategy->CheckSubroutinesBeforeCompile();
         subroutine->CompileSubroutine(progress.get());
         const std::string isc = subroutine->GetPathName().GetFileName(/*withExtension=*/false) + ".isc";
         generated = strategy ? strategy->GetStrategyFolder() + isc

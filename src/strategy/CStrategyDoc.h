@@ -380,6 +380,9 @@ public:
     // Rebuilds the used-subroutine list; the pointers are needed when a used subroutine calls
     // further subroutines.
     void UpdateSubroutinePointerFlag();
+    // Run before a single chart or subroutine compile: its calls must follow the naming scheme the
+    // whole build would choose, so the pointer flag is recomputed from the current call tree.
+    void CheckSubroutinesBeforeCompile() { UpdateSubroutinePointerFlag(); }
     void CollectUsedSubroutines();
     void AddCalledSubroutines(const NxLumenString& name);
     // The used-subroutine list of the last build: file titles of the included subroutines the
