@@ -1,6 +1,7 @@
 // A subroutine document while the strategy is debugged: its mode, its breakpoint marks (which
 // belong to its entry among the strategy's included subroutines) and its part as the stepping
-// target of a chart that stepped into one of its calls.
+// target of a chart that stepped into one of its calls, whose arguments the inspection windows
+// look up.
 
 #include "application/NxBreakpointMarks.h"
 #include "application/NxLumenApp.h"
@@ -11,12 +12,16 @@
 #include "charts/NxInstructionBlock.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
+#include "database/NxPointerTargetText.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
+#include "strategy/NxDebugDudeSeam.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -102,10 +107,31 @@ void CSubroutineDoc::ResetStepState() {
         m_pFlowchartWnd->ShowDebugControls(0);
 }
 
+int CSubroutineDoc::GetParameterItem(std::unique_ptr<NxLumenItem>& item, int slot) {
+    item.reset();
+    if (m_nCallerChartId == -1)
+        return 0;
+    CStrategyDoc* strategy = Strategy();
+    NxDebugDudeSeam* engine = strategy ? strategy->GetDebugDude() : nullptr;
+    NxLumenApp* app = NxGetApp();
+    if (!engine || !app)
+        return 0;
+    // The call's arguments sit behind its operands in the controller's frame.
+    const int argument = std::abs(slot + m_CallAction.GetOperandCount() + 2);
+    NxLumenString text;
+    if (!engine->ReadSubroutineParameter(m_nCallerChartId, argument, text, 0))
+        return 0;
+    NxTypeMask kind;
+    DecodePointerTargetText(text, kind);
+    // The lookup answers 1 whenever the kind's list exists; only a found item counts.
+    app->GetDataDude().FindItemByName(item, text, kind, NxScopeStrategy, -1);
+    return item ? 1 : 0;
+}
+
 void CSubroutineDoc::CloseStepDocument() {
     NxLumenApp* app = NxGetApp();
-    if (app && app->GetLastActiveSubroutineDoc() == this)
-        app->SetLastActiveSubroutineDoc(nullptr);
+    if (app)
+        app->ForgetFocusedSubroutineDoc(this);
     if (!m_bNewDocument && !GetPathName().empty()) {
         if (m_nCallerChartId != -1) {
             if (CChartDoc* chart = app ? app->FindChartDoc(m_nCallerChartId) : nullptr)

@@ -255,6 +255,10 @@ public:
     void AttachStepCaller(int chartId, NxAction call, int autoStep);
     // The document no longer follows a chart.
     void ResetStepState();
+    // The strategy's item that the argument in the parameter slot of the stepped-into call
+    // names, as a copy; 0 (item null) without a calling chart or when the controller's text
+    // names no item.
+    int GetParameterItem(std::unique_ptr<NxLumenItem>& item, int slot);
     // Closes a document that stepping opened: no save question, the scope removed, its tab
     // closed.
     void CloseStepDocument();

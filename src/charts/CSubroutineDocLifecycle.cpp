@@ -475,8 +475,8 @@ void CSubroutineDoc::OnCloseDocument() {
     if (!SaveModified())
         return;
     NxAppDatabase* app = App();
-    if (app && app->GetLastActiveSubroutineDoc() == this)
-        app->SetLastActiveSubroutineDoc(nullptr);
+    if (app)
+        app->ForgetFocusedSubroutineDoc(this);
     if (!m_bNewDocument && !GetPathName().empty()) {
         if (m_nCallerChartId != -1) {
             if (auto* chart = app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)

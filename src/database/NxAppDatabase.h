@@ -74,6 +74,11 @@ public:
     void SetLastActiveSubroutineDoc(NxFlowchartDocumentSeam* document) {
         m_pLastActiveSubroutineDoc = document;
     }
+    // Clears that memory when it is the document, so the debugger thread never reaches a
+    // closed one through it.
+    void ForgetFocusedSubroutineDoc(NxFlowchartDocumentSeam* document) {
+        m_pLastActiveSubroutineDoc.compare_exchange_strong(document, nullptr);
+    }
 
     // ---- Usage lists of subroutines and external instructions ----
     // Kept by the strategy's included-instruction machinery, which completes these.

@@ -69,6 +69,12 @@ public:
         return false;
     }
     virtual bool ClearBreakpointSlot(int /*slot*/, int /*connection*/) { return false; }
+    // The controller's text for an argument of the call the chart stepped into (the target's
+    // name with its kind sign, as DecodePointerTargetText reads it).
+    virtual bool ReadSubroutineParameter(int /*chartId*/, int /*argument*/, NxLumenString& /*text*/,
+                                         int /*flag*/) {
+        return false;
+    }
 };
 
 // The process-wide flag that the firmware of the engine Debug mode was entered with is A7.2a

@@ -9,6 +9,8 @@
 #include "charts/NxFlowchartWndSeam.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "instructions/NxSubroutineInfo.h"
+#include "items/NxFloatVariable.h"
+#include "items/NxPointerVariable.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
@@ -54,11 +56,18 @@ public:
         *seconds = 1.25f;
         return Note("time since " + std::to_string(chartId));
     }
+    bool ReadSubroutineParameter(int chartId, int argument, NxLumenString& text, int) override {
+        Note("argument " + std::to_string(argument) + " of " + std::to_string(chartId));
+        text = parameterText;
+        return parameterRead;
+    }
     bool Note(const std::string& call) {
         calls.push_back(call);
         return true;
     }
     std::vector<std::string> calls;
+    NxLumenString parameterText;
+    bool parameterRead = true;
 };
 
 class RecordingWnd : public NxFlowchartWndSeam {
@@ -505,4 +514,76 @@ TEST_F(SubroutineDebugTest, TheSteppingTargetIsTitledAfterItsChartUntilReset) {
     NxCmdUI pause(NxFlowchartDocument::kCmdDebugPause);
     sub.OnUpdateCommand(pause);
     EXPECT_FALSE(pause.m_bEnabled);
+}
+
+TEST_F(SubroutineDebugTest, AParameterNamesTheStrategyItemTheControllerReportsForItsArgument) {
+    auto scripted = std::make_unique<ScriptedEngine>();
+    ScriptedEngine& engine = *scripted;
+    strategy.SetDebugDude(std::move(scripted));
+    db().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
+    NxFloatVariable level;
+    level.SetName("Level");
+    level.SetId(1);
+    NxPointerVariable pointer(-1, 0, -1, NxTypeMask(0, 0, 0, 0x80000008u, 0)); // to an integer
+    pointer.SetName("Ptr1");
+    pointer.SetId(2);
+    for (NxLumenItem* item : std::initializer_list<NxLumenItem*>{&level, &pointer})
+        ASSERT_EQ(db().AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+
+    std::unique_ptr<NxLumenItem> found = std::make_unique<NxFloatVariable>();
+    EXPECT_EQ(sub.GetParameterItem(found, -2), 0) << "no stepped-into call";
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(engine.calls, std::vector<std::string>{}) << "the controller is not asked";
+
+    const struct {
+        const char* name;
+        int operands;
+        int slot;
+        const char* reply;
+        bool read;
+        int argument; // the call's argument the controller is asked for
+        const char* item; // the item found, or null
+    } cases[] = {
+        {"numeric variable", 2, -2, "^Level", true, 2, "Level"},
+        {"pointer", 1, -4, "PTR_Ptr1", true, 1, "Ptr1"},
+        {"slot past the operands counts from the other side", 1, -6, "^Level", true, 3, "Level"},
+        {"no text (what the engine answers today)", 0, -2, "", true, 0, nullptr},
+        {"null pointer", 0, -2, "null (0)", true, 0, nullptr},
+        {"name without kind sign", 0, -2, "Level", true, 0, nullptr},
+        {"kind holds no such name", 0, -2, "^Missing", true, 0, nullptr},
+        {"name of another kind", 0, -2, "}Level", true, 0, nullptr},
+        {"controller does not answer", 0, -2, "^Level", false, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        NxAction call;
+        for (int i = 0; i < c.operands; ++i)
+            call.GetOperandList().AddTail(
+                std::make_unique<NxOperandSpecifier>(NxTypeMask(0, 0, 0, 0x8, 0), i, 1));
+        sub.AttachStepCaller(kChartId, std::move(call), 0);
+        engine.calls.clear();
+        engine.parameterText = c.reply;
+        engine.parameterRead = c.read;
+        found.reset();
+        EXPECT_EQ(sub.GetParameterItem(found, c.slot), c.item ? 1 : 0) << c.name;
+        EXPECT_EQ(engine.calls, std::vector<std::string>{"argument " + std::to_string(c.argument) + " of " +
+                                                         std::to_string(kChartId)})
+            << c.name;
+        if (c.item) {
+            ASSERT_NE(found, nullptr) << c.name;
+            EXPECT_EQ(found->GetName(), c.item) << c.name;
+        } else {
+            EXPECT_EQ(found, nullptr) << c.name;
+        }
+    }
+    strategy.SetDebugDude(nullptr);
+}
+
+TEST_F(SubroutineDebugTest, ClosingAStepDocumentForgetsTheFocusOnlyWhenItHadIt) {
+    CSubroutineDoc other{-9};
+    app.SetLastActiveSubroutineDoc(&other);
+    sub.CloseStepDocument();
+    EXPECT_EQ(app.GetLastActiveSubroutineDoc(), &other);
+    app.SetLastActiveSubroutineDoc(&sub);
+    sub.CloseStepDocument();
+    EXPECT_EQ(app.GetLastActiveSubroutineDoc(), nullptr);
 }

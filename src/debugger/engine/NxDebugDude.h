@@ -394,8 +394,9 @@ public:
     // The connection's reply time-out in milliseconds, left as it was found.
     bool GetReplyTimeout(int* milliseconds, int connection);
     bool SetReplyTimeout(int milliseconds, int connection);
-    // Sends nothing and leaves the text as it is.
-    bool ReadSubroutineParameter(int subroutineId, int parameter, NxLumenString& text, int flag);
+    // Sends nothing and leaves the text as it is: how an argument maps to the controller's call
+    // frame is not known, so the text stays empty and no item is found for it.
+    bool ReadSubroutineParameter(int chartId, int argument, NxLumenString& text, int flag) override;
 
     // ---- Live values (NxDebugDudeValues.cpp, NxDebugDudeWrites.cpp) ----
     // An item is named without its sigil. The scope arguments, in this order: isParameter,
