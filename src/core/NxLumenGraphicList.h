@@ -13,6 +13,9 @@
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/text/NxNoCase.h"
 
+#include <string>
+#include <unordered_set>
+
 class NxGraphicDocument;
 class NxLumenDefaults;
 class NxPainter;
@@ -38,6 +41,7 @@ public:
         }
         NxListArchive::SkipVersion(ar);
         ObjectList::Serialize(ar);
+        RefuseRepeatedIds(ar);
     }
 
     // Appends at the tail (the back).
@@ -227,6 +231,16 @@ protected:
         this->ClearCursor();
         ForgetRememberedGraphics();
         return 1;
+    }
+
+    // Graphics are found by id, and the walks that go on "after an id" would start over at the
+    // first of two equal ids without end: a stored list holding one id twice is damaged.
+    void RefuseRepeatedIds(const NxArchive& ar) {
+        std::unordered_set<int> seen;
+        for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext())
+            if (!seen.insert(graphic->GetId()).second)
+                ar.Fail(NxArchiveException::badIndex, "two graphics with the id " + std::to_string(graphic->GetId()));
+        this->ClearCursor();
     }
 
     void ForgetRememberedGraphics() {

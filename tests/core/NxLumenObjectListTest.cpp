@@ -1154,6 +1154,17 @@ TEST(NxLumenGraphicList, ArchiveGoldenBytesRoundTrip) {
     EXPECT_EQ(NameOf(loaded.FindById(3)), "A2");
 }
 
+TEST(NxLumenGraphicList, AStoredListHoldingOneIdTwiceIsRefused) {
+    GraphicList list;
+    list.Add(MakeGraphic("B1", 7));
+    list.Add(MakeGraphic("A2", 3));
+    list.Add(MakeGraphic("C3", 7));
+    const std::vector<uint8_t> bytes = Store(list);
+    GraphicList loaded;
+    NxArchive in(bytes);
+    EXPECT_THROW(loaded.Serialize(in), NxArchiveException);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Instruction lists and pointer lists.
 
