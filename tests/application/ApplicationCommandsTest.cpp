@@ -61,34 +61,12 @@ private:
 using SaveNotingChart = SaveNotingDocument<CChartDoc>;
 using SaveNotingSubroutine = SaveNotingDocument<CSubroutineDoc>;
 
-class ApplicationCommandsTest : public ::testing::Test {
+class ApplicationCommandsTest : public lifecycle_test::BasicLifecycleFixture<CommandsApp> {
 protected:
-    std::string Path(const std::string& name) const {
-        return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    CStrategyDoc* CreateStrategy(const std::string& name = "Tank") {
-        app.m_Dialogs.QueueOpenAnswer({Path(name + ".idb")});
-        auto* document =
-            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
-        if (document)
-            document->OnFileSaveStrategy();
-        return document;
-    }
-    // A chart item (no file) in the open strategy.
-    void AddChartItem(const std::string& name) {
-        NxChart chart;
-        chart.SetName(name);
-        int id = 0;
-        app.GetDataDude().AllocateItemId(id, lifecycle_test::kCharts, NxScopeStrategy, -1);
-        chart.SetId(id);
-        app.GetDataDude().AddItem(chart, nullptr, 0, NxScopeStrategy, -1, 0);
-    }
     NxDocument* AddChartWindow(int id, const std::string& title) {
         return app.GetChartTemplate()->AddDocument(std::make_unique<SaveNotingChart>(id, title, m_saves));
     }
 
-    QTemporaryDir m_dir;
-    CommandsApp app;
     std::vector<std::string> m_saves;
 };
 

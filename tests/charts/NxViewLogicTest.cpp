@@ -3,6 +3,7 @@
 
 #include "charts/NxFlowchartPrintHeader.h"
 #include "charts/NxScrollTracker.h"
+#include "fakes/NxTestLocalTime.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&local));
-}
 
 TEST(PrintHeader, TitlesLoseTheModifiedMark) {
     const int64_t start = LocalTime(2026, 12, 14, 5, 6, 7);

@@ -3,6 +3,8 @@
 
 #include "ModeChangeTestSupport.h"
 
+#include "fakes/NxTestLocalTime.h"
+
 #include <QDateTime>
 
 #include <ctime>
@@ -19,17 +21,7 @@ const std::string kEarlier =
     "control engine. \n Continue Downloading?";
 
 // 12/14/2026 05:06:07 local time: when the charts were last changed.
-int64_t ChartTime() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 14;
-    local.tm_hour = 5;
-    local.tm_min = 6;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&local));
-}
+int64_t ChartTime() { return LocalTime(2026, 12, 14, 5, 6, 7); }
 
 class OnlineChangeTest : public ModeFixture {
 protected:

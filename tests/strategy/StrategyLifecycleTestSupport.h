@@ -39,7 +39,9 @@ public:
     std::vector<std::string> m_ModeCommands;
 };
 
-class LifecycleFixture : public ::testing::Test {
+// The folder and the application of a lifecycle test; a test with its own application class
+// (derived from LifecycleApp) names it as the argument.
+template <class App> class BasicLifecycleFixture : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const {
         return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString();
@@ -76,7 +78,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    LifecycleApp app;
+    App app;
 };
+using LifecycleFixture = BasicLifecycleFixture<LifecycleApp>;
 
 } // namespace lifecycle_test

@@ -4,6 +4,7 @@
 #include "FlowchartCompileSupport.h"
 
 #include "fakes/NxGoldenFile.h"
+#include "fakes/NxTestLocalTime.h"
 #include "platform/text/NxTextFileWriter.h"
 
 #include <ctime>
@@ -84,15 +85,7 @@ TEST(ChartCompile, AnOnlineChangeAppendsADatedWordWithoutTaskLine) {
     auto item = env.ChartItem();
     item->m_bOnlineChange = 1;
     env.db.UpdateItem(*item, nullptr, 0, NxScopeStrategy, -1, 0, 0);
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 14;
-    local.tm_hour = 5;
-    local.tm_min = 6;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    env.chart.SetModificationTimestamp(static_cast<int64_t>(std::mktime(&local)));
+    env.chart.SetModificationTimestamp(LocalTime(2026, 12, 14, 5, 6, 7));
     WriteBytes(env.folder + "Main.con", "\\ before\r\n");
 
     ASSERT_EQ(env.chart.CompileChart(nullptr), 1);
