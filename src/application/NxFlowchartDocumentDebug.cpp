@@ -241,28 +241,24 @@ void NxFlowchartDocument::OnDebugPause() {
     });
 }
 
-void NxFlowchartDocument::OnDebugStepOver() {
-    RunDebugCommand([this](NxFlowchartDocument& target, NxDebugDudeSeam& engine) {
-        engine.StepOver(target.m_Id, kUiConnection);
+void NxFlowchartDocument::RunStepCommand(bool (NxDebugDudeSeam::*step)(int, int)) {
+    RunDebugCommand([this, step](NxFlowchartDocument& target, NxDebugDudeSeam& engine) {
+        (engine.*step)(target.m_Id, kUiConnection);
         m_bBreakpointStop = target.m_bBreakpointStop = 0;
         m_bStepRequest = target.m_bStepRequest = 1;
     });
+}
+
+void NxFlowchartDocument::OnDebugStepOver() {
+    RunStepCommand(&NxDebugDudeSeam::StepOver);
 }
 
 void NxFlowchartDocument::OnDebugStepInto() {
-    RunDebugCommand([this](NxFlowchartDocument& target, NxDebugDudeSeam& engine) {
-        engine.StepInto(target.m_Id, kUiConnection);
-        m_bBreakpointStop = target.m_bBreakpointStop = 0;
-        m_bStepRequest = target.m_bStepRequest = 1;
-    });
+    RunStepCommand(&NxDebugDudeSeam::StepInto);
 }
 
 void NxFlowchartDocument::OnDebugStepOut() {
-    RunDebugCommand([this](NxFlowchartDocument& target, NxDebugDudeSeam& engine) {
-        engine.StepOut(target.m_Id, kUiConnection);
-        m_bBreakpointStop = target.m_bBreakpointStop = 0;
-        m_bStepRequest = target.m_bStepRequest = 1;
-    });
+    RunStepCommand(&NxDebugDudeSeam::StepOut);
 }
 
 void NxFlowchartDocument::OnDebugAutoStep() {

@@ -344,6 +344,9 @@ protected:
     // The debug commands in their order: the chart-command flag, the target unregistered and
     // its queued positions dropped, the action, then registered again and polled.
     void RunDebugCommand(const std::function<void(NxFlowchartDocument& target, NxDebugDudeSeam& engine)>& action);
+    // A step over, into or out of the current block: the stop by a breakpoint is over and a step
+    // record is awaited.
+    void RunStepCommand(bool (NxDebugDudeSeam::*step)(int chartId, int connection));
     const NxCommandTable& GetCommandTable() const override;
     // Marks or unmarks the block as the current one, writes it back with its working copy and
     // repaints it; closeList also closes its instruction list. 0 without such a block.
