@@ -83,9 +83,9 @@ protected:
         const QRect r = rect();
         painter.fillRect(r, Qt::black);
         const bool bright = isChecked() || underMouse();
-        const QImage image = NxToolBar::ButtonImage(16 + m_index, bright);
-        const int y = (r.height() - image.height()) / 2;
-        painter.drawImage(r.left() + 2, r.top() + y, image);
+        const QPixmap picture = NxToolBarPictures::Picture(16 + m_index, bright, devicePixelRatioF());
+        const int y = (r.height() - NxToolBar::kImageSize) / 2;
+        painter.drawPixmap(r.left() + 2, r.top() + y, picture);
         // The group's frame: shadow along the top, highlight along the bottom.
         const QColor shadow = palette().color(QPalette::Dark);
         const QColor highlight = palette().color(QPalette::Light);
@@ -126,7 +126,7 @@ int NxToolBar::CommandAt(int position) {
 }
 
 QImage NxToolBar::ButtonImage(int image, bool hot) {
-    return NxToolBarPictures::Drawn(image, hot);
+    return NxToolBarPictures::Picture(image, hot, 1.0).toImage();
 }
 
 NxToolBar::NxToolBar(QWidget* parent) : QToolBar(parent) {
@@ -150,7 +150,7 @@ NxToolBar::NxToolBar(QWidget* parent) : QToolBar(parent) {
             button->setDefaultAction(action);
             addWidget(button);
         } else {
-            action = addAction(NxToolBarPictures::Icon(row.image, this), QString());
+            action = addAction(NxToolBarPictures::Icon(row.image), QString());
             action->setToolTip(QString::fromLatin1(row.tip));
         }
         if (row.command != 0) {

@@ -34,7 +34,8 @@ public:
     QAction* ActionAt(int position) const { return m_actions[static_cast<size_t>(position)]; }
     QWidget* WidgetAt(int position) const;
 
-    // The drawn 16 x 16 picture of an image number, hot or normal (NxToolBarPictures::Drawn).
+    // The 16 x 16 picture of an image number, hot or normal, at one pixel per point
+    // (NxToolBarPictures::Picture).
     static QImage ButtonImage(int image, bool hot);
 
 signals:

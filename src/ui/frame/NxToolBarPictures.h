@@ -1,25 +1,23 @@
 #pragma once
-// The pictures of the mode toolbar's buttons, by image number. File, clipboard and find buttons
-// take the desktop theme's icon where there is one; everything else, and the fallbacks, are
-// small pictograms drawn here: mode switches, run, stop, pause and step, breakpoint, the drawing
-// tools and compile.
+// The pictures of the mode toolbar's buttons, by image number: bitmap 188 holds the normal
+// pictures and bitmap 752 the hot ones where they differ (the mode pictures 16 to 18, drawn for
+// a black ground, bright when hot and dim otherwise). They are the resource file's pictures
+// ":/bitmaps/ID/N.png", at one and two image pixels per point (NxResourceIcons.h).
 
 #include <QIcon>
-#include <QImage>
-
-class QWidget;
+#include <QPixmap>
 
 namespace NxToolBarPictures {
 
 constexpr int kSize = 16;
+constexpr int kNormalBitmap = 188;
+constexpr int kHotBitmap = 752;
 
-// The drawn 16 x 16 picture of the image number (transparent where nothing is drawn). Mode
-// pictures (16 to 18) are drawn for a black ground, bright when hot and dim otherwise; the
-// others look the same either way. An unknown number draws nothing.
-QImage Drawn(int image, bool hot);
+// The button's icon: the normal picture of the image number (null for an unknown number).
+QIcon Icon(int image);
 
-// The button's icon: the theme's icon, then the style's standard picture, then the drawn one.
-// The style is the widget's.
-QIcon Icon(int image, const QWidget* widget);
+// The kSize x kSize picture for a device pixel ratio: the two-pixel picture above 1, so it is
+// drawn crisp. Null for an unknown number.
+QPixmap Picture(int image, bool hot, qreal devicePixelRatio);
 
 } // namespace NxToolBarPictures
