@@ -2,12 +2,15 @@
 // reporting to the scripted download progress window.
 
 #include "DebugDudeTestSupport.h"
+#include "EndlessStreamEngine.h"
 #include "fakes/ScriptedDownloadProgress.h"
 
 #include "core/ScriptedFileDialogService.h"
+#include "core/ScriptedProgressService.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -251,6 +254,88 @@ TEST_F(DownloadsTest, PersistentValuesUploadWritesTheStreamAsReceived) {
     dialogs.QueueSaveAnswer(m_folder.filePath("no/such/folder/plant.nvf").toStdString());
     EXPECT_FALSE(m_dude.UploadPersistentValues(0));
     EXPECT_EQ(m_messages->Texts().size(), messagesBefore + 1);
+}
+
+TEST(PersistentValueLimitTest, TheEnginesAreaSizeElse64Megabytes) {
+    struct Row {
+        const char* reply;
+        int64_t limit;
+    };
+    const Row rows[] = {{"", 64 << 20},  {"5000", 5000},   {" 300\r\n", 300},
+                        {"0", 64 << 20}, {"-5", 64 << 20}, {"area", 64 << 20}};
+    for (const Row& row : rows)
+        EXPECT_EQ(NxDebugDude::PersistentValueLimit(row.reply, static_cast<int>(std::strlen(row.reply))),
+                  row.limit)
+            << '"' << row.reply << '"';
+}
+
+// An engine whose persistent-value stream never ends: the upload stops at the bound, at a
+// Cancel, or when the connection is lost, and the chosen file keeps what it held.
+class HostileUploadTest : public DebugDudeTest {
+protected:
+    void SetUp() override {
+        DebugDudeTest::SetUp();
+        EnsureCoreApplication();
+        m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        m_progress = &m_app.SetProgressService(std::make_unique<ScriptedProgressService>());
+        m_path = m_folder.filePath("plant.nvf");
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old values");
+    }
+    // Uploads from the engine into plant.nvf.
+    bool Upload(EndlessStreamEngine& engine) {
+        const NxVintraController controller("Hostile", engine.Address());
+        int connected = 0;
+        EXPECT_EQ(m_dude.ConnectController(&controller, 0, &connected), 1);
+        m_dialogs->QueueSaveAnswer(m_path.toStdString());
+        return m_dude.UploadPersistentValues(0);
+    }
+    void ExpectTheOldFileAlone() {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), "old values");
+        EXPECT_EQ(QDir(m_folder.path()).entryList({"plant*"}, QDir::Files), QStringList{"plant.nvf"})
+            << "no part of a file is left";
+    }
+
+    ScriptedFileDialogService* m_dialogs = nullptr;
+    ScriptedProgressService* m_progress = nullptr;
+    QString m_path;
+};
+
+TEST_F(HostileUploadTest, StopsBeyondTheEnginesAreaWithAMessage) {
+    EndlessStreamEngine engine("5000");
+    EXPECT_FALSE(Upload(engine));
+    EXPECT_EQ(engine.Blocks(), 10) << "nine blocks fit in 5000 bytes, the tenth does not";
+    EXPECT_EQ(engine.Received(NxLinkFrame::kEndExchange), 1);
+    ASSERT_FALSE(m_messages->Texts().empty());
+    EXPECT_EQ(m_messages->Texts().back(), "The control engine sent more than 5000 bytes of Non-Volatile "
+                                          "Variables. The upload was stopped and no file was written.");
+    ExpectTheOldFileAlone();
+}
+
+TEST_F(HostileUploadTest, CancelEndsTheStreamBetweenBlocks) {
+    EndlessStreamEngine engine("");
+    m_progress->CancelAfterPumps(3);
+    EXPECT_FALSE(Upload(engine));
+    EXPECT_EQ(engine.Blocks(), 2);
+    EXPECT_EQ(engine.Received(NxLinkFrame::kEndExchange), 1);
+    ASSERT_EQ(m_progress->Records().size(), 1u);
+    EXPECT_EQ(m_progress->Records()[0]->title, "Upload Non-Volatile Variables");
+    EXPECT_EQ(m_progress->Records()[0]->statusTexts.back(), "1024 bytes received");
+    EXPECT_TRUE(m_progress->Records()[0]->closed);
+    EXPECT_TRUE(m_messages->Texts().empty()) << "a cancel is the user's own";
+    ExpectTheOldFileAlone();
+}
+
+TEST_F(HostileUploadTest, ALostConnectionIsNoEndOfTheStream) {
+    EndlessStreamEngine engine("", /*maxReplies=*/40);
+    EXPECT_FALSE(Upload(engine));
+    EXPECT_GT(engine.Blocks(), 0);
+    EXPECT_EQ(m_messages->Texts(),
+              std::vector<std::string>{"Attempt to retrieve Non-Volatile Variables failed"});
+    ExpectTheOldFileAlone();
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The memory-map client against the fake I/O unit: packets, TCP and UDP, the serial line over a
-// pty, the tunnel through a controller, and the typed operations.
+// pty and inside the test, the tunnel through a controller, and the typed operations.
+//
+// Nothing here depends on the machine's speed: an operation that expects a reply has a time-out
+// far above any scheduling delay (it returns as soon as the reply is in), a time-out that must
+// pass passes on a clock of the test's own or where no reply can come at all.
 
 #include "IoTestSupport.h"
 
 #include "io/discovery/NxMemMapClient.h"
 #include "iounit/NxFakeIoUnit.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/NxClock.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +23,19 @@ namespace io_test {
 namespace {
 
 using Fault = NxFakeIoUnit::Fault;
+
+// The time-out of an operation that gets its reply: returned long before it passes.
+constexpr uint32_t kAnsweredMs = 10000;
+
+// A clock that moves only by the pauses asked of it and by the time a test line lets pass.
+class ManualClock : public NxClock {
+public:
+    uint32_t GetTickCount() override { return m_tick; }
+    void Sleep(int milliseconds) override { m_tick += static_cast<uint32_t>(std::max(milliseconds, 0)); }
+
+private:
+    uint32_t m_tick = 5000;
+};
 
 std::vector<uint8_t> Pattern(size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -77,10 +95,11 @@ class MemMapNetworkTest : public ::testing::TestWithParam<int> {
 protected:
     int Open(int clearOnOpen = 0) {
         const int port = GetParam() == 1 ? unit.TcpPort() : unit.UdpPort();
-        int result = client.OpenNetwork("127.0.0.1", port, 1000, clearOnOpen, GetParam());
+        int result = client.OpenNetwork("127.0.0.1", port, kAnsweredMs, clearOnOpen, GetParam());
         while (result == NxMemMapResult::Success &&
                (result = client.CheckOpen()) == NxMemMapResult::Connecting) {
         }
+        client.SetTimeout(kAnsweredMs);
         return result;
     }
     bool IsTcp() const { return GetParam() == 1; }
@@ -111,8 +130,6 @@ TEST_P(MemMapNetworkTest, BlocksGoInChunksOfAtMost1024Bytes) {
 }
 
 TEST_P(MemMapNetworkTest, FaultsOfTheUnitGiveTheirCodes) {
-    ASSERT_EQ(Open(), 1);
-    client.SetTimeout(150);
     unit.SetQuadlet(0xF0300020u, 0x101);
     struct Row {
         const char* what;
@@ -122,12 +139,15 @@ TEST_P(MemMapNetworkTest, FaultsOfTheUnitGiveTheirCodes) {
         int expected;
         bool tcpOnly;
     };
+    // Over TCP a short reply is followed by the unit closing the connection: the client cannot
+    // tell it from a reply still under way before then.
     const Row rows[] = {
         {"wrong label", Fault::wrongLabel, 0, false, -20, false},
         {"response code 7", Fault::responseCode, 7, false, 0xE007, false},
         {"write response code 3", Fault::responseCode, 3, true, 0xE003, false},
         {"short read reply", Fault::shortReply, 10, false, -17, false},
         {"short write reply", Fault::shortReply, 8, true, -17, false},
+        {"read reply without its data", Fault::shortReply, 16, false, -17, false},
         {"read answered as a write", Fault::wrongKind, 0, false, -19, false},
         {"write answered as a read", Fault::wrongKind, 0, true, -1, false},
         {"silence", Fault::silence, 0, false, -2, false},
@@ -136,6 +156,10 @@ TEST_P(MemMapNetworkTest, FaultsOfTheUnitGiveTheirCodes) {
     for (const Row& row : rows) {
         if (row.tcpOnly && !IsTcp())
             continue;
+        ASSERT_EQ(Open(), 1) << row.what;
+        // No reply comes in silence: any time-out passes, whatever the machine's load.
+        if (row.fault == Fault::silence)
+            client.SetTimeout(50);
         unit.AddFault(row.fault, row.value);
         uint8_t destination[4] = {0x11, 0x22, 0x33, 0x44};
         const uint8_t source[4] = {1, 2, 3, 4};
@@ -162,6 +186,37 @@ TEST_P(MemMapNetworkTest, CheckOpenRunsTheClearStep) {
     unit.SetQuadlet(NxMemMapClient::kClearCheckAddress, 0);
     ASSERT_EQ(Open(/*clearOnOpen=*/1), 1);
     EXPECT_EQ(unit.Requests().size(), 1u);
+}
+
+// A TCP unit whose replies come in pieces or with bytes beyond them: each reply is read whole,
+// and what follows it is dropped before the next request.
+TEST(MemMapStreamTest, RepliesInPiecesAndTrailingBytes) {
+    NxFakeIoUnit unit;
+    NxMemMapClient client;
+    int result = client.OpenNetworkStream("127.0.0.1", unit.TcpPort(), kAnsweredMs, 0);
+    while (result == 1 && (result = client.CheckOpen()) == -7) {
+    }
+    ASSERT_EQ(result, 1);
+    client.SetTimeout(kAnsweredMs);
+    const std::vector<uint8_t> stored = Pattern(2500);
+    unit.SetBytes(0xF0D00000u, stored);
+    for (int chunk = 0; chunk < 3; ++chunk)
+        unit.AddFault(Fault::split, 4);
+    std::vector<uint8_t> read(2500);
+    ASSERT_EQ(client.ReadBlock(0xF0D00000u, 2500, read.data()), 1);
+    EXPECT_EQ(read, stored);
+    unit.AddFault(Fault::split, 12);
+    const uint8_t source[4] = {1, 2, 3, 4};
+    EXPECT_EQ(client.WriteBlock(0xF0D80000u, 4, source), 1) << "a write reply a byte at a time";
+
+    for (bool write : {false, true}) {
+        unit.AddFault(Fault::trailing, 40);
+        uint32_t value = 0;
+        EXPECT_EQ(write ? client.WriteQuadlet(0xF0D80000u, 7) : client.ReadQuadlet(0xF0D00000u, value), 1);
+        EXPECT_EQ(client.ReadQuadlet(0xF0D00004u, value), 1) << "after trailing bytes, write " << write;
+        EXPECT_EQ(value, 0x1F262D34u);
+    }
+    EXPECT_EQ(unit.GetQuadlet(0xF0D80000u), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sockets, MemMapNetworkTest, ::testing::Values(1, 2),
@@ -203,18 +258,25 @@ private:
 };
 
 TEST(MemMapOpenTest, CheckOpenWaitsThenConnectsOrTimesOut) {
+    ManualClock clock;
     {
         StalledListener listener;
         NxMemMapClient client;
+        client.SetClock(clock);
         ASSERT_EQ(client.OpenNetwork("127.0.0.1", listener.Port(), 40, 0, 1), 1);
         EXPECT_EQ(client.CheckOpen(), -7);
-        usleep(60000);
+        clock.Sleep(40);
+        EXPECT_EQ(client.CheckOpen(), -7) << "not more than the open time-out has passed";
+        clock.Sleep(1);
         EXPECT_EQ(client.CheckOpen(), -2);
         uint8_t byte = 0;
         EXPECT_EQ(client.ReadBlock(0, 1, &byte), -9) << "closed after the time-out";
     }
+    // The open time-out does not pass on the test's clock: the wait ends when the listener
+    // answers.
     StalledListener listener;
     NxMemMapClient client;
+    client.SetClock(clock);
     ASSERT_EQ(client.OpenNetwork("127.0.0.1", listener.Port(), 3000, 0, 1), 1);
     EXPECT_EQ(client.CheckOpen(), -7);
     listener.AcceptQueued();
@@ -288,6 +350,7 @@ TEST_F(MemMapSerialTest, ReadSendsTheAddressedFrameUnderMarkThenSpaceParity) {
     EXPECT_EQ(openedPort, -1);
     ASSERT_EQ(client.OpenSerial(3, 5, 19200, 1000, 0), 1);
     EXPECT_EQ(openedPort, 3);
+    client.SetTimeout(kAnsweredMs);
     unit.SetQuadlet(0xF0300020u, 0x107);
     uint32_t value = 0;
     ASSERT_EQ(client.ReadQuadlet(0xF0300020u, value), 1);
@@ -313,9 +376,84 @@ TEST_F(MemMapSerialTest, ReadSendsTheAddressedFrameUnderMarkThenSpaceParity) {
     EXPECT_TRUE(unit.SerialFrames().empty());
 }
 
-TEST_F(MemMapSerialTest, FaultsOfTheLine) {
-    ASSERT_EQ(client.OpenSerial(3, 5, 115200, 1000, 0), 1);
-    client.SetTimeout(100);
+// A serial line to the fake unit inside the test: the unit answers a frame as soon as it is
+// written, and time passes only on the test's clock, by the wait of each read that finds nothing.
+class UnitLine : public NxSerialPort {
+public:
+    UnitLine(NxFakeIoUnit& unit, NxClock& clock) : m_unit(unit), m_clock(clock) {}
+    int Read(uint8_t* buffer, size_t size, int waitMs) override {
+        if (m_pending.empty()) {
+            m_clock.Sleep(waitMs);
+            return 0;
+        }
+        const size_t count = std::min(size, m_pending.size());
+        std::copy_n(m_pending.begin(), count, buffer);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(count));
+        return static_cast<int>(count);
+    }
+    int Write(const uint8_t* data, size_t size) override {
+        m_written.insert(m_written.end(), data, data + size);
+        const std::vector<uint8_t> reply = m_unit.AnswerSerialFrames(m_written);
+        m_pending.insert(m_pending.end(), reply.begin(), reply.end());
+        return static_cast<int>(size);
+    }
+    int SetParity(NxParity) override { return 0; }
+    bool IsTransmitterEmpty() override { return true; }
+
+private:
+    NxFakeIoUnit& m_unit;
+    NxClock& m_clock;
+    std::vector<uint8_t> m_written;
+    std::vector<uint8_t> m_pending;
+};
+
+// A line that never goes quiet: every read brings noise and takes a millisecond.
+class NoisyLine : public NxSerialPort {
+public:
+    NoisyLine(NxClock& clock, int& reads, int& written)
+        : m_clock(clock), m_reads(reads), m_written(written) {}
+    int Read(uint8_t* buffer, size_t size, int) override {
+        ++m_reads;
+        m_clock.Sleep(1);
+        std::fill_n(buffer, size, uint8_t{0x55});
+        return static_cast<int>(size);
+    }
+    int Write(const uint8_t*, size_t size) override {
+        m_written += static_cast<int>(size);
+        return static_cast<int>(size);
+    }
+    int SetParity(NxParity) override { return 0; }
+    bool IsTransmitterEmpty() override { return true; }
+
+private:
+    NxClock& m_clock;
+    int& m_reads;
+    int& m_written;
+};
+
+// The client on a line of the test's own, opened through the client's port opener.
+class MemMapSerialLineTest : public ::testing::Test {
+protected:
+    using MakeLine = std::function<std::unique_ptr<NxSerialPort>()>;
+    void OpenLine(MakeLine makeLine) {
+        NxMemMapClient::SetSerialOpener(
+            [makeLine](int, int, int&) -> std::unique_ptr<NxSerialPort> { return makeLine(); });
+        client.SetClock(clock);
+        ASSERT_EQ(client.OpenSerial(3, 5, 115200, 1000, 0), 1);
+        client.SetTimeout(100);
+    }
+    ~MemMapSerialLineTest() override {
+        client.Close();
+        NxMemMapClient::SetSerialOpener(nullptr);
+    }
+
+    ManualClock clock;
+    NxFakeIoUnit unit;
+    NxMemMapClient client;
+};
+
+TEST_F(MemMapSerialLineTest, FaultsOfTheLine) {
+    OpenLine([this] { return std::make_unique<UnitLine>(unit, clock); });
     struct Row {
         const char* what;
         Fault fault;
@@ -331,17 +469,35 @@ TEST_F(MemMapSerialTest, FaultsOfTheLine) {
         {"response code 4", Fault::responseCode, 4, false, 0xE004},
         {"write answered as a read", Fault::wrongKind, 0, true, -1},
         {"silence", Fault::silence, 0, true, -25},
+        {"no fault", Fault::none, 0, false, 1},
     };
     for (const Row& row : rows) {
         unit.AddFault(row.fault, row.value);
         uint8_t bytes[4] = {9, 9, 9, 9};
+        const uint32_t before = clock.GetTickCount();
         const int result =
             row.write ? client.WriteBlock(0xF0D80000u, 4, bytes) : client.ReadBlock(0xF0D80000u, 4, bytes);
         EXPECT_EQ(result, row.expected) << row.what;
-        if (!row.write) {
+        if (!row.write && result != 1) {
             EXPECT_EQ(bytes[0], 9) << row.what << ": the destination is untouched";
         }
+        const uint32_t spent = clock.GetTickCount() - before;
+        EXPECT_LE(spent, 1u + 101u) << row.what << ": the address pause and at most the time-out";
     }
+}
+
+TEST_F(MemMapSerialLineTest, LineThatNeverGoesQuietEndsWithinTheTimeout) {
+    int reads = 0;
+    int written = 0;
+    OpenLine([&] { return std::make_unique<NoisyLine>(clock, reads, written); });
+    uint8_t bytes[4] = {9, 9, 9, 9};
+    const uint32_t before = clock.GetTickCount();
+    EXPECT_EQ(client.ReadBlock(0xF0D80000u, 4, bytes), -2);
+    EXPECT_EQ(client.WriteBlock(0xF0D80000u, 4, bytes), -2);
+    EXPECT_EQ(clock.GetTickCount() - before, 2u * 101u) << "each gave up once the time-out had passed";
+    EXPECT_EQ(reads, 2 * 101);
+    EXPECT_EQ(written, 0) << "no request goes out on a line that is not quiet";
+    EXPECT_EQ(bytes[0], 9);
 }
 
 TEST(MemMapSerialDeviceTest, PortNumbersMapToDevicesFromTheSettings) {
@@ -359,7 +515,8 @@ TEST(MemMapSerialDeviceTest, PortNumbersMapToDevicesFromTheSettings) {
 TEST(MemMapTunnelTest, PiecesOf996BytesEachClosedByTheCommandBlock) {
     NxFakeIoUnit controller;
     NxMemMapClient client;
-    ASSERT_EQ(client.OpenThroughController("127.0.0.1", controller.TcpPort(), 1, 5, 9600, 0, 1000, 0, 1), 1);
+    ASSERT_EQ(
+        client.OpenThroughController("127.0.0.1", controller.TcpPort(), 1, 5, 9600, 0, kAnsweredMs, 0, 1), 1);
     EXPECT_EQ(Lengths(controller.Requests()), std::vector<uint16_t>{4}) << "the clear step's check";
     controller.ClearRequests();
 
@@ -370,8 +527,9 @@ TEST(MemMapTunnelTest, PiecesOf996BytesEachClosedByTheCommandBlock) {
     EXPECT_EQ(Lengths(requests, "tunnel"), (std::vector<uint16_t>{996, 996, 8}));
     // Each piece: command block, message, reply, closing block.
     ASSERT_EQ(Lengths(requests, "tcp").size(), 12u);
-    const uint8_t opening[28] = {0,    0,    0, 1, 0, 0, 0x25, 0x80, 0, 0,  0, 8, 0, 0,
-                                 0x4D, 0x44, 0, 0, 0, 1, 0,    0,    0, 70, 0, 0, 3, 0xE8};
+    // The last word: the time-out, the open time-out the clear step set (10000).
+    const uint8_t opening[28] = {0,    0,    0, 1, 0, 0, 0x25, 0x80, 0, 0,  0, 8, 0,    0,
+                                 0x4D, 0x44, 0, 0, 0, 1, 0,    0,    0, 70, 0, 0, 0x27, 0x10};
     std::vector<uint8_t> closing(opening, opening + 28);
     closing[3] = 0;
     const std::vector<NxFakeIoUnit::Request> piece(requests.begin(), requests.begin() + 5);
@@ -403,7 +561,8 @@ TEST(MemMapTunnelTest, PiecesOf996BytesEachClosedByTheCommandBlock) {
 TEST(MemMapTunnelTest, TunnelOptionSelects72) {
     NxFakeIoUnit controller;
     NxMemMapClient client;
-    ASSERT_EQ(client.OpenThroughController("127.0.0.1", controller.TcpPort(), 0, 5, 9600, 1, 1000, 0, 1), 1);
+    ASSERT_EQ(
+        client.OpenThroughController("127.0.0.1", controller.TcpPort(), 0, 5, 9600, 1, kAnsweredMs, 0, 1), 1);
     controller.ClearRequests();
     uint32_t value = 0;
     ASSERT_EQ(client.ReadQuadlet(0xF0300020u, value), 1);
@@ -419,10 +578,11 @@ TEST(MemMapTunnelTest, TunnelOptionSelects72) {
 class MemMapTypedTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        int result = client.OpenNetworkStream("127.0.0.1", unit.TcpPort(), 1000, 0);
+        int result = client.OpenNetworkStream("127.0.0.1", unit.TcpPort(), kAnsweredMs, 0);
         while (result == 1 && (result = client.CheckOpen()) == -7) {
         }
         ASSERT_EQ(result, 1);
+        client.SetTimeout(kAnsweredMs);
     }
     // The transactions since the last call: (address, length).
     std::vector<std::pair<uint32_t, uint16_t>> Transactions() {

@@ -36,7 +36,8 @@ protected:
         unit = MakeUnit(W2(kNewerModuleUnit), 1024, 16, 1, "U1");
         unit->SetHostname("127.0.0.1");
         unit->SetEthernetPort(static_cast<uint16_t>(fake.TcpPort()));
-        unit->SetCommunicationTimeout(1.9f);
+        // 9 s, whole seconds: far above any delay of the fake unit, which answers every read.
+        unit->SetCommunicationTimeout(9.9f);
         unit->SetModuleSlot(1, DigitalOutput(), 0x90000011);
         app.Store(*unit);
         NxSetControllerDefinitions(&definitions);

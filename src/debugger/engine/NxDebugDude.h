@@ -275,7 +275,8 @@ public:
     bool ClearAllBreakpoints(int connection) override;
     // Kind 1 a chart block, kind 2 a block of an open included subroutine (extra word with bit
     // 31 set). Any other case sends nothing and fails.
-    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int connection) override;
+    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot,
+                            int connection) override;
     bool StopStrategy(int connection);
     // Both switch polling off; it stays off when they succeed (the engine no longer holds the
     // strategy that was polled).
@@ -340,9 +341,15 @@ public:
     bool IsOnlineMarkerDefined(int* defined, int connection);
     // Refuses (false, with a message) while the engine runs tasks; sends no file.
     bool DownloadPersistentValues(int connection);
-    // Asks for a .nvf file and writes the engine's persistent values into it as streamed;
-    // false when cancelled, when the file cannot be created or when the engine refused.
+    // Asks for a .nvf file and writes the engine's persistent values into it as streamed, under
+    // a progress window with Cancel; false when cancelled, when the file cannot be created, when
+    // the engine refused or the connection failed, and when the stream runs past its bound (the
+    // engine's persistent area). The file is written only when the whole stream came.
     bool UploadPersistentValues(int connection);
+    // The bound of an upload: the size of the engine's persistent area, which the reply to
+    // "STREAM.PVARS" gives as a positive decimal number, else 64 MB.
+    static constexpr int64_t kDefaultPersistentValueLimit = int64_t{64} << 20;
+    static int64_t PersistentValueLimit(const char* reply, int length);
 
     // ---- Status queries ----
     // On a failed exchange the outputs take their failure value and the answer is false.

@@ -8,6 +8,7 @@
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/ProgressService.h"
 #include "core/uihooks/NxDownloadProgressSeam.h"
 #include "database/NxAppDatabase.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
@@ -18,6 +19,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +38,19 @@ constexpr int kArchiveFirstElement = 75;
 constexpr int kArchiveChunk = 800;
 constexpr int kArchiveBar = 4;
 constexpr int kStreamBlock = 512;
+constexpr int kProgressStatusAndCancel = 4;
+// Texts of our own: the upload's progress window, and the stop of a stream beyond the bound.
+constexpr const char* kUploadCaption = "Upload Non-Volatile Variables";
+constexpr const char* kUploadStatus = "%I64d bytes received";
+constexpr const char* kUploadTooLong =
+    "The control engine sent more than %I64d bytes of Non-Volatile Variables. The upload was stopped and "
+    "no file was written.";
+
+// A status of the communication library's own that says the exchange failed (not an engine's
+// answer, nor the end of a stream).
+bool IsTransportFailure(int16_t status) {
+    return status <= LwStatus::invalidHandle && status != LwStatus::endOfStream;
+}
 
 // Posts a download command to the window.
 void Post(NxDownloadProgressSeam* dialog, int command, int argument, int64_t value) {
@@ -195,6 +210,14 @@ bool NxDebugDude::DownloadPersistentValues(int connection) {
     return stopped;
 }
 
+int64_t NxDebugDude::PersistentValueLimit(const char* reply, int length) {
+    const std::string text(reply, static_cast<size_t>(std::clamp(length, 0, kStreamBlock)));
+    int reported = 0;
+    if (NxScan(text.c_str(), "%d", &reported) == 1 && reported > 0)
+        return reported;
+    return kDefaultPersistentValueLimit;
+}
+
 bool NxDebugDude::UploadPersistentValues(int connection) {
     FileDialogRequest request;
     request.title = "Save Non-Volatile Variables As";
@@ -204,9 +227,10 @@ bool NxDebugDude::UploadPersistentValues(int connection) {
     const std::string path = NxGetAppCore()->GetFileDialogService().GetSaveFileName(request);
     if (path.empty())
         return false;
-    // The values are bytes: written as received.
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The values are bytes: written as received. The file replaces the chosen one only once the
+    // whole stream is in, so a stopped upload leaves no part of a file behind.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
         NxMessageBox(NxFormat("Unable to create the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
         return false;
     }
@@ -220,7 +244,41 @@ bool NxDebugDude::UploadPersistentValues(int connection) {
         NxMessageBox("Attempt to retrieve Non-Volatile Variables failed");
         return false;
     }
-    while (link.LwReadMore(handle, buffer, kStreamBlock, &length) == 0)
-        file.write(buffer, std::clamp(length, 0, kStreamBlock));
+    const int64_t limit = PersistentValueLimit(buffer, length);
+    std::unique_ptr<ProgressWindow> progress =
+        NxGetAppCore()->GetProgressService().Open(kUploadCaption, kProgressStatusAndCancel);
+    int64_t received = 0;
+    for (;;) {
+        if (progress) {
+            progress->SetStatusText(NxFormat(kUploadStatus, static_cast<long long>(received)));
+            progress->PumpMessages();
+            if (progress->IsCancelled()) {
+                link.LwEndExchange(handle, 3);
+                return false;
+            }
+        }
+        const int16_t status = link.LwReadMore(handle, buffer, kStreamBlock, &length);
+        if (status != 0) {
+            // The engine ends the stream with a status of its own; a lost connection is no end.
+            if (IsTransportFailure(status)) {
+                NxMessageBox("Attempt to retrieve Non-Volatile Variables failed");
+                return false;
+            }
+            break;
+        }
+        const int count = std::clamp(length, 0, kStreamBlock);
+        if (received + count > limit) {
+            link.LwEndExchange(handle, 3);
+            NxMessageBox(NxFormat(kUploadTooLong, static_cast<long long>(limit)), MB_OK | MB_ICONERROR);
+            return false;
+        }
+        if (file.write(buffer, count) != count)
+            break;
+        received += count;
+    }
+    if (!file.commit()) {
+        NxMessageBox(NxFormat("Unable to write the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
+        return false;
+    }
     return true;
 }

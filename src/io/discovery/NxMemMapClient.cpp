@@ -29,10 +29,6 @@ NxMemMapClient::SerialOpener& Opener() {
     return opener;
 }
 
-uint32_t Now() {
-    return NxClock::System().GetTickCount();
-}
-
 void PutBig32(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value >> 24);
     at[1] = static_cast<uint8_t>(value >> 16);
@@ -73,6 +69,31 @@ int CheckLabelAndCode(const ResponseHead& head, uint8_t label) {
     return NxMemMapResult::Success;
 }
 
+// A network reply to a block read of chunk bytes: 1, or the code of what is wrong with it.
+int JudgeReadReply(const std::vector<uint8_t>& reply, uint8_t label, uint16_t chunk) {
+    if (reply.size() < NxMemMapClient::kHeaderSize)
+        return NxMemMapResult::WrongLength;
+    const ResponseHead head = ParseHead(reply.data(), reply.size());
+    if (head.code != NxMemMapClient::kBlockReadResponse)
+        return NxMemMapResult::NotReadResponse;
+    const int checked = CheckLabelAndCode(head, label);
+    if (checked != NxMemMapResult::Success)
+        return checked;
+    if (reply.size() != chunk + NxMemMapClient::kHeaderSize)
+        return NxMemMapResult::WrongLength;
+    return NxMemMapResult::Success;
+}
+
+// A network reply to a block write: 1, or the code of what is wrong with it.
+int JudgeWriteReply(const std::vector<uint8_t>& reply, uint8_t label) {
+    if (reply.size() < NxMemMapClient::kWriteResponseSize)
+        return NxMemMapResult::WrongLength;
+    const ResponseHead head = ParseHead(reply.data(), NxMemMapClient::kWriteResponseSize);
+    if (head.code != NxMemMapClient::kWriteResponse)
+        return NxMemMapResult::NotWriteResponse;
+    return CheckLabelAndCode(head, label);
+}
+
 // The data of a complete block read response: at most what was asked and what arrived.
 void CopyResponseData(const uint8_t* packet, size_t packetSize, const ResponseHead& head, uint16_t asked,
                       uint8_t* destination) {
@@ -84,7 +105,7 @@ void CopyResponseData(const uint8_t* packet, size_t packetSize, const ResponseHe
 
 } // namespace
 
-NxMemMapClient::NxMemMapClient() = default;
+NxMemMapClient::NxMemMapClient() : m_pClock(&NxClock::System()) {}
 
 NxMemMapClient::~NxMemMapClient() {
     Close();
@@ -196,7 +217,7 @@ int NxMemMapClient::Connect(const std::string& host, int port, uint32_t openTime
         resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
         if (resolved == 0)
             break;
-        NxClock::System().Sleep(kResolvePauseMs);
+        m_pClock->Sleep(kResolvePauseMs);
     }
     if (resolved != 0)
         return NxMemMapResult::NotConnected;
@@ -222,7 +243,7 @@ int NxMemMapClient::Connect(const std::string& host, int port, uint32_t openTime
     if (::connect(m_socket, address->ai_addr, address->ai_addrlen) != 0 && errno != EINPROGRESS)
         result = errno;
     ::freeaddrinfo(found);
-    m_dwConnectStart = Now();
+    m_dwConnectStart = m_pClock->GetTickCount();
     return result;
 }
 
@@ -244,7 +265,7 @@ int NxMemMapClient::CheckOpen() {
     if (m_nTransport == network) {
         if (m_socket < 0)
             return NxMemMapResult::NotOpen;
-        const uint32_t now = Now();
+        const uint32_t now = m_pClock->GetTickCount();
         if (now < m_dwConnectStart)
             m_dwConnectStart = 0;
         if (now - m_dwConnectStart > m_nOpenTimeoutMs) {
@@ -319,7 +340,7 @@ int NxMemMapClient::OpenThroughController(const std::string& host, int port, int
             break;
         if (result == NxMemMapResult::TimedOut)
             return result;
-        NxClock::System().Sleep(100);
+        m_pClock->Sleep(100);
     }
     m_nTransport = throughController;
     m_byUnitAddress = unitAddress;
@@ -394,18 +415,82 @@ int NxMemMapClient::WaitReadable(uint32_t waitMs) {
     return NxMemMapResult::UnexpectedWait;
 }
 
+uint32_t NxMemMapClient::RemainingMs(uint32_t start) {
+    const uint32_t spent = m_pClock->GetTickCount() - start;
+    return spent >= m_nTimeoutMs ? 0 : m_nTimeoutMs - spent;
+}
+
+int NxMemMapClient::DropPendingInput(uint32_t start) {
+    uint8_t piece[kNetworkChunk + kHeaderSize];
+    while (::recv(m_socket, piece, sizeof piece, MSG_DONTWAIT) > 0) {
+        if (RemainingMs(start) == 0)
+            return NxMemMapResult::TimedOut;
+    }
+    return NxMemMapResult::Success;
+}
+
+int NxMemMapClient::ReceiveStreamBytes(size_t size, uint32_t start, std::vector<uint8_t>& reply) {
+    const size_t wanted = reply.size() + size;
+    while (reply.size() < wanted) {
+        const uint32_t remaining = RemainingMs(start);
+        const int wait = remaining > 0 ? WaitReadable(remaining) : NxMemMapResult::TimedOut;
+        if (wait == NxMemMapResult::TimedOut)
+            return reply.empty() ? NxMemMapResult::TimedOut : NxMemMapResult::WrongLength;
+        if (wait != NxMemMapResult::Success)
+            return wait;
+        const size_t before = reply.size();
+        reply.resize(wanted);
+        const ssize_t count = ::recv(m_socket, reply.data() + before, wanted - before, 0);
+        reply.resize(before + static_cast<size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (count == 0)
+            return reply.empty() ? NxMemMapResult::ConnectionClosed : NxMemMapResult::WrongLength;
+    }
+    return NxMemMapResult::Success;
+}
+
+int NxMemMapClient::ReceiveReply(size_t size, uint32_t start, std::vector<uint8_t>& reply) {
+    reply.clear();
+    if (m_nSocketType == 2) {
+        const int wait = WaitReadable(RemainingMs(start));
+        if (wait != NxMemMapResult::Success)
+            return wait;
+        reply.resize(size);
+        const ssize_t count = ::recv(m_socket, reply.data(), size, 0);
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return NxMemMapResult::ConnectionClosed;
+        reply.resize(static_cast<size_t>(count));
+        return NxMemMapResult::Success;
+    }
+    // The head first: the data follow only a block read response that announces them.
+    const int head = ReceiveStreamBytes(std::min(size, kHeaderSize), start, reply);
+    if (head != NxMemMapResult::Success || reply.size() == size)
+        return head;
+    const ResponseHead parsed = ParseHead(reply.data(), reply.size());
+    if (parsed.code != kBlockReadResponse || parsed.length != size - kHeaderSize)
+        return NxMemMapResult::Success;
+    return ReceiveStreamBytes(size - kHeaderSize, start, reply);
+}
+
 int NxMemMapClient::NetworkRead(uint32_t address, uint16_t length, uint8_t* destination) {
     if (m_socket < 0)
         return NxMemMapResult::NotOpen;
-    std::vector<uint8_t> received(kNetworkChunk + kHeaderSize);
+    std::vector<uint8_t> reply;
     std::vector<uint8_t> data(length);
-    const uint32_t start = Now();
+    const uint32_t start = m_pClock->GetTickCount();
     size_t done = 0;
     while (done < length) {
         const uint16_t chunk = static_cast<uint16_t>(std::min<size_t>(kNetworkChunk, length - done));
-        const uint32_t spent = Now() - start;
-        if (spent >= m_nTimeoutMs)
+        if (RemainingMs(start) == 0)
             return NxMemMapResult::TimedOut;
+        if (const int dropped = DropPendingInput(start); dropped != NxMemMapResult::Success)
+            return dropped;
         const uint8_t label = NextTransactionLabel();
         const std::vector<uint8_t> request =
             BuildReadRequest(label, address + static_cast<uint32_t>(done), chunk);
@@ -414,26 +499,13 @@ int NxMemMapClient::NetworkRead(uint32_t address, uint16_t length, uint8_t* dest
             return errno;
         if (static_cast<size_t>(sent) < kHeaderSize)
             return NxMemMapResult::NotSentWhole;
-        const int wait = WaitReadable(m_nTimeoutMs - spent);
-        if (wait != NxMemMapResult::Success)
-            return wait;
-        const ssize_t count = ::recv(m_socket, received.data(), chunk + kHeaderSize, 0);
-        if (count < 0)
-            return errno;
-        if (count == 0)
-            return NxMemMapResult::ConnectionClosed;
-        const size_t size = static_cast<size_t>(count);
-        if (size < kHeaderSize)
-            return NxMemMapResult::WrongLength;
-        const ResponseHead head = ParseHead(received.data(), size);
-        if (head.code != kBlockReadResponse)
-            return NxMemMapResult::NotReadResponse;
-        const int checked = CheckLabelAndCode(head, label);
-        if (checked != NxMemMapResult::Success)
-            return checked;
-        if (size != chunk + kHeaderSize)
-            return NxMemMapResult::WrongLength;
-        CopyResponseData(received.data(), size, head, chunk, data.data() + done);
+        if (const int received = ReceiveReply(chunk + kHeaderSize, start, reply);
+            received != NxMemMapResult::Success)
+            return received;
+        if (const int judged = JudgeReadReply(reply, label, chunk); judged != NxMemMapResult::Success)
+            return judged;
+        CopyResponseData(reply.data(), reply.size(), ParseHead(reply.data(), reply.size()), chunk,
+                         data.data() + done);
         done += chunk;
     }
     std::copy(data.begin(), data.end(), destination);
@@ -443,14 +515,15 @@ int NxMemMapClient::NetworkRead(uint32_t address, uint16_t length, uint8_t* dest
 int NxMemMapClient::NetworkWrite(uint32_t address, uint16_t length, const uint8_t* source) {
     if (m_socket < 0)
         return NxMemMapResult::NotOpen;
-    uint8_t received[kWriteResponseSize];
-    const uint32_t start = Now();
+    std::vector<uint8_t> reply;
+    const uint32_t start = m_pClock->GetTickCount();
     size_t done = 0;
     while (done < length) {
         const uint16_t chunk = static_cast<uint16_t>(std::min<size_t>(kNetworkChunk, length - done));
-        const uint32_t spent = Now() - start;
-        if (spent >= m_nTimeoutMs)
+        if (RemainingMs(start) == 0)
             return NxMemMapResult::TimedOut;
+        if (const int dropped = DropPendingInput(start); dropped != NxMemMapResult::Success)
+            return dropped;
         const uint8_t label = NextTransactionLabel();
         const std::vector<uint8_t> request =
             BuildWriteRequest(label, address + static_cast<uint32_t>(done), chunk, source + done);
@@ -459,22 +532,11 @@ int NxMemMapClient::NetworkWrite(uint32_t address, uint16_t length, const uint8_
             return errno;
         if (static_cast<size_t>(sent) < request.size())
             return NxMemMapResult::NotSentWhole;
-        const int wait = WaitReadable(m_nTimeoutMs - spent);
-        if (wait != NxMemMapResult::Success)
-            return wait;
-        const ssize_t count = ::recv(m_socket, received, sizeof received, 0);
-        if (count < 0)
-            return errno;
-        if (count == 0)
-            return NxMemMapResult::ConnectionClosed;
-        if (static_cast<size_t>(count) < kWriteResponseSize)
-            return NxMemMapResult::WrongLength;
-        const ResponseHead head = ParseHead(received, kWriteResponseSize);
-        if (head.code != kWriteResponse)
-            return NxMemMapResult::NotWriteResponse;
-        const int checked = CheckLabelAndCode(head, label);
-        if (checked != NxMemMapResult::Success)
-            return checked;
+        if (const int received = ReceiveReply(kWriteResponseSize, start, reply);
+            received != NxMemMapResult::Success)
+            return received;
+        if (const int judged = JudgeWriteReply(reply, label); judged != NxMemMapResult::Success)
+            return judged;
         done += chunk;
     }
     return NxMemMapResult::Success;
@@ -482,10 +544,14 @@ int NxMemMapClient::NetworkWrite(uint32_t address, uint16_t length, const uint8_
 
 // ---- Serial ----
 
-void NxMemMapClient::DiscardSerialInput() {
+int NxMemMapClient::DiscardSerialInput() {
     uint8_t piece[100];
+    const uint32_t start = m_pClock->GetTickCount();
     while (m_hSerialPort->Read(piece, sizeof piece, 0) > 0) {
+        if (m_pClock->GetTickCount() - start > m_nTimeoutMs)
+            return NxMemMapResult::TimedOut;
     }
+    return NxMemMapResult::Success;
 }
 
 int NxMemMapClient::SendSerialFrame(std::span<const uint8_t> packet) {
@@ -498,33 +564,33 @@ int NxMemMapClient::SendSerialFrame(std::span<const uint8_t> packet) {
         return -first;
     if (first != 1)
         return NxMemMapResult::NotSentWhole;
-    NxClock::System().Sleep(AddressDelayMs(m_nBaudRate));
-    const uint32_t start = Now();
+    m_pClock->Sleep(AddressDelayMs(m_nBaudRate));
+    const uint32_t start = m_pClock->GetTickCount();
     while (!m_hSerialPort->IsTransmitterEmpty()) {
-        if (Now() - start > kSerialWriteTimeoutMs)
+        if (m_pClock->GetTickCount() - start > kSerialWriteTimeoutMs)
             return NxMemMapResult::TimedOut;
-        NxClock::System().Sleep(1);
+        m_pClock->Sleep(1);
     }
     if (const int error = m_hSerialPort->SetParity(NxParity::Space))
         return error;
     size_t done = 1;
-    const uint32_t writeStart = Now();
+    const uint32_t writeStart = m_pClock->GetTickCount();
     while (done < frame.size()) {
         const int count = m_hSerialPort->Write(frame.data() + done, frame.size() - done);
         if (count < 0)
             return -count;
         done += static_cast<size_t>(count);
         if (done < frame.size()) {
-            if (Now() - writeStart > kSerialWriteTimeoutMs)
+            if (m_pClock->GetTickCount() - writeStart > kSerialWriteTimeoutMs)
                 return NxMemMapResult::TimedOut;
-            NxClock::System().Sleep(1);
+            m_pClock->Sleep(1);
         }
     }
     return NxMemMapResult::Success;
 }
 
 int NxMemMapClient::ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& received) {
-    const uint32_t start = Now();
+    const uint32_t start = m_pClock->GetTickCount();
     received = 0;
     for (;;) {
         if (received < buffer.size()) {
@@ -535,7 +601,7 @@ int NxMemMapClient::ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& rec
         }
         if (received > 5 && GetBig16(&buffer[3]) <= received - 5)
             return NxMemMapResult::Success;
-        if (Now() - start > m_nTimeoutMs)
+        if (m_pClock->GetTickCount() - start > m_nTimeoutMs)
             return NxMemMapResult::SerialIncomplete;
     }
 }
@@ -558,7 +624,8 @@ int NxMemMapClient::SerialRead(uint32_t address, uint16_t length, uint8_t* desti
     // The reply would not fit the reply buffer.
     if (length > kMaxSerialRead)
         return NxMemMapResult::BadCount;
-    DiscardSerialInput();
+    if (const int discarded = DiscardSerialInput(); discarded != NxMemMapResult::Success)
+        return discarded;
     const uint8_t label = NextTransactionLabel();
     const int sent = SendSerialFrame(BuildReadRequest(label, address, length));
     if (sent != NxMemMapResult::Success)
@@ -586,7 +653,8 @@ int NxMemMapClient::SerialRead(uint32_t address, uint16_t length, uint8_t* desti
 int NxMemMapClient::SerialWrite(uint32_t address, uint16_t length, const uint8_t* source) {
     if (!m_hSerialPort)
         return NxMemMapResult::NotOpen;
-    DiscardSerialInput();
+    if (const int discarded = DiscardSerialInput(); discarded != NxMemMapResult::Success)
+        return discarded;
     const uint8_t label = NextTransactionLabel();
     const int sent = SendSerialFrame(BuildWriteRequest(label, address, length, source));
     if (sent != NxMemMapResult::Success)

@@ -9,6 +9,12 @@
 // One caller, one thread: every operation runs on the calling thread and each wait is bounded
 // by the client's time-outs. Results: 1 success, else one of the codes below, or a positive
 // system error number passed through (socket, port).
+//
+// Over TCP a reply may arrive in several segments: the client reads until the reply is complete
+// (a reply cut short by the time-out or by the unit closing the connection is -17), and drops
+// whatever the unit sent beyond a reply (trailing bytes, a late reply) before its next request.
+// Before a serial request the client drops the line's pending input for at most its time-out: a
+// line that never goes quiet ends the operation with -2.
 
 #include "platform/serial/NxSerialPort.h"
 
@@ -18,6 +24,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+class NxClock;
 
 namespace NxMemMapResult {
 enum : int {
@@ -98,6 +106,8 @@ public:
     int CheckOpen();
     int Close();
     int SetTimeout(uint32_t ms);
+    // The clock of the time-outs and pauses (the system's by default); tests pass their own.
+    void SetClock(NxClock& clock) { m_pClock = &clock; }
 
     // ---- Blocks ----
 
@@ -179,7 +189,9 @@ private:
     int SerialRead(uint32_t address, uint16_t length, uint8_t* destination);
     int SerialWrite(uint32_t address, uint16_t length, const uint8_t* source);
     int SendSerialFrame(std::span<const uint8_t> packet);
-    void DiscardSerialInput();
+    // Drops the line's pending input: 1 once the line is quiet, -2 when it is still sending
+    // after the time-out.
+    int DiscardSerialInput();
     // Gathers a serial reply of at most buffer.size() bytes; the count in received.
     int ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& received);
     int TunnelRead(uint32_t address, uint16_t length, uint8_t* destination);
@@ -194,6 +206,17 @@ private:
     std::vector<uint8_t> TunnelCommandBlock(uint32_t firstWord) const;
     // Waits until the socket is readable within the milliseconds: 1, -2, or an error code.
     int WaitReadable(uint32_t waitMs);
+    // The milliseconds left of the budget of an operation that started at start (0 when used up).
+    uint32_t RemainingMs(uint32_t start);
+    // Drops what the unit sent beyond the replies read so far: 1, or -2 when it keeps sending
+    // past the budget of the operation that started at start.
+    int DropPendingInput(uint32_t start);
+    // Receives one reply of at most size bytes (a write response or a block read response of
+    // size - 16 data bytes) into reply within the budget of the operation that started at start.
+    // A datagram is one reply, whatever its length; on a stream the reply is read to its end.
+    int ReceiveReply(size_t size, uint32_t start, std::vector<uint8_t>& reply);
+    // Reads size more bytes of a reply from the stream socket into reply.
+    int ReceiveStreamBytes(size_t size, uint32_t start, std::vector<uint8_t>& reply);
     int ReadBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, uint32_t* values);
     int WriteBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, const uint32_t* values);
 
@@ -211,4 +234,5 @@ private:
     int32_t m_nSpare = 0;
     int32_t m_bClearOnOpen = 0;
     uint8_t m_byTransactionLabel = 0;
+    NxClock* m_pClock;
 };

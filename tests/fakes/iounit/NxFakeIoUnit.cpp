@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -59,13 +63,38 @@ int Bound(int type, int& port) {
     return fd;
 }
 
-void SendAll(int fd, const std::vector<uint8_t>& bytes) {
+void SendAll(int fd, const uint8_t* bytes, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    while (done < size) {
+        const ssize_t sent = ::send(fd, bytes + done, size - done, MSG_NOSIGNAL);
         if (sent <= 0)
             return;
         done += static_cast<size_t>(sent);
+    }
+}
+
+void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return;
+        done += static_cast<size_t>(written);
+    }
+}
+
+// A TCP reply as the fault shapes it: in pieces with pauses between them (each its own
+// segment), or followed by noise.
+void SendTcpReply(int fd, std::vector<uint8_t> reply, const NxFakeIoUnit::ScriptedFault& fault) {
+    if (fault.fault == NxFakeIoUnit::Fault::trailing)
+        reply.insert(reply.end(), static_cast<size_t>(fault.value), 0xEE);
+    const size_t pieces =
+        fault.fault == NxFakeIoUnit::Fault::split ? std::max<size_t>(1, static_cast<size_t>(fault.value)) : 1;
+    const size_t piece = (reply.size() + pieces - 1) / pieces;
+    for (size_t at = 0; at < reply.size(); at += piece) {
+        if (at > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        SendAll(fd, reply.data() + at, std::min(piece, reply.size() - at));
     }
 }
 
@@ -222,16 +251,16 @@ std::vector<uint8_t> NxFakeIoUnit::Answer(const std::vector<uint8_t>& packet, co
     return reply;
 }
 
-void NxFakeIoUnit::ServeSerialFrames() {
+std::vector<uint8_t> NxFakeIoUnit::AnswerSerialFrames(std::vector<uint8_t>& input) {
+    std::vector<uint8_t> output;
     for (;;) {
-        if (m_serialInput.size() < 6)
-            return;
-        const size_t length = static_cast<size_t>((m_serialInput[4] << 8) | m_serialInput[5]);
-        if (m_serialInput.size() < 6 + length)
-            return;
-        std::vector<uint8_t> frame(m_serialInput.begin(),
-                                   m_serialInput.begin() + 6 + static_cast<long>(length));
-        m_serialInput.erase(m_serialInput.begin(), m_serialInput.begin() + 6 + static_cast<long>(length));
+        if (input.size() < 6)
+            return output;
+        const size_t length = static_cast<size_t>((input[4] << 8) | input[5]);
+        if (input.size() < 6 + length)
+            return output;
+        std::vector<uint8_t> frame(input.begin(), input.begin() + 6 + static_cast<long>(length));
+        input.erase(input.begin(), input.begin() + 6 + static_cast<long>(length));
         {
             std::lock_guard lock(m_mutex);
             m_serialFrames.push_back(frame);
@@ -253,14 +282,7 @@ void NxFakeIoUnit::ServeSerialFrames() {
         PutBig16(&envelope[1], crc);
         if (fault.fault == Fault::shortReply)
             envelope.resize(5 + static_cast<size_t>(fault.value));
-        const int fd = m_serialFd;
-        size_t done = 0;
-        while (done < envelope.size()) {
-            const ssize_t written = ::write(fd, envelope.data() + done, envelope.size() - done);
-            if (written <= 0)
-                break;
-            done += static_cast<size_t>(written);
-        }
+        output.insert(output.end(), envelope.begin(), envelope.end());
     }
 }
 
@@ -289,6 +311,8 @@ void NxFakeIoUnit::Run() {
                 if (client >= 0)
                     ::close(client);
                 client = ::accept4(m_tcpListener, nullptr, nullptr, SOCK_CLOEXEC);
+                const int noDelay = 1;
+                ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
                 stream.clear();
             } else if (entry.fd == m_udpSocket) {
                 sockaddr_in from{};
@@ -324,20 +348,20 @@ void NxFakeIoUnit::Run() {
                     bool closeConnection = false;
                     ScriptedFault fault;
                     const std::vector<uint8_t> reply = Answer(packet, "tcp", closeConnection, fault);
-                    if (closeConnection) {
+                    if (!reply.empty())
+                        SendTcpReply(client, reply, fault);
+                    if (closeConnection || fault.fault == Fault::shortReply) {
                         ::close(client);
                         client = -1;
                         stream.clear();
                         break;
                     }
-                    if (!reply.empty())
-                        SendAll(client, reply);
                 }
             } else if (entry.fd == serialFd) {
                 const ssize_t count = ::read(serialFd, buffer.data(), buffer.size());
                 if (count > 0) {
                     m_serialInput.insert(m_serialInput.end(), buffer.begin(), buffer.begin() + count);
-                    ServeSerialFrames();
+                    WriteAll(serialFd, AnswerSerialFrames(m_serialInput));
                 }
             }
         }

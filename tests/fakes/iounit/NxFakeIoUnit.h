@@ -22,11 +22,14 @@ public:
         none,
         wrongLabel,   // the reply carries another label
         responseCode, // the reply carries the response code (value)
-        shortReply,   // the reply is cut to value bytes (serial: value bytes of the packet arrive)
+        shortReply,   // the reply is cut to value bytes (serial: value bytes of the packet arrive;
+                      // TCP: the connection is closed after them)
         close,        // the connection is closed instead of a reply
         silence,      // no reply at all
         badCrc,       // serial: the reply's CRC is wrong
         wrongKind,    // the reply has the other transaction code
+        split,        // TCP: the reply is sent in value pieces, a few milliseconds apart
+        trailing,     // TCP: value bytes of noise follow the reply
     };
     struct ScriptedFault {
         Fault fault = Fault::none;
@@ -53,6 +56,9 @@ public:
     void ServeSerial(int masterFd);
     // The raw frames read from the serial line, one per request.
     std::vector<std::vector<uint8_t>> SerialFrames();
+    // Serves the complete frames at the front of input (bytes the client wrote to a serial line,
+    // taken out of it) and answers what the unit writes back to them.
+    std::vector<uint8_t> AnswerSerialFrames(std::vector<uint8_t>& input);
 
     void SetQuadlet(uint32_t address, uint32_t value);
     uint32_t GetQuadlet(uint32_t address);
@@ -68,7 +74,6 @@ private:
     std::vector<uint8_t> Answer(const std::vector<uint8_t>& packet, const std::string& via,
                                 bool& closeConnection, ScriptedFault& fault);
     std::vector<uint8_t> Execute(const std::vector<uint8_t>& packet, const std::string& via);
-    void ServeSerialFrames();
 
     std::mutex m_mutex;
     std::map<uint32_t, uint8_t> m_memory;

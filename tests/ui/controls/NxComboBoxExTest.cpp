@@ -153,9 +153,9 @@ TEST_F(NxComboBoxExTest, FitDropWidthWithoutItemsRestoresTheFirstWidth) {
 TEST_F(NxComboBoxExTest, ValuesBelongToItemsWithRecords) {
     NxComboBoxEx combo;
     combo.addItem("plain"); // no record
-    combo.AddItem("B3000", 30);
-    combo.AddItem("B100", 10);
-    combo.InsertItem(1, "SNAP-PAC");
+    combo.AddItem("Rack unit", 30);
+    combo.AddItem("Small unit", 10);
+    combo.InsertItem(1, "Controller family");
     EXPECT_EQ(combo.GetItemValue(0), -1);
     EXPECT_EQ(combo.GetItemValue(1), 0);
     EXPECT_EQ(combo.GetItemValue(3), 10);
