@@ -1,39 +1,85 @@
 #pragma once
-// What the dialog tests share: the application, an application object with settings in memory
-// that records the help it is asked for, and pictures of what a dialog shows.
+// Window test support: what every test of a window (dialog, bar, frame) shares.
+//
+//   class ThingDialogTest : public DialogTest {};   // or BasicDialogTest<OwnApp> for an own
+//                                                   // application class
+//   TEST_F(ThingDialogTest, NameIsRefusedAtItsField) {
+//       NxDlgThing dialog(nullptr);                 // widgets may also be fixture members
+//       ASSERT_TRUE(ShowActive(&dialog));
+//       auto* name = Control<QLineEdit>(dialog, NxDlgThing::kNameId);  // the class's constants
+//       QTest::keyClicks(name, "Tank 1");           // QTest for keys and mouse clicks
+//       QSignalSpy finished(&dialog, &QDialog::finished);
+//       QTest::mouseClick(Control<QPushButton>(dialog, IDOK), Qt::LeftButton);
+//       EXPECT_EQ(m_messages->Count(), 0u);         // scripted messages, recorded help (m_help)
+//       WriteSnapshot(&dialog, "NxDlgThing");       // a PNG when ZEL_UI_SNAPSHOTS is set
+//   }
+//
+// Every item model a test touches gets CheckModel(model): Qt's model tester then checks it after
+// every change, and what it finds fails the test. Pointer moves and drags are sent as QMouseEvent
+// (QTest would move the real cursor for them).
 
 #include "application/NxLumenApp.h"
+#include "core/MessageService.h"
 #include "core/ScriptedMessageService.h"
 #include "platform/settings/Settings.h"
 #include "ui/controls/NxFindControl.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
+// Qt's message handler, while the tests' own one is installed.
+inline QtMessageHandler& QtMessageOutput() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// What the model tester finds (its warnings) fails the running test; other messages go on to
+// Qt's handler.
+inline void ModelTesterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && context.category && std::strcmp(context.category, "qt.modeltest") == 0) {
+        ADD_FAILURE() << "model tester: " << message.toStdString();
+        return;
+    }
+    QtMessageOutput()(type, context, message);
+}
+
+// The one application of the test program (made on first use).
 inline QApplication& DialogTestApp() {
     static int argc = 1;
     static char name[] = "test_ui_controls";
     static char* argv[] = {name, nullptr};
-    if (!qApp)
+    if (!qApp) {
         new QApplication(argc, argv);
+        QtMessageOutput() = qInstallMessageHandler(ModelTesterMessages);
+    }
     return *qobject_cast<QApplication*>(qApp);
 }
 
-class DialogTest : public ::testing::Test {
+// Qt's model tester on the model for as long as the model lives.
+inline void CheckModel(QAbstractItemModel* model) {
+    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Warning, model);
+}
+
+// The fixture: the application (made before any member widget of a derived fixture), an
+// application object of class App with settings in memory and scripted messages, and every help
+// request it is asked for.
+template <class App = NxLumenApp> class BasicDialogTest : public ::testing::Test {
 protected:
+    BasicDialogTest() { DialogTestApp(); }
+
     void SetUp() override {
-        DialogTestApp();
         m_app.SetSettings(std::make_unique<Settings>());
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_app.SetHelpHandler(
@@ -41,16 +87,24 @@ protected:
     }
 
     Settings& settings() { return m_app.GetSettings(); }
+    // The topics of the help requests, in order.
+    std::vector<uint32_t> HelpTopics() const {
+        std::vector<uint32_t> topics;
+        for (const auto& request : m_help)
+            topics.push_back(request.first);
+        return topics;
+    }
 
-    NxLumenApp m_app;
+    App m_app;
     ScriptedMessageService* m_messages = nullptr;
     // Every help request: topic and command.
     std::vector<std::pair<uint32_t, unsigned>> m_help;
 };
+using DialogTest = BasicDialogTest<>;
 
-// The dialog's control with the id, as the class the test expects; a failure when there is none.
-template <class T = QWidget> T* DialogControl(QWidget& dialog, int id) {
-    T* control = dynamic_cast<T*>(FindControl(&dialog, id));
+// The window's control with the id, as the class the test expects; a failure when there is none.
+template <class T = QWidget> T* Control(const QWidget& window, int id) {
+    T* control = dynamic_cast<T*>(FindControl(&window, id));
     EXPECT_NE(control, nullptr) << "no control " << id;
     return control;
 }
@@ -77,39 +131,9 @@ inline void WriteSnapshot(QWidget* window, const char* name, QWidget* balloon = 
     picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
-// Presses and releases a key on the widget, as typing does.
-inline void SendKey(QWidget* widget, Qt::Key key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-// Types the characters one by one.
-inline void SendText(QWidget* widget, const QString& text) {
-    for (QChar ch : text) {
-        const int code = ch.toUpper().unicode();
-        SendKey(widget, static_cast<Qt::Key>(code), QString(ch));
-    }
-}
-
-// A left click in the middle of the widget.
-inline void SendClick(QWidget* widget) {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-// Shows the window, makes it the active one and waits (at most 5 s) until it is.
+// Shows the window and makes it the active one; false when it did not become active.
 inline bool ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    QElapsedTimer timer;
-    timer.start();
-    while (!window->isActiveWindow() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return window->isActiveWindow();
+    return QTest::qWaitForWindowActive(window);
 }

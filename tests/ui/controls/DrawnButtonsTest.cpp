@@ -15,10 +15,7 @@
 
 namespace {
 
-class DrawnButtonsTest : public ::testing::Test {
-protected:
-    void SetUp() override { DialogTestApp(); }
-};
+class DrawnButtonsTest : public DialogTest {};
 
 // ---- Link button ----
 
@@ -103,18 +100,16 @@ TEST_F(DrawnButtonsTest, LinkButtonClicksOnceOnSpaceAndNeverOnEnter) {
         ok->setDefault(true);
         layout->addWidget(link);
         layout->addWidget(ok);
-        int clicks = 0;
-        int okClicks = 0;
-        QObject::connect(link, &QAbstractButton::clicked, [&] { ++clicks; });
-        QObject::connect(ok, &QAbstractButton::clicked, [&] { ++okClicks; });
+        QSignalSpy clicks(link, &QAbstractButton::clicked);
+        QSignalSpy okClicks(ok, &QAbstractButton::clicked);
         ShowActive(&dialog);
         link->setFocus();
         for (const auto& [type, key] : c.keys)
             SendKeyEvent(link, type, key);
         ProcessEvents();
-        EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_EQ(clicks.count(), c.clicks) << c.name;
         // Enter is taken by the link: the dialog's default button does not click either.
-        EXPECT_EQ(okClicks, 0) << c.name;
+        EXPECT_EQ(okClicks.count(), 0) << c.name;
     }
 }
 
@@ -139,23 +134,16 @@ TEST_F(DrawnButtonsTest, LinkButtonStripAndIconReplaceEachOther) {
 TEST_F(DrawnButtonsTest, ButtonDoubleClickCountsTwiceAndHeldSpaceOnce) {
     QWidget host;
     auto* button = new NxButtonXP("Plot", &host);
-    int clicks = 0;
-    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
     ShowActive(&host);
 
-    const QPointF at(5, 5);
-    const QPointF global = button->mapToGlobal(at);
-    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(button, &event);
-    };
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    EXPECT_EQ(clicks, 2);
+    // A double click as the window system gives it: press, release, double click, release.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 2);
 
-    clicks = 0;
+    clicks.clear();
     button->setFocus();
     SendKeyEvent(button, QEvent::KeyPress, Qt::Key_Space);
     for (int i = 0; i < 3; ++i) {
@@ -163,11 +151,11 @@ TEST_F(DrawnButtonsTest, ButtonDoubleClickCountsTwiceAndHeldSpaceOnce) {
         SendKeyEvent(button, QEvent::KeyPress, Qt::Key_Space, /*autoRepeat=*/true);
     }
     SendKeyEvent(button, QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks.count(), 1);
 
     SendKeyEvent(button, QEvent::KeyPress, Qt::Key_Return);
     SendKeyEvent(button, QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks.count(), 2);
 }
 
 // Records where the menu would open instead of showing it.
@@ -194,12 +182,12 @@ TEST_F(DrawnButtonsTest, ButtonMenuOpensBelowOrToTheRightAfterTheClick) {
                      [&] { order.push_back("click:" + std::to_string(button->opened.size())); });
 
     button->SetArrowIcon(&menu, /*dropBelow=*/true);
-    SendClick(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(button->opened.size(), 1u);
     EXPECT_EQ(button->opened[0], button->mapToGlobal(button->rect().bottomLeft() + QPoint(0, 1)));
 
     button->SetArrowIcon(&menu, /*dropBelow=*/false);
-    SendClick(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(button->opened.size(), 2u);
     EXPECT_EQ(button->opened[1], button->mapToGlobal(button->rect().topRight() + QPoint(1, 0)));
     // The click is reported before the menu opens.
@@ -212,22 +200,18 @@ TEST_F(DrawnButtonsTest, ButtonMenuDismissedByAPressOnTheButtonLeavesNoClick) {
     QMenu menu;
     menu.addAction("Zoom");
     button->SetArrowIcon(&menu, true);
-    int clicks = 0;
-    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
     ShowActive(&host);
 
     // While the menu is open, a press on the button closes it.
     QTimer::singleShot(50, &menu, [&] {
-        const QPoint global = button->mapToGlobal(button->rect().center());
-        const QPointF local = menu.mapFromGlobal(QPointF(global));
-        QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(global), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&menu, &press);
+        QTest::mousePress(&menu, Qt::LeftButton, {},
+                          menu.mapFromGlobal(button->mapToGlobal(button->rect().center())));
         menu.close();
     });
-    SendClick(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     ProcessEvents();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks.count(), 1);
     EXPECT_FALSE(button->isDown());
     EXPECT_FALSE(menu.isVisible());
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>

@@ -21,10 +21,7 @@
 
 namespace {
 
-class DrawnStaticsTest : public ::testing::Test {
-protected:
-    void SetUp() override { DialogTestApp(); }
-};
+class DrawnStaticsTest : public DialogTest {};
 
 constexpr NxColorRef kRed = NxRGB(255, 0, 0);
 

@@ -15,16 +15,6 @@ void MoveTo(QWidget* widget, QPoint at) {
     QApplication::sendEvent(widget, &move);
 }
 
-void ClickAt(QWidget* widget, QPoint at) {
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // Dark pixels (the arrow) inside the rectangle of the picture.
 int DarkPixels(const QImage& picture, const QRect& rect) {
     int count = 0;
@@ -39,6 +29,7 @@ class NxCompleteListControlTest : public DialogTest {
 protected:
     // Channel rows: read-only number, a text name (notify), a check box.
     void Fill(NxCompleteListControl& list) {
+        CheckModel(list.GetModel());
         list.GetModel()->SetCheckBoxes(true);
         list.InsertColumn(0, QStringLiteral("Channel"), Qt::AlignLeft, 80);
         list.InsertColumn(1, QStringLiteral("Name"), Qt::AlignLeft, 140);
@@ -97,26 +88,26 @@ TEST_F(NxCompleteListControlTest, HoverShowsTheCellEditorAndLeavingItCommits) {
     // The last row's editor: a click begins the edit, Down commits and keeps editing the cell.
     auto* last = static_cast<CInPlaceEdit*>(list.GetCellRecord(2, 1)->control.data());
     MoveTo(list.viewport(), Centre(list, 2, 1));
-    SendClick(last);
+    QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_TRUE(list.IsEditing());
     EXPECT_TRUE(last->hasFocus());
-    SendText(last, QStringLiteral("Valve 2"));
+    QTest::keyClicks(last, QStringLiteral("Valve 2"));
     WriteSnapshot(&list, "NxCompleteListControl-editing");
-    SendKey(last, Qt::Key_Down);
+    QTest::keyClick(last, Qt::Key_Down);
     EXPECT_EQ(m_commits, QStringList{QStringLiteral("2,1 Valve_2 cell Valve_2")});
     EXPECT_TRUE(last->hasFocus());
     EXPECT_TRUE(list.IsEditing());
     EXPECT_EQ(list.GetHotRow(), 2);
 
     // Escape: the cell stays, the list stays in the editing state until the next click.
-    SendText(last, QStringLiteral("x"));
-    SendKey(last, Qt::Key_Escape);
+    QTest::keyClicks(last, QStringLiteral("x"));
+    QTest::keyClick(last, Qt::Key_Escape);
     EXPECT_EQ(list.GetItemText(2, 1), QStringLiteral("Valve_2"));
     EXPECT_EQ(m_commits.size(), 1);
     EXPECT_TRUE(list.IsEditing());
     MoveTo(list.viewport(), Centre(list, 0, 1));
     EXPECT_EQ(list.GetHotRow(), 2);
-    ClickAt(list.viewport(), Centre(list, 0, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Centre(list, 0, 0));
     EXPECT_FALSE(list.IsEditing());
     EXPECT_EQ(list.GetHotRow(), 0);
 }
@@ -152,21 +143,20 @@ TEST_F(NxCompleteListControlTest, HexCommitsKeepThePrefixAndClicksFollowTheKinds
     list.SetItemText(1, 2, QStringLiteral("c"));
     list.selectionModel()->select(list.GetModel()->index(1, 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-    QApplication::sendEvent(&list, &copy);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a  |  b  |  c"));
 
     // A grey cell's click neither selects nor checks; an activatable one activates only.
     list.selectionModel()->clearSelection();
     const QRect grey = list.visualRect(list.GetModel()->index(0, 0));
-    ClickAt(list.viewport(), QPoint(grey.left() + 8, grey.center().y()));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(grey.left() + 8, grey.center().y()));
     EXPECT_TRUE(list.selectionModel()->selectedRows().isEmpty());
     EXPECT_FALSE(list.GetModel()->Cell(0, 0)->checked);
     std::vector<std::pair<int, int>> activated;
     QObject::connect(&list, &NxCompleteListControl::ItemActivated,
                      [&](int row, int column) { activated.emplace_back(row, column); });
     ASSERT_TRUE(list.SetCellKind(1, 0, 2));
-    ClickAt(list.viewport(), Centre(list, 1, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Centre(list, 1, 0));
     EXPECT_EQ(activated, (std::vector<std::pair<int, int>>{{1, 0}}));
     EXPECT_TRUE(list.selectionModel()->selectedRows().isEmpty());
 
@@ -190,6 +180,7 @@ protected:
         DialogTest::SetUp();
         m_list = std::make_unique<NxHorizontalListControl>();
         NxHorizontalListControl& list = *m_list;
+        CheckModel(list.GetModel());
         list.GetModel()->SetCheckBoxes(true);
         list.InsertColumn(0, QStringLiteral("Setting"), Qt::AlignLeft, 150);
         list.InsertColumn(1, QStringLiteral("Value"), Qt::AlignLeft, 150);
@@ -234,16 +225,16 @@ TEST_F(NxHorizontalListControlTest, ClicksAndTypingOpenTheRowsEditor) {
     WriteSnapshot(&list, "NxHorizontalListControl");
 
     // A grey value only selects and activates.
-    ClickAt(list.viewport(), Cell(3, 1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Cell(3, 1).center());
     EXPECT_EQ(m_activated, std::vector<int>{3});
     EXPECT_EQ(list.selectionModel()->selectedRows().value(0).row(), 3);
     EXPECT_EQ(list.GetOpenEditor(), nullptr);
     // Typing with a read-only row selected opens nothing either.
-    SendText(&list, QStringLiteral("5"));
+    QTest::keyClicks(&list, QStringLiteral("5"));
     EXPECT_EQ(list.GetOpenEditor(), nullptr);
 
     // The text value opens cut before ">>", all selected.
-    ClickAt(list.viewport(), Cell(1, 1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Cell(1, 1).center());
     auto* edit = qobject_cast<CInPlaceEdit*>(list.GetOpenEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(ControlIdOf(edit), NxHorizontalListControl::kTextEditorId);
@@ -258,11 +249,11 @@ TEST_F(NxHorizontalListControlTest, ClicksAndTypingOpenTheRowsEditor) {
     // A typed '5' on the selected text row opens with "5" selected.
     list.selectionModel()->select(list.GetModel()->index(1, 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    SendText(&list, QStringLiteral("5"));
+    QTest::keyClicks(&list, QStringLiteral("5"));
     edit = qobject_cast<CInPlaceEdit*>(list.GetOpenEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("5"));
-    SendKey(edit, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(list.GetItemText(1, 1), QStringLiteral("Auto"));
 
@@ -270,7 +261,7 @@ TEST_F(NxHorizontalListControlTest, ClicksAndTypingOpenTheRowsEditor) {
     std::vector<QString> told;
     QObject::connect(&list, &NxHorizontalListControl::CellCommitted,
                      [&](int, int, const QString& text) { told.push_back(text); });
-    ClickAt(list.viewport(), Cell(2, 1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Cell(2, 1).center());
     auto* hex = qobject_cast<CInPlaceHexEdit*>(list.GetOpenEditor());
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(ControlIdOf(hex), NxHorizontalListControl::kHexEditorId);
@@ -282,7 +273,7 @@ TEST_F(NxHorizontalListControlTest, ClicksAndTypingOpenTheRowsEditor) {
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("000000FF")});
 
     // A choice that is not listed opens the list with nothing selected.
-    ClickAt(list.viewport(), Cell(0, 1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, Cell(0, 1).center());
     auto* choice = qobject_cast<CInPlaceList*>(list.GetOpenEditor());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->currentIndex(), -1);

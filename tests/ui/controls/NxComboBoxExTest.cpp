@@ -12,10 +12,8 @@
 
 namespace {
 
-class NxComboBoxExTest : public ::testing::Test {
+class NxComboBoxExTest : public DialogTest {
 protected:
-    void SetUp() override { DialogTestApp(); }
-
     // The item drawn into a picture of its own, with the state given.
     static QImage DrawItem(NxComboBoxEx& combo, int index, QStyle::State state, QSize size = {200, 18}) {
         QImage image(size, QImage::Format_RGB32);

@@ -112,15 +112,13 @@ TEST_F(DataTipTest, LeavingTheSquareAKeyOrAButtonHidesIt) {
     QLineEdit target;
     target.show();
     Rest(m_tip, {60, 60});
-    SendKey(&target, Qt::Key_A, "a");
+    QTest::keyClick(&target, Qt::Key_A);
     EXPECT_FALSE(m_tip.IsShown());
     EXPECT_EQ(target.text(), "a");
     EXPECT_EQ(NxDataTip::Current(), nullptr);
 
     Rest(m_tip, {61, 61});
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), m_owner.mapToGlobal(QPointF(5, 5)),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(&m_owner, &press);
+    QTest::mousePress(&m_owner, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_FALSE(m_tip.IsShown());
 }
 

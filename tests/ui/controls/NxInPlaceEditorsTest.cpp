@@ -117,7 +117,7 @@ TEST_F(NxInPlaceEditorsTest, NumericFieldsOverwriteAndStepOverTheSeparators) {
         const char* name;
         bool binary;
         int caret;
-        std::vector<std::pair<Qt::Key, QString>> keys;
+        std::vector<Qt::Key> keys; // typed with the texts the keys give
         const char* text;
         int endCaret;
         size_t beeps;
@@ -125,36 +125,24 @@ TEST_F(NxInPlaceEditorsTest, NumericFieldsOverwriteAndStepOverTheSeparators) {
     const QString hex = QStringLiteral("00000000  00000000");
     const QString bin = QStringLiteral("00000000  00000000  00000000  00000000");
     const Case cases[] = {
-        {"A at 7 jumps to 10", false, 7, {{Qt::Key_A, "a"}}, "0000000A  00000000", 10, 0},
-        {"Right from 7", false, 7, {{Qt::Key_Right, ""}}, "00000000  00000000", 10, 0},
-        {"Left from 10", false, 10, {{Qt::Key_Left, ""}}, "00000000  00000000", 7, 0},
-        {"End then a digit beeps",
-         false,
-         0,
-         {{Qt::Key_End, ""}, {Qt::Key_1, "1"}},
-         "00000000  00000000",
-         18,
-         1},
-        {"Down at the end beeps", false, 18, {{Qt::Key_Down, ""}}, "00000000  00000000", 18, 1},
-        {"Backspace only moves", false, 5, {{Qt::Key_Backspace, "\b"}}, "00000000  00000000", 4, 0},
-        {"Delete does nothing", false, 4, {{Qt::Key_Delete, ""}}, "00000000  00000000", 4, 0},
-        {"Space moves right", false, 7, {{Qt::Key_Space, " "}}, "00000000  00000000", 10, 0},
-        {"not a digit beeps", false, 0, {{Qt::Key_G, "g"}}, "00000000  00000000", 0, 1},
+        {"A at 7 jumps to 10", false, 7, {Qt::Key_A}, "0000000A  00000000", 10, 0},
+        {"Right from 7", false, 7, {Qt::Key_Right}, "00000000  00000000", 10, 0},
+        {"Left from 10", false, 10, {Qt::Key_Left}, "00000000  00000000", 7, 0},
+        {"End then a digit beeps", false, 0, {Qt::Key_End, Qt::Key_1}, "00000000  00000000", 18, 1},
+        {"Down at the end beeps", false, 18, {Qt::Key_Down}, "00000000  00000000", 18, 1},
+        {"Backspace only moves", false, 5, {Qt::Key_Backspace}, "00000000  00000000", 4, 0},
+        {"Delete does nothing", false, 4, {Qt::Key_Delete}, "00000000  00000000", 4, 0},
+        {"Space moves right", false, 7, {Qt::Key_Space}, "00000000  00000000", 10, 0},
+        {"not a digit beeps", false, 0, {Qt::Key_G}, "00000000  00000000", 0, 1},
         {"binary 1 at 27 jumps to 30",
          true,
          27,
-         {{Qt::Key_1, "1"}},
+         {Qt::Key_1},
          "00000000  00000000  00000001  00000000",
          30,
          0},
-        {"binary 2 beeps", true, 0, {{Qt::Key_2, "2"}}, "00000000  00000000  00000000  00000000", 0, 1},
-        {"binary Left from 20",
-         true,
-         20,
-         {{Qt::Key_Left, ""}},
-         "00000000  00000000  00000000  00000000",
-         17,
-         0},
+        {"binary 2 beeps", true, 0, {Qt::Key_2}, "00000000  00000000  00000000  00000000", 0, 1},
+        {"binary Left from 20", true, 20, {Qt::Key_Left}, "00000000  00000000  00000000  00000000", 17, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +154,8 @@ TEST_F(NxInPlaceEditorsTest, NumericFieldsOverwriteAndStepOverTheSeparators) {
             edit = std::make_unique<CInPlaceHexEdit>(0, 0, hex, -1);
         edit->setText(c.binary ? bin : hex);
         edit->setCursorPosition(c.caret);
-        for (const auto& [key, text] : c.keys)
-            SendKey(edit.get(), key, text);
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(edit.get(), key);
         EXPECT_EQ(edit->text().toStdString(), c.text);
         EXPECT_EQ(edit->cursorPosition(), c.endCaret);
         EXPECT_EQ(m_beeps.size(), c.beeps);
@@ -183,9 +171,9 @@ TEST_F(NxInPlaceEditorsTest, NumericFieldEndsOnDownWithItsTextThenHandsDownToThe
     edit->Create(m_list, QRect(80, 20, 160, 20), 19999);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->cursorPosition(), 0);
-    SendText(edit, QStringLiteral("a"));
+    QTest::keyClicks(edit, QStringLiteral("a"));
     WriteSnapshot(m_window.get(), "NxInPlaceHexEdit-open");
-    SendKey(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(m_log, (Log{"end 19999 3,1 A000001F  000000FF", "key Down"}));
     EXPECT_TRUE(m_list->hasFocus());
     FlushDeletes();
@@ -200,14 +188,14 @@ TEST_F(NxInPlaceEditorsTest, TextFieldTypesBlanksAsUnderscoresAndEscapeSendsNoTe
     edit->Create(m_list, QRect(80, 20, 30, 20), 100);
     EXPECT_EQ(edit->selectedText(), QStringLiteral("1.5"));
     // The first click announces the edit and keeps the selection; the text is not a name.
-    SendClick(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(begun, (std::vector<int>{2}));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("1.5"));
-    SendKey(edit, Qt::Key_End);
-    SendText(edit, QStringLiteral(" kg and more"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral(" kg and more"));
     EXPECT_EQ(edit->text(), QStringLiteral("1.5_kg_and_more"));
     EXPECT_GT(edit->width(), 30);
-    SendKey(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(m_log, (Log{"end 100 2,0 1.5_kg_and_more"}));
     FlushDeletes();
     EXPECT_TRUE(edit.isNull());
@@ -215,20 +203,20 @@ TEST_F(NxInPlaceEditorsTest, TextFieldTypesBlanksAsUnderscoresAndEscapeSendsNoTe
     m_log.clear();
     edit = Track(new CInPlaceEdit(4, 2, QStringLiteral("x"), -1, true, true));
     edit->Create(m_list, QRect(80, 20, 100, 20), 101);
-    SendText(edit, QStringLiteral("a-b"));
+    QTest::keyClicks(edit, QStringLiteral("a-b"));
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));
-    SendKey(edit, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(m_log, (Log{"end 101 4,2 null"}));
 }
 
 TEST_F(NxInPlaceEditorsTest, TextFieldHandsUpToTheListAndAPermanentOneEditsAgainAfterEscape) {
     auto* edit = Track(new CInPlaceEdit(5, 1, QStringLiteral("old"), -1, false, false));
     edit->Create(m_list, QRect(80, 20, 100, 20), 102);
-    SendKey(edit, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Escape);
     edit->setFocus();
     edit->clear();
-    SendText(edit, QStringLiteral("new"));
-    SendKey(edit, Qt::Key_Up);
+    QTest::keyClicks(edit, QStringLiteral("new"));
+    QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(m_log, (Log{"end 102 5,1 null", "end 102 5,1 new", "key Up"}));
     FlushDeletes();
     EXPECT_TRUE(edit->isVisible());
@@ -240,18 +228,18 @@ TEST_F(NxInPlaceEditorsTest, AddressFieldCapsOctetsSelectsTheNextOneAndRefusesAB
     ASSERT_TRUE(edit->Create(m_list, QRect(80, 20, 160, 20), 103));
     EXPECT_EQ(edit->text(), QStringLiteral("192 . 168 . 1 . 1"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("192"));
-    SendText(edit, QStringLiteral("3"));
-    SendText(edit, QStringLiteral("0"));
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    QTest::keyClicks(edit, QStringLiteral("0"));
     EXPECT_TRUE(m_beeps.empty());
-    SendText(edit, QStringLiteral("0"));
+    QTest::keyClicks(edit, QStringLiteral("0"));
     EXPECT_EQ(m_beeps, (std::vector<uint32_t>{MB_ICONWARNING}));
     EXPECT_EQ(edit->text(), QStringLiteral("255 . 168 . 1 . 1"));
     EXPECT_EQ(edit->cursorPosition(), 0);
-    SendText(edit, QStringLiteral("."));
+    QTest::keyClicks(edit, QStringLiteral("."));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("168"));
-    SendText(edit, QStringLiteral("x"));
+    QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_EQ(m_beeps.size(), 2u);
-    SendKey(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(m_log, (Log{"end 103 1,3 255.168.1.1"}));
 
     for (const char* bad : {"", "300.1.1.1", "1.2.3"}) {
@@ -271,12 +259,12 @@ TEST_F(NxInPlaceEditorsTest, ChoiceEditorsEndAsTheirKindsDo) {
     auto* list = Track(new CInPlaceList(0, 1, choices, 1));
     list->Create(m_list, QRect(80, 20, 100, 20), 105);
     EXPECT_EQ(list->currentText(), QStringLiteral("Manual"));
-    SendKey(list, Qt::Key_Escape);
+    QTest::keyClick(list, Qt::Key_Escape);
     list = Track(new CInPlaceList(1, 1, choices, 7));
     list->Create(m_list, QRect(80, 40, 100, 20), 106);
     EXPECT_EQ(list->currentIndex(), -1);
     list->setCurrentIndex(2);
-    SendKey(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(m_log, (Log{"end 105 0,1 null", "end 106 1,1 Off"}));
 
     // The editable drop-down: no cancel, and an empty text reports nothing.
@@ -297,7 +285,7 @@ TEST_F(NxInPlaceEditorsTest, ChoiceEditorsEndAsTheirKindsDo) {
     QPointer<CInPlaceButton> box = new CInPlaceButton(3, 0, QString(), true, true);
     box->Create(m_list, QRect(80, 80, 20, 20), 108);
     EXPECT_TRUE(box->hasFocus());
-    SendKey(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(m_log, (Log{"key Down"}));
     FlushDeletes();
     EXPECT_TRUE(box.isNull());

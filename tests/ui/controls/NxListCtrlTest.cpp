@@ -13,16 +13,6 @@
 
 namespace {
 
-void ClickAt(QWidget* widget, QPoint at) {
-    const QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // A list whose "Edit Value" dialog answers as the test says, recording the text it was shown.
 class ScriptedListCtrl : public NxListCtrl {
 public:
@@ -47,6 +37,7 @@ class NxListCtrlTest : public DialogTest {
 protected:
     // Index/Value columns, rows "0".."n-1" with values "v0".., the value column editable.
     void Fill(NxListCtrl& list, int rows) {
+        CheckModel(list.GetModel());
         list.InsertColumn(0, QStringLiteral("Index"), Qt::AlignLeft, 60);
         list.InsertColumn(1, QStringLiteral("Value"), Qt::AlignLeft, 120);
         for (int row = 0; row < rows; ++row) {
@@ -151,20 +142,20 @@ TEST_F(NxListCtrlTest, KeysWrapTheCurrentRowAndModeTwoShowsTheFrameWithoutEditin
     ASSERT_TRUE(ShowActive(&list));
     Record(list);
     list.SetCurrentCell(3, 1);
-    SendKey(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.GetCurrentRow(), 0);
-    SendKey(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
     EXPECT_EQ(list.GetCurrentRow(), 3);
-    SendKey(&list, Qt::Key_Left);
+    QTest::keyClick(&list, Qt::Key_Left);
     EXPECT_EQ(list.GetCurrentColumn(), 1);
 
     list.SetCellEditMode(2, 1, 2);
     list.SetCurrentCell(2, 1);
-    SendKey(&list, Qt::Key_F2);
-    SendKey(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_F2);
+    QTest::keyClick(&list, Qt::Key_Return);
     const QRect cell = list.GetCellRect(2, 1);
-    ClickAt(list.viewport(), cell.center());
-    ClickAt(list.viewport(), cell.center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(list.GetCurrentRow(), 2);
     // The frame is drawn in the highlight colour along the cell's left edge (moved in one pixel).
@@ -206,18 +197,18 @@ TEST_F(NxListCtrlTest, EveryInPlaceEditEndsOnceAsEndOrCancelled) {
         SCOPED_TRACE(c.name);
         m_events.clear();
         list.SetCurrentCell(1, 1);
-        SendKey(&list, Qt::Key_F2);
+        QTest::keyClick(&list, Qt::Key_F2);
         NxInlineEdit* editor = list.GetInlineEdit();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(ControlIdOf(editor), NxListCtrl::kInlineEditId);
         EXPECT_TRUE(editor->hasFocus());
         EXPECT_EQ(editor->selectedText(), list.GetItemText(1, 1));
         if (*c.typed)
-            SendText(editor, QString::fromLatin1(c.typed));
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
         if (std::string(c.name) == "changed Enter")
             WriteSnapshot(&list, "NxListCtrl-editing");
         if (c.key != Qt::Key_unknown)
-            SendKey(editor, c.key);
+            QTest::keyClick(editor, c.key);
         // The focus loss that follows (or that ends the edit) reports nothing more.
         list.setFocus();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -259,7 +250,7 @@ TEST_F(NxListCtrlTest, ACellThatDoesNotFitOpensEditValue) {
         list.m_strDialogAnswer = c.answer ? QString::fromLatin1(c.answer) : QString();
         const QString before = list.GetItemText(c.row, 1);
         list.SetCurrentCell(c.row, 1);
-        SendKey(&list, Qt::Key_F2);
+        QTest::keyClick(&list, Qt::Key_F2);
         EXPECT_EQ(list.GetInlineEdit(), nullptr);
         EXPECT_EQ(list.m_dialogTexts, QStringList{before});
         EXPECT_EQ(m_events, (Events{"begin " + std::to_string(c.row) + ",1", c.ending}));
@@ -274,7 +265,7 @@ TEST_F(NxListCtrlTest, ACellThatDoesNotFitOpensEditValue) {
     list.m_nDialogResult = QDialog::Rejected;
     list.header()->resizeSection(0, 250);
     list.SetCurrentCell(1, 1);
-    SendKey(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(list.m_dialogTexts, QStringList{QStringLiteral("v1")});
 }
 
@@ -316,8 +307,7 @@ TEST_F(NxListCtrlTest, AHundredThousandRowsFillAndScrollQuickly) {
     }
     QApplication::processEvents();
     const qint64 fill = timer.elapsed();
-    int topChanges = 0;
-    QObject::connect(&list, &NxListCtrl::TopItemChanged, [&] { ++topChanges; });
+    QSignalSpy topChanges(&list, &NxListCtrl::TopItemChanged);
     // The slowest of 40 page scrolls, each painted.
     qint64 slowest = 0;
     for (int page = 0; page < 40; ++page) {
@@ -329,7 +319,7 @@ TEST_F(NxListCtrlTest, AHundredThousandRowsFillAndScrollQuickly) {
     std::printf("NxListCtrl 100000 rows: fill %lld ms, slowest scroll with paint %lld ms\n",
                 static_cast<long long>(fill), static_cast<long long>(slowest));
     EXPECT_EQ(list.GetItemCount(), 100000);
-    EXPECT_EQ(topChanges, 39);
+    EXPECT_EQ(topChanges.count(), 39);
     EXPECT_LT(fill, 3000);
     EXPECT_LT(slowest, 200);
     WriteSnapshot(&list, "NxListCtrl-100000");

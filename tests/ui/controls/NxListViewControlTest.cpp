@@ -39,6 +39,7 @@ class NxListViewControlTest : public DialogTest {};
 
 TEST_F(NxListViewControlTest, ColumnsSpreadOverTheRectangleAndRowsNeedEveryText) {
     NxListViewControlBase list;
+    CheckModel(list.GetModel());
     const QStringList captions{QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")};
     ASSERT_TRUE(list.SetColumns(QRect(0, 0, 100, 20), &captions, true));
     EXPECT_EQ(list.GetColumnCount(), 3);
@@ -88,6 +89,7 @@ TEST_F(NxListViewControlTest, HeadingClicksSortAscendingThenDescendingAndMoveThe
         return self->IsSortAscending() ? result : -result;
     });
     self = &list;
+    CheckModel(list.GetModel());
     const QStringList captions{QStringLiteral("Name"), QStringLiteral("Kind")};
     ASSERT_TRUE(list.SetColumns(QRect(0, 0, 200, 20), &captions, true));
     for (int row = 0; row < 3; ++row)
@@ -123,6 +125,7 @@ TEST_F(NxListViewControlTest, HeadingClicksSortAscendingThenDescendingAndMoveThe
 
 TEST_F(NxListViewControlTest, ColouredCellsDrawTheirColourAndDraggedDividersAreStored) {
     NxListViewControl list;
+    CheckModel(list.GetModel());
     const QStringList captions{QStringLiteral("Point"), QStringLiteral("State")};
     ASSERT_TRUE(list.SetColumns(QRect(0, 0, 200, 20), &captions, true));
     QFont big = list.font();

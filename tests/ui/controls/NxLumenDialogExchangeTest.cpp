@@ -264,7 +264,7 @@ TEST_F(NxLumenDialogExchangeTest, BalloonPointsAtTheControlKeepsTheFocusAndGoesA
     EXPECT_EQ(CurrentBalloon()->findChild<QLabel*>("balloonIcon"), nullptr);
     EXPECT_EQ(BalloonText("balloonTitle"), "Zel Control");
 
-    SendKey(dialog.m_field, Qt::Key_5, "5");
+    QTest::keyClick(dialog.m_field, Qt::Key_5);
     QCoreApplication::processEvents();
     EXPECT_EQ(CurrentBalloon(), nullptr);
     EXPECT_EQ(dialog.m_field->text(), "5") << "the key that ends the balloon still types";

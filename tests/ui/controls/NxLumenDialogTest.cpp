@@ -229,7 +229,7 @@ TEST_F(NxLumenDialogTest, F1TheHelpButtonAndTheHelpCommandOpenTheTopic) {
     dialog.m_nTopic = 4711;
     dialog.show();
     dialog.Edit(1001)->setFocus();
-    SendKey(dialog.Edit(1001), Qt::Key_F1);
+    QTest::keyClick(dialog.Edit(1001), Qt::Key_F1);
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(dialog.OnCommandHelp(), 1);
     using Help = std::pair<uint32_t, unsigned>;
@@ -238,7 +238,7 @@ TEST_F(NxLumenDialogTest, F1TheHelpButtonAndTheHelpCommandOpenTheTopic) {
 
     m_help.clear();
     dialog.m_nTopic = 0;
-    SendKey(dialog.Edit(1001), Qt::Key_F1);
+    QTest::keyClick(dialog.Edit(1001), Qt::Key_F1);
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(dialog.OnCommandHelp(), 0);
     EXPECT_TRUE(m_help.empty());
@@ -252,7 +252,7 @@ TEST_F(NxLumenDialogTest, FocusMovesNotifyOncePerMove) {
     dialog.Edit(1002)->setFocus();
     dialog.Edit(1001)->setFocus();
     // A button that takes no focus leaves the focus where it was.
-    SendClick(FindControl(&dialog, 1003));
+    QTest::mouseClick(FindControl(&dialog, 1003), Qt::LeftButton);
     EXPECT_EQ(dialog.m_focusMoves, (std::vector<int>{1001, 1002, 1001}));
     EXPECT_EQ(dialog.GetFocusControlId(), 1001);
 }

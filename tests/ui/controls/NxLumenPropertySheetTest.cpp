@@ -70,7 +70,7 @@ TEST_F(NxLumenPropertySheetTest, HelpFollowsTheTabInFrontAndNoApplyButtonShows) 
     help->click();
     EXPECT_EQ(sheet.OnCommandHelp(), 1);
     general->m_edit->setFocus();
-    SendKey(general->m_edit, Qt::Key_F1);
+    QTest::keyClick(general->m_edit, Qt::Key_F1);
     EXPECT_EQ(m_help, (std::vector<Help>{{202, 1}, {101, 1}, {101, 1}, {101, 1}}));
 
     // A tab without a topic opens nothing, by any way.
@@ -79,7 +79,7 @@ TEST_F(NxLumenPropertySheetTest, HelpFollowsTheTabInFrontAndNoApplyButtonShows) 
     help->click();
     EXPECT_EQ(sheet.OnCommandHelp(), 0);
     silent->m_edit->setFocus();
-    SendKey(silent->m_edit, Qt::Key_F1);
+    QTest::keyClick(silent->m_edit, Qt::Key_F1);
     EXPECT_FALSE(silent->OnHelp(silent->m_edit));
     EXPECT_TRUE(m_help.empty());
 }

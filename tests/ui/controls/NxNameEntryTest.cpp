@@ -82,7 +82,7 @@ protected:
         m_field->SetAllowBlank(allowBlank);
         m_field->clear();
         m_field->setFocus();
-        SendText(m_field, text);
+        QTest::keyClicks(m_field, text);
         return m_field->text();
     }
 
@@ -131,7 +131,7 @@ TEST_F(NxNameEntryTest, TypedNameCompletesFromTheList) {
     EXPECT_EQ(TypeInto("pu"), "Pump1");
     EXPECT_EQ(m_field->selectedText(), "mp1");
     EXPECT_EQ(m_combo->currentIndex(), 0);
-    SendText(m_field, "mp2");
+    QTest::keyClicks(m_field, "mp2");
     EXPECT_EQ(m_field->text(), "Pump2");
     EXPECT_EQ(m_combo->currentIndex(), 1);
     // No entry begins with the typed text: the text stays as typed, the caret after the character.
@@ -155,7 +155,7 @@ TEST_F(NxNameEntryTest, PastedNameIsRepaired) {
 
 TEST_F(NxNameEntryTest, TabGoesToTheDialog) {
     m_field->setFocus();
-    SendKey(m_field, Qt::Key_Tab, "\t");
+    QTest::keyClick(m_field, Qt::Key_Tab);
     EXPECT_EQ(m_field->text(), "");
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), m_next);
@@ -167,13 +167,14 @@ TEST_F(NxNameEntryTest, FocusIsReportedWithTheOptionFlag) {
     m_dialog->layout()->addWidget(other);
     auto* reporting = new NxComboBox(m_dialog.get(), 1, 1002);
     other->show();
-    std::vector<NxComboBox*> reported;
-    QObject::connect(m_field, &NxComboBox::Focused, [&](NxComboBox* f) { reported.push_back(f); });
-    QObject::connect(reporting, &NxComboBox::Focused, [&](NxComboBox* f) { reported.push_back(f); });
+    QSignalSpy fieldFocused(m_field, &NxComboBox::Focused);
+    QSignalSpy reportingFocused(reporting, &NxComboBox::Focused);
     m_field->setFocus();
     reporting->setFocus();
     m_next->setFocus();
-    EXPECT_EQ(reported, std::vector<NxComboBox*>{reporting});
+    EXPECT_EQ(fieldFocused.count(), 0);
+    ASSERT_EQ(reportingFocused.count(), 1);
+    EXPECT_EQ(reportingFocused.at(0).at(0).value<NxComboBox*>(), reporting);
 }
 
 TEST_F(NxNameEntryTest, NameComboDroppedDownSnapshot) {
@@ -188,24 +189,23 @@ TEST_F(NxNameEntryTest, ComboBoxEnterLeavesEnterAndSpaceToItsParent) {
     auto* combo = new NxComboBoxEnter(m_dialog.get());
     m_dialog->layout()->addWidget(combo);
     int enters = 0;
-    int spaces = 0;
+    QSignalSpy spaces(combo, &NxComboBoxEnter::SpacePressed);
     QString textAtEnter;
     QObject::connect(combo, &NxComboBoxEnter::EnterPressed, [&] {
         ++enters;
         textAtEnter = combo->currentText();
     });
-    QObject::connect(combo, &NxComboBoxEnter::SpacePressed, [&] { ++spaces; });
     combo->lineEdit()->setFocus();
-    SendText(combo->lineEdit(), "1 5");
-    SendKey(combo->lineEdit(), Qt::Key_Return, "\r");
+    QTest::keyClicks(combo->lineEdit(), "1 5");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     // Queued: nothing arrives before the key is handled.
     EXPECT_EQ(enters, 0);
     QApplication::processEvents();
     EXPECT_EQ(enters, 1);
-    EXPECT_EQ(spaces, 1);
+    EXPECT_EQ(spaces.count(), 1);
     EXPECT_EQ(textAtEnter, "15");
     EXPECT_EQ(combo->count(), 0) << "Enter adds no entry";
-    SendText(combo->lineEdit(), QString(60, QChar('x')));
+    QTest::keyClicks(combo->lineEdit(), QString(60, QChar('x')));
     EXPECT_EQ(combo->currentText().size(), NxComboBoxEnter::kMaxTextLength);
     EXPECT_TRUE(m_dialog->isVisible()) << "Enter did not reach the dialog";
 }
@@ -214,9 +214,10 @@ TEST_F(NxNameEntryTest, NameFieldRepairsWhatArrives) {
     auto* name = new NxAlphaNumericEditControl(m_dialog.get());
     m_dialog->layout()->addWidget(name);
     name->setFocus();
-    SendText(name, "Tank 1");
+    QTest::keyClicks(name, "Tank 1");
     EXPECT_EQ(name->text(), "Tank_1");
-    SendText(name, "-!\xe4");
+    QTest::keyClicks(name, "-!");
+    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Adiaeresis, QString(QChar(0xE4)), Qt::NoModifier);
     EXPECT_EQ(name->text(), "Tank_1") << "punctuation and letters outside ASCII are not typed";
 
     struct Case {

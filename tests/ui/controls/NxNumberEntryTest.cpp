@@ -202,7 +202,7 @@ TEST_F(NxNumberEntryTest, TextChecksReportAtTheWindowOrInAMessageBox) {
 // Typing into a value field, key by key.
 QString Typed(NxEditControl& field, const char* keys) {
     field.clear();
-    SendText(&field, QString::fromLatin1(keys));
+    QTest::keyClicks(&field, QString::fromLatin1(keys));
     return field.text();
 }
 

@@ -41,8 +41,8 @@ protected:
         ShowActive(m_dialog.get());
         m_field->setFocus();
     }
-    void Type(const QString& text) { SendText(m_field, text); }
-    void Backspace() { SendKey(m_field, Qt::Key_Backspace, "\b"); }
+    void Type(const QString& text) { QTest::keyClicks(m_field, text); }
+    void Backspace() { QTest::keyClick(m_field, Qt::Key_Backspace); }
 
     std::unique_ptr<NxLumenDialog> m_dialog;
     QComboBox* m_combo = nullptr;
@@ -93,13 +93,13 @@ TEST_F(NxTypeMaskComboTest, FirstCharacterMatchingNothingKeepsTextAndSelection) 
 }
 
 TEST_F(NxTypeMaskComboTest, TabMovesOnAndEnterPressesTheDefaultButton) {
-    SendKey(m_field, Qt::Key_Tab, "\t");
+    QTest::keyClick(m_field, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), m_next);
 
     m_buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     m_field->setFocus();
-    SendKey(m_field, Qt::Key_Return, "\r");
+    QTest::keyClick(m_field, Qt::Key_Return);
     EXPECT_TRUE(m_dialog->isVisible()) << "the button is pressed after the key";
     QApplication::processEvents();
     EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
@@ -120,9 +120,9 @@ TEST_F(NxTypeMaskComboTest, EnterInANestedOperandFieldConfirmsTheOwner) {
     panel->show();
     field->clear();
     field->setFocus();
-    SendText(field, "Lev");
+    QTest::keyClicks(field, "Lev");
     EXPECT_EQ(field->text(), "Level") << "an operand field types as a name field";
-    SendKey(field, Qt::Key_Return, "\r");
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), m_buttons->button(QDialogButtonBox::Ok));
     EXPECT_TRUE(m_dialog->isVisible());
     QApplication::processEvents();

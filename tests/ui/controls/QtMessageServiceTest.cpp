@@ -1,8 +1,9 @@
 #include "ui/controls/QtMessageService.h"
 
+#include "ui/controls/DialogTestSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -15,22 +16,13 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui_controls";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *qobject_cast<QApplication*>(qApp);
-}
-
 // Presses the box's button of the given kind once the box runs.
 void PressLater(QMessageBox& box, QMessageBox::StandardButton which) {
     QTimer::singleShot(0, &box, [&box, which] { box.button(which)->click(); });
 }
 
 TEST(QtMessageServiceTest, BoxShowsTheMessageAndAnswersTheButtonPressed) {
-    App();
+    DialogTestApp();
     QtMessageService service;
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -56,13 +48,10 @@ TEST(QtMessageServiceTest, BoxShowsTheMessageAndAnswersTheButtonPressed) {
 }
 
 TEST(QtMessageServiceTest, EscapeAnswersTheButtonThatGoesNoFurther) {
-    App();
+    DialogTestApp();
     QtMessageService service;
     service.SetBoxHook([](QMessageBox& box) {
-        QTimer::singleShot(0, &box, [&box] {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&box, &escape);
-        });
+        QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
     });
     struct Case {
         uint32_t flags;
@@ -76,7 +65,7 @@ TEST(QtMessageServiceTest, EscapeAnswersTheButtonThatGoesNoFurther) {
 }
 
 TEST(QtMessageServiceTest, WorkerThreadWaitsForTheBoxOnTheUserInterfaceThread) {
-    App();
+    DialogTestApp();
     QtMessageService service;
     std::atomic<bool> onGuiThread = false;
     service.SetBoxHook([&](QMessageBox& box) {

@@ -15,10 +15,10 @@
 
 namespace {
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public DialogTest {
 protected:
     void SetUp() override {
-        DialogTestApp();
+        DialogTest::SetUp();
         NxSplashScreen::EnableSplashScreen(true);
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ TEST_F(SplashTest, BuiltInPictureShowsCentredAndGoesAtTheFirstKey) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&edit, &move);
     EXPECT_EQ(NxSplashScreen::Current(), splash);
-    SendKey(&edit, Qt::Key_A, "a");
+    QTest::keyClick(&edit, Qt::Key_A);
     EXPECT_EQ(NxSplashScreen::Current(), nullptr);
     EXPECT_EQ(edit.text(), "a");
 }
@@ -60,9 +60,7 @@ TEST_F(SplashTest, MouseButtonPressesTakeTheSplashAway) {
         NxSplashScreen::ShowSplashScreen(nullptr);
         ASSERT_NE(NxSplashScreen::Current(), nullptr);
         QWidget target;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), button, button,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&target, &press);
+        QTest::mousePress(&target, button, {}, QPoint(1, 1));
         EXPECT_EQ(NxSplashScreen::Current(), nullptr) << button;
     }
 }
@@ -75,7 +73,8 @@ TEST_F(SplashTest, SplashGoesAfterThreeSeconds) {
     while (NxSplashScreen::Current() && timer.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(NxSplashScreen::Current(), nullptr);
-    EXPECT_GE(timer.elapsed(), NxSplashScreen::kShowMs);
+    // Qt's timers and this clock count whole milliseconds apart: one may round down.
+    EXPECT_GE(timer.elapsed(), NxSplashScreen::kShowMs - 1);
 }
 
 TEST_F(SplashTest, PictureFileOrNone) {

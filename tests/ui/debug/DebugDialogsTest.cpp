@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,11 +33,11 @@ TEST(NxDlgDebugPrompt, TextsForStartAndStop) {
     for (const Case& c : cases) {
         NxDlgDebugPrompt prompt(c.start);
         EXPECT_EQ(prompt.windowTitle(), c.caption);
-        EXPECT_EQ(DialogControl<QPushButton>(prompt, 1)->text(), c.confirm);
-        EXPECT_EQ(DialogControl<QPushButton>(prompt, 2)->text(), c.decline);
-        EXPECT_EQ(DialogControl<QLabel>(prompt, 10051)->text(), c.question);
-        EXPECT_EQ(DialogControl<QCheckBox>(prompt, 10052)->text(), "Don't ask me this again");
-        EXPECT_FALSE(DialogControl<QCheckBox>(prompt, 10052)->isChecked());
+        EXPECT_EQ(Control<QPushButton>(prompt, 1)->text(), c.confirm);
+        EXPECT_EQ(Control<QPushButton>(prompt, 2)->text(), c.decline);
+        EXPECT_EQ(Control<QLabel>(prompt, 10051)->text(), c.question);
+        EXPECT_EQ(Control<QCheckBox>(prompt, 10052)->text(), "Don't ask me this again");
+        EXPECT_FALSE(Control<QCheckBox>(prompt, 10052)->isChecked());
         prompt.show();
         WriteSnapshot(&prompt, c.start ? "NxDlgDebugPrompt-start" : "NxDlgDebugPrompt-stop");
     }
@@ -67,13 +66,11 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
         NxDlgDebugPrompt prompt(1);
         QTimer::singleShot(0, &prompt, [&] {
             if (c.check)
-                DialogControl<QCheckBox>(prompt, 10052)->click();
+                Control<QCheckBox>(prompt, 10052)->click();
             if (c.button)
-                DialogControl<QPushButton>(prompt, c.button)->click();
-            else {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&prompt, &escape);
-            }
+                Control<QPushButton>(prompt, c.button)->click();
+            else
+                QTest::keyClick(&prompt, Qt::Key_Escape);
         });
         EXPECT_EQ(prompt.exec(), c.result);
         EXPECT_EQ(app.GetDebuggerPromptForStartOrStop(), c.option);
@@ -82,10 +79,10 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
     // Shown while the option is 0, the box starts checked; unchecking it asks again never.
     app.SetDebuggerPromptForStartOrStop(0);
     NxDlgDebugPrompt prompt(0);
-    EXPECT_TRUE(DialogControl<QCheckBox>(prompt, 10052)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(prompt, 10052)->isChecked());
     QTimer::singleShot(0, &prompt, [&] {
-        DialogControl<QCheckBox>(prompt, 10052)->click();
-        DialogControl<QPushButton>(prompt, 1)->click();
+        Control<QCheckBox>(prompt, 10052)->click();
+        Control<QPushButton>(prompt, 1)->click();
     });
     EXPECT_EQ(prompt.exec(), 1);
     EXPECT_EQ(app.GetDebuggerPromptForStartOrStop(), 0);
@@ -96,9 +93,9 @@ TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     EXPECT_EQ(lookup.windowTitle(), "Error Lookup");
-    EXPECT_EQ(DialogControl<QPushButton>(lookup, 10002)->text(), "Get Error");
-    EXPECT_TRUE(DialogControl<QPushButton>(lookup, 10002)->isDefault());
-    EXPECT_EQ(DialogControl<QPushButton>(lookup, 1)->text(), "Close");
+    EXPECT_EQ(Control<QPushButton>(lookup, 10002)->text(), "Get Error");
+    EXPECT_TRUE(Control<QPushButton>(lookup, 10002)->isDefault());
+    EXPECT_EQ(Control<QPushButton>(lookup, 1)->text(), "Close");
     auto textOf = [](uint16_t status) {
         char text[256] = {};
         int length = 0;
@@ -119,9 +116,9 @@ TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
     lookup.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        DialogControl<QLineEdit>(lookup, 10001)->setText(c.code);
-        DialogControl<QPushButton>(lookup, 10002)->click();
-        EXPECT_EQ(DialogControl<QLabel>(lookup, 10004)->text(), c.description);
+        Control<QLineEdit>(lookup, 10001)->setText(c.code);
+        Control<QPushButton>(lookup, 10002)->click();
+        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), c.description);
         EXPECT_TRUE(lookup.GetBalloonText().isEmpty());
     }
     WriteSnapshot(&lookup, "NxDlgErrorLookup");
@@ -132,9 +129,9 @@ TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     lookup.show();
-    DialogControl<QLineEdit>(lookup, 10001)->setText("-1");
-    DialogControl<QPushButton>(lookup, 10002)->click();
-    const QString shown = DialogControl<QLabel>(lookup, 10004)->text();
+    Control<QLineEdit>(lookup, 10001)->setText("-1");
+    Control<QPushButton>(lookup, 10002)->click();
+    const QString shown = Control<QLabel>(lookup, 10004)->text();
 
     struct Case {
         const char* code;
@@ -150,11 +147,11 @@ TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto* edit = DialogControl<QLineEdit>(lookup, 10001);
+        auto* edit = Control<QLineEdit>(lookup, 10001);
         edit->setText(c.code);
-        DialogControl<QPushButton>(lookup, 10002)->click();
+        Control<QPushButton>(lookup, 10002)->click();
         EXPECT_EQ(lookup.GetBalloonText(), c.balloon);
-        EXPECT_EQ(DialogControl<QLabel>(lookup, 10004)->text(), shown) << "no lookup";
+        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), shown) << "no lookup";
         EXPECT_EQ(edit->selectedText(), edit->text()) << "the code is selected to type over";
     }
 }

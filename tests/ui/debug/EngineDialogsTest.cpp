@@ -82,15 +82,12 @@ public:
     mutable TreeStrategyDoc m_Document;
 };
 
-class EngineDialogsTest : public ::testing::Test {
+class EngineDialogsTest : public BasicDialogTest<EngineDialogApp> {
 protected:
     void SetUp() override {
-        DialogTestApp();
-        m_app.SetSettings(std::make_unique<Settings>());
-        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        BasicDialogTest::SetUp();
         m_files = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<ScriptedDebugHooks>());
-        m_app.SetHelpHandler([this](uint32_t topic, unsigned) { m_help.push_back(topic); });
         static_cast<LinkwireTcp&>(m_app.GetLinkwire()).SetControllerNamesFolder(m_folder.path());
     }
     CStrategyDoc& Doc() { return m_app.m_Document; }
@@ -116,18 +113,9 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    EngineDialogApp m_app;
-    ScriptedMessageService* m_messages = nullptr;
     ScriptedFileDialogService* m_files = nullptr;
     ScriptedDebugHooks* m_hooks = nullptr;
-    std::vector<uint32_t> m_help;
 };
-
-template <class T = QWidget> T* Control(QWidget& dialog, int id) {
-    T* control = dynamic_cast<T*>(FindControl(&dialog, id));
-    EXPECT_NE(control, nullptr) << id;
-    return control;
-}
 
 // ---- Download warning ----
 
@@ -173,14 +161,13 @@ TEST_F(EngineDialogsTest, WarningMarksNameAndChecksumAndAsksYesOrNo) {
             WriteSnapshot(&dialog, "NxDlgDownloadInformation");
         Control<QPushButton>(dialog, 57670)->click();
         if (c.button < 0) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(&dialog, &esc);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
         } else {
             Control<QPushButton>(dialog, c.button)->click();
         }
         EXPECT_EQ(dialog.result(), c.result);
     }
-    EXPECT_EQ(m_help, std::vector<uint32_t>(3, 31001));
+    EXPECT_EQ(HelpTopics(), std::vector<uint32_t>(3, 31001));
 }
 
 // ---- Download options ----
@@ -485,7 +472,7 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     EXPECT_EQ(dialog.m_nOptionsRuns, 2);
 
     Control<QPushButton>(dialog, 57670)->click();
-    EXPECT_EQ(m_help, std::vector<uint32_t>{25001});
+    EXPECT_EQ(HelpTopics(), std::vector<uint32_t>{25001});
     EXPECT_EQ(dialog.GetControlHelpId(5160), 25008);
 }
 

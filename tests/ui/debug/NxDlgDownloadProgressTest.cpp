@@ -10,7 +10,6 @@
 #include "ui/controls/NxSysColors.h"
 
 #include <QFile>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -236,8 +235,7 @@ TEST_F(DownloadProgressTest, ResultsOfTheButtonsAndTheEndCommand) {
         if (c.action == 0) {
             Post(dialog, 5, 0);
         } else if (c.action == -1) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(&dialog, &esc);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
         } else {
             Button(dialog, c.action)->click();
         }
@@ -261,8 +259,7 @@ TEST_F(DownloadProgressTest, CancelInTheFirstStageWaitsForTheEndAndStage8CannotB
     Post(dialog, 6, 2);
     EXPECT_TRUE(Button(dialog, 2)->isEnabled());
     Post(dialog, 6, 8);
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&dialog, &esc);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     Post(dialog, 5, 0);
     EXPECT_FALSE(dialog.isVisible());

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -15,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Press(QWidget& window, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&window, &press);
-}
 
 std::vector<std::string> LogLines(const NxDlgLoggingProgress& dialog) {
     std::vector<std::string> lines;
@@ -44,23 +38,23 @@ TEST(NxDlgProgress, LayoutKinds) {
         NxDlgProgress dialog("Progress", c.kind);
         ASSERT_TRUE(dialog.CreateModeless());
         EXPECT_EQ(dialog.isVisible(), true);
-        EXPECT_EQ(DialogControl(dialog, 6001)->isVisible(), c.bar);
-        EXPECT_EQ(DialogControl(dialog, 2)->isVisible(), c.button);
-        EXPECT_EQ(DialogControl(dialog, 6029)->isVisible(), c.status);
-        EXPECT_EQ(DialogControl(dialog, 6003)->isVisible(), c.status3);
-        EXPECT_FALSE(DialogControl(dialog, 6021)->isVisible()) << "no icon, no title bar";
+        EXPECT_EQ(Control(dialog, 6001)->isVisible(), c.bar);
+        EXPECT_EQ(Control(dialog, 2)->isVisible(), c.button);
+        EXPECT_EQ(Control(dialog, 6029)->isVisible(), c.status);
+        EXPECT_EQ(Control(dialog, 6003)->isVisible(), c.status3);
+        EXPECT_FALSE(Control(dialog, 6021)->isVisible()) << "no icon, no title bar";
         dialog.SetStatusText("Reading");
-        EXPECT_EQ(static_cast<QLabel*>(DialogControl(dialog, c.kind == 5 ? 6003 : 6029))->text(), "Reading");
+        EXPECT_EQ(static_cast<QLabel*>(Control(dialog, c.kind == 5 ? 6003 : 6029))->text(), "Reading");
         // Esc cancels in every kind, with or without a button.
-        Press(dialog, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog.IsCancelled());
-        EXPECT_FALSE(DialogControl(dialog, 2)->isEnabled());
+        EXPECT_FALSE(Control(dialog, 2)->isEnabled());
         dialog.DestroyWindow();
     }
     NxDlgProgress titled("Run Strategy", 4);
     titled.SetTitle("Setting up I/O", 1);
     ASSERT_TRUE(titled.CreateModeless());
-    EXPECT_TRUE(DialogControl(titled, 6021)->isVisible());
+    EXPECT_TRUE(Control(titled, 6021)->isVisible());
     WriteSnapshot(&titled, "progress-kind4-title");
 }
 
@@ -76,11 +70,11 @@ TEST(NxDlgProgress, EnterDoesNothingAndTheOwnerIsDisabledWhileOpen) {
         dialog.SetStep(1);
         dialog.StepIt();
         dialog.StepIt();
-        EXPECT_EQ(static_cast<QProgressBar*>(DialogControl(dialog, 6001))->value(), 2);
-        Press(dialog, Qt::Key_Return);
+        EXPECT_EQ(static_cast<QProgressBar*>(Control(dialog, 6001))->value(), 2);
+        QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_FALSE(dialog.IsCancelled());
         EXPECT_TRUE(dialog.isVisible());
-        static_cast<QPushButton*>(DialogControl(dialog, 2))->click();
+        static_cast<QPushButton*>(Control(dialog, 2))->click();
         EXPECT_TRUE(dialog.IsCancelled());
         dialog.DestroyWindow();
         EXPECT_TRUE(owner.isEnabled());
@@ -111,12 +105,12 @@ TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     EXPECT_FALSE(dialog.isVisible()) << "shown at the next pump";
     dialog.PumpMessages();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(static_cast<QPushButton*>(DialogControl(dialog, 2))->text(), "Close");
-    EXPECT_EQ(static_cast<QLabel*>(DialogControl(dialog, 6034))->text(), "Warnings: 1");
-    EXPECT_EQ(static_cast<QLabel*>(DialogControl(dialog, 6033))->text(), "Errors: 2");
-    EXPECT_TRUE(DialogControl(dialog, 6015)->isVisible());
-    EXPECT_TRUE(DialogControl(dialog, 6035)->isVisible());
-    EXPECT_TRUE(DialogControl(dialog, 6021)->isVisible()) << "the logging window always has its title bar";
+    EXPECT_EQ(static_cast<QPushButton*>(Control(dialog, 2))->text(), "Close");
+    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6034))->text(), "Warnings: 1");
+    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6033))->text(), "Errors: 2");
+    EXPECT_TRUE(Control(dialog, 6015)->isVisible());
+    EXPECT_TRUE(Control(dialog, 6035)->isVisible());
+    EXPECT_TRUE(Control(dialog, 6021)->isVisible()) << "the logging window always has its title bar";
     dialog.ShowSummary();
     EXPECT_EQ(
         LogLines(dialog),
@@ -129,7 +123,7 @@ TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     EXPECT_EQ(dialog.GetErrorCount(), 2);
     WriteSnapshot(&dialog, "logging-progress");
     // Close ends the wait.
-    static_cast<QPushButton*>(DialogControl(dialog, 2))->click();
+    static_cast<QPushButton*>(Control(dialog, 2))->click();
     dialog.WaitForClose();
     EXPECT_TRUE(dialog.IsCancelled());
 }

@@ -41,16 +41,13 @@ protected:
         host.SetReady();
     }
     CLumDialogBar& bar() { return host.GetDialogBar(); }
-    NxComboBoxEnter* zoomBox() { return DialogControl<NxComboBoxEnter>(bar(), CLumDialogBar::kZoomBox); }
-    NxDialogBarEditControl* field(int id) { return DialogControl<NxDialogBarEditControl>(bar(), id); }
-    QLineEdit* developerLine() { return DialogControl<QLineEdit>(bar(), CLumDialogBar::kDeveloperLine); }
+    NxComboBoxEnter* zoomBox() { return Control<NxComboBoxEnter>(bar(), CLumDialogBar::kZoomBox); }
+    NxDialogBarEditControl* field(int id) { return Control<NxDialogBarEditControl>(bar(), id); }
+    QLineEdit* developerLine() { return Control<QLineEdit>(bar(), CLumDialogBar::kDeveloperLine); }
     void ReleaseMouseOverBar(Qt::KeyboardModifiers keys) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), bar().mapToGlobal(QPointF(5, 5)),
-                            Qt::LeftButton, Qt::NoButton, keys);
-        QApplication::sendEvent(&bar(), &release);
+        QTest::mouseRelease(&bar(), Qt::LeftButton, keys, QPoint(5, 5));
     }
 
-    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     NxFlowchartWnd host;
     RecordingView* view = new RecordingView; // the host's child
 };
@@ -87,7 +84,7 @@ TEST_F(ChartWindowBarTest, TypedZoomsAndChoicesReachTheViewAndTheFocusReturnsToI
         view->zoom = 75;
         zoomBox()->setFocus();
         zoomBox()->setEditText(QString::fromLatin1(c.typed));
-        SendKey(zoomBox(), Qt::Key_Return);
+        QTest::keyClick(zoomBox(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(view->requests, c.requests) << c.typed;
         EXPECT_EQ(zoomBox()->currentText(), QString::fromLatin1(c.boxAfter)) << c.typed;
@@ -107,7 +104,7 @@ TEST_F(ChartWindowBarTest, TypedZoomsAndChoicesReachTheViewAndTheFocusReturnsToI
 TEST_F(ChartWindowBarTest, ZoomRequestsWithoutAViewDoNothing) {
     host.SetView(nullptr);
     zoomBox()->setEditText("abc");
-    SendKey(zoomBox(), Qt::Key_Return);
+    QTest::keyClick(zoomBox(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(zoomBox()->currentText(), "abc");
     EXPECT_TRUE(view->requests.empty());
@@ -219,7 +216,7 @@ TEST_F(ChartWindowBarTest, FieldsShowOnlyForIndexOneAndTheDeveloperLineOnlyOnceR
 TEST_F(ChartWindowBarTest, HostLaysTheViewOverTheBarAndTheBarAnchorsItsRightControls) {
     host.show();
     QWidget* zoom = zoomBox();
-    QWidget* link = DialogControl<CLinkButton>(bar(), CLumDialogBar::kShortcutsLink);
+    QWidget* link = Control<CLinkButton>(bar(), CLumDialogBar::kShortcutsLink);
     for (const QSize size : {QSize(700, 100), QSize(950, 300), QSize(420, 60)}) {
         host.resize(size);
         const int barHeight = bar().height();
@@ -236,7 +233,7 @@ TEST_F(ChartWindowBarTest, HostLaysTheViewOverTheBarAndTheBarAnchorsItsRightCont
 
 TEST_F(ChartWindowBarTest, ShortcutsLinkShowsTheFlowchartTipsBalloon) {
     ASSERT_TRUE(ShowActive(&host));
-    auto* link = DialogControl<CLinkButton>(bar(), CLumDialogBar::kShortcutsLink);
+    auto* link = Control<CLinkButton>(bar(), CLumDialogBar::kShortcutsLink);
     emit link->clicked();
     ASSERT_NE(CurrentBalloon(), nullptr);
     EXPECT_EQ(GetBalloonTitle(), "Flowchart Tips");

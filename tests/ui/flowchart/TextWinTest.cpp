@@ -53,7 +53,6 @@ protected:
         editor->SetTextFormat(text, 2.0f, 100, 50, Font(height, 700), 0x0000FF, justification);
         return editor;
     }
-    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     QWidget view;
 };
 
@@ -87,9 +86,9 @@ TEST_F(TextWinTest, ReportsEmptyModifiedTextAndItsRectangleInLogicalUnits) {
     EXPECT_EQ(editor->GetRect(), (NxRect{107, 57, 154, 79}));
 
     editor->Editor().setFocus();
-    SendText(&editor->Editor(), "ab");
-    SendKey(&editor->Editor(), Qt::Key_Return, "\r");
-    SendText(&editor->Editor(), "c");
+    QTest::keyClicks(&editor->Editor(), "ab");
+    QTest::keyClick(&editor->Editor(), Qt::Key_Return);
+    QTest::keyClicks(&editor->Editor(), "c");
     EXPECT_EQ(editor->IsEmpty(), 0);
     EXPECT_EQ(editor->IsModified(), 1);
     EXPECT_EQ(editor->GetText(), "ab\r\nc");

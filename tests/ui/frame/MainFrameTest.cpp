@@ -205,7 +205,7 @@ TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMes
         << "the panes of Configure mode are gone";
     WriteSnapshot(frame->statusBar(), "StatusBarDebug");
     for (int pane : {59144, 59146, 59145, 59143, 59142})
-        SendClick(frame->GetPane(pane));
+        QTest::mouseClick(frame->GetPane(pane), Qt::LeftButton);
     EXPECT_EQ(m_commands, (std::vector<int>{33161, 33161, 33161}));
 
     // Controller redundancy adds the two controller panes.

@@ -85,7 +85,6 @@ protected:
     }
 
     CChartDoc chart{5};
-    bool m_bQt = (DialogTestApp(), true); // widgets need the application first
     QMdiArea area;
     CMDITabbedWnd* window = nullptr; // owned by its sub-window
     RecordingHooks* hooks = nullptr;

@@ -54,16 +54,16 @@ TEST_F(ApplicationOptionsSheetTest, DebugModeShowsTheDebuggerPageAloneAndItsTrac
     NxApplicationOptionsSheet sheet(options, true, nullptr);
     sheet.show();
     EXPECT_EQ(TabCaptions(sheet), (std::vector<std::string>{"Debugger"}));
-    auto* performance = DialogControl<QSlider>(sheet, 6207);
+    auto* performance = Control<QSlider>(sheet, 6207);
     ASSERT_NE(performance, nullptr);
     EXPECT_EQ(performance->minimum(), 0);
     EXPECT_EQ(performance->maximum(), 7);
     EXPECT_EQ(performance->value(), 5);
-    EXPECT_TRUE(DialogControl<QCheckBox>(sheet, 6218)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(sheet, 6218)->isChecked());
     WriteSnapshot(&sheet, "NxDlgOptionsDebuggerTab");
 
     performance->triggerAction(QAbstractSlider::SliderToMaximum);
-    DialogControl<QCheckBox>(sheet, 6310)->click();
+    Control<QCheckBox>(sheet, 6310)->click();
     Ok(sheet);
     NxApplicationOptions back{};
     sheet.Store(back);
@@ -76,7 +76,7 @@ TEST_F(ApplicationOptionsSheetTest, DebugModeShowsTheDebuggerPageAloneAndItsTrac
 
     NxApplicationOptionsSheet fastest(options, true, nullptr);
     fastest.show();
-    DialogControl<QSlider>(fastest, 6207)->triggerAction(QAbstractSlider::SliderToMinimum);
+    Control<QSlider>(fastest, 6207)->triggerAction(QAbstractSlider::SliderToMinimum);
     Ok(fastest);
     EXPECT_EQ(fastest.m_pDebugger->m_nPerformance, 0);
 }
@@ -103,7 +103,7 @@ TEST_F(ApplicationOptionsSheetTest, AdvancedSwitchesWarnWhenChecked) {
          "Advantage: Enabling this option makes it possible to delete\n", "in VelkScript blocks."},
     };
     for (const Case& c : cases) {
-        auto* box = DialogControl<QCheckBox>(sheet, c.id);
+        auto* box = Control<QCheckBox>(sheet, c.id);
         ASSERT_NE(box, nullptr);
         box->click();
         ASSERT_EQ(m_messages->Count(), 1u) << c.id;
@@ -118,7 +118,7 @@ TEST_F(ApplicationOptionsSheetTest, AdvancedSwitchesWarnWhenChecked) {
         m_messages->Clear();
     }
     EXPECT_EQ(m_messages->Count(), 0u);
-    DialogControl<QCheckBox>(sheet, 6242)->click();
+    Control<QCheckBox>(sheet, 6242)->click();
     Ok(sheet);
     NxApplicationOptions back{};
     sheet.Store(back);

@@ -100,8 +100,8 @@ TEST_F(StrategyOptionsSheetsTest, ArchiveToEngineFollowsArchiveOnDownload) {
     pages.archiveToEngine = 1;
     NxStrategyOptionsSheet sheet(pages, nullptr);
     sheet.show();
-    auto* onDownload = DialogControl<QCheckBox>(sheet, 6210);
-    auto* toEngine = DialogControl<QCheckBox>(sheet, 6209);
+    auto* onDownload = Control<QCheckBox>(sheet, 6210);
+    auto* toEngine = Control<QCheckBox>(sheet, 6209);
     ASSERT_TRUE(onDownload && toEngine);
     EXPECT_TRUE(toEngine->isChecked() && toEngine->isEnabled());
     WriteSnapshot(&sheet, "NxDlgOptionsArchiveTab");
@@ -121,10 +121,10 @@ TEST_F(StrategyOptionsSheetsTest, DownloadCompressionAndTheAutorunNote) {
     NxStrategyOptionsSheet sheet(PlainStrategy(), nullptr);
     sheet.show();
     ShowPage<NxDlgOptionsDownloadTab>(sheet);
-    auto* compression = DialogControl<QSlider>(sheet, 6213);
-    auto* permanent = DialogControl<QCheckBox>(sheet, 6214);
-    auto* autorun = DialogControl<QCheckBox>(sheet, 6215);
-    QWidget* note = DialogControl(sheet, 6307);
+    auto* compression = Control<QSlider>(sheet, 6213);
+    auto* permanent = Control<QCheckBox>(sheet, 6214);
+    auto* autorun = Control<QCheckBox>(sheet, 6215);
+    QWidget* note = Control(sheet, 6307);
     ASSERT_TRUE(compression && permanent && autorun && note);
     EXPECT_EQ(compression->minimum(), 0);
     EXPECT_EQ(compression->maximum(), 10);
@@ -170,8 +170,8 @@ TEST_F(StrategyOptionsSheetsTest, SerialPortsOfferTheTableAndKeepAnUnknownRate) 
     const int values[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 76800, 115200, 230400};
     const int selected[] = {5, 11, -1, 0};
     for (int port = 0; port < 4; ++port) {
-        auto* combo = DialogControl<QComboBox>(sheet, comboIds[port]);
-        auto* check = DialogControl<QCheckBox>(sheet, checkIds[port]);
+        auto* combo = Control<QComboBox>(sheet, comboIds[port]);
+        auto* check = Control<QCheckBox>(sheet, checkIds[port]);
         ASSERT_TRUE(combo && check);
         ASSERT_EQ(combo->count(), 12);
         for (int item = 0; item < 12; ++item) {
@@ -185,14 +185,14 @@ TEST_F(StrategyOptionsSheetsTest, SerialPortsOfferTheTableAndKeepAnUnknownRate) 
     WriteSnapshot(&sheet, "NxDlgOptionsSerialPortTab");
 
     // Port 1 switched on and off, port 3 on with a new rate; port 2 keeps its 256000.
-    auto* port1 = DialogControl<QCheckBox>(sheet, 6228);
+    auto* port1 = Control<QCheckBox>(sheet, 6228);
     port1->click();
-    EXPECT_TRUE(DialogControl(sheet, 6220)->isEnabled());
+    EXPECT_TRUE(Control(sheet, 6220)->isEnabled());
     EXPECT_EQ(sheet.m_pSerial->m_nPortUse[1], 1);
     port1->click();
-    EXPECT_FALSE(DialogControl(sheet, 6220)->isEnabled());
-    DialogControl<QCheckBox>(sheet, 6232)->click();
-    DialogControl<QComboBox>(sheet, 6222)->setCurrentIndex(10);
+    EXPECT_FALSE(Control(sheet, 6220)->isEnabled());
+    Control<QCheckBox>(sheet, 6232)->click();
+    Control<QComboBox>(sheet, 6222)->setCurrentIndex(10);
     Ok(sheet);
     NxStrategyOptionsPages back;
     sheet.Store(back);
@@ -207,11 +207,11 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     NxStrategyOptionsSheet sheet(PlainStrategy(), nullptr);
     sheet.show();
     ShowPage<NxDlgOptionsLegacyTab>(sheet);
-    auto* ethernet = DialogControl<QPushButton>(sheet, 6221);
-    auto* highDensity = DialogControl<QPushButton>(sheet, 6225);
+    auto* ethernet = Control<QPushButton>(sheet, 6221);
+    auto* highDensity = Control<QPushButton>(sheet, 6225);
     ASSERT_TRUE(ethernet && highDensity);
     for (int hidden : {6223, 6303, 6308, 6301, 6302})
-        EXPECT_FALSE(Shown(DialogControl(sheet, hidden))) << hidden;
+        EXPECT_FALSE(Shown(Control(sheet, hidden))) << hidden;
     WriteSnapshot(&sheet, "NxDlgOptionsLegacyTab");
 
     m_messages->QueueAnswer(IDNO);
@@ -227,8 +227,8 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     EXPECT_NE(m_messages->Last().text.find("High Density Digital module commands"), std::string::npos);
     EXPECT_EQ(sheet.m_pLegacy->m_nFeatureFlags, 0x4u);
     EXPECT_FALSE(Shown(highDensity));
-    EXPECT_TRUE(Shown(DialogControl(sheet, 6302)));
-    EXPECT_EQ(DialogControl<QLabel>(sheet, 6302)->text(), "Enabled");
+    EXPECT_TRUE(Shown(Control(sheet, 6302)));
+    EXPECT_EQ(Control<QLabel>(sheet, 6302)->text(), "Enabled");
     Ok(sheet);
     NxStrategyOptionsPages back;
     sheet.Store(back);
@@ -239,9 +239,9 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     redundant.legacyFlags = 0x40;
     NxStrategyOptionsSheet locked(redundant, nullptr);
     locked.show();
-    EXPECT_FALSE(DialogControl(locked, 6221)->isEnabled());
-    EXPECT_FALSE(DialogControl(locked, 6223)->isEnabled());
-    EXPECT_TRUE(DialogControl(locked, 6225)->isEnabled());
+    EXPECT_FALSE(Control(locked, 6221)->isEnabled());
+    EXPECT_FALSE(Control(locked, 6223)->isEnabled());
+    EXPECT_TRUE(Control(locked, 6225)->isEnabled());
 }
 
 TEST_F(StrategyOptionsSheetsTest, QaPageShowsWhenInUseOrOnTheDeveloperChord) {
@@ -270,21 +270,17 @@ TEST_F(StrategyOptionsSheetsTest, QaPageShowsWhenInUseOrOnTheDeveloperChord) {
     NxStrategyOptionsSheet sheet(PlainStrategy(), nullptr);
     sheet.show();
     QTabBar* tabs = sheet.findChild<QTabWidget*>()->tabBar();
-    const QPointF at(5, 5);
     for (Qt::KeyboardModifiers keys :
          {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
-          Qt::ControlModifier | Qt::ShiftModifier}) {
-        QMouseEvent click(QEvent::MouseButtonDblClick, at, tabs->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, keys);
-        QApplication::sendEvent(tabs, &click);
-    }
+          Qt::ControlModifier | Qt::ShiftModifier})
+        QTest::mouseDClick(tabs, Qt::LeftButton, keys, QPoint(5, 5));
     EXPECT_EQ(TabCaptions(sheet),
               (std::vector<std::string>{"Archive", "Download", "Serial I/O Ports", "Legacy", "QA"}));
     NxDlgOptionsQaTab* qa = ShowPage<NxDlgOptionsQaTab>(sheet);
     ASSERT_NE(qa, nullptr);
-    auto* assertLink = DialogControl<CLinkButton>(sheet, 6297);
-    auto* duplicateLink = DialogControl<CLinkButton>(sheet, 6298);
-    auto* stackCleanup = DialogControl<QCheckBox>(sheet, 6299);
+    auto* assertLink = Control<CLinkButton>(sheet, 6297);
+    auto* duplicateLink = Control<CLinkButton>(sheet, 6298);
+    auto* stackCleanup = Control<QCheckBox>(sheet, 6299);
     ASSERT_TRUE(assertLink && duplicateLink && stackCleanup);
     EXPECT_EQ(assertLink->text(), "+ Enable QA ASSERT commands");
     EXPECT_EQ(duplicateLink->text(), "+ Enable Duplicate I/O addresses");
@@ -316,9 +312,9 @@ TEST_F(StrategyOptionsSheetsTest, RedundancyIsEnabledWithBothBitsAfterTheQuestio
     sheet.AddPage(&page);
     sheet.show();
     page.OnInitDialog();
-    auto* enable = DialogControl<QPushButton>(sheet, 6304);
+    auto* enable = Control<QPushButton>(sheet, 6304);
     ASSERT_NE(enable, nullptr);
-    EXPECT_FALSE(Shown(DialogControl(sheet, 6306)));
+    EXPECT_FALSE(Shown(Control(sheet, 6306)));
     WriteSnapshot(&sheet, "NxDlgOptionsRedundancyTab");
     m_messages->QueueAnswer(IDNO);
     enable->click();
@@ -328,7 +324,7 @@ TEST_F(StrategyOptionsSheetsTest, RedundancyIsEnabledWithBothBitsAfterTheQuestio
     EXPECT_EQ(m_messages->Last().text, NxStrings::Get(3037));
     EXPECT_EQ(page.m_nFeatureFlags, 0x10042u);
     EXPECT_FALSE(Shown(enable));
-    EXPECT_TRUE(Shown(DialogControl(sheet, 6306)));
+    EXPECT_TRUE(Shown(Control(sheet, 6306)));
     sheet.findChild<QTabWidget*>()->removeTab(0);
     page.setParent(nullptr);
 }
@@ -347,12 +343,11 @@ void AnswerModalSheet(QDialogButtonBox::StandardButton button, std::function<voi
 TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
     QtStrategyUiHooks hooks;
     NxStrategyOptionsPages pages = PlainStrategy();
-    AnswerModalSheet(QDialogButtonBox::Ok,
-                     [](QWidget& sheet) { DialogControl<QCheckBox>(sheet, 6211)->click(); });
+    AnswerModalSheet(QDialogButtonBox::Ok, [](QWidget& sheet) { Control<QCheckBox>(sheet, 6211)->click(); });
     EXPECT_EQ(hooks.RunStrategyOptionsSheet(pages), 1);
     EXPECT_EQ(pages.archiveOnClose, 1);
     AnswerModalSheet(QDialogButtonBox::Cancel,
-                     [](QWidget& sheet) { DialogControl<QCheckBox>(sheet, 6211)->click(); });
+                     [](QWidget& sheet) { Control<QCheckBox>(sheet, 6211)->click(); });
     EXPECT_EQ(hooks.RunStrategyOptionsSheet(pages), 2);
     EXPECT_EQ(pages.archiveOnClose, 1);
 
@@ -366,7 +361,7 @@ TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
         EXPECT_EQ(TabCaptions(dynamic_cast<NxLumenPropertySheet&>(sheet)),
                   (std::vector<std::string>{"Legacy", "QA"}));
         WriteSnapshot(&sheet, "NxSubroutineOptionsSheet");
-        DialogControl<QPushButton>(sheet, 6221)->click();
+        Control<QPushButton>(sheet, 6221)->click();
     });
     EXPECT_EQ(dialogs.RunSubroutineOptionsSheet(subroutine, NxStrings::Get(3026)), 1);
     EXPECT_NE(m_messages->Last().text.find("for this subroutine"), std::string::npos);

@@ -208,7 +208,7 @@ TEST_F(ReportWindowTest, OnlyTextCanBePastedAndClosingAsksNothing) {
     QtRichTextDocument& report = OpenReport();
     report.AppendText("Report");
     report.ShowFrame();
-    SendText(&report.GetView(), "typed");
+    QTest::keyClicks(&report.GetView(), "typed");
     EXPECT_TRUE(report.GetView().document()->isModified());
     EXPECT_TRUE(report.GetFrame().close());
     QApplication::processEvents();
