@@ -67,14 +67,17 @@ NxSplashScreen::NxSplashScreen(QWidget* parent, NxBitmap bitmap)
         move(area.topLeft());
     }
     m_Timer.start(kShowMs, Qt::PreciseTimer, this);
-    g_pInputFilter = new SplashInputFilter;
-    qApp->installEventFilter(g_pInputFilter);
+    if (!g_pInputFilter) {
+        g_pInputFilter = new SplashInputFilter;
+        qApp->installEventFilter(g_pInputFilter);
+    }
 }
 
 NxSplashScreen::~NxSplashScreen() {
     if (g_pSplashWnd == this)
         g_pSplashWnd = nullptr;
-    if (g_pInputFilter) {
+    // A splash hidden earlier and deleted late leaves the filter of the one showing now.
+    if (g_pInputFilter && !g_pSplashWnd) {
         qApp->removeEventFilter(g_pInputFilter);
         delete g_pInputFilter;
         g_pInputFilter = nullptr;
@@ -101,6 +104,7 @@ void NxSplashScreen::HideSplashScreen() {
         return;
     QPointer<QWidget> mainWindow = splash->m_pMainWindow;
     g_pSplashWnd = nullptr;
+    splash->m_Timer.stop();
     splash->hide();
     splash->deleteLater();
     if (mainWindow)
@@ -113,6 +117,6 @@ void NxSplashScreen::paintEvent(QPaintEvent*) {
 }
 
 void NxSplashScreen::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_Timer.timerId())
+    if (event->timerId() == m_Timer.timerId() && g_pSplashWnd == this)
         HideSplashScreen();
 }

@@ -176,10 +176,9 @@ void CLumDialogBar::OnZoomEntered() {
 void CLumDialogBar::RepositionRightControls() {
     if (!m_pHost)
         return;
-    QWidget* zoom = m_ui->zoomBox;
-    QWidget* link = m_ui->shortcutsLink;
-    zoom->move(width() - 3 - zoom->width(), zoom->y());
-    link->move(zoom->x() - 10 - link->width(), link->y());
+    // The form's layout keeps the zoom box and the link at the right edge; the host's resize is
+    // laid out now rather than before the next paint.
+    layout()->activate();
     update();
 }
 

@@ -57,7 +57,8 @@ public:
     // The developer line's text, set only when it differs.
     void SetDeveloperText(const NxLumenString& text);
     // After the host sized the bar: the zoom box 3 pixels from the right edge and the link 10
-    // pixels left of the zoom box, both at their heights. Nothing before the host is set.
+    // pixels left of the zoom box, both at their heights (the form's layout). Nothing before the
+    // host is set.
     void RepositionRightControls();
     // The smallest width the host may take: the status fields and the zoom box side by side;
     // the height holds the zoom box. Pixels.

@@ -3,17 +3,25 @@
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 
-NxFlowchartWnd::NxFlowchartWnd(QWidget* parent) : QWidget(parent), m_pDialogBar(new CLumDialogBar(this)) {
+#include <QVBoxLayout>
+
+NxFlowchartWnd::NxFlowchartWnd(QWidget* parent)
+    : QWidget(parent), m_pLayout(new QVBoxLayout(this)), m_pDialogBar(new CLumDialogBar(this)) {
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(0);
+    m_pLayout->addWidget(m_pDialogBar);
     m_pDialogBar->SetHost(this);
 }
 
 NxFlowchartWnd::~NxFlowchartWnd() = default;
 
 void NxFlowchartWnd::SetView(NxFlowchartViewWidget* view) {
+    if (m_pView)
+        m_pLayout->removeWidget(m_pView);
     m_pView = view;
     if (!view)
         return;
-    view->setParent(this);
+    m_pLayout->insertWidget(0, view, /*stretch=*/1);
     m_pDialogBar->ShowZoom(view->GetZoom());
 }
 
@@ -44,29 +52,9 @@ void NxFlowchartWnd::ArrangeBar() {
 
 void NxFlowchartWnd::SetReady() {
     m_bReady = 1;
-    Layout();
+    ArrangeBar();
 }
 
 QSize NxFlowchartWnd::minimumSizeHint() const {
     return m_pDialogBar->MinimumTrackingSize();
-}
-
-void NxFlowchartWnd::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Layout();
-}
-
-void NxFlowchartWnd::Layout() {
-    const int barHeight = m_pDialogBar->height() > 0 ? m_pDialogBar->height() : kDefaultBarHeight;
-    if (!m_bReady)
-        return;
-    const int cx = width();
-    const int cy = height();
-    if (m_pView) {
-        m_pView->setGeometry(0, 0, cx, cy - barHeight);
-        m_pView->show();
-    }
-    m_pDialogBar->setGeometry(0, cy - barHeight, cx, barHeight);
-    m_pDialogBar->show();
-    ArrangeBar();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window that holds a flowchart view above the chart window bar. It lays the two out
-// (the view over the bar, the bar as high as its form or 26 pixels) once it is ready, gives the
+// The window that holds a flowchart view above the chart window bar. Its layout puts the view
+// over the bar, the bar as high as its form (26 pixels) and as wide as the window; it gives the
 // bar the view that receives its zoom requests and passes the shown tab on to the bar.
 
 #include "charts/NxFlowchartWndSeam.h"
@@ -26,25 +26,23 @@ public:
     // The bar's status fields: shown for 1, hidden otherwise (the index of the tab shown).
     void ShowDebugControls(int show) override;
     // The document's debugging state on the bar.
-    void ShowDebugStatus(const NxLumenString& position, uint32_t status, NxFlowchartDocument* document) override;
+    void ShowDebugStatus(const NxLumenString& position, uint32_t status,
+                         NxFlowchartDocument* document) override;
     void ShowTimeSincePause(float seconds) override;
     void ClearTimeSincePause() override;
     // The status fields belong to Debug mode.
     void OnModeChanged(int mode) override;
     // The bar's right-hand controls to its right edge.
     void ArrangeBar();
-    // Layout happens from now on.
+    // The window is complete (its frame made it and hosts the view): the bar's controls go to
+    // their places.
     void SetReady();
     bool IsReady() const { return m_bReady != 0; }
 
     QSize minimumSizeHint() const override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void Layout();
-
+    class QVBoxLayout* m_pLayout = nullptr;
     CLumDialogBar* m_pDialogBar = nullptr;
     QPointer<NxFlowchartViewWidget> m_pView;
     int m_bReady = 0;

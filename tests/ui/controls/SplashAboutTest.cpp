@@ -65,7 +65,12 @@ TEST_F(SplashTest, MouseButtonPressesTakeTheSplashAway) {
     }
 }
 
-TEST_F(SplashTest, SplashGoesAfterThreeSeconds) {
+TEST_F(SplashTest, SplashGoesAfterThreeSecondsAndAnEarlierOneDoesNotCutItShort) {
+    // A splash taken away by a press just before, not yet deleted: its time must not end the next.
+    NxSplashScreen::ShowSplashScreen(nullptr);
+    QWidget target;
+    QTest::mousePress(&target, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(NxSplashScreen::Current(), nullptr);
     QElapsedTimer timer;
     timer.start();
     NxSplashScreen::ShowSplashScreen(nullptr);
@@ -73,8 +78,7 @@ TEST_F(SplashTest, SplashGoesAfterThreeSeconds) {
     while (NxSplashScreen::Current() && timer.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(NxSplashScreen::Current(), nullptr);
-    // Qt's timers and this clock count whole milliseconds apart: one may round down.
-    EXPECT_GE(timer.elapsed(), NxSplashScreen::kShowMs - 1);
+    EXPECT_GE(timer.elapsed(), NxSplashScreen::kShowMs);
 }
 
 TEST_F(SplashTest, PictureFileOrNone) {

@@ -220,6 +220,7 @@ TEST_F(ChartWindowBarTest, HostLaysTheViewOverTheBarAndTheBarAnchorsItsRightCont
     for (const QSize size : {QSize(700, 100), QSize(950, 300), QSize(420, 60)}) {
         host.resize(size);
         const int barHeight = bar().height();
+        EXPECT_EQ(barHeight, NxFlowchartWnd::kDefaultBarHeight);
         EXPECT_EQ(view->geometry(), QRect(0, 0, size.width(), size.height() - barHeight)) << size.width();
         EXPECT_EQ(bar().geometry(), QRect(0, size.height() - barHeight, size.width(), barHeight));
         EXPECT_EQ(zoom->x() + zoom->width(), size.width() - 3) << size.width();
