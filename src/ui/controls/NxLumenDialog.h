@@ -40,6 +40,10 @@ public:
     static constexpr const char* kDialogsKey = "Software\\Velkor\\Zel Control\\Dialogs";
     // The help command that opens one topic.
     static constexpr unsigned kHelpContext = 1;
+    // The ids of the buttons every form names alike.
+    static constexpr int kOkId = 1;
+    static constexpr int kCancelId = 2;
+    static constexpr int kHelpId = 57670;
 
     NxLumenDialog(int templateId, QWidget* parent);
     ~NxLumenDialog() override;

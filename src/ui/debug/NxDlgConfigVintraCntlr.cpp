@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr int kSetActiveId = 5153;
-constexpr int kAddId = 5157;
-constexpr int kDeleteId = 5158;
-constexpr int kModifyId = 5159;
-constexpr int kOptionsId = 5160;
-constexpr int kPortsId = 5161;
-
 NxTreeHandle TreeHandleOf(const NxVintraController& engine) {
     return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(engine.GetTreeItem()));
 }
@@ -79,9 +72,9 @@ QString NxDlgConfigVintraCntlr::DisplayText(const NxVintraController& engine) {
 
 int NxDlgConfigVintraCntlr::GetControlHelpId(int controlId) const {
     switch (controlId) {
-    case 5151:
+    case kActiveEngineId:
         return 25002;
-    case 5152:
+    case kEngineListId:
         return 25003;
     case kSetActiveId:
         return 25004;
@@ -91,7 +84,7 @@ int NxDlgConfigVintraCntlr::GetControlHelpId(int controlId) const {
         return 25006;
     case kModifyId:
         return 25007;
-    case kOptionsId:
+    case kDownloadOptionsId:
         return 25008;
     default:
         return 0;
@@ -137,7 +130,7 @@ void NxDlgConfigVintraCntlr::SelectEntry(int index) {
 
 void NxDlgConfigVintraCntlr::UpdateButtons() {
     const bool selected = m_nSelected >= 0;
-    for (int id : {kSetActiveId, kDeleteId, kModifyId, kOptionsId})
+    for (int id : {kSetActiveId, kDeleteId, kModifyId, kDownloadOptionsId})
         FindControl(this, id)->setEnabled(selected);
     FindControl(this, kPortsId)->setEnabled(m_nSelected == 0);
 }

@@ -20,6 +20,14 @@ class NxDlgConfigVintraCntlr : public NxLumenDialog {
 public:
     static constexpr int kTemplateId = 4252;
     static constexpr int kHelpTopic = 25001;
+    static constexpr int kActiveEngineId = 5151;
+    static constexpr int kEngineListId = 5152;
+    static constexpr int kSetActiveId = 5153;
+    static constexpr int kAddId = 5157;
+    static constexpr int kDeleteId = 5158;
+    static constexpr int kModifyId = 5159;
+    static constexpr int kDownloadOptionsId = 5160;
+    static constexpr int kPortsId = 5161;
     static constexpr const char* kPlaceName = "Configure Control Engine";
 
     // The preselected engine (may be null) is found in the list by its name.

@@ -14,6 +14,8 @@ class NxDlgDebugPrompt;
 class NxDlgDebugPrompt : public NxLumenDialog {
 public:
     static constexpr int kTemplateId = 9153;
+    static constexpr int kQuestionId = 10051;
+    static constexpr int kDontAskId = 10052;
 
     // start 1: the prompt before starting the strategy; 0: before stopping it.
     NxDlgDebugPrompt(int start, QWidget* parent = nullptr);

@@ -47,13 +47,17 @@ void NxDlgDownloadInformation::OnInitDialog() {
     auto mark = [this](int id, int image) {
         static_cast<NxStatic*>(FindControl(this, id))->SetImageIndex(image);
     };
-    mark(5370, m_Warning.m_strDownloadName == m_Warning.m_strEngineStrategyName ? kCheckImage : kCrossImage);
-    mark(5372, m_Warning.m_strDownloadChecksum == m_Warning.m_strEngineStrategyChecksum ? kCheckImage
-                                                                                        : kCrossImage);
-    for (int id : {5371, 5368, 5369, 5373})
+    mark(kDownloadNameLabelId,
+         m_Warning.m_strDownloadName == m_Warning.m_strEngineStrategyName ? kCheckImage : kCrossImage);
+    mark(kDownloadChecksumLabelId, m_Warning.m_strDownloadChecksum == m_Warning.m_strEngineStrategyChecksum
+                                       ? kCheckImage
+                                       : kCrossImage);
+    for (int id : {kDownloadTimeLabelId, kEngineNameLabelId, kEngineTimeLabelId, kEngineChecksumLabelId})
         mark(id, kNoImage);
-    for (int id : {5389, 5390, 5384, 5385, 5386, 5387, 5388})
+    for (int id : {kRedundancyCaptionId, kRedundancyLineId})
         FindControl(this, id)->hide();
-    FindControl(this, 5391)->setVisible(m_Warning.m_bPermanentStorage != 0);
-    FindControl(this, 2)->setFocus();
+    for (int i = 0; i < kRedundancyOptionCount; ++i)
+        FindControl(this, kFirstRedundancyOptionId + i)->hide();
+    FindControl(this, kStorageTextId)->setVisible(m_Warning.m_bPermanentStorage != 0);
+    FindControl(this, kCancelId)->setFocus();
 }

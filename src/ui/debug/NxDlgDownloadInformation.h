@@ -15,6 +15,21 @@ class NxDlgDownloadInformation;
 class NxDlgDownloadInformation : public NxLumenDialog {
 public:
     static constexpr int kTemplateId = 4452;
+    // The labels that carry the check and cross pictures, and the values beside them.
+    static constexpr int kDownloadNameLabelId = 5370;
+    static constexpr int kDownloadTimeLabelId = 5371;
+    static constexpr int kDownloadChecksumLabelId = 5372;
+    static constexpr int kEngineNameLabelId = 5368;
+    static constexpr int kEngineTimeLabelId = 5369;
+    static constexpr int kEngineChecksumLabelId = 5373;
+    static constexpr int kDownloadNameId = 5374;
+    static constexpr int kEngineChecksumId = 5379;
+    static constexpr int kStorageTextId = 5391;
+    // The controller redundancy choice: its caption, line and five options (5384 to 5388).
+    static constexpr int kRedundancyCaptionId = 5389;
+    static constexpr int kRedundancyLineId = 5390;
+    static constexpr int kFirstRedundancyOptionId = 5384;
+    static constexpr int kRedundancyOptionCount = 5;
     static constexpr int kHelpTopic = 31001;
     // Pictures of the strip 3146.
     static constexpr int kNoImage = 0;

@@ -62,17 +62,17 @@ NxDlgDownloadOptions::~NxDlgDownloadOptions() = default;
 
 int NxDlgDownloadOptions::GetControlHelpId(int controlId) const {
     switch (controlId) {
-    case 1307:
+    case kBeforeComboId:
         return 25502;
-    case 1309:
+    case kAfterComboId:
         return 25503;
-    case 1314:
+    case kBeforeAddId:
         return 25504;
-    case 1315:
+    case kBeforeRemoveId:
         return 25505;
-    case 1316:
+    case kAfterAddId:
         return 25506;
-    case 1317:
+    case kAfterRemoveId:
         return 25507;
     default:
         return 0;

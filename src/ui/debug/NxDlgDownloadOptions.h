@@ -19,6 +19,13 @@ public:
     static constexpr int kBeforeTemplateId = 4301;
     static constexpr int kAfterOnlyTemplateId = 4302;
     static constexpr int kHelpTopic = 25501;
+    static constexpr int kBeforeComboId = 1307;
+    static constexpr int kBeforeAddId = 1314;
+    static constexpr int kBeforeRemoveId = 1315;
+    static constexpr int kAfterLabelId = 1308;
+    static constexpr int kAfterComboId = 1309;
+    static constexpr int kAfterAddId = 1316;
+    static constexpr int kAfterRemoveId = 1317;
     static constexpr size_t kMaxFiles = 10;
     static constexpr const char* kPlaceName = "Download Options";
 

@@ -16,6 +16,9 @@ class NxDlgErrorLookup;
 class NxDlgErrorLookup : public NxLumenDialog {
 public:
     static constexpr int kTemplateId = 9101;
+    static constexpr int kCodeId = 10001;
+    static constexpr int kGetErrorId = 10002;
+    static constexpr int kDescriptionId = 10004;
 
     explicit NxDlgErrorLookup(QWidget* parent = nullptr);
     ~NxDlgErrorLookup() override;

@@ -33,11 +33,12 @@ TEST(NxDlgDebugPrompt, TextsForStartAndStop) {
     for (const Case& c : cases) {
         NxDlgDebugPrompt prompt(c.start);
         EXPECT_EQ(prompt.windowTitle(), c.caption);
-        EXPECT_EQ(Control<QPushButton>(prompt, 1)->text(), c.confirm);
-        EXPECT_EQ(Control<QPushButton>(prompt, 2)->text(), c.decline);
-        EXPECT_EQ(Control<QLabel>(prompt, 10051)->text(), c.question);
-        EXPECT_EQ(Control<QCheckBox>(prompt, 10052)->text(), "Don't ask me this again");
-        EXPECT_FALSE(Control<QCheckBox>(prompt, 10052)->isChecked());
+        EXPECT_EQ(Control<QPushButton>(prompt, NxLumenDialog::kOkId)->text(), c.confirm);
+        EXPECT_EQ(Control<QPushButton>(prompt, NxLumenDialog::kCancelId)->text(), c.decline);
+        EXPECT_EQ(Control<QLabel>(prompt, NxDlgDebugPrompt::kQuestionId)->text(), c.question);
+        EXPECT_EQ(Control<QCheckBox>(prompt, NxDlgDebugPrompt::kDontAskId)->text(),
+                  "Don't ask me this again");
+        EXPECT_FALSE(Control<QCheckBox>(prompt, NxDlgDebugPrompt::kDontAskId)->isChecked());
         prompt.show();
         WriteSnapshot(&prompt, c.start ? "NxDlgDebugPrompt-start" : "NxDlgDebugPrompt-stop");
     }
@@ -66,7 +67,7 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
         NxDlgDebugPrompt prompt(1);
         QTimer::singleShot(0, &prompt, [&] {
             if (c.check)
-                Control<QCheckBox>(prompt, 10052)->click();
+                Control<QCheckBox>(prompt, NxDlgDebugPrompt::kDontAskId)->click();
             if (c.button)
                 Control<QPushButton>(prompt, c.button)->click();
             else
@@ -79,10 +80,10 @@ TEST(NxDlgDebugPrompt, TheBoxTurnsThePromptOffWhateverTheAnswer) {
     // Shown while the option is 0, the box starts checked; unchecking it asks again never.
     app.SetDebuggerPromptForStartOrStop(0);
     NxDlgDebugPrompt prompt(0);
-    EXPECT_TRUE(Control<QCheckBox>(prompt, 10052)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(prompt, NxDlgDebugPrompt::kDontAskId)->isChecked());
     QTimer::singleShot(0, &prompt, [&] {
-        Control<QCheckBox>(prompt, 10052)->click();
-        Control<QPushButton>(prompt, 1)->click();
+        Control<QCheckBox>(prompt, NxDlgDebugPrompt::kDontAskId)->click();
+        Control<QPushButton>(prompt, NxLumenDialog::kOkId)->click();
     });
     EXPECT_EQ(prompt.exec(), 1);
     EXPECT_EQ(app.GetDebuggerPromptForStartOrStop(), 0);
@@ -93,9 +94,9 @@ TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     EXPECT_EQ(lookup.windowTitle(), "Error Lookup");
-    EXPECT_EQ(Control<QPushButton>(lookup, 10002)->text(), "Get Error");
-    EXPECT_TRUE(Control<QPushButton>(lookup, 10002)->isDefault());
-    EXPECT_EQ(Control<QPushButton>(lookup, 1)->text(), "Close");
+    EXPECT_EQ(Control<QPushButton>(lookup, NxDlgErrorLookup::kGetErrorId)->text(), "Get Error");
+    EXPECT_TRUE(Control<QPushButton>(lookup, NxDlgErrorLookup::kGetErrorId)->isDefault());
+    EXPECT_EQ(Control<QPushButton>(lookup, NxLumenDialog::kOkId)->text(), "Close");
     auto textOf = [](uint16_t status) {
         char text[256] = {};
         int length = 0;
@@ -116,9 +117,9 @@ TEST(NxDlgErrorLookup, LooksTheLow16BitsUp) {
     lookup.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Control<QLineEdit>(lookup, 10001)->setText(c.code);
-        Control<QPushButton>(lookup, 10002)->click();
-        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), c.description);
+        Control<QLineEdit>(lookup, NxDlgErrorLookup::kCodeId)->setText(c.code);
+        Control<QPushButton>(lookup, NxDlgErrorLookup::kGetErrorId)->click();
+        EXPECT_EQ(Control<QLabel>(lookup, NxDlgErrorLookup::kDescriptionId)->text(), c.description);
         EXPECT_TRUE(lookup.GetBalloonText().isEmpty());
     }
     WriteSnapshot(&lookup, "NxDlgErrorLookup");
@@ -129,9 +130,9 @@ TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
     NxLumenApp app;
     NxDlgErrorLookup lookup;
     lookup.show();
-    Control<QLineEdit>(lookup, 10001)->setText("-1");
-    Control<QPushButton>(lookup, 10002)->click();
-    const QString shown = Control<QLabel>(lookup, 10004)->text();
+    Control<QLineEdit>(lookup, NxDlgErrorLookup::kCodeId)->setText("-1");
+    Control<QPushButton>(lookup, NxDlgErrorLookup::kGetErrorId)->click();
+    const QString shown = Control<QLabel>(lookup, NxDlgErrorLookup::kDescriptionId)->text();
 
     struct Case {
         const char* code;
@@ -147,11 +148,11 @@ TEST(NxDlgErrorLookup, ACodeThatIsNotA32BitIntegerGetsTheEntryMessageOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        auto* edit = Control<QLineEdit>(lookup, 10001);
+        auto* edit = Control<QLineEdit>(lookup, NxDlgErrorLookup::kCodeId);
         edit->setText(c.code);
-        Control<QPushButton>(lookup, 10002)->click();
+        Control<QPushButton>(lookup, NxDlgErrorLookup::kGetErrorId)->click();
         EXPECT_EQ(lookup.GetBalloonText(), c.balloon);
-        EXPECT_EQ(Control<QLabel>(lookup, 10004)->text(), shown) << "no lookup";
+        EXPECT_EQ(Control<QLabel>(lookup, NxDlgErrorLookup::kDescriptionId)->text(), shown) << "no lookup";
         EXPECT_EQ(edit->selectedText(), edit->text()) << "the code is selected to type over";
     }
 }

@@ -120,6 +120,8 @@ protected:
 // ---- Download warning ----
 
 TEST_F(EngineDialogsTest, WarningMarksNameAndChecksumAndAsksYesOrNo) {
+    constexpr int kCheck = NxDlgDownloadInformation::kCheckImage;
+    constexpr int kCross = NxDlgDownloadInformation::kCrossImage;
     struct Case {
         const char* name;
         const char *engineName, *engineChecksum;
@@ -127,9 +129,9 @@ TEST_F(EngineDialogsTest, WarningMarksNameAndChecksumAndAsksYesOrNo) {
         int nameImage, checksumImage;
         int button, result;
     } cases[] = {
-        {"sameNameOtherChecksum", "Tank", "0x22", 1, 6, 8, 1, 1},
-        {"otherNameSameChecksum", "tank", "0x11", 0, 8, 6, 2, 2},
-        {"bothDiffer", "Pump", "0x99", 0, 8, 8, -1, 2},
+        {"sameNameOtherChecksum", "Tank", "0x22", 1, kCheck, kCross, NxLumenDialog::kOkId, 1},
+        {"otherNameSameChecksum", "tank", "0x11", 0, kCross, kCheck, NxLumenDialog::kCancelId, 2},
+        {"bothDiffer", "Pump", "0x99", 0, kCross, kCross, -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,20 +148,27 @@ TEST_F(EngineDialogsTest, WarningMarksNameAndChecksumAndAsksYesOrNo) {
         dialog.open();
         QCoreApplication::processEvents();
         auto image = [&](int id) { return Control<NxStatic>(dialog, id)->GetImageIndex(); };
-        EXPECT_EQ(image(5370), c.nameImage);
-        EXPECT_EQ(image(5372), c.checksumImage);
-        for (int id : {5371, 5368, 5369, 5373})
-            EXPECT_EQ(image(id), 0) << id;
-        EXPECT_EQ(Control<QLabel>(dialog, 5374)->text(), "Tank");
-        EXPECT_EQ(Control<QLabel>(dialog, 5379)->text(), c.engineChecksum);
-        EXPECT_EQ(Control(dialog, 5391)->isVisible(), c.storage != 0);
-        for (int id : {5389, 5390, 5384, 5385, 5386, 5387, 5388})
+        EXPECT_EQ(image(NxDlgDownloadInformation::kDownloadNameLabelId), c.nameImage);
+        EXPECT_EQ(image(NxDlgDownloadInformation::kDownloadChecksumLabelId), c.checksumImage);
+        for (int id :
+             {NxDlgDownloadInformation::kDownloadTimeLabelId, NxDlgDownloadInformation::kEngineNameLabelId,
+              NxDlgDownloadInformation::kEngineTimeLabelId, NxDlgDownloadInformation::kEngineChecksumLabelId})
+            EXPECT_EQ(image(id), NxDlgDownloadInformation::kNoImage) << id;
+        EXPECT_EQ(Control<QLabel>(dialog, NxDlgDownloadInformation::kDownloadNameId)->text(), "Tank");
+        EXPECT_EQ(Control<QLabel>(dialog, NxDlgDownloadInformation::kEngineChecksumId)->text(),
+                  c.engineChecksum);
+        EXPECT_EQ(Control(dialog, NxDlgDownloadInformation::kStorageTextId)->isVisible(), c.storage != 0);
+        for (int id :
+             {NxDlgDownloadInformation::kRedundancyCaptionId, NxDlgDownloadInformation::kRedundancyLineId})
             EXPECT_FALSE(Control(dialog, id)->isVisible()) << id;
-        EXPECT_TRUE(Control<QPushButton>(dialog, 2)->isDefault());
-        EXPECT_EQ(Control<QPushButton>(dialog, 1)->text(), "&Yes");
+        for (int i = 0; i < NxDlgDownloadInformation::kRedundancyOptionCount; ++i)
+            EXPECT_FALSE(Control(dialog, NxDlgDownloadInformation::kFirstRedundancyOptionId + i)->isVisible())
+                << i;
+        EXPECT_TRUE(Control<QPushButton>(dialog, NxLumenDialog::kCancelId)->isDefault());
+        EXPECT_EQ(Control<QPushButton>(dialog, NxLumenDialog::kOkId)->text(), "&Yes");
         if (c.storage)
             WriteSnapshot(&dialog, "NxDlgDownloadInformation");
-        Control<QPushButton>(dialog, 57670)->click();
+        Control<QPushButton>(dialog, NxLumenDialog::kHelpId)->click();
         if (c.button < 0) {
             QTest::keyClick(&dialog, Qt::Key_Escape);
         } else {
@@ -197,14 +206,17 @@ TEST_F(DownloadOptionsTest, TemplatesByEnableDownloadBefore) {
         EXPECT_EQ(m_changed, 0);
         Open(dialog);
         EXPECT_EQ(dialog.GetTemplate(), before ? 4301 : 4302);
-        for (int id : {1307, 1314, 1315}) {
+        for (int id : {NxDlgDownloadOptions::kBeforeComboId, NxDlgDownloadOptions::kBeforeAddId,
+                       NxDlgDownloadOptions::kBeforeRemoveId}) {
             EXPECT_EQ(Control(dialog, id)->isVisible(), before != 0) << id;
-            EXPECT_EQ(Control(dialog, id)->isEnabled(), id == 1315 ? false : before != 0) << id;
+            EXPECT_EQ(Control(dialog, id)->isEnabled(),
+                      id == NxDlgDownloadOptions::kBeforeRemoveId ? false : before != 0)
+                << id;
         }
-        EXPECT_EQ(Control<QLabel>(dialog, 1308)->text(),
+        EXPECT_EQ(Control<QLabel>(dialog, NxDlgDownloadOptions::kAfterLabelId)->text(),
                   before ? "A&fter Run File:" : "&Files To Download After The Strategy:");
-        EXPECT_EQ(Control<QComboBox>(dialog, 1309)->count(), 1);
-        EXPECT_FALSE(Control(dialog, 1317)->isEnabled());
+        EXPECT_EQ(Control<QComboBox>(dialog, NxDlgDownloadOptions::kAfterComboId)->count(), 1);
+        EXPECT_FALSE(Control(dialog, NxDlgDownloadOptions::kAfterRemoveId)->isEnabled());
         // Only the width may change.
         EXPECT_EQ(dialog.minimumHeight(), dialog.maximumHeight());
         EXPECT_LT(dialog.minimumWidth(), dialog.maximumWidth());
@@ -226,7 +238,7 @@ TEST_F(DownloadOptionsTest, TenFilesAtMostDuplicatesDroppedAndOrderIgnored) {
     {
         NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
         Open(dialog);
-        auto* combo = Control<QComboBox>(dialog, 1309);
+        auto* combo = Control<QComboBox>(dialog, NxDlgDownloadOptions::kAfterComboId);
         // Remove a.txt and add it again: it moves to the end, yet the lists count as unchanged.
         combo->setCurrentIndex(0);
         dialog.OnRemove(false);
@@ -242,23 +254,23 @@ TEST_F(DownloadOptionsTest, TenFilesAtMostDuplicatesDroppedAndOrderIgnored) {
         dialog.OnAdd(false);
         EXPECT_EQ(dialog.GetWorkingList(false).GetCount(), 2u);
         EXPECT_TRUE(Doc().IsModified());
-        Control<QPushButton>(dialog, 1)->click();
+        Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
         EXPECT_EQ(m_changed, 0);
         EXPECT_EQ(Paths(m_engine.GetAfterRunFiles()), engineOrder);
     }
     NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
     Open(dialog);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(Control(dialog, 1314)->isEnabled()) << i;
+        EXPECT_TRUE(Control(dialog, NxDlgDownloadOptions::kBeforeAddId)->isEnabled()) << i;
         m_files->QueueOpenAnswer({"/plant/before" + std::to_string(i)});
         dialog.OnAdd(true);
     }
-    EXPECT_FALSE(Control(dialog, 1314)->isEnabled());
-    EXPECT_TRUE(Control(dialog, 1315)->isEnabled());
+    EXPECT_FALSE(Control(dialog, NxDlgDownloadOptions::kBeforeAddId)->isEnabled());
+    EXPECT_TRUE(Control(dialog, NxDlgDownloadOptions::kBeforeRemoveId)->isEnabled());
     dialog.OnRemove(true);
-    EXPECT_TRUE(Control(dialog, 1314)->isEnabled());
-    EXPECT_EQ(Control<QComboBox>(dialog, 1307)->currentIndex(), 0);
-    Control<QPushButton>(dialog, 1)->click();
+    EXPECT_TRUE(Control(dialog, NxDlgDownloadOptions::kBeforeAddId)->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(dialog, NxDlgDownloadOptions::kBeforeComboId)->currentIndex(), 0);
+    Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
     EXPECT_EQ(m_changed, 1);
     EXPECT_EQ(m_engine.GetBeforeRunFiles().GetCount(), 9u);
     EXPECT_EQ(Paths(m_engine.GetAfterRunFiles()), engineOrder);
@@ -275,19 +287,19 @@ TEST_F(DownloadOptionsTest, TypedPathsAndOnlineMode) {
         std::vector<std::string> list;
         bool focusBack;
     } cases[] = {
-        {"missingYes", "/plant/missing.txt", 1, IDYES, {"/plant/missing.txt"}, false},
-        {"missingNo", "/plant/missing.txt", 1, IDNO, {}, false},
-        {"missingCancel", "/plant/missing.txt", 1, IDCANCEL, {}, true},
-        {"existingFile", existing, 1, 0, {}, false},
-        {"toCancelButton", "/plant/missing.txt", 2, 0, {}, false},
-        {"empty", "", 1, 0, {}, false},
+        {"missingYes", "/plant/missing.txt", NxLumenDialog::kOkId, IDYES, {"/plant/missing.txt"}, false},
+        {"missingNo", "/plant/missing.txt", NxLumenDialog::kOkId, IDNO, {}, false},
+        {"missingCancel", "/plant/missing.txt", NxLumenDialog::kOkId, IDCANCEL, {}, true},
+        {"existingFile", existing, NxLumenDialog::kOkId, 0, {}, false},
+        {"toCancelButton", "/plant/missing.txt", NxLumenDialog::kCancelId, 0, {}, false},
+        {"empty", "", NxLumenDialog::kOkId, 0, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages->Clear();
         NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
         ASSERT_TRUE(ShowActive(&dialog));
-        auto* combo = Control<QComboBox>(dialog, 1307);
+        auto* combo = Control<QComboBox>(dialog, NxDlgDownloadOptions::kBeforeComboId);
         QLineEdit* edit = combo->lineEdit();
         edit->setFocus();
         edit->setText(QString::fromStdString(c.typed));
@@ -309,12 +321,15 @@ TEST_F(DownloadOptionsTest, TypedPathsAndOnlineMode) {
     m_engine.GetAfterRunFiles().AddTail(std::make_unique<NxFileName>("/plant/after.txt"));
     NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
     Open(dialog);
-    for (int id : {1307, 1309, 1314, 1316, 1})
-        EXPECT_FALSE(
-            (id == 1307 || id == 1309 ? Control<QComboBox>(dialog, id)->lineEdit() : Control(dialog, id))
-                ->isEnabled())
+    for (int id :
+         {NxDlgDownloadOptions::kBeforeComboId, NxDlgDownloadOptions::kAfterComboId,
+          NxDlgDownloadOptions::kBeforeAddId, NxDlgDownloadOptions::kAfterAddId, NxLumenDialog::kOkId})
+        EXPECT_FALSE((id == NxDlgDownloadOptions::kBeforeComboId || id == NxDlgDownloadOptions::kAfterComboId
+                          ? Control<QComboBox>(dialog, id)->lineEdit()
+                          : Control(dialog, id))
+                         ->isEnabled())
             << id;
-    EXPECT_EQ(Control<QComboBox>(dialog, 1309)->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(dialog, NxDlgDownloadOptions::kAfterComboId)->count(), 1);
     m_app.SetMode(0);
 }
 
@@ -324,12 +339,14 @@ class ConfigEnginesTest : public EngineDialogsTest {
 protected:
     static QStringList Entries(NxDlgConfigVintraCntlr& dialog) {
         QStringList entries;
-        auto* list = Control<QListWidget>(dialog, 5152);
+        auto* list = Control<QListWidget>(dialog, NxDlgConfigVintraCntlr::kEngineListId);
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return entries;
     }
-    static QString Active(NxDlgConfigVintraCntlr& dialog) { return Control<QLineEdit>(dialog, 5151)->text(); }
+    static QString Active(NxDlgConfigVintraCntlr& dialog) {
+        return Control<QLineEdit>(dialog, NxDlgConfigVintraCntlr::kActiveEngineId)->text();
+    }
 };
 
 // Answers the download options without a window.
@@ -355,21 +372,21 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     EXPECT_EQ(Entries(dialog), (QStringList{"\\\\10.0.0.1\\A", "B"}));
     EXPECT_EQ(Active(dialog), "B");
     EXPECT_EQ(dialog.GetSelectedIndex(), 0);
-    EXPECT_TRUE(Control(dialog, 5161)->isEnabled());
-    EXPECT_FALSE(Control(dialog, 5161)->isVisible());
+    EXPECT_TRUE(Control(dialog, NxDlgConfigVintraCntlr::kPortsId)->isEnabled());
+    EXPECT_FALSE(Control(dialog, NxDlgConfigVintraCntlr::kPortsId)->isVisible());
     dialog.SelectEntry(1);
-    EXPECT_FALSE(Control(dialog, 5161)->isEnabled());
+    EXPECT_FALSE(Control(dialog, NxDlgConfigVintraCntlr::kPortsId)->isEnabled());
 
     // An engine equal in name and address is dropped, yet the strategy is marked modified; a
     // cancelled editor marks it too.
     m_hooks->m_Answers = {std::pair{"A", "10.0.0.1"}, std::nullopt, std::pair{"C", "10.0.0.3:2001"}};
     for (int i = 0; i < 2; ++i) {
         Doc().SetModifiedFlag(0);
-        Control<QPushButton>(dialog, 5157)->click();
+        Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
         EXPECT_EQ(Entries(dialog).size(), 2) << i;
         EXPECT_TRUE(Doc().IsModified()) << i;
     }
-    Control<QPushButton>(dialog, 5157)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
     EXPECT_EQ(Entries(dialog).last(), "\\\\10.0.0.3:2001\\C");
     EXPECT_EQ(dialog.GetSelectedIndex(), 2);
     EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"A", "B", "C"}));
@@ -380,7 +397,7 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     EXPECT_EQ(added.m_arrnPortValue3[32], 7);
 
     // Set Active moves the engine to the head.
-    Control<QPushButton>(dialog, 5153)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kSetActiveId)->click();
     EXPECT_EQ(Entries(dialog).first(), "\\\\10.0.0.3:2001\\C");
     EXPECT_EQ(Active(dialog), "\\\\10.0.0.3:2001\\C");
     EXPECT_EQ(dialog.GetSelectedIndex(), 0);
@@ -388,20 +405,20 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     WriteSnapshot(&dialog, "NxDlgConfigVintraCntlr");
 
     // Deleting the active engine makes the first remaining one active; the last leaves none.
-    Control<QPushButton>(dialog, 5158)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kDeleteId)->click();
     EXPECT_EQ(Tree().m_Deleted, std::vector<uintptr_t>{100});
     EXPECT_EQ(Active(dialog), "\\\\10.0.0.1\\A");
     EXPECT_EQ(dialog.GetSelectedIndex(), -1);
-    EXPECT_FALSE(Control(dialog, 5158)->isEnabled());
+    EXPECT_FALSE(Control(dialog, NxDlgConfigVintraCntlr::kDeleteId)->isEnabled());
     for (int i = 0; i < 2; ++i) {
         dialog.SelectEntry(0);
-        Control<QPushButton>(dialog, 5158)->click();
+        Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kDeleteId)->click();
     }
     EXPECT_TRUE(Entries(dialog).isEmpty());
     EXPECT_EQ(Active(dialog), "");
 
     // Cancel leaves the strategy's engines as they were and shows them in the tree again.
-    Control<QPushButton>(dialog, 2)->click();
+    Control<QPushButton>(dialog, NxLumenDialog::kCancelId)->click();
     EXPECT_EQ(DocNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(Doc().GetActiveController()->GetName(), "B");
     EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"A", "B"}));
@@ -416,9 +433,9 @@ TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
         dialog.show();
         EXPECT_EQ(Active(dialog), "");
         m_hooks->m_Answers = {std::pair{"Solo", "plant-1"}};
-        Control<QPushButton>(dialog, 5157)->click();
+        Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
         EXPECT_EQ(Active(dialog), "\\\\plant-1\\Solo");
-        Control<QPushButton>(dialog, 1)->click();
+        Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
     }
     EXPECT_EQ(DocNames(), std::vector<std::string>{"Solo"});
     ASSERT_NE(Doc().GetActiveController(), nullptr);
@@ -434,7 +451,7 @@ TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
         ScriptedConfig dialog(nullptr, Doc().GetControllerList()->GetAt(1));
         dialog.show();
         EXPECT_EQ(dialog.GetSelectedIndex(), 1); // the preselected engine, by name
-        Control<QPushButton>(dialog, 1)->click();
+        Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
     }
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_NE(Doc().GetActiveController(), before); // the dialog's entries now
@@ -455,7 +472,7 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     Tree().RebuildControllerFolder(*Doc().GetControllerList());
     const_cast<NxVintraController*>(dialog.GetWorkingList().GetAt(0))->SetTreeItem(100);
     m_hooks->m_Answers = {std::pair{"New", "10.0.0.2"}};
-    Control<QPushButton>(dialog, 5159)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kModifyId)->click();
     EXPECT_EQ(m_hooks->m_Asked.back(), (std::pair<std::string, std::string>{"Old", "10.0.0.1"}));
     EXPECT_EQ(Entries(dialog), QStringList{"\\\\10.0.0.2\\New"});
     EXPECT_EQ(Active(dialog), "\\\\10.0.0.2\\New");
@@ -464,16 +481,16 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
 
     // A change of the download options sets the files-changed mark; none leaves it.
     const NxVintraController& engine = *dialog.GetWorkingList().GetAt(0);
-    Control<QPushButton>(dialog, 5160)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kDownloadOptionsId)->click();
     EXPECT_EQ(engine.m_arrnPortValue4[32], 0);
     dialog.m_bOptionsChange = true;
-    Control<QPushButton>(dialog, 5160)->click();
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kDownloadOptionsId)->click();
     EXPECT_EQ(engine.m_arrnPortValue4[32], 1);
     EXPECT_EQ(dialog.m_nOptionsRuns, 2);
 
-    Control<QPushButton>(dialog, 57670)->click();
+    Control<QPushButton>(dialog, NxLumenDialog::kHelpId)->click();
     EXPECT_EQ(HelpTopics(), std::vector<uint32_t>{25001});
-    EXPECT_EQ(dialog.GetControlHelpId(5160), 25008);
+    EXPECT_EQ(dialog.GetControlHelpId(NxDlgConfigVintraCntlr::kDownloadOptionsId), 25008);
 }
 
 // ---- Engine-definition editor ----
@@ -499,7 +516,7 @@ TEST_F(EngineDialogsTest, DefinitionEditorRefusesAtTheFieldAndGivesTheLibraryIts
         ASSERT_TRUE(ShowActive(&editor));
         Control<QLineEdit>(editor, NxDlgEngineDefinition::kNameId)->setText(c.engineName);
         Control<QLineEdit>(editor, NxDlgEngineDefinition::kAddressId)->setText(c.address);
-        Control<QPushButton>(editor, 1)->click();
+        Control<QPushButton>(editor, NxLumenDialog::kOkId)->click();
         EXPECT_EQ(editor.isVisible(), c.refusedAt != 0);
         if (c.refusedAt) {
             EXPECT_NE(CurrentBalloon(), nullptr);
@@ -521,7 +538,7 @@ TEST_F(EngineDialogsTest, DefinitionEditorRefusesAtTheFieldAndGivesTheLibraryIts
         Control<QLineEdit>(*editor, NxDlgEngineDefinition::kNameId)->setText("Plant");
         Control<QLineEdit>(*editor, NxDlgEngineDefinition::kAddressId)->setText("10.0.0.9:2001");
         WriteSnapshot(editor, "NxDlgEngineDefinition");
-        Control<QPushButton>(*editor, 1)->click();
+        Control<QPushButton>(*editor, NxLumenDialog::kOkId)->click();
     });
     Linkwire& link = m_app.GetLinkwire();
     char definition[kLwDefinitionSize] = {};
