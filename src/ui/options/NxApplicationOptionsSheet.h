@@ -37,6 +37,9 @@ private:
 class NxDlgOptionsDebuggerTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5303;
+    static constexpr int kPerformanceId = 6207;
+    static constexpr int kAutoCenterId = 6218;
+    static constexpr int kPromptStartStopId = 6310;
     static constexpr int kHelpTopic = 46001;
     static constexpr int kSlowestPerformance = 7;
 
@@ -59,6 +62,7 @@ private:
 class NxDlgOptionsAdvancedTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5312;
+    static constexpr int kAllowDeletingReferencedId = 6242;
     static constexpr int kHelpTopic = 46001;
 
     explicit NxDlgOptionsAdvancedTab(const NxApplicationOptions& options);

@@ -15,6 +15,9 @@ class NxDlgOptionsArchiveTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5306;
     static constexpr int kHelpTopic = 10;
+    static constexpr int kArchiveToEngineId = 6209;
+    static constexpr int kArchiveOnDownloadId = 6210;
+    static constexpr int kArchiveOnCloseId = 6211;
 
     NxDlgOptionsArchiveTab(int32_t archiveToEngine, int32_t archiveOnClose, int32_t archiveOnDownload);
     ~NxDlgOptionsArchiveTab() override;

@@ -15,6 +15,10 @@ public:
     static constexpr int kTemplateId = 5305;
     static constexpr int kHelpTopic = 10;
     static constexpr int kMaxCompression = 10;
+    static constexpr int kCompressionId = 6213;
+    static constexpr int kSavePermanentId = 6214;
+    static constexpr int kSetAutorunId = 6215;
+    static constexpr int kAutorunNoteId = 6307;
 
     NxDlgOptionsDownloadTab(int32_t compression, int32_t savePermanent, int32_t setAutorun,
                             int32_t backgroundDownload, int32_t startAfterDownload);

@@ -15,6 +15,10 @@ class NxDlgOptionsLegacyTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5309;
     static constexpr int kHelpTopic = 10;
+    static constexpr int kEnableEthernetId = 6221;
+    static constexpr int kEnableVintraId = 6223;
+    static constexpr int kEnableHighDensityId = 6225;
+    static constexpr int kHighDensityEnabledId = 6302;
     // The confirmations of a strategy and of a subroutine ("%s": the row's subject).
     static constexpr int kStrategyConfirmId = 3025;
     static constexpr int kSubroutineConfirmId = 3026;

@@ -14,6 +14,9 @@ class NxDlgOptionsQaTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5310;
     static constexpr int kHelpTopic = 10;
+    static constexpr int kAssertLinkId = 6297;
+    static constexpr int kDuplicateAddressLinkId = 6298;
+    static constexpr int kStackCleanupId = 6299;
     static constexpr uint32_t kQaAssertBit = 0x1;
     static constexpr uint32_t kDuplicateAddressBit = 0x10;
 

@@ -14,6 +14,8 @@ class NxDlgOptionsRedundancyTab : public NxOptionsPage {
 public:
     static constexpr int kTemplateId = 5311;
     static constexpr int kHelpTopic = 10;
+    static constexpr int kEnableRedundancyId = 6304;
+    static constexpr int kRedundancyEnabledId = 6306;
     // Redundancy is always enabled with both bits.
     static constexpr uint32_t kRedundancyBits = 0x40 | 0x10000;
 

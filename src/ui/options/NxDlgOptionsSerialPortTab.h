@@ -19,6 +19,11 @@ public:
     static constexpr int kTemplateId = 5307;
     static constexpr int kHelpTopic = 10;
     static constexpr int kPortCount = 4;
+    // The check box and the rate of ports 1 and 3 (COM2 and COM4).
+    static constexpr int kPort1CheckId = 6228;
+    static constexpr int kPort1RateId = 6220;
+    static constexpr int kPort3CheckId = 6232;
+    static constexpr int kPort3RateId = 6222;
     // A port's I/O use: 1 carries I/O units, -1 does not.
     static constexpr int32_t kPortUsed = 1;
     static constexpr int32_t kPortUnused = -1;

@@ -54,16 +54,16 @@ TEST_F(ApplicationOptionsSheetTest, DebugModeShowsTheDebuggerPageAloneAndItsTrac
     NxApplicationOptionsSheet sheet(options, true, nullptr);
     sheet.show();
     EXPECT_EQ(TabCaptions(sheet), (std::vector<std::string>{"Debugger"}));
-    auto* performance = Control<QSlider>(sheet, 6207);
+    auto* performance = Control<QSlider>(sheet, NxDlgOptionsDebuggerTab::kPerformanceId);
     ASSERT_NE(performance, nullptr);
     EXPECT_EQ(performance->minimum(), 0);
     EXPECT_EQ(performance->maximum(), 7);
     EXPECT_EQ(performance->value(), 5);
-    EXPECT_TRUE(Control<QCheckBox>(sheet, 6218)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(sheet, NxDlgOptionsDebuggerTab::kAutoCenterId)->isChecked());
     WriteSnapshot(&sheet, "NxDlgOptionsDebuggerTab");
 
     performance->triggerAction(QAbstractSlider::SliderToMaximum);
-    Control<QCheckBox>(sheet, 6310)->click();
+    Control<QCheckBox>(sheet, NxDlgOptionsDebuggerTab::kPromptStartStopId)->click();
     Ok(sheet);
     NxApplicationOptions back{};
     sheet.Store(back);
@@ -76,7 +76,8 @@ TEST_F(ApplicationOptionsSheetTest, DebugModeShowsTheDebuggerPageAloneAndItsTrac
 
     NxApplicationOptionsSheet fastest(options, true, nullptr);
     fastest.show();
-    Control<QSlider>(fastest, 6207)->triggerAction(QAbstractSlider::SliderToMinimum);
+    Control<QSlider>(fastest, NxDlgOptionsDebuggerTab::kPerformanceId)
+        ->triggerAction(QAbstractSlider::SliderToMinimum);
     Ok(fastest);
     EXPECT_EQ(fastest.m_pDebugger->m_nPerformance, 0);
 }
@@ -118,7 +119,7 @@ TEST_F(ApplicationOptionsSheetTest, AdvancedSwitchesWarnWhenChecked) {
         m_messages->Clear();
     }
     EXPECT_EQ(m_messages->Count(), 0u);
-    Control<QCheckBox>(sheet, 6242)->click();
+    Control<QCheckBox>(sheet, NxDlgOptionsAdvancedTab::kAllowDeletingReferencedId)->click();
     Ok(sheet);
     NxApplicationOptions back{};
     sheet.Store(back);

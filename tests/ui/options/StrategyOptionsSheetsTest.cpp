@@ -100,8 +100,8 @@ TEST_F(StrategyOptionsSheetsTest, ArchiveToEngineFollowsArchiveOnDownload) {
     pages.archiveToEngine = 1;
     NxStrategyOptionsSheet sheet(pages, nullptr);
     sheet.show();
-    auto* onDownload = Control<QCheckBox>(sheet, 6210);
-    auto* toEngine = Control<QCheckBox>(sheet, 6209);
+    auto* onDownload = Control<QCheckBox>(sheet, NxDlgOptionsArchiveTab::kArchiveOnDownloadId);
+    auto* toEngine = Control<QCheckBox>(sheet, NxDlgOptionsArchiveTab::kArchiveToEngineId);
     ASSERT_TRUE(onDownload && toEngine);
     EXPECT_TRUE(toEngine->isChecked() && toEngine->isEnabled());
     WriteSnapshot(&sheet, "NxDlgOptionsArchiveTab");
@@ -121,10 +121,10 @@ TEST_F(StrategyOptionsSheetsTest, DownloadCompressionAndTheAutorunNote) {
     NxStrategyOptionsSheet sheet(PlainStrategy(), nullptr);
     sheet.show();
     ShowPage<NxDlgOptionsDownloadTab>(sheet);
-    auto* compression = Control<QSlider>(sheet, 6213);
-    auto* permanent = Control<QCheckBox>(sheet, 6214);
-    auto* autorun = Control<QCheckBox>(sheet, 6215);
-    QWidget* note = Control(sheet, 6307);
+    auto* compression = Control<QSlider>(sheet, NxDlgOptionsDownloadTab::kCompressionId);
+    auto* permanent = Control<QCheckBox>(sheet, NxDlgOptionsDownloadTab::kSavePermanentId);
+    auto* autorun = Control<QCheckBox>(sheet, NxDlgOptionsDownloadTab::kSetAutorunId);
+    QWidget* note = Control(sheet, NxDlgOptionsDownloadTab::kAutorunNoteId);
     ASSERT_TRUE(compression && permanent && autorun && note);
     EXPECT_EQ(compression->minimum(), 0);
     EXPECT_EQ(compression->maximum(), 10);
@@ -185,14 +185,14 @@ TEST_F(StrategyOptionsSheetsTest, SerialPortsOfferTheTableAndKeepAnUnknownRate) 
     WriteSnapshot(&sheet, "NxDlgOptionsSerialPortTab");
 
     // Port 1 switched on and off, port 3 on with a new rate; port 2 keeps its 256000.
-    auto* port1 = Control<QCheckBox>(sheet, 6228);
+    auto* port1 = Control<QCheckBox>(sheet, NxDlgOptionsSerialPortTab::kPort1CheckId);
     port1->click();
-    EXPECT_TRUE(Control(sheet, 6220)->isEnabled());
+    EXPECT_TRUE(Control(sheet, NxDlgOptionsSerialPortTab::kPort1RateId)->isEnabled());
     EXPECT_EQ(sheet.m_pSerial->m_nPortUse[1], 1);
     port1->click();
-    EXPECT_FALSE(Control(sheet, 6220)->isEnabled());
-    Control<QCheckBox>(sheet, 6232)->click();
-    Control<QComboBox>(sheet, 6222)->setCurrentIndex(10);
+    EXPECT_FALSE(Control(sheet, NxDlgOptionsSerialPortTab::kPort1RateId)->isEnabled());
+    Control<QCheckBox>(sheet, NxDlgOptionsSerialPortTab::kPort3CheckId)->click();
+    Control<QComboBox>(sheet, NxDlgOptionsSerialPortTab::kPort3RateId)->setCurrentIndex(10);
     Ok(sheet);
     NxStrategyOptionsPages back;
     sheet.Store(back);
@@ -207,8 +207,8 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     NxStrategyOptionsSheet sheet(PlainStrategy(), nullptr);
     sheet.show();
     ShowPage<NxDlgOptionsLegacyTab>(sheet);
-    auto* ethernet = Control<QPushButton>(sheet, 6221);
-    auto* highDensity = Control<QPushButton>(sheet, 6225);
+    auto* ethernet = Control<QPushButton>(sheet, NxDlgOptionsLegacyTab::kEnableEthernetId);
+    auto* highDensity = Control<QPushButton>(sheet, NxDlgOptionsLegacyTab::kEnableHighDensityId);
     ASSERT_TRUE(ethernet && highDensity);
     for (int hidden : {6223, 6303, 6308, 6301, 6302})
         EXPECT_FALSE(Shown(Control(sheet, hidden))) << hidden;
@@ -227,8 +227,8 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     EXPECT_NE(m_messages->Last().text.find("High Density Digital module commands"), std::string::npos);
     EXPECT_EQ(sheet.m_pLegacy->m_nFeatureFlags, 0x4u);
     EXPECT_FALSE(Shown(highDensity));
-    EXPECT_TRUE(Shown(Control(sheet, 6302)));
-    EXPECT_EQ(Control<QLabel>(sheet, 6302)->text(), "Enabled");
+    EXPECT_TRUE(Shown(Control(sheet, NxDlgOptionsLegacyTab::kHighDensityEnabledId)));
+    EXPECT_EQ(Control<QLabel>(sheet, NxDlgOptionsLegacyTab::kHighDensityEnabledId)->text(), "Enabled");
     Ok(sheet);
     NxStrategyOptionsPages back;
     sheet.Store(back);
@@ -239,9 +239,9 @@ TEST_F(StrategyOptionsSheetsTest, LegacyRowsEnableAfterTheQuestionAndNeverClear)
     redundant.legacyFlags = 0x40;
     NxStrategyOptionsSheet locked(redundant, nullptr);
     locked.show();
-    EXPECT_FALSE(Control(locked, 6221)->isEnabled());
-    EXPECT_FALSE(Control(locked, 6223)->isEnabled());
-    EXPECT_TRUE(Control(locked, 6225)->isEnabled());
+    EXPECT_FALSE(Control(locked, NxDlgOptionsLegacyTab::kEnableEthernetId)->isEnabled());
+    EXPECT_FALSE(Control(locked, NxDlgOptionsLegacyTab::kEnableVintraId)->isEnabled());
+    EXPECT_TRUE(Control(locked, NxDlgOptionsLegacyTab::kEnableHighDensityId)->isEnabled());
 }
 
 TEST_F(StrategyOptionsSheetsTest, QaPageShowsWhenInUseOrOnTheDeveloperChord) {
@@ -278,9 +278,9 @@ TEST_F(StrategyOptionsSheetsTest, QaPageShowsWhenInUseOrOnTheDeveloperChord) {
               (std::vector<std::string>{"Archive", "Download", "Serial I/O Ports", "Legacy", "QA"}));
     NxDlgOptionsQaTab* qa = ShowPage<NxDlgOptionsQaTab>(sheet);
     ASSERT_NE(qa, nullptr);
-    auto* assertLink = Control<CLinkButton>(sheet, 6297);
-    auto* duplicateLink = Control<CLinkButton>(sheet, 6298);
-    auto* stackCleanup = Control<QCheckBox>(sheet, 6299);
+    auto* assertLink = Control<CLinkButton>(sheet, NxDlgOptionsQaTab::kAssertLinkId);
+    auto* duplicateLink = Control<CLinkButton>(sheet, NxDlgOptionsQaTab::kDuplicateAddressLinkId);
+    auto* stackCleanup = Control<QCheckBox>(sheet, NxDlgOptionsQaTab::kStackCleanupId);
     ASSERT_TRUE(assertLink && duplicateLink && stackCleanup);
     EXPECT_EQ(assertLink->text(), "+ Enable QA ASSERT commands");
     EXPECT_EQ(duplicateLink->text(), "+ Enable Duplicate I/O addresses");
@@ -312,9 +312,9 @@ TEST_F(StrategyOptionsSheetsTest, RedundancyIsEnabledWithBothBitsAfterTheQuestio
     sheet.AddPage(&page);
     sheet.show();
     page.OnInitDialog();
-    auto* enable = Control<QPushButton>(sheet, 6304);
+    auto* enable = Control<QPushButton>(sheet, NxDlgOptionsRedundancyTab::kEnableRedundancyId);
     ASSERT_NE(enable, nullptr);
-    EXPECT_FALSE(Shown(Control(sheet, 6306)));
+    EXPECT_FALSE(Shown(Control(sheet, NxDlgOptionsRedundancyTab::kRedundancyEnabledId)));
     WriteSnapshot(&sheet, "NxDlgOptionsRedundancyTab");
     m_messages->QueueAnswer(IDNO);
     enable->click();
@@ -324,7 +324,7 @@ TEST_F(StrategyOptionsSheetsTest, RedundancyIsEnabledWithBothBitsAfterTheQuestio
     EXPECT_EQ(m_messages->Last().text, NxStrings::Get(3037));
     EXPECT_EQ(page.m_nFeatureFlags, 0x10042u);
     EXPECT_FALSE(Shown(enable));
-    EXPECT_TRUE(Shown(Control(sheet, 6306)));
+    EXPECT_TRUE(Shown(Control(sheet, NxDlgOptionsRedundancyTab::kRedundancyEnabledId)));
     sheet.findChild<QTabWidget*>()->removeTab(0);
     page.setParent(nullptr);
 }
@@ -343,11 +343,14 @@ void AnswerModalSheet(QDialogButtonBox::StandardButton button, std::function<voi
 TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
     QtStrategyUiHooks hooks;
     NxStrategyOptionsPages pages = PlainStrategy();
-    AnswerModalSheet(QDialogButtonBox::Ok, [](QWidget& sheet) { Control<QCheckBox>(sheet, 6211)->click(); });
+    AnswerModalSheet(QDialogButtonBox::Ok, [](QWidget& sheet) {
+        Control<QCheckBox>(sheet, NxDlgOptionsArchiveTab::kArchiveOnCloseId)->click();
+    });
     EXPECT_EQ(hooks.RunStrategyOptionsSheet(pages), 1);
     EXPECT_EQ(pages.archiveOnClose, 1);
-    AnswerModalSheet(QDialogButtonBox::Cancel,
-                     [](QWidget& sheet) { Control<QCheckBox>(sheet, 6211)->click(); });
+    AnswerModalSheet(QDialogButtonBox::Cancel, [](QWidget& sheet) {
+        Control<QCheckBox>(sheet, NxDlgOptionsArchiveTab::kArchiveOnCloseId)->click();
+    });
     EXPECT_EQ(hooks.RunStrategyOptionsSheet(pages), 2);
     EXPECT_EQ(pages.archiveOnClose, 1);
 
@@ -361,7 +364,7 @@ TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
         EXPECT_EQ(TabCaptions(dynamic_cast<NxLumenPropertySheet&>(sheet)),
                   (std::vector<std::string>{"Legacy", "QA"}));
         WriteSnapshot(&sheet, "NxSubroutineOptionsSheet");
-        Control<QPushButton>(sheet, 6221)->click();
+        Control<QPushButton>(sheet, NxDlgOptionsLegacyTab::kEnableEthernetId)->click();
     });
     EXPECT_EQ(dialogs.RunSubroutineOptionsSheet(subroutine, NxStrings::Get(3026)), 1);
     EXPECT_NE(m_messages->Last().text.find("for this subroutine"), std::string::npos);
