@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/NxPlainTextReport.h"
 #include "platform/settings/Settings.h"
+#include "ui/controls/QtCursorService.h"
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     app.SetSettings(std::make_unique<Settings>(Settings::DefaultFilePath()));
     app.SetMessageService(std::make_unique<QtMessageService>());
     app.SetProgressService(std::make_unique<QtProgressService>());
+    app.SetCursorService(std::make_unique<QtCursorService>());
     app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
     app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
     app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());

@@ -6,6 +6,7 @@
 #include "application/NxDownloadSequences.h"
 #include "application/NxLumenApp.h"
 
+#include "core/CursorService.h"
 #include "core/Faultbook.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
@@ -359,6 +360,7 @@ bool NxDebugEntry::StartPolling(bool subroutinesToo) {
 }
 
 bool CStrategyDoc::EnterDebugMode() {
+    const NxWaitCursor wait;
     NxLumenApp* app = NxGetApp();
     if (!app)
         return false;

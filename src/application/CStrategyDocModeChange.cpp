@@ -4,6 +4,7 @@
 #include "application/CStrategyDocModeSupport.h"
 #include "application/NxLumenApp.h"
 
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugEvent.h"
@@ -69,6 +70,7 @@ bool Refuse(CStrategyDoc& strategy, int oldMode) {
 } // namespace
 
 bool CStrategyDoc::ChangeMode(int newMode) {
+    const NxWaitCursor wait;
     const int oldMode = m_nMode;
     if (newMode == oldMode)
         return true;

@@ -77,7 +77,7 @@ bool IsNewerThan(const QString& path, int64_t timestamp) {
 class NxOnlineChangeCompile {
 public:
     NxOnlineChangeCompile(CStrategyDoc& strategy, NxLumenApp& app, NxDebugDude& engine)
-        : m_strategy(strategy), m_app(app), m_engine(engine), m_strFolder(strategy.GetStrategyFolder()) {}
+        : m_strategy(strategy), m_app(app), m_engine(engine) {}
 
     int Run();
 
@@ -90,7 +90,6 @@ private:
     CStrategyDoc& m_strategy;
     NxLumenApp& m_app;
     NxDebugDude& m_engine;
-    NxLumenString m_strFolder;
     std::unique_ptr<ProgressWindow> m_pProgress;
     std::vector<NxLumenString> m_lstFiles;
     bool m_bAsked = false;
@@ -110,6 +109,12 @@ int NxOnlineChangeCompile::Run() {
 }
 
 int NxOnlineChangeCompile::CompileChart(NxChart& chart) {
+    // The name is sent to the engine and names the chart's files.
+    const NxLumenString conPath = m_strategy.GetChartFile(chart.GetName(), ".con");
+    if (conPath.empty()) {
+        ShowError(NxChart::InvalidNameText(chart.GetName()));
+        return 0;
+    }
     NxLumenString datestamp;
     if (!m_engine.GetChartDatestamp(chart.GetName(), datestamp, kConnection)) {
         ShowError(NxStrings::Get(kStringNoCommunication));
@@ -124,14 +129,13 @@ int NxOnlineChangeCompile::CompileChart(NxChart& chart) {
             return 0;
         }
     }
-    const NxLumenString conPath = m_strFolder + chart.GetName() + ".con";
     if (!chart.m_bOnlineChange) {
         if (engineTime) {
             ShowError(NxFormat(NxStrings::Get(kStringUnexpectedDatestamp).c_str(), chart.GetName().c_str()));
             return 0;
         }
     } else {
-        const NxLumenString chartFile = m_strFolder + chart.GetName() + ".cht";
+        const NxLumenString chartFile = m_strategy.GetChartFile(chart.GetName(), ".cht");
         if (!QFile::exists(QString::fromStdString(chartFile))) {
             ShowError(NxFormat(NxStrings::Get(kStringNoChartFile).c_str(), chart.GetName().c_str()));
             return 0;

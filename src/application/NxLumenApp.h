@@ -134,7 +134,7 @@ public:
     // The frame of the active document window, or null: the main window's answer.
     virtual NxFrame* GetActiveFrame() const;
     // The document of the active frame's view, or null.
-    NxDocument* GetActiveDocument() const;
+    NxDocument* GetActiveDocument() const override;
     // Runs a command along the route: the active view, its document and template, the active
     // frame, then the application. False when nobody handles it.
     bool RouteCommand(uint32_t id);
@@ -418,6 +418,8 @@ private:
     void OnToggleSubroutineStepping();
     void UpdateDrawingTool(NxCmdUI& ui);
     void UpdateSyncTool(NxCmdUI& ui);
+    // Chart > Delete: Configure mode with an active chart window other than Powerup's.
+    void UpdateChartDelete(NxCmdUI& ui);
     void UpdateModeItem(NxCmdUI& ui);
     void UpdateOpenNotDebug(NxCmdUI& ui);
     void UpdateOpenConfigureOnly(NxCmdUI& ui);

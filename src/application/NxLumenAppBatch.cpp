@@ -205,6 +205,7 @@ int NxLumenApp::RunBatch() {
     SetBatchMode(1);
     SetMessageService(std::make_unique<BatchMessageService>());
     SetProgressService(std::make_unique<ScriptedProgressService>());
+    SetCursorService(std::make_unique<CursorService>());
     if (!LoadStartupDefinitions(GetDefinitionFolder())) {
         // The definitions' own message, which nobody would see otherwise.
         if (auto* batch = dynamic_cast<BatchMessageService*>(&GetMessageService()))

@@ -80,6 +80,11 @@ void NxLumenApp::OnChartCopy() {
     NxLumenString description;
     if (NxChartCopyDialog::Get().Run(sourceName, name, description) != 1)
         return;
+    const NxFileName path = strategy->GetChartFile(name, ".cht");
+    if (path.empty()) {
+        NxMessageBox(NxChart::InvalidNameText(name), MB_OK | MB_ICONSTOP);
+        return;
+    }
     NxDataDude& database = GetDataDude();
     std::unique_ptr<NxLumenItem> found;
     database.FindItemByName(found, sourceName, kCharts, NxScopeStrategy, -1);
@@ -110,7 +115,7 @@ void NxLumenApp::OnChartCopy() {
     auto* document = dynamic_cast<CChartDoc*>(GetChartTemplate()->OpenDocumentFile(std::string(), true));
     if (document) {
         document->SetId(newId);
-        document->SetPathName(NxFileName(strategy->GetPathName()).GetFolder() + name + ".cht");
+        document->SetPathName(path);
         database.AddScope(name, NxScopeChart, newId, document);
         database.AddItem(clone, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
         // The source's start block takes the place of the one the new document made.

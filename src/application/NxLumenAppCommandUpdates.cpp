@@ -3,8 +3,9 @@
 
 #include "application/NxLumenApp.h"
 
-#include "platform/strings/NxStrings.h"
 #include "debugger/engine/NxDebugDude.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxNoCase.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace {
 
 // The feature bit of a strategy with redundant controllers: the sync block tool needs it.
 constexpr uint32_t kRedundancyFeature = 0x40;
+constexpr int kPowerupText = 374; // "Powerup"
 
 NxDebugDude* StrategyDebugger(const NxLumenApp& app) {
     const CStrategyDoc* strategy = app.GetStrategyDoc();
@@ -72,6 +74,12 @@ void NxLumenApp::UpdateSyncTool(NxCmdUI& ui) {
     ui.Enable(GetMode() != modeDebug && onChart && strategy &&
               (strategy->GetFeatureFlags() & kRedundancyFeature) != 0);
     ui.SetRadio(m_nCurrentTool == toolSync);
+}
+
+void NxLumenApp::UpdateChartDelete(NxCmdUI& ui) {
+    const NxDocument* chart = dynamic_cast<const CChartDoc*>(GetActiveDocument());
+    ui.Enable(IsStrategyOpen() && GetMode() == modeConfigure && chart &&
+              !NxEqualsNoCase(CompileTitle(*chart), NxStrings::Get(kPowerupText)));
 }
 
 void NxLumenApp::UpdateModeItem(NxCmdUI& ui) {

@@ -139,6 +139,7 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         .On(57664, &NxLumenApp::OnAppAbout)
         // Updates
         .Update(33172, &NxLumenApp::UpdateSyncTool)
+        .Update(32775, &NxLumenApp::UpdateChartDelete)
         .Update(32839, &NxLumenApp::UpdateModeItem)
         .Update(32840, &NxLumenApp::UpdateModeItem)
         .Update(32841, &NxLumenApp::UpdateModeItem)
@@ -193,6 +194,10 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
             ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
         });
     AddCall(table, 33173, [](NxLumenApp& app) { app.GetUiHooks().Strategy().RunErrorLookupDialog(); });
+    AddCall(table, 32775, [](NxLumenApp& app) {
+        if (CStrategyDoc* strategy = app.GetStrategyDoc())
+            strategy->DeleteActiveChart();
+    });
     AddCall(table, 32811, [](NxLumenApp& app) { app.StoreStrategyInPermanentStorage(/*silent=*/0, 0); });
     AddCall(table, 32808, [](NxLumenApp& app) {
         if (NxDebugDude* debugger = StrategyDebugger(app))

@@ -55,6 +55,11 @@ void NxLumenApp::OnNewChart() {
     NxLumenString description;
     if (GetUiHooks().Charts().EditFlowchartName(name, description) != 1)
         return;
+    const NxFileName path = strategy->GetChartFile(name, ".cht");
+    if (path.empty()) {
+        NxMessageBox(NxChart::InvalidNameText(name), MB_OK | MB_ICONSTOP);
+        return;
+    }
     NxDataDude& database = GetDataDude();
     auto chart = std::make_unique<NxChart>();
     int id = 0;
@@ -67,7 +72,6 @@ void NxLumenApp::OnNewChart() {
     if (!document)
         return;
     document->SetId(id);
-    const NxFileName path(NxFileName(strategy->GetPathName()).GetFolder() + name + ".cht");
     document->SetPathName(path);
     AddToRecentFileList(path);
     database.AddScope(name, NxScopeChart, id, document);

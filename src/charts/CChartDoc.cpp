@@ -1,6 +1,7 @@
 #include "charts/CChartDoc.h"
 
 #include "charts/NxChart.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
@@ -13,7 +14,7 @@
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFileLock.h"
-#include "platform/text/NxFormat.h"
+#include "platform/system/NxFileStamp.h"
 #include "platform/text/NxFormatMessage.h"
 #include "platform/text/NxNoCase.h"
 
@@ -136,29 +137,40 @@ int CChartDoc::OnSaveDocument(const NxFileName& path) {
     GetSavePaths(path, target, temporary);
     if (!NxFlowchartDocument::OnSaveDocument(temporary))
         return 0;
+    const std::string nativeTemporary = temporary.ToNativePath().toStdString();
+    const std::string stamp = NxFileContentStamp(nativeTemporary);
+    if (stamp.empty()) {
+        ReportSaveLoadException(
+            nativeTemporary,
+            NxArchiveException(NxArchiveException::badFile, "cannot read back " + nativeTemporary), true);
+        SetModifiedFlag(1);
+        return 0;
+    }
     NxAppDatabase* app = NxGetAppDatabase();
     NxStrategyDocumentSeam* strategy = app ? app->GetStrategyDoc() : nullptr;
     if (strategy) {
         strategy->FoldChartReferenceCounts(m_Id, 1);
-        if (!strategy->CommitChartChanges(m_Id)) {
+        if (!strategy->CommitChartChanges(m_Id, stamp)) {
             // The old file stays and the written one waits beside it; the chart still has
             // unsaved changes.
             strategy->FoldChartReferenceCounts(m_Id, 0);
             SetModifiedFlag(1);
             return 0;
         }
+        // The folded counts are committed now, whatever becomes of the file.
+        strategy->DropChartReferences(m_Id);
     }
     const std::string nativeTarget = target.ToNativePath().toStdString();
-    if (!NxReplaceFileWithSibling(temporary.ToNativePath().toStdString(), nativeTarget)) {
-        ReportSaveLoadException(nativeTarget,
-                                NxArchiveException(NxArchiveException::badFile,
-                                                   "cannot replace " + nativeTarget + " by its new content"),
-                                true);
+    if (!NxReplaceFileWithSibling(nativeTemporary, nativeTarget)) {
+        // The database names the written file: the next open of the strategy puts it in place.
+        ReportSaveLoadException(
+            nativeTarget,
+            NxArchiveException(NxArchiveException::badFile,
+                               "cannot replace " + nativeTarget + " by its new content " + nativeTemporary),
+            true);
         SetModifiedFlag(1);
         return 0;
     }
-    if (strategy)
-        strategy->DropChartReferences(m_Id);
     return 1;
 }
 
@@ -205,6 +217,7 @@ void CChartDoc::ReportSaveLoadException(const std::string& path, const std::exce
 }
 
 void CChartDoc::OnViewPrintInstructions() {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;
@@ -368,18 +381,14 @@ void CChartDoc::OnChartRename() {
     NxStrategyDocumentSeam* strategy = app->GetStrategyDoc();
     if (name != chart->GetName()) {
         // The name becomes a file name: nothing is moved for a name that could leave the folder.
-        if (!IsValidItemName(name)) {
-            NxMessageBox(
-                NxFormat("The chart name \"%s\" is not a valid name. A name must start with a letter, "
-                         "followed by letters, numbers and underscores.",
-                         name.c_str()),
-                MB_OK | MB_ICONSTOP);
+        const NxFileName renamed = NxChart::FileInFolder(GetPathName().GetFolder(), name, ".cht");
+        if (renamed.empty()) {
+            NxMessageBox(NxChart::InvalidNameText(name), MB_OK | MB_ICONSTOP);
             return;
         }
         NxFileName compiled = GetPathName();
         compiled.RenameExtension(".ccd");
         QFile::remove(compiled.ToNativePath());
-        const NxFileName renamed(GetPathName().GetFolder() + name + ".cht");
         QFile::rename(GetPathName().ToNativePath(), renamed.ToNativePath());
         SetPathName(renamed.ToNativePath().toStdString());
         SetModifiedFlag(1);

@@ -5,6 +5,7 @@
 
 #include "charts/NxInstructionBlock.h"
 #include "charts/NxSubroutineDialogs.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
 #include "core/UiHooks.h"
@@ -247,6 +248,7 @@ NxRichTextDocument* CSubroutineDoc::OpenSubroutineReport(int titleId, int suffix
 }
 
 void CSubroutineDoc::OnViewPrintInstructions() {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     int byName = 1;
     if (!app || !app->GetUiHooks().Charts().ChooseInstructionsSort(byName))
@@ -261,6 +263,7 @@ void CSubroutineDoc::OnViewPrintInstructions() {
 }
 
 void CSubroutineDoc::OnViewPrintCrossReference() {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;
@@ -281,6 +284,7 @@ void CSubroutineDoc::OnViewPrintCrossReference() {
 }
 
 void CSubroutineDoc::OnViewPrintDatabase() {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     NxDatabaseReportChoices choices;
     if (!app || !NxSubroutineDialogs::Get().ChooseDatabaseReport(2, choices))

@@ -3,7 +3,9 @@
 #include "core/NxItemRecordHead.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxXmlDump.h"
+#include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
+#include "items/NxControllerText.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -90,7 +92,30 @@ void NxChart::ToRecord(std::span<uint8_t> record) const {
     PutInt32(record, kZoomOffset, m_nZoom);
 }
 
+NxFileName NxChart::FileInFolder(const NxLumenString& folder, const NxLumenString& name,
+                                 const char* extension) {
+    if (!IsValidItemName(name))
+        return NxFileName();
+    return NxFileName(folder + name + extension);
+}
+
+NxLumenString NxChart::InvalidNameText(const NxLumenString& name) {
+    NxLumenString shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            shown += NxFormat("\\x%02X", byte);
+        else
+            shown.push_back(c);
+    }
+    return NxFormat("The chart name \"%s\" is not a valid name. A name must start with a letter, followed by "
+                    "letters, numbers and underscores.",
+                    shown.c_str());
+}
+
 int NxChart::WriteControllerCode(NxTextFileWriter& file, int pass) {
+    if ((pass == 2 || pass == 3) && !NxControllerText::CheckItemName(m_strName, "chart"))
+        return 0;
     if (pass == 2) {
         const bool interrupt = NxEqualsNoCase(m_strName, NxStrings::Get(kInterruptChartText));
         file.Write(NxFormat("%d %s &%s\n", static_cast<int>(m_bySecurity), interrupt ? "IRQ.TASK" : "TASK",

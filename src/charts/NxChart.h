@@ -6,6 +6,7 @@
 // (296 bytes: the 212-byte item head, then the fields at offsets 212 to 295); the archive form
 // adds nothing to the item's. Kind: second type-mask word 0x100.
 
+#include "core/NxFileName.h"
 #include "core/NxLumenItem.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/gdi/NxWindowPlacement.h"
@@ -32,11 +33,23 @@ public:
     // The item head, then the chart's fields at offsets 212 to 295 (a record of 296 bytes).
     void ToRecord(std::span<uint8_t> record) const override;
     // The task declaration: pass 2 "<security> TASK &<name>" ("IRQ.TASK" for the chart named
-    // Interrupt in any letter case), pass 3 "&<name> ,". Returns 1.
+    // Interrupt in any letter case), pass 3 "&<name> ,". Returns 1; 0 after the compile error
+    // for a name that is not a valid item name (nothing written).
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // Status, Mode, Breakpoints and Block Paused At; returns 1.
     int GetWatchTypes(std::vector<NxWatchType>& types) override;
+
+    // A chart's name is also the name of its files in the strategy folder ("<name>.cht",
+    // "<name>.ccd"): only a valid item name (a letter, then letters, digits and underscores)
+    // may become one, so that no name read from a file reaches outside the folder or splits a
+    // controller line. The file "<folder><name><extension>", or an empty path for a name that
+    // may not become one.
+    static NxFileName FileInFolder(const NxLumenString& folder, const NxLumenString& name,
+                                   const char* extension);
+    // Why the name cannot be a chart's, for a message: "The chart name "A B" is not a valid
+    // name. ..." (control characters shown as \xNN).
+    static NxLumenString InvalidNameText(const NxLumenString& name);
 
     int32_t m_bNeedsCompile = 1;
     int32_t m_bOnlineChange = 0;

@@ -9,6 +9,7 @@
 #include "charts/NxContinueBlock.h"
 #include "charts/NxFlowchartDocument.h"
 #include "charts/NxScriptBlock.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -63,6 +64,7 @@ void NxFlowchartDocument::DeleteSelection() {
     NxDataDude* db = Database();
     if (!db || !m_pSelection || m_pSelection->IsEmpty() || m_nMode == modeDebug)
         return;
+    const NxWaitCursor wait;
     const int kind = GetScopeKind();
 
     bool onlyConnections = true;
@@ -185,6 +187,7 @@ void NxFlowchartDocument::RemoveGraphicConnections(const NxLumenGraphic& graphic
 // ---- Connections following blocks ----
 
 void NxFlowchartDocument::MoveSelectionConnections(int dx, int dy) {
+    const NxWaitCursor wait;
     NxDataDude* db = Database();
     if (!db || !m_pSelection)
         return;
@@ -218,6 +221,7 @@ void NxFlowchartDocument::RerouteBlockConnections(NxLumenGraphic& graphic, int l
     NxDataDude* db = Database();
     if (!block || !db)
         return;
+    const NxWaitCursor wait;
     const int kind = GetScopeKind();
     const NxRect old = block->GetRectBounding();
     const int blockId = block->GetId();
@@ -276,6 +280,7 @@ void NxFlowchartDocument::OnSendBackward() {
 }
 
 void NxFlowchartDocument::MoveSelectionOneStep(bool forward) {
+    const NxWaitCursor wait;
     NxDataDude* db = Database();
     if (!db || !m_pSelection || m_pSelection->IsEmpty())
         return;
@@ -313,6 +318,7 @@ void NxFlowchartDocument::MoveSelectionOneStep(bool forward) {
 }
 
 void NxFlowchartDocument::OnBringToFront() {
+    const NxWaitCursor wait;
     NxDataDude* db = Database();
     if (!db || !m_pSelection)
         return;
@@ -332,6 +338,7 @@ void NxFlowchartDocument::OnBringToFront() {
 }
 
 void NxFlowchartDocument::OnSendToBack() {
+    const NxWaitCursor wait;
     NxDataDude* db = Database();
     if (!db || !m_pSelection)
         return;

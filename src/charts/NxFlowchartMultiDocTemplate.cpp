@@ -1,6 +1,7 @@
 #include "charts/NxFlowchartMultiDocTemplate.h"
 
 #include "charts/CSubroutineDoc.h"
+#include "core/CursorService.h"
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
@@ -89,6 +90,7 @@ void NxSubroutineMultiDocTemplate::Discard(NxDocument* document, NxFrame* frame)
 }
 
 std::string NxSubroutineMultiDocTemplate::LocateSubroutineFile(const std::string& path) {
+    const NxWaitCursor wait;
     if (FileExists(path))
         return path;
     if (NxMessageBox(kMissingFileText1 + path + kMissingFileText2, MB_YESNO) != IDYES)
@@ -124,6 +126,7 @@ NxDocument* NxSubroutineMultiDocTemplate::OpenDocumentFile(const std::string& pa
     }
     NxFrame* frame = CreateNewFrame(*document);
     if (!path.empty()) {
+        const NxWaitCursor wait;
         const std::string located = LocateSubroutineFile(path);
         if (located.empty() || !document->OnOpenDocument(located)) {
             Discard(document, frame);

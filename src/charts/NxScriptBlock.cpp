@@ -4,6 +4,7 @@
 #include "charts/NxFlowchartDocument.h"
 #include "charts/NxGraphicKindCopy.h"
 #include "charts/NxScriptScanner.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxRichTextDocument.h"
@@ -199,6 +200,7 @@ int NxScriptBlock::ReplaceItemName(const NxLumenString& oldName, const NxLumenSt
 }
 
 void NxScriptBlock::UpdateRefCounts(int add, const NxLumenItem* ioUnit) {
+    const NxWaitCursor wait;
     CheckFourNulls("UpdateRefCounts Enter", 1);
     if (NxScriptScanner* scanner = NxGetScriptScanner())
         scanner->CountReferences(*this, m_strCode, add, ioUnit);

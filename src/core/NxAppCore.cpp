@@ -23,7 +23,8 @@ NxAppCore::NxAppCore()
     : m_title("Zel Control"), m_settings(std::make_unique<Settings>()),
       m_messageService(std::make_unique<ScriptedMessageService>()), m_uiHooks(std::make_unique<UiHooks>()),
       m_progressService(std::make_unique<ScriptedProgressService>()),
-      m_fileDialogService(std::make_unique<ScriptedFileDialogService>()) {
+      m_fileDialogService(std::make_unique<ScriptedFileDialogService>()),
+      m_cursorService(std::make_unique<CursorService>()) {
     assert(!g_app && "only one application object at a time");
     m_CustomColors.fill(0xFFFFFF);
     g_app = this;

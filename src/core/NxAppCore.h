@@ -8,6 +8,7 @@
 // NxAppDatabase) and the application folder completes it (NxLumenApp). Code reaches the one
 // object through the accessor of its own layer; all of them answer the same object.
 
+#include "core/CursorService.h"
 #include "core/FileDialogService.h"
 #include "core/Linkwire.h"
 #include "core/MessageService.h"
@@ -137,6 +138,13 @@ public:
     template <class T> T& SetProgressService(std::unique_ptr<T> service) {
         return Install(m_progressService, service);
     }
+    // The wait cursor of long operations (NxWaitCursor); the default shows none. Replaced only
+    // while no wait cursor shows.
+    CursorService& GetCursorService() { return *m_cursorService; }
+    template <class T> T& SetCursorService(std::unique_ptr<T> service) {
+        assert(m_cursorService->GetWaitDepth() == 0 && "the cursor service is replaced while it shows");
+        return Install(m_cursorService, service);
+    }
     FileDialogService& GetFileDialogService() { return *m_fileDialogService; }
     template <class T> T& SetFileDialogService(std::unique_ptr<T> service) {
         return Install(m_fileDialogService, service);
@@ -236,6 +244,7 @@ private:
     std::unique_ptr<UiHooks> m_uiHooks;
     std::unique_ptr<ProgressService> m_progressService;
     std::unique_ptr<FileDialogService> m_fileDialogService;
+    std::unique_ptr<CursorService> m_cursorService;
     std::unique_ptr<Linkwire> m_linkwire;
     // Report documents
     ReportDocumentFactory m_reportFactory;

@@ -12,6 +12,7 @@
 
 class NxDataDude;
 class NxDocTemplate;
+class NxDocument;
 class NxFileName;
 class NxFlowchartDocumentSeam;
 class NxInstruction;
@@ -54,6 +55,9 @@ public:
     virtual NxDocTemplate* GetChartTemplate() const { return nullptr; }
     // The open chart document of the chart with this id, or null.
     virtual NxFlowchartDocumentSeam* FindChartDoc(int) const { return nullptr; }
+    // The document of the main window's active document window, or null (none, or no main
+    // window).
+    virtual NxDocument* GetActiveDocument() const { return nullptr; }
     // The open subroutine document with this flowchart id (ids below -1), or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDoc(int) const { return nullptr; }
     // Save All: every open chart document, then the strategy, then every open subroutine

@@ -314,6 +314,17 @@ public:
     int ReopenDatabaseAt(NxLumenString path);
     // Closes the database and drops the strategy's item lists; 1 also when none is open.
     int CloseDatabase();
+    // The stamps of the files saved together with the database (NxFileContentStamp): a chart
+    // file under ChartFileStampKey(id), the settings file under kSettingsFileStampKey. Set
+    // writes into the open transaction (the next commit carries it; 0 without a database);
+    // Get answers the stamp the open database holds, empty for none.
+    static constexpr const char* kSettingsFileStampKey = "settings";
+    static std::string ChartFileStampKey(int chartId);
+    int SetFileStamp(const std::string& key, const std::string& stamp);
+    std::string GetFileStamp(const std::string& key);
+    // The stamp committed in the database file of the strategy path, read before the strategy
+    // opens (empty when the file cannot be opened or holds none).
+    static std::string PeekFileStamp(const NxLumenString& strategyPath, const std::string& key);
     int SaveControlEngines(int commit);
     int SavePublicAccess(int commit);
     // 1 when every occupied channel slot of every I/O unit names a point standing on it.

@@ -3,6 +3,7 @@
 
 #include "database/NxDataDude.h"
 
+#include "core/CursorService.h"
 #include "core/NxLumenDefaults.h"
 
 #include <string_view>
@@ -199,6 +200,7 @@ int NxDataDude::OffsetSelectedGraphics(int dx, int dy, int kind, int scopeId) {
 }
 
 int NxDataDude::SelectGraphicsByKind(int selector, NxGraphicDocument* document, int kind, int scopeId) {
+    const NxWaitCursor wait;
     return WithGraphics(kind, scopeId, [&](GraphicList& graphics) {
         graphics.SelectByKind(selector, document);
         return 1;

@@ -380,17 +380,24 @@ int NxDataDude::SaveDatabase(int timeStamp) {
     if (!library || !document || m_StrategyScope.secondWord == -1)
         return 0;
     const SplitPath split(document->GetStrategyPath());
-    if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
-        return 0;
     const int32_t handle = m_StrategyScope.secondWord;
+    // Whatever step the library refused, the user hears of it: nothing was committed.
+    const auto failed = [&] {
+        char text[TagVault::kErrorTextSize] = {};
+        const int16_t precise = library->ReadLastError(handle, text);
+        ShowLibraryError(precise ? precise : TagVault::kSqlFailed, text[0] ? text : nullptr);
+        return 0;
+    };
+    if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
+        return failed();
     if (timeStamp) {
         const TagVaultTime saveTime = NewSaveTime(split.folder);
         document->SetSaveTime(saveTime);
         if (library->WriteSaveTime(handle, saveTime) != TagVault::kOk)
-            return 0;
+            return failed();
     }
     library->FinishSave(handle);
-    return library->Commit(handle) == TagVault::kOk ? 1 : 0;
+    return library->Commit(handle) == TagVault::kOk ? 1 : failed();
 }
 
 int NxDataDude::SaveItemTables() {
@@ -514,6 +521,46 @@ int NxDataDude::CloseDatabase() {
     DropStrategyLists();
     m_StrategyScope.secondWord = -1;
     return 1;
+}
+
+// ---- File stamps ----
+
+std::string NxDataDude::ChartFileStampKey(int chartId) {
+    return "chart " + std::to_string(chartId);
+}
+
+int NxDataDude::SetFileStamp(const std::string& key, const std::string& stamp) {
+    TagVault* library = Library();
+    if (!library || m_StrategyScope.secondWord == -1)
+        return 0;
+    return library->WriteFileStamp(m_StrategyScope.secondWord, key.c_str(), stamp.c_str()) == TagVault::kOk
+               ? 1
+               : 0;
+}
+
+std::string NxDataDude::GetFileStamp(const std::string& key) {
+    TagVault* library = Library();
+    char stamp[TagVault::kFileStampSize] = {};
+    if (!library || m_StrategyScope.secondWord == -1 ||
+        library->ReadFileStamp(m_StrategyScope.secondWord, key.c_str(), stamp) != TagVault::kOk)
+        return {};
+    return std::string(stamp, strnlen(stamp, sizeof stamp));
+}
+
+std::string NxDataDude::PeekFileStamp(const NxLumenString& strategyPath, const std::string& key) {
+    TagVault* library = Library();
+    if (!library)
+        return {};
+    const SplitPath split(strategyPath);
+    uint8_t info[TagVault::kOpenInfoSize] = {};
+    int32_t handle = -1;
+    if (library->OpenDatabase(&handle, split.folder.c_str(), split.title.c_str(), 1, info,
+                              NxGetAppDatabase()->IsBatchMode()) != TagVault::kOk)
+        return {};
+    char stamp[TagVault::kFileStampSize] = {};
+    const int16_t status = library->ReadFileStamp(handle, key.c_str(), stamp);
+    library->Close(handle);
+    return status == TagVault::kOk ? std::string(stamp, strnlen(stamp, sizeof stamp)) : std::string();
 }
 
 int NxDataDude::ReadDatabaseTexts(NxLumenString& text1, NxLumenString& text2) {

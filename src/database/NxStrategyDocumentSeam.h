@@ -103,7 +103,10 @@ public:
     virtual void FoldChartReferenceCounts(int /*chartId*/, int /*add*/) {}
     virtual void DropChartReferences(int /*chartId*/) {}
     // Writes the chart's pending item changes into the strategy's tag database; 0 on failure.
-    virtual int CommitChartChanges(int /*chartId*/) { return 1; }
+    // The stamp of the chart file just written beside its target (NxFileContentStamp) goes
+    // into the same commit, so an open after an interrupted save knows which file the
+    // database was committed with.
+    virtual int CommitChartChanges(int /*chartId*/, const std::string& /*fileStamp*/) { return 1; }
 
     // ---- Chart documents opening and closing ----
     // 1 while the strategy itself closes (its chart documents then keep their open flags).

@@ -113,4 +113,12 @@ public:
     // 35: a more precise status of the last failure (0 for none) and its explanation in the
     // 256-byte buffer.
     virtual int16_t ReadLastError(int32_t handle, char* text) = 0;
+
+    // 36, 37 (ours, beside the library's): the stamps of the files saved together with the
+    // database (NxFileContentStamp), by key. A stamp is written into the open transaction, so
+    // it becomes part of the file with the records it is committed with. A key never written
+    // reads as an empty text; a stamp has fewer than kFileStampSize bytes.
+    static constexpr size_t kFileStampSize = 80;
+    virtual int16_t WriteFileStamp(int32_t handle, const char* key, const char* stamp) = 0;
+    virtual int16_t ReadFileStamp(int32_t handle, const char* key, char* stamp) = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/NxFileName.h"
 #include "core/NxRecordBytes.h"
 #include "database/NxItemKindTable.h"
+#include "platform/system/NxFaultSim.h"
 #include "platform/system/NxVersionText.h"
 
 #include <QFile>
@@ -238,6 +239,13 @@ int16_t TagVaultSqlite::Commit(int32_t handle) {
     Connection* connection = Find(handle);
     if (!connection)
         return kBadArgument;
+    // A commit the file layer refuses behaves as one the database refused: the transaction
+    // stays open with everything written into it.
+    if (NxFaultSim(NxFault::fileCommit, QString::fromUtf8(sqlite3_db_filename(connection->db, "main")))) {
+        connection->lastError = kSqlFailed;
+        connection->lastText = "the commit was refused";
+        return kSqlFailed;
+    }
     if (!Execute(connection->db, "COMMIT"))
         return Fail(*connection, kSqlFailed);
     if (!Execute(connection->db, "BEGIN"))
@@ -491,4 +499,30 @@ int16_t TagVaultSqlite::ReadLastError(int32_t handle, char* text) {
     if (text)
         CopyText(text, kErrorTextSize, connection->lastText);
     return connection->lastError;
+}
+
+namespace {
+// The meta key of a file stamp.
+std::string StampKey(const char* key) {
+    return std::string("file_stamp:") + (key ? key : "");
+}
+} // namespace
+
+int16_t TagVaultSqlite::WriteFileStamp(int32_t handle, const char* key, const char* stamp) {
+    Connection* connection = Find(handle);
+    if (!connection || !key || !stamp || std::strlen(stamp) >= kFileStampSize)
+        return kBadArgument;
+    if (!SetMetaText(connection->db, StampKey(key).c_str(), stamp))
+        return Fail(*connection, kSqlFailed);
+    return kOk;
+}
+
+int16_t TagVaultSqlite::ReadFileStamp(int32_t handle, const char* key, char* stamp) {
+    Connection* connection = Find(handle);
+    if (!connection || !key || !stamp)
+        return kBadArgument;
+    std::string value;
+    GetMetaText(connection->db, StampKey(key).c_str(), &value); // never written: empty
+    CopyText(stamp, kFileStampSize, value);
+    return kOk;
 }

@@ -46,6 +46,8 @@ public:
     int16_t ReadPublicAccess(int32_t handle, int32_t count, uint8_t* buffer) override;
     int16_t WritePublicAccess(int32_t handle, int32_t count, const uint8_t* buffer) override;
     int16_t ReadLastError(int32_t handle, char* text) override;
+    int16_t WriteFileStamp(int32_t handle, const char* key, const char* stamp) override;
+    int16_t ReadFileStamp(int32_t handle, const char* key, char* stamp) override;
 
     // The file of a folder and title: "<folder><title>.idb" as a native path.
     static std::string FilePath(const char* folder, const char* title);

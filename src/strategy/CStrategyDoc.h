@@ -230,7 +230,8 @@ public:
 
     // The settings file: every member it keeps, schema 21 written, schemas 0 to 21 read. A
     // file of another class, of a newer schema, ending early or with data after its last
-    // field raises the archive error.
+    // field raises the archive error. A pane docking record written by another docking
+    // manager is skipped (the pane takes our default record).
     void Serialize(NxArchive& ar) override;
     // Whether a child window of the main window is maximised (false while no workspace pane is
     // recorded).
@@ -262,9 +263,10 @@ public:
     // Removes from the strategy scope the deleted items that are in it again, kind by kind,
     // releasing what they hold on their I/O units. The list stays as it is.
     void CommitDeletedItems();
-    // The chart's save: its references folded in, the tag database saved, the deletions
-    // committed; 0 when the database save failed (the fold is taken back).
-    int CommitChartChanges(int chartId) override;
+    // The chart's save: its references folded in, the tag database saved with the stamp of
+    // the chart file written beside the old one, the deletions committed; 0 when the database
+    // save failed (the fold and the stamp are taken back).
+    int CommitChartChanges(int chartId, const std::string& fileStamp) override;
     // The chart's changes are discarded: the deleted items only it referred to go back.
     void RestoreChartDeletedItems(int chartId) override;
     // Saves every open chart that refers to the item, then the strategy.
@@ -290,6 +292,19 @@ public:
     void ImportControllerDefinitions();
     // The file of the strategy beside its tag database with another extension.
     NxFileName GetStrategyFileWithExtension(const char* extension) const;
+
+    // ---- Finishing an interrupted save at opening (CStrategyDocRecovery.cpp) ----
+
+    // Before the settings file is read: a ".$inf" beside it whose stamp the strategy's tag
+    // database committed takes its place. 0 when it could not (reported).
+    int RecoverSettingsFile(const NxFileName& strategyPath);
+    // Every chart name must be able to become a file name in the strategy folder; the first
+    // that cannot is reported and gives 0.
+    int CheckChartNames(const std::vector<std::unique_ptr<NxLumenItem>>& charts) const;
+    // With the lock held and the tag database open: a chart's ".$cht" whose stamp the database
+    // committed takes the place of the chart file, any other ".$cht" and a leftover ".$inf" are
+    // removed. 0 when a committed file could not be put in place (reported).
+    int RecoverSavedFiles(const std::vector<std::unique_ptr<NxLumenItem>>& charts);
 
     // ---- Archives (CStrategyDocArchive.cpp) ----
 
@@ -322,9 +337,17 @@ public:
     // The Save Strategy dialog when charts are modified, then SaveStrategy.
     int OnSaveDocument(const std::string& path) override;
     // Saves the strategy under its own path: settings file, put-back deleted items, tag
-    // database, committed deletions. A path other than the document's is refused (0).
+    // database, committed deletions. The settings file and the database change together (the
+    // commit records the new settings file's stamp). 0 when something could not be written
+    // (reported; the document stays modified) or for a path other than the document's.
     int SaveStrategy(const std::string& path);
-    void WriteInfFile();
+    // Writes the settings file through its ".$inf" sibling on its own (closing, Save As); 0
+    // when it could not be written (reported; the old file stays and so does the saved state).
+    int WriteInfFile();
+    // The settings file's two steps: written whole as ".$inf" (its stamp, or empty when it
+    // failed), then put in place of ".inf" (0 when that failed). Both report their failures.
+    std::string WriteSettingsSibling();
+    int ReplaceSettingsFile();
     // Yes saves, No restores the flags and included lists last read or written, Cancel (0)
     // stops the caller.
     int SaveModified() override;
@@ -470,6 +493,9 @@ public:
     int IsBreakpointSet(int line, int blockId, int ownerId) const;
     int CreatePowerupChart(const NxFileName& strategyPath) override;
     int DeleteChart(int chartId);
+    // Chart > Delete: DeleteChart for the chart of the main window's active document window
+    // (which asks and refuses as it says); nothing without an active chart window.
+    void DeleteActiveChart();
     void ClearDeletedItems();
     // 1 when Online mode must be refused: tags need compiling without pending online changes,
     // or a chart needs compiling without having been changed online.
@@ -521,6 +547,9 @@ public:
     // (it does not look for an open one) and ties the chart's tree folders to it; null for an
     // empty name, a name that is no item name or a file that cannot be opened.
     CChartDoc* OpenChart(NxLumenString name, int makeVisible);
+    // The file of a chart in the strategy folder, "<folder><name><extension>"; empty for a
+    // name that may not become a file name (NxChart::FileInFolder).
+    NxFileName GetChartFile(const NxLumenString& name, const char* extension) const;
     // Saves the strategy under its own path (SaveStrategy with the document's path).
     virtual int SaveStrategy();
     // Set: a strategy rebuild asked to finish leaves the database's reference preparation out.

@@ -4,6 +4,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "charts/NxChart.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "database/NxAppDatabase.h"
@@ -57,6 +58,7 @@ bool CopyFile(const QString& source, const QString& target, bool normal) {
 } // namespace
 
 NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FILE* batchLog) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return {};
@@ -130,9 +132,10 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
 
     // The lists are snapshots taken now, not walks over the shared lists.
     for (const NxLumenString& chart : app->GetDataDude().GetItemNames(kCharts, NxScopeStrategy, -1)) {
-        const NxLumenString source = strategyFolder + chart + ".cht";
-        if (!IsPathComponent(chart) ||
-            !add(source, stage.filePath(QString::fromStdString(chart + ".cht")), false))
+        const NxFileName source = GetChartFile(chart, ".cht");
+        if (source.empty())
+            return copyFailed(strategyFolder + chart + ".cht");
+        if (!add(source, stage.filePath(QString::fromStdString(chart + ".cht")), false))
             return copyFailed(source);
     }
     std::vector<NxLumenString> subroutines;

@@ -111,8 +111,9 @@ int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName& path, int& needsCom
 
 int CStrategyDoc::ReadChartSubroutines(const NxLumenString& chartName, std::vector<NxLumenString>& names) {
     NxLumenObjectList<NxLumenObject> subroutines;
-    if (!CChartDoc::ReadChartFileHeader(GetStrategyFolder() + chartName + ".cht", nullptr, &subroutines,
-                                        nullptr, nullptr))
+    const NxFileName path = GetChartFile(chartName, ".cht");
+    if (path.empty() || !CChartDoc::ReadChartFileHeader(path.ToNativePath().toStdString(), nullptr,
+                                                        &subroutines, nullptr, nullptr))
         return 0;
     for (size_t index = 0; index < subroutines.GetCount(); ++index)
         names.push_back(subroutines.GetAt(index)->GetName());
@@ -342,7 +343,12 @@ int CStrategyDoc::CompileCharts(int force, int namingChanged) {
             progress->PumpMessages();
         auto* chart = dynamic_cast<NxChart*>(item.get());
         const NxLumenString name = item->GetName();
-        if (chart && !Exists(GetStrategyFolder() + name + ".ccd"))
+        const NxFileName compiled = GetChartFile(name, ".ccd");
+        if (compiled.empty()) {
+            NxMessageBox(NxChart::InvalidNameText(name), MB_OK | MB_ICONSTOP);
+            return 0;
+        }
+        if (chart && !Exists(compiled))
             chart->m_bNeedsCompile = 1;
         int needs = chart ? chart->m_bNeedsCompile : 1;
         if (!needs && !force && namingChanged) {

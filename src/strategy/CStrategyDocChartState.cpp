@@ -124,7 +124,7 @@ int CStrategyDoc::CreatePowerupChart(const NxFileName& strategyPath) {
     database->AddItem(chart, this, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
     document->SetId(id);
     database->AddScope(chart.GetName(), NxScopeChart, id, document);
-    const NxFileName path(strategyPath.GetFolder() + chart.GetName() + ".cht");
+    const NxFileName path = NxChart::FileInFolder(strategyPath.GetFolder(), chart.GetName(), ".cht");
     document->SetPathName(path);
     document->OnSaveDocument(path);
     return 1;
@@ -140,6 +140,13 @@ int CStrategyDoc::DeleteChart(int chartId) {
     if (!item)
         return 0;
     const NxLumenString name = item->GetName();
+    // The chart's files go with it: a name that may not become a file name deletes nothing.
+    const NxFileName chartFile = GetChartFile(name, ".cht");
+    const NxFileName compiledFile = GetChartFile(name, ".ccd");
+    if (chartFile.empty() || compiledFile.empty()) {
+        NxMessageBox(NxChart::InvalidNameText(name), MB_OK | MB_ICONSTOP);
+        return 0;
+    }
     if (NxEqualsNoCase(name, NxStrings::Get(kStringPowerup))) {
         NxMessageBox(NxStrings::Get(kStringPowerupNotDeleted), MB_OK | MB_ICONSTOP);
         return 0;
@@ -179,9 +186,8 @@ int CStrategyDoc::DeleteChart(int chartId) {
     if (document)
         CloseBuildDocument(*document);
 
-    const NxLumenString folder = GetStrategyFolder();
-    QFile::remove(NxFileName(folder + name + ".cht").ToNativePath());
-    QFile::remove(NxFileName(folder + name + ".ccd").ToNativePath());
+    QFile::remove(chartFile.ToNativePath());
+    QFile::remove(compiledFile.ToNativePath());
 
     database->RemoveScope(NxScopeChart, chartId);
     database->RemoveDocumentReferences(chartId);
@@ -192,6 +198,12 @@ int CStrategyDoc::DeleteChart(int chartId) {
     SetModifiedFlag(1);
     app->OnFileSaveAll();
     return 1;
+}
+
+void CStrategyDoc::DeleteActiveChart() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (const auto* chart = app ? dynamic_cast<const CChartDoc*>(app->GetActiveDocument()) : nullptr)
+        DeleteChart(chart->GetId());
 }
 
 void CStrategyDoc::ClearDeletedItems() {

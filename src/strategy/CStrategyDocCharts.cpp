@@ -60,16 +60,19 @@ void SyncFolder(NxStrategyTree& tree, NxTreeHandle folder, std::initializer_list
 
 } // namespace
 
+NxFileName CStrategyDoc::GetChartFile(const NxLumenString& name, const char* extension) const {
+    return NxChart::FileInFolder(GetStrategyFolder(), name, extension);
+}
+
 CChartDoc* CStrategyDoc::OpenChart(NxLumenString name, int makeVisible) {
     // The name becomes a file name: one that could leave the strategy folder opens nothing.
-    if (name.empty() || !IsValidItemName(name))
+    const NxFileName path = GetChartFile(name, ".cht");
+    if (path.empty())
         return nullptr;
     NxAppDatabase* app = NxGetAppDatabase();
     NxDocTemplate* charts = app ? app->GetChartTemplate() : nullptr;
     if (!charts)
         return nullptr;
-    const NxFileName path(m_strPathName.GetUncServer() + m_strPathName.GetDrive() +
-                          m_strPathName.GetDirectory() + name + ".cht");
     auto* document = dynamic_cast<CChartDoc*>(
         charts->OpenDocumentFile(path.ToNativePath().toStdString(), makeVisible != 0));
     if (!document)

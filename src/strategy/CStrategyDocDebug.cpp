@@ -6,6 +6,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "charts/NxChart.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/NxTypeMaskWords.h"
@@ -141,6 +142,7 @@ bool CStrategyDoc::EngineSupportsNestedSubroutines() {
 }
 
 bool CStrategyDoc::IsAnyChartInStepMode() {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!m_pDebugDude || !app)
         return false;

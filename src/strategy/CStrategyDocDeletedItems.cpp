@@ -156,7 +156,7 @@ void CStrategyDoc::CommitDeletedItems() {
     }
 }
 
-int CStrategyDoc::CommitChartChanges(int chartId) {
+int CStrategyDoc::CommitChartChanges(int chartId, const std::string& fileStamp) {
     NxDataDude* database = Database();
     if (!database)
         return 0;
@@ -167,13 +167,20 @@ int CStrategyDoc::CommitChartChanges(int chartId) {
         if (auto* chart = dynamic_cast<NxChart*>(found.get()))
             needsCompile = chart->m_bNeedsCompile;
     }
+    // The chart file's stamp goes into the commit of the items it refers to: an open that
+    // finds the new file still beside the old one can tell whether this commit happened.
+    const std::string stampKey = NxDataDude::ChartFileStampKey(chartId);
+    const std::string previousStamp = database->GetFileStamp(stampKey);
     if (IsChartChanged(chartId)) {
         database->AddDocumentRefCounts(chartId);
         for (size_t i = 0; i < m_pDeletedItems->GetCount(); ++i)
             m_pDeletedItems->GetAt(i)->AddDocumentRefCount(chartId);
         RestoreReferencedDeletedItems(1, chartId);
+        database->SetFileStamp(stampKey, fileStamp);
         if (!database->SaveDatabase(needsCompile)) {
-            // Nothing is committed: the items stay listed and the fold is taken back.
+            // Nothing is committed: the items stay listed, the fold is taken back and the
+            // database names the old chart file again.
+            database->SetFileStamp(stampKey, previousStamp);
             database->SubtractDocumentRefCounts(chartId);
             for (size_t i = 0; i < m_pDeletedItems->GetCount(); ++i)
                 m_pDeletedItems->GetAt(i)->SubtractDocumentRefCount(chartId);
@@ -187,7 +194,9 @@ int CStrategyDoc::CommitChartChanges(int chartId) {
             !m_Changes.m_bItemRenamed)
             SetModifiedFlag(0);
     } else if (needsCompile) {
-        database->SaveDatabase(needsCompile);
+        database->SetFileStamp(stampKey, fileStamp);
+        if (!database->SaveDatabase(needsCompile))
+            database->SetFileStamp(stampKey, previousStamp);
     }
     m_Lifecycle.m_bNewStrategy = 0;
     return 1;

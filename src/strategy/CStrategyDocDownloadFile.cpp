@@ -4,6 +4,7 @@
 
 #include "strategy/CStrategyDoc.h"
 
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/UiHooks.h"
@@ -66,6 +67,7 @@ NxLumenString CStrategyDoc::GetDownloadFilePath(const NxVintraController* engine
 }
 
 int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force, int withClosingCommands) {
+    const NxWaitCursor wait;
     NxAppCore* app = NxGetAppCore();
     StrategyUiHooks* hooks = app ? &app->GetUiHooks().Strategy() : nullptr;
     const bool developerKey = hooks && hooks->IsDeveloperKeyHeld();

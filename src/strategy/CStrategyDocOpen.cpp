@@ -5,6 +5,7 @@
 #include "strategy/CStrategyDoc.h"
 
 #include "charts/NxChart.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "database/NxAppDatabase.h"
@@ -96,6 +97,7 @@ NxFileName CStrategyDoc::GetStrategyFileWithExtension(const char* extension) con
 }
 
 int CStrategyDoc::OnOpenDocument(const std::string& requested) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 0;
@@ -110,6 +112,8 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
             NxMessageBox(NxFormat(NxStrings::Get(kStringNotFound).c_str(), path.c_str()), MB_OK);
         return 0;
     }
+    if (!RecoverSettingsFile(strategyPath))
+        return 0;
     NxFileName infPath(path);
     infPath.RenameExtension(".inf");
     if (!NxDocument::OnOpenDocument(infPath.ToNativePath().toStdString()))
@@ -144,6 +148,11 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
 
     if (!database.OpenStrategyFile(path, &m_nDatabaseWord, this))
         return failed();
+    // A chart name becomes a file name: a strategy holding one that cannot is not opened
+    // (nothing renamed or dropped). Then the saves an ended program left halfway are finished.
+    const std::vector<std::unique_ptr<NxLumenItem>> charts = StrategyItems(database, kCharts);
+    if (!CheckChartNames(charts) || !RecoverSavedFiles(charts))
+        return failed();
 
     if (upgrade || preRelease72) {
         if (!database.VerifyIoUnitPoints()) {
@@ -164,7 +173,6 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
             SetPortMode(2, 1);
     }
 
-    const std::vector<std::unique_ptr<NxLumenItem>> charts = StrategyItems(database, kCharts);
     if (IsVersionNewer("A8.2a", version)) {
         const NxLumenString interrupt = NxStrings::Get(kStringInterruptChart);
         for (const auto& chart : charts) {
@@ -194,12 +202,11 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
     }
 
     NxLumenString missing;
-    const NxLumenString folder = GetStrategyFolder();
     for (const auto& item : charts) {
         const auto* chart = dynamic_cast<const NxChart*>(item.get());
         if (!chart)
             continue;
-        const NxFileName chartPath(folder + chart->GetName() + ".cht");
+        const NxFileName chartPath = GetChartFile(chart->GetName(), ".cht");
         const QString native = chartPath.ToNativePath();
         if (!QFileInfo::exists(native)) {
             missing += chartPath + "      \n";

@@ -213,8 +213,15 @@ int CStrategyDoc::BuildRunFile() {
         WriteSubroutinePointerInit(file);
     std::vector<int> chartIds;
     const std::vector<NxLumenString> charts = ChartNames(&chartIds);
-    for (size_t index = 0; ok && index < charts.size(); ++index)
-        ok = AppendFileToOutput(file, folder + charts[index] + ".ccd");
+    for (size_t index = 0; ok && index < charts.size(); ++index) {
+        const NxFileName compiled = GetChartFile(charts[index], ".ccd");
+        if (compiled.empty()) {
+            NxMessageBox(NxChart::InvalidNameText(charts[index]), MB_OK | MB_ICONSTOP);
+            ok = 0;
+            break;
+        }
+        ok = AppendFileToOutput(file, compiled);
+    }
     if (ok && m_bUseShortSubroutineNames) {
         file.Write("\n\\   +++++ Chart Call Tree Information ++++++\n\n");
         for (size_t index = 0; ok && index < chartIds.size(); ++index) {

@@ -21,9 +21,11 @@
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFileLock.h"
+#include "platform/system/NxFileStamp.h"
 #include "strategy/NxStrategyViewSeam.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -148,7 +150,18 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
     if (!app || (!path.empty() && path != GetPathName()))
         return 0;
     NxDataDude& database = app->GetDataDude();
-    WriteInfFile();
+    // The settings file is written whole beside the old one first and replaces it only after
+    // the database commit that records its stamp: an interrupted save leaves the old pair or
+    // one that the next open completes (RecoverSettingsFile).
+    const bool withSettings = !GetStrategyPath().empty();
+    std::string settingsStamp;
+    if (withSettings) {
+        settingsStamp = WriteSettingsSibling();
+        if (settingsStamp.empty()) {
+            SetModifiedFlag(1);
+            return 0;
+        }
+    }
     if (m_Changes.m_bItemRenamed) {
         std::unique_ptr<NxLumenItem> item;
         std::vector<std::unique_ptr<NxLumenItem>> charts;
@@ -166,36 +179,74 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
         m_Changes.m_bItemRenamed = 0;
     }
     RestoreReferencedDeletedItems(0, -1);
-    const int saved = database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled);
-    // The deletions become final only with a written database: after a failed save the
-    // deleted items stay listed, so a later save or a discard still has them.
-    if (saved) {
-        CommitDeletedItems();
-        ClearDeletedItems();
+    const std::string previousStamp = database.GetFileStamp(NxDataDude::kSettingsFileStampKey);
+    if (withSettings)
+        database.SetFileStamp(NxDataDude::kSettingsFileStampKey, settingsStamp);
+    if (!database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled)) {
+        // The deleted items stay listed, so a later save or a discard still has them; the
+        // written settings file goes, and the database names the old one again.
+        database.SetFileStamp(NxDataDude::kSettingsFileStampKey, previousStamp);
+        if (withSettings)
+            QFile::remove(GetStrategyFileWithExtension(".$inf").ToNativePath());
+        SetModifiedFlag(1);
+        return 0;
     }
-    if (saved && m_Changes.m_ChangedCharts.empty()) {
+    CommitDeletedItems();
+    ClearDeletedItems();
+    if (withSettings) {
+        if (!ReplaceSettingsFile()) {
+            SetModifiedFlag(1);
+            return 0;
+        }
+        KeepSavedState();
+    }
+    if (m_Changes.m_ChangedCharts.empty()) {
         SetModifiedFlag(0);
         UpdateAllViews();
     }
-    return saved;
+    return 1;
 }
 
-void CStrategyDoc::WriteInfFile() {
+std::string CStrategyDoc::WriteSettingsSibling() {
     const int wasModified = IsModified();
     if (m_pStrategyView)
         SetFindHistory(m_pStrategyView->GetFindHistory());
-    if (!GetStrategyPath().empty()) {
-        const std::string target = GetStrategyFileWithExtension(".inf").ToNativePath().toStdString();
-        const std::string sibling = GetStrategyFileWithExtension(".$inf").ToNativePath().toStdString();
-        if (NxDocument::OnSaveDocument(sibling) && !NxReplaceFileWithSibling(sibling, target))
-            ReportSaveLoadException(target,
-                                    NxArchiveException(NxArchiveException::badFile,
-                                                       "cannot replace " + target + " by its new content"),
-                                    true);
+    const std::string sibling = GetStrategyFileWithExtension(".$inf").ToNativePath().toStdString();
+    std::string stamp;
+    if (NxDocument::OnSaveDocument(sibling)) {
+        stamp = NxFileContentStamp(sibling);
+        if (stamp.empty())
+            ReportSaveLoadException(
+                sibling, NxArchiveException(NxArchiveException::badFile, "cannot read back " + sibling),
+                true);
     }
-    KeepSavedState();
+    // The framework's save clears the flag.
     if (wasModified)
         SetModifiedFlag(1);
+    return stamp;
+}
+
+int CStrategyDoc::ReplaceSettingsFile() {
+    const std::string target = GetStrategyFileWithExtension(".inf").ToNativePath().toStdString();
+    const std::string sibling = GetStrategyFileWithExtension(".$inf").ToNativePath().toStdString();
+    if (NxReplaceFileWithSibling(sibling, target))
+        return 1;
+    ReportSaveLoadException(target,
+                            NxArchiveException(NxArchiveException::badFile,
+                                               "cannot replace " + target + " by its new content " + sibling),
+                            true);
+    return 0;
+}
+
+int CStrategyDoc::WriteInfFile() {
+    if (GetStrategyPath().empty()) {
+        KeepSavedState();
+        return 1;
+    }
+    if (WriteSettingsSibling().empty() || !ReplaceSettingsFile())
+        return 0;
+    KeepSavedState();
+    return 1;
 }
 
 int CStrategyDoc::SaveModified() {

@@ -87,9 +87,14 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     NxFileName oldInf = oldPath;
     oldInf.RenameExtension(".inf");
     CopyOver(oldInf, GetStrategyFileWithExtension(".inf"));
+    // Only names that may become file names are copied (the open refuses a strategy with
+    // another; nothing outside either folder is touched).
     for (const NxLumenString& chart : database.GetItemNames(kCharts, NxScopeStrategy, -1)) {
-        CopyOver(NxFileName(oldFolder + chart + ".cht"), NxFileName(newFolder + chart + ".cht"));
-        CopyOver(NxFileName(oldFolder + chart + ".ccd"), NxFileName(newFolder + chart + ".ccd"));
+        for (const char* extension : {".cht", ".ccd"}) {
+            const NxFileName source = NxChart::FileInFolder(oldFolder, chart, extension);
+            if (!source.empty())
+                CopyOver(source, NxChart::FileInFolder(newFolder, chart, extension));
+        }
     }
     if (NxDocTemplate* charts = app->GetChartTemplate()) {
         const std::vector<NxDocument*> documents = charts->GetDocuments();
@@ -105,6 +110,9 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     }
     app->GetUiHooks().Strategy().SetStrategyTabLabel(newPath);
     UpdateAllViews();
-    WriteInfFile();
+    // The strategy lives at the new path now; settings that could not be written there leave
+    // it modified (the failure was reported).
+    if (!WriteInfFile())
+        SetModifiedFlag(1);
     return 1;
 }

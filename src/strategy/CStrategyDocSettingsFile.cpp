@@ -11,7 +11,10 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,10 @@ constexpr uint32_t kShowMaximized = 3;
 constexpr uint32_t kRedundancyBit = 0x40;
 constexpr uint32_t kRedundancyCompanionBit = 0x10000;
 constexpr double kMillionths = 1000000.0;
+// A docking record holds at least its fixed words, a one-byte fraction text and its bar count
+// (79 bytes); another manager's information in it is taken to be below 64 KB.
+constexpr size_t kSmallestDockingRecord = 16 + 8 + 16 + 1 + 24 + 12 + 2;
+constexpr size_t kLargestForeignPart = 65536;
 
 const NxRuntimeClass& StrategyDocClass() {
     static const NxRuntimeClass rc("CStrategyDoc", kSchema | NxVersionableSchema, nullptr,
@@ -114,6 +121,121 @@ template <class T> T Read(NxArchive& ar) {
     T value{};
     ar >> value;
     return value;
+}
+
+// What follows the workspace layout's place in the file: the pane's docking record (field 22)
+// and fields 23 to 43, read into copies that the document takes once the file was read to
+// its end. Fields a schema does not hold keep the values the copies started with.
+struct SettingsRest {
+    CStrategyDocSettings settings;
+    int32_t debugLevel = 0;
+    uint32_t featureFlags = 0;
+    std::array<std::pair<int32_t, int32_t>, kSerialPortCount> ports{}; // baud rate, mode
+};
+
+// Fields 23 to 43 of schema s; nothing may follow them (a docking record with parts of another
+// docking manager, for one, leaves data behind).
+SettingsRest ReadRest(NxArchive& ar, uint32_t s, SettingsRest rest) {
+    CStrategyDocSettings& settings = rest.settings;
+    if (s > 6)
+        ar >> settings.m_bArchiveToEngine >> settings.m_bArchiveOnClose >> settings.m_bArchiveOnDownload;
+    if (s > 7) {
+        ar >> settings.m_nEngineArchiveSize;
+        settings.m_strEngineArchivePath = ar.ReadString();
+    }
+    ar >> settings.m_nSavesPendingAfterCompile >> rest.debugLevel >> settings.m_bDebugLevelChanged;
+    if (s > 10)
+        ar >> settings.m_nDownloadCompression;
+    if (s > 11) {
+        ar >> settings.m_bSavePermanentAfterDownload >> settings.m_bSetAutorunAfterDownload;
+        Read<uint32_t>(ar); // reserved
+    }
+    if ((s >= 13 && s <= 16) || s >= 18)
+        for (auto& [baudRate, mode] : rest.ports)
+            ar >> baudRate >> mode;
+    if (s > 13)
+        Read<uint32_t>(ar); // reserved
+    if (s > 14) {
+        ar >> rest.featureFlags;
+        if (rest.featureFlags & kRedundancyBit)
+            rest.featureFlags |= kRedundancyCompanionBit;
+        else
+            rest.featureFlags &= ~kRedundancyCompanionBit;
+        for (int i = 0; i < 4; ++i)
+            Read<int32_t>(ar);
+        for (int i = 0; i < 4; ++i)
+            Read<float>(ar);
+        for (int i = 0; i < 4; ++i)
+            ar.ReadString();
+    }
+    if (s > 15)
+        ar >> settings.m_nBackgroundDownload;
+    if (s == 17) {
+        // The obsolete port table.
+        Read<uint32_t>(ar);
+        for (int i = 0; i < kSerialPortCount * kObsoletePortWords; ++i)
+            Read<uint32_t>(ar);
+    }
+    if (s > 18)
+        ar >> settings.m_bDisableStackCleanup;
+    if (s >= 20)
+        settings.m_arrFindHistory = LoadStrings(ar);
+    if (s > 20)
+        ar >> settings.m_bStartAfterDownload;
+    if (!ar.AtEnd())
+        ar.Fail(NxArchiveException::badCount, "data after the last settings field");
+    return rest;
+}
+
+// Whether the switches read are ones this program writes (each 0 or 1, the compression 0 to
+// 10): what tells the fields after another docking manager's record from bytes inside it.
+bool IsPlausible(const SettingsRest& rest) {
+    const CStrategyDocSettings& settings = rest.settings;
+    const auto isSwitch = [](int32_t value) { return value == 0 || value == 1; };
+    return isSwitch(settings.m_bArchiveToEngine) && isSwitch(settings.m_bArchiveOnClose) &&
+           isSwitch(settings.m_bArchiveOnDownload) && isSwitch(rest.debugLevel) &&
+           isSwitch(settings.m_bDebugLevelChanged) && settings.m_nDownloadCompression >= 0 &&
+           settings.m_nDownloadCompression <= 10 && isSwitch(settings.m_bSavePermanentAfterDownload) &&
+           isSwitch(settings.m_bSetAutorunAfterDownload) && isSwitch(settings.m_nBackgroundDownload) &&
+           isSwitch(settings.m_bDisableStackCleanup) && isSwitch(settings.m_bStartAfterDownload);
+}
+
+// The rest of the file from a position, as an archive of its own (no class tag follows the
+// layout, so nothing refers back before it).
+NxArchive RestFrom(const NxArchive& ar, size_t position) {
+    const std::vector<uint8_t>& bytes = ar.GetBuffer();
+    return NxArchive(bytes.data() + position, bytes.size() - position);
+}
+
+// The docking record and the fields after it. A record that another docking manager wrote
+// may carry that manager's extended information, of a length only that manager knows: such a
+// record is skipped whole (the pane keeps the layout values before it and takes our default
+// record), and the fields after it are found as the first place from which they read to the
+// end of the file with values this program writes.
+SettingsRest ReadDockingRecordAndRest(NxArchive& ar, uint32_t s, const SettingsRest& start) {
+    const size_t recordStart = ar.GetPosition();
+    try {
+        NxArchive rest = RestFrom(ar, recordStart);
+        SettingsRest read = start;
+        Serialize(rest, read.settings.m_PaneLayout.record);
+        return ReadRest(rest, s, read);
+    } catch (const NxArchiveException&) {
+    }
+    const size_t end =
+        std::min(ar.GetBuffer().size(), recordStart + kSmallestDockingRecord + kLargestForeignPart);
+    for (size_t at = recordStart + kSmallestDockingRecord; at < end; ++at) {
+        SettingsRest read = start;
+        read.settings.m_PaneLayout.record = NxPaneDockingRecord();
+        try {
+            NxArchive rest = RestFrom(ar, at);
+            read = ReadRest(rest, s, read);
+        } catch (const NxArchiveException&) {
+            continue;
+        }
+        if (IsPlausible(read))
+            return read;
+    }
+    ar.Fail(NxArchiveException::badCount, "a docking record that cannot be read or skipped");
 }
 
 } // namespace
@@ -225,63 +347,25 @@ void CStrategyDoc::LoadSettings(NxArchive& ar) {
             settings.m_RecentWatchWindows.Add(ar.ReadString());
         settings.m_lstWatchWindows = LoadStrings(ar);
     }
+    bool withDockingRecord = false;
     if (s > 5) {
         ar >> settings.m_bLayoutPresent;
-        if (settings.m_bLayoutPresent)
-            SerializeLayout(ar, settings.m_PaneLayout);
-    }
-    if (s > 6)
-        ar >> settings.m_bArchiveToEngine >> settings.m_bArchiveOnClose >> settings.m_bArchiveOnDownload;
-    if (s > 7) {
-        ar >> settings.m_nEngineArchiveSize;
-        settings.m_strEngineArchivePath = ar.ReadString();
-    }
-    ar >> settings.m_nSavesPendingAfterCompile >> m_nDebugLevel >> settings.m_bDebugLevelChanged;
-    if (s > 10)
-        ar >> settings.m_nDownloadCompression;
-    if (s > 11) {
-        ar >> settings.m_bSavePermanentAfterDownload >> settings.m_bSetAutorunAfterDownload;
-        Read<uint32_t>(ar); // reserved
-    }
-    if ((s >= 13 && s <= 16) || s >= 18) {
-        for (int port = 0; port < kSerialPortCount; ++port) {
-            const int32_t baudRate = Read<int32_t>(ar);
-            const int32_t mode = Read<int32_t>(ar);
-            SetPortBaudRate(port, baudRate);
-            SetPortMode(port, mode);
+        if (settings.m_bLayoutPresent) {
+            NxPaneLayout& layout = settings.m_PaneLayout;
+            ar >> layout.width >> layout.height >> layout.dockBar >> layout.proportion >> layout.row;
+            withDockingRecord = true;
         }
     }
-    if (s > 13)
-        Read<uint32_t>(ar); // reserved
-    if (s > 14) {
-        ar >> m_nFeatureFlags;
-        if (m_nFeatureFlags & kRedundancyBit)
-            m_nFeatureFlags |= kRedundancyCompanionBit;
-        else
-            m_nFeatureFlags &= ~kRedundancyCompanionBit;
-        for (int i = 0; i < 4; ++i)
-            Read<int32_t>(ar);
-        for (int i = 0; i < 4; ++i)
-            Read<float>(ar);
-        for (int i = 0; i < 4; ++i)
-            ar.ReadString();
+
+    SettingsRest rest{settings, m_nDebugLevel, m_nFeatureFlags};
+    for (int port = 0; port < kSerialPortCount; ++port)
+        rest.ports[port] = {GetPortBaudRate(port), GetPortMode(port)};
+    rest = withDockingRecord ? ReadDockingRecordAndRest(ar, s, rest) : ReadRest(ar, s, rest);
+    settings = rest.settings;
+    m_nDebugLevel = rest.debugLevel;
+    m_nFeatureFlags = rest.featureFlags;
+    for (int port = 0; port < kSerialPortCount; ++port) {
+        SetPortBaudRate(port, rest.ports[port].first);
+        SetPortMode(port, rest.ports[port].second);
     }
-    if (s > 15)
-        ar >> settings.m_nBackgroundDownload;
-    if (s == 17) {
-        // The obsolete port table.
-        Read<uint32_t>(ar);
-        for (int i = 0; i < kSerialPortCount * kObsoletePortWords; ++i)
-            Read<uint32_t>(ar);
-    }
-    if (s > 18)
-        ar >> settings.m_bDisableStackCleanup;
-    if (s >= 20)
-        settings.m_arrFindHistory = LoadStrings(ar);
-    if (s > 20)
-        ar >> settings.m_bStartAfterDownload;
-    // Nothing follows the last field: more data means a record was not what it seemed (a
-    // docking record with parts of another docking manager, for one).
-    if (!ar.AtEnd())
-        ar.Fail(NxArchiveException::badCount, "data after the last settings field");
 }

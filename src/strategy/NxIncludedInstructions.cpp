@@ -7,6 +7,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "compiler/language/NxReservedWords.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -300,6 +301,7 @@ std::string DuplicateNameText(int headId, const NxInstructionDefinition& definit
 } // namespace
 
 int NxIncludedInstructions::LoadInstructionFile(int ownerKind, int documentId, const NxFileName& path) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 0;
@@ -505,6 +507,7 @@ void NxIncludedInstructions::RemoveInstructionReference(int ownerKind, int docum
 
 int NxIncludedInstructions::RemoveInstructionFile(int ownerKind, int documentId, const NxFileName& path,
                                                   int force) {
+    const NxWaitCursor wait;
     SetInstructionContext(ownerKind, documentId);
     const Context context = s_Context;
     if (IsSubroutinePath(path)) {
@@ -563,6 +566,7 @@ int NxIncludedInstructions::RemoveInstructionFile(int ownerKind, int documentId,
 }
 
 void NxIncludedInstructions::UnloadIncludedDefinitions(int documentId) {
+    const NxWaitCursor wait;
     if (documentId == -1)
         SetInstructionContext(ownerStrategy, -1);
     else

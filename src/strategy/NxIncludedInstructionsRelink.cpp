@@ -6,6 +6,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
+#include "core/CursorService.h"
 #include "core/NxRichTextDocument.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -73,6 +74,7 @@ NxLumenString NxIncludedInstructions::InvalidReferenceMarker() {
 }
 
 int NxIncludedInstructions::RelinkExternalInstructions(int ownerKind, int documentId) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 0;
@@ -193,6 +195,7 @@ int NxIncludedInstructions::RelinkExternalInstructions(int ownerKind, int docume
 }
 
 void NxIncludedInstructions::PropagateSubroutineChange(const NxSubroutineInfo& entry) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;

@@ -7,6 +7,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxChart.h"
+#include "core/CursorService.h"
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
@@ -75,10 +76,9 @@ std::vector<std::unique_ptr<NxChart>> ChartItems() {
 bool ReadChartHead(const CStrategyDoc& strategy, const NxLumenString& chartName,
                    NxLumenObjectList<NxLumenObject>* subroutines, NxLumenObjectList<NxLumenObject>* actions,
                    NxLumenObjectList<NxLumenObject>* conditions) {
-    if (!IsValidItemName(chartName))
+    const NxFileName path = strategy.GetChartFile(chartName, ".cht");
+    if (path.empty())
         return false;
-    NxFileName path = strategy.GetStrategyPath();
-    path.SetFileName(chartName + ".cht", /*nameHasExtension=*/true);
     return CChartDoc::ReadChartFileHeader(path.ToNativePath().toStdString(), nullptr, subroutines, actions,
                                           conditions) != 0;
 }
@@ -248,6 +248,7 @@ std::string CallingBlocks(CStrategyDoc& strategy, int chartId, const NxLumenStri
 } // namespace
 
 int NxIncludedInstructions::ResolveSubroutineFiles(int reload) {
+    const NxWaitCursor wait;
     CStrategyDoc* strategy = NxIncludedStrategy();
     if (!strategy)
         return 1;
@@ -467,6 +468,7 @@ NxFileName LoadExtensionFile(int ownerKind, int documentId, NxFileName path, boo
 } // namespace
 
 int NxIncludedInstructions::ReloadInstructionFiles(int ownerKind, int documentId) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return 1;

@@ -7,6 +7,7 @@
 #include "charts/NxContinueBlock.h"
 #include "charts/NxInstructionBlock.h"
 #include "charts/NxScriptBlock.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/NxTypeMaskWords.h"
@@ -303,6 +304,7 @@ int IsRegeneratingReferenceCounts() {
 }
 
 int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish) {
+    const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     // The progress window lets messages through: a second rebuild could arrive meanwhile.
     if (!app || g_nRebuildsRunning > 0)

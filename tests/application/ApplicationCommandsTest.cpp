@@ -10,6 +10,7 @@
 #include "database/NxVintraController.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "platform/settings/Settings.h"
+#include "platform/strings/NxStrings.h"
 
 #include <QFile>
 
@@ -269,6 +270,61 @@ TEST_F(ApplicationCommandsTest, PointExportNamesTheFileItCannotCreate) {
     app.RouteCommand(NxLumenApp::kExportPointsCommand);
     EXPECT_EQ(app.m_Dialogs.Requests().back().title, "Export All Strategy Points to a CSV File");
     EXPECT_EQ(app.m_Messages.Texts(), std::vector<std::string>{"Unable to create file " + Path("missing/points.csv")});
+}
+
+// ---- Chart ----
+
+TEST_F(ApplicationCommandsTest, ChartDeleteDeletesTheChartOfTheActiveChartWindowAfterAsking) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    AddChartItem("Tank");
+    std::unique_ptr<NxLumenItem> tank;
+    app.GetDataDude().FindItemByName(tank, "Tank", lifecycle_test::kCharts, NxScopeStrategy, -1);
+    ASSERT_NE(tank, nullptr);
+    WriteBytes(Path("Tank.cht"), "chart");
+    WriteBytes(Path("Tank.ccd"), "code");
+    const auto enabled = [&] {
+        NxCmdUI ui(32775);
+        app.RouteUpdate(ui);
+        return ui.m_bEnabled;
+    };
+    const auto chartExists = [&] {
+        std::unique_ptr<NxLumenItem> chart;
+        app.GetDataDude().FindItemById(chart, tank->GetId(), lifecycle_test::kCharts, NxScopeStrategy, -1);
+        return chart != nullptr;
+    };
+
+    // Without an active chart window nothing happens, and nothing is asked.
+    for (NxDocument* active : {static_cast<NxDocument*>(nullptr), static_cast<NxDocument*>(strategy)}) {
+        app.Activate(active);
+        EXPECT_FALSE(enabled());
+        app.RouteCommand(32775);
+        EXPECT_TRUE(app.m_Messages.Texts().empty());
+        EXPECT_TRUE(chartExists());
+    }
+    // The Powerup chart's window does not offer it.
+    app.Activate(AddChartWindow(0, "Powerup*"));
+    EXPECT_FALSE(enabled());
+
+    app.Activate(AddChartWindow(tank->GetId(), "Tank*"));
+    EXPECT_TRUE(enabled());
+    app.SetMode(NxLumenApp::modeDebug);
+    EXPECT_FALSE(enabled()) << "Configure mode only";
+    app.SetMode(NxLumenApp::modeConfigure);
+
+    app.m_Messages.QueueAnswer(IDNO);
+    app.RouteCommand(32775);
+    ASSERT_EQ(app.m_Messages.Count(), 1u);
+    EXPECT_EQ(app.m_Messages.Last().text, NxStrings::Get(2114));
+    EXPECT_TRUE(chartExists());
+    EXPECT_EQ(ReadBytes(Path("Tank.cht")), "chart");
+
+    app.m_Messages.QueueAnswer(IDYES);
+    app.RouteCommand(32775);
+    EXPECT_FALSE(chartExists());
+    EXPECT_EQ(ReadBytes(Path("Tank.cht")), "<missing>");
+    EXPECT_EQ(ReadBytes(Path("Tank.ccd")), "<missing>");
+    EXPECT_EQ(app.FindChartDoc(tank->GetId()), nullptr) << "its window closed";
 }
 
 // ---- Compile ----

@@ -32,7 +32,7 @@ public:
         calls.push_back((add ? "fold " : "unfold ") + std::to_string(chartId));
     }
     void DropChartReferences(int chartId) override { calls.push_back("drop " + std::to_string(chartId)); }
-    int CommitChartChanges(int chartId) override {
+    int CommitChartChanges(int chartId, const std::string&) override {
         calls.push_back("commit " + std::to_string(chartId));
         return commitAnswer;
     }

@@ -7,7 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
+
+// What the wait cursor went through: true when it showed, false when it went.
+class RecordingCursorService : public CursorService {
+public:
+    std::vector<bool> shown;
+
+protected:
+    void ShowWaitCursor(bool show) override { shown.push_back(show); }
+};
 
 TEST(NxLumenAppServicesTest, DefaultsNeedNoWindowAndNoUserFiles) {
     NxLumenApp app;
@@ -20,6 +31,34 @@ TEST(NxLumenAppServicesTest, DefaultsNeedNoWindowAndNoUserFiles) {
     EXPECT_EQ(app.GetMode(), NxLumenApp::modeConfigure);
     EXPECT_EQ(app.FindSubroutineDoc(-2), nullptr);
     EXPECT_TRUE(app.GetProgramFolder().endsWith('/'));
+}
+
+TEST(NxLumenAppServicesTest, AWaitCursorShowsOnceForNestedGuardsAndGoesWhicheverWayTheyEnd) {
+    {
+        const NxWaitCursor withoutApplication; // nothing to show it: nothing happens
+    }
+    NxLumenApp app;
+    {
+        const NxWaitCursor byDefault; // the default service shows nothing (batch runs, tests)
+        EXPECT_EQ(app.GetCursorService().GetWaitDepth(), 1);
+    }
+    auto& cursor = app.SetCursorService(std::make_unique<RecordingCursorService>());
+    {
+        const NxWaitCursor outer;
+        {
+            const NxWaitCursor inner;
+            EXPECT_EQ(cursor.GetWaitDepth(), 2);
+        }
+        EXPECT_EQ(cursor.shown, std::vector<bool>{true});
+    }
+    EXPECT_EQ(cursor.shown, (std::vector<bool>{true, false}));
+    try {
+        const NxWaitCursor wait;
+        throw std::runtime_error("the operation failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(cursor.shown, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(cursor.GetWaitDepth(), 0);
 }
 
 TEST(NxLumenAppServicesTest, ProgramFolderAlwaysEndsInASlash) {

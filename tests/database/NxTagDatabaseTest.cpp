@@ -15,6 +15,7 @@
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerVariable.h"
 #include "items/NxPublicAccessRepresentationList.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -443,6 +444,34 @@ TEST_F(TagDatabaseTest, ASaveFailingHalfWayLeavesTheCommittedFileAsItWas) {
     failing.failKind = NxTypeMask();
     ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
     EXPECT_EQ(RecordDifferences(Records(), committed), "");
+}
+
+// A file stamp belongs to the commit that carries it: written into the open transaction, seen
+// by another reader of the file only once committed, taken back with a refused commit, and
+// copied by a save under a new name.
+TEST_F(TagDatabaseTest, AFileStampIsPartOfTheFileOnlyWithTheCommitThatCarriesIt) {
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    const std::string key = NxDataDude::ChartFileStampKey(3);
+    EXPECT_EQ(db.GetFileStamp(key), "") << "never written";
+
+    ASSERT_EQ(db.SetFileStamp(key, "first"), 1);
+    EXPECT_EQ(db.GetFileStamp(key), "first");
+    EXPECT_EQ(NxDataDude::PeekFileStamp(path, key), "") << "not committed yet";
+    ASSERT_EQ(db.SaveDatabase(0), 1);
+    EXPECT_EQ(NxDataDude::PeekFileStamp(path, key), "first");
+    EXPECT_EQ(NxDataDude::PeekFileStamp(path, NxDataDude::kSettingsFileStampKey), "") << "another key";
+
+    ASSERT_EQ(db.SetFileStamp(key, "second"), 1);
+    {
+        NxFaultScope refused([](NxFault fault, const QString&) { return fault == NxFault::fileCommit; });
+        EXPECT_EQ(db.SaveDatabase(0), 0);
+    }
+    const std::string copy = QDir(dir.path()).filePath("copy.idb").toStdString();
+    ASSERT_EQ(db.SaveDatabaseAs(copy, 0), 1);
+    EXPECT_EQ(NxDataDude::PeekFileStamp(copy, key), "second") << "the copy holds what was written";
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    EXPECT_EQ(NxDataDude::PeekFileStamp(path, key), "first") << "the refused commit left the file as it was";
+    EXPECT_EQ(NxDataDude::PeekFileStamp(QDir(dir.path()).filePath("missing.idb").toStdString(), key), "");
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     TagVaultTime saveTime;
     std::vector<uint8_t> block;
     uint8_t info[kOpenInfoSize] = {};
+    std::map<std::string, std::string> stamps; // file stamps by key
 
     // Keeps only the calls of one operation number.
     std::vector<std::string> CallsOf(int op) const {
@@ -179,6 +180,19 @@ public:
         Log(35, "handle=" + std::to_string(handle));
         std::strncpy(text, lastErrorText.c_str(), kErrorTextSize - 1);
         return lastError;
+    }
+    int16_t WriteFileStamp(int32_t handle, const char* key, const char* stamp) override {
+        Log(36, "handle=" + std::to_string(handle) + " key=" + key);
+        if (Fails(36))
+            return failures[36];
+        stamps[key] = stamp;
+        return kOk;
+    }
+    int16_t ReadFileStamp(int32_t handle, const char* key, char* stamp) override {
+        Log(37, "handle=" + std::to_string(handle) + " key=" + key);
+        std::strncpy(stamp, stamps.count(key) ? stamps[key].c_str() : "", kFileStampSize - 1);
+        stamp[kFileStampSize - 1] = '\0';
+        return Fails(37) ? failures[37] : kOk;
     }
 
 private:

@@ -327,3 +327,34 @@ TEST(StrategyBuild, PublicTableNamesAreCheckedAsVariableNamesAre) {
     EXPECT_TRUE(app.GetPublicTags().empty());
     EXPECT_NE(app.Messages().Last().text.find("\"bad name\" is not a valid name"), std::string::npos);
 }
+
+namespace build_test {
+namespace {
+
+// A chart name read from a strategy is also a file name: one that is not a valid item name
+// stops the build with a message naming it, and nothing is written for it.
+TEST(StrategyBuild, AChartNameThatCannotBeAFileNameStopsTheBuildWithAMessage) {
+    for (const char* name : {"../Spill", "/tmp/Spill", "Sub/Spill", "Fill Tank", "Fill\nTank"}) {
+        SCOPED_TRACE(name);
+        BuildApp app;
+        app.StorePowerup();
+        NxChart chart;
+        chart.SetId(1);
+        chart.SetName(name);
+        app.Store(chart);
+        const size_t messages = app.Messages().Count();
+        EXPECT_EQ(app.document.CompileStrategy(1), 0);
+        ASSERT_GT(app.Messages().Count(), messages);
+        EXPECT_NE(app.Messages().Last().text.find("is not a valid name"), std::string::npos)
+            << app.Messages().Last().text;
+        for (const std::string& step : app.document.log)
+            EXPECT_EQ(step.find("Spill"), std::string::npos) << step;
+        EXPECT_EQ(QDir(app.dir.path())
+                      .entryList({QStringLiteral("*Spill*"), QStringLiteral("*Tank*")},
+                                 QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+}
+
+} // namespace
+} // namespace build_test

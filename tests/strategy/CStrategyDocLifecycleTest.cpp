@@ -1,10 +1,12 @@
 #include "StrategyLifecycleTestSupport.h"
 
+#include "charts/NxActionBlock.h"
 #include "core/BatchMessageService.h"
 #include "database/NxControllerList.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,80 @@ void MakeReadOnly(const std::string& path) {
 }
 
 class StrategyLifecycleTest : public LifecycleFixture {};
+
+// What the wait cursor went through: true when it showed, false when it went.
+class RecordingCursorService : public CursorService {
+public:
+    std::vector<bool> shown;
+
+protected:
+    void ShowWaitCursor(bool show) override { shown.push_back(show); }
+};
+
+TEST_F(StrategyLifecycleTest, OpeningRunsUnderTheWaitCursorWhicheverWayItEnds) {
+    ASSERT_NE(CreateStrategy(), nullptr);
+    app.GetStrategyDoc()->OnCloseDocument();
+    auto& cursor = app.SetCursorService(std::make_unique<RecordingCursorService>());
+    EXPECT_EQ(Open(Path("Missing.idb")), nullptr);
+    EXPECT_EQ(cursor.shown, (std::vector<bool>{true, false}));
+    CStrategyDoc* opened = Open(Path("Tank.idb"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(cursor.GetWaitDepth(), 0);
+    EXPECT_EQ(cursor.shown.back(), false);
+    opened->OnCloseDocument();
+}
+
+// A chart save whose commit went through but whose file could not replace the old one says
+// so; the next open puts the committed file in place, or refuses to open while it cannot.
+TEST_F(StrategyLifecycleTest, ACommittedChartFileIsPutInPlaceByTheNextOpen) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    auto* chart = dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().front());
+    ASSERT_NE(chart, nullptr);
+    const int chartId = chart->GetId();
+    strategy->AddChangedChart(chartId); // as a new item made while editing does
+    NxActionBlock block;
+    block.SetId(5);
+    ASSERT_EQ(app.GetDataDude().AddGraphic(block, NxScopeChart, chartId), 1);
+    const std::string old = ReadBytes(Path("Powerup.cht"));
+    const auto refuseReplacing = [&](NxFault fault, const QString& path) {
+        return fault == NxFault::fileCommit && path.toStdString() == Path("Powerup.cht");
+    };
+    {
+        NxFaultScope refused(refuseReplacing);
+        EXPECT_EQ(chart->OnSaveDocument(NxFileName()), 0);
+    }
+    EXPECT_NE(app.m_Messages.Last().text.find("cannot replace " + Path("Powerup.cht")), std::string::npos)
+        << app.m_Messages.Last().text;
+    EXPECT_TRUE(chart->IsModified());
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), old);
+    const std::string saved = ReadBytes(Path("Powerup.$cht"));
+    // The program ends without another save.
+    chart->SetModifiedFlag(0);
+    app.SetBatchMode(1);
+    strategy->OnCloseDocument();
+    app.SetBatchMode(0);
+
+    app.m_Messages.Clear();
+    {
+        NxFaultScope refused(refuseReplacing);
+        EXPECT_EQ(Open(Path("Tank.idb")), nullptr);
+    }
+    EXPECT_EQ(app.m_Messages.Last().text, "Cannot open strategy " + Path("Tank.idb") + " \nbecause " +
+                                              Path("Powerup.cht") +
+                                              " could not be replaced by the content saved "
+                                              "for it in " +
+                                              Path("Powerup.$cht") + ".");
+    ExpectNothingOpen();
+
+    app.m_Messages.Clear();
+    ASSERT_NE(Open(Path("Tank.idb")), nullptr) << app.m_Messages.Last().text;
+    EXPECT_TRUE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), saved);
+    EXPECT_FALSE(FileExists(Path("Powerup.$cht")));
+    NxDataDude::GraphicCopy found;
+    EXPECT_EQ(app.GetDataDude().FindGraphicById(found, 5, NxScopeChart, chartId), 1);
+}
 
 TEST_F(StrategyLifecycleTest, NewStrategyHasNoSettingsFileUntilSavedThenClosesAndOpensAgain) {
     app.m_Dialogs.QueueOpenAnswer({Path("Tank.idb")});

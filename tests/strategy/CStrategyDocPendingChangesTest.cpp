@@ -192,7 +192,7 @@ TEST_F(PendingChangesTest, FailedSavesLoseNothing) {
     doc().AddChangedChart(5);
     const int referencesBefore = Find(3, kIntegers)->GetReferenceCount();
 
-    EXPECT_EQ(doc().CommitChartChanges(5), 0);
+    EXPECT_EQ(doc().CommitChartChanges(5, "stamp"), 0);
     EXPECT_EQ(Find(3, kIntegers)->GetReferenceCount(), referencesBefore) << "the fold is taken back";
     EXPECT_EQ(doc().IsChartChanged(5), 1);
 

@@ -330,17 +330,25 @@ TEST_F(SettingsFile, DamagedFilesFailTheLoad) {
         cases.push_back({"data after the last field", longer});
     }
     {
-        // A docking record carrying a docking toolkit's extended information between its state
-        // words and its bar ids.
+        // A docking record whose every part is damaged: nothing after the layout reads.
         m_App.Hooks().m_bDocked = true;
         m_App.Hooks().m_Layout = SomeLayout();
         std::vector<uint8_t> bytes = Store(m_App.Document());
         const std::vector<uint8_t> barIds = Bytes().u16(3).u32(59420).u32(0).u32(59421).get();
         auto at = std::search(bytes.begin(), bytes.end(), barIds.begin(), barIds.end());
         ASSERT_NE(at, bytes.end());
-        const std::vector<uint8_t> extension = Bytes().u32(1).u32(0x1234).str("toolkit").get();
-        bytes.insert(at, extension.begin(), extension.end());
-        cases.push_back({"docking record with extension data", bytes});
+        bytes.erase(at, bytes.end());
+        bytes.insert(bytes.end(), 300, 0xEE);
+        cases.push_back({"docking record and what follows damaged", bytes});
+    }
+    {
+        // Data after the last field of a docked layout: whatever place the fields after the
+        // record are looked for at, the file's last switch would be 0xEEEEEEEE.
+        m_App.Hooks().m_bDocked = true;
+        m_App.Hooks().m_Layout = SomeLayout();
+        std::vector<uint8_t> bytes = Store(m_App.Document());
+        bytes.insert(bytes.end(), 4, 0xEE);
+        cases.push_back({"docked layout with data after the last field", bytes});
     }
     {
         std::vector<uint8_t> newer = good;
@@ -350,6 +358,56 @@ TEST_F(SettingsFile, DamagedFilesFailTheLoad) {
     for (const Case& c : cases) {
         CStrategyDoc document;
         EXPECT_THROW(Load(document, c.bytes), NxArchiveException) << c.name;
+    }
+}
+
+// Another docking manager may put extended information of its own into the pane's record,
+// between the state words and the bar ids; its length is its own. The record is skipped, the
+// fields after it are kept, and the next save writes our record.
+TEST_F(SettingsFile, ADockingRecordOfAnotherManagerIsSkippedAndTheNextSaveWritesOurs) {
+    m_App.Hooks().m_bDocked = true;
+    m_App.Hooks().m_Layout = SomeLayout();
+    CStrategyDoc& written = m_App.Document();
+    written.GetSettings().m_bArchiveOnClose = 1;
+    written.GetSettings().m_nDownloadCompression = 4;
+    written.GetSettings().m_arrFindHistory = {"Tank", "Pump"};
+    written.SetPortMode(3, 1);
+    written.GetSettings().m_bStartAfterDownload = 1;
+    const std::vector<uint8_t> ours = Store(written);
+    const std::vector<uint8_t> barIds = Bytes().u16(3).u32(59420).u32(0).u32(59421).get();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> extension;
+    } rows[] = {
+        {"a few words and a text", Bytes().u32(1).u32(0x1234).str("toolkit").get()},
+        {"bytes that look like a count", Bytes().u16(2).u32(9).u32(9).u16(0xFFFF).get()},
+        {"a longer block", std::vector<uint8_t>(700, 0x01)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> bytes = ours;
+        auto at = std::search(bytes.begin(), bytes.end(), barIds.begin(), barIds.end());
+        ASSERT_NE(at, bytes.end());
+        bytes.insert(at, row.extension.begin(), row.extension.end());
+
+        CStrategyDoc read;
+        ASSERT_NO_THROW(Load(read, bytes));
+        const CStrategyDocSettings& settings = read.GetSettings();
+        NxPaneLayout expected = SomeLayout();
+        expected.record = NxPaneDockingRecord(); // the foreign record is not ours to keep
+        EXPECT_EQ(settings.m_PaneLayout, expected);
+        EXPECT_EQ(settings.m_bArchiveOnClose, 1);
+        EXPECT_EQ(settings.m_nDownloadCompression, 4);
+        EXPECT_EQ(settings.m_arrFindHistory, (std::vector<NxLumenString>{"Tank", "Pump"}));
+        EXPECT_EQ(read.GetPortMode(3), 1);
+        EXPECT_EQ(settings.m_bStartAfterDownload, 1);
+
+        // Saving writes our own record (here the one the docking manager gives), which reads
+        // back exactly.
+        CStrategyDoc again;
+        Load(again, Store(read));
+        EXPECT_EQ(again.GetSettings().m_PaneLayout, SomeLayout());
+        EXPECT_EQ(again.GetSettings().m_nDownloadCompression, 4);
     }
 }
 

@@ -41,7 +41,7 @@ public:
     int saves = 0;
     int SaveStrategy() override { return ++saves; }
     // No tag database is open here: a chart save's commit into it succeeds as if written.
-    int CommitChartChanges(int chartId) override {
+    int CommitChartChanges(int chartId, const std::string&) override {
         RemoveChangedChart(chartId);
         return 1;
     }

@@ -1,9 +1,9 @@
 #include "ui/controls/NxListViewControl.h"
 
+#include "core/CursorService.h"
 #include "ui/controls/NxFlatListSetup.h"
 #include "ui/controls/NxThemeHelper.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -237,11 +237,10 @@ void NxListViewControlBase::SortByColumn(int column) {
     m_nSortColumn = column;
     if (GetItemCount() == 0 || !m_compare)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const NxWaitCursor wait;
     m_model->SortRows([this, column](const NxListModel::Row& a, const NxListModel::Row& b) {
         return m_compare(a.front().userData, b.front().userData, column) < 0;
     });
-    QApplication::restoreOverrideCursor();
 }
 
 void NxListViewControlBase::Resort() {

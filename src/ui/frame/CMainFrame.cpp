@@ -1,6 +1,7 @@
 #include "ui/frame/CMainFrame.h"
 
 #include "application/NxLumenApp.h"
+#include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
@@ -549,9 +550,11 @@ void CMainFrame::RunUserTool(int index) {
     const auto& tools = m_userTools.Tools();
     if (index < 0 || static_cast<size_t>(index) >= tools.size())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool started = NxUserTools::Start(tools[static_cast<size_t>(index)]);
-    QApplication::restoreOverrideCursor();
+    bool started = false;
+    {
+        const NxWaitCursor wait;
+        started = NxUserTools::Start(tools[static_cast<size_t>(index)]);
+    }
     if (!started)
         NxMessageBox("Could not execute tool");
 }

@@ -1,0 +1,119 @@
+#pragma once
+// The saves that the save sweep interrupts at every file step (CStrategyDocSaveSweepTest.cpp,
+// run in the child program fakes/savesweep). Each row changes an open strategy in two places
+// that belong together, one in a file beside the tag database and one in the database, and
+// saves once; an interrupted save must leave both old or both new.
+//
+// A new save that must stay all-or-nothing gets a row here: the sweep then runs it too.
+
+#include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "core/NxTypeMaskWords.h"
+#include "database/NxDataDude.h"
+#include "platform/docview/NxDocTemplate.h"
+#include "strategy/CStrategyDoc.h"
+
+#include <utility>
+
+namespace save_sweep {
+
+// The new block of the chart row.
+inline constexpr int kBlockId = 77;
+// The download compression of the strategy row (a new strategy has 10).
+inline constexpr int kCompression = 3;
+
+struct Row {
+    const char* name;
+    // The user's change of the open strategy.
+    void (*edit)(NxLumenApp& app, CStrategyDoc& strategy);
+    // The save under test; 1 when it answered success.
+    int (*save)(NxLumenApp& app, CStrategyDoc& strategy);
+    // Whether the saved document still has unsaved changes.
+    bool (*modified)(NxLumenApp& app, CStrategyDoc& strategy);
+    // The reopened strategy: whether its file part and its database part are the new ones.
+    std::pair<bool, bool> (*shows)(NxLumenApp& app, CStrategyDoc& strategy);
+};
+
+inline CChartDoc* OpenChart(NxLumenApp& app) {
+    const std::vector<NxDocument*> documents = app.GetChartTemplate()->GetDocuments();
+    return documents.empty() ? nullptr : dynamic_cast<CChartDoc*>(documents.front());
+}
+
+inline void AddVariable(NxLumenApp& app, const char* name) {
+    std::unique_ptr<NxLumenItem> item;
+    NxDataDude& database = app.GetDataDude();
+    database.CreateItem(item, NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Variable, 0), name,
+                        NxScopeStrategy, -1);
+    if (item)
+        database.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0);
+}
+
+inline bool HasVariable(NxLumenApp& app, const char* name) {
+    std::unique_ptr<NxLumenItem> item;
+    app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Variable, 0),
+                                     NxScopeStrategy, -1);
+    return item != nullptr;
+}
+
+// The chart's save: a block drawn in the chart (its file) for a variable made meanwhile (the
+// database, committed by the chart's save).
+inline const Row kChartSave = {
+    "chart save",
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        CChartDoc* chart = OpenChart(app);
+        AddVariable(app, "Level");
+        strategy.AddChangedChart(chart->GetId());
+        NxActionBlock block;
+        block.SetId(kBlockId);
+        app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId());
+        chart->SetNextGraphicId(kBlockId + 1);
+        chart->SetModifiedFlag(1);
+    },
+    [](NxLumenApp& app, CStrategyDoc&) { return OpenChart(app)->OnSaveDocument(NxFileName()); },
+    [](NxLumenApp& app, CStrategyDoc&) { return OpenChart(app)->IsModified() != 0; },
+    [](NxLumenApp& app, CStrategyDoc&) {
+        NxDataDude::GraphicCopy block;
+        const CChartDoc* chart = OpenChart(app);
+        if (chart)
+            app.GetDataDude().FindGraphicById(block, kBlockId, NxScopeChart, chart->GetId());
+        return std::make_pair(block != nullptr, HasVariable(app, "Level"));
+    },
+};
+
+// The strategy's save: an option kept in the settings file and a variable of the database.
+inline const Row kStrategySave = {
+    "strategy save",
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        strategy.GetSettings().m_nDownloadCompression = kCompression;
+        AddVariable(app, "Spare");
+        strategy.SetModifiedFlag(1);
+    },
+    [](NxLumenApp&, CStrategyDoc& strategy) { return strategy.SaveStrategy(); },
+    [](NxLumenApp&, CStrategyDoc& strategy) { return strategy.IsModified() != 0; },
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        return std::make_pair(strategy.GetSettings().m_nDownloadCompression == kCompression,
+                              HasVariable(app, "Spare"));
+    },
+};
+
+inline const Row* const kRows[] = {&kChartSave, &kStrategySave};
+
+inline const Row* FindRow(const std::string& name) {
+    for (const Row* row : kRows)
+        if (name == row->name)
+            return row;
+    return nullptr;
+}
+
+// How the child program ends (its exit code): killed at the step, or the save's answer.
+inline constexpr int kKilled = 99;
+inline constexpr int kSetupFailed = 2;
+inline constexpr int kAnswered = 10;
+// Bits added to kAnswered.
+inline constexpr int kSaved = 1;       // the save answered success
+inline constexpr int kModified = 2;    // the saved document was still modified afterwards
+inline constexpr int kStepReached = 4; // the fault hook acted (the step exists)
+inline constexpr int kMessage = 8;     // a message was shown during the save
+
+} // namespace save_sweep
