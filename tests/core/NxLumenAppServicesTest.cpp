@@ -3,6 +3,7 @@
 #include "core/ScriptedFileDialogService.h"
 #include "core/ScriptedMessageService.h"
 #include "core/ScriptedProgressService.h"
+#include "fakes/NxRecordingCursorService.h"
 #include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-// What the wait cursor went through: true when it showed, false when it went.
-class RecordingCursorService : public CursorService {
-public:
-    std::vector<bool> shown;
-
-protected:
-    void ShowWaitCursor(bool show) override { shown.push_back(show); }
-};
 
 TEST(NxLumenAppServicesTest, DefaultsNeedNoWindowAndNoUserFiles) {
     NxLumenApp app;
@@ -42,7 +34,7 @@ TEST(NxLumenAppServicesTest, AWaitCursorShowsOnceForNestedGuardsAndGoesWhichever
         const NxWaitCursor byDefault; // the default service shows nothing (batch runs, tests)
         EXPECT_EQ(app.GetCursorService().GetWaitDepth(), 1);
     }
-    auto& cursor = app.SetCursorService(std::make_unique<RecordingCursorService>());
+    auto& cursor = app.SetCursorService(std::make_unique<NxRecordingCursorService>());
     {
         const NxWaitCursor outer;
         {

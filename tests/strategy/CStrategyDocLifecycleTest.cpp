@@ -3,6 +3,7 @@
 #include "charts/NxActionBlock.h"
 #include "core/BatchMessageService.h"
 #include "database/NxControllerList.h"
+#include "fakes/NxRecordingCursorService.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
@@ -38,19 +39,10 @@ void MakeReadOnly(const std::string& path) {
 
 class StrategyLifecycleTest : public LifecycleFixture {};
 
-// What the wait cursor went through: true when it showed, false when it went.
-class RecordingCursorService : public CursorService {
-public:
-    std::vector<bool> shown;
-
-protected:
-    void ShowWaitCursor(bool show) override { shown.push_back(show); }
-};
-
 TEST_F(StrategyLifecycleTest, OpeningRunsUnderTheWaitCursorWhicheverWayItEnds) {
     ASSERT_NE(CreateStrategy(), nullptr);
     app.GetStrategyDoc()->OnCloseDocument();
-    auto& cursor = app.SetCursorService(std::make_unique<RecordingCursorService>());
+    auto& cursor = app.SetCursorService(std::make_unique<NxRecordingCursorService>());
     EXPECT_EQ(Open(Path("Missing.idb")), nullptr);
     EXPECT_EQ(cursor.shown, (std::vector<bool>{true, false}));
     CStrategyDoc* opened = Open(Path("Tank.idb"));
