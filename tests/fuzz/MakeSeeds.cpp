@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets that read binary forms: archives and records of
-// every item kind, a clipboard package and a settings file, each into a folder named after its
-// target under the folder given as the argument. The text targets are seeded from def/.
+// every item kind, a clipboard package, a settings file, tag-database rows and the replies of
+// control engines and I/O units, each into a folder named after its target under the folder
+// given as the argument. The text targets are seeded from def/, the file targets from tests/data.
 
 #include "FuzzSupport.h"
 
@@ -11,6 +12,7 @@
 #include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxVintraString.h"
+#include "database/NxItemKindTable.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxCopyPasteInformation.h"
@@ -18,6 +20,7 @@
 #include "io/NxDigitalAnalogIoUnit.h"
 #include "io/NxDigitalIoUnit.h"
 #include "io/NxIoPoint.h"
+#include "io/discovery/NxMemMapClient.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Table.h"
@@ -162,8 +165,8 @@ void ArchiveSeeds() {
 }
 
 // I/O units of the three kinds (a 64-channel rack with points, group words and host names) and
-// a point, as objects and as records of their own sizes.
-void IoSeeds() {
+// a point.
+std::vector<std::unique_ptr<NxLumenItem>> IoItems() {
     auto rack = Named(std::make_unique<NxDigitalAnalogIoUnit>(), "Rack", 20);
     rack->SetTypeMask(NxTypeMask(0, 0, 0x10, 0, 0));
     rack->SetDefinitionId(0x10);
@@ -186,31 +189,34 @@ void IoSeeds() {
     auto analog = Named(std::make_unique<NxAnalogIoUnit>(), "Analog", 23);
     analog->SetTypeMask(NxTypeMask(0, 0, 0x4000, 0, 0));
     analog->SetExtraFlag(1);
-    std::vector<std::unique_ptr<NxLumenItem>> items;
-    items.push_back(std::move(rack));
-    items.push_back(std::move(digital));
-    items.push_back(std::move(analog));
-    for (const auto& item : items) {
-        const QString name = QString::fromStdString(item->GetName());
-        Write("archive", QStringLiteral("object-%1").arg(name), Store(*item));
-        std::vector<uint8_t> record(NxIoUnit::kRecordSize, 0);
-        item->ToRecord(record);
-        Write("archive", QStringLiteral("record-%1").arg(name), record);
-    }
     auto point = Named(std::make_unique<NxIoPoint>(), "Point", 21);
     point->SetTypeMask(NxTypeMask(0x40000000, 0, 0, 0, 0));
     point->SetOwningUnitId(20);
     point->SetChannel(6);
     point->SetDefinitionId(3000);
-    Write("archive", QStringLiteral("object-Point"), Store(*point));
-    std::vector<uint8_t> record(NxIoPoint::kPointPartSize, 0);
-    point->ToRecord(record);
-    Write("archive", QStringLiteral("record-Point"), record);
+    std::vector<std::unique_ptr<NxLumenItem>> items;
+    items.push_back(std::move(rack));
+    items.push_back(std::move(digital));
+    items.push_back(std::move(analog));
+    items.push_back(std::move(point));
+    return items;
+}
+
+// The I/O items as objects and as records of their own sizes.
+void IoSeeds() {
+    for (const auto& item : IoItems()) {
+        const QString name = QString::fromStdString(item->GetName());
+        Write("archive", QStringLiteral("object-%1").arg(name), Store(*item));
+        const bool isPoint = dynamic_cast<const NxIoUnit*>(item.get()) == nullptr;
+        std::vector<uint8_t> record(isPoint ? NxIoPoint::kPointPartSize : NxIoUnit::kRecordSize, 0);
+        item->ToRecord(record);
+        Write("archive", QStringLiteral("record-%1").arg(name), record);
+    }
 }
 
 // An event/reaction with must-on and must-off masks, its group and a PID loop with a host
-// setpoint, as objects and as records of their own sizes.
-void UnitItemSeeds() {
+// setpoint.
+std::vector<std::unique_ptr<NxLumenItem>> UnitItems() {
     auto eventReaction = Named(std::make_unique<NxEventReaction>(), "Alarm", 30);
     eventReaction->SetTypeMask(NxTypeMask(0, 0x08, 0, 0, 0));
     eventReaction->SetUnitId(22);
@@ -229,17 +235,52 @@ void UnitItemSeeds() {
     loop->SetInputItem(PidSourceKind::Point, 24);
     loop->SetSetpointHost(1.5f);
     loop->m_fScanRate = 0.5f;
-    const std::pair<const NxLumenItem*, size_t> items[] = {
-        {eventReaction.get(), NxEventReaction::kRecordSize},
-        {group.get(), NxEventReactionGroup::kRecordSize},
-        {loop.get(), NxPidLoop::kRecordSize}};
-    for (const auto& [item, size] : items) {
-        const QString name = QString::fromStdString(item->GetName());
-        Write("archive", QStringLiteral("object-%1").arg(name), Store(*item));
-        std::vector<uint8_t> record(size, 0);
-        item->ToRecord(record);
+    std::vector<std::unique_ptr<NxLumenItem>> items;
+    items.push_back(std::move(eventReaction));
+    items.push_back(std::move(group));
+    items.push_back(std::move(loop));
+    return items;
+}
+
+// The unit items as objects and as records of their own sizes.
+void UnitItemSeeds() {
+    const size_t sizes[] = {NxEventReaction::kRecordSize, NxEventReactionGroup::kRecordSize,
+                            NxPidLoop::kRecordSize};
+    const std::vector<std::unique_ptr<NxLumenItem>> items = UnitItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString name = QString::fromStdString(items[i]->GetName());
+        Write("archive", QStringLiteral("object-%1").arg(name), Store(*items[i]));
+        std::vector<uint8_t> record(sizes[i], 0);
+        items[i]->ToRecord(record);
         Write("archive", QStringLiteral("record-%1").arg(name), record);
     }
+}
+
+// The rows of a tag database holding an item of every kind: no switches, then one table block
+// of one row per item (its record without the zeros at its end).
+void TagRowSeeds() {
+    std::vector<std::unique_ptr<NxLumenItem>> items = EveryItemKind();
+    for (auto& item : IoItems())
+        items.push_back(std::move(item));
+    for (auto& item : UnitItems())
+        items.push_back(std::move(item));
+    const auto& kinds = NxItemKindTable::Kinds();
+    std::vector<uint8_t> rows{0};
+    for (const auto& item : items) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (!kinds[k].mask.Intersects(item->GetTypeMask()))
+                continue;
+            std::vector<uint8_t> record(kinds[k].recordSize, 0);
+            item->ToRecord(record);
+            while (!record.empty() && record.back() == 0)
+                record.pop_back();
+            rows.insert(rows.end(), {static_cast<uint8_t>(k), 0, static_cast<uint8_t>(record.size()),
+                                     static_cast<uint8_t>(record.size() >> 8)});
+            rows.insert(rows.end(), record.begin(), record.end());
+            break;
+        }
+    }
+    Write("tag_rows", QStringLiteral("every-kind"), rows);
 }
 
 void ClipboardSeed() {
@@ -290,6 +331,98 @@ void SettingsSeed() {
     Write("settings", QStringLiteral("settings.ini"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+// A tape of counted replies (16-bit length, little-endian, then the bytes).
+class ReplyTape {
+public:
+    ReplyTape& Add(const std::vector<uint8_t>& reply) {
+        m_bytes.push_back(static_cast<uint8_t>(reply.size()));
+        m_bytes.push_back(static_cast<uint8_t>(reply.size() >> 8));
+        m_bytes.insert(m_bytes.end(), reply.begin(), reply.end());
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+std::vector<uint8_t> ReadResponse(uint8_t label, size_t length, bool zeros = false) {
+    std::vector<uint8_t> packet(NxMemMapClient::kHeaderSize + length, 0);
+    packet[2] = static_cast<uint8_t>(label << 2);
+    packet[3] = NxMemMapClient::kBlockReadResponse << 4;
+    packet[12] = static_cast<uint8_t>(length >> 8);
+    packet[13] = static_cast<uint8_t>(length);
+    for (size_t i = 0; i < length && !zeros; ++i)
+        packet[NxMemMapClient::kHeaderSize + i] = static_cast<uint8_t>(i * 3 + 1);
+    return packet;
+}
+
+std::vector<uint8_t> WriteResponse(uint8_t label) {
+    std::vector<uint8_t> packet(NxMemMapClient::kWriteResponseSize, 0);
+    packet[2] = static_cast<uint8_t>(label << 2);
+    packet[3] = NxMemMapClient::kWriteResponse << 4;
+    return packet;
+}
+
+// A serial reply: the 5-byte envelope with its CRC, then the packet.
+std::vector<uint8_t> SerialReply(const std::vector<uint8_t>& packet) {
+    std::vector<uint8_t> reply = {0, 0, 0, static_cast<uint8_t>(packet.size() >> 8),
+                                  static_cast<uint8_t>(packet.size())};
+    reply.insert(reply.end(), packet.begin(), packet.end());
+    const uint16_t crc = NxMemMapClient::Crc16(reply);
+    reply[1] = static_cast<uint8_t>(crc >> 8);
+    reply[2] = static_cast<uint8_t>(crc);
+    return reply;
+}
+
+// The replies a unit gives to the memory-map target's first operations, in the target's four
+// sections: over the serial line (a quadlet, the largest serial block, a write, three
+// quadlets), over TCP and UDP (the clear step's check word 0, a quadlet, a 2500-byte block in
+// three chunks, a write), none through the tunnel.
+void MemMapSeeds() {
+    ReplyTape serial;
+    serial.Add(SerialReply(ReadResponse(1, 4)))
+        .Add(SerialReply(ReadResponse(2, NxMemMapClient::kMaxSerialRead)))
+        .Add(SerialReply(WriteResponse(3)))
+        .Add(SerialReply(ReadResponse(4, 12)));
+    ReplyTape network;
+    network.Add(ReadResponse(1, 4, /*zeros=*/true))
+        .Add(ReadResponse(2, 4))
+        .Add(ReadResponse(3, 1024))
+        .Add(ReadResponse(4, 1024))
+        .Add(ReadResponse(5, 452))
+        .Add(WriteResponse(6));
+    ReplyTape sections;
+    sections.Add(serial.Bytes()).Add(network.Bytes()).Add(network.Bytes());
+    Write("memmap_replies", QStringLiteral("every-transport"), sections.Bytes());
+}
+
+// Engine replies: each operation of the engine target once, answered with numbers and texts
+// (a status, a 16-bit length and the bytes, little-endian); the persistent-value stream with
+// two blocks and its end.
+void EngineReplySeeds() {
+    auto reply = [](std::vector<uint8_t>& tape, int16_t status, const std::string& bytes) {
+        tape.insert(tape.end(),
+                    {static_cast<uint8_t>(status), static_cast<uint8_t>(status >> 8),
+                     static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(bytes.size() >> 8)});
+        tape.insert(tape.end(), bytes.begin(), bytes.end());
+    };
+    for (int operation = 0; operation < 24; ++operation) {
+        std::vector<uint8_t> tape{static_cast<uint8_t>(operation), 3, 1, 1, 0};
+        reply(tape, 0, "12 3");
+        reply(tape, 0, "1.5 Main 7");
+        reply(tape, -1, "WORD ?");
+        reply(tape, 0, std::string(40, '\x07'));
+        Write("engine_replies", QStringLiteral("operation-%1").arg(operation), tape);
+    }
+    std::vector<uint8_t> stream{21};
+    reply(stream, 0, "4096");
+    reply(stream, 0, std::string(512, 'v'));
+    reply(stream, 0, std::string(100, 'w'));
+    reply(stream, -513, "");
+    Write("engine_replies", QStringLiteral("persistent-values"), stream);
+}
+
 void ScanSeed() {
     const std::string text = "-12 0x1F 4294967295 -9223372036854775808 1.5000000e+000 abc,def 0123";
     Write("scan_format", QStringLiteral("numbers"), std::vector<uint8_t>(text.begin(), text.end()));
@@ -311,5 +444,8 @@ int main(int argc, char** argv) {
     ClipboardSeed();
     SettingsSeed();
     ScanSeed();
+    TagRowSeeds();
+    MemMapSeeds();
+    EngineReplySeeds();
     return 0;
 }

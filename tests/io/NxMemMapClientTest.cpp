@@ -148,6 +148,7 @@ TEST_P(MemMapNetworkTest, FaultsOfTheUnitGiveTheirCodes) {
         {"short read reply", Fault::shortReply, 10, false, -17, false},
         {"short write reply", Fault::shortReply, 8, true, -17, false},
         {"read reply without its data", Fault::shortReply, 16, false, -17, false},
+        {"read reply longer than asked", Fault::padded, 8, false, -17, false},
         {"read answered as a write", Fault::wrongKind, 0, false, -19, false},
         {"write answered as a read", Fault::wrongKind, 0, true, -1, false},
         {"silence", Fault::silence, 0, false, -2, false},
@@ -469,6 +470,7 @@ TEST_F(MemMapSerialLineTest, FaultsOfTheLine) {
         {"response code 4", Fault::responseCode, 4, false, 0xE004},
         {"write answered as a read", Fault::wrongKind, 0, true, -1},
         {"silence", Fault::silence, 0, true, -25},
+        {"reply longer than the reply buffer", Fault::padded, 2000, false, -17},
         {"no fault", Fault::none, 0, false, 1},
     };
     for (const Row& row : rows) {

@@ -593,14 +593,15 @@ int NxMemMapClient::ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& rec
     const uint32_t start = m_pClock->GetTickCount();
     received = 0;
     for (;;) {
-        if (received < buffer.size()) {
-            const int count = m_hSerialPort->Read(buffer.data() + received, buffer.size() - received, 1);
-            if (count < 0)
-                return -count;
-            received += static_cast<size_t>(count);
-        }
+        const int count = m_hSerialPort->Read(buffer.data() + received, buffer.size() - received, 1);
+        if (count < 0)
+            return -count;
+        received += static_cast<size_t>(count);
         if (received > 5 && GetBig16(&buffer[3]) <= received - 5)
             return NxMemMapResult::Success;
+        // A reply that announces more than the buffer holds cannot be completed.
+        if (received == buffer.size())
+            return NxMemMapResult::WrongLength;
         if (m_pClock->GetTickCount() - start > m_nTimeoutMs)
             return NxMemMapResult::SerialIncomplete;
     }

@@ -192,7 +192,8 @@ private:
     // Drops the line's pending input: 1 once the line is quiet, -2 when it is still sending
     // after the time-out.
     int DiscardSerialInput();
-    // Gathers a serial reply of at most buffer.size() bytes; the count in received.
+    // Gathers a serial reply of at most buffer.size() bytes; the count in received. A reply
+    // whose envelope announces more than the buffer holds is -17 once the buffer is full.
     int ReceiveSerialReply(std::vector<uint8_t>& buffer, size_t& received);
     int TunnelRead(uint32_t address, uint16_t length, uint8_t* destination);
     int TunnelWrite(uint32_t address, uint16_t length, const uint8_t* source);

@@ -242,6 +242,13 @@ std::vector<uint8_t> NxFakeIoUnit::Answer(const std::vector<uint8_t>& packet, co
         return {};
     case Fault::silence:
         return {};
+    case Fault::padded:
+        if ((reply[3] >> 4) == 7) {
+            const size_t length = reply.size() - kHeader + static_cast<size_t>(fault.value);
+            PutBig16(&reply[12], static_cast<uint16_t>(length));
+            reply.resize(kHeader + length, 0x77);
+        }
+        break;
     case Fault::wrongKind:
         reply[3] = static_cast<uint8_t>(((reply[3] >> 4) == 7 ? 2 : 7) << 4);
         break;

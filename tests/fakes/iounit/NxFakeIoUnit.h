@@ -28,6 +28,7 @@ public:
         silence,      // no reply at all
         badCrc,       // serial: the reply's CRC is wrong
         wrongKind,    // the reply has the other transaction code
+        padded,       // a read reply carries value data bytes more than asked, and says so
         split,        // TCP: the reply is sent in value pieces, a few milliseconds apart
         trailing,     // TCP: value bytes of noise follow the reply
     };
