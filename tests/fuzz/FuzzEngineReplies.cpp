@@ -22,30 +22,17 @@ namespace {
 using fuzz::Require;
 
 // The input: operation choices and engine replies, taken in turn.
-class Tape {
+class Tape : public fuzz::Reader {
 public:
-    void Load(std::string_view bytes) { m_rest = bytes; }
-    bool Empty() const { return m_rest.empty(); }
-    uint8_t Byte() {
-        if (m_rest.empty())
-            return 0;
-        const auto byte = static_cast<uint8_t>(m_rest[0]);
-        m_rest.remove_prefix(1);
-        return byte;
-    }
+    using Reader::Reader;
     // The next reply: false (and a time-out) once the input is used up.
     bool Reply(int16_t& status, std::string& bytes) {
-        if (m_rest.size() < 4)
+        if (Left() < 4)
             return false;
-        status = static_cast<int16_t>(Byte() | Byte() << 8);
-        const size_t length = std::min<size_t>(Byte() | Byte() << 8, m_rest.size());
-        bytes.assign(m_rest.substr(0, length));
-        m_rest.remove_prefix(length);
+        status = static_cast<int16_t>(Word());
+        bytes.assign(Take(Word()));
         return true;
     }
-
-private:
-    std::string_view m_rest;
 };
 
 Tape g_tape;
@@ -355,7 +342,7 @@ struct Engine {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Engine* engine = new Engine;
-    g_tape.Load(fuzz::Bytes(data, size));
+    g_tape = Tape(fuzz::Bytes(data, size));
     for (int operations = 0; operations < 64 && !g_tape.Empty(); ++operations)
         RunOperation(engine->dude, g_tape.Byte());
     return 0;

@@ -7,6 +7,9 @@
 
 #include "FuzzSupport.h"
 
+#include "../fakes/NxManualClock.h"
+#include "../fakes/iounit/NxTestSerialLine.h"
+
 #include "io/discovery/NxMemMapClient.h"
 #include "platform/system/NxClock.h"
 
@@ -30,23 +33,21 @@ class ReplyTape {
 public:
     void Load(std::string_view bytes) {
         std::lock_guard lock(m_mutex);
-        m_rest = bytes;
+        m_reader = fuzz::Reader(bytes);
     }
     // The next reply; false when the input is used up.
     bool Next(std::vector<uint8_t>& reply) {
         std::lock_guard lock(m_mutex);
-        if (m_rest.size() < 2)
+        if (m_reader.Left() < 2)
             return false;
-        const size_t length = std::min<size_t>(
-            static_cast<uint8_t>(m_rest[0]) | static_cast<uint8_t>(m_rest[1]) << 8, m_rest.size() - 2);
-        reply.assign(m_rest.begin() + 2, m_rest.begin() + 2 + static_cast<long>(length));
-        m_rest.remove_prefix(2 + length);
+        const std::string_view bytes = m_reader.Take(m_reader.Word());
+        reply.assign(bytes.begin(), bytes.end());
         return true;
     }
 
 private:
     std::mutex m_mutex;
-    std::string_view m_rest;
+    fuzz::Reader m_reader;
 };
 
 enum Transport { serialLine, tcp, udp, tunnel, transportCount };
@@ -54,67 +55,26 @@ ReplyTape g_tapes[transportCount];
 // The tape of the TCP connection being served: the TCP phase's, then the tunnel's.
 std::atomic<ReplyTape*> g_streamTape{&g_tapes[tcp]};
 
-void LoadTapes(std::string_view input) {
-    for (int t = 0; t < transportCount; ++t) {
-        size_t length = input.size();
-        if (t + 1 < transportCount && input.size() >= 2) {
-            length = std::min<size_t>(static_cast<uint8_t>(input[0]) | static_cast<uint8_t>(input[1]) << 8,
-                                      input.size() - 2);
-            input.remove_prefix(2);
-        } else if (t + 1 < transportCount) {
-            length = 0;
-        }
-        g_tapes[t].Load(input.substr(0, length));
-        input.remove_prefix(length);
-    }
+void LoadTapes(std::string_view bytes) {
+    fuzz::Reader input(bytes);
+    for (int t = 0; t < transportCount; ++t)
+        g_tapes[t].Load(t + 1 < transportCount ? input.Take(input.Word()) : input.Take(input.Left()));
 }
 
-// A clock whose time passes only by the pauses asked of it: the serial time-outs cost nothing.
-class PausedClock : public NxClock {
-public:
-    uint32_t GetTickCount() override { return m_tick; }
-    void Sleep(int milliseconds) override { m_tick += static_cast<uint32_t>(std::max(milliseconds, 0)); }
-
-private:
-    uint32_t m_tick = 0;
-};
-
-// A serial line whose unit answers each whole frame with the next reply; a read that finds
-// nothing lets its wait pass on the clock.
-class TapeLine : public NxSerialPort {
-public:
-    explicit TapeLine(NxClock& clock) : m_clock(clock) {}
-    int Read(uint8_t* buffer, size_t size, int waitMs) override {
-        if (m_pending.empty()) {
-            m_clock.Sleep(std::max(waitMs, 1));
-            return 0;
-        }
-        const size_t count = std::min(size, m_pending.size());
-        std::copy_n(m_pending.begin(), count, buffer);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(count));
-        return static_cast<int>(count);
+// The serial unit answers each whole frame with the next reply of its tape.
+std::vector<uint8_t> AnswerFrames(std::vector<uint8_t>& written) {
+    std::vector<uint8_t> replies;
+    while (written.size() >= 6) {
+        const size_t frame = 6 + (static_cast<size_t>(written[4]) << 8 | written[5]);
+        if (written.size() < frame)
+            break;
+        written.erase(written.begin(), written.begin() + static_cast<long>(frame));
+        std::vector<uint8_t> reply;
+        if (g_tapes[serialLine].Next(reply))
+            replies.insert(replies.end(), reply.begin(), reply.end());
     }
-    int Write(const uint8_t* data, size_t size) override {
-        m_written.insert(m_written.end(), data, data + size);
-        while (m_written.size() >= 6) {
-            const size_t frame = 6 + (static_cast<size_t>(m_written[4]) << 8 | m_written[5]);
-            if (m_written.size() < frame)
-                break;
-            m_written.erase(m_written.begin(), m_written.begin() + static_cast<long>(frame));
-            std::vector<uint8_t> reply;
-            if (g_tapes[serialLine].Next(reply))
-                m_pending.insert(m_pending.end(), reply.begin(), reply.end());
-        }
-        return static_cast<int>(size);
-    }
-    int SetParity(NxParity) override { return 0; }
-    bool IsTransmitterEmpty() override { return true; }
-
-private:
-    NxClock& m_clock;
-    std::vector<uint8_t> m_written;
-    std::vector<uint8_t> m_pending;
-};
+    return replies;
+}
 
 int BoundSocket(int type, int& port) {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
@@ -291,9 +251,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_streamTape = &g_tapes[tcp];
     constexpr uint32_t kAnsweredMs = 5000;
 
-    PausedClock clock;
+    NxManualClock clock;
     NxMemMapClient::SetSerialOpener([&clock](int, int, int&) -> std::unique_ptr<NxSerialPort> {
-        return std::make_unique<TapeLine>(clock);
+        return std::make_unique<NxTestSerialLine>(clock, AnswerFrames);
     });
     {
         NxMemMapClient client;

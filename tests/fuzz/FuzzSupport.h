@@ -68,4 +68,33 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
+// Takes the bytes of an input in turn: single bytes, 16-bit little-endian numbers and runs of
+// bytes. Once the input is used up a byte reads as 0 and a run is empty.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes = {}) : m_rest(bytes) {}
+    bool Empty() const { return m_rest.empty(); }
+    size_t Left() const { return m_rest.size(); }
+    uint8_t Byte() {
+        if (m_rest.empty())
+            return 0;
+        const auto byte = static_cast<uint8_t>(m_rest[0]);
+        m_rest.remove_prefix(1);
+        return byte;
+    }
+    uint16_t Word() {
+        const uint8_t low = Byte();
+        return static_cast<uint16_t>(low | Byte() << 8);
+    }
+    // The next count bytes, fewer where the input ends.
+    std::string_view Take(size_t count) {
+        const std::string_view run = m_rest.substr(0, count);
+        m_rest.remove_prefix(run.size());
+        return run;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
 } // namespace fuzz

@@ -23,28 +23,16 @@ namespace {
 
 using fuzz::Require;
 
-class Input {
+class Input : public fuzz::Reader {
 public:
-    explicit Input(std::string_view bytes) : m_rest(bytes) {}
-    bool Empty() const { return m_rest.empty(); }
-    uint8_t Byte() {
-        if (m_rest.empty())
-            return 0;
-        const auto byte = static_cast<uint8_t>(m_rest[0]);
-        m_rest.remove_prefix(1);
-        return byte;
-    }
+    using Reader::Reader;
     // One row of the size.
     std::vector<uint8_t> Row(size_t size) {
-        const size_t length = std::min<size_t>(Byte() | Byte() << 8, m_rest.size());
-        std::vector<uint8_t> row(m_rest.begin(), m_rest.begin() + static_cast<long>(length));
-        m_rest.remove_prefix(length);
+        const std::string_view bytes = Take(Word());
+        std::vector<uint8_t> row(bytes.begin(), bytes.end());
         row.resize(size, 0);
         return row;
     }
-
-private:
-    std::string_view m_rest;
 };
 
 class RowsApp : public NxLumenApp {

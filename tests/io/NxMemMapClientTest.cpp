@@ -6,9 +6,11 @@
 // pass passes on a clock of the test's own or where no reply can come at all.
 
 #include "IoTestSupport.h"
+#include "fakes/NxManualClock.h"
 
 #include "io/discovery/NxMemMapClient.h"
 #include "iounit/NxFakeIoUnit.h"
+#include "iounit/NxTestSerialLine.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxClock.h"
 
@@ -26,16 +28,6 @@ using Fault = NxFakeIoUnit::Fault;
 
 // The time-out of an operation that gets its reply: returned long before it passes.
 constexpr uint32_t kAnsweredMs = 10000;
-
-// A clock that moves only by the pauses asked of it and by the time a test line lets pass.
-class ManualClock : public NxClock {
-public:
-    uint32_t GetTickCount() override { return m_tick; }
-    void Sleep(int milliseconds) override { m_tick += static_cast<uint32_t>(std::max(milliseconds, 0)); }
-
-private:
-    uint32_t m_tick = 5000;
-};
 
 std::vector<uint8_t> Pattern(size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -259,7 +251,7 @@ private:
 };
 
 TEST(MemMapOpenTest, CheckOpenWaitsThenConnectsOrTimesOut) {
-    ManualClock clock;
+    NxManualClock clock;
     {
         StalledListener listener;
         NxMemMapClient client;
@@ -377,37 +369,6 @@ TEST_F(MemMapSerialTest, ReadSendsTheAddressedFrameUnderMarkThenSpaceParity) {
     EXPECT_TRUE(unit.SerialFrames().empty());
 }
 
-// A serial line to the fake unit inside the test: the unit answers a frame as soon as it is
-// written, and time passes only on the test's clock, by the wait of each read that finds nothing.
-class UnitLine : public NxSerialPort {
-public:
-    UnitLine(NxFakeIoUnit& unit, NxClock& clock) : m_unit(unit), m_clock(clock) {}
-    int Read(uint8_t* buffer, size_t size, int waitMs) override {
-        if (m_pending.empty()) {
-            m_clock.Sleep(waitMs);
-            return 0;
-        }
-        const size_t count = std::min(size, m_pending.size());
-        std::copy_n(m_pending.begin(), count, buffer);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(count));
-        return static_cast<int>(count);
-    }
-    int Write(const uint8_t* data, size_t size) override {
-        m_written.insert(m_written.end(), data, data + size);
-        const std::vector<uint8_t> reply = m_unit.AnswerSerialFrames(m_written);
-        m_pending.insert(m_pending.end(), reply.begin(), reply.end());
-        return static_cast<int>(size);
-    }
-    int SetParity(NxParity) override { return 0; }
-    bool IsTransmitterEmpty() override { return true; }
-
-private:
-    NxFakeIoUnit& m_unit;
-    NxClock& m_clock;
-    std::vector<uint8_t> m_written;
-    std::vector<uint8_t> m_pending;
-};
-
 // A line that never goes quiet: every read brings noise and takes a millisecond.
 class NoisyLine : public NxSerialPort {
 public:
@@ -448,13 +409,17 @@ protected:
         NxMemMapClient::SetSerialOpener(nullptr);
     }
 
-    ManualClock clock;
+    NxManualClock clock;
     NxFakeIoUnit unit;
     NxMemMapClient client;
 };
 
 TEST_F(MemMapSerialLineTest, FaultsOfTheLine) {
-    OpenLine([this] { return std::make_unique<UnitLine>(unit, clock); });
+    // The fake unit answers each frame as soon as it is written.
+    OpenLine([this] {
+        return std::make_unique<NxTestSerialLine>(
+            clock, [this](std::vector<uint8_t>& written) { return unit.AnswerSerialFrames(written); });
+    });
     struct Row {
         const char* what;
         Fault fault;

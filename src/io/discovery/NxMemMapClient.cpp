@@ -79,7 +79,7 @@ int JudgeReadReply(const std::vector<uint8_t>& reply, uint8_t label, uint16_t ch
     const int checked = CheckLabelAndCode(head, label);
     if (checked != NxMemMapResult::Success)
         return checked;
-    if (reply.size() != chunk + NxMemMapClient::kHeaderSize)
+    if (reply.size() != chunk + NxMemMapClient::kHeaderSize || head.length != chunk)
         return NxMemMapResult::WrongLength;
     return NxMemMapResult::Success;
 }
@@ -91,7 +91,11 @@ int JudgeWriteReply(const std::vector<uint8_t>& reply, uint8_t label) {
     const ResponseHead head = ParseHead(reply.data(), NxMemMapClient::kWriteResponseSize);
     if (head.code != NxMemMapClient::kWriteResponse)
         return NxMemMapResult::NotWriteResponse;
-    return CheckLabelAndCode(head, label);
+    const int checked = CheckLabelAndCode(head, label);
+    if (checked != NxMemMapResult::Success)
+        return checked;
+    return reply.size() == NxMemMapClient::kWriteResponseSize ? NxMemMapResult::Success
+                                                              : NxMemMapResult::WrongLength;
 }
 
 // The data of a complete block read response: at most what was asked and what arrived.
@@ -459,8 +463,9 @@ int NxMemMapClient::ReceiveReply(size_t size, uint32_t start, std::vector<uint8_
         const int wait = WaitReadable(RemainingMs(start));
         if (wait != NxMemMapResult::Success)
             return wait;
-        reply.resize(size);
-        const ssize_t count = ::recv(m_socket, reply.data(), size, 0);
+        // One byte more than the reply: a longer datagram shows as one.
+        reply.resize(size + 1);
+        const ssize_t count = ::recv(m_socket, reply.data(), reply.size(), 0);
         if (count < 0)
             return errno;
         if (count == 0)

@@ -214,7 +214,8 @@ private:
     int DropPendingInput(uint32_t start);
     // Receives one reply of at most size bytes (a write response or a block read response of
     // size - 16 data bytes) into reply within the budget of the operation that started at start.
-    // A datagram is one reply, whatever its length; on a stream the reply is read to its end.
+    // A datagram is one reply, whatever its length (a longer one is seen as longer); on a
+    // stream the reply is read to its end.
     int ReceiveReply(size_t size, uint32_t start, std::vector<uint8_t>& reply);
     // Reads size more bytes of a reply from the stream socket into reply.
     int ReceiveStreamBytes(size_t size, uint32_t start, std::vector<uint8_t>& reply);
