@@ -50,7 +50,6 @@ protected:
         m_engine.AddRule(Match::exact, "45.0 AcquireLC .", {{0, "1"}});
         m_engine.AddRule(Match::exact, "ReleaseLC", {{0}});
         m_engine.AddRule(Match::exact, "BurnIt .", {{0, "0"}});
-        m_engine.AddRule(Match::prefix, "2825 1073741824 ITABLE ", {{0}});
         m_runFile = WriteFile("Tank.crf", ": FILENAME .\" Tank\" ;\r\n" + Bytes(6000));
         m_engine.ClearRequests();
     }

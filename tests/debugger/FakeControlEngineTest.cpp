@@ -24,6 +24,9 @@ TEST_F(FakeControlEngineTest, LearnsStampWordsTablesAndAnswersWhatItDoesNotKnow)
     EXPECT_EQ(Text(handle, "FILENAME"), std::make_pair(int16_t(0), std::string("Plant ")));
     EXPECT_EQ(Text(handle, "\\ DEBUGGER HEARTBEAT").first, 0);
 
+    EXPECT_EQ(Text(handle, "1601 66 }ARCHIVE TABLE!"),
+              std::make_pair(int16_t(-1), std::string("}ARCHIVE ?")));
+    EXPECT_EQ(Text(handle, "77 1073741824 ITABLE }ARCHIVE\r").first, 0);
     EXPECT_EQ(Text(handle, "1601 66 }ARCHIVE TABLE!").first, 0);
     const std::string range =
         std::string("77 75 }ARCHIVE TRange!\r") + std::string("\1\0\0\0\xff\xff\xff\xff", 8);
@@ -118,6 +121,66 @@ TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptio
     engine.terminate(); // SIGTERM, as Ctrl+C's SIGINT
     ASSERT_TRUE(engine.waitForFinished(10000));
     EXPECT_EQ(engine.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(engine.exitCode(), 0);
+}
+
+TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesFile) {
+    EnsureCoreApplication();
+    QProcess help;
+    help.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QByteArray text = help.readAllStandardOutput();
+    for (const char* option : {"--port N", "--rules FILE", "--memory BYTES", "--firmware TEXT",
+                               "--features WORD", "--tick MS", "FAKE.TICK"})
+        EXPECT_TRUE(text.contains(option)) << option;
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* error;
+    };
+    const Case refused[] = {{"port", {"--port", "70000"}, "bad port \"70000\""},
+                            {"memory", {"--memory", "lots"}, "bad memory size \"lots\""},
+                            {"features", {"--features", "0x1FFFFFFFF"}, "bad feature word"},
+                            {"tick", {"--tick", "-1"}, "bad tick"},
+                            {"missingValue", {"--firmware"}, "--firmware needs a value"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        QProcess bad;
+        bad.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), c.arguments);
+        ASSERT_TRUE(bad.waitForFinished(10000));
+        EXPECT_EQ(bad.exitCode(), 2);
+        EXPECT_TRUE(bad.readAllStandardError().contains(c.error));
+    }
+
+    // The rules file's directives, the command line over them.
+    const QString rules = m_folder.filePath(QStringLiteral("rules.txt"));
+    QFile file(rules);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("firmware R8.0a\nfeatures 0x0102\nmemory 5000\n");
+    file.close();
+    QProcess engine;
+    engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH),
+                 {QStringLiteral("--rules"), rules, QStringLiteral("--firmware"), QStringLiteral("R10.6b"),
+                  QStringLiteral("--tick"), QStringLiteral("0")});
+    ASSERT_TRUE(engine.waitForReadyRead(10000));
+    const QString line = QString::fromLatin1(engine.readLine()).trimmed();
+    ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
+    LwHandle handle = 0;
+    const std::string definition = "Manual\t" + line.mid(13).toStdString();
+    ASSERT_EQ(m_link->LwOpen(&handle, definition.c_str(), 0), 0);
+    EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R10.6b")));
+    char word[4] = {};
+    int length = 0;
+    EXPECT_EQ(m_link->LwTransactBinary(handle, "F", 1, word, sizeof word, &length), 0);
+    EXPECT_EQ(std::string(word, 4), std::string("\x02\x01\0\0", 4));
+    const int available = std::stoi(Text(handle, "AVAIL . ").second);
+    EXPECT_GT(available, 0);
+    EXPECT_LE(available, 5000);
+    EXPECT_EQ(Text(handle, "10 FAKE.TICK").first, 0);
+    engine.terminate();
+    ASSERT_TRUE(engine.waitForFinished(10000));
     EXPECT_EQ(engine.exitCode(), 0);
 }
 

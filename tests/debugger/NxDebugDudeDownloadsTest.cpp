@@ -63,7 +63,11 @@ protected:
         EnsureCoreApplication();
         ASSERT_EQ(Connect(), 1);
         m_engine.AddRule(FakeControlEngine::Match::exact, " REVEAL FORGET ONLINE? ", {{0}});
+        // The archive table, as the download sequence declares it before an archive download.
+        m_engine.LoadProgram(std::to_string(kArchiveElements) + " 1073741824 ITABLE " +
+                             NxDebugDude::kArchiveTable);
     }
+    static constexpr int kArchiveElements = 2000;
     NxLumenString WriteFile(const std::string& name, const std::string& bytes) {
         const QString path = m_folder.filePath(QString::fromStdString(name));
         QFile file(path);
@@ -90,7 +94,7 @@ TEST_F(DownloadsTest, ArchiveFillsTheTableInChunksAndMarksItCompleteLast) {
                                         "275 75" + t + " TRange!", "475 275" + t + " TRange!",
                                         "476 475" + t + " TRange!", "1601 66" + t + " TABLE!"}));
     const std::vector<int32_t> table = m_engine.Table(kTable);
-    ASSERT_EQ(table.size(), 476u);
+    ASSERT_EQ(table.size(), static_cast<size_t>(kArchiveElements));
     EXPECT_EQ(table[66], 1601);
     std::string stored(reinterpret_cast<const char*>(table.data() + 75), 401 * 4);
     EXPECT_EQ(stored.substr(0, 1601), bytes);

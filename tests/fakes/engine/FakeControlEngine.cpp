@@ -20,6 +20,8 @@ namespace {
 constexpr uint32_t kMaxRequest = 1u << 20;
 constexpr size_t kRedundancyKindOffset = 765;
 constexpr size_t kRedundancyStartOffset = 785;
+// The open flag of a connection for background downloads.
+constexpr uint32_t kOpenBackground = 0x1;
 
 uint32_t Le32(const std::string& bytes, size_t offset) {
     uint32_t value = 0;
@@ -83,29 +85,13 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-bool ParseInt(const std::string& text, long long* value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    *value = std::strtoll(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
-
 } // namespace
 
 struct FakeControlEngine::Client {
     int fd = -1;
     int number = 0;
     std::thread thread;
+    bool pending = false;                      // opened for a background download
     size_t streamPosition = std::string::npos; // npos: no stream under way
     std::map<std::string, std::string> partialFiles;
     std::atomic<bool> done{false};
@@ -155,6 +141,8 @@ void FakeControlEngine::Stop() {
     ::shutdown(m_listenFd, SHUT_RDWR);
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    if (m_clockThread.joinable())
+        m_clockThread.join();
     {
         std::lock_guard lock(m_mutex);
         clients = m_clients;
@@ -252,6 +240,10 @@ void FakeControlEngine::Serve(std::shared_ptr<Client> client) {
             break;
     }
     ::shutdown(client->fd, SHUT_RDWR);
+    {
+        std::lock_guard lock(m_mutex);
+        m_model.EndSession(client->number);
+    }
     client->done = true;
 }
 
@@ -264,6 +256,8 @@ FakeControlEngine::Reply FakeControlEngine::Answer(Client& client, uint8_t kind,
         const uint32_t flags = payload.size() >= 4 ? Le32(payload, 0) : 0;
         if (m_bRefuse && (m_refusedFlags == 0 || (flags & m_refusedFlags)))
             reply.status = m_refusedStatus;
+        else
+            client.pending = (flags & kOpenBackground) != 0;
         return reply;
     }
     case kText:
@@ -315,7 +309,7 @@ FakeControlEngine::Reply FakeControlEngine::Answer(Client& client, uint8_t kind,
         file += data;
         if (file.size() == total) {
             m_files[name] = file;
-            LearnDefinitions(file);
+            m_model.Load({client.number, client.pending}, file);
             client.partialFiles.erase(name);
         }
         return reply;
@@ -361,78 +355,16 @@ FakeControlEngine::Reply FakeControlEngine::AnswerCommand(Client& client, const 
 }
 
 FakeControlEngine::Reply FakeControlEngine::AnswerBuiltIn(Client& client, const std::string& command,
-                                                          const std::string& payload, bool binary) {
+                                                          const std::string& payload, bool /*binary*/) {
     Reply reply;
-    const std::string text = Trim(command);
-    const std::vector<std::string> words = Words(text);
-    if (words.empty() || words[0] == "\\")
-        return reply;
-    if (words[0] == ":") {
-        LearnDefinitions(text);
-        return reply;
-    }
-    if (words.size() == 4 && words[2].size() > 1 && words[2][0] == '}' &&
-        (words[3] == "TABLE!" || words[3] == "TRange!")) {
-        long long first = 0, second = 0;
-        if (ParseInt(words[0], &first) && ParseInt(words[1], &second) && second >= 0 && second < (1 << 24)) {
-            std::vector<int32_t>& table = m_tables[words[2].substr(1)];
-            if (words[3] == "TABLE!") {
-                if (table.size() <= static_cast<size_t>(second))
-                    table.resize(static_cast<size_t>(second) + 1, 0);
-                table[static_cast<size_t>(second)] = static_cast<int32_t>(first);
-                return reply;
-            }
-            // "end start }T TRange!\r" and the elements' bytes.
-            const size_t cr = payload.find('\r');
-            const std::string data =
-                binary && cr != std::string::npos ? payload.substr(cr + 1) : std::string();
-            if (first >= second && first < (1 << 24)) {
-                if (table.size() < static_cast<size_t>(first))
-                    table.resize(static_cast<size_t>(first), 0);
-                for (long long index = second; index < first; ++index) {
-                    const size_t at = static_cast<size_t>(index - second) * 4;
-                    if (at + 4 > data.size())
-                        break;
-                    table[static_cast<size_t>(index)] = static_cast<int32_t>(Le32(data, at));
-                }
-                return reply;
-            }
-        }
-    }
-    if (text == "STREAM.PVARS") {
+    if (Trim(command) == "STREAM.PVARS") {
         client.streamPosition = 0;
         return reply;
     }
-    const auto learnt = m_words.find(words[0]);
-    if (learnt != m_words.end()) {
-        reply.bytes = learnt->second;
-        return reply;
-    }
-    reply.status = kUnknownWord;
-    reply.bytes = words[0] + " ?";
+    FakeEngineModel::Answer answer = m_model.Execute({client.number, client.pending}, payload);
+    reply.status = answer.status;
+    reply.bytes = std::move(answer.bytes);
     return reply;
-}
-
-void FakeControlEngine::LearnDefinitions(const std::string& text) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string definition = Trim(line);
-        if (definition.size() < 2 || definition[0] != ':' || definition[1] != ' ')
-            continue;
-        std::istringstream in(definition.substr(2));
-        std::string name;
-        if (!(in >> name))
-            continue;
-        // The body prints the text between '." ' and the next '"'.
-        std::string printed;
-        const size_t open = definition.find(".\" ");
-        if (open != std::string::npos) {
-            const size_t close = definition.find('"', open + 3);
-            if (close != std::string::npos)
-                printed = definition.substr(open + 3, close - open - 3);
-        }
-        m_words[name] = printed;
-    }
 }
 
 bool FakeControlEngine::AddRule(const Rule& rule) {
@@ -461,19 +393,24 @@ void FakeControlEngine::ClearRules() {
 }
 
 bool FakeControlEngine::LoadRules(std::istream& in, std::string* error) {
-    std::vector<Rule> rules;
-    bool powerup = false;
-    if (!ParseRules(in, &rules, &powerup, error))
+    RulesText parsed;
+    if (!ParseRules(in, &parsed, error))
         return false;
-    for (size_t index = 0; index < rules.size(); ++index)
-        if (!AddRule(rules[index])) {
+    for (size_t index = 0; index < parsed.rules.size(); ++index)
+        if (!AddRule(parsed.rules[index])) {
             if (error)
-                *error =
-                    "rule " + std::to_string(index + 1) + ": bad pattern \"" + rules[index].command + "\"";
+                *error = "rule " + std::to_string(index + 1) + ": bad pattern \"" +
+                         parsed.rules[index].command + "\"";
             return false;
         }
-    if (powerup)
+    if (parsed.powerup)
         SetPowerup(true);
+    FakeEngineModel::Settings settings = GetSettings();
+    settings.memoryBytes = parsed.memoryBytes.value_or(settings.memoryBytes);
+    settings.firmware = parsed.firmware.value_or(settings.firmware);
+    settings.features = parsed.features.value_or(settings.features);
+    settings.tickMs = parsed.tickMs.value_or(settings.tickMs);
+    SetSettings(settings);
     return true;
 }
 
@@ -496,18 +433,71 @@ void FakeControlEngine::RefuseOpens(uint32_t flagsMask, int16_t status) {
 
 bool FakeControlEngine::LearntWord(const std::string& word, std::string* text) const {
     std::lock_guard lock(m_mutex);
-    const auto found = m_words.find(word);
-    if (found == m_words.end())
-        return false;
-    if (text)
-        *text = found->second;
-    return true;
+    return m_model.PrintedText(word, text);
 }
 
 std::vector<int32_t> FakeControlEngine::Table(const std::string& name) const {
     std::lock_guard lock(m_mutex);
-    const auto found = m_tables.find(name);
-    return found == m_tables.end() ? std::vector<int32_t>{} : found->second;
+    return m_model.Table(name);
+}
+
+FakeEngineModel::Settings FakeControlEngine::GetSettings() const {
+    std::lock_guard lock(m_mutex);
+    return m_model.GetSettings();
+}
+
+void FakeControlEngine::SetSettings(const FakeEngineModel::Settings& settings) {
+    std::lock_guard lock(m_mutex);
+    m_model.GetSettings() = settings;
+}
+
+void FakeControlEngine::LoadProgram(const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    m_model.Load({0, false}, text);
+}
+
+void FakeControlEngine::Tick(int count) {
+    std::lock_guard lock(m_mutex);
+    m_model.Tick(count);
+}
+
+void FakeControlEngine::StartClock(int intervalMs) {
+    if (m_clockThread.joinable() || intervalMs < 1)
+        return;
+    m_clockThread = std::thread([this, intervalMs] {
+        while (SleepUnlessStopping(intervalMs))
+            Tick(1);
+    });
+}
+
+uint32_t FakeControlEngine::TaskStatus(const std::string& name) const {
+    std::lock_guard lock(m_mutex);
+    return m_model.TaskStatus(name);
+}
+
+std::string FakeControlEngine::TaskPosition(const std::string& name) const {
+    std::lock_guard lock(m_mutex);
+    return m_model.TaskPosition(name);
+}
+
+bool FakeControlEngine::IsDefined(const std::string& word) const {
+    std::lock_guard lock(m_mutex);
+    return m_model.IsDefined(word);
+}
+
+std::vector<std::string> FakeControlEngine::SkippedWords() const {
+    std::lock_guard lock(m_mutex);
+    return m_model.SkippedWords();
+}
+
+int FakeControlEngine::LockHolder() const {
+    std::lock_guard lock(m_mutex);
+    return m_model.LockHolder();
+}
+
+bool FakeControlEngine::HasPendingProgram() const {
+    std::lock_guard lock(m_mutex);
+    return m_model.HasPendingProgram();
 }
 
 void FakeControlEngine::SetPersistentValues(const std::string& bytes) {

@@ -8,17 +8,17 @@
 // with bytes, optionally late, or a fault: the connection closed, a frame cut short, an absurd
 // length or a frame too short to be a reply. Without a rule the engine answers what it knows:
 //   - while the powerup flag is set every command answers -4 until a powerup clear;
-//   - comment lines ("\ ...") and definitions (": NAME ... ;") answer 0; a definition whose
-//     body prints a text (." text") teaches the engine that word: the stamp words FILENAME,
-//     DATESTAMP, TIMESTAMP and CRCSTAMP are learnt so from commands and from the lines of
-//     downloaded files, and answer -1 while not learnt; a defined word answers its text;
-//   - "V I }T TABLE!" stores V at index I of integer table T; "E S }T TRange!\r" followed by
-//     bytes stores elements S to E - 1 from them (little-endian);
+//   - every other command goes to the controller model (FakeEngineModel), which the downloaded
+//     files fill: the strategy's words, variables, tables, strings, pointers and charts as tasks,
+//     the stamp words, breakpoint slots, the engine's lock, the pending area of a connection
+//     opened for a background download, the firmware revision and feature word;
 //   - "STREAM.PVARS" starts the stream of persistent values, which read-more requests return
 //     block by block and then end with -513;
-//   - the redundancy request returns the 789-byte block; requests 1 to 6 set its start value;
-//   - every other word answers -1 with "<word> ?".
-// Every request is recorded (connection number, kind, payload).
+//   - the redundancy request returns the 789-byte block; requests 1 to 6 set its start value.
+// The model's time moves by Tick (or the word FAKE.TICK), or every interval of its clock
+// (StartClock) when one runs. Every request is recorded (connection number, kind, payload).
+
+#include "engine/FakeEngineModel.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -94,23 +95,54 @@ public:
     bool AddRule(const Rule& rule);
     bool AddRule(Match match, const std::string& command, std::vector<Reply> replies);
     void ClearRules();
+    // What a rules text holds besides its rules: "powerup" sets the powerup flag; "memory N",
+    // "firmware TEXT", "features WORD" and "tick MS" set the model's settings.
+    struct RulesText {
+        std::vector<Rule> rules;
+        bool powerup = false;
+        std::optional<int64_t> memoryBytes;
+        std::optional<std::string> firmware;
+        std::optional<uint32_t> features;
+        std::optional<int> tickMs;
+    };
     // Reads rules and directives from text, one a line (see ParseRules); false with the line
     // named in *error when a line is not understood, and then nothing is added.
     bool LoadRules(std::istream& in, std::string* error);
-    // The rules text: '#' starts a comment; "powerup" sets the powerup flag; a rule is
+    // The rules text: '#' starts a comment; a directive of RulesText or a rule
     //   exact|prefix|pattern "command" -> reply ; reply ...
     // where a reply is any of: a status number, a "quoted" byte text, delay <ms>, close,
     // truncate, absurd, malformed. Quoted texts take C escapes (\n \r \t \\ \" \0 \xHH).
-    static bool ParseRules(std::istream& in, std::vector<Rule>* rules, bool* powerup, std::string* error);
+    static bool ParseRules(std::istream& in, RulesText* parsed, std::string* error);
+    // Parses the number of a directive or option: decimal, or hexadecimal after "0x".
+    static bool ParseSetting(const std::string& text, int64_t min, int64_t max, int64_t* value);
 
     // State.
     void SetPowerup(bool powerup);
     bool IsPowerup() const;
     // Opens whose flags share a bit with the mask (every open for mask 0) answer the status.
     void RefuseOpens(uint32_t flagsMask, int16_t status);
-    // The text a learnt word prints; false while the word is not learnt.
+    // The text a defined word prints (the stamp words); false while the word is not defined.
     bool LearntWord(const std::string& word, std::string* text) const;
+    // An integer table of the model by its name without "}".
     std::vector<int32_t> Table(const std::string& name) const;
+
+    // ---- The controller model ----
+    FakeEngineModel::Settings GetSettings() const;
+    void SetSettings(const FakeEngineModel::Settings& settings);
+    // Loads a text as a downloaded file would.
+    void LoadProgram(const std::string& text);
+    // Moves the model's time on; StartClock moves it one tick every interval (milliseconds,
+    // at least 1) until Stop.
+    void Tick(int count = 1);
+    void StartClock(int intervalMs);
+    // A chart's status word and position (name without "&"), and what a download skipped.
+    uint32_t TaskStatus(const std::string& name) const;
+    std::string TaskPosition(const std::string& name) const;
+    bool IsDefined(const std::string& word) const;
+    std::vector<std::string> SkippedWords() const;
+    int LockHolder() const;
+    bool HasPendingProgram() const;
+
     void SetPersistentValues(const std::string& bytes);
     void SetRedundancyBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> RedundancyBlock() const;
@@ -140,12 +172,12 @@ private:
     Reply Answer(Client& client, uint8_t kind, const std::string& payload);
     Reply AnswerCommand(Client& client, const std::string& payload, bool binary);
     Reply AnswerBuiltIn(Client& client, const std::string& command, const std::string& payload, bool binary);
-    void LearnDefinitions(const std::string& text);
     bool SleepUnlessStopping(int milliseconds);
 
     int m_listenFd = -1;
     uint16_t m_port = 0;
     std::thread m_acceptThread;
+    std::thread m_clockThread;
     mutable std::mutex m_mutex; // guards everything below
     std::condition_variable m_stopping;
     bool m_bStopping = false;
@@ -157,8 +189,7 @@ private:
     uint32_t m_refusedFlags = 0;
     int16_t m_refusedStatus = 0;
     bool m_bRefuse = false;
-    std::map<std::string, std::string> m_words;
-    std::map<std::string, std::vector<int32_t>> m_tables;
+    FakeEngineModel m_model;
     std::string m_persistentValues;
     std::vector<uint8_t> m_redundancy;
     std::map<std::string, std::string> m_files;

@@ -130,7 +130,7 @@ bool ParseRule(const std::vector<Token>& tokens, FakeControlEngine::Rule* rule, 
     else if (kind == "pattern")
         rule->match = Match::pattern;
     else {
-        *error = "unknown word \"" + kind + "\" (exact, prefix, pattern or powerup)";
+        *error = "unknown word \"" + kind + "\" (exact, prefix, pattern or a directive)";
         return false;
     }
     if (tokens.size() < 4 || tokens[1].kind != Token::text || tokens[2].kind != Token::arrow) {
@@ -187,10 +187,66 @@ bool ParseRule(const std::vector<Token>& tokens, FakeControlEngine::Rule* rule, 
 
 } // namespace
 
-bool FakeControlEngine::ParseRules(std::istream& in, std::vector<Rule>* rules, bool* powerup,
-                                   std::string* error) {
-    std::vector<Rule> parsed;
-    bool powerupSet = false;
+bool FakeControlEngine::ParseSetting(const std::string& text, int64_t min, int64_t max, int64_t* value) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || *end != '\0' || number < min || number > max)
+        return false;
+    *value = number;
+    return true;
+}
+
+namespace {
+
+// A directive line: true when the line is one (*error set when it is one but wrong).
+bool ParseDirective(const std::vector<Token>& tokens, FakeControlEngine::RulesText* parsed,
+                    std::string* error) {
+    const std::string& word = tokens[0].value;
+    if (tokens[0].kind != Token::word)
+        return false;
+    if (word == "powerup" && tokens.size() == 1) {
+        parsed->powerup = true;
+        return true;
+    }
+    if (word != "memory" && word != "firmware" && word != "features" && word != "tick")
+        return false;
+    if (tokens.size() != 2) {
+        *error = word + " takes one value";
+        return true;
+    }
+    const std::string& text = tokens[1].value;
+    int64_t value = 0;
+    if (word == "firmware") {
+        if (text.empty())
+            *error = "firmware needs a text";
+        else
+            parsed->firmware = text;
+    } else if (word == "memory") {
+        if (FakeControlEngine::ParseSetting(text, 0, int64_t(1) << 40, &value))
+            parsed->memoryBytes = value;
+        else
+            *error = "memory needs a number of bytes";
+    } else if (word == "features") {
+        if (FakeControlEngine::ParseSetting(text, 0, 0xFFFFFFFFLL, &value))
+            parsed->features = static_cast<uint32_t>(value);
+        else
+            *error = "features needs a 32-bit word";
+    } else if (FakeControlEngine::ParseSetting(text, 0, 600000, &value)) {
+        parsed->tickMs = static_cast<int>(value);
+    } else {
+        *error = "tick needs milliseconds";
+    }
+    return true;
+}
+
+} // namespace
+
+bool FakeControlEngine::ParseRules(std::istream& in, RulesText* parsed, std::string* error) {
+    RulesText read;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -199,24 +255,31 @@ bool FakeControlEngine::ParseRules(std::istream& in, std::vector<Rule>* rules, b
         bool good = Tokenize(line, &tokens, &why);
         if (good && tokens.empty())
             continue;
-        if (good && tokens.size() == 1 && tokens[0].kind == Token::word && tokens[0].value == "powerup") {
-            powerupSet = true;
-            continue;
-        }
-        Rule rule;
-        if (good)
+        if (good && ParseDirective(tokens, &read, &why)) {
+            good = why.empty();
+        } else if (good) {
+            Rule rule;
             good = tokens[0].kind == Token::word
                        ? ParseRule(tokens, &rule, &why)
-                       : (why = "a line starts with exact, prefix, pattern or powerup", false);
+                       : (why = "a line starts with exact, prefix, pattern or a directive", false);
+            if (good)
+                read.rules.push_back(std::move(rule));
+        }
         if (!good) {
             if (error)
                 *error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        parsed.push_back(std::move(rule));
     }
-    rules->insert(rules->end(), parsed.begin(), parsed.end());
-    if (powerup)
-        *powerup = *powerup || powerupSet;
+    parsed->rules.insert(parsed->rules.end(), read.rules.begin(), read.rules.end());
+    parsed->powerup = parsed->powerup || read.powerup;
+    if (read.memoryBytes)
+        parsed->memoryBytes = read.memoryBytes;
+    if (read.firmware)
+        parsed->firmware = read.firmware;
+    if (read.features)
+        parsed->features = read.features;
+    if (read.tickMs)
+        parsed->tickMs = read.tickMs;
     return true;
 }

@@ -1,7 +1,5 @@
 // zel-fake-engine: the fake control engine of the tests, run by hand.
 //
-//   zel-fake-engine [--port N] [--rules FILE]
-//
 // Prints "listening on 127.0.0.1:<port>" and serves until interrupted (Ctrl+C). A bad option
 // or a rules line that is not understood is named on the error output, and the exit code is 2.
 
@@ -16,30 +14,77 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zel-fake-engine [--port N] [--rules FILE] [--memory BYTES] [--firmware TEXT]\n"
+    "                       [--features WORD] [--tick MS] [--help]\n";
+
+constexpr const char* kHelp =
+    "A fake control engine on 127.0.0.1 for trying and testing the debugger of Zel Control.\n"
+    "It keeps the strategy a download sends it: variables, tables, strings, pointers and\n"
+    "charts as tasks, which run, stop, step and pause at breakpoints as the debugger asks.\n"
+    "\n"
+    "  --port N         listen on port N (0, the default: a free port); the port is printed\n"
+    "  --rules FILE     canned replies that override the engine's own answers, one a line:\n"
+    "                     exact|prefix|pattern \"command\" -> reply ; reply ...\n"
+    "                   a reply: a status number, a \"quoted\" text, delay MS, close,\n"
+    "                   truncate, absurd, malformed; a line may also be a directive:\n"
+    "                   powerup, or memory, firmware, features, tick with a value\n"
+    "  --memory BYTES   the memory the engine has (AVAIL counts down from it; 16777216)\n"
+    "  --firmware TEXT  the firmware revision \"Rev\" answers (R10.5a)\n"
+    "  --features WORD  the feature word \"F\" answers, decimal or 0x hexadecimal (0)\n"
+    "  --tick MS        the tasks take one step every MS milliseconds (100); with 0 they\n"
+    "                   move only when a client sends \"N FAKE.TICK\"\n"
+    "  --help           this text\n"
+    "\n"
+    "Options on the command line win over the directives of the rules file.\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "zel-fake-engine: " << problem << "\nusage: zel-fake-engine [--port N] [--rules FILE]\n";
+    std::cerr << "zel-fake-engine: " << problem << "\n" << kUsage;
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    long port = 0;
+    int64_t port = 0;
     std::string rulesPath;
+    // What the command line sets, applied over the rules file's directives.
+    FakeControlEngine::RulesText options;
     for (int index = 1; index < argc; ++index) {
         const std::string option = argv[index];
-        if ((option == "--port" || option == "--rules") && index + 1 >= argc)
+        if (option == "--help") {
+            std::cout << kUsage << "\n" << kHelp;
+            return 0;
+        }
+        const bool takesValue = option == "--port" || option == "--rules" || option == "--memory" ||
+                                option == "--firmware" || option == "--features" || option == "--tick";
+        if (!takesValue)
+            return Usage("unknown option \"" + option + "\"");
+        if (index + 1 >= argc)
             return Usage(option + " needs a value");
+        const std::string value = argv[++index];
+        int64_t number = 0;
         if (option == "--port") {
-            const std::string value = argv[++index];
-            char* end = nullptr;
-            port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 0 || port > 65535)
+            if (!FakeControlEngine::ParseSetting(value, 0, 65535, &port) || value.rfind("0x", 0) == 0)
                 return Usage("bad port \"" + value + "\"");
         } else if (option == "--rules") {
-            rulesPath = argv[++index];
+            rulesPath = value;
+        } else if (option == "--firmware") {
+            if (value.empty())
+                return Usage("--firmware needs a text");
+            options.firmware = value;
+        } else if (option == "--memory") {
+            if (!FakeControlEngine::ParseSetting(value, 0, int64_t(1) << 40, &number))
+                return Usage("bad memory size \"" + value + "\"");
+            options.memoryBytes = number;
+        } else if (option == "--features") {
+            if (!FakeControlEngine::ParseSetting(value, 0, 0xFFFFFFFFLL, &number))
+                return Usage("bad feature word \"" + value + "\"");
+            options.features = static_cast<uint32_t>(number);
         } else {
-            return Usage("unknown option \"" + option + "\"");
+            if (!FakeControlEngine::ParseSetting(value, 0, 600000, &number))
+                return Usage("bad tick \"" + value + "\"");
+            options.tickMs = static_cast<int>(number);
         }
     }
 
@@ -59,10 +104,17 @@ int main(int argc, char** argv) {
         if (!engine.LoadRules(rules, &error))
             return Usage(rulesPath + ": " + error);
     }
+    FakeEngineModel::Settings settings = engine.GetSettings();
+    settings.memoryBytes = options.memoryBytes.value_or(settings.memoryBytes);
+    settings.firmware = options.firmware.value_or(settings.firmware);
+    settings.features = options.features.value_or(settings.features);
+    settings.tickMs = options.tickMs.value_or(settings.tickMs);
+    engine.SetSettings(settings);
     if (!engine.Start(static_cast<uint16_t>(port))) {
         std::cerr << "zel-fake-engine: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
+    engine.StartClock(settings.tickMs);
     std::cout << "listening on " << engine.Address() << std::endl;
 
     int received = 0;

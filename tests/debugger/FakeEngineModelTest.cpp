@@ -1,0 +1,326 @@
+// The controller model of the fake control engine: the replies its commands give after a
+// download, in the forms the debugger's reads parse.
+
+#include "engine/FakeEngineModel.h"
+#include "fakes/NxTestRowName.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every kind of value the debugger reads and writes, and a chart: block 0_1 counts, block 0_2
+// loops back to it until the count reaches 20.
+constexpr const char* kStrategy = R"(\ ********************** CRN File **********************
+_END NEW $$$.RUN
+: FILENAME  ." Tank Farm " ;
+: CRCSTAMP  ." 00112233445566778899AABBCCDDEEFF " ;
+1073741824 IVAR ^Count
+1073741824 2IVAR ^Big
+1073741824 FVAR ^Level
+0 TVAR ^Delay
+16 1073741824 $VAR *Message
+3 1073741824 ITABLE }Recipe
+2 1073741824 FTABLE }Limits
+2 1073741824 2ITABLE }Totals
+2 8 1073741824 $TABLE {Names
+nullIVAR 1073741824 POINTER PTR_Which
+2 1073741824 PTABLE PTBL_Many
+0 TASK &Main
+: 0_1
+
+1 LINE.NUM
+  ^Count @@ 1 + ^Count @!
+
+2 LINE.NUM
+  ^Level @@ 0.5 + ^Level @!
+0 JUMP ;
+: 0_2
+TRUE
+1 LINE.NUM
+  ^Count @@ 20 <
+LAND
+IF -2 ELSE 0 THEN JUMP ;
+T: T0
+DUMMY
+0_1
+0_2
+T;
+&Main ' T0 SETTASK
+\ ********************** INC File **********************
+7 ^Count @!
+1.5000000 ^Level @!
+12345678901.. ^Big @!
+*Message $INN
+hello
+: _TABLEINIT
+" none"
+ 0 -1 {Names Init$Table ;
+_TABLEINIT
+FORGET _TABLEINIT
+^Count MoveToPointer PTR_Which
+MAKECHECK
+)";
+
+struct Exchange {
+    std::string command;
+    int16_t status;
+    std::string reply;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Exchange> exchanges;
+};
+
+class FakeEngineModelTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { m_model.Load({1, false}, kStrategy); }
+
+    std::pair<int16_t, std::string> Send(const std::string& command, int connection = 1) {
+        const FakeEngineModel::Answer answer = m_model.Execute({connection, false}, command);
+        return {answer.status, answer.bytes};
+    }
+
+    FakeEngineModel m_model;
+};
+
+std::string Le32(int32_t value) {
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+std::string Le64(int64_t value) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &value, 8);
+    return bytes;
+}
+
+std::string Float(float value) {
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+TEST_P(FakeEngineModelTest, AnswersAsTheDebuggerReadsIt) {
+    for (const Exchange& exchange : GetParam().exchanges) {
+        SCOPED_TRACE(exchange.command);
+        EXPECT_EQ(Send(exchange.command), std::make_pair(exchange.status, exchange.reply));
+    }
+}
+
+const Case kCases[] = {
+    {"stampWordsAndIdentity",
+     {{"FILENAME", 0, "Tank Farm "},
+      {"CRCSTAMP", 0, "00112233445566778899AABBCCDDEEFF "},
+      {"DATESTAMP", -1, "DATESTAMP ?"},
+      {"Rev", 0, "R10.5a"},
+      {"F", 0, std::string(4, '\0')},
+      {"MAKECHECK", 0, ""},
+      {"\\ DEBUGGER HEARTBEAT", 0, ""}}},
+    {"integerVariable",
+     {{"^Count @@ .", 0, "7 "},
+      {"-12 ^Count @!", 0, ""},
+      {"^Count @@ .", 0, "-12 "},
+      {"0x1F ^Count @!", 0, ""},
+      {"^Count @@ .", 0, "31 "}}},
+    {"integer64Variable",
+     {{"^Big @@ D.", 0, "12345678901 "}, {"-5.. ^Big @!", 0, ""}, {"^Big @@ D.", 0, "-5 "}}},
+    {"floatAndTimer",
+     {{"^Level @@ F.", 0, "1.5 "},
+      {"2.25 ^Level @!", 0, ""},
+      {"^Level @@ F.", 0, "2.25 "},
+      {"3.0 ^Delay @!", 0, ""},
+      {"^Delay @@ F.", 0, "3 "}}},
+    {"stringVariable",
+     {{"*Message PRINT$", 0, "hello"},
+      {"*Message $#IN\r" + Le32(5) + "world", 0, ""},
+      {"*Message PRINT$", 0, "world"},
+      {"*Message $#IN\r" + Le32(23) + "a text too long to keep", 0, ""},
+      {"*Message PRINT$", 0, "a text too long "}}},
+    {"integerTable",
+     {{"1 }Recipe TABLE@ .", 0, "0 "},
+      {"42 1 }Recipe TABLE!", 0, ""},
+      {"1 }Recipe TABLE@ .", 0, "42 "},
+      {"2 0 }Recipe TRange.", 0, Le32(0) + Le32(42) + Le32(0)},
+      {"49 1 }Recipe TRange.", 0, Le32(42) + Le32(0)},
+      {"3 }Recipe TABLE@ .", -12, "}Recipe has no element 3"},
+      {"}Recipe TableSize@ .", 0, "3 "}}},
+    {"floatAndInteger64Tables",
+     {{"0.5 1 }Limits TABLE!", 0, ""},
+      {"1 }Limits TABLE@ F.", 0, "0.5 "},
+      {"1 0 }Limits TRange.", 0, Float(0) + Float(0.5f)},
+      {"9000000000.. 0 }Totals 2TABLE!", 0, ""},
+      {"0 }Totals TABLE@ D.", 0, "9000000000 "},
+      {"1 0 }Totals TRange.", 0, Le64(9000000000LL) + Le64(0)}}},
+    {"stringTable",
+     {{"1 {Names $TABLE@ PRINT$", 0, "none"},
+      {"0 {Names $TABLE@ $#IN\r" + Le32(3) + "abc", 0, ""},
+      {"0 {Names $TABLE@ PRINT$", 0, "abc"},
+      {"{Names DUP TableSize@ SWAP TableWidth@ . . ", 0, "8 2 "},
+      {"2 {Names $TABLE@ PRINT$", -12, "{Names has no element 2"}}},
+    {"pointers",
+     {{"WhatsThePoint PTR_Which", 0, "Count"},
+      {"^Level MoveToPointer PTR_Which", 0, ""},
+      {"WhatsThePoint PTR_Which", 0, "Level"},
+      {"^Count 1 PTBL_Many TABLE!", 0, ""},
+      {"1 PTBL_Many TABLE@ Obj>Name .NAME", 0, "Count"},
+      {"0 PTBL_Many TABLE@ Obj>Name .NAME", 0, ""}}},
+    {"failures",
+     {{"^Nothing @@ .", -1, "^Nothing ?"},
+      {"*Message @@ .", -29, "*Message is no numeric variable"},
+      {"^Count TABLE!", -69, "the stack is empty"},
+      {"PAUSE 0 &Main LOCAL ^x @@ . CONTINUE", -28, "LOCAL ?"}}},
+    {"dictionary",
+     {{" : ONLINE? 1 . ;", 0, ""},
+      {"ONLINE? . ", 0, "1 "},
+      {" REVEAL FORGET ONLINE? ", 0, ""},
+      {"ONLINE? . ", -1, "ONLINE? ?"},
+      {": _InitPorts2 ", 0, ""},
+      {" ; ", 0, ""},
+      {"?EXISTS _InitPorts2 SWAP DROP .", 0, "-1 "},
+      {"?EXISTS DL.STAT SWAP DROP .IF 0 DL.STAT .THEN", 0, ""},
+      {"NEW $$$.RUN FORGET $$$.RUN ", 0, ""},
+      {"FILENAME", -1, "FILENAME ?"}}},
+    {"emptyForgetsEverything",
+     {{"EMPTY ", 0, ""}, {"^Count @@ .", -1, "^Count ?"}, {"MAKECHECK", -28, "CRCSTAMP ?"}}},
+    {"engineLockByConnection",
+     {{"5.0 AcquireLC .", 0, "1 "}, {"5.0 AcquireLC .", 0, "1 "}, {"ReleaseLC", 0, ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, FakeEngineModelTest, ::testing::ValuesIn(kCases), NxTestRowName());
+
+TEST_F(FakeEngineModelTest, AvailableMemoryShrinksAsTheDownloadGrows) {
+    m_model.GetSettings().memoryBytes = 100000;
+    const int64_t before = std::stoll(Send("AVAIL . ").second);
+    EXPECT_LT(before, 100000);
+    EXPECT_EQ(Send("1000 0 ITABLE }More").first, 0);
+    EXPECT_LE(std::stoll(Send("AVAIL . ").second), before - 4000);
+    m_model.GetSettings().memoryBytes = 10;
+    EXPECT_EQ(Send("AVAIL . ").second, "0 ");
+}
+
+TEST_F(FakeEngineModelTest, TheLockHeldByOneConnectionIsRefusedToAnotherUntilReleasedOrGone) {
+    EXPECT_EQ(Send("5.0 AcquireLC .", 1).second, "1 ");
+    EXPECT_EQ(Send("5.0 AcquireLC .", 2).second, "0 ");
+    EXPECT_EQ(Send("ReleaseLC", 2).first, 0);
+    EXPECT_EQ(m_model.LockHolder(), 1) << "only the holder releases";
+    m_model.EndSession(1);
+    EXPECT_EQ(Send("5.0 AcquireLC .", 2).second, "1 ");
+}
+
+// A chart's task: run by ticks, paused by step mode and breakpoints, moved by the steps.
+TEST_F(FakeEngineModelTest, AChartRunsStepsAndStopsAtItsBreakpoint) {
+    auto status = [&] { return m_model.TaskStatus("Main"); };
+    auto position = [&] { return m_model.TaskPosition("Main"); };
+    auto count = [&] { return Send("^Count @@ .").second; };
+    constexpr uint32_t running = FakeEngineModel::kRunning;
+    constexpr uint32_t stepping = FakeEngineModel::kStepMode | FakeEngineModel::kPaused;
+    constexpr uint32_t atBreakpoint = FakeEngineModel::kBreakpointsOn | FakeEngineModel::kPaused;
+
+    EXPECT_EQ(Send("&Main ?BITSTAT .").second, "0 ");
+    EXPECT_EQ(Send("ANY.TASKS?").second, "0 ");
+    EXPECT_EQ(Send("&Main START.T DROP").first, 0);
+    EXPECT_EQ(status(), running);
+    EXPECT_EQ(position(), "0_1 0") << "DUMMY is passed through";
+    EXPECT_EQ(Send("ANY.TASKS?").second, "1 ");
+    EXPECT_EQ(Send(" ?STRATSTAT .").second, "1 ");
+    m_model.Tick();
+    EXPECT_EQ(count(), "8 ");
+    EXPECT_EQ(position(), "0_2 0");
+    m_model.Tick();
+    EXPECT_EQ(position(), "0_1 0") << "the condition looped back";
+
+    // Step mode: paused at the block; steps by line and by block.
+    EXPECT_EQ(Send("&Main STEPON").first, 0);
+    EXPECT_EQ(status(), running | stepping);
+    m_model.Tick(5);
+    EXPECT_EQ(position(), "0_1 0") << "a paused task does not move";
+    EXPECT_EQ(Send("&Main BLOCK?").second, "0_1 0");
+    EXPECT_EQ(Send("&Main STEP.IN").first, 0);
+    EXPECT_EQ(position(), "0_1 1");
+    EXPECT_EQ(count(), "8 ");
+    Send("&Main STEP.IN");
+    EXPECT_EQ(position(), "0_1 2");
+    EXPECT_EQ(count(), "9 ");
+    Send("&Main STEP.IN");
+    EXPECT_EQ(position(), "0_2 0");
+    EXPECT_EQ(status(), running | stepping);
+    Send("&Main STEP.OVER");
+    EXPECT_EQ(position(), "0_1 0");
+    EXPECT_EQ(Send("0 &Main CUR.BLOCK?").second, "0_1 0");
+    EXPECT_EQ(Send("&Main SINCE F.").second, "0 ");
+
+    // Out of step mode the task runs on.
+    EXPECT_EQ(Send("&Main STEPOFF &Main STEP").first, 0);
+    EXPECT_EQ(status(), running);
+    m_model.Tick();
+    EXPECT_EQ(position(), "0_2 0");
+
+    // A breakpoint on block 0_2 stops the task there once its breakpoints are on.
+    EXPECT_EQ(Send("3 ' 0_2 -1 BP!").first, 0);
+    EXPECT_EQ(Send("3 BP@ >NAME .NAME SPACE . ").second, "0_2 -1 ");
+    EXPECT_EQ(Send("4 BP@ >NAME .NAME SPACE . ").second, "0 0 ");
+    m_model.Tick(2);
+    EXPECT_EQ(position(), "0_2 0") << "breakpoints off: passed";
+    EXPECT_EQ(Send("&Main BREAKON").first, 0);
+    m_model.Tick(2);
+    EXPECT_EQ(position(), "0_2 0");
+    EXPECT_EQ(status(), running | atBreakpoint);
+    m_model.Tick(3);
+    EXPECT_EQ(position(), "0_2 0");
+    EXPECT_EQ(Send("&Main SINCE F.").second, "0.3 ");
+    Send("&Main STEP");
+    EXPECT_EQ(status(), running | FakeEngineModel::kBreakpointsOn);
+    m_model.Tick();
+    EXPECT_EQ(position(), "0_1 0");
+    m_model.Tick();
+    EXPECT_EQ(status(), running | atBreakpoint) << "and stops there again";
+    EXPECT_EQ(Send("0 0 3 BP!").first, 0);
+    EXPECT_EQ(Send("3 BP@ >NAME .NAME SPACE . ").second, "0 0 ");
+    Send("&Main STEP");
+    Send("CLEAR.BREAKS ");
+
+    // Suspended, continued, stopped; the loop ends once the count reaches 20.
+    EXPECT_EQ(Send("&Main SUSP.T DROP ").first, 0);
+    EXPECT_EQ(status(), running | FakeEngineModel::kSuspended | FakeEngineModel::kBreakpointsOn);
+    EXPECT_EQ(Send("&Main SUSP.BLOCK?").second, position());
+    m_model.Tick(3);
+    EXPECT_EQ(Send("&Main CONT.T DROP ").first, 0);
+    m_model.Tick(20);
+    EXPECT_EQ(count(), "20 ");
+    EXPECT_EQ(status(), FakeEngineModel::kBreakpointsOn) << "ended past its last block";
+    EXPECT_EQ(position(), "");
+    Send("&Main START.T DROP");
+    EXPECT_EQ(Send("_END").first, 0);
+    EXPECT_EQ(status(), FakeEngineModel::kBreakpointsOn);
+    EXPECT_EQ(Send("ANY.TASKS?").second, "0 ");
+}
+
+TEST_F(FakeEngineModelTest, ABackgroundDownloadWaitsInThePendingAreaUntilSwitchedOver) {
+    FakeEngineModel::Session background{2, true};
+    m_model.Load(background, ": FILENAME  .\" New Farm \" ;\n0 TASK &Other\n");
+    EXPECT_TRUE(m_model.HasPendingProgram());
+    EXPECT_EQ(Send("FILENAME").second, "Tank Farm ") << "the active program still runs";
+    EXPECT_EQ(m_model.Execute(background, "&Other ?BITSTAT .").bytes, "32 ");
+    EXPECT_EQ(Send("0 DICT.SWAP .").second, "0 ");
+    EXPECT_EQ(Send("FILENAME").second, "New Farm ");
+    EXPECT_EQ(Send("^Count @@ .").first, -1);
+    EXPECT_EQ(Send("0 DICT.SWAP .").second, "1 ") << "nothing is pending any more";
+}
+
+TEST_F(FakeEngineModelTest, ADownloadSkipsWhatTheModelDoesNotCarryOutAndGoesOn) {
+    FakeEngineModel model;
+    model.Load({1, false}, "nullM64BOARD $FFFFFFFE 16 BOARD.HMX %Unit\n"
+                           "0 IVAR ^After\n"
+                           "5 ^After @!\n");
+    EXPECT_EQ(model.Execute({1, false}, "^After @@ .").bytes, "5 ");
+    const std::vector<std::string> skipped = model.SkippedWords();
+    EXPECT_EQ(skipped, (std::vector<std::string>{"BOARD.HMX", "%Unit"}));
+}
+
+} // namespace
