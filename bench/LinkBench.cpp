@@ -1,7 +1,7 @@
-// Command transactions on loopback against the fake control engine. Baseline in the same run:
-// a bare request/response loop over a plain socket to the same engine, sending and receiving
-// frames of the same sizes by hand. The transaction adds the record selection, the reply
-// buffer, the log test, the per-handle lock and the reply parsing.
+// Command transactions on loopback against the fake control engine, answered from its model of
+// a downloaded chart (no rules). Baseline in the same run: a bare request/response loop over a
+// plain socket to the same engine, sending the same frame and reading its reply by hand. The transaction adds
+// the record selection, the reply buffer, the log test, the per-handle lock and the reply parsing.
 
 #include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
@@ -23,12 +23,11 @@
 namespace {
 
 const std::string kCommand = "&Main ?BITSTAT .";
-const std::string kReply(64, '7');
 
 struct Engine {
     Engine() {
         engine.Start();
-        engine.AddRule(FakeControlEngine::Match::exact, kCommand, {{0, kReply}});
+        engine.LoadProgram("0 TASK &Main\n");
     }
     FakeControlEngine engine;
 };
@@ -86,10 +85,12 @@ void BM_BareSocket(benchmark::State& state) {
     std::memcpy(request.data(), &length, 4);
     request[4] = 2;
     request += kCommand;
-    std::string reply(4 + 7 + kReply.size(), '\0');
+    std::string reply(4096, '\0');
     for (auto _ : state) {
+        uint32_t replyLength = 0;
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()) ||
-            !ReadFully(fd, reply.data(), reply.size())) {
+            !ReadFully(fd, reinterpret_cast<char*>(&replyLength), 4) || replyLength > reply.size() ||
+            !ReadFully(fd, reply.data(), replyLength)) {
             state.SkipWithError("exchange failed");
             break;
         }

@@ -1,8 +1,9 @@
 // A watch document of 1,000 rows (integer, float, string and table-element rows) polled against
 // the fake control engine over loopback, row after row: each poll reads the current row and
 // posts its record, the view's handler frees it, moves to the next row and re-arms (the idle
-// loop's pauses are left out). Baseline in the same run: a bare request/response loop over a
-// plain socket to the same engine, with the same requests and reply sizes framed by hand.
+// loop's pauses are left out). The engine answers from its model of the downloaded items, no
+// rules. Baseline in the same run: a bare request/response loop over a plain socket to the same
+// engine, with the same requests framed by hand.
 // Passes of 1,000 rows of each alternate; prints the best pass of each in rows per second and
 // the ratios (goal: at least 0.8); exits with 2 when the median ratio is below it.
 
@@ -79,12 +80,26 @@ std::vector<Row> MakeRows() {
     return rows;
 }
 
-void AddReplies(FakeControlEngine& engine) {
-    using Match = FakeControlEngine::Match;
-    engine.AddRule(Match::prefix, "^Count", {{0, "123456"}});
-    engine.AddRule(Match::prefix, "^Level", {{0, "42.125"}});
-    engine.AddRule(Match::prefix, "*Msg", {{0, "pump 3 running at 40%"}});
-    engine.AddRule(Match::pattern, "[0-9]+ \\}Recipe TABLE@ \\.", {{0, "-17"}});
+// The items the rows show, downloaded into the fake engine's model with their values.
+void DownloadItems(FakeControlEngine& engine) {
+    std::string text = NxFormat("%d 1073741824 ITABLE }Recipe\n", kRows);
+    for (int i = 0; i < kRows; ++i) {
+        switch (i % 4) {
+        case 0:
+            text += NxFormat("1073741824 IVAR ^Count%d\n123456 ^Count%d @!\n", i, i);
+            break;
+        case 1:
+            text += NxFormat("1073741824 FVAR ^Level%d\n42.125 ^Level%d @!\n", i, i);
+            break;
+        case 2:
+            text += NxFormat("64 1073741824 $VAR *Msg%d\n\" pump 3 running at 40%%\" *Msg%d $MOVE\n", i, i);
+            break;
+        default:
+            text += NxFormat("-17 %d }Recipe TABLE!\n", i);
+            break;
+        }
+    }
+    engine.LoadProgram(text);
 }
 
 // The watch view: its handler frees the record, steps to the next row and re-arms.
@@ -219,7 +234,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the fake engine\n");
         return 1;
     }
-    AddReplies(engine);
+    DownloadItems(engine);
     std::vector<Row> rows = MakeRows();
     WatchPoller poller(engine, rows);
     BareLoop bare(engine, rows);

@@ -3,11 +3,16 @@
 // with a recording clock and its communication log in the test's folder.
 
 #include "LinkTestSupport.h"
+#include "fakes/ScriptedDownloadProgress.h"
 
 #include "debugger/engine/NxDebugDude.h"
 #include "strategy/CStrategyDoc.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <atomic>
+#include <thread>
 
 // Counts the aborts it is told of.
 class TestDebugDude : public NxDebugDude {
@@ -56,3 +61,22 @@ protected:
     RecordingClock m_clock;
     TestDebugDude m_dude;
 };
+
+// Runs the work on a worker thread while the window runs modally (as a download sequence does),
+// then ends the window; keeps events flowing until the worker has returned.
+template <class Work> int RunUnderWindow(ScriptedDownloadProgress& dialog, Work work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        while (!dialog.IsInitialised())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        work();
+        NxPostDownloadProgress(&dialog, WM_DOWNLOAD_PROGRESS, 5, 0, 0);
+        done = true;
+    });
+    const int result = dialog.RunModal();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    QCoreApplication::processEvents();
+    return result;
+}

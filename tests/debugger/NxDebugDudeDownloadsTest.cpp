@@ -21,25 +21,6 @@ namespace {
 
 const std::string kTable = std::string(NxDebugDude::kArchiveTable).substr(1);
 
-// Runs the work on a worker thread while the window runs modally (as a download sequence does),
-// then ends the window; keeps events flowing until the worker has returned.
-template <class Work> int RunUnderWindow(ScriptedDownloadProgress& dialog, Work work) {
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        while (!dialog.IsInitialised())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        work();
-        NxPostDownloadProgress(&dialog, WM_DOWNLOAD_PROGRESS, 5, 0, 0);
-        done = true;
-    });
-    const int result = dialog.RunModal();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    worker.join();
-    QCoreApplication::processEvents();
-    return result;
-}
-
 // The command text of a table request (up to the carriage return of a range block).
 std::vector<std::string> TableCommands(const std::vector<std::string>& commands) {
     std::vector<std::string> result;
