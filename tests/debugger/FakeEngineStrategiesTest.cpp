@@ -6,6 +6,7 @@
 
 #include "DebugDudeTestSupport.h"
 #include "NxTestPaths.h"
+#include "engine/FakeEngineProcess.h"
 #include "fakes/NxTestRowName.h"
 #include "fakes/ScriptedDownloadProgress.h"
 
@@ -21,48 +22,6 @@
 #include <thread>
 
 namespace {
-
-// The built program, serving until the test ends; its time moves only by FAKE.TICK.
-class BuiltEngine {
-public:
-    BuiltEngine() {
-        m_process.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH),
-                        {QStringLiteral("--tick"), QStringLiteral("0")});
-        if (!m_process.waitForReadyRead(30000))
-            return;
-        const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
-        if (line.startsWith(QStringLiteral("listening on ")))
-            m_address = line.mid(13).toStdString();
-    }
-    ~BuiltEngine() {
-        m_process.terminate();
-        m_process.waitForFinished(30000);
-    }
-    const std::string& Address() const { return m_address; }
-
-private:
-    QProcess m_process;
-    std::string m_address;
-};
-
-// The debugger's clock: a pause moves the engine's time one tick per 100 ms asked (at least
-// one), over a connection of its own.
-class EngineClock : public NxClock {
-public:
-    EngineClock(LinkwireTcp& link, LwHandle handle) : m_link(link), m_handle(handle) {}
-    uint32_t GetTickCount() override { return m_tick += 10; }
-    void Sleep(int milliseconds) override { Tick(std::max(1, milliseconds / 100)); }
-    void Tick(int count) {
-        char reply[64];
-        const std::string command = std::to_string(count) + " FAKE.TICK";
-        m_link.LwTransactText(m_handle, command.c_str(), reply, sizeof reply);
-    }
-
-private:
-    LinkwireTcp& m_link;
-    LwHandle m_handle;
-    std::atomic<uint32_t> m_tick{1000};
-};
 
 // What a strategy's text declares: its stamps, its charts with their blocks in table order, and
 // the first item of each kind.
@@ -128,7 +87,7 @@ protected:
         char definition[kLwDefinitionSize];
         ASSERT_EQ(m_link->LwMakeDefinition(definition, m_engine.Address().c_str(), "Clock"), 0);
         ASSERT_EQ(m_link->LwOpen(&m_clockHandle, definition, 0), 0);
-        m_clock = std::make_unique<EngineClock>(*m_link, m_clockHandle);
+        m_clock = std::make_unique<FakeEngineClock>(*m_link, m_clockHandle);
         m_dude.SetClock(*m_clock);
         const NxVintraController engine("Plant", m_engine.Address());
         int connected = 0;
@@ -155,12 +114,12 @@ protected:
         return status;
     }
 
-    BuiltEngine m_engine;
+    FakeEngineProcess m_engine;
     QTemporaryDir m_folder;
     LinkTestApp m_app;
     LinkwireTcp* m_link = nullptr;
     LwHandle m_clockHandle = 0;
-    std::unique_ptr<EngineClock> m_clock;
+    std::unique_ptr<FakeEngineClock> m_clock;
     TestDebugDude m_dude;
 };
 
@@ -215,8 +174,9 @@ TEST_P(FakeEngineStrategiesTest, DownloadsRunsStepsAndKeepsItsValues) {
                         blocks.end())
             << position;
         ASSERT_TRUE(m_dude.SuspendChart(chart, 0));
-        if (stepped & kRunning)
+        if (stepped & kRunning) {
             EXPECT_EQ(Status(chart) & (kRunning | kSuspended), kRunning | kSuspended);
+        }
         ASSERT_TRUE(m_dude.ContinueChart(chart, 0));
         ASSERT_TRUE(m_dude.StopChart(chart, 0));
         Send("&" + chart + " STEPOFF");

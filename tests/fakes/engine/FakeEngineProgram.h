@@ -189,6 +189,8 @@ private:
 
 // One interpretation: the program it works on, its stack and what it prints.
 struct Run {
+    Run(FakeEngineModel& engine_, Program& program_) : engine(engine_), program(program_) {}
+
     FakeEngineModel& engine;
     Program& program;
     int connection = 0;

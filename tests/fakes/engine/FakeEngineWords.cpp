@@ -184,6 +184,17 @@ void Marker(Run& run, const std::string& name) {
     run.program.Add(std::move(entry));
 }
 
+// ( variable -- ): adds the step to a numeric variable.
+void AddToVariable(Run& run, int step) {
+    Object& variable = run.PopObject();
+    if (!variable.IsNumericVariable())
+        throw Failure{kWrongType, variable.name + " is no numeric variable"};
+    const Value value = Fetch(variable, 0);
+    Store(run, variable, 0,
+          value.kind == Value::floating ? Value::Real(value.real + step)
+                                        : Value::Integer(value.number + step));
+}
+
 template <class Operation> void Arithmetic(Run& run, Operation operation) {
     const Value right = run.Pop();
     const Value left = run.Pop();
@@ -447,6 +458,13 @@ const std::unordered_map<std::string, Primitive> kWords = {
              throw Failure{kWrongType, variable.name + " is no numeric variable"};
          Store(run, variable, 0, run.Pop());
      }},
+    // Increment and Decrement Variable, in their integer, 64-bit and float forms.
+    {"1+@!", [](Run& run, Source&) { AddToVariable(run, 1); }},
+    {"1-@!", [](Run& run, Source&) { AddToVariable(run, -1); }},
+    {"D1+@!", [](Run& run, Source&) { AddToVariable(run, 1); }},
+    {"D1-@!", [](Run& run, Source&) { AddToVariable(run, -1); }},
+    {"F1+@!", [](Run& run, Source&) { AddToVariable(run, 1); }},
+    {"F1-@!", [](Run& run, Source&) { AddToVariable(run, -1); }},
     {"SETTIMER",
      [](Run& run, Source&) {
          Object& timer = run.PopObject();
@@ -530,6 +548,19 @@ const std::unordered_map<std::string, Primitive> kWords = {
              throw Failure{kBadValue, "a text of " + std::to_string(count) + " characters"};
          // The text follows its length directly.
          StoreText(run, target, source.Take(count));
+     }},
+    // ( value first last table -- ): elements first to last (-1: to the end) take the value.
+    {"INITTABLE",
+     [](Run& run, Source&) {
+         Object& table = run.PopObject();
+         const int64_t last = run.PopInteger();
+         const int64_t first = run.PopInteger();
+         const Value value = run.Pop();
+         if (!table.IsTable() || table.kind == Object::textTable)
+             throw Failure{kWrongType, table.name + " is no numeric table"};
+         const int64_t end = last < 0 ? static_cast<int64_t>(table.Size()) - 1 : last;
+         for (int64_t index = first; index <= end; ++index)
+             Store(run, table, index, value);
      }},
     {"INIT$TABLE",
      [](Run& run, Source&) {

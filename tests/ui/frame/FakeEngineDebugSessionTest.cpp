@@ -1,0 +1,444 @@
+// A first Debug session as a user has it, against the built zel-fake-engine with no rules file:
+// a strategy made with the program's own commands (variables of each kind, a table, two charts
+// whose blocks count), Debug mode with its download, Run, a breakpoint that stops a chart at
+// its block, Step Over, Pause, every kind of value written and read back, Stop, Configure mode
+// and Debug mode again without a download (the breakpoint read back), Clear RAM. The engine's
+// time moves only with the debugger's clock and the test's own ticks. The windows do not yet
+// handle the chart and task statuses the debugger polls: the test hands them to the documents
+// as those handlers will.
+
+#include "NxTestPaths.h"
+#include "ui/controls/DialogTestSupport.h"
+
+#include "application/NxBreakpointTool.h"
+#include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConnection.h"
+#include "core/ScriptedFileDialogService.h"
+#include "database/NxControllerList.h"
+#include "database/NxDataDude.h"
+#include "database/NxVintraController.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "definitions/NxDefinitionLists.h"
+#include "engine/FakeEngineProcess.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxOperandSpecifier.h"
+#include "items/NxFloatTable.h"
+#include "items/NxFloatVariable.h"
+#include "items/NxInteger64Variable.h"
+#include "items/NxIntegerTable.h"
+#include "items/NxIntegerVariable.h"
+#include "items/NxStringTable.h"
+#include "items/NxStringVariable.h"
+#include "items/NxTimerVariable.h"
+#include "platform/settings/NxControllerNames.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxCommandActions.h"
+#include "ui/options/QtStrategyUiHooks.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kOpenStrategy = 57601;
+constexpr uint32_t kNewChart = 32771;
+constexpr uint32_t kModeConfigure = 32839;
+constexpr uint32_t kModeDebug = 32840;
+constexpr uint32_t kRun = 32817;
+constexpr uint32_t kStop = 32818;
+constexpr uint32_t kClearRam = 32810;
+
+constexpr uint32_t kRunning = 0x01;
+constexpr uint32_t kStepMode = 0x04;
+constexpr uint32_t kBreakpointsOn = 0x08;
+constexpr uint32_t kPaused = 0x10;
+
+const std::string kMemoryCleared =
+    "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
+
+// The program's windows, but Run and Stop are not asked about and new charts get the names the
+// test gives.
+class SessionDebugHooks : public QtDebugUiHooks {
+public:
+    int RunDebugPrompt(int) override { return 1; }
+};
+
+class NamingChartHooks : public QtChartUiHooks {
+public:
+    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+        name = next;
+        description = "made by the test";
+        return 1;
+    }
+    std::string next;
+};
+
+class FakeEngineDebugSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        m_app.SetProgressService(std::make_unique<QtProgressService>());
+        m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
+        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+        m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
+        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(std::string(ZEL_DEF_DIR) + "/")), 1);
+
+        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
+        link.SetControllerNamesFolder(m_dir.path());
+        link.SetDefaultReplyTimeout(30000);
+        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
+        char definition[kLwDefinitionSize];
+        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
+        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
+        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
+        m_app.SetDebugDudeFactory([this] {
+            auto engine = std::make_unique<NxDebugDude>();
+            engine->GetTapline().SetFolder(m_dir.path());
+            engine->SetClock(*m_clock);
+            return engine;
+        });
+        m_app.SetMainFrameFactory([this]() -> std::unique_ptr<NxMainFrameSeam> {
+            auto frame = std::make_unique<CMainFrame>();
+            CMainFrame* window = frame.get();
+            m_app.GetStrategyTemplate().SetFrameFactory(
+                [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
+            const auto tabbed = [window](NxDocument& document) {
+                return CMDITabbedWnd::Make(*window, document);
+            };
+            m_app.GetSubroutineTemplate().SetFrameFactory(tabbed);
+            m_app.GetChartTemplate()->SetFrameFactory(tabbed);
+            return frame;
+        });
+    }
+    void TearDown() override {
+        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
+            g_bDebuggerQuit = 1;
+            strategy->SetDebugDude(nullptr);
+        }
+        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+    }
+
+    std::string Path(const std::string& name) const {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+    CStrategyDoc& Strategy() { return *m_app.GetStrategyDoc(); }
+    NxDebugDude& Engine() { return dynamic_cast<NxDebugDude&>(*Strategy().GetDebugDude()); }
+
+    // Chooses the command as a click on its menu item does.
+    void Choose(uint32_t command) {
+        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
+        ASSERT_NE(action, nullptr) << command;
+        MainWindow()->GetCommands().UpdateAll();
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    // What the engine answers on the test's own connection.
+    std::pair<int16_t, std::string> Ask(const std::string& command) {
+        char reply[1025] = {};
+        const int16_t status = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire())
+                                   .LwTransactText(m_handle, command.c_str(), reply, 1025);
+        return {status, reply};
+    }
+    uint32_t ChartStatus(const std::string& chart) {
+        const auto [status, reply] = Ask("&" + chart + " ?BITSTAT .");
+        return status == 0 ? static_cast<uint32_t>(std::stoul(reply)) : 0;
+    }
+    // A command of the chart's window, carried out through the document's command route when its
+    // update handler enables it.
+    void ChooseInChart(CChartDoc& chart, uint32_t command) {
+        NxCmdUI ui(command);
+        ASSERT_TRUE(chart.OnUpdateCommand(ui)) << command;
+        ASSERT_TRUE(ui.m_bEnabled) << command << " is disabled";
+        ASSERT_TRUE(chart.OnCommand(command)) << command;
+        QCoreApplication::processEvents();
+    }
+    // What the chart window does with the status the debugger polls: hands it to its document.
+    // (The window's handler of the polled status is not there yet, so the test delivers it.)
+    void ShowStatus(CChartDoc& chart, const std::string& name = "Main") {
+        uint32_t status = 0;
+        NxLumenString position;
+        ASSERT_TRUE(Engine().ReadChartStatus(name, &status, position, 0));
+        chart.OnDebugPosition(position.empty() ? nullptr : &position, status);
+        QCoreApplication::processEvents();
+    }
+    // The same for the task status the strategy's window is given (Run and Stop follow it).
+    void ShowTaskStatus() {
+        int status = 0;
+        ASSERT_TRUE(Engine().ReadTaskStatus(&status, 0));
+        Strategy().OnTaskStatus(0, status);
+    }
+    // Lets the program work and the engine's time move until the condition holds; bounded by
+    // engine ticks, not by wall time.
+    template <class Condition> bool Await(Condition condition) {
+        for (int tick = 0; tick < 400; ++tick) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (condition())
+                return true;
+            m_clock->Tick(1);
+        }
+        return condition();
+    }
+
+    // "My Plant" with the engine "Plant" as its active engine, made, saved and closed.
+    void MakeStrategy() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        auto* strategy =
+            dynamic_cast<CStrategyDoc*>(m_app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        ASSERT_NE(strategy, nullptr);
+        NxControllerList& engines = *strategy->GetControllerList();
+        engines.AddTail(std::make_unique<NxVintraController>("Plant", m_engine.Address()));
+        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+        strategy->GetSettings().m_bArchiveOnDownload = 0;
+        strategy->OnFileSaveStrategy();
+        strategy->OnCloseDocument();
+    }
+    // A variable of each kind and tables, as the variables window adds them.
+    void AddItems() {
+        NxDataDude& db = m_app.GetDataDude();
+        auto add = [&](NxLumenItem& item, const char* name) {
+            item.SetName(name);
+            int id = 0;
+            db.AllocateItemId(id, item.GetTypeMask(), NxScopeStrategy, -1);
+            item.SetId(id);
+            ASSERT_EQ(db.AddItem(item, &Strategy(), 1, NxScopeStrategy, -1, 0), 1) << name;
+        };
+        NxIntegerVariable count(0);
+        add(count, "nCount");
+        NxInteger64Variable big(5);
+        add(big, "nBig");
+        NxFloatVariable level(1.5f);
+        add(level, "fLevel");
+        NxTimerVariable delay;
+        add(delay, "tDelay");
+        NxStringVariable message(NxVintraString("hello", 5), 32);
+        add(message, "sMessage");
+        NxIntegerTable recipe;
+        recipe.SetNumberOfElements(4);
+        add(recipe, "tRecipe");
+        NxFloatTable limits;
+        limits.SetNumberOfElements(3);
+        add(limits, "tLimits");
+        NxStringTable names;
+        names.SetNumberOfElements(2);
+        names.SetMaxStringLength(8);
+        add(names, "tNames");
+    }
+    // A chart made with New Chart whose action blocks each increment a variable; block i leads
+    // to block next[i] (0: nowhere).
+    CChartDoc* AddCountingChart(const std::string& name, const std::vector<std::string>& variables,
+                                const std::vector<int>& next) {
+        m_naming->next = name;
+        Choose(kNewChart);
+        auto* chart = dynamic_cast<CChartDoc*>(m_app.GetChartTemplate()->GetDocuments().back());
+        EXPECT_NE(chart, nullptr);
+        if (!chart)
+            return nullptr;
+        NxDataDude& db = m_app.GetDataDude();
+        const NxInstructionDefinition* increment = nullptr;
+        const NxDefinitionLists& lists = m_app.GetDefinitionLists();
+        for (size_t i = 0; i < lists.m_Actions.GetCount(); ++i)
+            if (lists.m_Actions.GetAt(i)->GetName() == "Increment Variable")
+                increment = lists.m_Actions.GetAt(i);
+        EXPECT_NE(increment, nullptr);
+        if (!increment)
+            return nullptr;
+        const int count = static_cast<int>(variables.size());
+        for (int id = 1; id <= count; ++id) {
+            std::unique_ptr<NxLumenItem> variable;
+            db.FindItemByName(variable, variables[static_cast<size_t>(id - 1)],
+                              NxTypeMask(0, 0, 0, 0x6038, 0), NxScopeStrategy, -1);
+            EXPECT_NE(variable, nullptr);
+            NxActionBlock block;
+            block.SetId(id);
+            block.SetName("Block " + std::to_string(id));
+            block.SetOwnerId(chart->GetId());
+            block.SetOwnerKind(NxScopeChart);
+            block.SetRect(100, 100 * id, 200, 100 * id + 60);
+            auto action = std::make_unique<NxAction>();
+            action->SetIdOfDefinition(increment->GetId());
+            action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(
+                variable->GetTypeMask(), variable->GetId(), /*isGlobal=*/1));
+            block.GetInstructionList().AddTail(std::move(action));
+            EXPECT_EQ(db.AddGraphic(block, NxScopeChart, chart->GetId()), 1);
+        }
+        int graphicId = count + 1;
+        auto connect = [&](int from, int to) {
+            NxConnection connection;
+            connection.SetId(graphicId++);
+            connection.SetSourceKind(1);
+            connection.SetSourceBlockId(from);
+            connection.SetDestinationBlockId(to);
+            connection.SetDestinationKind(1);
+            EXPECT_EQ(db.AddGraphic(connection, NxScopeChart, chart->GetId()), 1);
+        };
+        connect(0, 1); // from the chart's start block
+        for (int id = 1; id <= count; ++id)
+            if (next[static_cast<size_t>(id - 1)] != 0)
+                connect(id, next[static_cast<size_t>(id - 1)]);
+        chart->SetNextGraphicId(graphicId);
+        chart->SetModifiedFlag(1);
+        return chart;
+    }
+
+    void Session() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        AddItems();
+        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(AddCountingChart("Helper", {"nBig"}, {0}), nullptr);
+        const int mainId = main->GetId();
+
+        // Debug mode: the engine holds no strategy; the user agrees to download it.
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{kMemoryCleared});
+        EXPECT_EQ(Ask("FILENAME"), std::make_pair(int16_t(0), std::string("My Plant ")));
+
+        // A breakpoint on Main's second block, set with the Breakpoint Tool.
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
+        EXPECT_EQ(Ask("0 BP@ >NAME .NAME SPACE . ").second, std::to_string(mainId) + "_2 -1 ");
+
+        // Run: the strategy starts; Main, started from the debugger, stops at the breakpoint.
+        Choose(kRun);
+        EXPECT_EQ(ChartStatus("_INIT_IO") & kRunning, 0u) << "the set-up of I/O and variables ended";
+        ASSERT_TRUE(Engine().StartChart("Main", 0));
+        ASSERT_TRUE(Await([&] { return ChartStatus("Main") & kPaused; }));
+        EXPECT_EQ(ChartStatus("Main"), kRunning | kBreakpointsOn | kPaused);
+        EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_2 0");
+        EXPECT_EQ(Ask("^nCount @@ .").second, "1 ");
+
+        // The document of Main, given the status, keeps the chart in step mode there.
+        ShowStatus(*main);
+        EXPECT_EQ(ChartStatus("Main"), kRunning | kStepMode | kBreakpointsOn | kPaused);
+        ShowStatus(*main);
+
+        // Step Over (the chart window's command): block 2 runs and Main stands at block 1.
+        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepOver);
+        EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 0");
+        EXPECT_EQ(Ask("^nCount @@ .").second, "1 ") << "block 2 counts fLevel";
+        ShowStatus(*main);
+
+        // Every kind of value, written and read back while Main stands still.
+        const NxFileName none;
+        NxLumenString value = "41";
+        NxTextValueRecord text{};
+        ASSERT_TRUE(Engine().WriteIntegerVariable("nCount", &value, 0, -1, -1, none, 0));
+        ASSERT_TRUE(Engine().ReadIntegerVariable("nCount", &text, 0, -1, -1, none, 0));
+        EXPECT_EQ(text.reply, "41 ");
+        value = "9000000000";
+        ASSERT_TRUE(Engine().WriteInteger64Variable("nBig", &value, 0, -1, -1, none, 0));
+        ASSERT_TRUE(Engine().ReadInteger64Variable("nBig", &text, 0, -1, -1, none, 0));
+        EXPECT_EQ(text.reply, "9000000000 ");
+        ASSERT_TRUE(Engine().ReadFloatVariable("fLevel", &text, 0, -1, -1, none, 0));
+        EXPECT_EQ(text.reply, "2.5 ") << "1.5 on download, once counted";
+        value = "7.5";
+        ASSERT_TRUE(Engine().WriteTimerVariable("tDelay", &value, 0, -1, -1, none, 0));
+        ASSERT_TRUE(Engine().ReadFloatVariable("tDelay", &text, 0, -1, -1, none, 0));
+        EXPECT_EQ(text.reply, "7.5 ");
+        NxStringValueRecord message{};
+        uint32_t length = 0;
+        ASSERT_TRUE(Engine().ReadStringVariable("sMessage", &message, &length, 0, -1, -1, none, 0));
+        EXPECT_EQ(std::string(message.text, length), "hello");
+        ASSERT_TRUE(Engine().WriteStringVariable("sMessage", "pump on", 7, 0, -1, -1, none, 0));
+        ASSERT_TRUE(Engine().ReadStringVariable("sMessage", &message, &length, 0, -1, -1, none, 0));
+        EXPECT_EQ(std::string(message.text, length), "pump on");
+        value = "-3";
+        ASSERT_TRUE(Engine().WriteIntegerTableElement("tRecipe", &value, 3, 0, -1, -1, none, 0));
+        NxLumenString element;
+        ASSERT_TRUE(Engine().ReadIntegerTableElement("tRecipe", &element, 3, 0));
+        EXPECT_EQ(element, "-3 ");
+        value = "0.25";
+        ASSERT_TRUE(Engine().WriteFloatTableElement("tLimits", &value, 2, 0, -1, -1, none, 0));
+        ASSERT_TRUE(Engine().ReadFloatTableElement("tLimits", &element, 2, 0));
+        EXPECT_EQ(element, "0.25 ");
+        ASSERT_TRUE(Engine().WriteStringTableElement("tNames", "tank one", 8, 1, 0, -1, -1, none, 0));
+        NxStringTableRecord name{};
+        int32_t index = 1;
+        ASSERT_TRUE(Engine().ReadStringTableElement("tNames", &name, &length, &index, 0, -1, -1, none, 0));
+        EXPECT_EQ(std::string(name.text, length), "tank one");
+
+        // Pause again: Main leaves step mode and counts on.
+        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugPause);
+        EXPECT_EQ(ChartStatus("Main") & kStepMode, 0u);
+        ASSERT_TRUE(Await([&] { return Ask("^nCount @@ .").second != "41 "; }));
+
+        // Stop; Configure mode keeps the breakpoint; Debug mode again needs no download.
+        ShowTaskStatus();
+        Choose(kStop);
+        EXPECT_EQ(Ask("ANY.TASKS?").second, "0 ");
+        m_messages->QueueAnswer(IDNO); // keep the breakpoint
+        Choose(kModeConfigure);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        Strategy().GetBreakpointRecords()[0] = NxBreakpointRecord();
+        const size_t texts = m_messages->Texts().size();
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+        EXPECT_EQ(m_messages->Texts().size(), texts) << "no question: the engine holds this strategy";
+        const NxBreakpointRecord& slot = Strategy().GetBreakpointRecords()[0];
+        EXPECT_EQ(slot.kind, 1) << "read back from the engine";
+        EXPECT_EQ(slot.flowchartId, mainId);
+        EXPECT_EQ(slot.blockId, 2);
+
+        // Clear RAM empties the engine, and Debug mode downloads the strategy again. On the way
+        // out of Debug mode the program asks each chart's status of an engine that holds no chart
+        // any more: each is answered "unknown word", and the user ignores it.
+        m_messages->QueueAnswer(IDYES); // clear
+        m_messages->QueueAnswer(IDOK);  // the bytes left
+        m_messages->QueueAnswer(IDNO);  // keep the breakpoint
+        for (int chart = 0; chart < 3; ++chart)
+            m_messages->QueueAnswer(IDIGNORE);
+        m_messages->QueueAnswer(IDYES); // download again
+        Choose(kClearRam);
+        EXPECT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+        EXPECT_EQ(m_messages->Texts().back(), kMemoryCleared);
+        EXPECT_EQ(Ask("FILENAME"), std::make_pair(int16_t(0), std::string("My Plant ")));
+        EXPECT_EQ(Ask("^nCount @@ .").second, "0 ") << "the values start again";
+    }
+
+    QTemporaryDir m_dir;
+    FakeEngineProcess m_engine;
+    NxLumenApp m_app;
+    LwHandle m_handle = 0;
+    std::unique_ptr<FakeEngineClock> m_clock;
+    ScriptedMessageService* m_messages = nullptr;
+    ScriptedFileDialogService* m_dialogs = nullptr;
+    NamingChartHooks* m_naming = nullptr;
+};
+
+TEST_F(FakeEngineDebugSessionTest, RunBreakStepWatchAndDebugAgain) {
+    MakeStrategy();
+    bool ran = false;
+    QTimer::singleShot(0, [this, &ran] {
+        Session();
+        ran = true;
+        m_app.GetMainFrame()->CloseMainWindow();
+    });
+    EXPECT_EQ(m_app.RunMainWindow({}), 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
