@@ -10,6 +10,15 @@ using Match = FakeControlEngine::Match;
 
 class FakeControlEngineTest : public EngineLinkTest {
 protected:
+    // Starts the program with the arguments and opens a handle to the port it prints.
+    void StartProgram(QProcess& engine, const QStringList& arguments, LwHandle* handle) {
+        engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), arguments);
+        ASSERT_TRUE(engine.waitForReadyRead(10000));
+        const QString line = QString::fromLatin1(engine.readLine()).trimmed();
+        ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
+        const std::string definition = "Manual\t" + line.mid(13).toStdString();
+        ASSERT_EQ(m_link->LwOpen(handle, definition.c_str(), 0), 0);
+    }
     std::pair<int16_t, std::string> Text(LwHandle handle, const std::string& command) {
         char reply[1025];
         const int16_t status = m_link->LwTransactText(handle, command.c_str(), reply, sizeof reply);
@@ -110,13 +119,9 @@ TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptio
     file.write("exact \"Rev\" -> 0 \"R9\"\n");
     file.close();
     QProcess engine;
-    engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--rules"), rules});
-    ASSERT_TRUE(engine.waitForReadyRead(10000));
-    const QString line = QString::fromLatin1(engine.readLine()).trimmed();
-    ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
     LwHandle handle = 0;
-    const std::string definition = "Manual\t" + line.mid(13).toStdString();
-    ASSERT_EQ(m_link->LwOpen(&handle, definition.c_str(), 0), 0);
+    StartProgram(engine, {QStringLiteral("--rules"), rules}, &handle);
+    ASSERT_NE(handle, 0u);
     EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R9")));
     engine.terminate(); // SIGTERM, as Ctrl+C's SIGINT
     ASSERT_TRUE(engine.waitForFinished(10000));
@@ -161,15 +166,12 @@ TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesF
     file.write("firmware R8.0a\nfeatures 0x0102\nmemory 5000\n");
     file.close();
     QProcess engine;
-    engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH),
-                 {QStringLiteral("--rules"), rules, QStringLiteral("--firmware"), QStringLiteral("R10.6b"),
-                  QStringLiteral("--tick"), QStringLiteral("0")});
-    ASSERT_TRUE(engine.waitForReadyRead(10000));
-    const QString line = QString::fromLatin1(engine.readLine()).trimmed();
-    ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
     LwHandle handle = 0;
-    const std::string definition = "Manual\t" + line.mid(13).toStdString();
-    ASSERT_EQ(m_link->LwOpen(&handle, definition.c_str(), 0), 0);
+    StartProgram(engine,
+                 {QStringLiteral("--rules"), rules, QStringLiteral("--firmware"), QStringLiteral("R10.6b"),
+                  QStringLiteral("--tick"), QStringLiteral("0")},
+                 &handle);
+    ASSERT_NE(handle, 0u);
     EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R10.6b")));
     char word[4] = {};
     int length = 0;

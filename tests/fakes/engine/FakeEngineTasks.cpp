@@ -131,28 +131,23 @@ void ReadBreakpoint(Run& run, Source&) {
     run.Push(breakpoint.used ? Value{Value::word, 0, 0, breakpoint.word} : Value::Integer(0));
 }
 
+// ( task table -- ): the task runs the table's entries (SETTASK, TRANSTASK).
+void BindTable(Run& run, Source&) {
+    const Value table = run.Pop();
+    Task& task = run.PopTask();
+    if (table.kind != Value::word)
+        throw Failure{kWrongType, "a task table is expected"};
+    task.table = table.text;
+}
+
 void PrintPosition(Run& run, Task& task) {
     run.out += FakeEngineModel::Position(run.program, task);
 }
 
 const std::unordered_map<std::string, Primitive> kWords = {
     // A task's table and its state.
-    {"SETTASK",
-     [](Run& run, Source&) {
-         const Value table = run.Pop();
-         Task& task = run.PopTask();
-         if (table.kind != Value::word)
-             throw Failure{kWrongType, "a task table is expected"};
-         task.table = table.text;
-     }},
-    {"TRANSTASK",
-     [](Run& run, Source&) {
-         const Value table = run.Pop();
-         Task& task = run.PopTask();
-         if (table.kind != Value::word)
-             throw Failure{kWrongType, "a task table is expected"};
-         task.table = table.text;
-     }},
+    {"SETTASK", BindTable},
+    {"TRANSTASK", BindTable},
     {"START.T",
      [](Run& run, Source&) {
          Task& task = run.PopTask();

@@ -231,6 +231,20 @@ void Divide(Run& run, bool remainder) {
     run.Push(Value::Integer(remainder ? ToInteger(left) % divisor : ToInteger(left) / divisor));
 }
 
+// ( value index table -- ), in every numeric form (TABLE!, 2TABLE!, FTABLE!, ITABLE!): the
+// element keeps the value in the table's own type.
+void StoreElement(Run& run, Source&) {
+    Object& table = run.PopObject();
+    const int64_t index = run.PopInteger();
+    Store(run, table, index, run.Pop());
+}
+
+// ( index table -- value ), TABLE@ and 2TABLE@.
+void FetchElement(Run& run, Source&) {
+    const Object& table = run.PopObject();
+    run.Push(Fetch(table, run.PopInteger()));
+}
+
 // ( last first table -- ): the elements first to last that the table holds, as bytes.
 void ReadRange(Run& run, Source&) {
     Object& table = run.PopObject();
@@ -471,40 +485,12 @@ const std::unordered_map<std::string, Primitive> kWords = {
          Store(run, timer, 0, run.Pop());
      }},
     // Tables.
-    {"TABLE@",
-     [](Run& run, Source&) {
-         const Object& table = run.PopObject();
-         run.Push(Fetch(table, run.PopInteger()));
-     }},
-    {"2TABLE@",
-     [](Run& run, Source&) {
-         const Object& table = run.PopObject();
-         run.Push(Fetch(table, run.PopInteger()));
-     }},
-    {"TABLE!",
-     [](Run& run, Source&) {
-         Object& table = run.PopObject();
-         const int64_t index = run.PopInteger();
-         Store(run, table, index, run.Pop());
-     }},
-    {"2TABLE!",
-     [](Run& run, Source&) {
-         Object& table = run.PopObject();
-         const int64_t index = run.PopInteger();
-         Store(run, table, index, run.Pop());
-     }},
-    {"FTABLE!",
-     [](Run& run, Source&) {
-         Object& table = run.PopObject();
-         const int64_t index = run.PopInteger();
-         Store(run, table, index, run.Pop());
-     }},
-    {"ITABLE!",
-     [](Run& run, Source&) {
-         Object& table = run.PopObject();
-         const int64_t index = run.PopInteger();
-         Store(run, table, index, run.Pop());
-     }},
+    {"TABLE@", FetchElement},
+    {"2TABLE@", FetchElement},
+    {"TABLE!", StoreElement},
+    {"2TABLE!", StoreElement},
+    {"FTABLE!", StoreElement},
+    {"ITABLE!", StoreElement},
     {"TRANGE.", ReadRange},
     {"TRANGE!", WriteRange},
     {"TABLESIZE@", [](Run& run, Source&) { run.Push(Value::Integer(static_cast<int64_t>(run.PopObject().Size()))); }},

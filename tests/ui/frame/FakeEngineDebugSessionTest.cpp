@@ -7,6 +7,7 @@
 // handle the chart and task statuses the debugger polls: the test hands them to the documents
 // as those handlers will.
 
+#include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "ui/controls/DialogTestSupport.h"
 
@@ -113,18 +114,7 @@ protected:
             engine->SetClock(*m_clock);
             return engine;
         });
-        m_app.SetMainFrameFactory([this]() -> std::unique_ptr<NxMainFrameSeam> {
-            auto frame = std::make_unique<CMainFrame>();
-            CMainFrame* window = frame.get();
-            m_app.GetStrategyTemplate().SetFrameFactory(
-                [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
-            const auto tabbed = [window](NxDocument& document) {
-                return CMDITabbedWnd::Make(*window, document);
-            };
-            m_app.GetSubroutineTemplate().SetFrameFactory(tabbed);
-            m_app.GetChartTemplate()->SetFrameFactory(tabbed);
-            return frame;
-        });
+        InstallSessionMainWindow(m_app);
     }
     void TearDown() override {
         if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
@@ -143,15 +133,7 @@ protected:
     CStrategyDoc& Strategy() { return *m_app.GetStrategyDoc(); }
     NxDebugDude& Engine() { return dynamic_cast<NxDebugDude&>(*Strategy().GetDebugDude()); }
 
-    // Chooses the command as a click on its menu item does.
-    void Choose(uint32_t command) {
-        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
-        ASSERT_NE(action, nullptr) << command;
-        MainWindow()->GetCommands().UpdateAll();
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
-        QCoreApplication::processEvents();
-    }
+    void Choose(uint32_t command) { ChooseSessionCommand(m_app, command); }
     // What the engine answers on the test's own connection.
     std::pair<int16_t, std::string> Ask(const std::string& command) {
         char reply[1025] = {};
@@ -431,14 +413,7 @@ protected:
 
 TEST_F(FakeEngineDebugSessionTest, RunBreakStepWatchAndDebugAgain) {
     MakeStrategy();
-    bool ran = false;
-    QTimer::singleShot(0, [this, &ran] {
-        Session();
-        ran = true;
-        m_app.GetMainFrame()->CloseMainWindow();
-    });
-    EXPECT_EQ(m_app.RunMainWindow({}), 0);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // file. Only the file dialog and the message boxes are scripted; a picture of the main window
 // is taken in each mode.
 
+#include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "ui/controls/DialogTestSupport.h"
 
@@ -47,8 +48,9 @@ const std::string kMemoryCleared =
 // The program's own windows and prompts; the download windows it opens are kept to look at.
 class WatchedDebugHooks : public QtDebugUiHooks {
 public:
-    std::unique_ptr<NxDownloadProgressSeam> CreateDownloadProgress(int layoutFlags, int fullDownload,
-                                                                   const std::vector<NxLumenString>& files) override {
+    std::unique_ptr<NxDownloadProgressSeam>
+    CreateDownloadProgress(int layoutFlags, int fullDownload,
+                           const std::vector<NxLumenString>& files) override {
         std::unique_ptr<NxDownloadProgressSeam> window =
             QtDebugUiHooks::CreateDownloadProgress(layoutFlags, fullDownload, files);
         auto* dialog = dynamic_cast<NxDlgDownloadProgress*>(window.get());
@@ -105,7 +107,9 @@ protected:
         g_bDebuggerPolling = 0;
     }
 
-    std::string Path(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     // "My Plant" on disk with the engine "Plant" as its active engine, closed again.
     void WriteFixtureStrategy() {
@@ -122,31 +126,9 @@ protected:
         ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
     }
 
-    // The main window as the program makes it: documents open in its windows.
-    void InstallMainWindow() {
-        m_app.SetMainFrameFactory([this]() -> std::unique_ptr<NxMainFrameSeam> {
-            auto frame = std::make_unique<CMainFrame>();
-            CMainFrame* window = frame.get();
-            m_app.GetStrategyTemplate().SetFrameFactory(
-                [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
-            const auto tabbed = [window](NxDocument& document) { return CMDITabbedWnd::Make(*window, document); };
-            m_app.GetSubroutineTemplate().SetFrameFactory(tabbed);
-            m_app.GetChartTemplate()->SetFrameFactory(tabbed);
-            return frame;
-        });
-    }
-
     CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
 
-    // Chooses the command as a click on its menu item does.
-    void Choose(uint32_t command) {
-        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
-        ASSERT_NE(action, nullptr) << command;
-        MainWindow()->GetCommands().UpdateAll();
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
-        QCoreApplication::processEvents();
-    }
+    void Choose(uint32_t command) { ChooseSessionCommand(m_app, command); }
     void Picture(const char* name) {
         MainWindow()->GetCommands().UpdateAll();
         QCoreApplication::processEvents();
@@ -171,8 +153,7 @@ protected:
         EXPECT_NE(m_debugHooks->m_windows[0], nullptr) << "the real download window";
         EXPECT_EQ(m_debugHooks->m_finalStatuses, std::vector<int>{0});
         ASSERT_EQ(m_engine.Files().size(), 1u) << "the run file reached the engine";
-        EXPECT_EQ(m_engine.Files().begin()->second,
-                  std::string(ReadAll(Path("My Plant.crf"))));
+        EXPECT_EQ(m_engine.Files().begin()->second, std::string(ReadAll(Path("My Plant.crf"))));
         EXPECT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
         EXPECT_EQ(strategy->GetMode(), NxAppCore::modeDebug);
         EXPECT_NE(strategy->GetDebugDude(), nullptr);
@@ -208,15 +189,8 @@ protected:
 };
 
 TEST_F(OffscreenSessionTest, OpenDebugOnlineConfigureAndCompileAll) {
-    InstallMainWindow();
-    bool ran = false;
-    QTimer::singleShot(0, [this, &ran] {
-        Session();
-        ran = true;
-        m_app.GetMainFrame()->CloseMainWindow();
-    });
-    EXPECT_EQ(m_app.RunMainWindow({}), 0);
-    EXPECT_TRUE(ran);
+    InstallSessionMainWindow(m_app);
+    EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A session test's main window, as the program makes it: documents open in its windows, a
+// command is chosen as a click on its menu item, and the session's steps run inside the
+// program's event loop.
+
+#include "application/NxLumenApp.h"
+#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxCommandActions.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+inline void InstallSessionMainWindow(NxLumenApp& app) {
+    app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {
+        auto frame = std::make_unique<CMainFrame>();
+        CMainFrame* window = frame.get();
+        app.GetStrategyTemplate().SetFrameFactory(
+            [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
+        const auto tabbed = [window](NxDocument& document) { return CMDITabbedWnd::Make(*window, document); };
+        app.GetSubroutineTemplate().SetFrameFactory(tabbed);
+        app.GetChartTemplate()->SetFrameFactory(tabbed);
+        return frame;
+    });
+}
+
+// Chooses the command of the main window as a click on its menu item does.
+inline void ChooseSessionCommand(NxLumenApp& app, uint32_t command) {
+    auto* window = dynamic_cast<CMainFrame*>(app.GetMainFrame());
+    ASSERT_NE(window, nullptr);
+    QAction* action = window->findChild<QAction*>(QStringLiteral("command%1").arg(command));
+    ASSERT_NE(action, nullptr) << command;
+    window->GetCommands().UpdateAll();
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+    QCoreApplication::processEvents();
+}
+
+// Runs the steps in the main window's event loop, then closes the window; true when they ran
+// and the program ended with 0.
+template <class Steps> bool RunSession(NxLumenApp& app, Steps steps) {
+    bool ran = false;
+    QTimer::singleShot(0, [&app, &ran, steps] {
+        steps();
+        ran = true;
+        app.GetMainFrame()->CloseMainWindow();
+    });
+    return app.RunMainWindow({}) == 0 && ran;
+}
