@@ -51,10 +51,7 @@
 
 namespace {
 
-constexpr uint32_t kOpenStrategy = 57601;
 constexpr uint32_t kNewChart = 32771;
-constexpr uint32_t kModeConfigure = 32839;
-constexpr uint32_t kModeDebug = 32840;
 constexpr uint32_t kRun = 32817;
 constexpr uint32_t kStop = 32818;
 constexpr uint32_t kClearRam = 32810;
@@ -64,8 +61,8 @@ constexpr uint32_t kStepMode = 0x04;
 constexpr uint32_t kBreakpointsOn = 0x08;
 constexpr uint32_t kPaused = 0x10;
 
-const std::string kMemoryCleared =
-    "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
+using namespace session_command;
+const std::string& kMemoryCleared = kSessionMemoryCleared;
 
 // The program's windows, but Run and Stop are not asked about and new charts get the names the
 // test gives.

@@ -12,7 +12,19 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+// The commands a session chooses, and the question of an engine that holds no strategy.
+namespace session_command {
+inline constexpr uint32_t kOpenStrategy = 57601;
+inline constexpr uint32_t kModeConfigure = 32839;
+inline constexpr uint32_t kModeDebug = 32840;
+inline constexpr uint32_t kModeOnline = 32841;
+} // namespace session_command
+inline const std::string kSessionMemoryCleared =
+    "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
 
 inline void InstallSessionMainWindow(NxLumenApp& app) {
     app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {

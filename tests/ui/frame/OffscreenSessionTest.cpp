@@ -36,14 +36,10 @@
 
 namespace {
 
-constexpr uint32_t kOpenStrategy = 57601;
-constexpr uint32_t kModeConfigure = 32839;
-constexpr uint32_t kModeDebug = 32840;
-constexpr uint32_t kModeOnline = 32841;
 constexpr uint32_t kCompileAll = 32946;
 
-const std::string kMemoryCleared =
-    "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
+using namespace session_command;
+const std::string& kMemoryCleared = kSessionMemoryCleared;
 
 // The program's own windows and prompts; the download windows it opens are kept to look at.
 class WatchedDebugHooks : public QtDebugUiHooks {
