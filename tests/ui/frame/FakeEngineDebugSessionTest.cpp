@@ -1,11 +1,11 @@
 // A first Debug session as a user has it, against the built zel-fake-engine with no rules file:
 // a strategy made with the program's own commands (variables of each kind, a table, two charts
 // whose blocks count), Debug mode with its download, Run, a breakpoint that stops a chart at
-// its block, Step Over, Pause, every kind of value written and read back, Stop, Configure mode
-// and Debug mode again without a download (the breakpoint read back), Clear RAM. The engine's
-// time moves only with the debugger's clock and the test's own ticks. The windows do not yet
-// handle the chart and task statuses the debugger polls: the test hands them to the documents
-// as those handlers will.
+// its block, Step Over, Step Into, Pause, every kind of value written and read back, Stop,
+// Configure mode and Debug mode again without a download (the breakpoint read back), Clear RAM.
+// The engine's time moves only with the debugger's clock and the test's own ticks. The windows
+// do not yet handle the chart and task statuses the debugger polls: the test hands them to the
+// documents as those handlers will.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
@@ -319,6 +319,16 @@ protected:
         ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepOver);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 0");
         EXPECT_EQ(Ask("^nCount @@ .").second, "1 ") << "block 2 counts fLevel";
+        ShowStatus(*main);
+
+        // Step Into (Full Debug): to block 1's instruction line, then through it to block 2.
+        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepInto);
+        EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 1");
+        EXPECT_EQ(Ask("^nCount @@ .").second, "1 ");
+        ShowStatus(*main);
+        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepInto);
+        EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_2 0");
+        EXPECT_EQ(Ask("^nCount @@ .").second, "2 ");
         ShowStatus(*main);
 
         // Every kind of value, written and read back while Main stands still.
