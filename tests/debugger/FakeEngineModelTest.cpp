@@ -318,6 +318,16 @@ TEST_F(FakeEngineModelTest, ABackgroundDownloadWaitsInThePendingAreaUntilSwitche
     EXPECT_EQ(Send("0 DICT.SWAP .").second, "1 ") << "nothing is pending any more";
 }
 
+TEST_F(FakeEngineModelTest, ASubroutinesCodeIsKeptNotRunAtTheDownload) {
+    m_model.Load({1, false}, "0 SUBR &Fill\n"
+                             ": &Fill.1\n1 LINE.NUM ^Count 1+@!\n0 JUMP ;\n"
+                             "CODE\n1 PARAM @@ ^p1 @!\n\nDUMMY\n&Fill.1\nENDCODE\n"
+                             "0 IVAR ^After\n");
+    EXPECT_EQ(Send("^Count @@ .").second, "7 ") << "the block did not run";
+    EXPECT_TRUE(m_model.IsDefined("&Fill.CODE"));
+    EXPECT_EQ(Send("^After @@ .").second, "0 ") << "what follows the code is read as before";
+}
+
 TEST_F(FakeEngineModelTest, ADownloadSkipsWhatTheModelDoesNotCarryOutAndGoesOn) {
     FakeEngineModel model;
     model.Load({1, false}, "nullM64BOARD $FFFFFFFE 16 BOARD.HMX %Unit\n"

@@ -57,7 +57,7 @@ void SkipBranch(Source& source, bool toElse) {
 // Collects a word of a definition under way; true while the definition goes on.
 void Collect(Program& program, const Token& token) {
     Entry& entry = *program.building;
-    const bool end = token.kind == Token::word && token.text == (entry.kind == Entry::colon ? ";" : "T;");
+    const bool end = token.kind == Token::word && token.text == program.buildingEnd;
     if (end) {
         Entry done = std::move(entry);
         program.building.reset();
@@ -354,12 +354,17 @@ void Dispatch(Run& run, const Token& token, Source& source) {
         return;
     }
     const std::string& word = token.text;
-    if (word == ":" || word == "T:") {
+    if (word == ":" || word == "T:" || word == "CODE") {
         Entry entry;
         entry.kind = word == ":" ? Entry::colon : Entry::table;
+        run.program.buildingEnd = word == ":" ? ";" : word == "T:" ? "T;" : "ENDCODE";
+        // A subroutine's code table: its parameter copies and block words, kept, not run.
+        if (word == "CODE")
+            entry.name = run.program.lastSubroutine + ".CODE";
+        run.program.buildingLine = token.line;
         run.program.building = std::move(entry);
         Token name;
-        if (source.Next(name))
+        if (word != "CODE" && source.Next(name))
             Collect(run.program, name);
         // The body follows in the same text; a body read from a definition has none.
         if (!source.IsText())

@@ -15,8 +15,9 @@
 // Time moves only by Tick: each tick runs one entry of the table of every task that runs and is
 // neither suspended nor paused. A task pauses when it reaches a block that holds a breakpoint
 // (while its breakpoints are on) and at every block while it is in step mode; the step commands
-// move it one line (STEP.IN, stopping after the block's next LINE.NUM) or one block. Calls of
-// subroutines run through at once: the model does not step into them.
+// move it one line (STEP.IN, stopping after the block's next LINE.NUM) or one block. A
+// subroutine's code is kept (its block words and its CODE ... ENDCODE table) but not run: a
+// call is skipped as a word the model does not carry out, and nothing steps into it.
 //
 // Two programs: the active one, and the pending one that a connection opened for a background
 // download fills until DICT.SWAP makes it the active one.

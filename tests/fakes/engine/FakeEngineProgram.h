@@ -146,7 +146,10 @@ struct Program {
     std::unordered_map<std::string, size_t> index; // lower-case name -> the latest entry
     // A definition a text began and has not ended (": _InitPorts2 " and then " ; ").
     std::optional<Entry> building;
+    std::string buildingEnd; // the word that ends it: ";", "T;" or "ENDCODE"
     int buildingLine = -1;
+    // The subroutine declared last (SUBR): its code table (CODE ... ENDCODE) follows it.
+    std::string lastSubroutine;
     Breakpoint breakpoints[kBreakpointSlots];
     bool autorun = false;
     bool checked = false;

@@ -425,7 +425,11 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"$TABLE", DeclareTextTable},
     {"POINTER", DeclarePointer},
     {"TASK", DeclareVariable<Object::chartTask>},
-    {"SUBR", DeclareVariable<Object::subroutine>},
+    {"SUBR",
+     [](Run& run, Source& source) {
+         DeclareVariable<Object::subroutine>(run, source);
+         run.program.lastSubroutine = run.program.dictionary.back().name;
+     }},
     {"CREATE", [](Run& run, Source& source) { Marker(run, run.ReadName(source)); }},
     {",", [](Run& run, Source&) { run.Pop(); }},
     {"NEW",
