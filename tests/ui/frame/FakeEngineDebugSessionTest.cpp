@@ -179,18 +179,7 @@ protected:
     }
 
     // "My Plant" with the engine "Plant" as its active engine, made, saved and closed.
-    void MakeStrategy() {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        auto* strategy =
-            dynamic_cast<CStrategyDoc*>(m_app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
-        ASSERT_NE(strategy, nullptr);
-        NxControllerList& engines = *strategy->GetControllerList();
-        engines.AddTail(std::make_unique<NxVintraController>("Plant", m_engine.Address()));
-        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
-        strategy->GetSettings().m_bArchiveOnDownload = 0;
-        strategy->OnFileSaveStrategy();
-        strategy->OnCloseDocument();
-    }
+    void MakeStrategy() { WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address()); }
     // A variable of each kind and tables, as the variables window adds them.
     void AddItems() {
         NxDataDude& db = m_app.GetDataDude();

@@ -4,6 +4,10 @@
 // program's event loop.
 
 #include "application/NxLumenApp.h"
+#include "core/ScriptedFileDialogService.h"
+#include "database/NxControllerList.h"
+#include "database/NxVintraController.h"
+#include "strategy/CStrategyDoc.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
@@ -25,6 +29,23 @@ inline constexpr uint32_t kModeOnline = 32841;
 } // namespace session_command
 inline const std::string kSessionMemoryCleared =
     "The control engine's memory has been cleared.\n\nDo you wish to continue downloading this strategy?";
+
+// "My Plant" (the path given) made on disk with the engine "Plant" at the address as its active
+// engine, no archive at a download, saved and closed again.
+inline void WriteSessionStrategy(NxLumenApp& app, ScriptedFileDialogService& dialogs, const std::string& path,
+                                 const std::string& engineAddress) {
+    dialogs.QueueOpenAnswer({path});
+    auto* strategy =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    ASSERT_NE(strategy, nullptr);
+    NxControllerList& engines = *strategy->GetControllerList();
+    engines.AddTail(std::make_unique<NxVintraController>("Plant", engineAddress));
+    ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+    strategy->GetSettings().m_bArchiveOnDownload = 0;
+    strategy->OnFileSaveStrategy();
+    strategy->OnCloseDocument();
+    ASSERT_EQ(app.GetStrategyDoc(), nullptr);
+}
 
 inline void InstallSessionMainWindow(NxLumenApp& app) {
     app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {

@@ -109,17 +109,7 @@ protected:
 
     // "My Plant" on disk with the engine "Plant" as its active engine, closed again.
     void WriteFixtureStrategy() {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        auto* strategy =
-            dynamic_cast<CStrategyDoc*>(m_app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
-        ASSERT_NE(strategy, nullptr);
-        NxControllerList& engines = *strategy->GetControllerList();
-        engines.AddTail(std::make_unique<NxVintraController>("Plant", m_engine.Address()));
-        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
-        strategy->GetSettings().m_bArchiveOnDownload = 0;
-        strategy->OnFileSaveStrategy();
-        strategy->OnCloseDocument();
-        ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
+        WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address());
     }
 
     CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
