@@ -5,6 +5,7 @@
 // with a do-nothing default (answering "cancelled" where it returns a choice).
 
 #include <memory>
+#include <string>
 
 class NxAnalogPoint;
 class NxDigitalPoint;
@@ -67,6 +68,19 @@ public:
                                            int /*moduleDefinitionId*/, int& /*resultId*/,
                                            int& /*moduleCode*/) {
         return 2;
+    }
+
+    // The question of the tag database import about a unit that already exists (the message
+    // box 5701 with the buttons "&Yes", "Yes to &All", "&No" and "Cancel"), modal, with its
+    // text and caption. The answers are UnitExistsAnswer; the default answers Cancel.
+    enum UnitExistsAnswer : int {
+        unitExistsYes = 1,
+        unitExistsCancel = 2,
+        unitExistsYesToAll = 6601,
+        unitExistsNo = 6602
+    };
+    virtual int RunUnitExistsPrompt(const std::string& /*text*/, const std::string& /*caption*/) {
+        return unitExistsCancel;
     }
 
     // The modeless inspection windows; each owns itself. Null when none was opened.
