@@ -1,7 +1,9 @@
 #include "platform/text/NxScan.h"
+#include "platform/text/NxFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -92,6 +94,50 @@ TEST(NxScan, Floats) {
     // Only digits, sign, point and exponent belong to a number.
     EXPECT_EQ(NxScan("inf", "%f", &f), 0);
     EXPECT_EQ(NxScan(".", "%f", &f), 0);
+}
+
+// The single conversions read as the format would.
+TEST(NxScan, SingleConversionsFollowTheFormatRules) {
+    for (const char* text : {"-5", "  +17 rest", "99999999999", "0x1f", "abc", "-", "", " \n"}) {
+        int32_t byFormat = 7;
+        int32_t single = 7;
+        EXPECT_EQ(NxScan(text, "%d", &byFormat) == 1, NxScanDecimal(text, single)) << text;
+        EXPECT_EQ(single, byFormat) << text;
+    }
+    for (const char* text : {"0x2A", "2a", "ffffffff", "0x", "-1", "g"}) {
+        uint32_t byFormat = 7;
+        uint32_t single = 7;
+        EXPECT_EQ(NxScan(text, "%x", &byFormat) == 1, NxScanHex(text, single)) << text;
+        EXPECT_EQ(single, byFormat) << text;
+    }
+    for (const char* text : {"12.500000", " -1.074000e-007", "+2.5", "+-5", "-.5e1x", "3.4e38", "1e400",
+                             "1e-400", "2e", "0x1p3", "inf", ".", ""}) {
+        float byFormat = 7;
+        float single = 7;
+        EXPECT_EQ(NxScan(text, "%f", &byFormat) == 1, NxScanFloat(text, single)) << text;
+        EXPECT_EQ(single, byFormat) << text;
+    }
+}
+
+// The short decimals a "%f" writes, over a spread of magnitudes and digits, read to the same
+// float as the format reads them.
+TEST(NxScan, SingleFloatConversionRoundsAsTheFormat) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(next() % 14) - 6);
+        const double value = (static_cast<double>(next()) / (1 << 24) - 0.5) * scale;
+        for (const char* format : {"%f", "%.2f", "%.0f", "%g", "%e"}) {
+            const std::string text = NxFormat(format, value);
+            float byFormat = 7;
+            float single = 7;
+            ASSERT_EQ(NxScan(text, "%f", &byFormat) == 1, NxScanFloat(text, single)) << text;
+            ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(byFormat)) << text;
+        }
+    }
 }
 
 TEST(NxScan, CharactersStringsAndSets) {

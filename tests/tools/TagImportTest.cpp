@@ -7,6 +7,7 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
 #include "tools/tags/NxTagDatabaseImport.h"
+#include "tools/tags/NxTagFields.h"
 
 using namespace tag_test;
 
@@ -93,6 +94,30 @@ protected:
 } // namespace
 
 // ---- Reading, splitting and the result ----
+
+TEST(TagLineFields, CommasAndLineFeedsSeparateAndRunsCountAsOne) {
+    const std::pair<std::string, std::vector<std::string>> rows[] = {
+        {"", {}},
+        {"\n", {}},
+        {",,,", {}},
+        {"IOUNIT", {"IOUNIT"}},
+        {",,a,,b,\n", {"a", "b"}},
+        {"a b, c ,\n", {"a b", " c "}},
+        {"x\ny", {"x", "y"}},
+        // Separators on and around the eight-byte steps the splitter takes.
+        {"1234567,89abcdef,", {"1234567", "89abcdef"}},
+        {"12345678,,,,,,,,9", {"12345678", "9"}},
+        {"0123456789abcdefghij,k\n", {"0123456789abcdefghij", "k"}},
+    };
+    NxTagLineFields fields;
+    for (const auto& [line, expected] : rows) {
+        fields.Reset(line);
+        std::vector<std::string> got;
+        for (std::string_view field; fields.Next(field);)
+            got.emplace_back(field);
+        EXPECT_EQ(got, expected) << line;
+    }
+}
 
 TEST_F(TagImport, TheResultTellsWhetherTheLastLineWasRejected) {
     EXPECT_EQ(Import("IOUNIT,1\n" + kMixedRack), 0) << "the last line was taken";

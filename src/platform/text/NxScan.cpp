@@ -150,6 +150,19 @@ public:
     explicit Scanner(std::string_view text) : m_text(text) {}
 
     int Run(const char* fmt, va_list& ap);
+    // One conversion of the type after white space, as Run makes it.
+    bool ScanInteger(char type, uint64_t& value) {
+        Directive d;
+        d.type = type;
+        SkipSpace();
+        return !AtEnd() && ReadInteger(d, value);
+    }
+    bool ScanFloat(double& value) {
+        Directive d;
+        d.type = 'f';
+        SkipSpace();
+        return !AtEnd() && ReadFloat(d, value);
+    }
 
 private:
     bool AtEnd() const { return m_pos >= m_text.size(); }
@@ -389,4 +402,58 @@ int NxVScan(std::string_view text, const char* fmt, va_list ap) {
     const int result = ScanChecked(text, fmt, args);
     va_end(args);
     return result;
+}
+
+bool NxScanDecimal(std::string_view text, int32_t& value) {
+    // "%d" as the scanner reads it: white space, a sign, decimal digits, wrapping to 32 bits.
+    size_t p = 0;
+    while (p < text.size() && NxIsSpace(text[p]))
+        ++p;
+    const bool negative = p < text.size() && text[p] == '-';
+    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
+        ++p;
+    const size_t digits = p;
+    uint32_t read = 0;
+    for (; p < text.size() && NxIsAsciiDigit(text[p]); ++p)
+        read = read * 10 + static_cast<uint32_t>(text[p] - '0');
+    if (p == digits)
+        return false;
+    value = static_cast<int32_t>(negative ? 0 - read : read);
+    return true;
+}
+
+bool NxScanHex(std::string_view text, uint32_t& value) {
+    uint64_t read = 0;
+    if (!Scanner(text).ScanInteger('x', read))
+        return false;
+    value = static_cast<uint32_t>(read);
+    return true;
+}
+
+bool NxScanFloat(std::string_view text, float& value) {
+    // The common case straight through the float reader: a number that fits a float. The
+    // reader's grammar after the sign (digits with one point, then an exponent whose mark is
+    // left when no digit follows it) is the scanner's; the other cases take the scanner.
+    size_t start = 0;
+    while (start < text.size() && NxIsSpace(text[start]))
+        ++start;
+    size_t mantissa = start;
+    if (mantissa < text.size() && (text[mantissa] == '+' || text[mantissa] == '-'))
+        ++mantissa;
+    if (start < text.size() && text[start] == '+')
+        start = mantissa; // the float reader takes no '+'
+    if (mantissa < text.size() && (NxIsAsciiDigit(text[mantissa]) || text[mantissa] == '.')) {
+        float read = 0;
+        const std::from_chars_result result =
+            std::from_chars(text.data() + start, text.data() + text.size(), read);
+        if (result.ec == std::errc()) {
+            value = read;
+            return true;
+        }
+    }
+    double read = 0;
+    if (!Scanner(text).ScanFloat(read))
+        return false;
+    value = static_cast<float>(read);
+    return true;
 }

@@ -15,8 +15,16 @@
 // Nothing else in the program calls sscanf for these texts.
 
 #include <cstdarg>
+#include <cstdint>
 #include <string_view>
 
 int NxScan(const char* text, const char* fmt, ...);
 int NxScan(std::string_view text, const char* fmt, ...);
 int NxVScan(std::string_view text, const char* fmt, va_list ap);
+
+// One conversion at the start of the text without a format to read, by the same rules: "%d",
+// "%x" (a leading "0x" taken) and "%f" into a float. For readers of many fields. false, and the
+// value untouched, when no number comes.
+bool NxScanDecimal(std::string_view text, int32_t& value);
+bool NxScanHex(std::string_view text, uint32_t& value);
+bool NxScanFloat(std::string_view text, float& value);

@@ -14,15 +14,30 @@ QString NativePath(const QString& path) {
     return QDir::toNativeSeparators(QString(path).replace('\\', '/'));
 }
 
-std::string ToTextMode(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        out += bytes[i];
+// Every CR LF becomes LF, in place (a lone CR stays).
+void MapLineEnds(std::string& text) {
+    size_t write = text.find("\r\n");
+    if (write == std::string::npos)
+        return;
+    for (size_t read = write; read < text.size();) {
+        const size_t cr = text.find("\r\n", read);
+        const size_t end = cr == std::string::npos ? text.size() : cr;
+        // write never passes read: a forward copy within the text is safe.
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(read),
+                  text.begin() + static_cast<std::ptrdiff_t>(end),
+                  text.begin() + static_cast<std::ptrdiff_t>(write));
+        write += end - read;
+        if (cr == std::string::npos)
+            break;
+        read = cr + 1; // the line feed stays, its carriage return goes
     }
-    return out;
+    text.resize(write);
+}
+
+std::string ToTextMode(std::string_view bytes) {
+    std::string text(bytes);
+    MapLineEnds(text);
+    return text;
 }
 
 } // namespace
@@ -49,8 +64,8 @@ bool NxTextFileReader::Open(const QString& path) {
         return tooLarge();
     // Memory for what the file holds, not for the largest file: read piece by piece (a file
     // may also grow, or report no size, while it is read).
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(size));
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size));
     char piece[64 * 1024];
     while (true) {
         const qint64 count = file.read(piece, sizeof piece);
@@ -60,11 +75,12 @@ bool NxTextFileReader::Open(const QString& path) {
         }
         if (count == 0)
             break;
-        if (bytes.size() + count > kMaxFileSize)
+        if (static_cast<qint64>(bytes.size()) + count > kMaxFileSize)
             return tooLarge();
-        bytes.append(piece, static_cast<qsizetype>(count));
+        bytes.append(piece, static_cast<size_t>(count));
     }
-    m_content = ToTextMode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    MapLineEnds(bytes);
+    m_content = std::move(bytes);
     m_open = true;
     return true;
 }
@@ -106,7 +122,14 @@ void NxTextFileReader::UngetChar() {
 }
 
 bool NxTextFileReader::ReadLine(std::string& line, int maxChars) {
-    line.clear();
+    std::string_view read;
+    const bool more = ReadLine(read, maxChars);
+    line.assign(read);
+    return more;
+}
+
+bool NxTextFileReader::ReadLine(std::string_view& line, int maxChars) {
+    line = std::string_view();
     if (maxChars < 2 || AtEnd()) {
         m_canUnget = false;
         return false;
@@ -114,8 +137,12 @@ bool NxTextFileReader::ReadLine(std::string& line, int maxChars) {
     const size_t limit = std::min(static_cast<size_t>(maxChars - 1), m_content.size() - m_pos);
     const size_t newline = m_content.find('\n', m_pos);
     const size_t count = newline == std::string::npos ? limit : std::min(limit, newline - m_pos + 1);
-    line.assign(m_content, m_pos, count);
-    Advance(count);
+    line = std::string_view(m_content).substr(m_pos, count);
+    // The line holds a line feed at its end only.
+    m_pos += count;
+    if (line.back() == '\n')
+        ++m_line;
+    m_canUnget = false;
     return true;
 }
 

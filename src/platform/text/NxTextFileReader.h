@@ -38,6 +38,9 @@ public:
     // As fgets: at most maxChars - 1 characters, through the "\n" (kept) when it comes first.
     // false at the end of the content (line empty), or for a maxChars below 2.
     bool ReadLine(std::string& line, int maxChars);
+    // The same without a copy: the line points into the content, valid until the reader is
+    // closed or opened again.
+    bool ReadLine(std::string_view& line, int maxChars);
 
     void SkipWhitespace();
     // As fscanf "%X" and "%d": white space skipped, then the number (32 bits, wrapping).

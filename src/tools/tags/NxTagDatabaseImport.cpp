@@ -34,7 +34,7 @@ int ImportTagDatabaseText(NxTextFileReader& file, NxLumenString* errorText) {
     if (!app)
         return kTagImportNotRead | kTagImportRejected;
     NxTagImport import(*app, errorText);
-    std::string piece;
+    std::string_view piece;
     while (file.ReadLine(piece, NxTagImport::kMaxPiece + 1))
         if (!import.HandleLine(piece))
             break;
@@ -59,8 +59,8 @@ NxTagImport::NxTagImport(NxAppDatabase& app, NxLumenString* errorText)
 NxTagImport::~NxTagImport() = default;
 
 bool NxTagImport::HandleLine(std::string_view line) {
-    m_lineCopy.assign(line);
-    m_fields = NxTagLineFields(m_lineCopy);
+    m_line = line;
+    m_fields.Reset(m_line);
     m_lineAccepted = true;
     std::string_view keyword;
     Outcome outcome = Outcome::rejected;
@@ -86,6 +86,10 @@ NxTagImport::Outcome NxTagImport::Dispatch(std::string_view keyword) {
         {kDigitalInput, /*analog=*/false, /*input=*/true},
         {kDigitalOutput, /*analog=*/false, /*input=*/false},
     };
+    // The point records first: most lines are theirs.
+    for (const PointKind& kind : kPointKinds)
+        if (keyword == kind.keyword)
+            return PointRecord(kind);
     if (keyword == kIoUnit || keyword == kIoUnit2)
         return UnitRecord(/*channelTypeRecord=*/keyword == kIoUnit2);
     if (keyword == kModule)
@@ -94,23 +98,7 @@ NxTagImport::Outcome NxTagImport::Dispatch(std::string_view keyword) {
         return SerialChannelRecord();
     if (keyword == kPidLoop || keyword == kPidVintra)
         return PidLoopRecord(/*newerFamily=*/keyword == kPidLoop);
-    for (const PointKind& kind : kPointKinds)
-        if (keyword == kind.keyword)
-            return PointRecord(kind);
     return Outcome::accepted; // another keyword: passed over
-}
-
-bool NxTagImport::Take(std::string_view& field) {
-    const bool taken = m_fields.Next(field);
-    m_fieldRead.assign(field);
-    return taken;
-}
-
-bool NxTagImport::TakeOptional(std::string_view& field) {
-    if (!m_fields.Next(field))
-        return false;
-    m_fieldRead.assign(field);
-    return true;
 }
 
 void NxTagImport::Append(const std::string& line) {
@@ -121,17 +109,17 @@ void NxTagImport::Append(const std::string& line) {
 }
 
 void NxTagImport::Report(const char* format, std::string_view value) {
-    Append(NxFormat(format, m_lineCopy.c_str(), std::string(value).c_str()));
+    Append(NxFormat(format, std::string(m_line).c_str(), std::string(value).c_str()));
     m_errorFlag = true;
 }
 
 void NxTagImport::Report(const char* format, int value) {
-    Append(NxFormat(format, m_lineCopy.c_str(), value));
+    Append(NxFormat(format, std::string(m_line).c_str(), value));
     m_errorFlag = true;
 }
 
 void NxTagImport::ReportPidWarning(const char* format, std::string_view value) {
-    Append(NxFormat(format, m_lineCopy.c_str(), std::string(value).c_str()));
+    Append(NxFormat(format, std::string(m_line).c_str(), std::string(value).c_str()));
     m_pidWarningFlag = true;
 }
 

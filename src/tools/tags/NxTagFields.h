@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A text as a field inside a record: every comma (and line break) becomes a blank, so the text
 // stays one field of one line; an empty text becomes one blank, so no field is empty.
@@ -14,19 +15,24 @@ std::string LastTextField(std::string_view text);
 
 // The fields of one line, taken in order: separated at commas and line feeds, a run of
 // separators counting as one separator and separators at the start passed over (an empty
-// field is not seen). Blanks belong to the field.
+// field is not seen). Blanks belong to the field. The fields point into the line's text.
 class NxTagLineFields {
 public:
-    explicit NxTagLineFields(std::string_view line) : m_line(line) {}
-
+    // Splits the line (its fields replace those held; the room for them is kept).
+    void Reset(std::string_view line);
     // The next field; false (field empty) when the line has no more.
-    bool Next(std::string_view& field);
-    // The fields after the current one, from where the current one ends.
-    std::string_view Rest() const { return m_line.substr(m_pos); }
+    bool Next(std::string_view& field) {
+        if (m_next >= m_fields.size()) {
+            field = std::string_view();
+            return false;
+        }
+        field = m_fields[m_next++];
+        return true;
+    }
 
 private:
-    std::string_view m_line;
-    size_t m_pos = 0;
+    std::vector<std::string_view> m_fields;
+    size_t m_next = 0;
 };
 
 // A signed decimal number as the C runtime's atoi reads it: blanks, a sign, digits up to the

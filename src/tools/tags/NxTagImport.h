@@ -21,11 +21,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NxAppDatabase;
 class NxDataDude;
 class NxDefinitionLists;
 class NxIoModuleDefinition;
+class NxIoPoint;
 class NxIoUnit;
 class NxIoUnitAddressDefinition;
 class NxLumenItem;
@@ -45,8 +47,9 @@ public:
     NxTagImport(const NxTagImport&) = delete;
     NxTagImport& operator=(const NxTagImport&) = delete;
 
-    // Handles one piece of a line (with its line feed when the line ends in it). False when
-    // reading must stop: the user cancelled at the overwrite prompt.
+    // Handles one piece of a line (with its line feed when the line ends in it; the text must
+    // stay while the call runs). False when reading must stop: the user cancelled at the
+    // overwrite prompt.
     bool HandleLine(std::string_view line);
     // False when the last line handled was rejected.
     bool LastLineAccepted() const { return m_lineAccepted; }
@@ -62,7 +65,7 @@ private:
     enum class Effect { rejects, ends };
     // A point record's kind: AIN, AOUT, DIN or DOUT.
     struct PointKind {
-        const char* keyword;
+        std::string_view keyword;
         bool analog;
         bool input;
     };
@@ -76,9 +79,18 @@ private:
 
     // The next field, remembered as the field being read; false (and an empty field being
     // read) when the line has none.
-    bool Take(std::string_view& field);
+    bool Take(std::string_view& field) {
+        const bool taken = m_fields.Next(field);
+        m_fieldRead = field;
+        return taken;
+    }
     // The same for a field that may be missing: the field being read stays when it is.
-    bool TakeOptional(std::string_view& field);
+    bool TakeOptional(std::string_view& field) {
+        if (!m_fields.Next(field))
+            return false;
+        m_fieldRead = field;
+        return true;
+    }
     // The report line of format "...%s...%s..." filled with the line copy and the value.
     void Report(const char* format, std::string_view value);
     void Report(const char* format, int value);
@@ -101,12 +113,16 @@ private:
     // ignored without a report line).
     NxIoUnit* CurrentUnit() const { return m_unit.get(); }
     void MarkUnitChanged() { m_unitChanged = true; }
+    // Takes the working copy as the current unit.
+    void SetCurrentUnit(std::unique_ptr<NxIoUnit> unit);
     void MarkStrategyChanged();
     // The name check that unit, serial channel and PID loop names share with point names;
     // false after the report line.
     bool CheckName(const NxLumenString& name, const char* improperFormat, std::string_view field);
-    // True when an item of another kind than kinds holds the name.
-    bool NameUsedElsewhere(const NxLumenString& name, const NxTypeMask& kinds);
+    // Who holds the name in the strategy (without regard to case): nobody, an item of the kinds
+    // or another item.
+    enum class NameHolder { none, ofKinds, other };
+    NameHolder WhoHolds(const NxLumenString& name, const NxTypeMask& kinds);
 
     // ---- Points and serial channels (NxTagImportPoints.cpp) ----
 
@@ -121,6 +137,19 @@ private:
                                           const NxLumenString& name);
     std::optional<Outcome> CheckModuleConsistency(const PointKind& kind, const NxIoUnit& unit,
                                                   const NxIoModuleDefinition& definition, int32_t code);
+    // The kind and definition of the point in the current unit's channel slot (the id of the
+    // slot's item in the analog or digital list): looked up once, then kept (no point changes
+    // its kind or definition during an import); false when there is none.
+    struct PointFacts {
+        int32_t id = -1;
+        uint32_t w0 = 0; // the words of the point's kind
+        uint32_t w1 = 0;
+        int32_t definition = -1;
+    };
+    bool GetPointFacts(bool analog, int channel, int id, PointFacts& facts);
+    // Adds the new point (its values set) to the strategy and attaches it to the unit.
+    void AddPoint(NxIoPoint& point, NxIoUnit& unit, int32_t code, int32_t moduleValue, const NxTypeMask& mask,
+                  const NxLumenString& name, const NxLumenString& description);
     Outcome StorePoint(const PointKind& kind, NxIoUnit& unit, int32_t code, int32_t moduleValue,
                        const NxTypeMask& mask, bool updating, const NxLumenString& name,
                        const NxLumenString& description, const AnalogValues& analog,
@@ -150,20 +179,28 @@ private:
     bool m_pidWarningFlag = false;
 
     // The line being handled.
-    std::string m_lineCopy;
-    NxTagLineFields m_fields{std::string_view()};
-    std::string m_fieldRead;
+    // The piece of a line as read, with its line feed; the caller's text, valid while it is handled.
+    std::string_view m_line;
+    NxTagLineFields m_fields;
+    std::string_view m_fieldRead; // in m_line
     bool m_lineAccepted = true;
 
     // The current unit and its unit record.
     int m_unitId = -1;
     std::unique_ptr<NxIoUnit> m_unit;
+    // The current unit's family and channels per module.
+    bool m_unitChannelTypes = false;
+    int m_unitPerModule = 0;
     bool m_unitChanged = false;
     const NxIoUnitAddressDefinition* m_definition = nullptr;
     bool m_update = false;
     bool m_yesToAll = false;
     bool m_skip = false;
     uint16_t m_lastSerialAddress = 0;
+
+    // The points known on the current unit's channels (id -1: not known); empty on units without
+    // the module check.
+    std::vector<PointFacts> m_channelFacts;
 
     // What point records that leave them out take from the records before them.
     int m_channel = 0;

@@ -20,6 +20,8 @@ struct NxTagImport::PidRecord {
     bool newerFamily = true;
     uint8_t index = 0;
     NxLumenString name;
+    // A loop of that name exists and the unit record updates: the record updates it.
+    bool updating = false;
     NxLumenString description;
     bool enabled = false;
     std::string mode;
@@ -79,11 +81,7 @@ NxTagImport::Outcome NxTagImport::PidLoopRecord(bool newerFamily) {
     const Outcome read = ReadPidRecord(record);
     if (read != Outcome::accepted)
         return read;
-    // ReadPidRecord refused the name of an existing loop unless the unit record updates.
-    const bool updating =
-        m_database.IsNameUsedInKind(record.name, NxPidLoop::AllPidLoops(), NxScopeStrategy, -1,
-                                    /*ignoreCase=*/1) != 0;
-
+    const bool updating = record.updating;
     const NxTypeMask family = newerFamily ? NewerPidLoops() : OlderPidLoops();
     std::unique_ptr<NxPidLoop> loop;
     if (updating) {
@@ -145,13 +143,10 @@ NxTagImport::Outcome NxTagImport::ReadPidRecord(PidRecord& r) {
     r.name = NxLumenString(f);
     if (!CheckName(r.name, Texts::kPidNameFormat, f))
         return Outcome::rejected;
-    if (m_database.IsNameUsedInKind(r.name, NxPidLoop::AllPidLoops(), NxScopeStrategy, -1,
-                                    /*ignoreCase=*/1)) {
-        if (!m_update)
-            return Fail(Effect::rejects, Texts::kPidNameUsed, f);
-    } else if (m_database.FindNameInScope(r.name, NxScopeStrategy, -1)) {
+    const NameHolder holder = WhoHolds(r.name, NxPidLoop::AllPidLoops());
+    if (holder == NameHolder::other || (holder == NameHolder::ofKinds && !m_update))
         return Fail(Effect::rejects, Texts::kPidNameUsed, f);
-    }
+    r.updating = holder == NameHolder::ofKinds;
     std::string description;
     if (!text(description))
         return Outcome::rejected;

@@ -137,19 +137,19 @@ NxTagImport::Outcome NxTagImport::PointRecord(const PointKind& kind) {
     NxIoUnit* unit = CurrentUnit();
     if (!unit)
         return Outcome::accepted;
-    const bool channelTypes = IsChannelTypeFamily(NxIoUnitKinds::UnitTypeOf(unit->GetTypeMask()));
+    const bool channelTypes = m_unitChannelTypes;
     // How the type checks leave a record: a digital input's only ends it.
     const Effect typeEffect = !kind.analog && kind.input ? Effect::ends : Effect::rejects;
 
     std::string_view field;
     if (!Take(field))
         return Outcome::rejected;
-    const std::string codeField(field);
+    const std::string_view codeField = field;
     int32_t code = ReadDecimalField(field);
     if (kind.analog)
         NormalizeDefinitionCode(code);
     uint32_t feature = 0;
-    std::string featureField;
+    std::string_view featureField;
     if (!kind.analog) {
         if (!Take(field))
             return Outcome::rejected;
@@ -214,7 +214,7 @@ NxTagImport::Outcome NxTagImport::PointRecord(const PointKind& kind) {
     // before. A value that the numbering cannot hold is refused rather than cut.
     if (!Take(field))
         return Outcome::rejected;
-    const int perModule = unit->GetChannelsPerModule();
+    const int perModule = m_unitPerModule;
     if (perModule < 1)
         return Outcome::rejected;
     if (field != "-1") {
@@ -402,12 +402,12 @@ std::optional<NxTagImport::Outcome> NxTagImport::CheckPlacement(const PointKind&
         if (takesNext && IsOccupied(unit.GetChannelSlot(m_channel + 1)))
             return Fail(effect, Texts::kChannelTaken, m_channel + 1);
     }
-    if (definition && unit.GetChannelsPerModule() > 1)
+    if (definition && m_unitPerModule > 1)
         if (const auto stop = CheckModuleConsistency(kind, unit, *definition, code))
             return stop;
     if (definition && (kind.analog || !kind.input)) {
         const int channels = definition->GetChannelCount();
-        if (unit.GetChannelsPerModule() > channels && m_inModule >= channels)
+        if (m_unitPerModule > channels && m_inModule >= channels)
             return Fail(effect, Texts::kWrongPosition, m_inModule);
     }
     constexpr int32_t kQuadratureInput = 605;
@@ -424,7 +424,7 @@ std::optional<NxTagImport::Outcome> NxTagImport::CheckPlacement(const PointKind&
 std::optional<NxTagImport::Outcome>
 NxTagImport::CheckModuleConsistency(const PointKind& kind, const NxIoUnit& unit,
                                     const NxIoModuleDefinition& definition, int32_t code) {
-    const int perModule = unit.GetChannelsPerModule();
+    const int perModule = m_unitPerModule;
     const int first = m_channel / perModule * perModule;
     for (int channel = first; channel < first + perModule; ++channel) {
         const NxIoSlot* slot = unit.GetChannelSlot(channel);
@@ -436,30 +436,42 @@ NxTagImport::CheckModuleConsistency(const PointKind& kind, const NxIoUnit& unit,
             return Fail(Effect::ends, Texts::kAnalogAndDigital, m_module);
         if (!(kind.analog ? slotAnalog : slotDigital))
             continue;
-        std::unique_ptr<NxLumenItem> item;
-        m_database.FindItemById(item, slot->m_nId, kind.analog ? AnalogPoints() : DigitalPoints(),
-                                NxScopeStrategy, -1);
-        const auto other = As<NxIoPoint>(std::move(item));
-        if (!other)
+        PointFacts other;
+        if (!GetPointFacts(kind.analog, channel, slot->m_nId, other))
             continue;
         bool different = false;
         if (kind.analog) {
             // Analog modules are alike when their definitions share the module number.
-            const bool otherInput = (other->GetTypeMask().GetWord(1) & kAnalogInputW1) != 0;
+            const bool otherInput = (other.w1 & kAnalogInputW1) != 0;
             const NxAnalogModuleDefinition* otherDefinition =
-                (otherInput ? m_lists.m_AnalogInputs : m_lists.m_AnalogOutputs)
-                    .FindById(other->GetDefinitionId());
+                (otherInput ? m_lists.m_AnalogInputs : m_lists.m_AnalogOutputs).FindById(other.definition);
             different =
                 !otherDefinition || otherDefinition->GetModuleNumber() != definition.GetModuleNumber();
         } else {
-            const uint32_t otherKinds = other->GetTypeMask().GetWord(0);
             const uint32_t otherDirection = kind.input ? kDigitalOutputsW0 : kDigitalInputsW0;
-            different = other->GetDefinitionId() != code || (otherKinds & otherDirection) != 0;
+            different = other.definition != code || (other.w0 & otherDirection) != 0;
         }
         if (different)
             return Fail(Effect::ends, Texts::kDifferentTypes, m_module);
     }
     return std::nullopt;
+}
+
+bool NxTagImport::GetPointFacts(bool analog, int channel, int id, PointFacts& facts) {
+    if (channel < 0 || static_cast<size_t>(channel) >= m_channelFacts.size())
+        return false;
+    PointFacts& known = m_channelFacts[static_cast<size_t>(channel)];
+    if (known.id != id) {
+        std::unique_ptr<NxLumenItem> item;
+        m_database.FindItemById(item, id, analog ? AnalogPoints() : DigitalPoints(), NxScopeStrategy, -1);
+        const auto* point = dynamic_cast<const NxIoPoint*>(item.get());
+        if (!point)
+            return false;
+        const NxTypeMask kinds = point->GetTypeMask();
+        known = PointFacts{id, kinds.GetWord(0), kinds.GetWord(1), point->GetDefinitionId()};
+    }
+    facts = known;
+    return true;
 }
 
 NxTagImport::Outcome NxTagImport::StorePoint(const PointKind& kind, NxIoUnit& unit, int32_t code,
@@ -482,43 +494,51 @@ NxTagImport::Outcome NxTagImport::StorePoint(const PointKind& kind, NxIoUnit& un
                               /*scriptFlag=*/0, /*forceFlag=*/0);
         return Outcome::accepted;
     }
-    std::unique_ptr<NxIoPoint> point;
     if (kind.analog) {
-        auto made = std::make_unique<NxAnalogPoint>(1);
-        analog.ApplyTo(*made);
-        point = std::move(made);
+        NxAnalogPoint point(1);
+        analog.ApplyTo(point);
+        AddPoint(point, unit, code, moduleValue, mask, name, description);
     } else {
-        auto made = std::make_unique<NxDigitalPoint>(1);
-        digital.ApplyTo(*made, /*output=*/!kind.input);
-        point = std::move(made);
+        NxDigitalPoint point(1);
+        digital.ApplyTo(point, /*output=*/!kind.input);
+        AddPoint(point, unit, code, moduleValue, mask, name, description);
     }
-    point->SetOwningUnitId(m_unitId);
-    point->SetDefinitionId(code);
-    point->SetTypeMask(mask);
-    point->SetName(name);
-    point->SetChannel(m_channel);
-    point->SetDescription(description);
-    int id = -1;
-    if (m_database.AllocateItemId(id, kinds, NxScopeStrategy, -1))
-        point->SetId(id);
-    m_database.AddItem(*point, m_app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
-    unit.AttachPoint(mask, point->GetId(), m_channel, moduleValue);
-    MarkUnitChanged();
     return Outcome::accepted;
+}
+
+void NxTagImport::AddPoint(NxIoPoint& point, NxIoUnit& unit, int32_t code, int32_t moduleValue,
+                           const NxTypeMask& mask, const NxLumenString& name,
+                           const NxLumenString& description) {
+    point.SetOwningUnitId(m_unitId);
+    point.SetDefinitionId(code);
+    point.SetTypeMask(mask);
+    point.SetName(name);
+    point.SetChannel(m_channel);
+    point.SetDescription(description);
+    int id = -1;
+    if (m_database.AllocateItemId(id, mask.GetWord(1) ? AnalogPoints() : DigitalPoints(), NxScopeStrategy,
+                                  -1))
+        point.SetId(id);
+    m_database.AddItem(point, m_app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
+    unit.AttachPoint(mask, point.GetId(), m_channel, moduleValue);
+    MarkUnitChanged();
+    if (static_cast<size_t>(m_channel) < m_channelFacts.size())
+        m_channelFacts[static_cast<size_t>(m_channel)] =
+            PointFacts{point.GetId(), mask.GetWord(0), mask.GetWord(1), code};
 }
 
 NxTagImport::Outcome NxTagImport::SerialChannelRecord() {
     NxIoUnit* unit = CurrentUnit();
     if (!unit)
         return Outcome::accepted;
-    const bool channelTypes = IsChannelTypeFamily(NxIoUnitKinds::UnitTypeOf(unit->GetTypeMask()));
+    const bool channelTypes = m_unitChannelTypes;
     // The module slot's word of a serial channel on units of the channel-type family.
     constexpr int32_t kChannelTypeSerialModule = 0x0C00001E;
 
     std::string_view field;
     if (!Take(field))
         return Outcome::rejected;
-    const std::string codeField(field);
+    const std::string_view codeField = field;
     int32_t code = ReadCodeField(field);
     NormalizeSerialChannelCode(code);
     int32_t moduleValue = kChannelTypeSerialModule;
@@ -540,14 +560,10 @@ NxTagImport::Outcome NxTagImport::SerialChannelRecord() {
     const NxLumenString name(field);
     if (!CheckName(name, Texts::kChannelNameFormat, field))
         return Outcome::rejected;
-    bool updating = false;
-    if (m_database.IsNameUsedInKind(name, SerialChannels(), NxScopeStrategy, -1, /*ignoreCase=*/1)) {
-        if (!m_update)
-            return Fail(Effect::rejects, Texts::kChannelNameUsed, field);
-        updating = true;
-    } else if (m_database.FindNameInScope(name, NxScopeStrategy, -1)) {
+    const NameHolder holder = WhoHolds(name, SerialChannels());
+    if (holder == NameHolder::other || (holder == NameHolder::ofKinds && !m_update))
         return Fail(Effect::rejects, Texts::kChannelNameUsed, field);
-    }
+    const bool updating = holder == NameHolder::ofKinds;
     if (!Take(field))
         return Outcome::rejected;
     const NxLumenString description(field);
@@ -560,7 +576,7 @@ NxTagImport::Outcome NxTagImport::SerialChannelRecord() {
     // What a point record with "-1" as its channel takes next.
     m_module = module;
     m_channel = inModule;
-    const int perModule = unit->GetChannelsPerModule();
+    const int perModule = m_unitPerModule;
     if (perModule < 1)
         return Outcome::rejected;
     const int channel = ChannelOf(module, perModule, inModule);

@@ -13,6 +13,8 @@
 #include "tools/tags/NxTagImport.h"
 #include "tools/tags/NxTagImportTexts.h"
 
+#include <algorithm>
+
 using namespace NxTagFile;
 
 namespace {
@@ -79,14 +81,20 @@ bool NxTagImport::CheckName(const NxLumenString& name, const char* improperForma
     return false;
 }
 
-bool NxTagImport::NameUsedElsewhere(const NxLumenString& name, const NxTypeMask& kinds) {
-    return m_database.FindNameInScope(name, NxScopeStrategy, -1) &&
-           !m_database.IsNameUsedInKind(name, kinds, NxScopeStrategy, -1, /*ignoreCase=*/1);
+NxTagImport::NameHolder NxTagImport::WhoHolds(const NxLumenString& name, const NxTypeMask& kinds) {
+    const NxLumenItem* holder = m_database.FindNameInScope(name, NxScopeStrategy, -1);
+    if (!holder)
+        return NameHolder::none;
+    if (holder->GetTypeMask().Intersects(kinds) ||
+        m_database.IsNameUsedInKind(name, kinds, NxScopeStrategy, -1, /*ignoreCase=*/1))
+        return NameHolder::ofKinds;
+    return NameHolder::other;
 }
 
 NxTagImport::Outcome NxTagImport::UnitRecord(bool channelTypeRecord) {
     StoreUnit();
     m_unit.reset();
+    m_channelFacts.clear();
     m_unitId = -1;
     m_update = false;
     m_skip = false;
@@ -114,13 +122,16 @@ NxTagImport::Outcome NxTagImport::UnitRecord(bool channelTypeRecord) {
         return Outcome::rejected;
     const NxTypeMask units = NxIoUnitKinds::AllUnits();
     bool update = false;
-    if (m_database.IsNameUsedInKind(name, units, NxScopeStrategy, -1, /*ignoreCase=*/1)) {
-        const Outcome answer = AskToUpdate(name, update);
-        if (!update)
+    switch (WhoHolds(name, units)) {
+    case NameHolder::ofKinds:
+        if (const Outcome answer = AskToUpdate(name, update); !update)
             return answer;
-    } else if (m_database.FindNameInScope(name, NxScopeStrategy, -1)) {
+        break;
+    case NameHolder::other:
         Report(ImportTexts::kUnitNameUsed, field);
         return Outcome::rejected;
+    case NameHolder::none:
+        break;
     }
 
     UnitSettings settings;
@@ -183,7 +194,7 @@ NxTagImport::Outcome NxTagImport::UnitRecord(bool channelTypeRecord) {
         m_database.UpdateItem(*m_unit, m_app.GetStrategyDoc(), /*treeFlag=*/0, NxScopeStrategy, -1,
                               /*scriptFlag=*/0, /*forceFlag=*/0);
         MarkStrategyChanged();
-        m_unitId = m_unit->GetId();
+        SetCurrentUnit(std::move(m_unit));
         m_update = true;
         return Outcome::accepted;
     }
@@ -207,8 +218,19 @@ NxTagImport::Outcome NxTagImport::UnitRecord(bool channelTypeRecord) {
         m_unit->SetId(id);
     m_database.AddItem(*m_unit, m_app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1,
                        /*scriptFlag=*/0);
-    m_unitId = m_unit->GetId();
+    SetCurrentUnit(std::move(m_unit));
     return Outcome::accepted;
+}
+
+void NxTagImport::SetCurrentUnit(std::unique_ptr<NxIoUnit> unit) {
+    m_unit = std::move(unit);
+    m_unitId = m_unit->GetId();
+    m_unitChannelTypes = IsChannelTypeFamily(NxIoUnitKinds::UnitTypeOf(m_unit->GetTypeMask()));
+    m_unitPerModule = m_unit->GetChannelsPerModule();
+    // The module check of the points looks at the other points of their module.
+    const bool moduleCheck = !m_unitChannelTypes && m_unitPerModule > 1;
+    m_channelFacts.assign(moduleCheck ? static_cast<size_t>(std::max(m_unit->GetNumPts(), 0)) : 0,
+                          PointFacts());
 }
 
 NxTagImport::Outcome NxTagImport::AskToUpdate(const NxLumenString& name, bool& update) {
@@ -254,7 +276,7 @@ NxTagImport::Outcome NxTagImport::ModuleRecord() {
     std::string_view field;
     if (!Take(field))
         return Outcome::rejected;
-    const std::string moduleField(field);
+    const std::string_view moduleField = field;
     const int module = ReadDecimalField(field);
     if (!Take(field))
         return Outcome::rejected;
