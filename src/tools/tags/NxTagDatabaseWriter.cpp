@@ -281,14 +281,23 @@ private:
         return {kSourceIo, ItemName(loop.GetOutputPointId(), loop.GetOutputTypeMask())};
     }
 
+    // The texts both loop records carry.
+    struct LoopTexts {
+        std::string name;
+        std::string description;
+        Source input;
+        Source setpoint;
+        Source output;
+    };
+    LoopTexts DescribeLoop(const NxPidLoop& loop) {
+        return {TextField(loop.GetName()), TextField(loop.GetDescription()),
+                DescribeSource(loop.GetInputSource(), loop.GetInputId(), loop.GetInputHostValue()),
+                DescribeSource(loop.GetSetpointSource(), loop.GetSetpointId(), loop.GetSetpointHostValue()),
+                DescribeOutput(loop)};
+    }
+
     void WritePidLoop(const NxPidLoop& loop) {
-        const Source input =
-            DescribeSource(loop.GetInputSource(), loop.GetInputId(), loop.GetInputHostValue());
-        const Source setpoint =
-            DescribeSource(loop.GetSetpointSource(), loop.GetSetpointId(), loop.GetSetpointHostValue());
-        const Source output = DescribeOutput(loop);
-        const std::string name = TextField(loop.GetName());
-        const std::string description = TextField(loop.GetDescription());
+        const auto [name, description, input, setpoint, output] = DescribeLoop(loop);
         m_file.WriteFormat(
             "%s,%d,%s,%s,%s,%s,0x%X,%f,%f,%f,%s,%s,%s,%s,%f,%f,%f,%f,%f,%f,%s,%s,%f,%f,%f,%s,%f,%f,%s\n",
             kPidLoop, loop.GetPIDIndex(), name.c_str(), description.c_str(), BoolWord(loop.m_bIsEnabled),
@@ -303,13 +312,7 @@ private:
     }
 
     void WritePidVintra(const NxPidLoop& loop) {
-        const Source input =
-            DescribeSource(loop.GetInputSource(), loop.GetInputId(), loop.GetInputHostValue());
-        const Source setpoint =
-            DescribeSource(loop.GetSetpointSource(), loop.GetSetpointId(), loop.GetSetpointHostValue());
-        const Source output = DescribeOutput(loop);
-        const std::string name = TextField(loop.GetName());
-        const std::string description = TextField(loop.GetDescription());
+        const auto [name, description, input, setpoint, output] = DescribeLoop(loop);
         m_file.WriteFormat("%s,%d,%s,%s,%s,%s,%d,%f,%f,%f,%s,%s,%f,%f,%f,%s,%s,%f,%f,%f,%s,%f,%f,%f,%d,%d\n",
                            kPidVintra, loop.GetPIDIndex(), name.c_str(), description.c_str(),
                            BoolWord(loop.m_bIsEnabled), loop.m_Mode == 0 ? kAuto : kManual,
