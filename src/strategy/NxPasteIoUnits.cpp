@@ -278,7 +278,12 @@ NxIoPoint* FindPackagePoint(const NxTypeMask& mask, int id, NxItemListsManager& 
 void UndoUnitCandidate(NxPasteTable& table, const NxIoUnit& carried, NxIoUnit& target) {
     NxDataDude* database = NxItemAccess::Database();
     bool changed = false;
-    while (NxLumenImportItem* record = table.FindByOwnerUnit(target.GetId())) {
+    // The latest first: an event/reaction or PID loop gives back its references on the points
+    // while the points created for the trial are still there.
+    for (size_t r = table.GetCount(); r-- > 0;) {
+        const NxLumenImportItem* record = table.GetAt(r);
+        if (record->m_KeyId != target.GetId())
+            continue;
         const NxTypeMask mask = record->m_TypeMask;
         if (record->m_nMatchState && database) {
             if (mask.Intersects(PointKinds())) {
@@ -295,6 +300,9 @@ void UndoUnitCandidate(NxPasteTable& table, const NxIoUnit& carried, NxIoUnit& t
                     changed = true;
                 }
             } else if (mask.Intersects(EventReactionKinds()) || mask.Intersects(PidLoopKinds())) {
+                if (std::unique_ptr<NxLumenItem> item =
+                        NxItemAccess::FindStrategyItem(record->m_TargetId, mask))
+                    AdjustHeldReferences(*item, /*add=*/0);
                 target.RemoveReference(-1);
                 changed = true;
             }

@@ -98,6 +98,69 @@ bool IsPointOrGroupMask(const NxTypeMask& mask) {
     return mask.Intersects(PointKinds()) || mask == GroupKind();
 }
 
+// The package lists a paste maps (literals and serial channels are not mapped).
+const NxTypeMask kMappedLists[] = {
+    NxItemAccess::AllUnits(),
+    NxTypeMask(0xF00F03FFu, 0, 0, 0, 0), // digital points
+    NxTypeMask(0, 0x30000003u, 0, 0, 0), // analog points
+    PidLoopKinds(),
+    GroupKind(),
+    EventReactionKinds(),
+    NxTypeMask(0, 0, 0, kNumericTables, 0),
+    NxTypeMask(0, 0, 0, kNumericVariables, 0),
+    NxTypeMask(0, 0, 0, kStringTable, 0),
+    NxTypeMask(0, 0, 0, kStringVariable, 0),
+    NxTypeMask(0, 0, 0, kCommunicationHandle, 0),
+    NxTypeMask(0, kChart, 0, 0, 0),
+    NxTypeMask(0, 0, 0, kPointer, 0),
+    NxTypeMask(0, 0, 0, kPointerTable, 0),
+};
+
+// A record for a carried item that stands for nothing in the target: operands naming it are
+// re-pointed to -1.
+void RecordNothing(NxPasteTable& table, const NxLumenItem& carried) {
+    auto record = std::make_unique<NxLumenImportItem>();
+    record->m_TypeMask = carried.GetTypeMask();
+    record->m_SourceId = carried.GetId();
+    record->m_strName = carried.GetName();
+    record->m_TargetId = -1;
+    record->m_nMatchState = 0;
+    table.AddTail(std::move(record));
+}
+
+// Takes every carried item whose name cannot be an item's name out of the package.
+void RefuseInvalidNames(NxPasteTable& table, NxItemListsManager& lists,
+                        std::vector<NxPasteReportEntry>& report) {
+    for (const NxTypeMask& kind : kMappedLists) {
+        NxItemListsManager::ItemList* list = lists.FindListForType(kind);
+        for (size_t i = 0; list && i < list->GetCount();) {
+            if (IsValidItemName(list->GetAt(i)->GetName())) {
+                ++i;
+                continue;
+            }
+            // Every element before it has a valid name: the first of this name is this one.
+            const std::unique_ptr<NxLumenItem> refused = list->RemoveByName(list->GetAt(i)->GetName());
+            RecordNothing(table, *refused);
+            report.push_back({refused->GetTypeMask(), refused->GetName(), NxPasteOutcome::Refused});
+        }
+    }
+}
+
+// Records the carried items that the steps left without a record.
+void RecordUnplacedItems(NxPasteTable& table, NxItemListsManager& lists,
+                         std::vector<NxPasteReportEntry>& report) {
+    for (const NxTypeMask& kind : kMappedLists) {
+        NxItemListsManager::ItemList* list = lists.FindListForType(kind);
+        for (size_t i = 0; list && i < list->GetCount(); ++i) {
+            const NxLumenItem& carried = *list->GetAt(i);
+            if (table.FindByKindAndOldId(/*exact=*/1, carried.GetTypeMask(), carried.GetId()))
+                continue;
+            RecordNothing(table, carried);
+            report.push_back({carried.GetTypeMask(), carried.GetName(), NxPasteOutcome::NotMatched});
+        }
+    }
+}
+
 } // namespace
 
 // ---- Report ----
@@ -108,6 +171,7 @@ NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry) {
     ListMatchingTypes(entry.mask, masks, names, 0xFFFFFFFFu);
     const char* ending = entry.outcome == NxPasteOutcome::Added     ? "] Was Added"
                          : entry.outcome == NxPasteOutcome::Matched ? "] Was Matched"
+                         : entry.outcome == NxPasteOutcome::Refused ? "] Was NOT Added (not a valid name)"
                                                                     : "] Was NOT Matched";
     return (names.empty() ? NxLumenString() : names.front()) + " [" + entry.name + ending;
 }
@@ -119,6 +183,7 @@ void MapPastedItems(NxPasteTable& table, NxItemListsManager& lists, int document
     // A chart's items live in the strategy scope.
     const int scopeKind = documentKind == NxScopeSubroutine ? NxScopeSubroutine : NxScopeStrategy;
     const int scopeId = documentKind == NxScopeSubroutine ? documentId : -1;
+    RefuseInvalidNames(table, lists, report);
 
     if (NxItemListsManager::ItemList* units = lists.FindListForType(NxItemAccess::AllUnits()))
         for (size_t i = 0; i < units->GetCount(); ++i) {
@@ -146,6 +211,7 @@ void MapPastedItems(NxPasteTable& table, NxItemListsManager& lists, int document
             report.push_back({carried.GetTypeMask(), carried.GetName(), outcome});
         }
     }
+    RecordUnplacedItems(table, lists, report);
 }
 
 // ---- The table ----
@@ -182,6 +248,25 @@ void RecordUnmatchedChart(NxPasteTable& table, const NxLumenItem& chart) {
 }
 
 // ---- Adding ----
+
+namespace {
+
+// A PID loop, group or event/reaction counts one reference on the stored unit it belongs to; a
+// group also takes its slot in the unit's group table.
+void CountOnOwningUnit(const NxLumenItem& item) {
+    const NxTypeMask mask = item.GetTypeMask();
+    if (mask != GroupKind() && !mask.Intersects(PidLoopKinds()) && !mask.Intersects(EventReactionKinds()))
+        return;
+    std::unique_ptr<NxIoUnit> unit = FindUnit(OwningUnitOf(item));
+    if (!unit)
+        return;
+    if (const auto* group = dynamic_cast<const NxEventReactionGroup*>(&item); group && mask == GroupKind())
+        unit->SetErGroupWord(group->GetFirstEventReaction() >> 4, item.GetId());
+    unit->AddReference(-1);
+    NxItemAccess::UpdateStrategyItem(*unit);
+}
+
+} // namespace
 
 void MakeUniquePastedName(const NxTypeMask& mask, NxLumenString& name, int scopeKind, int scopeId) {
     NxDataDude* database = NxItemAccess::Database();
@@ -225,14 +310,9 @@ void AddPastedItem(NxPasteTable& table, const NxLumenItem& carried, NxLumenItem&
     NxLumenString name = newItem.GetName();
     MakeUniquePastedName(newItem.GetTypeMask(), name, kind, id);
     newItem.SetName(name);
-    if (newItem.GetTypeMask() == GroupKind())
-        if (const auto* group = dynamic_cast<const NxEventReactionGroup*>(&newItem))
-            if (std::unique_ptr<NxIoUnit> unit = FindUnit(group->GetUnitId())) {
-                unit->SetErGroupWord(group->GetFirstEventReaction() >> 4, newId);
-                unit->AddReference(-1);
-                NxItemAccess::UpdateStrategyItem(*unit);
-            }
+    CountOnOwningUnit(newItem);
     database->AddItem(newItem, NxItemAccess::StrategyDocument(), treeFlag, kind, id, /*scriptFlag=*/1);
+    AdjustHeldReferences(newItem, /*add=*/1);
     RecordPasteMapping(table, carried, newItem, /*added=*/1);
 }
 
@@ -309,7 +389,8 @@ bool StringTableMatches(const NxLumenItem& carried, const NxLumenItem& target) {
 bool PointerVariableMatches(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target) {
     const auto* first = As<NxPointerVariable>(carried);
     const auto* second = As<NxPointerVariable>(target);
-    if (!first || !second || !HaveSameName(carried, target))
+    // A pointer to another kind is no counterpart, whatever its name.
+    if (!first || !second || !SameKindAndName(carried, target))
         return false;
     if (first->GetInitializerId() < 0)
         return true;

@@ -28,9 +28,10 @@ class NxItemListsManager;
 
 using NxPasteTable = NxLumenImportItemList<NxLumenImportItem>;
 
-// How one carried item ended, as the Paste Report names it.
+// How one carried item ended, as the Paste Report names it. Refused: its name cannot be an
+// item's name, so nothing was added for it.
 namespace NxPasteOutcome {
-enum : int { Added = 0, Matched = 1, NotMatched = 2 };
+enum : int { Added = 0, Matched = 1, NotMatched = 2, Refused = 3 };
 }
 
 // One line of the Paste Report: the kind, the carried name and the outcome.
@@ -39,8 +40,8 @@ struct NxPasteReportEntry {
     NxLumenString name;
     int outcome = NxPasteOutcome::Added;
 };
-// "<type> [<name>] Was Added" / "Was Matched" / "Was NOT Matched"; the type is the display name
-// of the first type-mask definition the kind intersects.
+// "<type> [<name>] Was Added" / "Was Matched" / "Was NOT Matched" / "Was NOT Added (not a valid
+// name)"; the type is the display name of the first type-mask definition the kind intersects.
 NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry);
 
 // Maps every list of the package onto the target strategy, in order: I/O units (with their
@@ -49,6 +50,13 @@ NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry);
 // The document is the paste target: kind 1 (a chart, mapped in the strategy scope) or kind 2
 // (a subroutine, its id). Appends one report entry per carried item of those lists, and one
 // "Was NOT Matched" entry per point or group that found no place on its unit.
+//
+// The package is outside input. Before anything is mapped, every carried item whose name is not
+// a valid item name is taken out of the package, recorded as standing for nothing (-1) and
+// reported as refused; the rest of the paste goes on. After the steps, every carried item of the
+// mapped kinds that still has no record (the items of a refused unit, a PID loop or
+// event/reaction that found no free place, an item whose unit was not carried) is recorded the
+// same way and reported "Was NOT Matched", so no pasted operand keeps an id of the source.
 void MapPastedItems(NxPasteTable& table, NxItemListsManager& lists, int documentKind, int documentId,
                     std::vector<NxPasteReportEntry>& report);
 
@@ -66,9 +74,11 @@ void RecordUnmatchedChart(NxPasteTable& table, const NxLumenItem& chart);
 // the whole stays within 50 characters.
 void MakeUniquePastedName(const NxTypeMask& mask, NxLumenString& name, int scopeKind, int scopeId);
 // Adds the new item (an edited copy of the carried one, still the caller's) with a new id, no
-// references, a free name, the scope's variable scope and owning document; a group is entered
-// in its unit's group table (one more reference on the unit, written back at once). Records the
-// mapping as added.
+// references, a free name, the scope's variable scope and owning document. A PID loop, group or
+// event/reaction counts one more reference on its unit, written back at once (a group is also
+// entered in the unit's group table), and then adds the references it holds on the items it names
+// (AdjustReferenceCounts), so the stored counts are those a rebuild of the counts computes.
+// Records the mapping as added.
 void AddPastedItem(NxPasteTable& table, const NxLumenItem& carried, NxLumenItem& newItem, int scopeKind,
                    int scopeId, int treeFlag);
 void AddPastedCopy(NxPasteTable& table, const NxLumenItem& carried, int scopeKind, int scopeId, int treeFlag);
@@ -82,6 +92,7 @@ bool NumericTableMatches(const NxLumenItem& carried, const NxLumenItem& target);
 bool StringVariableMatches(const NxLumenItem& carried, const NxLumenItem& target);
 bool CommunicationHandleMatches(const NxLumenItem& carried, const NxLumenItem& target);
 bool StringTableMatches(const NxLumenItem& carried, const NxLumenItem& target);
+// Same name and same pointed-to kind (equal kind masks); the initial targets as mapped.
 bool PointerVariableMatches(NxPasteTable& table, const NxLumenItem& carried, const NxLumenItem& target);
 bool PointerTableMatches(const NxLumenItem& carried, const NxLumenItem& target);
 bool ChartMatches(const NxLumenItem& carried, const NxLumenItem& target);
@@ -108,9 +119,10 @@ void PastePoint(NxPasteTable& table, const NxIoPoint& point, const NxIoUnit& car
 // The package's own point (not a copy) of the id: the analog list for analog kinds, else the
 // digital list; null when none.
 NxIoPoint* FindPackagePoint(const NxTypeMask& mask, int id, NxItemListsManager& lists);
-// Withdraws everything recorded for the target unit on trial: created points, added groups, PID
-// loops and event/reactions leave the strategy, and the unit is written back with its channels
-// and group words freed and its reference count as it was fetched.
+// Withdraws everything recorded for the target unit on trial, the latest record first: added
+// event/reactions and PID loops give back the references they hold, then leave the strategy with
+// the added groups and the created points, and the unit is written back with its channels and
+// group words freed and its reference count as it was fetched.
 void UndoUnitCandidate(NxPasteTable& table, const NxIoUnit& carried, NxIoUnit& target);
 
 // ---- PID loops, event/reaction groups and event/reactions of a unit ----
@@ -141,5 +153,5 @@ int AddPastedEventReaction(NxPasteTable& table, const NxLumenItem& carried, int 
 int FindFreePidIndex(NxPasteTable& table, int carriedUnitId, int& index);
 int FindFreeEventReactionIndex(NxPasteTable& table, int carriedUnitId, int& number);
 // Re-points the reaction operand of every added event/reaction that names an event/reaction and
-// still holds -1, now that more event/reactions are in the table.
+// still holds -1, now that more event/reactions are in the table; the references it holds follow.
 void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& lists);

@@ -74,4 +74,11 @@ int OwningUnitOf(const NxLumenItem& item) {
     return -1;
 }
 
+void AdjustHeldReferences(NxLumenItem& item, int add) {
+    if (auto* loop = dynamic_cast<NxPidLoop*>(&item))
+        loop->AdjustReferenceCounts(add);
+    else if (auto* er = dynamic_cast<NxEventReaction*>(&item))
+        er->AdjustReferenceCounts(add);
+}
+
 } // namespace NxPasteSupport

@@ -27,5 +27,8 @@ std::vector<std::unique_ptr<NxLumenItem>> TargetItems(const NxTypeMask& mask, in
 std::unique_ptr<NxIoUnit> FindUnit(int unitId);
 // The I/O unit a point, PID loop, group or event/reaction belongs to; -1 for other kinds.
 int OwningUnitOf(const NxLumenItem& item);
+// A stored PID loop or event/reaction adds (add 1) or gives back (add 0) the references it holds
+// on the items it names; other kinds hold none.
+void AdjustHeldReferences(NxLumenItem& item, int add);
 
 } // namespace NxPasteSupport

@@ -307,8 +307,11 @@ void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& list
                        : nullptr;
         if (!carried)
             continue;
+        // The references follow the operand: those of the unresolved state go, the new ones come.
+        added->AdjustReferenceCounts(0);
         added->SetReactionOperandId(
             FindMappedId(table, EventReactionKinds(), carried->GetReactionOperandId()));
         NxItemAccess::UpdateStrategyItem(*added);
+        added->AdjustReferenceCounts(1);
     }
 }

@@ -143,10 +143,10 @@ TEST(PasteEndToEnd, CopiedBlocksArePastedIntoAnotherStrategy) {
     EXPECT_EQ(pointerItem->GetName(), "PF");
     EXPECT_EQ(dynamic_cast<const NxPointerVariable&>(*pointerItem).GetInitializerId(), 500);
 
-    // Reference counts by hand: each created point holds one on its unit; the matched U1 keeps
-    // its two (the event/reaction counted only on the trial copy); new items start at 0.
-    EXPECT_EQ(app.FindUnit(5)->GetReferenceCount(), 2);
-    EXPECT_EQ(addedUnit->GetReferenceCount(), 2);
+    // Reference counts by hand: each created point and each added loop or event/reaction holds
+    // one on its unit (the matched U1 had two, ER_T adds one); new items start at 0.
+    EXPECT_EQ(app.FindUnit(5)->GetReferenceCount(), 3);
+    EXPECT_EQ(addedUnit->GetReferenceCount(), 3);
     for (auto [id, mask] : {std::pair{200, W1(0x3)},
                             {201, W1(0x3)},
                             {300, PidKinds()},

@@ -217,8 +217,8 @@ TEST_F(PasteIoUnits, ATrialThatFailsIsWithdrawnAndTheUnitIsAdded) {
     EXPECT_EQ(added->GetChannelSlot(0)->m_nId, 501);
     EXPECT_EQ(added->GetChannelSlot(1)->m_nId, 900);
     EXPECT_EQ(added->GetErGroupWord(0), 701);
-    // Two created points and the group; the loops and event/reactions count on the unit's copy only.
-    EXPECT_EQ(added->GetReferenceCount(), 3);
+    // Two created points, the group, two loops and two event/reactions.
+    EXPECT_EQ(added->GetReferenceCount(), 7);
     EXPECT_EQ(m_app.FindPoint(900, AnalogInput())->GetName(), "imp_AI1");
     EXPECT_EQ(m_app.FindPoint(501, DigitalInput())->GetName(), "DI0");
     EXPECT_EQ(FindAs<NxPidLoop>(602, PidKinds())->GetPIDIndex(), 0);
@@ -274,7 +274,7 @@ TEST_F(PasteIoUnits, AnAcceptedNamesakeMapsToItsCounterpartsAndNeverTakesAGroupS
                                                                "Event/Reaction Group [G2] Was NOT Matched"}));
     std::unique_ptr<NxIoUnit> unit = m_app.FindUnit(100);
     EXPECT_EQ(unit->GetErGroupWord(0), 251);
-    EXPECT_EQ(unit->GetReferenceCount(), 3); // nothing created; the trial copy is not written back
+    EXPECT_EQ(unit->GetReferenceCount(), 5); // LOOP2 and E2 were added on it
     EXPECT_EQ(FindAs<NxPidLoop>(600, PidKinds())->GetPIDIndex(), 0); // LOOP's index 0 is on unit 101
     EXPECT_EQ(FindAs<NxEventReaction>(800, ErKinds())->GetNumber(), 0);
     EXPECT_FALSE(m_app.Find(700, GroupKinds()));
