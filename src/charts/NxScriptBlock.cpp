@@ -22,8 +22,6 @@
 
 #include <QDir>
 
-#include <cctype>
-
 NX_IMPLEMENT_SERIAL(NxScriptBlock, NxInstructionBlock, 3 | NxVersionableSchema)
 
 namespace {
@@ -41,23 +39,6 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
         text.replace(at, what.size(), with);
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool IsNameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-
-bool IsNamePart(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
 } // namespace
 
 NxScriptScanner* NxGetScriptScanner() {
@@ -71,6 +52,11 @@ std::unique_ptr<NxScriptScanner> NxSetScriptScanner(std::unique_ptr<NxScriptScan
 }
 
 void NxScriptScanner::ListItemNames(const NxScriptBlock&, const NxLumenString&, std::vector<NxLumenString>&) {
+}
+
+int NxScriptScanner::ReplaceItemName(const NxScriptBlock&, const NxLumenString&, const NxLumenString&,
+                                     const NxLumenString&, NxLumenString&) {
+    return 0;
 }
 
 NxScriptBlock::NxScriptBlock(const NxRect& rect, const NxLogFont& font, NxColorRef fontColor,
@@ -141,50 +127,11 @@ void NxScriptBlock::FixNewLines() {
 
 int NxScriptBlock::ReplaceItemName(const NxLumenString& oldName, const NxLumenString& newName) {
     CheckFourNulls("ReplaceItemName Enter", 1);
-    const std::string& text = m_strCode;
-    const size_t n = text.size();
-    std::string result;
-    result.reserve(n);
-    int replaced = 0;
-    size_t i = 0;
-    // Copies up to and including the end marker (or to the end of the text).
-    auto copyThrough = [&](std::string_view end) {
-        const size_t at = text.find(end, i);
-        const size_t stop = at == std::string::npos ? n : at + end.size();
-        result.append(text, i, stop - i);
-        i = stop;
-    };
-    while (i < n) {
-        const char c = text[i];
-        if (IsNameStart(c)) {
-            size_t end = i + 1;
-            while (end < n && IsNamePart(text[end]))
-                ++end;
-            const std::string_view name(text.data() + i, end - i);
-            if (EqualNoCase(name, oldName)) {
-                result += newName;
-                replaced = 1;
-            } else {
-                result += name;
-            }
-            i = end;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-            result += "//";
-            i += 2;
-            copyThrough("\n");
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            result += "/*";
-            i += 2;
-            copyThrough("*/");
-        } else if (c == '"') {
-            result += c;
-            ++i;
-            copyThrough("\"");
-        } else {
-            result += c;
-            ++i;
-        }
-    }
+    // The names are those the compiler reads: the scanner tells them apart from comments,
+    // strings, character literals and inline code.
+    NxLumenString result;
+    NxScriptScanner* scanner = NxGetScriptScanner();
+    const bool replaced = scanner && scanner->ReplaceItemName(*this, m_strCode, oldName, newName, result);
     if (replaced) {
         m_strCode = result;
         if (m_OwningChartOrSubId != -1) {

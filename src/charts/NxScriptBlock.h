@@ -64,9 +64,10 @@ public:
     // Turns every line end (LF, CR or CR LF) into CR LF when the text holds any that is not
     // CR LF; a text already in CR LF form stays as it is.
     void FixNewLines();
-    // Replaces every whole name equal to oldName (case ignored) outside comments and strings
-    // by newName; when any was replaced the block is written back and its document marked
-    // modified and in need of a compile. Answers 1.
+    // Replaces every name the compiler would read that equals oldName (case ignored) by
+    // newName, through the installed script scanner (none installed: nothing is replaced);
+    // when any was replaced the block is written back and its document marked modified and in
+    // need of a compile. Answers 1.
     int ReplaceItemName(const NxLumenString& oldName, const NxLumenString& newName);
     // Adds (add nonzero) or removes one reference per item name of the script; with an I/O
     // unit only that unit's items.

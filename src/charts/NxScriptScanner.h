@@ -27,6 +27,13 @@ public:
     // dropped); names the scanner resolves to no item are not listed. The base lists none.
     virtual void ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
                                std::vector<NxLumenString>& names);
+    // One pass reading the code as the compiler reads it, replacing every name that equals
+    // oldName without regard to case by newName; names in comments, strings, character literals
+    // and inline controller code are not names. The line ends stay as they are. Answers 1 and
+    // the new text in renamed when a name was replaced, else 0. The base replaces none.
+    virtual int ReplaceItemName(const NxScriptBlock& block, const NxLumenString& code,
+                                const NxLumenString& oldName, const NxLumenString& newName,
+                                NxLumenString& renamed);
     // One pass adding a cross reference (document title, block name, "Line #n") to every item
     // the code names. The base records none.
     virtual void CollectCrossReferences(const NxScriptBlock& /*block*/, const NxLumenString& /*code*/) {}

@@ -38,6 +38,15 @@ public:
         log->push_back("features \"" + code + "\"");
         return 0x20;
     }
+    // Replaces the text when it is the old name exactly.
+    int ReplaceItemName(const NxScriptBlock&, const NxLumenString& code, const NxLumenString& oldName,
+                        const NxLumenString& newName, NxLumenString& renamed) override {
+        log->push_back("rename \"" + code + "\" " + oldName + " " + newName);
+        if (code != oldName)
+            return 0;
+        renamed = newName;
+        return 1;
+    }
     int GetLastTokenLine() const override { return 3; }
     int GetLastTokenColumn() const override { return 7; }
 };
@@ -175,36 +184,17 @@ TEST(ScriptBlock, FixNewLinesMakesEveryLineEndCrLf) {
     EXPECT_EQ(block.GetCode(), "x\r\ny\r\n");
 }
 
-TEST(ScriptBlock, ReplaceItemNameRenamesWholeNamesOutsideCommentsAndStrings) {
-    struct Case {
-        const char* what;
-        const char* code;
-        const char* renamed;
-    } cases[] = {
-        {"names in any case, not longer names, comments or strings",
-         "tank = Tank2 + TANK; // Tank\r\ns = \"Tank\"; /* Tank */ x = a / b * Tank",
-         "Vessel = Tank2 + Vessel; // Tank\r\ns = \"Tank\"; /* Tank */ x = a / b * Vessel"},
-        {"a name at the very end", "x=Tank", "x=Vessel"},
-        {"an underscore starts no name", "_Tank = 1", "_Vessel = 1"},
-        {"a name holding the old one", "x_Tank = 1", "x_Tank = 1"},
-        {"a block comment running to the end", "/* Tank", "/* Tank"},
-    };
-    for (const Case& c : cases) {
-        NxScriptBlock block;
-        block.SetCode(c.code);
-        EXPECT_EQ(block.ReplaceItemName("Tank", "Vessel"), 1) << c.what;
-        EXPECT_EQ(block.GetCode(), c.renamed) << c.what;
-    }
-}
-
 TEST_F(BlockKindsTest, ReplaceItemNameWritesTheBlockBackAndMarksTheDocument) {
     auto script = MakeBlock<NxScriptBlock>(5, {0, 0, 96, 48});
-    script->SetCode("Tank = 1");
+    script->SetCode("Tank");
     Add(*script);
+    ScannerScope scanner;
     script->ReplaceItemName("Pump", "Motor");
     EXPECT_FALSE(doc.IsModified()) << "nothing replaced";
-    script->ReplaceItemName("tank", "Vessel");
-    EXPECT_EQ(StoredAs<NxScriptBlock>(5)->GetCode(), "Vessel = 1");
+    script->ReplaceItemName("Tank", "Vessel");
+    EXPECT_EQ(scanner.log,
+              (std::vector<std::string>{"rename \"Tank\" Pump Motor", "rename \"Tank\" Tank Vessel"}));
+    EXPECT_EQ(StoredAs<NxScriptBlock>(5)->GetCode(), "Vessel");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.needsCompileCalls, 1);
 }

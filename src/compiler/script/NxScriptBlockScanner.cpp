@@ -3,6 +3,7 @@
 #include "charts/NxScriptBlock.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptScanner.h"
+#include "platform/text/NxNoCase.h"
 
 namespace {
 
@@ -41,6 +42,38 @@ void NxScriptBlockScanner::ListItemNames(const NxScriptBlock& block, const NxLum
         if (NxLumenString name = GetScriptTokenItemName(token); !name.empty())
             names.push_back(std::move(name));
     EndScriptCompile();
+}
+
+int NxScriptBlockScanner::ReplaceItemName(const NxScriptBlock& block, const NxLumenString& code,
+                                          const NxLumenString& oldName, const NxLumenString& newName,
+                                          NxLumenString& renamed) {
+    if (!ScanWith(block, code, [] { SetScriptNameSpanMode(); }))
+        return 0;
+    const std::vector<std::pair<size_t, size_t>> spans = GetScriptNameSpans();
+    // The scanner read the code with every CR LF as LF: the walk below keeps both offsets.
+    std::string result;
+    result.reserve(code.size());
+    bool replaced = false;
+    size_t at = 0;     // in the code
+    size_t source = 0; // in the text the scanner read
+    for (const auto& [start, length] : spans) {
+        for (; source < start; ++source, ++at) {
+            if (code[at] == '\r' && at + 1 < code.size() && code[at + 1] == '\n')
+                result += code[at++];
+            result += code[at];
+        }
+        const std::string_view name(code.data() + at, length);
+        const bool equal = NxEqualsNoCase(name, oldName);
+        result += equal ? std::string_view(newName) : name;
+        replaced = replaced || equal;
+        at += length;
+        source += length;
+    }
+    if (!replaced)
+        return 0;
+    result.append(code, at);
+    renamed = std::move(result);
+    return 1;
 }
 
 void NxScriptBlockScanner::CollectCrossReferences(const NxScriptBlock& block, const NxLumenString& code) {

@@ -1,7 +1,7 @@
 #pragma once
 // The script compiler's scanner as script blocks ask for it: one pass of yylex over a block's
-// text in the reference-counting or the feature mode, or listing the item names, begun and ended within the
-// call. The application installs it (NxSetScriptScanner).
+// text in the reference-counting or the feature mode, listing the item names or placing the
+// names for a rename, begun and ended within the call. The application installs it (NxSetScriptScanner).
 
 #include "charts/NxScriptScanner.h"
 
@@ -13,6 +13,8 @@ public:
     void CollectCrossReferences(const NxScriptBlock& block, const NxLumenString& code) override;
     void ListItemNames(const NxScriptBlock& block, const NxLumenString& code,
                        std::vector<NxLumenString>& names) override;
+    int ReplaceItemName(const NxScriptBlock& block, const NxLumenString& code, const NxLumenString& oldName,
+                        const NxLumenString& newName, NxLumenString& renamed) override;
     int GetLastTokenLine() const override;
     int GetLastTokenColumn() const override;
 };

@@ -114,6 +114,14 @@ void SetScriptFeatureScanMode() {
     GetScriptCompileContext().featureScanMode = true;
 }
 
+void SetScriptNameSpanMode() {
+    GetScriptCompileContext().nameSpanMode = true;
+}
+
+const std::vector<std::pair<size_t, size_t>>& GetScriptNameSpans() {
+    return GetScriptCompileContext().nameSpans;
+}
+
 uint32_t GetScriptFeatureScanBits() {
     return GetScriptCompileContext().featureScanBits;
 }

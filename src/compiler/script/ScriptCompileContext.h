@@ -95,6 +95,9 @@ struct ScriptCompileContext {
     std::unique_ptr<NxLumenItem> referenceFilter;
     bool featureScanMode = false;
     uint32_t featureScanBits = 0; // what the feature scan collected, from 0
+    // Names are not classified, only placed: (offset in source, length) of each, "*" left out.
+    bool nameSpanMode = false;
+    std::vector<std::pair<size_t, size_t>> nameSpans;
 
     // ---- The source and the scanner ----
     std::string source; // the script with every CR LF turned into LF
@@ -160,6 +163,10 @@ void SetScriptReferenceCountMode(int add, const NxLumenItem* filter);
 void SetScriptCrossReferenceMode();
 // Collects the option bits the names need (GetScriptFeatureScanBits).
 void SetScriptFeatureScanMode();
+// Names are neither looked up nor reported: the scanner only notes where each stands in the
+// source (GetScriptNameSpans), keywords not included.
+void SetScriptNameSpanMode();
+const std::vector<std::pair<size_t, size_t>>& GetScriptNameSpans();
 // The option bits the feature scan collected since BeginScriptCompile, starting from 0: the
 // requirement bits of every command named, 0x8 for items of the legacy Vintra kinds and 0x2 for
 // items of the legacy Ethernet kinds.

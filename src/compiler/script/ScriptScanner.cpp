@@ -308,6 +308,11 @@ private:
             }
         }
         Track(written.size());
+        if (c.nameSpanMode) {
+            c.nameSpans.emplace_back(nameStart, end - nameStart);
+            c.tokenValue.text.assign(written);
+            return BAD_NAME;
+        }
         return ClassifyScriptName(written);
     }
 
