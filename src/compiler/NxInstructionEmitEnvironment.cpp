@@ -3,6 +3,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartDocument.h"
 #include "database/NxAppDatabase.h"
+#include "instructions/NxSubroutineInfo.h"
 #include "items/NxStringLiteral.h"
 #include "items/events/NxEventReaction.h"
 #include "strategy/CStrategyDoc.h"
@@ -41,8 +42,9 @@ int NxInstructionEmitEnvironment::UsesSubroutinePointers() const {
 }
 
 int NxInstructionEmitEnvironment::IsSubroutineIncluded(const NxLumenString& name) const {
-    CStrategyDoc* strategy = Strategy();
-    return strategy && strategy->FindIncludedSubroutine(NxFileName(name)) ? 1 : 0;
+    // A call names its subroutine by the subroutine's name, not by its file.
+    const CStrategyDoc* strategy = Strategy();
+    return strategy && strategy->GetIncludedSubroutines().FindByName(name) ? 1 : 0;
 }
 
 std::string NxInstructionEmitEnvironment::GetDocumentTitle(int scopeKind, int scopeId) const {

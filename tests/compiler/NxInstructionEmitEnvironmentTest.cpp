@@ -29,7 +29,7 @@ TEST(InstructionEmitEnvironment, TheApplicationAnswersFromTheOpenStrategy) {
     EXPECT_EQ(seam.GetFeatureFlags(1, 3), 0x9);
     EXPECT_EQ(seam.GetFeatureFlags(2, -5), 0) << "a subroutine that is not open has no options";
     EXPECT_EQ(seam.UsesSubroutinePointers(), 1);
-    EXPECT_EQ(seam.IsSubroutineIncluded("Missing.isb"), 0);
+    EXPECT_EQ(seam.IsSubroutineIncluded("Missing"), 0);
     EXPECT_EQ(seam.GetDocumentTitle(1, 3), "");
 
     NxEventReaction eventReaction;

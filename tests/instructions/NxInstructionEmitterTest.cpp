@@ -62,7 +62,7 @@ class TestEmitSeam : public NxInstructionEmitSeam {
 public:
     int32_t GetFeatureFlags(int, int) const override { return m_features; }
     int UsesSubroutinePointers() const override { return m_pointers; }
-    int IsSubroutineIncluded(const NxLumenString& name) const override { return name == "Included.isb"; }
+    int IsSubroutineIncluded(const NxLumenString& name) const override { return name == "Included"; }
     std::string GetDocumentTitle(int kind, int id) const override {
         return kind == 1 && id == 3 ? "Main Chart" : "Sub";
     }
@@ -334,7 +334,7 @@ TEST_F(EmitterTest, ErrorsGoToTheLogAndFailuresWriteNothing) {
 
 TEST_F(EmitterTest, MissingCallDefinitions) {
     const std::string at = "    ERROR - Block #7 'Block A', line 2: ";
-    CallAction included("Included.isb", true), missing("Other.isb", true), extension("Ext", false);
+    CallAction included("Included", true), missing("Other", true), extension("Ext", false);
     for (NxInstruction* call : {static_cast<NxInstruction*>(&included), static_cast<NxInstruction*>(&missing),
                                 static_cast<NxInstruction*>(&extension)}) {
         call->SetIdOfDefinition(-20);

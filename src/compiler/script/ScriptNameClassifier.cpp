@@ -11,8 +11,7 @@
 #include "database/NxDataDude.h"
 #include "definitions/NxConditionDefinition.h"
 #include "definitions/NxDefinitionLists.h"
-#include "instructions/NxAction.h"
-#include "instructions/NxCondition.h"
+#include "instructions/NxSubroutineAction.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
@@ -122,20 +121,36 @@ void OnScriptItemFound(ScriptCompileContext& c, const NxLumenItem& item) {
     }
 }
 
+// A temporary instruction that calls the command, of the class an action block would hold for
+// it, so the usage lists and the included lists know the call: a subroutine call, or the call of
+// an extension file's action or condition.
+std::unique_ptr<NxInstruction> MakeCallInstruction(const NxInstructionDefinition& command) {
+    std::unique_ptr<NxInstruction> call;
+    if (command.GetOrigin() == NxInstructionDefinition::FromSubroutineFile) {
+        auto subroutineCall = std::make_unique<NxSubroutineAction>();
+        subroutineCall->SetExternalInstructionName(command.GetName());
+        call = std::move(subroutineCall);
+    } else if (dynamic_cast<const NxConditionDefinition*>(&command)) {
+        auto conditionCall = std::make_unique<NxExternalDefCondition>();
+        conditionCall->SetExternalInstructionName(command.GetName());
+        conditionCall->SetExternalDefFile(command.GetFileName());
+        call = std::move(conditionCall);
+    } else {
+        auto actionCall = std::make_unique<NxExternalDefAction>();
+        actionCall->SetExternalInstructionName(command.GetName());
+        actionCall->SetExternalDefFile(command.GetFileName());
+        call = std::move(actionCall);
+    }
+    call->SetIdOfDefinition(command.GetId());
+    return call;
+}
+
 void OnScriptCommandFound(ScriptCompileContext& c, const NxInstructionDefinition& command) {
     const int origin = command.GetOrigin();
     NxAppDatabase* app = NxGetAppDatabase();
     if (!c.referenceCountMode || c.referenceFilter || (origin != 1 && origin != 2) || !app)
         return;
-    // A temporary instruction that calls the command: a subroutine call is an action, an
-    // extension-file command an action or a condition as its definition is.
-    std::unique_ptr<NxInstruction> call;
-    if (origin == NxInstructionDefinition::FromExtensionFile &&
-        dynamic_cast<const NxConditionDefinition*>(&command))
-        call = std::make_unique<NxCondition>();
-    else
-        call = std::make_unique<NxAction>();
-    call->SetIdOfDefinition(command.GetId());
+    std::unique_ptr<NxInstruction> call = MakeCallInstruction(command);
     const int userKind = UserKind(c);
     auto* subroutine = origin == NxInstructionDefinition::FromSubroutineFile
                            ? dynamic_cast<CSubroutineDoc*>(c.document)
