@@ -16,13 +16,16 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/NxVersionText.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <new>
+#include <set>
 #include <vector>
 
 using namespace NxTypeMaskWords;
@@ -43,8 +46,24 @@ constexpr const char* kNewerVersionText =
     "The strategy you're attempting to open was last saved with a newer version (%s)\nof the Zel Control "
     "database than the one used by this version of Zel Control (%s).\n\nYou will need a newer version of "
     "Zel Control to open this strategy.";
+// Our own text: names are cut to 50 characters when stored, so two items can come back with one
+// name; the later one keeps its record under a new name.
 constexpr const char* kDuplicateNamesText =
-    "These items were not loaded because an item of the same kind and name was loaded before them:\n";
+    "These items had the name of an item of the same kind loaded before them and were given a new name:\n";
+constexpr const char* kDuplicateSuffix = "_DUP";
+
+// The name's first characters, "_DUP" and the first number from 1 that makes a name none of the
+// names has (compared without regard to case), within 50 characters.
+NxLumenString FreeDuplicateName(const NxLumenString& name,
+                                const std::set<NxLumenString, NxLessNoCase>& names) {
+    for (int n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        const size_t room = NxLumenItem::kMaxNameLength - std::strlen(kDuplicateSuffix) - number.size();
+        NxLumenString candidate = name.Left(static_cast<int>(room)) + kDuplicateSuffix + number;
+        if (!names.count(candidate))
+            return candidate;
+    }
+}
 
 // The folder (UNC server, drive and directory, ending with a separator) and the title (the
 // file name without extension) of a strategy path, never cut.
@@ -314,29 +333,35 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
         return 0;
     }
     auto lock = Lock();
-    int highestId = -1;
-    std::vector<NxLumenString> skipped;
+    std::vector<std::unique_ptr<NxLumenItem>> items(static_cast<size_t>(count));
+    std::set<NxLumenString, NxLessNoCase> names;
     for (int32_t r = 0; r < count; ++r) {
-        std::unique_ptr<NxLumenItem> item;
-        if (!AllocateItem(buffer.data() + static_cast<size_t>(r) * recordSize, recordSize, item)) {
+        if (!AllocateItem(buffer.data() + static_cast<size_t>(r) * recordSize, recordSize, items[r])) {
             NxMessageBox(kStringAllocateItemFailed, MB_OK);
             return 0;
         }
+        names.insert(items[r]->GetName());
+    }
+    int highestId = -1;
+    NxLumenString renamed;
+    for (std::unique_ptr<NxLumenItem>& item : items) {
+        // A record whose name an earlier one took is kept under a name no record has.
         if (list->FindByName(item->GetNameRef())) {
-            skipped.push_back(item->GetName());
-            continue;
+            const NxLumenString free = FreeDuplicateName(item->GetName(), names);
+            renamed += "\n" + item->GetName() + " -> " + free;
+            names.insert(free);
+            item->SetName(free);
         }
         highestId = std::max(highestId, item->GetId());
         list->Add(std::move(item));
     }
     list->SetNextId(std::max(highestId + 1, 1));
-    if (!skipped.empty()) {
-        if (document)
+    if (!renamed.empty()) {
+        if (document) {
             document->SetSkippedDuplicateNames(1);
-        NxLumenString names = kDuplicateNamesText;
-        for (const NxLumenString& name : skipped)
-            names += "\n" + name;
-        NxMessageBox(names, MB_OK | MB_ICONEXCLAMATION);
+            document->SetModifiedFlag(1);
+        }
+        NxMessageBox(kDuplicateNamesText + renamed, MB_OK | MB_ICONEXCLAMATION);
     }
     return 1;
 }

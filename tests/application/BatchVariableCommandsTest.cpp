@@ -84,6 +84,8 @@ TEST_F(BatchCommandsFixture, AddVariableNumbersAndTheItemsSaved) {
         {"/av", "INT32_VAR;Powerup;\"\";ON_RUN;0", 11},
         {"/av", "INT32_VAR;9bad;\"\";ON_RUN;0", 11},
         {"/av", "INT32_VAR;Repeat;\"\";ON_RUN;0", 11},
+        {"/av", "INT32_VAR;" + std::string(51, 'N') + ";\"\";ON_RUN;0", 11}, // over 50 characters
+        {"/av", "INT32_VAR;" + std::string(50, 'N') + ";\"\";ON_RUN;0", 0},
         {"/av", "NOPE;Good;\"\";ON_RUN;0", 12},
         {"/av", "NOPE;9bad;\"\";ON_RUN;0", 11},
         {"/av", ";Good;\"\";ON_RUN;0", 10},

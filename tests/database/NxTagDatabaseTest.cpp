@@ -311,12 +311,18 @@ TEST_F(TagDatabaseTest, TheMarkerOfTheOpenInformationSetsFeatureFlag0x20) {
 
 // ---- Loading ----
 
-TEST_F(TagDatabaseTest, LoadingSetsTheNextIdsSkipsTakenNamesAndNamesThem) {
+TEST_F(TagDatabaseTest, LoadingSetsTheNextIdsAndKeepsRecordsOfTakenNamesUnderNewOnes) {
     NxRecordingTagVault& fake = UseFake();
     const NxTypeMask numeric = W3(0x6038);
+    const std::string long46(46, 'L');
     std::vector<uint8_t> records;
-    for (auto [name, id] :
-         std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 4}, {"C", 9}, {"A", 12}}) {
+    for (auto [name, id] : std::vector<std::pair<std::string, int>>{{"A", 0},
+                                                                    {"B", 4},
+                                                                    {"C", 9},
+                                                                    {"A", 12},
+                                                                    {"a_dup1", 14},
+                                                                    {long46 + "xxxx", 15},
+                                                                    {long46 + "XXXX", 16}}) {
         NxIntegerVariable variable(1);
         variable.SetName(name);
         variable.SetId(id);
@@ -324,18 +330,49 @@ TEST_F(TagDatabaseTest, LoadingSetsTheNextIdsSkipsTakenNamesAndNamesThem) {
         variable.ToRecord(std::span<uint8_t>(records).last(NxIntegerVariable::kRecordSize));
     }
     fake.records[NxRecordingTagVault::KindText(numeric)] = records;
-    fake.counts[NxRecordingTagVault::KindText(numeric)] = 4;
+    fake.counts[NxRecordingTagVault::KindText(numeric)] = 7;
 
     ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
-    EXPECT_EQ(Names(numeric), (std::vector<std::string>{"A", "B", "C"}));
+    // The second A finds A_DUP1 taken by a later record, names compared without regard to case;
+    // a long name is cut so that the whole stays within 50 characters.
+    const std::string longRenamed = long46.substr(0, 45) + "_DUP1";
+    EXPECT_EQ(Names(numeric),
+              (std::vector<std::string>{"A", "a_dup1", "A_DUP2", "B", "C", longRenamed, long46 + "xxxx"}));
     NxItemListsManager* lists = db.GetScopeItemLists(NxScopeStrategy, -1);
-    EXPECT_EQ(lists->FindListForType(numeric)->GetNextId(), 10) << "the skipped record's id does not count";
+    EXPECT_EQ(lists->FindListForType(numeric)->FindById(12)->GetName(), "A_DUP2");
+    EXPECT_EQ(lists->FindListForType(numeric)->FindById(16)->GetName(), longRenamed);
+    EXPECT_EQ(lists->FindListForType(numeric)->GetNextId(), 17) << "every record's id counts";
     EXPECT_EQ(lists->FindListForType(W3(0x40))->GetNextId(),
               NxItemListsManager(0).FindListForType(W3(0x40))->GetNextId())
         << "a kind without records keeps its initial next id";
     EXPECT_EQ(doc.GetRegenerateReferenceCounts(), 1);
-    ASSERT_EQ(messages->Count(), 1u);
-    EXPECT_NE(messages->Last().text.find("\nA"), std::string::npos) << messages->Last().text;
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(
+        messages->Texts(),
+        std::vector<std::string>{"These items had the name of an item of the same kind loaded before them "
+                                 "and were given a new name:\n\nA -> A_DUP2\n" +
+                                 long46 + "XXXX -> " + longRenamed});
+}
+
+TEST_F(TagDatabaseTest, TwoLongNamesSharingTheirFirstFiftyCharactersBothComeBack) {
+    ASSERT_EQ(db.CreateDatabase(path, 0, &doc), 1);
+    const std::string shared(50, 'T');
+    for (auto [tail, id] : {std::pair{"_first", 1}, std::pair{"_second", 2}}) {
+        NxIntegerVariable variable(id);
+        variable.SetName(shared + tail);
+        variable.SetId(id);
+        ASSERT_EQ(db.AddItem(variable, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    }
+    ASSERT_EQ(db.SaveDatabase(1), 1);
+    ASSERT_EQ(db.CloseDatabase(), 1);
+    doc.SetModifiedFlag(0);
+
+    ASSERT_EQ(db.OpenStrategyFile(path, nullptr, &doc), 1);
+
+    const std::string renamed = shared.substr(0, 45) + "_DUP1";
+    EXPECT_EQ(Names(W3(0x8)), (std::vector<std::string>{renamed, shared}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(messages->Count(), 1u);
 }
 
 TEST_F(TagDatabaseTest, ARecordNoClassServesStopsTheLoadWithMessage2642) {
