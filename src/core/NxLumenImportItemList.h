@@ -9,6 +9,7 @@
 // target item (-1 for kinds without a unit).
 
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <cstddef>
 #include <memory>
@@ -35,17 +36,22 @@ public:
     }
 
     // The first record whose old (source) id is oldId and whose kind matches the mask: equal to
-    // it with exact nonzero, sharing a bit with it with exact 0. Null when none.
+    // it with exact nonzero; with exact 0, sharing a bit with it and a pointer exactly when the
+    // mask is one (a pointer's mask holds the bits of the kind it points to, and ids are given
+    // per list, so a pointer and a variable may have one id). Null when none.
     virtual T* FindByKindAndOldId(int exact, NxTypeMask mask, int oldId) {
+        const bool pointer = IsPointer(mask);
         for (const std::unique_ptr<T>& element : m_elements) {
             const bool kindMatches =
-                exact ? element->m_TypeMask == mask : element->m_TypeMask.Intersects(mask);
+                exact ? element->m_TypeMask == mask
+                      : element->m_TypeMask.Intersects(mask) && IsPointer(element->m_TypeMask) == pointer;
             if (kindMatches && element->m_SourceId == oldId)
                 return element.get();
         }
         return nullptr;
     }
-    // The first record whose kind shares a bit with the mask and whose source id is sourceId.
+    // The first record whose kind shares a bit with the mask (pointers with pointers only) and
+    // whose source id is sourceId.
     T* FindBySourceId(NxTypeMask mask, int sourceId) { return FindByKindAndOldId(0, mask, sourceId); }
     // The first record whose key id (the owning I/O unit of a paste record) is unitId.
     T* FindByOwnerUnit(int unitId) const {
@@ -66,5 +72,9 @@ public:
     }
 
 private:
+    static bool IsPointer(const NxTypeMask& mask) {
+        return (mask.GetWord(3) & NxTypeMaskWords::kPointer) != 0;
+    }
+
     std::vector<std::unique_ptr<T>> m_elements;
 };

@@ -271,6 +271,52 @@ TEST(PastePointers, APointerMatchesOnlyAPointerToTheSameKind) {
     }
 }
 
+TEST(PastePointers, APointerAndAVariableOfOneIdAreMappedEachToItsOwn) {
+    const NxTypeMask floatKind = W3(0x10);
+    const NxTypeMask floatPointer = W3(0x80000010u);
+    PasteApp app;
+    NxItemListsManager lists(2);
+    NxFloatVariable level(1.0f);
+    level.SetName("Level");
+    level.SetId(5);
+    Carry(lists, level);
+    // ids are given per list: the pointer P has the variable's id; Q points to a float that was
+    // not carried but has P's id.
+    for (auto [name, id, target] : {std::tuple{"P", 5, 5}, std::tuple{"Q", 6, 9}}) {
+        NxPointerVariable pointer(target, 0, -1, floatPointer);
+        pointer.SetName(name);
+        pointer.SetId(id);
+        Carry(lists, pointer);
+    }
+    NxFloatVariable nine(1.0f);
+    nine.SetName("Nine");
+    nine.SetId(9);
+    NxPointerVariable pointerNine(-1, 0, -1, floatPointer);
+    pointerNine.SetName("O"); // mapped before Q
+    pointerNine.SetId(9);
+    Carry(lists, pointerNine);
+    app.SetNextId(floatKind, 100);
+    app.SetNextId(floatPointer, 200);
+    NxPasteTable table;
+    std::vector<NxPasteReportEntry> report;
+
+    MapPastedItems(table, lists, NxScopeChart, 0, report);
+
+    NxAction action;
+    for (const auto& [mask, id] : {std::pair{floatKind, 5}, {floatPointer, 5}, {floatPointer, 9}})
+        action.GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(mask, id, 1));
+    action.RemapOperandIds(NxScopeChart, table);
+    std::vector<int> ids;
+    for (size_t i = 0; i < action.GetOperandList().GetCount(); ++i)
+        ids.push_back(action.GetOperandList().GetAt(i)->GetOperandId());
+    EXPECT_EQ(ids, (std::vector<int>{100, 201, 200}));
+    std::unique_ptr<NxLumenItem> q = app.Find(202, floatPointer);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->GetName(), "Q");
+    EXPECT_EQ(dynamic_cast<const NxPointerVariable&>(*q).GetInitializerId(), -1)
+        << "its float was not carried; O, a pointer of that id, is no float";
+}
+
 TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId) {
     PasteApp app;
     app.AddUnitType("8", 16, 16, /*pidLoops=*/0);
