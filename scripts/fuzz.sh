@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ (or $ZEL_FUZZ_BUILD_DIR) and runs one:
 #   scripts/fuzz.sh TARGET [SECONDS]
-# TARGET: archive clipboard definitions settings text_reader scan_format code_page script
+# TARGET: archive clipboard paste definitions settings text_reader scan_format code_page script
 #         instruction_file chart_file subroutine_file strategy_settings engine_replies
 #         memmap_replies tag_rows tag_import.
 # The target runs SECONDS (default 300) on its corpus build-fuzz/fuzz-corpus/TARGET, seeded from

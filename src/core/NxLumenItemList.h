@@ -27,6 +27,9 @@ public:
     NxTreeHandle GetTreeFolder() const { return m_hTreeFolder; }
     void SetTreeFolder(NxTreeHandle folder) { m_hTreeFolder = folder; }
 
+    // Unlinks the item at the index and hands it over.
+    std::unique_ptr<T> TakeItemAt(size_t index) { return this->TakeAt(index); }
+
     // 1 when the list's mask and the mask share a bit in any word, else 0.
     int IsForType(NxTypeMask mask) const { return m_TypeMask.Intersects(mask) ? 1 : 0; }
 

@@ -128,20 +128,54 @@ void RecordNothing(NxPasteTable& table, const NxLumenItem& carried) {
     table.AddTail(std::move(record));
 }
 
-// Takes every carried item whose name cannot be an item's name out of the package.
-void RefuseInvalidNames(NxPasteTable& table, NxItemListsManager& lists,
-                        std::vector<NxPasteReportEntry>& report) {
-    for (const NxTypeMask& kind : kMappedLists) {
-        NxItemListsManager::ItemList* list = lists.FindListForType(kind);
+// The mask names kinds, all of them among the kinds given.
+bool IsKindOf(const NxTypeMask& mask, const NxTypeMask& kinds) {
+    bool any = false;
+    for (int word = 0; word < NxTypeMask::kWordCount; ++word) {
+        if (mask.GetWord(word) & ~kinds.GetWord(word))
+            return false;
+        any = any || mask.GetWord(word) != 0;
+    }
+    return any;
+}
+
+// Why an item carried in the list of the kinds cannot be pasted, or -1 when it can: a name no
+// item may have, or a kind that is not one of the list's kinds (a pointer: pointing to kinds of
+// one mapped list, or to none). The kinds are the list's own, not the ones the package's data
+// gave it.
+int RefusalOf(const NxLumenItem& item, const NxTypeMask& listKinds) {
+    if (!IsValidItemName(item.GetName()))
+        return NxPasteOutcome::Refused;
+    const NxTypeMask mask = item.GetTypeMask();
+    if (!(mask.GetWord(3) & kPointer) || listKinds != NxTypeMask(0, 0, 0, kPointer, 0))
+        return IsKindOf(mask, listKinds) ? -1 : NxPasteOutcome::Damaged;
+    const NxTypeMask pointedTo = WithoutPointerBit(mask);
+    if (!pointedTo.IsNonEmpty())
+        return -1;
+    int lists = 0;
+    bool inOne = false;
+    for (const NxTypeMask& kinds : kMappedLists)
+        if (kinds.Intersects(pointedTo)) {
+            ++lists;
+            inOne = IsKindOf(pointedTo, kinds);
+        }
+    return lists == 1 && inOne ? -1 : NxPasteOutcome::Damaged;
+}
+
+// Takes every carried item that cannot be pasted out of the package.
+void RefuseUnfitItems(NxPasteTable& table, NxItemListsManager& lists,
+                      std::vector<NxPasteReportEntry>& report) {
+    for (const NxTypeMask& kinds : kMappedLists) {
+        NxItemListsManager::ItemList* list = lists.FindListForType(kinds);
         for (size_t i = 0; list && i < list->GetCount();) {
-            if (IsValidItemName(list->GetAt(i)->GetName())) {
+            const int refusal = RefusalOf(*list->GetAt(i), kinds);
+            if (refusal < 0) {
                 ++i;
                 continue;
             }
-            // Every element before it has a valid name: the first of this name is this one.
-            const std::unique_ptr<NxLumenItem> refused = list->RemoveByName(list->GetAt(i)->GetName());
+            const std::unique_ptr<NxLumenItem> refused = list->TakeItemAt(i);
             RecordNothing(table, *refused);
-            report.push_back({refused->GetTypeMask(), refused->GetName(), NxPasteOutcome::Refused});
+            report.push_back({refused->GetTypeMask(), refused->GetName(), refusal});
         }
     }
 }
@@ -172,6 +206,7 @@ NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry) {
     const char* ending = entry.outcome == NxPasteOutcome::Added     ? "] Was Added"
                          : entry.outcome == NxPasteOutcome::Matched ? "] Was Matched"
                          : entry.outcome == NxPasteOutcome::Refused ? "] Was NOT Added (not a valid name)"
+                         : entry.outcome == NxPasteOutcome::Damaged ? "] Was NOT Added (damaged)"
                                                                     : "] Was NOT Matched";
     return (names.empty() ? NxLumenString() : names.front()) + " [" + entry.name + ending;
 }
@@ -183,7 +218,7 @@ void MapPastedItems(NxPasteTable& table, NxItemListsManager& lists, int document
     // A chart's items live in the strategy scope.
     const int scopeKind = documentKind == NxScopeSubroutine ? NxScopeSubroutine : NxScopeStrategy;
     const int scopeId = documentKind == NxScopeSubroutine ? documentId : -1;
-    RefuseInvalidNames(table, lists, report);
+    RefuseUnfitItems(table, lists, report);
 
     if (NxItemListsManager::ItemList* units = lists.FindListForType(NxItemAccess::AllUnits()))
         for (size_t i = 0; i < units->GetCount(); ++i) {

@@ -29,9 +29,10 @@ class NxItemListsManager;
 using NxPasteTable = NxLumenImportItemList<NxLumenImportItem>;
 
 // How one carried item ended, as the Paste Report names it. Refused: its name cannot be an
-// item's name, so nothing was added for it.
+// item's name; Damaged: its kind belongs in another list of the package than the one that
+// carried it. Nothing was added for either.
 namespace NxPasteOutcome {
-enum : int { Added = 0, Matched = 1, NotMatched = 2, Refused = 3 };
+enum : int { Added = 0, Matched = 1, NotMatched = 2, Refused = 3, Damaged = 4 };
 }
 
 // One line of the Paste Report: the kind, the carried name and the outcome.
@@ -41,7 +42,8 @@ struct NxPasteReportEntry {
     int outcome = NxPasteOutcome::Added;
 };
 // "<type> [<name>] Was Added" / "Was Matched" / "Was NOT Matched" / "Was NOT Added (not a valid
-// name)"; the type is the display name of the first type-mask definition the kind intersects.
+// name)" / "Was NOT Added (damaged)"; the type is the display name of the first type-mask
+// definition the kind intersects.
 NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry);
 
 // Maps every list of the package onto the target strategy, in order: I/O units (with their
@@ -52,8 +54,9 @@ NxLumenString FormatPasteReportLine(const NxPasteReportEntry& entry);
 // "Was NOT Matched" entry per point or group that found no place on its unit.
 //
 // The package is outside input. Before anything is mapped, every carried item whose name is not
-// a valid item name is taken out of the package, recorded as standing for nothing (-1) and
-// reported as refused; the rest of the paste goes on. After the steps, every carried item of the
+// a valid item name, or whose kind belongs in another list than the one that carried it, is
+// taken out of the package, recorded as standing for nothing (-1) and reported as refused; the
+// rest of the paste goes on. After the steps, every carried item of the
 // mapped kinds that still has no record (the items of a refused unit, a PID loop or
 // event/reaction that found no free place, an item whose unit was not carried) is recorded the
 // same way and reported "Was NOT Matched", so no pasted operand keeps an id of the source.

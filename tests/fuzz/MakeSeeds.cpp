@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets that read binary forms: archives and records of
-// every item kind, a clipboard package, a settings file, tag-database rows and the replies of
-// control engines and I/O units, each into a folder named after its target under the folder
-// given as the argument. The text targets are seeded from def/, the file targets from tests/data.
+// every item kind, a clipboard package, a package to paste, a settings file, tag-database rows
+// and the replies of control engines and I/O units, each into a folder named after its target
+// under the folder given as the argument. The text targets are seeded from def/, the file
+// targets from tests/data.
 
 #include "FuzzSupport.h"
 
@@ -17,8 +18,10 @@
 #include "instructions/NxCondition.h"
 #include "instructions/NxCopyPasteInformation.h"
 #include "io/NxAnalogIoUnit.h"
+#include "io/NxAnalogPoint.h"
 #include "io/NxDigitalAnalogIoUnit.h"
 #include "io/NxDigitalIoUnit.h"
+#include "io/NxDigitalPoint.h"
 #include "io/NxIoPoint.h"
 #include "io/discovery/NxMemMapClient.h"
 #include "items/NxFloatTable.h"
@@ -311,6 +314,95 @@ void ClipboardSeed() {
     Write("clipboard", QStringLiteral("package"), out.TakeBuffer());
 }
 
+// A package as a copy of blocks from another strategy carries it: two units with points, a PID
+// loop, a group and event/reactions (one enabling the other), variables, a pointer and a chart,
+// and an instruction naming them.
+void PasteSeed() {
+    NxCopyPasteInformation package;
+    package.m_bHasInstructions = 1;
+    package.m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
+    package.m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
+    package.m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
+    package.m_pItemLists = std::make_unique<NxItemListsManager>(2);
+    auto action = std::make_unique<NxAction>();
+    auto carry = [&](std::unique_ptr<NxLumenItem> item) {
+        action->GetOperandList().AddTail(
+            std::make_unique<NxOperandSpecifier>(item->GetTypeMask(), item->GetId(), 1));
+        package.m_pItemLists->FindListForType(item->GetTypeMask())->Add(std::move(item));
+    };
+    auto brain = Named(std::make_unique<NxAnalogIoUnit>(), "Brain", 1);
+    brain->SetTypeMask(NxTypeMask(0, 0, 0x8, 0, 0));
+    brain->SetDefinitionId(0x8);
+    brain->SetNumPts(4);
+    brain->SetNumModules(4);
+    brain->AllocateChannels(4, 1);
+    brain->SetErAllowed(1);
+    brain->SetNumERs(16);
+    brain->AllocateErGroups(16);
+    brain->SetChannelSlot(0, NxTypeMask(0, 0x1, 0, 0, 0), 10);
+    brain->SetChannelSlot(1, NxTypeMask(0, 0x2, 0, 0, 0), 11);
+    auto multi = Named(std::make_unique<NxDigitalIoUnit>(), "Multi", 2);
+    multi->SetTypeMask(NxTypeMask(0, 0, 0x2, 0, 0));
+    multi->SetDefinitionId(0x2);
+    multi->SetNumPts(16);
+    multi->SetNumModules(16);
+    multi->AllocateChannels(16, 1);
+    multi->SetErAllowed(1);
+    multi->SetNumERs(16);
+    multi->AllocateErGroups(16);
+    multi->SetChannelSlot(0, NxTypeMask(0x40000000, 0, 0, 0, 0), 12);
+    multi->SetChannelSlot(1, NxTypeMask(0x10000000, 0, 0, 0, 0), 13);
+    carry(std::move(brain));
+    carry(std::move(multi));
+    for (auto [kind, id, unit, channel, name] : {std::tuple{NxTypeMask(0, 0x1, 0, 0, 0), 10, 1, 0, "AI0"},
+                                                 {NxTypeMask(0, 0x2, 0, 0, 0), 11, 1, 1, "AO1"},
+                                                 {NxTypeMask(0x40000000, 0, 0, 0, 0), 12, 2, 0, "DI0"},
+                                                 {NxTypeMask(0x10000000, 0, 0, 0, 0), 13, 2, 1, "DO1"}}) {
+        std::unique_ptr<NxIoPoint> point;
+        if (kind.GetWord(1))
+            point = std::make_unique<NxAnalogPoint>();
+        else
+            point = std::make_unique<NxDigitalPoint>();
+        point = Named(std::move(point), name, id);
+        point->SetTypeMask(kind);
+        point->SetOwningUnitId(unit);
+        point->SetChannel(channel);
+        carry(std::move(point));
+    }
+    auto loop = Named(std::make_unique<NxPidLoop>(), "Loop", 20);
+    loop->SetTypeMask(NxTypeMask(0, 0x4, 0, 0, 0));
+    loop->SetUnitId(1);
+    loop->SetInputItem(PidSourceKind::Point, 10);
+    loop->SetSetpointItem(PidSourceKind::Point, 11);
+    carry(std::move(loop));
+    auto group = Named(std::make_unique<NxEventReactionGroup>(), "Block", 40);
+    group->SetUnitId(2);
+    group->SetPositions(0, 15);
+    carry(std::move(group));
+    for (auto [id, name, event, reaction, operand] :
+         {std::tuple{31, "Alarm", 1, 2, 13}, std::tuple{32, "Enable", 1, 6, 31}}) {
+        auto er = Named(std::make_unique<NxEventReaction>(), name, id);
+        er->SetTypeMask(NxTypeMask(0, 0x08, 0, 0, 0));
+        er->SetUnitId(2);
+        er->SetNumber(static_cast<uint8_t>(id - 31));
+        er->SetEventDefinitionId(event);
+        er->SetEventOperandId(12);
+        er->SetReactionDefinitionId(reaction);
+        er->SetReactionOperandId(operand);
+        carry(std::move(er));
+    }
+    carry(Named(std::make_unique<NxIntegerVariable>(), "Count", 1));
+    carry(Named(std::make_unique<NxFloatVariable>(2.5f), "Level", 2));
+    carry(Named(std::make_unique<NxPointerVariable>(2, 0, -1, NxTypeMask(0, 0, 0, 0x80000010, 0)), "ToLevel",
+                1));
+    carry(Named(std::make_unique<NxChart>(), "Main", 3));
+    package.m_pInstructions->AddTail(std::move(action));
+    NxArchive out;
+    out.WriteClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
+    package.Serialize(out);
+    Write("paste", QStringLiteral("package"), out.TakeBuffer());
+}
+
 void SettingsSeed() {
     const QString path = fuzz::ScratchFolder() + QStringLiteral("/seed-settings.ini");
     QFile::remove(path);
@@ -442,6 +534,7 @@ int main(int argc, char** argv) {
     IoSeeds();
     UnitItemSeeds();
     ClipboardSeed();
+    PasteSeed();
     SettingsSeed();
     ScanSeed();
     TagRowSeeds();

@@ -268,6 +268,7 @@ TEST(PastePointers, APointerMatchesOnlyAPointerToTheSameKind) {
         EXPECT_EQ(FindMappedId(table, floatPointer, 7), row.mappedTo);
         EXPECT_EQ(Carried(*app.GetDataDude().GetScopeItemLists(NxScopeStrategy, -1), floatPointer),
                   row.names);
+        ExpectCountsOfARebuild(app, "after the paste");
     }
 }
 
@@ -317,7 +318,7 @@ TEST(PastePointers, APointerAndAVariableOfOneIdAreMappedEachToItsOwn) {
         << "its float was not carried; O, a pointer of that id, is no float";
 }
 
-TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId) {
+TEST(PasteNames, ANameOrKindThatCannotBeAnItemsIsRefusedAndNoOperandKeepsASourceId) {
     PasteApp app;
     app.AddUnitType("8", 16, 16, /*pidLoops=*/0);
     NxItemListsManager lists(2);
@@ -333,6 +334,10 @@ TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId
     auto noRoom = MakeErUnit<NxAnalogIoUnit>(W2(0x8), 16, 16, 5, "A1");
     Carry(lists, *noRoom);
     Carry(lists, *MakeLoop(50, "LOOP", 5, -1, -1));
+    // A loop whose kind also names numeric variables, carried among the loops.
+    auto odd = MakeLoop(51, "Odd", 5, -1, -1);
+    odd->SetTypeMask(NxTypeMask(0, 0x4, 0, 0x20, 0));
+    lists.FindListForType(PidKinds())->Add(std::move(odd));
     app.SetNextId(W3(0x8), 100);
     app.SetNextId(Units(), 400);
     NxPasteTable table;
@@ -343,6 +348,7 @@ TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId
     EXPECT_EQ(ReportLines(report),
               (std::vector<std::string>{
                   "Digital Rack I/O Unit [U 1] Was NOT Added (not a valid name)",
+                  "PID Loop [Odd] Was NOT Added (damaged)",
                   "Integer 32 Variable [bad name\"; 1 2] Was NOT Added (not a valid name)",
                   "Integer 32 Variable [" + sixty + "] Was NOT Added (not a valid name)",
                   "Analog I/O Unit [A1] Was Added",
@@ -354,6 +360,7 @@ TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId
     EXPECT_EQ(Carried(stored, W3(0x8)), std::vector<std::string>{"Good"});
     EXPECT_EQ(Carried(stored, Units()), std::vector<std::string>{"A1"});
     EXPECT_EQ(Carried(stored, PidKinds()), std::vector<std::string>{});
+    EXPECT_EQ(stored.FindByNameInAnyList("Odd"), nullptr);
 
     NxAction action;
     const std::pair<NxTypeMask, int> operands[] = {{W3(0x8), 1}, {W3(0x8), 2},         {W3(0x8), 3},
@@ -365,6 +372,7 @@ TEST(PasteNames, ANameThatCannotBeAnItemsNameIsRefusedAndNoOperandKeepsASourceId
     for (size_t i = 0; i < action.GetOperandList().GetCount(); ++i)
         ids.push_back(action.GetOperandList().GetAt(i)->GetOperandId());
     EXPECT_EQ(ids, (std::vector<int>{100, -1, -1, -1, -1, -1}));
+    ExpectCountsOfARebuild(app, "after the paste");
 }
 
 } // namespace
