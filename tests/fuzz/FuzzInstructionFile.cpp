@@ -36,14 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& conditions = app->GetDefinitionLists().m_Conditions;
     const size_t before = actions.GetCount() + conditions.GetCount();
     const int loaded = NxIncludedInstructions::LoadInstructionFile(0, -1, path);
-    const size_t entries =
-        app->strategy.GetExternalActionFiles().GetCount() + app->strategy.GetExternalConditionFiles().GetCount();
+    const size_t entries = app->strategy.GetExternalActionFiles().GetCount() +
+                           app->strategy.GetExternalConditionFiles().GetCount();
     fuzz::Require(loaded ? entries == actions.GetCount() + conditions.GetCount() - before : entries == 0,
                   "a refused load adds nothing; a load adds one entry per definition");
     // Back to an empty catalogue for the next input.
     NxIncludedInstructions::UnloadIncludedDefinitions(-1);
     app->strategy.GetExternalActionFiles().DeleteAll();
     app->strategy.GetExternalConditionFiles().DeleteAll();
-    fuzz::Require(actions.GetCount() + conditions.GetCount() == before, "unloading takes every definition away");
+    fuzz::Require(actions.GetCount() + conditions.GetCount() == before,
+                  "unloading takes every definition away");
     return 0;
 }

@@ -4,20 +4,15 @@
 // name an item may have; every record of the table names -1 or an item of its kind in the
 // target; and the stored reference counts are those a rebuild computes, none below zero.
 
+#include "FuzzPackage.h"
 #include "FuzzSupport.h"
 
-#include "core/NxItemListsManager.h"
-#include "core/NxNumericLiteral.h"
 #include "database/NxDataDude.h"
-#include "instructions/NxCopyPasteInformation.h"
-#include "instructions/NxInstruction.h"
 #include "io/NxAnalogIoUnit.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerVariable.h"
-#include "platform/archive/NxArchive.h"
-#include "platform/archive/NxArchiveException.h"
 #include "strategy/NxPasteMapping.h"
 #include "strategy/NxReferenceCounting.h"
 
@@ -69,23 +64,6 @@ NxDataDude& TargetStrategy() {
     return db;
 }
 
-std::unique_ptr<NxCopyPasteInformation> Read(const uint8_t* data, size_t size) {
-    auto package = std::make_unique<NxCopyPasteInformation>();
-    package->m_bHasInstructions = 1;
-    package->m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
-    package->m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
-    package->m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
-    package->m_pItemLists = std::make_unique<NxItemListsManager>(2);
-    try {
-        NxArchive in(data, size);
-        in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
-        package->Serialize(in);
-    } catch (const NxArchiveException&) {
-        return nullptr;
-    }
-    return package;
-}
-
 // "list name count" of every stored item.
 std::vector<std::string> Counts(NxDataDude& db) {
     std::vector<std::string> counts;
@@ -105,7 +83,7 @@ std::vector<std::string> Counts(NxDataDude& db) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NxDataDude& db = TargetStrategy();
-    std::unique_ptr<NxCopyPasteInformation> package = Read(data, size);
+    std::unique_ptr<NxCopyPasteInformation> package = fuzz::ReadPackage(data, size, /*hasInstructions=*/1);
     if (!package)
         return 0;
 

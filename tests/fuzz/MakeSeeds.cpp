@@ -4,6 +4,7 @@
 // under the folder given as the argument. The text targets are seeded from def/, the file
 // targets from tests/data.
 
+#include "FuzzPackage.h"
 #include "FuzzSupport.h"
 
 #include "charts/NxActionBlock.h"
@@ -314,42 +315,37 @@ void ClipboardSeed() {
     Write("clipboard", QStringLiteral("package"), out.TakeBuffer());
 }
 
+// A unit of the kind (word 2) with one channel per module and sixteen event/reactions.
+template <class Unit>
+std::unique_ptr<Unit> SeedUnit(std::unique_ptr<Unit> unit, const char* name, int id, uint32_t kind,
+                               int channels) {
+    unit = Named(std::move(unit), name, id);
+    unit->SetTypeMask(NxTypeMask(0, 0, kind, 0, 0));
+    unit->SetDefinitionId(kind);
+    unit->SetNumPts(channels);
+    unit->SetNumModules(channels);
+    unit->AllocateChannels(channels, 1);
+    unit->SetErAllowed(1);
+    unit->SetNumERs(16);
+    unit->AllocateErGroups(16);
+    return unit;
+}
+
 // A package as a copy of blocks from another strategy carries it: two units with points, a PID
 // loop, a group and event/reactions (one enabling the other), variables, a pointer and a chart,
 // and an instruction naming them.
 void PasteSeed() {
-    NxCopyPasteInformation package;
-    package.m_bHasInstructions = 1;
-    package.m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
-    package.m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
-    package.m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
-    package.m_pItemLists = std::make_unique<NxItemListsManager>(2);
+    std::unique_ptr<NxCopyPasteInformation> package = fuzz::PreparedPackage(/*hasInstructions=*/1);
     auto action = std::make_unique<NxAction>();
     auto carry = [&](std::unique_ptr<NxLumenItem> item) {
         action->GetOperandList().AddTail(
             std::make_unique<NxOperandSpecifier>(item->GetTypeMask(), item->GetId(), 1));
-        package.m_pItemLists->FindListForType(item->GetTypeMask())->Add(std::move(item));
+        package->m_pItemLists->FindListForType(item->GetTypeMask())->Add(std::move(item));
     };
-    auto brain = Named(std::make_unique<NxAnalogIoUnit>(), "Brain", 1);
-    brain->SetTypeMask(NxTypeMask(0, 0, 0x8, 0, 0));
-    brain->SetDefinitionId(0x8);
-    brain->SetNumPts(4);
-    brain->SetNumModules(4);
-    brain->AllocateChannels(4, 1);
-    brain->SetErAllowed(1);
-    brain->SetNumERs(16);
-    brain->AllocateErGroups(16);
+    auto brain = SeedUnit(std::make_unique<NxAnalogIoUnit>(), "Brain", 1, 0x8, 4);
     brain->SetChannelSlot(0, NxTypeMask(0, 0x1, 0, 0, 0), 10);
     brain->SetChannelSlot(1, NxTypeMask(0, 0x2, 0, 0, 0), 11);
-    auto multi = Named(std::make_unique<NxDigitalIoUnit>(), "Multi", 2);
-    multi->SetTypeMask(NxTypeMask(0, 0, 0x2, 0, 0));
-    multi->SetDefinitionId(0x2);
-    multi->SetNumPts(16);
-    multi->SetNumModules(16);
-    multi->AllocateChannels(16, 1);
-    multi->SetErAllowed(1);
-    multi->SetNumERs(16);
-    multi->AllocateErGroups(16);
+    auto multi = SeedUnit(std::make_unique<NxDigitalIoUnit>(), "Multi", 2, 0x2, 16);
     multi->SetChannelSlot(0, NxTypeMask(0x40000000, 0, 0, 0, 0), 12);
     multi->SetChannelSlot(1, NxTypeMask(0x10000000, 0, 0, 0, 0), 13);
     carry(std::move(brain));
@@ -396,10 +392,10 @@ void PasteSeed() {
     carry(Named(std::make_unique<NxPointerVariable>(2, 0, -1, NxTypeMask(0, 0, 0, 0x80000010, 0)), "ToLevel",
                 1));
     carry(Named(std::make_unique<NxChart>(), "Main", 3));
-    package.m_pInstructions->AddTail(std::move(action));
+    package->m_pInstructions->AddTail(std::move(action));
     NxArchive out;
     out.WriteClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
-    package.Serialize(out);
+    package->Serialize(out);
     Write("paste", QStringLiteral("package"), out.TakeBuffer());
 }
 

@@ -104,18 +104,15 @@ protected:
         m_app.Store(*RealPoint(AnalogOutput(), kAo1, kA1, 1, "AO1"));
         m_app.Store(*MakeLoop(kLoop, "LOOP", kA1, kAi0, kAo1));
         m_app.Store(*UnitItemsApp::MakeGroup(kG1, "G1", kU1, 16, 31));
-        auto onInput = UnitItemsApp::MakeEr(DigitalEr(), kErT, "ER_T", kU1, 0);
-        onInput->SetEventDefinitionId(kPointTurnsOn);
-        onInput->SetEventOperandId(kDi0);
-        onInput->SetReactionDefinitionId(kTurnPointOn);
-        onInput->SetReactionOperandId(kDo1);
-        m_app.Store(*onInput);
-        auto enabling = UnitItemsApp::MakeEr(DigitalEr(), kErE, "ER_E", kU1, 1);
-        enabling->SetEventDefinitionId(kPointTurnsOn);
-        enabling->SetEventOperandId(kDi0);
-        enabling->SetReactionDefinitionId(kEnableEventReaction);
-        enabling->SetReactionOperandId(kErT);
-        m_app.Store(*enabling);
+        for (auto [id, name, number, reaction, operand] : {std::tuple{kErT, "ER_T", 0, kTurnPointOn, kDo1},
+                                                           {kErE, "ER_E", 1, kEnableEventReaction, kErT}}) {
+            auto er = UnitItemsApp::MakeEr(DigitalEr(), id, name, kU1, static_cast<uint8_t>(number));
+            er->SetEventDefinitionId(kPointTurnsOn);
+            er->SetEventOperandId(kDi0);
+            er->SetReactionDefinitionId(reaction);
+            er->SetReactionOperandId(operand);
+            m_app.Store(*er);
+        }
     }
 
     // The target's namesakes of U1 and A1 with the same points at the same channels; U1 with
