@@ -335,7 +335,7 @@ std::unique_ptr<Unit> SeedUnit(std::unique_ptr<Unit> unit, const char* name, int
 // loop, a group and event/reactions (one enabling the other), variables, a pointer and a chart,
 // and an instruction naming them.
 void PasteSeed() {
-    std::unique_ptr<NxCopyPasteInformation> package = fuzz::PreparedPackage(/*hasInstructions=*/1);
+    std::unique_ptr<NxCopyPasteInformation> package = PreparedCopyPackage();
     auto action = std::make_unique<NxAction>();
     auto carry = [&](std::unique_ptr<NxLumenItem> item) {
         action->GetOperandList().AddTail(

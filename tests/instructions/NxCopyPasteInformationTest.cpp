@@ -4,6 +4,7 @@
 #include "instructions/NxCopyPasteInformation.h"
 #include "core/NxGoldenBytes.h"
 #include "core/NxTypeMaskWords.h"
+#include "fakes/NxPreparedCopyPackage.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "platform/archive/NxArchive.h"
@@ -52,20 +53,6 @@ NxTypeMask W3(uint32_t bits) {
     return NxTypeMask(0, 0, 0, bits, 0);
 }
 
-// A package with every container, as the copy and paste commands prepare one.
-std::unique_ptr<NxCopyPasteInformation> Prepared(int hasInstructions) {
-    auto package = std::make_unique<NxCopyPasteInformation>();
-    package->m_bHasInstructions = hasInstructions;
-    if (hasInstructions)
-        package->m_pInstructions = std::make_unique<NxInstructionObjectList<NxInstruction>>();
-    else
-        package->m_pGraphics = std::make_unique<NxLumenGraphicList<NxLumenGraphic>>();
-    package->m_pNumericLiterals = std::make_unique<NxLumenItemList<NxNumericLiteral>>(NxTypeMask(), 0);
-    package->m_pStringLiterals = std::make_unique<NxLumenItemList<NxLumenItem>>(NxTypeMask(), 0);
-    package->m_pItemLists = std::make_unique<NxItemListsManager>(2);
-    return package;
-}
-
 // The clipboard block of a package: its class record, then its body.
 std::vector<uint8_t> ClipboardBlock(NxCopyPasteInformation& package) {
     NxArchive out;
@@ -76,7 +63,7 @@ std::vector<uint8_t> ClipboardBlock(NxCopyPasteInformation& package) {
 
 // Reads a clipboard block into a prepared package, as the paste commands do.
 std::unique_ptr<NxCopyPasteInformation> Paste(const uint8_t* data, size_t size, int hasInstructions) {
-    auto package = Prepared(hasInstructions);
+    auto package = PreparedCopyPackage(hasInstructions);
     NxArchive in(data, size);
     in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
     package->Serialize(in);
@@ -118,7 +105,7 @@ TEST(NxCopyPasteInformation, ANewPackageComesFromNoSourceAndHoldsNothing) {
 }
 
 TEST(NxCopyPasteInformation, AnEmptyPackageStillWritesEveryList) {
-    auto package = Prepared(1);
+    auto package = PreparedCopyPackage(1);
     package->m_strSourcePath = "C:\\Plant\\Tank.zst";
     package->m_nBlockKind = 1;
     package->m_nSourceKind = 2;
@@ -177,7 +164,7 @@ TEST(NxCopyPasteInformation, EachArchivedListIsTheManagersListOfItsPlace) {
 }
 
 TEST(NxCopyPasteInformation, AGraphicsPackageRoundTripsWithAllItsLists) {
-    auto package = Prepared(0);
+    auto package = PreparedCopyPackage(0);
     package->m_strSourcePath = "C:\\Plant\\Tank.zst";
     package->m_IdOfSource = 4;
     package->m_pGraphics->Add(std::make_unique<CopyPackageTestGraphic>("Block 2", 2, 0xFF));
@@ -232,7 +219,7 @@ TEST(NxCopyPasteInformation, AGraphicsPackageRoundTripsWithAllItsLists) {
 }
 
 TEST(NxCopyPasteInformation, AnInstructionPackageRoundTrips) {
-    auto package = Prepared(1);
+    auto package = PreparedCopyPackage(1);
     package->m_nBlockKind = NxCopyPasteInformation::conditionBlock;
     package->m_nSourceKind = NxCopyPasteInformation::fromSubroutine;
     package->m_IdOfSource = -3;
@@ -278,9 +265,9 @@ TEST(NxCopyPasteInformation, APackageWithoutItsContainersFailsCleanly) {
         {"a manager of another configuration", 1,
          [](NxCopyPasteInformation& p) { p.m_pItemLists = std::make_unique<NxItemListsManager>(0); }},
     };
-    const std::vector<uint8_t> block = ClipboardBlock(*Prepared(1));
+    const std::vector<uint8_t> block = ClipboardBlock(*PreparedCopyPackage(1));
     for (const Case& c : cases) {
-        auto package = Prepared(c.hasInstructions);
+        auto package = PreparedCopyPackage(c.hasInstructions);
         c.remove(*package);
         NxArchive out;
         EXPECT_THROW(package->Serialize(out), NxArchiveException) << c.missing;
@@ -297,7 +284,7 @@ TEST(NxCopyPasteInformation, APackageWithoutItsContainersFailsCleanly) {
 }
 
 TEST(NxCopyPasteInformation, ADamagedClipboardBlockFailsCleanly) {
-    auto package = Prepared(1);
+    auto package = PreparedCopyPackage(1);
     package->m_strSourcePath = "C:\\Plant\\Tank.zst";
     auto action = std::make_unique<NxAction>();
     action->SetIdOfDefinition(101);
@@ -312,7 +299,7 @@ TEST(NxCopyPasteInformation, ADamagedClipboardBlockFailsCleanly) {
     const std::vector<uint8_t> block = ClipboardBlock(*package);
 
     for (size_t cut = 0; cut < block.size(); ++cut) {
-        auto target = Prepared(1);
+        auto target = PreparedCopyPackage(1);
         NxArchive in(block.data(), cut);
         EXPECT_THROW(
             {
@@ -328,7 +315,7 @@ TEST(NxCopyPasteInformation, ADamagedClipboardBlockFailsCleanly) {
         for (uint8_t value : {uint8_t(0x00), uint8_t(0x7F), uint8_t(0xFF)}) {
             std::vector<uint8_t> damaged = block;
             damaged[at] = value;
-            auto target = Prepared(1);
+            auto target = PreparedCopyPackage(1);
             NxArchive in(damaged);
             try {
                 in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
@@ -342,16 +329,16 @@ TEST(NxCopyPasteInformation, ADamagedClipboardBlockFailsCleanly) {
 TEST(NxCopyPasteInformation, ABlockOfTheOtherKindOrClassIsRefused) {
     // A block written as a graphics package read as an instruction package: its graphic-list
     // word pair is read as an instruction list and the rest no longer fits.
-    auto graphics = Prepared(0);
+    auto graphics = PreparedCopyPackage(0);
     graphics->m_pGraphics->Add(std::make_unique<CopyPackageTestGraphic>("Block 1", 1, 0));
     const std::vector<uint8_t> block = ClipboardBlock(*graphics);
-    auto target = Prepared(1);
+    auto target = PreparedCopyPackage(1);
     NxArchive in(block);
     in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
     EXPECT_THROW(target->Serialize(in), NxArchiveException);
 
     // A graphic in the numeric literal list is of the wrong class.
-    auto wrong = Prepared(1);
+    auto wrong = PreparedCopyPackage(1);
     NxArchive out;
     out.WriteClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
     out.WriteString("");
@@ -425,7 +412,7 @@ TEST(NxCopyPasteInformation, AListWhoseKindsDoNotFitItsPlaceIsAnArchiveError) {
         kinds[c.place] = c.kinds;
         const std::vector<uint8_t> block = BlockWithListKinds(kinds);
 
-        auto package = Prepared(1);
+        auto package = PreparedCopyPackage(1);
         NxArchive in(block);
         in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
         if (!c.loads) {
@@ -440,10 +427,10 @@ TEST(NxCopyPasteInformation, AListWhoseKindsDoNotFitItsPlaceIsAnArchiveError) {
 }
 
 TEST(NxCopyPasteInformation, AnItemInAListOfAnotherKindIsAnArchiveError) {
-    auto package = Prepared(1);
+    auto package = PreparedCopyPackage(1);
     package->m_pItemLists->FindListForType(W3(0x40))->Add(Item("Level", 7, W3(0x8)));
     const std::vector<uint8_t> block = ClipboardBlock(*package);
-    auto target = Prepared(1);
+    auto target = PreparedCopyPackage(1);
     NxArchive in(block);
     in.ReadClass(NX_RUNTIME_CLASS(NxCopyPasteInformation));
     try {

@@ -274,7 +274,7 @@ TEST_F(PasteIoUnits, AnAcceptedNamesakeMapsToItsCounterpartsAndNeverTakesAGroupS
                                                                "Event/Reaction Group [G2] Was NOT Matched"}));
     std::unique_ptr<NxIoUnit> unit = m_app.FindUnit(100);
     EXPECT_EQ(unit->GetErGroupWord(0), 251);
-    EXPECT_EQ(unit->GetReferenceCount(), 5); // LOOP2 and E2 were added on it
+    EXPECT_EQ(unit->GetReferenceCount(), 5);                         // LOOP2 and E2 were added on it
     EXPECT_EQ(FindAs<NxPidLoop>(600, PidKinds())->GetPIDIndex(), 0); // LOOP's index 0 is on unit 101
     EXPECT_EQ(FindAs<NxEventReaction>(800, ErKinds())->GetNumber(), 0);
     EXPECT_FALSE(m_app.Find(700, GroupKinds()));
