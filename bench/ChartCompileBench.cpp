@@ -1,13 +1,16 @@
 // The chart compiler against copying its output. A chart of 2,000 blocks in a repeating mix
 // (action blocks with arithmetic, moves and increments, AND and OR condition blocks with a
 // backward FALSE exit, script blocks with an if and a loop, sync blocks and continue blocks) is
-// compiled with CChartDoc::CompileChart on the shipped command catalogue; then the bytes of the
-// code file it wrote are read and written into a new file through the same writer. Best of five,
-// in turn so both see the same load; prints both times, the output rate of each and their ratio
-// (compiler / copying).
+// compiled with CChartDoc::CompileChart on the shipped command catalogue; then the code file it
+// wrote is copied into a new file with plain read() and write() calls. Five runs of each, in turn
+// so both see the same load; prints the best times, the output rate of each, their ratio
+// (compiler / copying) and the median of the paired ratios, and exits with 2 when the ratio of
+// the best times is below the required figure (the aim is 0.5; a copy of a fraction of a
+// millisecond is noisy, its best time much less so).
 //
 //   ChartCompileBench [blocks, default 2000]
 
+#include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
@@ -22,8 +25,6 @@
 #include "instructions/NxCondition.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
-#include "platform/text/NxTextFileReader.h"
-#include "platform/text/NxTextFileWriter.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ constexpr int kRuns = 5;
 constexpr int kChartId = 5;
 constexpr int kIntegers = 10;
 constexpr int kFloats = 5;
+// Three times the ratio of the compiler before this figure was required.
+constexpr double kRequiredRatio = 0.013;
+constexpr double kAimRatio = 0.5;
 
 // Shipped commands: Add, Move, Increment Variable; Greater?, Variable True?.
 constexpr int kAdd = 130;
@@ -218,6 +222,8 @@ int main(int argc, char** argv) {
     const QString copy = folder.filePath(QStringLiteral("Copy.ccd"));
     qint64 bestCompile = -1, bestCopy = -1;
     size_t bytes = 0;
+    std::vector<double> ratios;
+    std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -228,25 +234,24 @@ int main(int argc, char** argv) {
         const qint64 compileTime = timer.nsecsElapsed();
 
         timer.restart();
-        NxTextFileReader in;
-        in.Open(code);
-        NxTextFileWriter out;
-        out.Open(copy);
-        out.Write(in.GetContent());
-        if (!out.Close()) {
+        bytes = 0;
+        if (!PlainCopy(code.toStdString(), copy.toStdString(), buffer, bytes)) {
             std::fprintf(stderr, "The copy could not be written\n");
             return 1;
         }
         const qint64 copyTime = timer.nsecsElapsed();
-        bytes = in.GetContent().size();
         bestCompile = bestCompile < 0 ? compileTime : std::min(bestCompile, compileTime);
         bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
+        ratios.push_back(double(copyTime) / double(compileTime));
     }
-    std::printf("%d blocks, %zu bytes of code (LF counted once per line end), best of %d\n", blocks, bytes,
-                kRuns);
-    std::printf("compile: %.2f ms, %.1f MB/s; copying the code: %.2f ms, %.1f MB/s; ratio %.3f (compiler / "
-                "copying)\n",
-                bestCompile / 1e6, Rate(bytes, bestCompile), bestCopy / 1e6, Rate(bytes, bestCopy),
-                Rate(bytes, bestCompile) / Rate(bytes, bestCopy));
-    return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    std::printf("%d blocks, %zu bytes of code, best of %d\n", blocks, bytes, kRuns);
+    std::printf("compile: %.2f ms, %.1f MB/s; plain copy of the code: %.2f ms, %.1f MB/s\n",
+                bestCompile / 1e6, Rate(bytes, bestCompile), bestCopy / 1e6, Rate(bytes, bestCopy));
+    std::printf("ratio (compiler / copying): %.4f best / best, %.4f median of %zu paired runs (required >= "
+                "%.3f, aim >= %.1f)\n",
+                Rate(bytes, bestCompile) / Rate(bytes, bestCopy), median, ratios.size(), kRequiredRatio,
+                kAimRatio);
+    return Rate(bytes, bestCompile) / Rate(bytes, bestCopy) >= kRequiredRatio ? 0 : 2;
 }

@@ -1,13 +1,17 @@
 // The script compiler against a reference compiler of a small language. One generator writes
-// a script block of about 1 MB and the equivalent Lua 5.4 program (the same assignments,
+// a script block of about 2 MB and the equivalent Lua 5.4 program (the same assignments,
 // arithmetic, if/elseif chains, for and while loops and calls, statement for statement). The
+// Lua program is cut into files of at most 1 MB at statement ends, compiled by one luac run
+// each: luac refuses a single chunk past its limits, and Debian's luac5.4 fails when handed
+// several files at once. The
 // run compiles the block into a file with the names declared in a strategy database and the
-// shipped command catalogue, and runs "luac5.4 -o /dev/null" on the Lua file; each five times,
-// best of five, in turn so both see the same load. It prints both rates (MB of source per
-// second of elapsed time) and their ratio (ours / luac), and the same figures in processor
-// time, which a loaded machine disturbs less.
+// shipped command catalogue, and runs "luac5.4 -o /dev/null" on the Lua files; each five times,
+// in turn so both see the same load. It prints both rates (MB of source per second of elapsed
+// time, best of five), the median of the paired ratios (ours / luac), and the same figures in
+// processor time, which a loaded machine disturbs less; it exits with 2 when the median ratio
+// in processor time is below the required figure (the aim is 1).
 //
-//   ScriptCompileBench [size in bytes, default 1000000]
+//   ScriptCompileBench [size in bytes, default 2000000]
 
 #include "application/NxLumenApp.h"
 #include "compiler/script/ScriptCompileContext.h"
@@ -33,12 +37,17 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
 constexpr int kIntegers = 10;
 constexpr int kFloats = 5;
+constexpr size_t kLuaFileSize = 1000000;
+// Three times the ratio of the script compiler before this figure was required.
+constexpr double kRequiredRatio = 1.32;
+constexpr double kAimRatio = 1.0;
 
 class BenchItem : public NxLumenItem {
 public:
@@ -66,22 +75,27 @@ public:
 
 struct Sources {
     std::string script;
-    std::string lua;
+    std::vector<std::string> lua; // files of the Lua program, each with the functions it calls
 };
+
+constexpr const char* kLuaFunctions =
+    "local function Max(a, b) if a > b then return a else return b end end\n"
+    "local function AbsoluteValue(a) return math.abs(a) end\n"
+    "local function DelayMsec(n) end\n";
 
 // One statement of each kind in turn, with operands drawn from a fixed seed.
 Sources Generate(size_t size) {
     Sources out;
-    out.lua = "local function Max(a, b) if a > b then return a else return b end end\n"
-              "local function AbsoluteValue(a) return math.abs(a) end\n"
-              "local function DelayMsec(n) end\n";
+    out.lua.emplace_back(kLuaFunctions);
     std::mt19937 random(12345);
     auto x = [&] { return "x" + std::to_string(random() % kIntegers); };
     auto f = [&] { return "f" + std::to_string(random() % kFloats); };
     auto n = [&] { return std::to_string(random() % 100); };
     auto both = [&](const std::string& script, const std::string& lua) {
         out.script += script + "\n";
-        out.lua += lua + "\n";
+        if (out.lua.back().size() + lua.size() + 1 > kLuaFileSize)
+            out.lua.emplace_back(kLuaFunctions);
+        out.lua.back() += lua + "\n";
     };
     for (int kind = 0; out.script.size() < size; kind = (kind + 1) % 8) {
         const std::string a = x(), b = x(), c = x(), d = n(), e = n();
@@ -160,7 +174,8 @@ bool CompileOnce(const std::string& script, const QString& output, Timing& timin
     QElapsedTimer timer;
     timer.start();
     NxTextFileWriter file;
-    if (!file.Open(output))
+    // As a build writes a chart's code file.
+    if (!file.Open(output, NxTextFileWriter::Intermediate))
         return false;
     BeginScriptCompile(&block, script, nullptr, &file, 1, 0, nullptr);
     yyparse();
@@ -173,14 +188,19 @@ bool CompileOnce(const std::string& script, const QString& output, Timing& timin
     return true;
 }
 
-bool LuacOnce(const QString& luaFile, Timing& timing) {
+bool LuacOnce(const QStringList& luaFiles, Timing& timing) {
     const double processor = ChildrenProcessorMs();
     QElapsedTimer timer;
     timer.start();
-    QProcess luac;
-    luac.start(QStringLiteral("luac5.4"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), luaFile});
-    if (!luac.waitForFinished(60000) || luac.exitStatus() != QProcess::NormalExit || luac.exitCode() != 0)
-        return false;
+    for (const QString& luaFile : luaFiles) {
+        QProcess luac;
+        luac.start(QStringLiteral("luac5.4"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), luaFile});
+        if (!luac.waitForFinished(60000) || luac.exitStatus() != QProcess::NormalExit ||
+            luac.exitCode() != 0) {
+            std::fprintf(stderr, "luac5.4: %s\n", luac.readAllStandardError().constData());
+            return false;
+        }
+    }
     timing.elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timing.processor = ChildrenProcessorMs() - processor;
     return true;
@@ -194,7 +214,7 @@ double Rate(size_t bytes, double ms) {
 
 int main(int argc, char** argv) {
     QCoreApplication qt(argc, argv);
-    const size_t size = argc > 1 ? static_cast<size_t>(std::strtoul(argv[1], nullptr, 10)) : 1000000;
+    const size_t size = argc > 1 ? static_cast<size_t>(std::strtoul(argv[1], nullptr, 10)) : 2000000;
 
     BenchApp app;
     CStrategyDoc strategy;
@@ -217,37 +237,50 @@ int main(int argc, char** argv) {
 
     const Sources sources = Generate(size);
     QTemporaryDir folder;
-    const QString luaFile = folder.filePath(QStringLiteral("bench.lua"));
     const QString codeFile = folder.filePath(QStringLiteral("bench.ccd"));
-    if (!folder.isValid() || !WriteFile(luaFile, sources.lua)) {
-        std::fprintf(stderr, "Cannot write the generated sources\n");
-        return 1;
+    QStringList luaFiles;
+    size_t luaBytes = 0;
+    for (const std::string& part : sources.lua) {
+        luaFiles << folder.filePath(QStringLiteral("bench%1.lua").arg(luaFiles.size() + 1));
+        luaBytes += part.size();
+        if (!folder.isValid() || !WriteFile(luaFiles.back(), part)) {
+            std::fprintf(stderr, "Cannot write the generated sources\n");
+            return 1;
+        }
     }
 
+    const size_t scriptBytes = sources.script.size();
     Timing ours, luac;
+    std::vector<double> elapsedRatios, processorRatios;
     for (int run = 0; run < kRuns; ++run) {
         Timing compile, reference;
         if (!CompileOnce(sources.script, codeFile, compile)) {
             std::fprintf(stderr, "The generated block did not compile cleanly\n");
             return 1;
         }
-        if (!LuacOnce(luaFile, reference)) {
-            std::fprintf(stderr, "luac5.4 did not run (is Debian's lua5.4 installed?)\n");
+        if (!LuacOnce(luaFiles, reference)) {
+            std::fprintf(stderr, "luac5.4 did not compile the program (is Debian's lua5.4 installed?)\n");
             return 1;
         }
         ours.Keep(compile);
         luac.Keep(reference);
+        elapsedRatios.push_back(Rate(scriptBytes, compile.elapsed) / Rate(luaBytes, reference.elapsed));
+        processorRatios.push_back(Rate(scriptBytes, compile.processor) / Rate(luaBytes, reference.processor));
     }
-    const size_t scriptBytes = sources.script.size(), luaBytes = sources.lua.size();
+    auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double processorRatio = median(processorRatios);
     std::printf("script block: %zu bytes, best of %d: %.1f ms, %.1f MB/s\n", scriptBytes, kRuns, ours.elapsed,
                 Rate(scriptBytes, ours.elapsed));
-    std::printf("luac5.4:      %zu bytes, best of %d: %.1f ms, %.1f MB/s\n", luaBytes, kRuns, luac.elapsed,
-                Rate(luaBytes, luac.elapsed));
-    std::printf("ratio (script compiler / luac): %.2f (goal >= 1)\n",
-                Rate(scriptBytes, ours.elapsed) / Rate(luaBytes, luac.elapsed));
-    std::printf("processor time: %.1f ms (%.1f MB/s) against %.1f ms (%.1f MB/s), ratio %.2f\n",
+    std::printf("luac5.4:      %zu bytes in %lld files, best of %d: %.1f ms, %.1f MB/s\n", luaBytes,
+                static_cast<long long>(luaFiles.size()), kRuns, luac.elapsed, Rate(luaBytes, luac.elapsed));
+    std::printf("ratio (script compiler / luac): %.2f median of %d paired runs\n", median(elapsedRatios),
+                kRuns);
+    std::printf("processor time: %.1f ms (%.1f MB/s) against %.1f ms (%.1f MB/s), ratio %.2f median of %d "
+                "paired runs (required >= %.2f, aim >= %.1f)\n",
                 ours.processor, Rate(scriptBytes, ours.processor), luac.processor,
-                Rate(luaBytes, luac.processor),
-                Rate(scriptBytes, ours.processor) / Rate(luaBytes, luac.processor));
-    return 0;
+                Rate(luaBytes, luac.processor), processorRatio, kRuns, kRequiredRatio, kAimRatio);
+    return processorRatio >= kRequiredRatio ? 0 : 2;
 }

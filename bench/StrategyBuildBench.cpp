@@ -3,12 +3,15 @@
 // scripts in turn, each working on the variables) is made once in a temporary folder with the
 // shipped definitions, saved and opened again. Then, as the batch download-file command builds
 // it: CreateDownloadFile for its engine, force on, so every chart is compiled, then the
-// controller download file is joined and stamped. Against that, the bytes of every file the
-// build wrote are copied, file by file, into new files through the same writer. Best of five,
-// in turn; prints both times and their ratio (copying / building; the goal is at least 0.5).
+// controller download file is joined and stamped. Against that, every file the build wrote is
+// copied, file by file, into a new file with plain read() and write() calls. Five runs of each,
+// in turn; prints the best times, their ratio (copying / building) and the median of the paired
+// ratios, and exits with 2 when the ratio of the best times is below the required figure (the
+// aim is 0.5).
 //
 //   StrategyBuildBench [charts]     (1,000 charts unless given)
 
+#include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
@@ -28,8 +31,6 @@
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
 #include "items/NxTimerVariable.h"
-#include "platform/text/NxTextFileReader.h"
-#include "platform/text/NxTextFileWriter.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,10 +53,13 @@ constexpr int kRuns = 5;
 constexpr int kVariables = 20000;
 constexpr int kDefaultCharts = 1000;
 constexpr int kBlocksPerChart = 20;
+// Three times the ratio the build had before it wrote its intermediate files without a sync.
+constexpr double kRequiredRatio = 0.022;
+constexpr double kAimRatio = 0.5;
 
 // Commands of the catalogue the blocks use.
-constexpr int kAddAction = 130;        // Add: value, plus, put result in
-constexpr int kGreaterCondition = 32;  // Greater?: is, greater than
+constexpr int kAddAction = 130;       // Add: value, plus, put result in
+constexpr int kGreaterCondition = 32; // Greater?: is, greater than
 
 const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
 const NxTypeMask kIntegerLiterals(0, 0, 0, 0x1, 0);
@@ -126,7 +131,9 @@ bool AddChart(NxLumenApp& app, CStrategyDoc& strategy, ChartNaming& naming, int 
         return false;
 
     const size_t count = variables.integerIds.size();
-    auto variable = [&](int block, int k) { return (static_cast<size_t>(number) * 61 + block * 7 + k) % count; };
+    auto variable = [&](int block, int k) {
+        return (static_cast<size_t>(number) * 61 + block * 7 + k) % count;
+    };
     for (int id = 1; id <= kBlocksPerChart; ++id) {
         std::unique_ptr<NxLumenGraphic> graphic;
         if (id % 3 == 1) {
@@ -190,7 +197,8 @@ bool AddChart(NxLumenApp& app, CStrategyDoc& strategy, ChartNaming& naming, int 
 // Makes the strategy in the folder, saves and closes it.
 bool MakeStrategy(NxLumenApp& app, ScriptedFileDialogService& dialogs, const std::string& path, int charts) {
     dialogs.QueueOpenAnswer({path});
-    auto* strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    auto* strategy =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
     if (!strategy)
         return false;
     NxControllerList& engines = *strategy->GetControllerList();
@@ -251,6 +259,8 @@ int main(int argc, char** argv) {
     qint64 bestBuild = -1, bestCopy = -1;
     size_t bytes = 0;
     int files = 0;
+    std::vector<double> ratios;
+    std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -263,26 +273,33 @@ int main(int argc, char** argv) {
         const qint64 buildTime = timer.nsecsElapsed();
 
         const QStringList outputs = BuildOutputs(folder.path());
+        std::vector<std::pair<std::string, std::string>> paths;
+        for (const QString& name : outputs)
+            paths.emplace_back(folder.filePath(name).toStdString(),
+                               folder.filePath(QStringLiteral("copy/") + name).toStdString());
         timer.restart();
         bytes = 0;
-        for (const QString& name : outputs) {
-            NxTextFileReader in;
-            in.Open(folder.filePath(name));
-            NxTextFileWriter out;
-            out.Open(folder.filePath(QStringLiteral("copy/") + name));
-            out.Write(in.GetContent());
-            out.Close();
-            bytes += in.GetContent().size();
+        for (const auto& [from, to] : paths) {
+            if (!PlainCopy(from, to, buffer, bytes)) {
+                std::fprintf(stderr, "cannot copy %s\n", from.c_str());
+                return 1;
+            }
         }
         const qint64 copyTime = timer.nsecsElapsed();
         files = static_cast<int>(outputs.size());
         bestBuild = bestBuild < 0 ? buildTime : std::min(bestBuild, buildTime);
         bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
+        ratios.push_back(double(copyTime) / double(buildTime));
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
     std::printf("%d variables, %d charts of %d blocks (made and saved in %.0f ms)\n", kVariables, charts,
                 kBlocksPerChart, makingTime);
-    std::printf("%d files, %zu bytes of output (LF counted once per line end)\n", files, bytes);
-    std::printf("build and download file: %.1f ms, copying the output: %.1f ms, ratio %.2f (goal >= 0.5)\n",
-                bestBuild / 1e6, bestCopy / 1e6, double(bestCopy) / double(bestBuild));
-    return 0;
+    std::printf("%d files, %zu bytes of output\n", files, bytes);
+    std::printf("build and download file: %.1f ms, plain copy of the output: %.1f ms (best of %d)\n",
+                bestBuild / 1e6, bestCopy / 1e6, kRuns);
+    std::printf("ratio (copy / build): %.4f best / best, %.4f median of %zu paired runs (required >= %.3f, "
+                "aim >= %.1f)\n",
+                double(bestCopy) / double(bestBuild), median, ratios.size(), kRequiredRatio, kAimRatio);
+    return double(bestCopy) / double(bestBuild) >= kRequiredRatio ? 0 : 2;
 }

@@ -5,7 +5,7 @@
 // rules. Baseline in the same run: a bare request/response loop over a plain socket to the same
 // engine, with the same requests framed by hand.
 // Passes of 1,000 rows of each alternate; prints the best pass of each in rows per second and
-// the ratios (goal: at least 0.8); exits with 2 when the median ratio is below it.
+// the ratios (goal: at least 0.9); exits with 2 when the median ratio is below it.
 
 #include "application/NxLumenApp.h"
 #include "core/ScriptedMessageService.h"
@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kRows = 1000;
 constexpr int kPasses = 21;
+constexpr double kGoal = 0.9;
 
 struct Row {
     std::unique_ptr<NxWatchRowSeam> row;
@@ -261,7 +262,7 @@ int main(int argc, char** argv) {
     const double bestPolled = *std::max_element(polled.begin(), polled.end());
     const double bestBare = *std::max_element(baseline.begin(), baseline.end());
     std::printf("watch poll: %.0f rows/s (best pass)\nbare TCP loop: %.0f rows/s (best pass)\n"
-                "ratio: %.2f best / best, %.2f median of %zu paired passes (goal >= 0.80)\n",
-                bestPolled, bestBare, bestPolled / bestBare, median, ratios.size());
-    return median >= 0.8 ? 0 : 2;
+                "ratio: %.2f best / best, %.2f median of %zu paired passes (goal >= %.2f)\n",
+                bestPolled, bestBare, bestPolled / bestBare, median, ratios.size(), kGoal);
+    return median >= kGoal ? 0 : 2;
 }

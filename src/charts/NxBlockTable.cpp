@@ -15,8 +15,9 @@
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
-#include <functional>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -29,20 +30,53 @@ bool IsSingleExitKind(const NxLumenGraphic& graphic) {
            dynamic_cast<const NxScriptBlock*>(&graphic);
 }
 
-bool IsBlock(const NxLumenGraphic& graphic) {
-    return IsSingleExitKind(graphic) || dynamic_cast<const NxContinueBlock*>(&graphic) ||
-           dynamic_cast<const NxConditionBlock*>(&graphic);
+// What the table is made of, taken from the scope's graphics in one walk, in database order.
+struct ChartGraphics {
+    struct Link {
+        int id, sourceId, destinationId, sourceKind, destinationKind;
+    };
+    struct Continue {
+        int id, target;
+    };
+    std::vector<int> singleExitIds;
+    std::vector<Continue> continues;
+    std::vector<int> conditionIds;
+    std::vector<Link> links;
+};
+
+// The graphics are read in place under the database lock; nothing is reported meanwhile.
+ChartGraphics ReadChartGraphics(NxDataDude& database, int scopeKind, int scopeId) {
+    ChartGraphics read;
+    auto lock = database.Lock();
+    const NxDataDude::GraphicList* graphics = database.GetScopeGraphics(scopeKind, scopeId);
+    for (size_t index = 0; graphics && index < graphics->GetCount(); ++index) {
+        const NxLumenGraphic& graphic = *graphics->GetAt(index);
+        if (const auto* connection = dynamic_cast<const NxConnection*>(&graphic))
+            read.links.push_back({connection->GetId(), connection->GetSourceBlockId(),
+                                  connection->GetDestinationBlockId(), connection->GetSourceKind(),
+                                  connection->GetDestinationKind()});
+        else if (IsSingleExitKind(graphic))
+            read.singleExitIds.push_back(graphic.GetId());
+        else if (const auto* next = dynamic_cast<const NxContinueBlock*>(&graphic))
+            read.continues.push_back({next->GetId(), next->GetTarget()});
+        else if (dynamic_cast<const NxConditionBlock*>(&graphic))
+            read.conditionIds.push_back(graphic.GetId());
+    }
+    return read;
 }
 
-// Calls visit with every graphic of the scope, in database order.
-void ForEachGraphic(NxDataDude& database, int scopeKind, int scopeId,
-                    const std::function<void(const NxLumenGraphic&)>& visit) {
-    NxDataDude::GraphicCopy graphic;
-    database.GetFirstGraphic(graphic, scopeKind, scopeId);
-    while (graphic) {
-        visit(*graphic);
-        database.GetNextGraphic(graphic, scopeKind, scopeId);
-    }
+// The index of each block id in the table (the first entry of an id, as FindBlockIndex).
+std::unordered_map<int, int> IndexByBlockId(int count, const BlockTableEntry* table) {
+    std::unordered_map<int, int> index;
+    index.reserve(static_cast<size_t>(count));
+    for (int at = 0; at < count; ++at)
+        index.emplace(table[at].blockId, at);
+    return index;
+}
+
+int IndexOf(const std::unordered_map<int, int>& index, int blockId) {
+    const auto found = index.find(blockId);
+    return found == index.end() ? -1 : found->second;
 }
 
 } // namespace
@@ -61,11 +95,9 @@ int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const
         return 0;
     NxDataDude& database = app->GetDataDude();
 
-    int blocks = 0;
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        if (IsBlock(graphic))
-            ++blocks;
-    });
+    const ChartGraphics graphics = ReadChartGraphics(database, scopeKind, scopeId);
+    const int blocks = static_cast<int>(graphics.singleExitIds.size() + graphics.continues.size() +
+                                        graphics.conditionIds.size());
     std::unique_ptr<BlockTableEntry[]> entries(new (std::nothrow) BlockTableEntry[std::max(blocks, 1)]);
     if (!entries) {
         NxMessageBox(NxStrings::Get(kStringCannotAllocate) + name + NxStrings::Get(kStringQuote),
@@ -73,50 +105,43 @@ int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const
         return 0;
     }
 
+    // Single-exit and continue blocks by id, then the conditions by id.
     int filled = 0;
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        if (IsSingleExitKind(graphic))
-            entries[filled++].blockId = graphic.GetId();
-    });
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        if (dynamic_cast<const NxContinueBlock*>(&graphic))
-            entries[filled++].blockId = graphic.GetId();
-    });
+    for (int id : graphics.singleExitIds)
+        entries[filled++].blockId = id;
+    for (const ChartGraphics::Continue& next : graphics.continues)
+        entries[filled++].blockId = next.id;
     const auto byId = [](const BlockTableEntry& a, const BlockTableEntry& b) {
         return a.blockId < b.blockId;
     };
     std::sort(entries.get(), entries.get() + filled, byId);
     const int conditionsStart = filled;
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        if (dynamic_cast<const NxConditionBlock*>(&graphic))
-            entries[filled++].blockId = graphic.GetId();
-    });
+    for (int id : graphics.conditionIds)
+        entries[filled++].blockId = id;
     std::sort(entries.get() + conditionsStart, entries.get() + filled, byId);
+    const std::unordered_map<int, int> index = IndexByBlockId(filled, entries.get());
 
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        const auto* connection = dynamic_cast<const NxConnection*>(&graphic);
-        if (!connection)
-            return;
-        const int source = FindBlockIndex(connection->GetSourceBlockId(), filled, entries.get());
-        const int destination = FindBlockIndex(connection->GetDestinationBlockId(), filled, entries.get());
-        if ((connection->GetSourceKind() == 0 || connection->GetDestinationKind() == 0) && report)
+    for (const ChartGraphics::Link& link : graphics.links) {
+        const int source = IndexOf(index, link.sourceId);
+        const int destination = IndexOf(index, link.destinationId);
+        if ((link.sourceKind == 0 || link.destinationKind == 0) && report)
             report->AddWarning(
                 NxFormat("There is a problem with the connection between block #%d and block #%d ",
-                         connection->GetSourceBlockId(), connection->GetDestinationBlockId()));
+                         link.sourceId, link.destinationId));
         // A connection leaving a graphic outside the table (a damaged file) has no entry to
         // take its jump: it is passed over, with a warning.
         if (source < 0) {
             if (report)
                 report->AddWarning(NxFormat("The connection #%d leaves block #%d, which is not in the "
                                             "flowchart; the connection is skipped.",
-                                            connection->GetId(), connection->GetSourceBlockId()));
-            return;
+                                            link.id, link.sourceId));
+            continue;
         }
         // A connection to a graphic outside the table leaves the exit as it is.
         if (destination < 0)
-            return;
+            continue;
         const int jump = destination - source - 1;
-        switch (connection->GetSourceKind()) {
+        switch (link.sourceKind) {
         case 1:
         case 2:
         case 4:
@@ -127,18 +152,15 @@ int BuildBlockTable(int& count, std::unique_ptr<BlockTableEntry[]>& table, const
             entries[source].secondExit = jump;
             break;
         }
-    });
-    ForEachGraphic(database, scopeKind, scopeId, [&](const NxLumenGraphic& graphic) {
-        const auto* continueBlock = dynamic_cast<const NxContinueBlock*>(&graphic);
-        if (!continueBlock)
-            return;
-        // Without a target (or with one outside the table) the index is -1: the jump leads to
-        // the "DUMMY" word before the first entry.
-        const int own = FindBlockIndex(continueBlock->GetId(), filled, entries.get());
-        const int target = FindBlockIndex(continueBlock->GetTarget(), filled, entries.get());
+    }
+    // Without a target (or with one outside the table) the index is -1: the jump leads to the
+    // "DUMMY" word before the first entry.
+    for (const ChartGraphics::Continue& next : graphics.continues) {
+        const int own = IndexOf(index, next.id);
+        const int target = IndexOf(index, next.target);
         if (own >= 0)
             entries[own].firstExit = target - own - 1;
-    });
+    }
 
     const bool interrupt = NxEqualsNoCase(name, NxStrings::Get(kStringInterrupt));
     for (int index = 0; index < filled; ++index) {

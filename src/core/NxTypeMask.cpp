@@ -66,10 +66,6 @@ NxTypeMask& NxTypeMask::Invert() {
     return *this;
 }
 
-uint32_t NxTypeMask::GetWord(int index) const {
-    return index >= 0 && index < kWordCount ? m_w[index] : 0;
-}
-
 int NxTypeMask::SetWord(int index, uint32_t value) {
     if (index < 0 || index >= kWordCount || (value & ~kValidBits[index]))
         return 0;

@@ -39,12 +39,23 @@ public:
     // a new mask: copy, invert the copy and AND.
     NxTypeMask& Invert();
 
-    // The two tests every caller spells out: (a & b) != empty, and (a & b) == b.
-    bool Intersects(const NxTypeMask& other) const { return (*this & other).IsNonEmpty(); }
-    bool Contains(const NxTypeMask& other) const { return (*this & other) == other; }
+    // The two tests every caller spells out: (a & b) != empty, and (a & b) == b. Word loops
+    // in the header: they run for every operand and list lookup, and need no temporary mask.
+    bool Intersects(const NxTypeMask& other) const {
+        uint32_t common = 0;
+        for (int i = 0; i < kWordCount; ++i)
+            common |= m_w[i] & other.m_w[i];
+        return common != 0;
+    }
+    bool Contains(const NxTypeMask& other) const {
+        uint32_t missing = 0;
+        for (int i = 0; i < kWordCount; ++i)
+            missing |= other.m_w[i] & ~m_w[i];
+        return missing == 0;
+    }
 
     // The word at index 0 to 4; 0 for any other index.
-    uint32_t GetWord(int index) const;
+    uint32_t GetWord(int index) const { return index >= 0 && index < kWordCount ? m_w[index] : 0; }
     // Stores the value and returns 1 when it has no bit outside the word's valid set (for w4:
     // 0 to 7); otherwise, or for an index outside 0 to 4, changes nothing and returns 0.
     int SetWord(int index, uint32_t value);

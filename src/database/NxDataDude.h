@@ -6,11 +6,12 @@
 //   2 one subroutine (its id, below -1): its 17 item lists and its graphics.
 //
 // Every lookup hands out a copy (the stored object's Clone) that the caller owns; the stored
-// object changes only through AddItem, RemoveItem and UpdateItem. Three documented exceptions:
-// FindNameInScope returns the stored item itself for a name test, VisitItems and WriteItemsCode
-// hand the stored items to a walk that only reads them, and RemoveItem hands over the unlinked
-// stored object. Results are 1 for done and 0 for a missing scope or list; a
-// missing object is a null copy, not an error. The database reports nothing to the user.
+// object changes only through AddItem, RemoveItem and UpdateItem. Four documented exceptions:
+// FindNameInScope returns the stored item itself for a name test, ViewItemById shows the
+// stored item to a caller that only reads it, VisitItems and WriteItemsCode hand the stored
+// items to a walk that only reads them, and RemoveItem hands over the unlinked stored object.
+// Results are 1 for done and 0 for a missing scope or list; a missing object is a null copy,
+// not an error. The database reports nothing to the user.
 //
 // Threads. The user-interface thread makes every change; the debugger thread calls
 // FindItemById while it polls. Every operation that touches the lists or the stored objects
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class NxStrategyDocumentSeam;
@@ -106,6 +108,29 @@ public:
     // Kind 0: the strategy lists become the given ones (old ones deleted, id -1). Kinds 1 and
     // 2: replaces the record's lists, or appends a record with new empty graphics.
     int SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists, int kind, int id);
+
+    // ---- Reading an item in place ----
+
+    // The stored item shown read-only, with the database lock held for the view's life: for a
+    // caller that reads a few fields of many items and needs no copy. Keep a view short: no
+    // change of the database and nothing that waits for the debugger thread while it is held.
+    class ItemView {
+    public:
+        ItemView() = default;
+        explicit operator bool() const { return m_item != nullptr; }
+        const NxLumenItem& operator*() const { return *m_item; }
+        const NxLumenItem* operator->() const { return m_item; }
+
+    private:
+        friend class NxDataDude;
+        ItemView(std::unique_lock<std::recursive_mutex> lock, const NxLumenItem* item)
+            : m_lock(std::move(lock)), m_item(item) {}
+        std::unique_lock<std::recursive_mutex> m_lock;
+        const NxLumenItem* m_item = nullptr;
+    };
+    // The item FindItemById would copy; an empty view (no lock held) when there is none.
+    // Safe on the debugger thread.
+    ItemView ViewItemById(int id, NxTypeMask mask, int kind, int scopeId);
 
     // ---- Finding items (each hands out a new copy) ----
 

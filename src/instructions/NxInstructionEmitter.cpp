@@ -182,12 +182,11 @@ int NxInstruction::GenerateCode(NxTextFileWriter& file, const NxInstructionDefin
         NxDataDude* database = Database();
         if (!database)
             return 0;
-        auto findItem = [&](const NxOperandSpecifier& s, const NxTypeMask& mask) {
-            std::unique_ptr<NxLumenItem> item;
+        // The operand's item read in place: the emitter only reads its id, name and mask.
+        auto viewItem = [&](const NxOperandSpecifier& s, const NxTypeMask& mask) {
             const bool strategyScope = scopeKind == kChartScope && s.IsGlobal();
-            database->FindItemById(item, s.GetOperandId(), mask, strategyScope ? 0 : scopeKind,
-                                   strategyScope ? -1 : scopeId);
-            return item;
+            return database->ViewItemById(s.GetOperandId(), mask, strategyScope ? 0 : scopeKind,
+                                          strategyScope ? -1 : scopeId);
         };
 
         NxEmitState state(count);
@@ -198,7 +197,7 @@ int NxInstruction::GenerateCode(NxTextFileWriter& file, const NxInstructionDefin
             const NxOperandSpecifier& s = *specifiers.GetAt(i);
             const int conversion = descriptions.GetAt(i)->GetConversionType();
             context.eventReactionClass = [&](const NxTypeMask& mask) {
-                std::unique_ptr<NxLumenItem> item = findItem(s, mask);
+                const NxDataDude::ItemView item = viewItem(s, mask);
                 if (!item)
                     return -1;
                 if (item->GetId() < -1)
@@ -229,29 +228,34 @@ int NxInstruction::GenerateCode(NxTextFileWriter& file, const NxInstructionDefin
         for (size_t i = 0; i < count; ++i) {
             const NxOperandSpecifier& s = *specifiers.GetAt(i);
             const NxOperandDescription& d = *descriptions.GetAt(i);
-            std::unique_ptr<NxLumenItem> item = findItem(s, s.GetTypeMask());
-            if (!item)
-                return 0;
-            if (static_cast<int32_t>(i) == definition.GetSelectorOperand()) {
-                const int numericClass = state.numericClass[i];
-                state.selectedWord = numericClass == NUM_INT32   ? definition.GetForthWord0()
-                                     : numericClass == NUM_INT64 ? definition.GetForthWord1()
-                                                                 : definition.GetForthWord2();
-            }
-            const NxTypeMask allowed =
-                subroutineCall ? GetSubroutineArgumentMask(d.GetTypeMask()) : d.GetTypeMask();
-            bool mismatch = !item->GetTypeMask().Intersects(allowed);
-            if (isAction && id == kCompareStringsAction) {
-                if (i == 0)
-                    state.firstOperandKind = item->GetTypeMask();
-                else if (i == 1 && !item->GetTypeMask().Intersects(state.firstOperandKind))
-                    mismatch = true;
+            bool mismatch = false;
+            bool operandText = false;
+            {
+                // Released before the error goes to the log.
+                const NxDataDude::ItemView item = viewItem(s, s.GetTypeMask());
+                if (!item)
+                    return 0;
+                if (static_cast<int32_t>(i) == definition.GetSelectorOperand()) {
+                    const int numericClass = state.numericClass[i];
+                    state.selectedWord = numericClass == NUM_INT32   ? definition.GetForthWord0()
+                                         : numericClass == NUM_INT64 ? definition.GetForthWord1()
+                                                                     : definition.GetForthWord2();
+                }
+                const NxTypeMask allowed =
+                    subroutineCall ? GetSubroutineArgumentMask(d.GetTypeMask()) : d.GetTypeMask();
+                mismatch = !item->GetTypeMask().Intersects(allowed);
+                if (isAction && id == kCompareStringsAction) {
+                    if (i == 0)
+                        state.firstOperandKind = item->GetTypeMask();
+                    else if (i == 1 && !item->GetTypeMask().Intersects(state.firstOperandKind))
+                        mismatch = true;
+                }
+                operandText = BuildOperandText(state, *item, scopeId);
             }
             if (mismatch)
                 reportError(NxFormat("Type mismatch in command \"%s\".", definition.GetName().c_str()));
-            if (!BuildOperandText(state, *item, scopeId))
+            if (!operandText)
                 return 0;
-            item.reset();
 
             text += " " + std::string(d.GetForthPrefix());
             auto literalText = [&](std::string& value) {

@@ -125,7 +125,7 @@ int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName&
 int CStrategyDoc::WriteRunFileHead() {
     const NxLumenString path = GetStrategyFolder() + GetStrategyStem() + ".crn1";
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path))) {
+    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
         ShowStop(kStringCannotOpenRunFile, path);
         return 0;
     }
@@ -176,7 +176,7 @@ int CStrategyDoc::BuildRunFile() {
     const NxLumenString stem = GetStrategyStem();
     const NxLumenString path = folder + stem + ".crn";
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path))) {
+    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
         NxAppCore* app = NxGetAppCore();
         const NxLumenString text =
             NxStrings::Get(kStringCannotCreateRunFile) + path + NxStrings::Get(kStringQuote);

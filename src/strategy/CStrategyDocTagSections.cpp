@@ -104,7 +104,7 @@ enum class SectionResult { written, failed, failedQuietly };
 int WriteSection(const NxLumenString& path, int createMessage, int populateMessage,
                  const std::function<SectionResult(NxTextFileWriter&)>& body) {
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path))) {
+    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
         ShowStop(createMessage, path);
         return 0;
     }

@@ -28,15 +28,13 @@
 
 namespace {
 
-constexpr const char* kBuiltProgram = ZEL_PROGRAM;
-constexpr const char* kDefinitionFolder = ZEL_DEF_DIR;
 
 class BatchRunTest : public lifecycle_test::LifecycleFixture {
 protected:
     void SetUp() override {
         const QString folder = m_dir.path();
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(kBuiltProgram), folder + "/zelcontrol"));
-        const QString definitions = QString::fromUtf8(kDefinitionFolder);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(NxBuiltProgram()), folder + "/zelcontrol"));
+        const QString definitions = QString::fromStdString(NxDefDir());
         QDirIterator it(definitions, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();
@@ -84,7 +82,7 @@ protected:
     // one chart per catalogue group whose blocks hold the group's commands one each, their
     // operands filled, saves and closes it.
     void BuildCatalogueStrategy() {
-        ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(std::string(kDefinitionFolder) + "/")), 1);
+        ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
         CStrategyDoc* strategy = Open(Path("My Plant.idb"));
         ASSERT_NE(strategy, nullptr);
         NxControllerList& engines = *strategy->GetControllerList();

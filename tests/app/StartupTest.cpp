@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr const char* kBuiltProgram = ZEL_PROGRAM;
-constexpr const char* kDefinitionFolder = ZEL_DEF_DIR;
-
 struct Outcome {
     int exitCode = -1;
     std::string errorOutput;
@@ -50,8 +47,8 @@ Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& c
     QTemporaryDir ownConfig;
     EXPECT_TRUE(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("zelcontrol"));
-    EXPECT_TRUE(QFile::copy(QString::fromUtf8(kBuiltProgram), program));
-    EXPECT_TRUE(CopyFolder(QString::fromUtf8(kDefinitionFolder), folder.filePath(QStringLiteral("def"))));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(NxBuiltProgram()), program));
+    EXPECT_TRUE(CopyFolder(QString::fromStdString(NxDefDir()), folder.filePath(QStringLiteral("def"))));
     change(folder.filePath(QStringLiteral("def")));
 
     QProcess process;

@@ -128,7 +128,20 @@ TEST_F(DatabaseTest, FindItemByIdAnswersZeroForMissingItemsListsAndScopes) {
         std::unique_ptr<NxLumenItem> item = std::make_unique<DbTestItem>("stale", 0, kIntVar);
         EXPECT_EQ(db.FindItemById(item, c.id, c.mask, c.kind, c.scopeId), 0);
         EXPECT_EQ(item, nullptr);
+        EXPECT_FALSE(db.ViewItemById(c.id, c.mask, c.kind, c.scopeId));
     }
+}
+
+TEST_F(DatabaseTest, ViewItemByIdShowsTheStoredItemItself) {
+    Add("Pump", kIntVar, 3, NxScopeStrategy, -1, 10);
+    Add("Valve", kIntVar, 4, NxScopeStrategy, -1, 20);
+    const NxDataDude::ItemView pump = db.ViewItemById(3, kIntVar, NxScopeStrategy, -1);
+    ASSERT_TRUE(pump);
+    EXPECT_EQ(&*pump, db.FindNameInScope("Pump", NxScopeStrategy, -1));
+    EXPECT_EQ(dynamic_cast<const DbTestItem&>(*pump).m_nValue, 10);
+    const NxDataDude::ItemView valve = db.ViewItemById(4, kIntVar, NxScopeStrategy, -1);
+    ASSERT_TRUE(valve);
+    EXPECT_EQ(valve->GetName(), "Valve");
 }
 
 TEST_F(DatabaseTest, FindNameInScopeReturnsTheStoredItemAndNothingForAnEmptyName) {

@@ -1,5 +1,5 @@
-// The debugger thread looks items up by id while the user-interface thread edits the same
-// lists: every copy it gets must be whole. A torn copy shows only by chance; the
+// The debugger thread looks items up by id, copied or read in place, while the user-interface
+// thread edits the same lists: every item it sees must be whole. A torn copy shows only by chance; the
 // ThreadSanitizer build (ctest -L threads) reports any access the database lock does not
 // order, whether or not it tore a copy.
 
@@ -38,15 +38,26 @@ TEST(NxDataDudeThreads, FindItemByIdOnAnotherThreadWhileItemsAreEdited) {
         for (int round = 0; round == 0 || !stop.load(); ++round) {
             const int id = round % (kItems + 20); // some ids come and go, some never exist
             const NxTypeMask mask = round % 3 ? kIntVar : kChart;
+            const auto whole = [id](const NxLumenItem& seen) {
+                const auto* read = dynamic_cast<const DbTestItem*>(&seen);
+                return read && read->GetId() == id && read->m_nValue / 1000 == id &&
+                       read->GetName() == NameFor(read->m_nValue);
+            };
+            if (round % 2) {
+                ++lookups;
+                const NxDataDude::ItemView view = env.db.ViewItemById(id, mask, NxScopeStrategy, -1);
+                if (!view)
+                    continue;
+                ++found;
+                torn += whole(*view) ? 0 : 1;
+                continue;
+            }
             env.db.FindItemById(item, id, mask, NxScopeStrategy, -1);
             ++lookups;
             if (!item)
                 continue;
             ++found;
-            const auto* copy = dynamic_cast<const DbTestItem*>(item.get());
-            if (!copy || copy->GetId() != id || copy->m_nValue / 1000 != id ||
-                copy->GetName() != NameFor(copy->m_nValue))
-                ++torn;
+            torn += whole(*item) ? 0 : 1;
         }
     });
 

@@ -1,4 +1,5 @@
 #include "LinkTestSupport.h"
+#include "NxTestPaths.h"
 
 #include <QProcess>
 
@@ -12,7 +13,7 @@ class FakeControlEngineTest : public EngineLinkTest {
 protected:
     // Starts the program with the arguments and opens a handle to the port it prints.
     void StartProgram(QProcess& engine, const QStringList& arguments, LwHandle* handle) {
-        engine.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), arguments);
+        engine.start(QString::fromStdString(NxFakeEngineProgram()), arguments);
         ASSERT_TRUE(engine.waitForReadyRead(10000));
         const QString line = QString::fromLatin1(engine.readLine()).trimmed();
         ASSERT_TRUE(line.startsWith(QStringLiteral("listening on 127.0.0.1:"))) << line.toStdString();
@@ -99,7 +100,7 @@ TEST_F(FakeControlEngineTest, RulesTextNamesTheLineItCannotRead) {
 TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptions) {
     EnsureCoreApplication();
     QProcess bad;
-    bad.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--colour")});
+    bad.start(QString::fromStdString(NxFakeEngineProgram()), {QStringLiteral("--colour")});
     ASSERT_TRUE(bad.waitForFinished(10000));
     EXPECT_EQ(bad.exitCode(), 2);
     EXPECT_TRUE(bad.readAllStandardError().contains("unknown option \"--colour\""));
@@ -110,7 +111,7 @@ TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptio
     file.write("exact \"Rev\" -> 0 \"R9\"\nexact \"X\" -> nonsense\n");
     file.close();
     QProcess badRules;
-    badRules.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--rules"), rules});
+    badRules.start(QString::fromStdString(NxFakeEngineProgram()), {QStringLiteral("--rules"), rules});
     ASSERT_TRUE(badRules.waitForFinished(10000));
     EXPECT_EQ(badRules.exitCode(), 2);
     EXPECT_TRUE(badRules.readAllStandardError().contains("line 2: unknown reply word \"nonsense\""));
@@ -132,7 +133,7 @@ TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptio
 TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesFile) {
     EnsureCoreApplication();
     QProcess help;
-    help.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), {QStringLiteral("--help")});
+    help.start(QString::fromStdString(NxFakeEngineProgram()), {QStringLiteral("--help")});
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
     const QByteArray text = help.readAllStandardOutput();
@@ -153,7 +154,7 @@ TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesF
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         QProcess bad;
-        bad.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH), c.arguments);
+        bad.start(QString::fromStdString(NxFakeEngineProgram()), c.arguments);
         ASSERT_TRUE(bad.waitForFinished(10000));
         EXPECT_EQ(bad.exitCode(), 2);
         EXPECT_TRUE(bad.readAllStandardError().contains(c.error));

@@ -130,7 +130,7 @@ constexpr uint32_t kBreakpointsOn = 0x08;
 constexpr uint32_t kPaused = 0x10;
 
 TEST_P(FakeEngineStrategiesTest, DownloadsRunsStepsAndKeepsItsValues) {
-    const std::string path = std::string(ZEL_TEST_DATA) + "/" + GetParam().file;
+    const std::string path = NxTestDataDir() + "/" + GetParam().file;
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty()) << path;

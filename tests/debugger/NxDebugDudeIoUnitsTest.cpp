@@ -257,7 +257,7 @@ protected:
         return source;
     }
     static void CompareWithGolden(const char* family, const NxUnitViewRecord& view) {
-        const QString path = QString(ZEL_TEST_DATA) + "/iounit_views/" + family + ".bin";
+        const QString path = QString::fromStdString(NxTestDataDir()) + "/iounit_views/" + family + ".bin";
         const QByteArray bytes(reinterpret_cast<const char*>(&view), sizeof view);
         if (std::getenv("ZEL_UPDATE_GOLDEN")) {
             QFile file(path);

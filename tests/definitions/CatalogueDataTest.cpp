@@ -30,7 +30,7 @@ constexpr uint32_t LiteralKinds = 0x8007u;   // word 3: integer 32, float, strin
 constexpr uint32_t RequiresQaAsserts = 0x1u;
 
 QString DefPath(const char* name) {
-    return QString(ZEL_DEF_DIR) + "/" + name;
+    return QString::fromStdString(NxDefDir() + "/") + name;
 }
 
 NxFileName DefFile(const char* name) {

@@ -15,7 +15,7 @@ constexpr const char* kCheckedFiles[] = {"boards.zel.def",   "dinfeat.zel.def", 
                                          "bitmskid.zel.def", "actions.zel.def", "conds.zel.def"};
 
 QString ShippedPath(const char* name) {
-    return QStringLiteral(ZEL_DEF_DIR "/") + QString::fromLatin1(name);
+    return QString::fromStdString(NxDefDir() + "/") + QString::fromLatin1(name);
 }
 
 uint32_t StoredWord(const QString& path) {

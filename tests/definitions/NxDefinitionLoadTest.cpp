@@ -33,7 +33,7 @@ protected:
         m_app.reset();
         m_dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_dir->isValid());
-        const QDir source(QStringLiteral(ZEL_DEF_DIR));
+        const QDir source(QString::fromStdString(NxDefDir()));
         QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
@@ -273,7 +273,7 @@ namespace {
 // and the column header of the unit type file).
 size_t DeclaredCount(const char* name, bool checked) {
     NxTextFileReader file;
-    EXPECT_TRUE(file.Open(QStringLiteral(ZEL_DEF_DIR "/") + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(file.Open(QString::fromStdString(NxDefDir() + "/") + QString::fromLatin1(name))) << name;
     uint32_t word = 0;
     if (checked)
         file.ScanHex(word);
@@ -292,7 +292,7 @@ size_t DeclaredCount(const char* name, bool checked) {
 // to the one whose letters are "END", comments left out.
 size_t CommandRecords(const char* name) {
     NxTextFileReader file;
-    EXPECT_TRUE(file.Open(QStringLiteral(ZEL_DEF_DIR "/") + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(file.Open(QString::fromStdString(NxDefDir() + "/") + QString::fromLatin1(name))) << name;
     size_t records = 0;
     size_t start = 0;
     const std::string& content = file.GetContent();
@@ -308,7 +308,8 @@ size_t CommandRecords(const char* name) {
 }
 
 size_t FilesMatching(const char* folder, const char* pattern) {
-    return QDir(QStringLiteral(ZEL_DEF_DIR "/") + QString::fromLatin1(folder), QString::fromLatin1(pattern))
+    return QDir(QString::fromStdString(NxDefDir() + "/") + QString::fromLatin1(folder),
+                QString::fromLatin1(pattern))
         .entryList(QDir::Files)
         .size();
 }
@@ -318,7 +319,7 @@ size_t FilesMatching(const char* folder, const char* pattern) {
 TEST(ShippedDefinitions, StartUpLoadsEveryList) {
     NxLumenApp app;
     auto& messages = app.SetMessageService(std::make_unique<ScriptedMessageService>());
-    ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(ZEL_DEF_DIR "/")), 1);
+    ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
     EXPECT_EQ(messages.Count(), 0u);
     NxDefinitionLists& lists = app.GetDefinitionLists();
 

@@ -23,13 +23,13 @@
 namespace {
 
 NxFileName Shipped(const char* name) {
-    return NxFileName(std::string(ZEL_DEF_DIR "/") + name);
+    return NxFileName((NxDefDir() + "/") + name);
 }
 
 class ShippedHardware : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(m_app.ReadUnitTypeColumns(NxFileName(std::string(ZEL_DEF_DIR "/"))), 1);
+        ASSERT_EQ(m_app.ReadUnitTypeColumns(NxFileName((NxDefDir() + "/"))), 1);
         ASSERT_EQ(m_units.ReadFile(Shipped("boards.zel.def"), 1), 1);
         ASSERT_EQ(m_channels.ReadDictionary(Shipped("channel-type-dictionary.json"), m_records), 1);
         ASSERT_EQ(m_remoteUnits.ReadFiles(Shipped("tlm-d9*.json"), m_records), 1);

@@ -21,7 +21,7 @@ inline bool NxUpdatingGoldens() {
 // rewritten with actual, so the comparison that follows passes.
 inline std::vector<uint8_t> NxGoldenBytes(const std::string& relativePath,
                                           const std::vector<uint8_t>& actual) {
-    const std::string path = std::string(ZEL_TEST_DATA "/") + relativePath;
+    const std::string path = NxTestDataDir() + "/" + relativePath;
     if (NxUpdatingGoldens()) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(actual.data()), static_cast<std::streamsize>(actual.size()));

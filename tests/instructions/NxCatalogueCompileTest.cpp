@@ -53,7 +53,7 @@ protected:
     CatalogueCompileTest() {
         NxSetInstructionEmitSeam(&m_seam);
         NxDefinitionLists& lists = m_app.GetDefinitionLists();
-        const std::string def = ZEL_DEF_DIR;
+        const std::string def = NxDefDir();
         EXPECT_EQ(lists.m_Actions.ReadFile(NxFileName(NxLumenString(def + "/actions.zel.def")), 1, 0), 1);
         EXPECT_EQ(lists.m_Conditions.ReadFile(NxFileName(NxLumenString(def + "/conds.zel.def")), 1, 0), 1);
         EXPECT_EQ(m_kindNames.ReadFile(NxFileName(NxLumenString(def + "/bitmskid.zel.def")), 1), 1);
@@ -289,7 +289,7 @@ TEST_F(CatalogueCompileTest, CatalogueWithTheFirstAllowedKindsMatchesTheReviewed
         ASSERT_EQ(Compile(*Make(command, kinds), text), 1) << Name(command);
         all += "\\ " + Name(command) + "\n" + text;
     }
-    const std::string path = std::string(ZEL_TEST_DATA) + "/instructions/catalogue-first-kinds.txt";
+    const std::string path = NxTestDataDir() + "/instructions/catalogue-first-kinds.txt";
     if (std::getenv("ZEL_UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << all;
         return;

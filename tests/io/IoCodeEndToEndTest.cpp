@@ -61,7 +61,7 @@ std::string WritePass(int pass, const std::vector<NxIoUnit*>& units, const std::
 }
 
 std::string Golden(const std::string& name) {
-    std::ifstream in(std::string(ZEL_TEST_DATA "/io/") + name, std::ios::binary);
+    std::ifstream in((NxTestDataDir() + "/io/") + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -71,7 +71,7 @@ std::string Golden(const std::string& name) {
 
 TEST(IoCodeEndToEnd, PassesOfAStrategyOnTheShippedDefinitions) {
     IoTestApp app;
-    const NxFileName folder(std::string(ZEL_DEF_DIR "/"));
+    const NxFileName folder((NxDefDir() + "/"));
     ASSERT_EQ(app.ReadUnitTypeColumns(folder), 1);
     ASSERT_EQ(app.LoadDefinitionFiles(folder), 1);
     app.Document().GetControllerPorts().SetMode(0, 1);
@@ -137,7 +137,7 @@ TEST(IoCodeEndToEnd, PassesOfAStrategyOnTheShippedDefinitions) {
         const std::string name = "io-pass" + std::to_string(pass) + ".txt";
         const std::string text = WritePass(pass, units, pointList);
         if (writeGoldens) {
-            std::ofstream(std::string(ZEL_TEST_DATA "/io/") + name, std::ios::binary) << text;
+            std::ofstream((NxTestDataDir() + "/io/") + name, std::ios::binary) << text;
             continue;
         }
         EXPECT_EQ(text, Golden(name));

@@ -51,10 +51,10 @@ class UnitItemsApp : public IoTestApp {
 public:
     UnitItemsApp() {
         NxDefinitionLists& lists = Lists();
-        EXPECT_EQ(NxReadEventReactionDefinitionFile(NxFileName(ZEL_DEF_DIR "/events.zel.def"),
+        EXPECT_EQ(NxReadEventReactionDefinitionFile(NxFileName(NxDefDir() + "/events.zel.def"),
                                                     lists.m_Events[0], lists.m_Events[1]),
                   1);
-        EXPECT_EQ(NxReadEventReactionDefinitionFile(NxFileName(ZEL_DEF_DIR "/reactions.zel.def"),
+        EXPECT_EQ(NxReadEventReactionDefinitionFile(NxFileName(NxDefDir() + "/reactions.zel.def"),
                                                     lists.m_Reactions[0], lists.m_Reactions[1]),
                   1);
     }

@@ -143,6 +143,63 @@ TEST(NxTextFileWriter, FailedStepLeavesTheOldFile) {
     }
 }
 
+// A build's intermediate file is laid out in memory and written under its own name by Close:
+// the old file stays until then, and no temporary ever sits beside it.
+TEST(NxTextFileWriter, AnIntermediateFileIsWrittenWholeOnClose) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Plant.crn");
+    WriteBytes(path, "old\r\n");
+    std::string expected;
+    NxTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, NxTextFileWriter::Intermediate)) << writer.GetErrorText().toStdString();
+    for (int line = 0; line < 40000; ++line) {
+        ASSERT_TRUE(writer.WriteFormat("%d IVAR ^v%d\n", line, line));
+        expected += std::to_string(line) + " IVAR ^v" + std::to_string(line) + "\r\n";
+    }
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Plant.crn"});
+    ASSERT_TRUE(writer.Close()) << writer.GetErrorText().toStdString();
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Plant.crn"});
+}
+
+// A failed intermediate file is reported by name. Before Close the old file stays as it was; a
+// write that fails inside Close leaves no file at all rather than a part of one.
+TEST(NxTextFileWriter, AFailedIntermediateFileIsReportedAndLeavesNoPart) {
+    const struct {
+        const char* what;
+        NxFault fault;
+        const char* folder;
+        const char* left;
+    } rows[] = {
+        {"create", NxFault::fileCreate, "", "old\r\n"},
+        {"missing folder", NxFault::fileRead, "missing/", "<missing>"},
+        {"write", NxFault::fileWrite, "", "<missing>"},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(row.folder) + "Plant.ccd");
+        WriteBytes(dir.filePath("Plant.ccd"), "old\r\n");
+        NxFaultScope fault([&row](NxFault step, const QString&) { return step == row.fault; });
+        NxTextFileWriter writer;
+        if (writer.Open(path, NxTextFileWriter::Intermediate))
+            writer.Write("new\n");
+        EXPECT_FALSE(writer.Close()) << row.what;
+        EXPECT_TRUE(writer.GetErrorText().contains("Plant.ccd"))
+            << row.what << ": " << writer.GetErrorText().toStdString();
+        EXPECT_EQ(ReadBytes(path), row.left) << row.what;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Plant.per");
+    WriteBytes(path, "old\r\n");
+    {
+        NxTextFileWriter unclosed;
+        ASSERT_TRUE(unclosed.Open(path, NxTextFileWriter::Intermediate));
+        unclosed.Write("new\n");
+    }
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+}
+
 TEST(NxTextFileReader, MapsCrLfToLfOnly) {
     NxTextFileReader reader(std::string("a\r\nb\rc\r\r\n\r\n"));
     EXPECT_EQ(reader.GetContent(), "a\nb\rc\r\n\n");

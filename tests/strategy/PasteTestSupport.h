@@ -48,7 +48,8 @@ class PasteApp : public UnitItemsApp {
 public:
     PasteApp() {
         EXPECT_EQ(
-            Lists().m_TypeMasks.ReadFile(NxFileName(ZEL_DEF_DIR "/bitmskid.zel.def"), /*hasCheckWord=*/1), 1);
+            Lists().m_TypeMasks.ReadFile(NxFileName(NxDefDir() + "/bitmskid.zel.def"), /*hasCheckWord=*/1),
+            1);
     }
     // Replaces the strategy's items by none: the target strategy of a paste.
     void NewStrategy() {

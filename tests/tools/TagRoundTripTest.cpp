@@ -2,6 +2,7 @@
 // imported into an empty strategy with the same definitions, which is saved and opened again,
 // and exported once more: the two files are byte for byte the same.
 
+#include "NxTestPaths.h"
 #include "TagFixture.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 
@@ -16,7 +17,7 @@ class RoundTripApp : public lifecycle_test::LifecycleApp {
 public:
     RoundTripApp() {
         GetUiHooks().SetIo(std::make_unique<PromptHooks>());
-        const NxFileName folder(std::string(ZEL_DEF_DIR "/"));
+        const NxFileName folder((NxDefDir() + "/"));
         EXPECT_EQ(ReadUnitTypeColumns(folder), 1);
         EXPECT_EQ(LoadDefinitionFiles(folder), 1);
     }

@@ -46,7 +46,7 @@ public:
 class TagTestApp : public io_test::IoTestApp {
 public:
     TagTestApp() : m_prompt(GetUiHooks().SetIo(std::make_unique<PromptHooks>())) {
-        const NxFileName folder(std::string(ZEL_DEF_DIR "/"));
+        const NxFileName folder((NxDefDir() + "/"));
         EXPECT_EQ(ReadUnitTypeColumns(folder), 1);
         EXPECT_EQ(LoadDefinitionFiles(folder), 1);
     }

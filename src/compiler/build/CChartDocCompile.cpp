@@ -22,7 +22,10 @@
 #include "strategy/CStrategyDoc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +48,38 @@ void WriteOnlineChangeHeader(NxTextFileWriter& file, const NxLumenString& name, 
                      local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, ';');
 }
 
+// The lines around the blocks' code, laid out with to_chars: a chart of thousands of blocks
+// writes several per block. Each appends to a line and returns it.
+class BlockLines {
+public:
+    explicit BlockLines(int32_t chartId) : m_chartId(chartId) {}
+    // before, "<chart>_<block>", after.
+    std::string& Label(std::string_view before, int blockId, std::string_view after) {
+        m_line.assign(before);
+        Number(m_chartId).append(1, '_');
+        return Number(blockId).append(after);
+    }
+    // A condition's label, ":% ld_%d": the chart number with its sign's place.
+    std::string& ConditionLabel(int blockId, std::string_view after) {
+        m_line.assign(m_chartId < 0 ? ":" : ": ");
+        Number(m_chartId).append(1, '_');
+        return Number(blockId).append(after);
+    }
+    // before, the number, after.
+    std::string& Jump(std::string_view before, int exit, std::string_view after) {
+        m_line.assign(before);
+        return Number(exit).append(after);
+    }
+
+private:
+    std::string& Number(long value) {
+        char digits[24];
+        return m_line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    long m_chartId;
+    std::string m_line;
+};
+
 } // namespace
 
 int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
@@ -57,11 +92,11 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
     path.RenameExtension(onlineChange ? ".con" : ".ccd");
     const NxLumenString chartName = GetPathName().GetFileName(/*withExtension=*/false);
 
-    // The file appears (or grows) only when the writer is closed: a failed compile discards it
-    // and the previous file stays whole.
+    // The file is written (or grows) only when the writer is closed: a failed compile discards
+    // it and the previous file stays whole.
     NxTextFileWriter file;
     if (!file.Open(path.ToNativePath(),
-                   onlineChange ? NxTextFileWriter::Append : NxTextFileWriter::Replace)) {
+                   onlineChange ? NxTextFileWriter::Append : NxTextFileWriter::Intermediate)) {
         NxMessageBox(NxStrings::Get(kStringCannotOpenRunFile) + path + NxStrings::Get(kStringQuote),
                      MB_OK | MB_ICONSTOP);
         return 0;
@@ -81,39 +116,43 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
     scope.progress = progress;
 
     // A failed block does not end the compile: the blocks after it still report their errors.
+    BlockLines lines(m_Id);
     for (int index = 0; index < count; ++index) {
         const BlockTableEntry& entry = table[index];
-        NxDataDude::GraphicCopy block;
-        database.FindGraphicById(block, entry.blockId, NxScopeChart, m_Id);
-        if (const auto* condition = dynamic_cast<const NxConditionBlock*>(block.get())) {
+        // The block is read in place while the database is locked; the compile only reads it.
+        auto lock = database.Lock();
+        NxDataDude::GraphicList* graphics = database.GetScopeGraphics(NxScopeChart, m_Id);
+        const NxLumenGraphic* block = graphics ? graphics->FindById(entry.blockId) : nullptr;
+        if (const auto* condition = dynamic_cast<const NxConditionBlock*>(block)) {
             if (condition->GetOperatorType() == 0)
-                file.WriteFormat(":% ld_%d\nTRUE\n", static_cast<long>(m_Id), entry.blockId);
+                file.Write(lines.ConditionLabel(entry.blockId, "\nTRUE\n"));
             else if (condition->GetOperatorType() == 1)
-                file.WriteFormat(":% ld_%d\nFALSE\n", static_cast<long>(m_Id), entry.blockId);
+                file.Write(lines.ConditionLabel(entry.blockId, "\nFALSE\n"));
             if (!WriteBlockInstructions(file, *condition, scope, condition->GetOperatorType(),
                                         /*stopAtFailure=*/false))
                 result = 0;
-            file.WriteFormat("IF %d ELSE ", entry.firstExit);
-            file.WriteFormat("%d THEN JUMP ;\n", entry.secondExit);
-        } else if (const auto* action = dynamic_cast<const NxActionBlock*>(block.get())) {
-            file.WriteFormat(": %ld_%d\n", static_cast<long>(m_Id), entry.blockId);
+            file.Write(lines.Jump("IF ", entry.firstExit, " ELSE "));
+            file.Write(lines.Jump("", entry.secondExit, " THEN JUMP ;\n"));
+        } else if (const auto* action = dynamic_cast<const NxActionBlock*>(block)) {
+            file.Write(lines.Label(": ", entry.blockId, "\n"));
             if (!WriteBlockInstructions(file, *action, scope, /*conditionOperator=*/-1,
                                         /*stopAtFailure=*/false))
                 result = 0;
-            file.WriteFormat("%d JUMP ;\n", entry.firstExit);
-        } else if (const auto* script = dynamic_cast<const NxScriptBlock*>(block.get())) {
-            file.WriteFormat(": %ld_%d\n", static_cast<long>(m_Id), entry.blockId);
+            file.Write(lines.Jump("", entry.firstExit, " JUMP ;\n"));
+        } else if (const auto* script = dynamic_cast<const NxScriptBlock*>(block)) {
+            file.Write(lines.Label(": ", entry.blockId, "\n"));
             if (!WriteScriptBlockCode(file, *script, scope))
                 result = 0;
-            file.WriteFormat("%d JUMP ;\n", entry.firstExit);
-        } else if (dynamic_cast<const NxCheckpointBlock*>(block.get())) {
+            file.Write(lines.Jump("", entry.firstExit, " JUMP ;\n"));
+        } else if (dynamic_cast<const NxCheckpointBlock*>(block)) {
             hasSync = true;
-            file.WriteFormat("%d SYNC %ld_%d\n", entry.firstExit, static_cast<long>(m_Id), entry.blockId);
-        } else if (dynamic_cast<const NxContinueBlock*>(block.get())) {
-            file.WriteFormat(": %ld_%d\n", static_cast<long>(m_Id), entry.blockId);
-            file.WriteFormat("%d JUMP ;\n", entry.firstExit);
+            file.Write(lines.Jump("", entry.firstExit, " SYNC "));
+            file.Write(lines.Label("", entry.blockId, "\n"));
+        } else if (dynamic_cast<const NxContinueBlock*>(block)) {
+            file.Write(lines.Label(": ", entry.blockId, "\n"));
+            file.Write(lines.Jump("", entry.firstExit, " JUMP ;\n"));
         }
-        block.reset();
+        lock.unlock(); // before the user interface runs
         if (progress)
             progress->PumpMessages();
     }
@@ -122,7 +161,7 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
         file.WriteFormat("T: T%d\n", m_Id);
         file.Write("DUMMY\n");
         for (int index = 0; index < count; ++index)
-            file.WriteFormat("%ld_%d\n", static_cast<long>(m_Id), table[index].blockId);
+            file.Write(lines.Label("", table[index].blockId, "\n"));
         file.Write("T;\n");
         result = CheckIncludedSubroutines();
         if (!onlineChange)

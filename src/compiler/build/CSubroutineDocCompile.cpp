@@ -87,10 +87,10 @@ int CSubroutineDoc::CompileSubroutine(LoggingProgressWindow* progress) {
         strategy ? NxFileName(strategy->GetStrategyFolder() + GetSubroutineName()) : GetPathName();
     path.RenameExtension(".isc");
 
-    // The file appears only when the writer is closed: a failed compile discards it and the
+    // The file is written only when the writer is closed: a failed compile discards it and the
     // previous file stays whole.
     NxTextFileWriter file;
-    if (!file.Open(path.ToNativePath())) {
+    if (!file.Open(path.ToNativePath(), NxTextFileWriter::Intermediate)) {
         NxMessageBox(NxFormat(NxStrings::Get(kStringCannotOpenRunFile).c_str(), path.c_str()), MB_OK);
         return 0;
     }

@@ -295,7 +295,7 @@ void FormatScriptItemReference(std::string& output, const NxLumenItem& item, std
                                const char* format) {
     const int id = item.GetId();
     if (id >= 0) {
-        output += FillScriptFormat(format, value);
+        AppendScriptFormat(output, format, value);
         return;
     }
     if (id == -1)

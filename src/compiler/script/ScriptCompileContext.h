@@ -13,6 +13,7 @@
 #include "core/NxLumenString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,17 +117,34 @@ struct ScriptCompileContext {
     size_t chunkInUse = 0;
     size_t nodesInChunk = 0;
     int openForLoops = 0;
-    // The item lists of the lookup scope that each set of kinds selects, resolved on first use.
+    // The item lists of the lookup scope that each set of kinds selects, resolved on first use,
+    // and what each spelling of a name found in them.
     struct ListSet {
         struct Entry {
             NxLumenItemList<NxLumenItem>* list;
             int firstKind;
         };
+        struct Found {
+            const NxLumenItem* item; // null: no list holds the name
+            int kindIndex;
+        };
+        struct SpellingHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        };
         const NxTypeMask* kinds = nullptr;
         int kindCount = 0;
         std::vector<Entry> lists;
+        std::unordered_map<std::string, Found, SpellingHash, std::equal_to<>> found;
     };
     std::vector<ListSet> listSets;
+    // The token and token text of each spelling of a name that resolved, kept while no scan
+    // mode is on (they count, cross-reference or collect per occurrence).
+    struct ClassifiedName {
+        int token;
+        std::string text;
+    };
+    std::unordered_map<std::string, ClassifiedName, ListSet::SpellingHash, std::equal_to<>> classifiedNames;
     // Commands by script name (lower case), first in catalogue order, built on first use.
     bool commandIndexBuilt = false;
     std::unordered_map<std::string, const NxInstructionDefinition*> actionsByScriptName;

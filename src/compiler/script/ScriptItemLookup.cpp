@@ -16,6 +16,7 @@ ScriptCompileContext::ListSet& ResolveLists(ScriptCompileContext& c, const NxTyp
     ScriptCompileContext::ListSet& set = c.listSets.emplace_back();
     set.kinds = kinds;
     set.kindCount = kindCount;
+    auto lock = c.database->Lock();
     NxItemListsManager* lists = c.database->GetScopeItemLists(c.lookupScopeKind, c.lookupScopeId);
     if (!lists)
         return set;
@@ -38,13 +39,27 @@ const NxLumenItem* FindScriptItem(std::string_view name, const NxTypeMask* kinds
     ScriptCompileContext& c = GetScriptCompileContext();
     if (!c.database)
         return nullptr;
-    auto lock = c.database->Lock();
-    for (const auto& entry : ResolveLists(c, kinds, kindCount).lists) {
-        if (const NxLumenItem* item = entry.list->FindByName(name)) {
-            if (kindIndex)
-                *kindIndex = entry.firstKind;
-            return item;
+    ScriptCompileContext::ListSet& set = ResolveLists(c, kinds, kindCount);
+    // A scan that writes items back replaces the stored items it found.
+    const bool keep = !c.referenceCountMode && !c.crossReferenceMode;
+    if (keep) {
+        if (const auto known = set.found.find(name); known != set.found.end()) {
+            if (kindIndex && known->second.item)
+                *kindIndex = known->second.kindIndex;
+            return known->second.item;
         }
     }
-    return nullptr;
+    auto lock = c.database->Lock();
+    ScriptCompileContext::ListSet::Found found{nullptr, -1};
+    for (const auto& entry : set.lists) {
+        if (const NxLumenItem* item = entry.list->FindByName(name)) {
+            found = {item, entry.firstKind};
+            break;
+        }
+    }
+    if (keep)
+        set.found.emplace(std::string(name), found);
+    if (kindIndex && found.item)
+        *kindIndex = found.kindIndex;
+    return found.item;
 }

@@ -4,6 +4,8 @@
 // once). The lists of a set are resolved once per compile, since a scope keeps its lists while
 // it compiles; each lookup holds the database lock. The item found is the stored one, read on
 // the user-interface thread (which makes every change) before anything changes the database.
+// A compile that writes nothing back (no reference or cross-reference scan) keeps what each
+// spelling found and answers its next occurrences from that.
 
 #include "core/NxTypeMask.h"
 

@@ -195,6 +195,8 @@ int ClassifyItem(ScriptCompileContext& c, std::string_view text) {
     return 0;
 }
 
+int ClassifyNameOnce(ScriptCompileContext& c, std::string_view text);
+
 } // namespace
 
 int GetScriptWordPosition(const NxInstructionDefinition& definition) {
@@ -218,6 +220,25 @@ const NxInstructionDefinition* FindScriptCommand(std::string_view scriptName, bo
 
 int ClassifyScriptName(std::string_view text) {
     ScriptCompileContext& c = GetScriptCompileContext();
+    // A plain compile classifies each spelling once: the answer depends only on the names and
+    // the options, which do not change while it runs.
+    const bool keep = !c.referenceCountMode && !c.crossReferenceMode && !c.featureScanMode;
+    if (keep) {
+        if (const auto known = c.classifiedNames.find(text); known != c.classifiedNames.end()) {
+            c.tokenValue.text = known->second.text;
+            return known->second.token;
+        }
+    }
+    const int token = ClassifyNameOnce(c, text);
+    if (keep && token != BAD_NAME)
+        c.classifiedNames.emplace(std::string(text),
+                                  ScriptCompileContext::ClassifiedName{token, c.tokenValue.text});
+    return token;
+}
+
+namespace {
+
+int ClassifyNameOnce(ScriptCompileContext& c, std::string_view text) {
     if (const int token = ClassifyItem(c, text))
         return token;
 
@@ -266,3 +287,5 @@ int ClassifyScriptName(std::string_view text) {
         ReportUnresolvedName("Unable to find variable or command \"%s\"", text);
     return BAD_NAME;
 }
+
+} // namespace

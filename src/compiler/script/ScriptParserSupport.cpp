@@ -37,7 +37,7 @@ const char* KeepScriptTokenText(std::string_view text) {
     ScriptCompileContext& c = GetScriptCompileContext();
     if (c.textBlocks.empty() || c.textBlockUsed + text.size() > c.textBlockSize) {
         c.textBlockSize = std::max(kBlockSize, text.size());
-        c.textBlocks.push_back(std::make_unique<char[]>(c.textBlockSize));
+        c.textBlocks.push_back(std::make_unique_for_overwrite<char[]>(c.textBlockSize));
         c.textBlockUsed = 0;
     }
     char* kept = c.textBlocks.back().get() + c.textBlockUsed;

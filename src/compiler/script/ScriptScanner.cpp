@@ -8,10 +8,12 @@
 #include "core/NxLumenGraphic.h"
 #include "platform/text/NxNoCase.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -31,14 +33,37 @@ constexpr int kReservedWordTokens[] = {
 // clang-format on
 static_assert(std::size(kReservedWordTokens) == kReservedScriptWords.size());
 
-// The keyword token of a name (a reserved word in any case), or 0.
-int KeywordToken(std::string_view name) {
-    for (size_t i = 0; i < kReservedScriptWords.size(); ++i) {
-        if (kReservedWordTokens[i] && kReservedScriptWords[i].size() == name.size() &&
-            NxEqualsNoCase(kReservedScriptWords[i], name))
-            return kReservedWordTokens[i];
+// The reserved words that have a token, by their first letter (lower case): a name is
+// compared only with the few words that begin as it does.
+class KeywordTable {
+public:
+    KeywordTable() {
+        for (size_t i = 0; i < kReservedScriptWords.size(); ++i) {
+            const char first = NxToLowerAscii(kReservedScriptWords[i][0]);
+            if (kReservedWordTokens[i] && first >= 'a' && first <= 'z')
+                m_byLetter[static_cast<size_t>(first - 'a')].push_back(i);
+        }
     }
-    return 0;
+    // The keyword token of a name (a reserved word in any case), or 0.
+    int Token(std::string_view name) const {
+        const char first = name.empty() ? '\0' : NxToLowerAscii(name[0]);
+        if (first < 'a' || first > 'z')
+            return 0;
+        for (size_t i : m_byLetter[static_cast<size_t>(first - 'a')]) {
+            if (kReservedScriptWords[i].size() == name.size() &&
+                NxEqualsNoCase(kReservedScriptWords[i], name))
+                return kReservedWordTokens[i];
+        }
+        return 0;
+    }
+
+private:
+    std::array<std::vector<size_t>, 26> m_byLetter;
+};
+
+int KeywordToken(std::string_view name) {
+    static const KeywordTable table;
+    return table.Token(name);
 }
 
 enum SpecialName { LineNum, LineStr, ChartNum, ChartStr, BlockNum, BlockStr, VelkForth };

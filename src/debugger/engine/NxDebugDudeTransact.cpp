@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -34,6 +34,45 @@ bool IsTransient(int16_t status) {
 bool Contains(const NxStatusList* list, int16_t status) {
     return list && std::find(list->begin(), list->end(), status) != list->end();
 }
+
+// The reply buffer of a transaction: the calling thread's own, made once and reused by every
+// transaction it runs; a transaction inside another on the same thread (the breakpoints a
+// powerup recovery sends again) gets one of its own. Only the first byte is cleared: the
+// library ends a text reply with a zero and counts a binary one.
+class ReplyBuffer {
+public:
+    static constexpr size_t kSize = kReplyBufferSize + 1;
+    ReplyBuffer() {
+        if (t_inUse) {
+            m_own = std::make_unique<char[]>(kSize);
+            m_data = m_own.get();
+        } else {
+            t_inUse = true;
+            m_data = t_buffer;
+        }
+        m_data[kSize - 1] = '\0';
+    }
+    ~ReplyBuffer() {
+        if (!m_own)
+            t_inUse = false;
+    }
+    ReplyBuffer(const ReplyBuffer&) = delete;
+    ReplyBuffer& operator=(const ReplyBuffer&) = delete;
+    char* Clear() {
+        m_data[0] = '\0';
+        return m_data;
+    }
+    char* data() const { return m_data; }
+
+private:
+    static thread_local char t_buffer[kSize];
+    static thread_local bool t_inUse;
+    std::unique_ptr<char[]> m_own;
+    char* m_data = nullptr;
+};
+
+thread_local char ReplyBuffer::t_buffer[ReplyBuffer::kSize];
+thread_local bool ReplyBuffer::t_inUse = false;
 
 } // namespace
 
@@ -94,13 +133,19 @@ int16_t NxDebugDude::SendOnce(const Exchange& exchange, LwHandle handle, char* r
 int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
     const int connection = exchange.connection;
     const LwHandle handle = m_ConnectionHelper.GetHandle(connection);
-    std::vector<char> reply(kReplyBufferSize + 1, '\0');
+    ReplyBuffer reply;
     const int capacity = std::clamp(exchange.capacity, 0, kReplyBufferSize);
     const int32_t pollingBefore = g_bDebuggerPolling;
     const std::string_view sent(exchange.data ? exchange.data : "", exchange.data ? exchange.dataLength : 0);
-    const NxLumenString prefix = NxFormat("{Connection %d} ", connection);
+    // The log's texts, made only when something is logged or reported.
+    NxLumenString prefix;
     NxLumenString dataDump;
-    HexDump(sent.data(), dataDump, static_cast<int>(sent.size()));
+    const auto makeTexts = [&] {
+        if (!prefix.empty())
+            return;
+        prefix = NxFormat("{Connection %d} ", connection);
+        HexDump(sent.data(), dataDump, static_cast<int>(sent.size()));
+    };
     int retries = 0;
 
     for (;;) {
@@ -108,6 +153,7 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
         NxLumenString number;
         const bool logging = IsLogging();
         if (logging) {
+            makeTexts();
             number = NxFormat("%d: ", ++s_nLogLine);
             const NxLumenString head = prefix + "Zel Control Tx " + number;
             if (exchange.form == Form::binary) {
@@ -121,14 +167,12 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
             m_Tapline.TlWriteLine(m_hLog, (head + dataDump).c_str());
         }
 
-        std::fill(reply.begin(), reply.end(), '\0');
         int length = 0;
-        int16_t status = SendOnce(exchange, handle, reply.data(), &length);
+        int16_t status = SendOnce(exchange, handle, reply.Clear(), &length);
         if (status == LwStatus::powerupClearExpected) {
             NxMessageBox(2643, MB_OK | MB_ICONINFORMATION);
             PowerupClear(connection);
-            std::fill(reply.begin(), reply.end(), '\0');
-            status = SendOnce(exchange, handle, reply.data(), &length);
+            status = SendOnce(exchange, handle, reply.Clear(), &length);
             if (exchange.form != Form::binary)
                 ResendBreakpoints();
         }
@@ -143,6 +187,7 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
 
         // Reception log.
         if (logging && IsLogging()) {
+            makeTexts();
             const NxLumenString head = prefix + "Zel Control Rx " + number;
             NxLumenString replyDump;
             if (exchange.form == Form::text) {
@@ -181,6 +226,7 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
         }
         char errorText[kErrorTextSize];
         FbErrorText(static_cast<uint16_t>(status), errorText, kErrorTextSize, 0);
+        makeTexts();
         if (logging && IsLogging())
             m_Tapline.TlWriteLine(m_hLog, (prefix + "Zel Control Error " + number + errorText).c_str());
 

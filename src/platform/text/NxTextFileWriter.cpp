@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdarg>
@@ -17,6 +18,20 @@ QString NativePath(const QString& path) {
 
 // The buffer goes to the file once it holds this much.
 constexpr size_t kFlushSize = 64 * 1024;
+
+// Why a file could not be written at the path (a folder that is missing or read-only, a folder
+// or a read-only file of that name); empty when nothing stands in the way.
+QString RefusedTarget(const QString& path) {
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("No such folder");
+    if (target.isDir())
+        return QStringLiteral("A folder has that name");
+    if (target.exists() ? !target.isWritable() : !folder.isWritable())
+        return QStringLiteral("Permission denied");
+    return QString();
+}
 
 } // namespace
 
@@ -43,6 +58,20 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
     }
     m_errorText.clear();
     m_path = NativePath(path);
+    m_buffer.clear();
+    m_intermediate = mode == Intermediate;
+    if (m_intermediate) {
+        // Written by Close; what would keep it from being made is reported here, as for a file
+        // replaced through a temporary.
+        const QString refused = RefusedTarget(m_path);
+        if (!refused.isEmpty() || NxFaultSim(NxFault::fileCreate, m_path)) {
+            Fail(QStringLiteral("Cannot create \"%1\": %2")
+                     .arg(m_path, refused.isEmpty() ? QStringLiteral("Refused") : refused));
+            return false;
+        }
+        m_open = true;
+        return true;
+    }
     QByteArray existing;
     if (mode == Append && QFile::exists(m_path)) {
         QFile old(m_path);
@@ -91,7 +120,7 @@ bool NxTextFileWriter::Put(std::string_view text, bool mapLineEnds) {
             at = lineFeed + 1;
         }
         out.append(block.data() + at, block.size() - at);
-        if (!m_sink && m_buffer.size() >= kFlushSize && !Flush())
+        if (!m_sink && !m_intermediate && m_buffer.size() >= kFlushSize && !Flush())
             return false;
     }
     return true;
@@ -131,6 +160,8 @@ bool NxTextFileWriter::Close() {
         return false;
     m_open = false;
     m_sink = nullptr;
+    if (m_intermediate)
+        return !HasError() && WriteIntermediate();
     if (!m_file)
         return !HasError();
     if (!HasError())
@@ -145,4 +176,23 @@ bool NxTextFileWriter::Close() {
         return false;
     }
     return true;
+}
+
+bool NxTextFileWriter::WriteIntermediate() {
+    QFile file(m_path);
+    if (NxFaultSim(NxFault::fileCreate, m_path) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Fail(QStringLiteral("Cannot create \"%1\": %2").arg(m_path, file.errorString()));
+        return false;
+    }
+    const bool written = !NxFaultSim(NxFault::fileWrite, m_path) &&
+                         file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) ==
+                             static_cast<qint64>(m_buffer.size()) &&
+                         file.flush();
+    std::string().swap(m_buffer);
+    file.close();
+    if (written && file.error() == QFileDevice::NoError)
+        return true;
+    Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, file.errorString()));
+    file.remove();
+    return false;
 }

@@ -2,10 +2,13 @@
 // The one writer of text-mode files (generated controller code, reports, CSV files, logs).
 // It behaves as a text-mode stream of the platform the formats come from: every "\n" written
 // becomes CR LF on disk, whatever precedes it, so a "\r\n" in the text becomes "\r\r\n".
-// A file is written to a temporary beside the target and replaces it only when Close succeeds,
-// so a failed write never leaves half a file. A writer made with a sink string puts the disk
-// bytes there instead (in-memory texts and tests). Writes are gathered in a buffer and reach
-// the file in large blocks (generated files are written a short line at a time).
+// A file is written to a temporary beside the target, synced, and replaces it only when Close
+// succeeds, so neither a failed write nor a crash leaves half a file. A build's intermediate
+// files (regenerated and joined again by every build) skip the sync and the temporary: they
+// are laid out in memory and written under their name by Close. A writer made with a sink
+// string puts the disk bytes there instead (in-memory texts and tests). Writes are gathered in
+// a buffer and reach the file in large blocks (generated files are written a short line at a
+// time).
 
 #include <QString>
 
@@ -20,6 +23,11 @@ public:
     enum OpenMode {
         Replace, // the file is created or its content replaced
         Append,  // the text follows what the file holds (a missing file starts empty)
+        // As Replace for a build's intermediate file: Close writes the text under the name in
+        // one go, with no sync and no temporary. A writer that failed or was not closed leaves
+        // the previous file as it was; a failure inside Close removes the file; a crash inside
+        // Close may leave it cut short (the next build writes it again).
+        Intermediate,
     };
 
     NxTextFileWriter();
@@ -53,6 +61,8 @@ private:
     bool Put(std::string_view text, bool mapLineEnds);
     // Hands the buffer to the file; false (with the error text) when that fails.
     bool Flush();
+    // Close of an Intermediate writer: the buffer becomes the file's content.
+    bool WriteIntermediate();
 
     std::unique_ptr<QSaveFile> m_file;
     std::string* m_sink = nullptr;
@@ -61,5 +71,6 @@ private:
     std::string m_formatted;
     QString m_path;
     bool m_open = false;
+    bool m_intermediate = false;
     QString m_errorText;
 };

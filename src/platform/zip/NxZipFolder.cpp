@@ -8,6 +8,14 @@
 
 #include <cstdio>
 
+namespace {
+
+// zlib's default: nearly the size of the slowest level (9, the library's default) in a
+// sixth of its time.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+} // namespace
+
 int NxZipFolder(const std::string& folder, const std::string& zipPath) {
     const QDir root(QString::fromStdString(folder));
     if (!root.exists())
@@ -31,9 +39,12 @@ int NxZipFolder(const std::string& folder, const std::string& zipPath) {
         const std::string native = QFile::encodeName(path).toStdString();
         // Length 0: to the end of the file.
         zip_source_t* source = zip_source_file(archive, native.c_str(), 0, 0);
-        ok = source &&
-             zip_file_add(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
-        if (!ok && source)
+        const zip_int64_t index =
+            source ? zip_file_add(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                   : -1;
+        ok = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                    kDeflateLevel) == 0;
+        if (index < 0 && source)
             zip_source_free(source);
     }
     if (!ok) {

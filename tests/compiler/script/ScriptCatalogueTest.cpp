@@ -34,7 +34,7 @@ protected:
             lists.m_Actions.RemoveById(lists.m_Actions.GetAt(0)->GetId());
         while (lists.m_Conditions.GetCount() > 0)
             lists.m_Conditions.RemoveById(lists.m_Conditions.GetAt(0)->GetId());
-        const std::string def = ZEL_DEF_DIR;
+        const std::string def = NxDefDir();
         EXPECT_EQ(lists.m_Actions.ReadFile(NxFileName(NxLumenString(def + "/actions.zel.def")), 1, 0), 1);
         EXPECT_EQ(lists.m_Conditions.ReadFile(NxFileName(NxLumenString(def + "/conds.zel.def")), 1, 0), 1);
         env.strategy.AddFeatureFlags(0x1 | 0x2 | 0x4 | 0x8);

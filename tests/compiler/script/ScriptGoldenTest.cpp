@@ -78,7 +78,7 @@ GoldenCase ParseCase(const std::string& path, const std::string& name) {
 
 std::vector<GoldenCase> LoadCases() {
     std::vector<GoldenCase> cases;
-    const QDir folder(QStringLiteral(ZEL_TEST_DATA "/compiler/script"));
+    const QDir folder(QString::fromStdString(NxTestDataDir() + "/compiler/script"));
     for (const QString& file : folder.entryList({QStringLiteral("*.case")}, QDir::Files, QDir::Name))
         cases.push_back(
             ParseCase(folder.filePath(file).toStdString(), QFileInfo(file).baseName().toStdString()));

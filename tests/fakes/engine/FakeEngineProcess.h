@@ -1,7 +1,8 @@
 #pragma once
 // The built zel-fake-engine run by a test, and a debugger clock that moves its time.
-// The test program defines ZEL_FAKE_ENGINE_PATH, the program's path.
+// The program's path is NxFakeEngineProgram() of NxTestPaths.h.
 
+#include "NxTestPaths.h"
 #include "core/Linkwire.h"
 #include "platform/system/NxClock.h"
 
@@ -17,7 +18,7 @@
 class FakeEngineProcess {
 public:
     FakeEngineProcess() {
-        m_process.start(QStringLiteral(ZEL_FAKE_ENGINE_PATH),
+        m_process.start(QString::fromStdString(NxFakeEngineProgram()),
                         {QStringLiteral("--tick"), QStringLiteral("0")});
         if (!m_process.waitForReadyRead(30000))
             return;

@@ -62,7 +62,7 @@ std::vector<std::string> FormFaults(const QString& path) {
 }
 
 TEST(DialogFormsTest, EveryFormUnderTheSourcesKeepsItsIdsAndNamesApart) {
-    const QString sources = QString::fromUtf8(ZEL_DEF_DIR "/../src");
+    const QString sources = QString::fromStdString(NxDefDir() + "/../src");
     QDirIterator forms(sources, {QStringLiteral("*.ui")}, QDir::Files, QDirIterator::Subdirectories);
     while (forms.hasNext()) {
         const QString path = forms.next();
@@ -72,7 +72,7 @@ TEST(DialogFormsTest, EveryFormUnderTheSourcesKeepsItsIdsAndNamesApart) {
 }
 
 TEST(DialogFormsTest, ARepeatedIdAndADesignerNameAreFound) {
-    EXPECT_EQ(FormFaults(QString::fromUtf8(ZEL_TEST_DATA "/ui/RepeatedIdForm.ui")),
+    EXPECT_EQ(FormFaults(QString::fromStdString(NxTestDataDir() + "/ui/RepeatedIdForm.ui")),
               (std::vector<std::string>{"default name lineEdit_2", "control id 1001 repeated"}));
 }
 

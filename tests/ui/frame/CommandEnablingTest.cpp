@@ -52,7 +52,7 @@ struct Expected {
 
 Expected ReadTable() {
     Expected expected;
-    std::ifstream file(std::string(ZEL_TEST_DATA) + "/commands/enabling.txt");
+    std::ifstream file(NxTestDataDir() + "/commands/enabling.txt");
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#')

@@ -95,7 +95,7 @@ protected:
         m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
         m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
-        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(std::string(ZEL_DEF_DIR) + "/")), 1);
+        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
         auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
         link.SetControllerNamesFolder(m_dir.path());

@@ -76,10 +76,10 @@ protected:
         m_debugHooks = &m_app.GetUiHooks().SetDebug(std::make_unique<WatchedDebugHooks>());
         m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         m_app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
-        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(std::string(ZEL_DEF_DIR) + "/")), 1);
+        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
         // The engine "Plant" is the fake one; its communication log stays in the folder.
-        std::ifstream rules(std::string(ZEL_TEST_DATA) + "/app/engine-session.rules");
+        std::ifstream rules(NxTestDataDir() + "/app/engine-session.rules");
         std::string error;
         ASSERT_TRUE(m_engine.LoadRules(rules, &error)) << error;
         ASSERT_TRUE(m_engine.Start());

@@ -99,7 +99,7 @@ TEST_F(ReportWindowTest, TheSameWritesGiveTheSameTextAsThePlainReport) {
 }
 
 TEST_F(ReportWindowTest, SaveWritesRtfOrPlainTextByTheExtension) {
-    const std::string golden = ReadBytes(ZEL_TEST_DATA "/ui/reports/Report.rtf");
+    const std::string golden = ReadBytes(NxTestDataDir() + "/ui/reports/Report.rtf");
     const std::string plainText = "Section {one} \\ two\r\n\r\nNAME:     Caf\xe9 Valve\r\nitalic struck\r\n" +
                                   std::string(20, '_') + "\r\n";
     struct Case {
