@@ -540,6 +540,19 @@ public:
     // The text of a redundancy state number: empty for -1, "Unknown: %d" for a number without
     // a name.
     static NxLumenString RedundancyStateText(int state);
+    // The message panes of Debug mode, " ERROR ", " INFO " and " WARNING ": enabled while the
+    // engine's status word has its error, information or warning bit. Without an engine the
+    // pane is left as it is.
+    void OnUpdateErrorPane(NxCmdUI& pane);
+    void OnUpdateInfoPane(NxCmdUI& pane);
+    void OnUpdateWarningPane(NxCmdUI& pane);
+    // The status-bar panes the document answers for (its command table): the three message
+    // panes, the controller pane and the redundancy-state pane.
+    static constexpr uint32_t kErrorPane = 59142;
+    static constexpr uint32_t kInfoPane = 59144;
+    static constexpr uint32_t kWarningPane = 59145;
+    static constexpr uint32_t kControllerPane = 33182;
+    static constexpr uint32_t kRedundancyStatePane = 33183;
 
     // ---- Chart documents (CStrategyDocCharts.cpp) ----
 
@@ -617,6 +630,7 @@ public:
     void DropChartReferences(int chartId) override;
 
 protected:
+    const NxCommandTable& GetCommandTable() const override;
     // Every entry of the included subroutines and external action and condition files.
     void ForEachIncludedEntry(const std::function<void(NxLumenItem&)>& step);
     void StoreSettings(NxArchive& ar);

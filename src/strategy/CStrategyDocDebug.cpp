@@ -1,7 +1,7 @@
 // The strategy document in Debug mode: its debugger engine, the checks of the control
 // engine's firmware before Debug mode begins, the step-mode question before it ends, and the
-// two status-bar panes that show which controller of a redundant pair the engine polls and the
-// pair's state.
+// status-bar panes: the engine's error, information and warning flags, which controller of a
+// redundant pair the engine polls and the pair's state.
 
 #include "strategy/CStrategyDoc.h"
 
@@ -34,10 +34,20 @@ constexpr const char* kJUnitsFirmware = "R9.5a";
 // The third type-mask word of the J1 and J2 brain models.
 constexpr uint32_t kJUnitKinds = 0x1000000u | 0x2000000u;
 constexpr uint32_t kStatusStepping = 0x04;
+// The control engine's flags in the engine's status word.
+constexpr uint32_t kStatusError = 0x80000000u;
+constexpr uint32_t kStatusInformation = 0x10000000u;
+constexpr uint32_t kStatusWarning = 0x08000000u;
 // User-interface commands use the debug connection.
 constexpr int kDebugConnection = 0;
 
 std::atomic<int32_t> g_bEngineAtLeastA72a{0};
+
+// A message pane is enabled while the engine's status word has its flag.
+void UpdateFlagPane(const NxDebugDudeSeam* engine, uint32_t flag, NxCmdUI& pane) {
+    if (engine)
+        pane.Enable((engine->GetLastStatusWord() & flag) != 0);
+}
 
 } // namespace
 
@@ -77,6 +87,29 @@ void CStrategyDoc::UpdateRedundancyStatePane(NxCmdUI& pane) {
     }
     pane.Enable();
     pane.SetText(text);
+}
+
+void CStrategyDoc::OnUpdateErrorPane(NxCmdUI& pane) {
+    UpdateFlagPane(m_pDebugDude.get(), kStatusError, pane);
+}
+
+void CStrategyDoc::OnUpdateInfoPane(NxCmdUI& pane) {
+    UpdateFlagPane(m_pDebugDude.get(), kStatusInformation, pane);
+}
+
+void CStrategyDoc::OnUpdateWarningPane(NxCmdUI& pane) {
+    UpdateFlagPane(m_pDebugDude.get(), kStatusWarning, pane);
+}
+
+const NxCommandTable& CStrategyDoc::GetCommandTable() const {
+    static const NxCommandTable table =
+        NxCommandTable::Of<CStrategyDoc>(&this->NxDocument::GetCommandTable())
+            .Update(kErrorPane, &CStrategyDoc::OnUpdateErrorPane)
+            .Update(kInfoPane, &CStrategyDoc::OnUpdateInfoPane)
+            .Update(kWarningPane, &CStrategyDoc::OnUpdateWarningPane)
+            .Update(kControllerPane, &CStrategyDoc::UpdateControllerPane)
+            .Update(kRedundancyStatePane, &CStrategyDoc::UpdateRedundancyStatePane);
+    return table;
 }
 
 NxLumenString CStrategyDoc::RedundancyStateText(int state) {

@@ -17,6 +17,10 @@ public:
     virtual int GetPickedController() const = 0;
     // The redundancy state the last task-status poll read; -1 until one was read.
     virtual int GetRedundancyState() const = 0;
+    // The status word the engine read last. Its top bits are the control engine's error
+    // (0x80000000), information (0x10000000) and warning (0x08000000) flags, which the status
+    // bar shows. The default has no engine (0).
+    virtual uint32_t GetLastStatusWord() const { return 0; }
     // Switches the breakpoints of the chart on or off in the control engine over the
     // connection; the default has no engine to tell (false).
     virtual bool SetChartBreakpointsEnabled(int /*chartId*/, int /*on*/, int /*connection*/) { return false; }
@@ -50,22 +54,24 @@ public:
     // The chart no longer steps inside subroutine calls.
     virtual bool LeaveSubroutineStepping(int /*chartId*/, int /*connection*/) { return false; }
     // The chart's own position text (suspended: the suspended form).
-    virtual bool ReadCurrentBlock(const NxLumenString& /*name*/, NxLumenString& /*position*/, int /*suspended*/,
-                                  int /*connection*/) {
+    virtual bool ReadCurrentBlock(const NxLumenString& /*name*/, NxLumenString& /*position*/,
+                                  int /*suspended*/, int /*connection*/) {
         return false;
     }
     // The number of nested subroutine calls the chart stands in.
-    virtual bool ReadCallDepth(const NxLumenString& /*name*/, int* /*depth*/, int /*connection*/) { return false; }
+    virtual bool ReadCallDepth(const NxLumenString& /*name*/, int* /*depth*/, int /*connection*/) {
+        return false;
+    }
     // The position text of a call level (1: the first subroutine called).
-    virtual bool ReadCurrentBlockAtLevel(int /*level*/, const NxLumenString& /*name*/, NxLumenString& /*position*/,
-                                         int /*connection*/) {
+    virtual bool ReadCurrentBlockAtLevel(int /*level*/, const NxLumenString& /*name*/,
+                                         NxLumenString& /*position*/, int /*connection*/) {
         return false;
     }
     virtual bool ReadTimeSince(int /*chartId*/, float* /*seconds*/, int /*connection*/) { return false; }
     // Breakpoint slots of the control engine: a block breakpoint of a chart (kind 1) or of an
     // open included subroutine (kind 2), and freeing a slot.
-    virtual bool SetBlockBreakpoint(int /*kind*/, int /*flowchartId*/, int /*blockId*/, int /*extra*/, int /*slot*/,
-                                    int /*connection*/) {
+    virtual bool SetBlockBreakpoint(int /*kind*/, int /*flowchartId*/, int /*blockId*/, int /*extra*/,
+                                    int /*slot*/, int /*connection*/) {
         return false;
     }
     virtual bool ClearBreakpointSlot(int /*slot*/, int /*connection*/) { return false; }

@@ -1,4 +1,4 @@
-// The strategy document's two status-bar panes of Debug mode.
+// The strategy document's status-bar panes of Debug mode.
 
 #include "application/NxLumenApp.h"
 #include "platform/docview/NxCommandTarget.h"
@@ -15,8 +15,10 @@ class FakeEngine : public NxDebugDudeSeam {
 public:
     int GetPickedController() const override { return m_nPicked; }
     int GetRedundancyState() const override { return m_nState; }
+    uint32_t GetLastStatusWord() const override { return m_dwStatus; }
     int m_nPicked = 0;
     int m_nState = -1;
+    uint32_t m_dwStatus = 0;
 };
 
 // What an update handler did to a pane: "" when it left the pane untouched, else the text it
@@ -39,6 +41,46 @@ public:
 
 constexpr int kControllerPane = 33182;
 constexpr int kStatePane = 33183;
+
+TEST(CStrategyDocDebug, TheMessagePanesAreEnabledByTheirFlagOfTheEngineStatusWord) {
+    NxLumenApp app;
+    CStrategyDoc strategy;
+    // The three panes' states through the document's command table, each asked first enabled
+    // and then disabled: "+" enabled, "-" disabled.
+    const auto panes = [&strategy] {
+        std::string states;
+        for (uint32_t id : {CStrategyDoc::kErrorPane, CStrategyDoc::kInfoPane, CStrategyDoc::kWarningPane})
+            for (bool before : {true, false}) {
+                NxCmdUI pane(id);
+                pane.Enable(before);
+                EXPECT_TRUE(strategy.OnUpdateCommand(pane)) << id;
+                EXPECT_FALSE(pane.m_bTextChanged) << id;
+                states += pane.m_bEnabled ? "+" : "-";
+            }
+        return states;
+    };
+    EXPECT_EQ(panes(), "+-+-+-") << "no engine: every pane as it was";
+    auto engine = std::make_unique<FakeEngine>();
+    FakeEngine* fake = engine.get();
+    strategy.SetDebugDude(std::move(engine));
+    struct Row {
+        const char* name;
+        uint32_t status;
+        const char* states; // error, information, warning
+    };
+    const Row rows[] = {
+        {"clear", 0, "------"},
+        {"error", 0x80000000, "++----"},
+        {"information", 0x10000000, "--++--"},
+        {"warning", 0x08000000, "----++"},
+        {"all three", 0x98000000, "++++++"},
+        {"every other bit", 0x67FFFFFF, "------"},
+    };
+    for (const Row& row : rows) {
+        fake->m_dwStatus = row.status;
+        EXPECT_EQ(panes(), row.states) << row.name;
+    }
+}
 
 TEST(CStrategyDocDebug, TheControllerPaneNamesThePickedController) {
     NxLumenApp app;

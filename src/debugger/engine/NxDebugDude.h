@@ -198,7 +198,7 @@ public:
     // of 10 x 2^N ms after every 2 passes up to 250 ms, after every pass above.
     void ComputePollTiming();
     // The status word read last (the strategy's, or a chart's).
-    uint32_t GetLastStatusWord() const { return m_dwLastStatusWord; }
+    uint32_t GetLastStatusWord() const override { return m_dwLastStatusWord; }
     // The redundancy state the last task-status read stored; -1 until one was read.
     int GetRedundancyState() const override { return m_nRedundancyState; }
 

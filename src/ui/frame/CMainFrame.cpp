@@ -5,6 +5,7 @@
 #include "core/MessageService.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/frame/NxCommandActions.h"
@@ -57,21 +58,13 @@ constexpr uint32_t kRedundancyFlag = 0x10000;
 constexpr const char* kWorkspaceValue = "State";
 const int kModeNames[3] = {59143, 2515, 2622};
 
-const std::vector<int> kConfigurePanes = {0,
-                                          CMainFrame::kPaneVersion,
-                                          CMainFrame::kPaneMode,
-                                          CMainFrame::kPaneCaps,
-                                          CMainFrame::kPaneNum,
-                                          CMainFrame::kPaneScroll};
+const std::vector<int> kConfigurePanes = {0, CMainFrame::kPaneVersion, CMainFrame::kPaneMode};
 const std::vector<int> kDebugPanes = {0,
                                       CMainFrame::kPaneInfo,
                                       CMainFrame::kPaneWarning,
                                       CMainFrame::kPaneError,
                                       CMainFrame::kPaneVersion,
-                                      CMainFrame::kPaneMode,
-                                      CMainFrame::kPaneCaps,
-                                      CMainFrame::kPaneNum,
-                                      CMainFrame::kPaneScroll};
+                                      CMainFrame::kPaneMode};
 const std::vector<int> kRedundantDebugPanes = {0,
                                                CMainFrame::kPaneController,
                                                CMainFrame::kPaneControllerStatus,
@@ -79,10 +72,7 @@ const std::vector<int> kRedundantDebugPanes = {0,
                                                CMainFrame::kPaneWarning,
                                                CMainFrame::kPaneError,
                                                CMainFrame::kPaneVersion,
-                                               CMainFrame::kPaneMode,
-                                               CMainFrame::kPaneCaps,
-                                               CMainFrame::kPaneNum,
-                                               CMainFrame::kPaneScroll};
+                                               CMainFrame::kPaneMode};
 
 // The command groups of the Customize sheet's Commands page (0: separator).
 struct CommandGroup {
@@ -162,6 +152,11 @@ bool IsMessagePane(int id) {
     return id == CMainFrame::kPaneInfo || id == CMainFrame::kPaneWarning || id == CMainFrame::kPaneError;
 }
 
+// The panes the strategy document answers for while a strategy is open.
+bool IsDocumentPane(int id) {
+    return IsMessagePane(id) || id == CMainFrame::kPaneController || id == CMainFrame::kPaneControllerStatus;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -212,6 +207,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     connect(updates, &QTimer::timeout, this, [this] {
         OnUpdateFrameMenu();
         UpdateToolBarButtons();
+        UpdateStatusPanes();
     });
     updates->start(kToolbarUpdateMs);
     m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -263,19 +259,12 @@ void CMainFrame::UpdateStatusBarForMode(int mode) {
         const CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
         SetPanes(strategy && (strategy->GetFeatureFlags() & kRedundancyFlag) != 0 ? kRedundantDebugPanes
                                                                                   : kDebugPanes);
-        const auto style = [this](int id, const char* css) {
-            if (QLabel* pane = GetPane(id)) {
-                pane->setStyleSheet(QString::fromLatin1(css));
+        for (const auto& [id, pane] : m_panes)
+            if (IsDocumentPane(id))
                 pane->setCursor(Qt::PointingHandCursor);
-            }
-        };
-        style(kPaneInfo, "background-color: #00ffff; color: #000000;");
-        style(kPaneWarning, "background-color: #ffff00; color: #000000;");
-        style(kPaneError, "background-color: #ff0000; color: #ffffff;");
-        if (QLabel* pane = GetPane(kPaneController))
-            pane->setCursor(Qt::PointingHandCursor);
-        if (QLabel* pane = GetPane(kPaneControllerStatus))
-            pane->setCursor(Qt::PointingHandCursor);
+        for (int id : {kPaneInfo, kPaneWarning, kPaneError})
+            if (QLabel* pane = GetPane(id))
+                LightMessagePane(id, *pane, true);
     } else {
         SetPanes(kConfigurePanes);
     }
@@ -283,6 +272,7 @@ void CMainFrame::UpdateStatusBarForMode(int mode) {
         pane->setText(QString::fromStdString(NxStrings::Get(kModeNames[mode >= 0 && mode < 3 ? mode : 0])));
     if (QLabel* pane = GetPane(kPaneVersion))
         pane->setText(QString::fromLatin1(kVersionText));
+    UpdateStatusPanes();
 }
 
 int CMainFrame::SetToolbarMode(int mode) {
@@ -321,6 +311,51 @@ void CMainFrame::SetPanes(const std::vector<int>& ids) {
         statusBar()->addPermanentWidget(pane);
         m_panes.emplace_back(id, pane);
     }
+}
+
+void CMainFrame::UpdateStatusPanes() {
+    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    if (!strategy)
+        return;
+    for (const auto& [id, pane] : m_panes) {
+        if (!IsDocumentPane(id))
+            continue;
+        // A message pane is lit while it shows its word; the controller panes are always on.
+        const bool lit = !IsMessagePane(id) || !pane->text().isEmpty();
+        NxCmdUI ui(static_cast<uint32_t>(id));
+        ui.Enable(lit);
+        if (!strategy->OnUpdateCommand(ui))
+            continue;
+        if (IsMessagePane(id)) {
+            if (ui.m_bEnabled != lit)
+                LightMessagePane(id, *pane, ui.m_bEnabled);
+            continue;
+        }
+        QString text = pane->text();
+        if (!ui.m_bEnabled)
+            text.clear();
+        else if (ui.m_bTextChanged)
+            text = NxCodePage::ToQString(ui.m_strText);
+        // Only a changed text repaints the pane.
+        if (pane->text() != text)
+            pane->setText(text);
+    }
+}
+
+void CMainFrame::LightMessagePane(int id, QLabel& pane, bool lit) {
+    if (!lit) {
+        pane.clear();
+        pane.setStyleSheet(QString());
+        return;
+    }
+    pane.setText(QString::fromStdString(NxStrings::Get(id)));
+    if (id == kPaneInfo)
+        pane.setStyleSheet(QStringLiteral("background-color: #00ffff; color: #000000;"));
+    else if (id == kPaneWarning)
+        pane.setStyleSheet(QStringLiteral("background-color: #ffff00; color: #000000;"));
+    else
+        pane.setStyleSheet(QStringLiteral("background-color: #ff0000; color: #ffffff;"));
 }
 
 std::vector<int> CMainFrame::GetPaneIds() const {

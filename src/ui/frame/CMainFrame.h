@@ -26,12 +26,10 @@ class QMenu;
 class CMainFrame : public QMainWindow, public NxMainFrameSeam {
     Q_OBJECT
 public:
-    // The panes' ids: 0 is the message pane.
+    // The panes' ids: 0 is the message pane. The lock-key panes (CAP, NUM, SCRL) are left out:
+    // the toolkit cannot read the state of those keys.
     static constexpr int kPaneVersion = 59146;
     static constexpr int kPaneMode = 59143;
-    static constexpr int kPaneCaps = 59137;
-    static constexpr int kPaneNum = 59138;
-    static constexpr int kPaneScroll = 59139;
     static constexpr int kPaneInfo = 59144;
     static constexpr int kPaneWarning = 59145;
     static constexpr int kPaneError = 59142;
@@ -84,6 +82,10 @@ public:
     // The ids of the status panes shown now, in order (0 first).
     std::vector<int> GetPaneIds() const;
     QLabel* GetPane(int id) const;
+    // Forwards the panes of the strategy document (the message panes, the controller and the
+    // redundancy-state pane) to its update handlers while a strategy is open, and shows what
+    // they answer: a disabled message pane is dark and empty. The frame's timer calls it.
+    void UpdateStatusPanes();
     // The frame that shows a document in the document area (the templates' frame factory).
     class NxFrame* MakeDocumentFrame(NxDocument& document);
     // Puts a report window into the document area; its document keeps owning it.
@@ -121,6 +123,8 @@ protected:
 
 private:
     void SetPanes(const std::vector<int>& ids);
+    // Shows a message pane lit (its word on its colour) or dark (empty).
+    static void LightMessagePane(int id, QLabel& pane, bool lit);
     void FillRecentFiles(QMenu& menu);
     void OpenRecentFile(int index);
     void RelabelTabs();

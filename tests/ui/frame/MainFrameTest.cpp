@@ -6,6 +6,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
+#include "strategy/NxDebugDudeSeam.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxHelpPages.h"
@@ -174,19 +175,18 @@ TEST_F(MainFrameTest, ModeButtonsAreDrawnOnBlackAndBrightWithTheHotImageWhenChec
 TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMessages) {
     auto frame = MakeFrame();
     EXPECT_EQ(frame->windowTitle(), "Zel Control Ondel");
-    EXPECT_EQ(frame->GetPaneIds(), (std::vector<int>{0, 59146, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(frame->GetPaneIds(), (std::vector<int>{0, 59146, 59143}))
+        << "the lock-key panes are left out: their state cannot be read";
     EXPECT_EQ(frame->GetPane(59146)->text(), "R10.5c");
     EXPECT_EQ(frame->GetPane(59143)->text(), "Configure");
-    EXPECT_EQ(frame->GetPane(59137)->text(), "CAP");
     EXPECT_EQ(frame->GetPane(59146)->width(),
               frame->GetPane(59146)->fontMetrics().horizontalAdvance(" R99.9a ") + 6);
     frame->UpdateStatusBarForMode(2);
-    EXPECT_EQ(frame->GetPaneIds().size(), 6u);
+    EXPECT_EQ(frame->GetPaneIds().size(), 3u);
     EXPECT_EQ(frame->GetPane(59143)->text(), "Online");
 
     frame->UpdateStatusBarForMode(1);
-    EXPECT_EQ(frame->GetPaneIds(),
-              (std::vector<int>{0, 59144, 59145, 59142, 59146, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(frame->GetPaneIds(), (std::vector<int>{0, 59144, 59145, 59142, 59146, 59143}));
     EXPECT_EQ(frame->GetPane(59143)->text(), "Debug");
     frame->show();
     QApplication::processEvents();
@@ -201,7 +201,7 @@ TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMes
         EXPECT_TRUE(HasPixel(image, c.text)) << c.pane;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>().size(), 9u)
+    EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>().size(), 6u)
         << "the panes of Configure mode are gone";
     WriteSnapshot(frame->statusBar(), "StatusBarDebug");
     for (int pane : {59144, 59146, 59145, 59143, 59142})
@@ -213,10 +213,87 @@ TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMes
     ASSERT_NE(strategy, nullptr);
     strategy->AddFeatureFlags(0x10040);
     frame->UpdateStatusBarForMode(1);
-    EXPECT_EQ(frame->GetPaneIds(),
-              (std::vector<int>{0, 33182, 33183, 59144, 59145, 59142, 59146, 59143, 59137, 59138, 59139}));
+    EXPECT_EQ(frame->GetPaneIds(), (std::vector<int>{0, 33182, 33183, 59144, 59145, 59142, 59146, 59143}));
     frame->UpdateStatusBarForMode(0);
-    EXPECT_EQ(frame->GetPaneIds().size(), 6u);
+    EXPECT_EQ(frame->GetPaneIds().size(), 3u);
+    strategy->SetModifiedFlag(0);
+    strategy->OnCloseDocument();
+}
+
+// A debugger engine whose status word, controller and redundancy state the test sets.
+class PaneEngine : public NxDebugDudeSeam {
+public:
+    int GetPickedController() const override { return m_nPicked; }
+    int GetRedundancyState() const override { return m_nState; }
+    uint32_t GetLastStatusWord() const override { return m_dwStatus; }
+    int m_nPicked = 0;
+    int m_nState = -1;
+    uint32_t m_dwStatus = 0;
+};
+
+TEST_F(MainFrameTest, TheDebugPanesShowTheEngineOfTheOpenStrategy) {
+    auto frame = MakeFrame();
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    strategy->AddFeatureFlags(0x10040);
+    auto owned = std::make_unique<PaneEngine>();
+    PaneEngine* engine = owned.get();
+    strategy->SetDebugDude(std::move(owned));
+    frame->UpdateStatusBarForMode(1);
+    frame->show();
+
+    // Which of INFO, WARNING and ERROR are lit: a lit pane shows its word on its colour, a dark
+    // one is empty on the bar's own colour.
+    const auto lit = [&frame] {
+        std::string panes;
+        for (int id : {59144, 59145, 59142}) {
+            QLabel* pane = frame->GetPane(id);
+            const QImage image = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor ground = image.pixelColor(image.width() / 2, 2);
+            const bool coloured = ground == Qt::cyan || ground == Qt::yellow || ground == Qt::red;
+            EXPECT_EQ(coloured, !pane->text().isEmpty()) << id;
+            panes += pane->text().trimmed().toStdString().substr(0, 1);
+        }
+        return panes;
+    };
+    struct Row {
+        const char* name;
+        uint32_t status;
+        const char* lit;
+    };
+    const Row rows[] = {
+        {"no flag", 0x0000001F, ""},
+        {"error", 0x80000000, "E"},
+        {"information", 0x10000000, "I"},
+        {"warning", 0x08000000, "W"},
+        {"all three", 0x98000000, "IWE"},
+        {"error cleared again", 0x18000000, "IW"},
+        {"neighbouring bits only", 0x67FFFFFF, ""},
+    };
+    for (const Row& row : rows) {
+        engine->m_dwStatus = row.status;
+        frame->UpdateStatusPanes();
+        EXPECT_EQ(lit(), row.lit) << row.name;
+    }
+    engine->m_dwStatus = 0x80000000;
+    frame->UpdateStatusPanes();
+    WriteSnapshot(frame->statusBar(), "StatusBarDebugError");
+
+    // The controller panes follow the engine's picked controller and the pair's state.
+    engine->m_nPicked = 2;
+    engine->m_nState = 10;
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(frame->GetPane(33182)->text(), " Controller 2 ");
+    EXPECT_EQ(frame->GetPane(33183)->text(), "Active");
+    engine->m_nState = 99;
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(frame->GetPane(33183)->text(), "Unknown: 99");
+
+    // Without an engine the message panes stay as they were; the controller panes empty.
+    strategy->SetDebugDude(nullptr);
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(lit(), "E");
+    EXPECT_EQ(frame->GetPane(33182)->text(), "");
     strategy->SetModifiedFlag(0);
     strategy->OnCloseDocument();
 }
