@@ -14,3 +14,5 @@ const std::string& NxDefDir();
 const std::string& NxBuiltProgram();
 // The fake control engine as a program (zel-fake-engine).
 const std::string& NxFakeEngineProgram();
+// The source tree (its top folder).
+const std::string& NxSourceDir();

@@ -1,6 +1,7 @@
 // zelcontrol: the program's entry point.
 
 #include "application/NxLumenApp.h"
+#include "core/NxHelpPages.h"
 #include "core/NxPlainTextReport.h"
 #include "platform/settings/Settings.h"
 #include "ui/controls/QtCursorService.h"
@@ -10,7 +11,6 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
-#include "ui/frame/NxHelpPages.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/options/QtStrategyUiHooks.h"
 #include "ui/reports/QtRichTextDocument.h"

@@ -1,6 +1,7 @@
 #include "core/NxShellLaunch.h"
 
 #include "core/MessageService.h"
+#include "core/NxHelpPages.h"
 #include "platform/system/NxProgramFolders.h"
 #include "platform/text/NxFormat.h"
 
@@ -58,8 +59,7 @@ int ShowCommandHelp(uint32_t topicId, int topicRequired) {
         NxMessageBox("No help can be found on this topic.", MB_OK | MB_DEFBUTTON1);
         return 0;
     }
-    // The desktop's viewer opens the reference at its start; it cannot be sent to a topic.
-    OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(GetModuleFolder() + "/RunaCommands.chm")));
+    NxOpenCommandHelp(QString::fromStdString(GetModuleFolder()), topicRequired ? topicId : 0);
     return 1;
 }
 

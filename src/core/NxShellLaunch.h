@@ -1,7 +1,7 @@
 #pragma once
 // Opening the manuals, the command reference, web pages and folders with the desktop's own
-// viewers. Files and
-// addresses are handed to the desktop as one argument, never through a command line.
+// viewers. Files and addresses are handed to the desktop as one argument, never through a
+// command line.
 
 #include <cstdint>
 #include <string_view>
@@ -14,8 +14,9 @@ bool OpenManual(std::string_view fileName, bool showErrors);
 // with showErrors, tells the user (caption "Velkor").
 bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors);
 
-// Opens the command reference ("<program folder>/RunaCommands.chm"); answers 1. With
-// topicRequired and topic 0 it says that there is no help on the topic and answers 0.
+// Opens the command reference (NxOpenCommandHelp): with topicRequired at the command's topic,
+// without it at its start; answers 1. With topicRequired and topic 0 it says that there is no
+// help on the topic and answers 0.
 int ShowCommandHelp(uint32_t topicId, int topicRequired);
 
 // Shows the folder in the desktop's file browser.

@@ -62,12 +62,16 @@ TEST_F(NxUiHelpersTest, CommandHelpWithoutATopicSaysSoAndOpensNothing) {
     ASSERT_EQ(m_messages->Messages().size(), 1u);
     EXPECT_EQ(m_messages->Messages()[0].text, "No help can be found on this topic.");
     EXPECT_TRUE(desktop.opened.empty());
-    // Without the flag the reference opens whatever the topic.
+    // Without the flag the reference opens at its start whatever the topic; with it at the
+    // command's section (the build writes the reference beside the program).
     EXPECT_EQ(ShowCommandHelp(0, 0), 1);
     EXPECT_EQ(ShowCommandHelp(4711, 0), 1);
-    ASSERT_EQ(desktop.opened.size(), 2u);
-    EXPECT_TRUE(desktop.opened[0].toLocalFile().endsWith("/RunaCommands.chm"))
-        << desktop.opened[0].toString().toStdString();
+    EXPECT_EQ(ShowCommandHelp(10010, 1), 1);
+    ASSERT_EQ(desktop.opened.size(), 3u);
+    for (const QUrl& url : desktop.opened)
+        EXPECT_TRUE(url.toLocalFile().endsWith("/help/commands.html")) << url.toString().toStdString();
+    EXPECT_FALSE(desktop.opened[1].hasFragment());
+    EXPECT_EQ(desktop.opened[2].fragment(), "topic-10010");
     EXPECT_EQ(m_messages->Messages().size(), 1u);
 }
 

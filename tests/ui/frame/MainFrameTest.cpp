@@ -4,12 +4,12 @@
 #include "strategy/StrategyLifecycleTestSupport.h"
 #include "ui/controls/DialogTestSupport.h"
 
+#include "core/NxHelpPages.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "strategy/NxDebugDudeSeam.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
-#include "ui/frame/NxHelpPages.h"
 #include "ui/frame/NxMouseHook.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/frame/NxUserTools.h"
