@@ -16,3 +16,7 @@ const std::string& NxBuiltProgram();
 const std::string& NxFakeEngineProgram();
 // The source tree (its top folder).
 const std::string& NxSourceDir();
+// The build folder (its top folder).
+const std::string& NxBuildDir();
+// The cmake program that configured the build.
+const std::string& NxCMakeCommand();

@@ -11,6 +11,7 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxProgramIdentity.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/options/QtStrategyUiHooks.h"
 #include "ui/reports/QtRichTextDocument.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
+    NxSetProgramIdentity();
     // The main window's closing ends the program, not its last window.
     qtApp.setQuitOnLastWindowClosed(false);
     QtSubroutineDialogs subroutineDialogs;

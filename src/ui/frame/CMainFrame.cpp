@@ -7,6 +7,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
+#include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
@@ -162,6 +163,8 @@ bool IsDocumentPane(int id) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(QString::fromLatin1(kTitle));
+    // The program icon; the document windows inside show it too.
+    setWindowIcon(NxResourceIcon(128));
     setAcceptDrops(true);
     resize(1024, 733);
     // The saved rectangle, when it is wholly on the screen.

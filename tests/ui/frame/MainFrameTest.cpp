@@ -8,9 +8,11 @@
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "strategy/NxDebugDudeSeam.h"
+#include "ui/controls/NxResourceIcons.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMouseHook.h"
+#include "ui/frame/NxProgramIdentity.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/frame/NxUserTools.h"
 #include "ui/reports/QtRichTextDocument.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 
 #include <functional>
@@ -550,6 +553,13 @@ TEST_F(MainFrameTest, DocumentsOpenInTheDocumentAreaAndHelpGoesToTheTopicsPage) 
     QMdiSubWindow* window = frame->GetMdiArea().subWindowList().front();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString(strategy->GetTitle()));
     EXPECT_TRUE(window->isVisible());
+    // The document window and its tab show the program icon, not the toolkit's.
+    const QImage programIcon = NxResourceIcon(128).pixmap(16, 16).toImage();
+    EXPECT_EQ(window->windowIcon().pixmap(16, 16).toImage(), programIcon);
+    auto* tabs = frame->GetMdiArea().findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabIcon(0).pixmap(16, 16).toImage(), programIcon);
+    WriteSnapshot(frame.get(), "MainFrameDocument");
     strategy->OnCloseDocument();
     deleteLater();
     EXPECT_EQ(app.GetStrategyDoc(), nullptr);
@@ -568,6 +578,19 @@ TEST_F(MainFrameTest, DocumentsOpenInTheDocumentAreaAndHelpGoesToTheTopicsPage) 
     EXPECT_TRUE(frame->GetMdiArea().subWindowList().isEmpty());
 
     EXPECT_TRUE(NxHelpPageUrl("/opt/zel/", 1000).endsWith("/opt/zel/help/index.html#topic-1000"));
+}
+
+TEST(ProgramIdentity, TheProgramHasItsNamesDesktopEntryAndIcon) {
+    DialogTestApp();
+    NxSetProgramIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Zel Control");
+    EXPECT_EQ(QCoreApplication::organizationName(), "Velkor");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "zelcontrol");
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage(),
+              NxResourceIcon(128).pixmap(32, 32).toImage());
+    // A window without an icon of its own shows it.
+    QWidget window;
+    EXPECT_FALSE(window.windowIcon().isNull());
 }
 
 } // namespace
