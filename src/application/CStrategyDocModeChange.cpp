@@ -53,6 +53,7 @@ void LeaveDebugMode(NxLumenApp& app, CStrategyDoc& strategy, int newMode) {
         // Forgetting the engine ends its thread; the wait keeps this thread's events flowing.
         g_bDebuggerQuit = 1;
         strategy.SetDebugDude(nullptr);
+        strategy.SetEngineMemoryCleared(0);
         if (NxStrategyViewSeam* view = strategy.GetFirstView())
             NxDrainDebugEvents(view->GetWindow(), WM_DEBUG_TASK_STATUS);
     }

@@ -177,8 +177,9 @@ int Sequence::FullDownload() {
         if (Cancelled())
             return 0;
         m_engine->ReleaseEngineLock(m_connection);
+        // A cancel has closed the window; a failure has not.
         if (!m_engine->DownloadArchive(&m_dialog, m_connection))
-            return 0;
+            return Cancelled() ? 0 : End();
     }
     if (!m_engine->InitPorts(m_connection))
         return End();

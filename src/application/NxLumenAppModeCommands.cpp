@@ -208,7 +208,13 @@ void NxLumenApp::OnClearRam() {
     if (NxDebugDude* engine = Engine(strategy)) {
         // The engine has reported its own failure; the mode stays.
         int bytes = 0;
-        if (!engine->ClearEngineMemory(0) || !engine->ReadFreeMemory(&bytes, 0))
+        if (!engine->ClearEngineMemory(0))
+            return;
+        // The engine holds no strategy now: leaving Debug mode asks nothing of its charts, and
+        // the breakpoints it held are gone with it.
+        strategy->SetEngineMemoryCleared(1);
+        strategy->ClearBreakpoints(-1, 1);
+        if (!engine->ReadFreeMemory(&bytes, 0))
             return;
         NxMessageBox(NxFormat(NxStrings::Get(kStringBytesRemaining).c_str(), bytes),
                      MB_OK | MB_ICONINFORMATION);

@@ -230,9 +230,9 @@ public:
     NxTypeMask GetParameterMask(int index) const override;
     NxLumenString GetParameterName(int index) const override;
 
-    // The subroutine's name as the control engine knows it. Until the strategy's included
-    // subroutine records give the short name, the file's name without its extension.
-    virtual NxLumenString GetEngineName() const { return GetPathName().GetFileName(/*withExtension=*/false); }
+    // The subroutine's name as the control engine knows it: the name its code is compiled
+    // under (GetCodeName), so that a breakpoint names the words the download defined.
+    virtual NxLumenString GetEngineName() const { return GetCodeName(); }
 
     // The chart chosen in the subroutine's window for debugging: the subroutine's parameters
     // and locals are read in that chart's call (-1: none chosen).

@@ -52,6 +52,7 @@ const FaultbookEntry kFaultbookTexts[] = {
     {-512, "A value given to the communication library is out of range."},
     {-513, "The control engine has no more data to send."},
     {-514, "The control engine settings could not be stored."},
+    {-515, "The connection to the control engine is still waiting for the reply to another command."},
 };
 
 const char* FindText(uint16_t status) {

@@ -14,6 +14,7 @@
 #include "core/NxLumenString.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QObject;
@@ -45,6 +46,7 @@ inline constexpr int16_t fileNotReadable = -511;    // a file to download cannot
 inline constexpr int16_t badArgument = -512;        // an argument outside its range
 inline constexpr int16_t endOfStream = -513;        // a streamed reply has no more blocks
 inline constexpr int16_t settingsNotWritten = -514; // the engine values could not be stored
+inline constexpr int16_t exchangeUnderWay = -515;   // this thread already waits for a reply on the handle
 } // namespace LwStatus
 
 // Sizes of the library's texts and blocks.
@@ -106,6 +108,12 @@ public:
     virtual int16_t LwSetOption(LwHandle handle, int option, int on) = 0;
     // Clears the engine's powerup state.
     virtual int16_t LwPowerupClear(LwHandle handle) = 0;
+    // While a handle has a cancel query, every wait for a reply that the thread which set it
+    // makes on the handle asks the query about every 100 ms (on that thread); an answer of true
+    // ends the wait with the status cancelled, and a reply that comes later is dropped. An empty
+    // query removes the calling thread's. Our own operation: the maker's library looked only
+    // between blocks.
+    virtual void LwSetCancelQuery(LwHandle /*handle*/, std::function<bool()> /*query*/) {}
 
     // ---- The library's windows ----
 

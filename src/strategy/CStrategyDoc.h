@@ -210,6 +210,10 @@ public:
     // holds the strategy already.
     int GetFullDownloadInProgress() const { return m_bFullDownloadInProgress; }
     void SetFullDownloadInProgress(int inProgress) { m_bFullDownloadInProgress = inProgress; }
+    // Set by Clear RAM once the engine has emptied its memory, until the engine of this Debug
+    // mode goes: the engine holds no strategy, so its charts and breakpoints are not asked.
+    int GetEngineMemoryCleared() const { return m_bEngineMemoryCleared; }
+    void SetEngineMemoryCleared(int cleared) { m_bEngineMemoryCleared = cleared; }
     // The names (file titles) of the subroutines the last build compiled into the run file.
     std::vector<NxLumenString>& GetCompiledSubroutines() { return m_lstCompiledSubroutines; }
 
@@ -519,7 +523,8 @@ public:
     bool CheckEngineFirmware();
     // True when the engine's firmware is R9.5a or newer (false when it cannot be read).
     bool EngineSupportsNestedSubroutines();
-    // True when some chart of the strategy reports step mode; false without a debugger engine.
+    // True when some chart of the strategy reports step mode; false without a debugger engine
+    // or after the engine's memory was cleared (it holds no chart then).
     bool IsAnyChartInStepMode();
     int GetEngineAtLeastA72a() const { return m_bEngineAtLeastA72a; }
     // Has the debugger switch the chart's breakpoints off (nothing without a debugger engine).
@@ -670,6 +675,7 @@ protected:
     int32_t m_bStrategyRunning = 0;
     int32_t m_bOnlineChangesPending = 0;
     int32_t m_bFullDownloadInProgress = 0;
+    int32_t m_bEngineMemoryCleared = 0;
     int32_t m_bClosing = 0;
     int32_t m_bSkipReferencePreparation = 0;
     int32_t m_bEngineAtLeastA72a = 0;

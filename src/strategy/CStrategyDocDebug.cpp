@@ -177,7 +177,7 @@ bool CStrategyDoc::EngineSupportsNestedSubroutines() {
 bool CStrategyDoc::IsAnyChartInStepMode() {
     const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
-    if (!m_pDebugDude || !app)
+    if (!m_pDebugDude || !app || m_bEngineMemoryCleared)
         return false;
     NxDataDude& db = app->GetDataDude();
     const NxTypeMask charts(0, NxChart::kChartKind, 0, 0, 0);

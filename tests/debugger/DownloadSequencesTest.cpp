@@ -232,6 +232,23 @@ TEST_F(SequenceTest, FullDownloadStopsAtACancelOrAFailure) {
     }
 }
 
+TEST_F(SequenceTest, AFailedArchiveDownloadEndsTheWindow) {
+    m_strategy.GetSettings().m_bArchiveToEngine = 1;
+    m_strategy.GetSettings().m_strEngineArchivePath = WriteFile("Tank.zip", Bytes(2000));
+    m_engine.AddRule(Match::pattern, ".* TRange!", {{-12}});
+    m_messages->QueueAnswer(IDIGNORE);
+    auto dialog = std::make_shared<ScriptedDownloadProgress>();
+    // The window's end comes from the sequence itself; the helper's own end would come too late.
+    RunUnderWindow(*dialog, [&] { DownloadStrategyThread(Params(dialog)); });
+    size_t ends = 0;
+    for (const ScriptedDownloadProgress::Command& command : dialog->Commands())
+        ends += command.command == 5 && command.argument == 0 ? 1 : 0;
+    EXPECT_EQ(ends, 2u) << "the sequence ended the window, then the helper";
+    EXPECT_EQ(dialog->Result(), ScriptedDownloadProgress::kEnded);
+    EXPECT_EQ(m_pDude->m_bArchiveDownloadActive, 0);
+    EXPECT_EQ(Commands().back(), "65 0 " + kTableWord + " TRange!") << "the name block failed";
+}
+
 TEST_F(SequenceTest, PermanentStorageReportsTheEngineAnswer) {
     struct Case {
         const char* name;

@@ -22,9 +22,11 @@
 
 class EndlessStreamEngine {
 public:
+    // From the read-more numbered stallAt on (1 the first; 0 never), the engine answers nothing
+    // more and keeps the connection.
     explicit EndlessStreamEngine(std::string streamReply, int maxReplies = 100000,
-                                 std::chrono::seconds lifetime = std::chrono::seconds(60))
-        : m_streamReply(std::move(streamReply)), m_maxReplies(maxReplies),
+                                 std::chrono::seconds lifetime = std::chrono::seconds(60), int stallAt = 0)
+        : m_streamReply(std::move(streamReply)), m_maxReplies(maxReplies), m_stallAt(stallAt),
           m_deadline(std::chrono::steady_clock::now() + lifetime) {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -89,6 +91,12 @@ private:
             const std::string_view payload(bytes.data() + NxLinkFrame::kLengthSize +
                                                NxLinkFrame::kRequestHeadSize,
                                            length - NxLinkFrame::kRequestHeadSize);
+            if (head[0] == NxLinkFrame::kReadMore && m_stallAt > 0 &&
+                m_received[NxLinkFrame::kReadMore] + 1 >= m_stallAt) {
+                ++m_received[head[0]];
+                bytes.erase(0, NxLinkFrame::kLengthSize + length);
+                continue;
+            }
             const std::string reply = Answer(head[0], NxLinkFrame::ReadUInt32(head + 1), payload);
             bytes.erase(0, NxLinkFrame::kLengthSize + length);
             if (++m_replies > m_maxReplies)
@@ -137,6 +145,7 @@ private:
 
     std::string m_streamReply;
     int m_maxReplies;
+    int m_stallAt;
     std::chrono::steady_clock::time_point m_deadline;
     int m_listener = -1;
     int m_port = 0;

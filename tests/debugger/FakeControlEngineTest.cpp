@@ -66,6 +66,10 @@ TEST_F(FakeControlEngineTest, RulesTextNamesTheLineItCannotRead) {
         {"statusTooLarge", "exact \"A\" -> 40000", "line 1: status 40000 is not a 16-bit number"},
         {"noArrow", "prefix \"A\" 0", "line 1: expected: prefix \"command\" -> reply"},
         {"badPattern", "pattern \"(\" -> 0", "rule 1: bad pattern \"(\""},
+        {"delayWithoutTime", "delay \"F\"", "line 1: expected: delay \"command\" MS"},
+        {"dropWithoutCommand", "drop", "line 1: expected: drop \"command\""},
+        {"cutWithoutBytes", "cut-after many", "line 1: cut-after needs a number of bytes"},
+        {"setWithoutNumber", "set Temp warm", "line 1: expected: set NAME VALUE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +99,50 @@ TEST_F(FakeControlEngineTest, RulesTextNamesTheLineItCannotRead) {
     EXPECT_EQ(std::string(reply, static_cast<size_t>(length)), std::string("A\0B", 3));
     EXPECT_EQ(Text(handle, "2 SYNC.DATA ."), std::make_pair(int16_t(0), std::string("10")));
     EXPECT_EQ(Text(handle, "BYE").first, LwStatus::connectionClosed);
+}
+
+TEST_F(FakeControlEngineTest, FaultLinesAndPointValuesOfARulesText) {
+    std::istringstream text("set ~Temp 21.5\n"
+                            "drop \"POINT@P\"\n"
+                            "busy \"?bitstat\"\n"
+                            "short-reply \"Rev\"\n"
+                            "delay \"FILENAME\" 300\n"
+                            "cut-after 5000\n");
+    std::string error;
+    ASSERT_TRUE(m_engine.LoadRules(text, &error)) << error;
+    const FakeControlEngine::Faults faults = m_engine.GetFaults();
+    EXPECT_EQ(faults.drops, std::vector<std::string>{"POINT@P"});
+    EXPECT_EQ(faults.busy, std::vector<std::string>{"?bitstat"});
+    EXPECT_EQ(faults.shorts, std::vector<std::string>{"Rev"});
+    ASSERT_EQ(faults.delays.size(), 1u);
+    EXPECT_EQ(faults.delays[0], std::make_pair(std::string("FILENAME"), 300));
+    EXPECT_EQ(faults.cutAfter, 5000);
+    m_engine.LoadProgram("0 BOARD.HMX.T6WB %Rack\n 4 $40000001 APOINT 0.0 $60 0 1 %Rack 0 POINT.TNG ~Temp\n"
+                         "0 TASK &Main\n");
+    const LwHandle handle = Open();
+    EXPECT_EQ(Text(handle, "~Temp @@ F."), std::make_pair(int16_t(0), std::string("21.5 ")));
+    EXPECT_EQ(Text(handle, "&Main ?BITSTAT .").first, FakeControlEngine::kBusy) << "any case";
+    EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R10")));
+
+    // Faults match whole words in order; a file chunk is "FILE" and its name.
+    struct Matching {
+        const char* fault;
+        const char* command;
+        bool matches;
+    };
+    const Matching matches[] = {
+        {"POINT@P", "~Temp POINT@P", true},
+        {"point@p", "~Temp POINT@P", true},
+        {"POINT@P", "~Temp XPOINT@P", false},
+        {"0 CUR.BLOCK?", "0 &Main CUR.BLOCK?", false},
+        {"&Main CUR.BLOCK?", "0 &Main CUR.BLOCK?", true},
+        {"FILE", "FILE plant.crf", true},
+        {"plant.crf", "FILE plant.crf", true},
+        {"F", "FILE plant.crf", false},
+    };
+    for (const Matching& m : matches)
+        EXPECT_EQ(FakeControlEngine::FaultMatches(m.fault, m.command), m.matches)
+            << m.fault << " / " << m.command;
 }
 
 TEST_F(FakeControlEngineTest, TheProgramServesUntilInterruptedAndRefusesBadOptions) {
@@ -137,8 +185,10 @@ TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesF
     ASSERT_TRUE(help.waitForFinished(10000));
     EXPECT_EQ(help.exitCode(), 0);
     const QByteArray text = help.readAllStandardOutput();
-    for (const char* option : {"--port N", "--rules FILE", "--memory BYTES", "--firmware TEXT",
-                               "--features WORD", "--tick MS", "FAKE.TICK"})
+    for (const char* option :
+         {"--port N", "--rules FILE", "--memory BYTES", "--firmware TEXT", "--features WORD", "--tick MS",
+          "FAKE.TICK", "--set NAME=VALUE", "--load FILE", "--delay COMMAND:MS", "--drop COMMAND",
+          "--busy COMMAND", "--short-reply COMMAND", "--cut-after BYTES"})
         EXPECT_TRUE(text.contains(option)) << option;
 
     struct Case {
@@ -146,11 +196,17 @@ TEST_F(FakeControlEngineTest, TheProgramTellsItsOptionsAndTakesThemOverTheRulesF
         QStringList arguments;
         const char* error;
     };
-    const Case refused[] = {{"port", {"--port", "70000"}, "bad port \"70000\""},
-                            {"memory", {"--memory", "lots"}, "bad memory size \"lots\""},
-                            {"features", {"--features", "0x1FFFFFFFF"}, "bad feature word"},
-                            {"tick", {"--tick", "-1"}, "bad tick"},
-                            {"missingValue", {"--firmware"}, "--firmware needs a value"}};
+    const Case refused[] = {
+        {"port", {"--port", "70000"}, "bad port \"70000\""},
+        {"memory", {"--memory", "lots"}, "bad memory size \"lots\""},
+        {"features", {"--features", "0x1FFFFFFFF"}, "bad feature word"},
+        {"tick", {"--tick", "-1"}, "bad tick"},
+        {"missingValue", {"--firmware"}, "--firmware needs a value"},
+        {"delayWithoutTime", {"--delay", "F"}, "delay needs COMMAND:MS"},
+        {"emptyDrop", {"--drop", " "}, "drop needs a command"},
+        {"cutOfNothing", {"--cut-after", "0"}, "cut-after needs a number of bytes"},
+        {"setWithoutValue", {"--set", "Temp"}, "--set needs NAME=VALUE"},
+        {"missingLoad", {"--load", "/nonexistent/plant.crn"}, "cannot read the file to load"}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         QProcess bad;

@@ -328,14 +328,189 @@ TEST_F(FakeEngineModelTest, ASubroutinesCodeIsKeptNotRunAtTheDownload) {
     EXPECT_EQ(Send("^After @@ .").second, "0 ") << "what follows the code is read as before";
 }
 
+// A chart whose block 0_1 calls the subroutine Fill with ^Count and goes on; Fill copies its
+// argument, counts in block &Fill.1 and ends after block &Fill.2.
+constexpr const char* kCallingStrategy = R"(0 SUBR &Fill
+: &Fill.1
+1 LINE.NUM ^Count 1+@!
+0 JUMP ;
+: &Fill.2
+1 LINE.NUM ^Seen @@ 100 + ^Seen @!
+0 JUMP ;
+CODE
+0 PARAM @@ ^Seen @!
+
+DUMMY
+&Fill.1
+&Fill.2
+ENDCODE
+0 IVAR ^Seen
+0 IVAR ^After
+0 TASK &Caller
+: 1_1
+1 LINE.NUM
+  ^Count &Fill CALL.SUB ^After @!
+2 LINE.NUM
+0 JUMP ;
+T: T1
+DUMMY
+1_1
+T;
+&Caller ' T1 SETTASK
+)";
+
+TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComesBack) {
+    m_model.Load({1, false}, kCallingStrategy);
+    EXPECT_TRUE(m_model.SkippedWords().empty()) << testing::PrintToString(m_model.SkippedWords());
+    EXPECT_EQ(Send("1 &Fill CALL.SUB .").second, "0 ") << "a command's call is not carried out";
+    EXPECT_EQ(Send("^Seen @@ .").second, "0 ");
+
+    // The subroutine's breakpoint: set without BREAKON, as the debugger sets it.
+    EXPECT_EQ(Send("4 &Fill L.LOOKUP &Fill.1 -1 BP!").first, 0);
+    EXPECT_EQ(Send("4 BP@ >NAME .NAME SPACE . ").second, "&Fill.1 -1 ");
+    EXPECT_EQ(Send("&Caller START.T DROP").first, 0);
+    EXPECT_EQ(m_model.TaskPosition("Caller"), "1_1 0");
+    m_model.Tick();
+    EXPECT_EQ(Send("^Seen @@ .").second, "7 ") << "the argument was copied when the call began";
+    EXPECT_EQ(m_model.TaskStatus("Caller"), FakeEngineModel::kRunning | FakeEngineModel::kPaused);
+    EXPECT_EQ(Send("&Caller CALL.DEPTH .").second, "1 ");
+    EXPECT_EQ(Send("0 &Caller CUR.BLOCK?").second, "1_1 1") << "the chart stands at the call";
+    EXPECT_EQ(Send("1 &Caller CUR.BLOCK?").second, "&Fill.1 0");
+    EXPECT_EQ(Send("&Caller BLOCK?").second, "1_1 1");
+
+    // Let go: the subroutine runs its blocks one a tick and comes back with status 0.
+    Send("&Caller STEP");
+    m_model.Tick();
+    EXPECT_EQ(Send("^Count @@ .").second, "8 ");
+    EXPECT_EQ(Send("1 &Caller CUR.BLOCK?").second, "&Fill.2 0");
+    m_model.Tick();
+    EXPECT_EQ(Send("^Seen @@ .").second, "107 ");
+    EXPECT_EQ(Send("&Caller CALL.DEPTH .").second, "0 ");
+    m_model.Tick();
+    EXPECT_EQ(Send("^After @@ .").second, "0 ") << "the call's status";
+    EXPECT_EQ(m_model.TaskStatus("Caller"), 0u) << "the chart ended past its block";
+}
+
 TEST_F(FakeEngineModelTest, ADownloadSkipsWhatTheModelDoesNotCarryOutAndGoesOn) {
     FakeEngineModel model;
-    model.Load({1, false}, "nullM64BOARD $FFFFFFFE 16 BOARD.HMX %Unit\n"
+    model.Load({1, false}, "2 1 SOUND.HORN %Horn\n"
                            "0 IVAR ^After\n"
                            "5 ^After @!\n");
     EXPECT_EQ(model.Execute({1, false}, "^After @@ .").bytes, "5 ");
     const std::vector<std::string> skipped = model.SkippedWords();
-    EXPECT_EQ(skipped, (std::vector<std::string>{"BOARD.HMX", "%Unit"}));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"SOUND.HORN", "%Horn"}));
+}
+
+// I/O declared as the compiler writes it: a unit, analog and digital points in both
+// directions, a counter, a PID loop between them and an event/reaction.
+constexpr const char* kIoStrategy =
+    R"(nullM64BOARD $FFFFFFFE $FFFFFFFE 16 32769 1.000000 0.010000 0.000000 2001 $0A00000A 0 11 BOARD.HMX %Rack
+%Rack 5 BRD.TRIES
+ 4 $40000001 APOINT  -10.0000 $60  0  1 %Rack 0 POINT.TNG ~Temp
+ 4 $80000001 APOINT    0.0000 $E8  0  0 %Rack 0 POINT.TNG ~Valve
+~Temp SET.UNITS Degrees C)"
+    "\x16"
+    R"(
+ 4 $80000001 SPOINT 0.0      DOUT  0  2 %Rack 0 POINT.TNG ~Pump
+ 4 $40000001 SPOINT 0.0   COUNTER  0  3 %Rack 0 POINT.TNG ~Flow
+SPOINT 0.0 DIN 13 %Rack
+    0 POINT ~Door
+1 %Rack ENABLES!
+0    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000
+   1.0000    0.0000    0.0000    2.0000    0.5000    0.2500
+  40.0000 ~Temp ~Valve
+$f0000000 0 %Rack 0 PID |Loop
+0 %Rack 0 E/RGroup )Group
+0 E/R %~Alarm
+%Rack 4 0
+0 $00000000 0
+0 0 0 0
+0 )Group %~Alarm EventReaction
+ -1 ~Pump @!
+)";
+
+float FloatAt(const std::string& bytes, size_t offset) {
+    float value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+int32_t Int32At(const std::string& bytes, size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+TEST(FakeEngineIoTest, PointsLoopsAndReactionsAnswerFromTheirStateAndTakeWrites) {
+    FakeEngineModel model;
+    model.SetPointValue("Temp", 21.5);
+    model.Load({1, false}, kIoStrategy);
+    EXPECT_TRUE(model.SkippedWords().empty()) << testing::PrintToString(model.SkippedWords());
+    auto send = [&](const std::string& command) { return model.Execute({1, false}, command); };
+
+    // An analog input holds what its channel was given.
+    std::string block = send("~Temp POINT@P").bytes;
+    ASSERT_EQ(block.size(), 55u);
+    EXPECT_EQ(Int32At(block, 0) & 0xFFFF, 0);
+    EXPECT_EQ(block[2], 51) << "the length of the rest";
+    EXPECT_EQ(block[4], 3) << "point and unit enabled";
+    EXPECT_FLOAT_EQ(FloatAt(block, 7), 21.5f);
+    EXPECT_FLOAT_EQ(FloatAt(block, 11), 21.5f);
+    EXPECT_STREQ(block.data() + 35, "Degrees C");
+    EXPECT_EQ(send("~Temp @@ F.").bytes, "21.5 ");
+    model.SetPointValue("~Temp", 30);
+    EXPECT_EQ(send("~Temp @@ F.").bytes, "30 ");
+
+    // A digital output the download switched on; a block written turns it off, and both values
+    // follow.
+    block = send("~Pump POINT@P").bytes;
+    EXPECT_EQ(block[5] & 0x04, 0x04);
+    EXPECT_EQ(block[6] & 0x04, 0x04);
+    EXPECT_EQ(send("~Pump ON?  .").bytes, "-1 ");
+    block[5] = 0;
+    EXPECT_EQ(send("~Pump POINT!K \r" + block).status, 0);
+    block = send("~Pump POINT@P").bytes;
+    EXPECT_EQ(block[5] & 0x04, 0);
+    EXPECT_EQ(block[6] & 0x04, 0) << "the channel follows an output";
+    EXPECT_EQ(block[5] & 0x02, 0x02) << "the off-latch caught the edge";
+    EXPECT_EQ(send("~Pump CLR.-LATCH ~Pump -LATCH@ .").bytes, "0 ");
+
+    // A counter counts in whole numbers; a point of the older form is known too.
+    model.SetPointValue("Flow", 41);
+    EXPECT_EQ(Int32At(send("~Flow POINT@P").bytes, 11), 41);
+    EXPECT_EQ(send("~Flow CNTR@I .").bytes, "41 ");
+    EXPECT_EQ(send("~Door OFF? .").bytes, "-1 ");
+
+    // The loop reads its input point and drives its output point.
+    block = send("|Loop PID@P").bytes;
+    ASSERT_EQ(block.size(), 387u);
+    EXPECT_FLOAT_EQ(FloatAt(block, 3), 30.0f) << "input";
+    EXPECT_FLOAT_EQ(FloatAt(block, 3 + 4), 40.0f) << "setpoint";
+    EXPECT_FLOAT_EQ(FloatAt(block, 3 + 16), 2.0f) << "gain";
+    EXPECT_FLOAT_EQ(FloatAt(block, 195 + 4), 40.0f) << "the external part";
+    EXPECT_FLOAT_EQ(FloatAt(block, 283), 40.0f);
+    EXPECT_EQ(send("55.5 |Loop PID.SP! |Loop PID.SP@ F.").bytes, "55.5 ");
+    const float output = 12.5f;
+    std::memcpy(block.data() + 3 + 12, &output, sizeof output);
+    EXPECT_EQ(send("|Loop PID!K \r" + block).status, 0);
+    EXPECT_EQ(send("~Valve @@ F.").bytes, "12.5 ");
+    EXPECT_EQ(send("7.0 |Loop IN.!PID \r").status, 0);
+
+    // The event/reaction and the unit.
+    std::string reaction = send("%~Alarm E/R@P").bytes;
+    ASSERT_EQ(reaction.size(), 19u);
+    EXPECT_EQ(send("%~Alarm E/R.ENABLE %~Alarm E/R.ENABLED? .").bytes, "-1 ");
+    reaction[3] = 0;
+    reaction[9] = 1;
+    EXPECT_EQ(send("%~Alarm E/R!K \r" + reaction).status, 0);
+    EXPECT_EQ(send("%~Alarm E/R.ENABLED? %~Alarm E/R.OCCURRED? . .").bytes, "-1 0 ");
+    EXPECT_EQ(send("%Rack BOARD@P").bytes.size(), 15u);
+    EXPECT_EQ(send("%Rack 0 SECTION@P").bytes.size(), 9u);
+    EXPECT_EQ(send("%Rack DISABLE").status, 0);
+    EXPECT_EQ(send("~Temp POINT@P").bytes[4], 1) << "the unit is off";
+    EXPECT_EQ(send("%Rack BOARD.PID@P").bytes.size(), 11u + 12u);
+    EXPECT_EQ(send("^Rack POINT@P").status, -1);
+    EXPECT_EQ(send("%Rack POINT@P").status, -29);
 }
 
 } // namespace

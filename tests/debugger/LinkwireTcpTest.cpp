@@ -177,6 +177,35 @@ TEST_F(LinkwireTcpTest, ThreadsSharingAHandleEachGetTheirOwnReplies) {
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST_F(LinkwireTcpTest, AWaitEndsWhenItsThreadsCancelQueryAnswersTrue) {
+    // The reply time-out is far beyond the test: only the query can end the wait.
+    m_link->SetDefaultReplyTimeout(600000);
+    FakeControlEngine::Faults faults;
+    faults.drops = {"STALL"};
+    m_engine.SetFaults(faults);
+    const LwHandle handle = Open();
+
+    // Another thread's query does not touch this thread's waits; its own is asked at each look.
+    std::thread other([&] { m_link->LwSetCancelQuery(handle, [] { return true; }); });
+    other.join();
+    EXPECT_EQ(Text(handle, "1 2 + ."), std::make_pair(int16_t(0), std::string("3 ")));
+    int looks = 0;
+    std::pair<int16_t, std::string> nested;
+    m_link->LwSetCancelQuery(handle, [&] {
+        // An exchange the query itself asks for on the same handle is refused, not locked out.
+        if (++looks == 1)
+            nested = Text(handle, "1 2 + .");
+        return looks == 3;
+    });
+    EXPECT_EQ(Text(handle, "STALL").first, LwStatus::cancelled);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(nested.first, LwStatus::exchangeUnderWay);
+
+    // Without its query the handle goes on; the dropped command's reply never comes.
+    m_link->LwSetCancelQuery(handle, {});
+    EXPECT_EQ(Text(handle, "1 2 + ."), std::make_pair(int16_t(0), std::string("3 ")));
+}
+
 TEST_F(LinkwireTcpTest, StreamedRepliesComeBlockByBlockUntilTheEnd) {
     std::string values(1200, '\0');
     for (size_t index = 0; index < values.size(); ++index)

@@ -243,6 +243,22 @@ TEST_F(EntryTest, RefusalsBeforeAndAfterTheEngineStarts) {
     EXPECT_EQ(Engine(), nullptr);
     EXPECT_EQ(g_bDebuggerQuit, 1) << "a half-started engine is told to quit";
     EXPECT_EQ(Strategy().GetMode(), NxAppCore::modeConfigure);
+
+    // An engine that does not report its firmware revision: said, not left silent.
+    Strategy().SetOnlineChangesPending(0);
+    Strategy().SetUseShortSubroutineNames(0);
+    for (const FakeControlEngine::Reply& reply :
+         {FakeControlEngine::Reply(-1, "Rev ?"), FakeControlEngine::Reply(0, " ")}) {
+        SCOPED_TRACE(reply.status);
+        app.Messages().Clear();
+        ResetRules([&] { m_engine.AddRule(Match::exact, "Rev", {reply}); });
+        EXPECT_FALSE(EnterDebug());
+        EXPECT_EQ(Texts(), std::vector<std::string>{"The control engine did not report its firmware revision "
+                                                    "(the command \"Rev\").\n\nDebug mode needs it to choose "
+                                                    "the commands the engine understands."});
+        EXPECT_EQ(Engine(), nullptr);
+        EXPECT_EQ(Strategy().GetMode(), NxAppCore::modeConfigure);
+    }
 }
 
 TEST_F(EntryTest, ACancelledDownloadReleasesTheLockAndForgetsTheRunFile) {

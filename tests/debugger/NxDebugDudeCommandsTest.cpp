@@ -24,6 +24,8 @@ protected:
     }
     // Every command not named in a rule is answered 0 with an empty reply.
     void AnswerTheRest() { m_engine.AddRule(Match::prefix, "", {{0}}); }
+    // The engine's feature word: four bytes.
+    static Rule FeatureWordRule() { return {Match::exact, "F", {{0, std::string(4, '\0')}}}; }
     std::vector<std::string> Texts(const std::vector<Sent>& sent) {
         std::vector<std::string> texts;
         for (const Sent& s : sent)
@@ -43,8 +45,10 @@ TEST_F(CommandsTest, EveryCommandSendsItsTextWithItsCapacity) {
     filter.SetPathName("C:\\subs\\Filter.isb");
     CSubroutineDoc stray(-6);
     stray.SetPathName("C:\\subs\\Stray.isb");
-    m_app.m_subroutines = {{-5, &filter}, {-6, &stray}};
-    m_strategy.m_included = {filter.GetPathName()};
+    CSubroutineDoc mySub(-8);
+    mySub.SetPathName("C:\\subs\\My Sub-1.isb");
+    m_app.m_subroutines = {{-5, &filter}, {-6, &stray}, {-8, &mySub}};
+    m_strategy.m_included = {filter.GetPathName(), mySub.GetPathName()};
     int number = 0;
     uint32_t word = 0;
     float seconds = 0;
@@ -113,6 +117,9 @@ TEST_F(CommandsTest, EveryCommandSendsItsTextWithItsCapacity) {
         {"SetBlockBreakpoint in a subroutine",
          [&] { return d.SetBlockBreakpoint(2, -5, 7, 3, 6, 0); },
          {{"6 &Filter L.LOOKUP &Filter.7 -2147483645 BP!", 1025}}},
+        {"SetBlockBreakpoint in a subroutine: the name its code is compiled under",
+         [&] { return d.SetBlockBreakpoint(2, -8, 2, -1, 0, 0); },
+         {{"0 &My_Sub_1 L.LOOKUP &My_Sub_1.2 -1 BP!", 1025}}},
         {"SetBlockBreakpoint in a subroutine not included",
          [&] { return d.SetBlockBreakpoint(2, -6, 7, 3, 6, 0); },
          {},
@@ -155,7 +162,10 @@ TEST_F(CommandsTest, EveryCommandSendsItsTextWithItsCapacity) {
          {{"F", 4},
           {": _InitPorts2 ", 1025},
           {" ; ", 1025},
-          {": _InitPorts UNLOCK _InitPorts2 RELOCK ; ", 1025}}},
+          {": _InitPorts UNLOCK _InitPorts2 RELOCK ; ", 1025}},
+         true,
+         false,
+         {FeatureWordRule()}},
         {"DefineCrcStamp under the lock",
          [&] { return d.DefineCrcStamp("ABC123", 0, 1); },
          {{"5.0 AcquireLC .", 1025}, {": CRCSTAMP .\" ABC123 \" ;", 1025}, {"ReleaseLC", 10}},
@@ -217,8 +227,18 @@ TEST_F(CommandsTest, EveryCommandSendsItsTextWithItsCapacity) {
         {"ReadChartStatus",
          [&] { return d.ReadChartStatus("Main", &word, text, 0); },
          {{"&Main ?BITSTAT .", 1025}}},
-        {"ReadFirmwareRevision", [&] { return d.ReadFirmwareRevision(text, 0); }, {{"Rev", 10}}},
-        {"ReadFeatureWord", [&] { return d.ReadFeatureWord(&word, 0); }, {{"F", 4}}},
+        {"ReadFirmwareRevision",
+         [&] { return d.ReadFirmwareRevision(text, 0); },
+         {{"Rev", 10}},
+         true,
+         false,
+         {{Match::exact, "Rev", {{0, "R10.5a"}}}}},
+        {"ReadFeatureWord",
+         [&] { return d.ReadFeatureWord(&word, 0); },
+         {{"F", 4}},
+         true,
+         false,
+         {FeatureWordRule()}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -580,6 +600,7 @@ TEST_F(CommandsTest, ConfiguringIoShowsTheUnitsUntilTheSetUpChartEnds) {
 }
 
 TEST_F(CommandsTest, InitPortsSwitchesOption45AroundItsDefinitions) {
+    m_engine.AddRule(FeatureWordRule());
     AnswerTheRest();
     g_bDebuggerPolling = 0;
     EXPECT_TRUE(m_dude.InitPorts(0));

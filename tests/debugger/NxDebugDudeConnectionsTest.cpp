@@ -222,6 +222,18 @@ TEST_F(ConnectionsTest, FailedOpensShowTheirTextAndCloseEveryRecord) {
     EXPECT_EQ(m_messages->Last().text, text);
     EXPECT_EQ(m_messages->Last().flags, MB_OK | MB_ICONERROR);
     EXPECT_EQ(m_dude.GetConnectionHelper().GetState(), Helper::closed);
+
+    // An address the library cannot take: its reason, not the library's "needs a name and an
+    // address".
+    const NxVintraController tooLong("Plant", "192.168.100.200:22001");
+    EXPECT_EQ(m_dude.ConnectController(&tooLong, 0, &connected), 0);
+    EXPECT_EQ(m_messages->Last().text,
+              "The address \"192.168.100.200:22001\" of the control engine \"Plant\" has 21 characters; the "
+              "communication library takes addresses of at most 15 characters: a host name, or an IP address "
+              "alone when the engine listens on port 22001.\n\nChoose Configure > Control Engines... to "
+              "change it.");
+    EXPECT_EQ(m_messages->Last().flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_dude.GetConnectionHelper().GetState(), Helper::closed);
 }
 
 TEST_F(ConnectionsTest, APickWhoseOpenFailsIsReportedAlthoughItsStateChanges) {

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -311,6 +312,26 @@ TEST_F(HostileUploadTest, CancelEndsTheStreamBetweenBlocks) {
     EXPECT_EQ(m_progress->Records()[0]->statusTexts.back(), "1024 bytes received");
     EXPECT_TRUE(m_progress->Records()[0]->closed);
     EXPECT_TRUE(m_messages->Texts().empty()) << "a cancel is the user's own";
+    ExpectTheOldFileAlone();
+}
+
+TEST_F(HostileUploadTest, CancelEndsTheWaitForABlockTheEngineDoesNotSend) {
+    // A reply time-out far beyond the test: only the Cancel can end the wait for the third block.
+    m_link->SetDefaultReplyTimeout(120000);
+    EndlessStreamEngine engine("", 100000, std::chrono::seconds(120), /*stallAt=*/3);
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (engine.Received(NxLinkFrame::kReadMore) < 3 || m_progress->Records().empty())
+            return;
+        m_progress->Records().back()->cancelled = true;
+        press.stop();
+    });
+    press.start();
+    EXPECT_FALSE(Upload(engine));
+    EXPECT_EQ(engine.Blocks(), 2);
+    EXPECT_EQ(engine.Received(NxLinkFrame::kEndExchange), 1);
+    EXPECT_TRUE(m_messages->Texts().empty()) << "a cancel is the user's own, not a time-out";
     ExpectTheOldFileAlone();
 }
 

@@ -440,7 +440,8 @@ TEST_F(IoUnitTest, EventReactionCompositeReadAndApply) {
         SCOPED_TRACE(c.name);
         NxDebugDude::SetEngineFirmwareA72OrLater(c.firmwareA72);
         dialog.m_parts.unitKind = c.unitKind;
-        Answer({{"%~Alarm E/R@P", {0, c.block}}, {"|Loop PID@P", {0, c.pid}}});
+        Answer(
+            {{"%~Alarm E/R@P", {0, c.block}}, {"~Heater POINT@P", {0, point}}, {"|Loop PID@P", {0, c.pid}}});
         auto partial = std::make_unique<NxEventReactionRecord>();
         EXPECT_EQ(m_dude.ReadEventReactionDetails(&dialog, partial.get(), 0, 1), c.result);
         EXPECT_EQ(m_recorder->SentCommands().size(), c.commands);

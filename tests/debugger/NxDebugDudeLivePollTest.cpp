@@ -77,6 +77,9 @@ protected:
         m_engine.ClearRules();
         for (const auto& [command, reply] : answers)
             m_engine.AddRule(Match::exact, command, {reply});
+        // Blocks of their full size: a range of 50 values of 4 bytes (25 of 8), a point block.
+        m_engine.AddRule(Match::pattern, ".* TRange\\..*", {{0, std::string(200, '\0')}});
+        m_engine.AddRule(Match::pattern, ".*POINT@P.*", {{0, std::string(kPointBlockSize, '\0')}});
         m_engine.AddRule(Match::prefix, "", {{0, "7"}});
         m_recorder->Clear();
     }

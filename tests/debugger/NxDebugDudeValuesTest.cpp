@@ -27,6 +27,9 @@ protected:
         m_filter.SetDebugChartId(0); // "Main"
         m_app.m_subroutines = {{kFilterScope, &m_filter}};
         m_app.SetLastActiveSubroutineDoc(&m_filter);
+        // Blocks of their full size: a range of 50 values of 4 bytes (25 of 8), a point block.
+        m_engine.AddRule(Match::pattern, ".*TRange\\..*", {{0, std::string(200, '\0')}});
+        m_engine.AddRule(Match::pattern, ".*POINT@P.*", {{0, std::string(kPointBlockSize, '\0')}});
         m_engine.AddRule(Match::prefix, "", {{0}});
     }
     void TearDown() override {
@@ -243,7 +246,10 @@ TEST_F(ValuesTest, EveryReadAndWriteSendsItsFormWithItsCapacity) {
         {"write point",
          [&] { return d.WritePoint("Heater", NxPointRecord{}, STRATEGY, 0); },
          {{"~Heater POINT!K \r" + Bytes({0, 0, 51, 0}) + std::string(51, '\0'), 200}}},
-        {"write point local fails unsent", [&] { return d.WritePoint("Heater", NxPointRecord{}, LOCAL, 0); }, {}, 0},
+        {"write point local fails unsent",
+         [&] { return d.WritePoint("Heater", NxPointRecord{}, LOCAL, 0); },
+         {},
+         0},
         {"clear positive latch",
          [&] { return d.ClearPointFeature(&heater, 0, STRATEGY, 0); },
          {{"~Heater CLR.+LATCH \r", 200}}},
@@ -550,6 +556,22 @@ TEST_F(ValuesTest, RepliesAreReworkedAsTheViewsExpect) {
     Answer("14 10 }T TRange.", 0, values8);
     EXPECT_EQ(m_dude.ReadInteger64TableRange("T", &range8, &first, &count, STRATEGY, 0), 1);
     EXPECT_EQ(+range8.values[4], 5);
+
+    // A reply shorter than asked copies the values that came and fails the read: the values it
+    // lacks keep what the record held, never a 0 the engine did not send.
+    range.values[3] = range.values[4] = 0xdeadbeef;
+    Answer("14 10 }T TRange.", 0, values.substr(8, 14));
+    EXPECT_EQ(m_dude.ReadTableRange("T", &range, &first, &count, STRATEGY, 0), 0);
+    EXPECT_EQ(+range.values[2], 5u);
+    EXPECT_EQ(+range.values[3], 0xdeadbeefu);
+    range8.values[4] = -7;
+    Answer("14 10 }T TRange.", 0, values8.substr(0, 39));
+    EXPECT_EQ(m_dude.ReadInteger64TableRange("T", &range8, &first, &count, STRATEGY, 0), 0);
+    EXPECT_EQ(+range8.values[3], 4);
+    EXPECT_EQ(+range8.values[4], -7);
+    // So does a point block cut short.
+    Answer("~Heater POINT@P", 0, std::string(54, 'x'));
+    EXPECT_EQ(m_dude.ReadPoint("Heater", &point, STRATEGY, 0), 0);
 
     // A failed read leaves an empty reply and answers 0.
     m_messages->QueueAnswer(IDIGNORE);

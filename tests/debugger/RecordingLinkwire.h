@@ -94,6 +94,9 @@ public:
         return m_tcp.LwSetOption(handle, option, on);
     }
     int16_t LwPowerupClear(LwHandle handle) override { return m_tcp.LwPowerupClear(handle); }
+    void LwSetCancelQuery(LwHandle handle, std::function<bool()> query) override {
+        m_tcp.LwSetCancelQuery(handle, std::move(query));
+    }
     int16_t LwShowInspectWindow(LwHandle handle, int arg1, int arg2, int arg3, int arg4) override {
         return m_tcp.LwShowInspectWindow(handle, arg1, arg2, arg3, arg4);
     }

@@ -64,6 +64,8 @@ public:
         }
         return m_bCancelPending;
     }
+    // The looks of a wait are not the sequence's checks: they count for nothing.
+    int IsCancelRequested() const override { return m_bCancelPending; }
     void SetCancelPending(int pending) override { m_bCancelPending = pending; }
     int GetFinalStatus() const override { return m_nFinalStatus; }
     int IsFinished() const override { return m_bFinished; }
@@ -88,6 +90,8 @@ public:
         return stages;
     }
     int Result() const { return m_nResult; }
+    // The user presses Cancel now (on the window's thread).
+    void Cancel() { PressCancel(); }
 
     bool event(QEvent* event) override {
         if (event->type() != static_cast<QEvent::Type>(WM_DOWNLOAD_PROGRESS))

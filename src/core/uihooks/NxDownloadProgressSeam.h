@@ -22,6 +22,9 @@ public:
     // ---- Called from worker threads ----
     virtual int IsInitialised() const = 0;
     virtual int IsCancelPending() const = 0;
+    // The cancel-pending flag as a wait for the engine's reply looks at it, again and again
+    // (the communication library's cancel query): nothing else happens.
+    virtual int IsCancelRequested() const { return IsCancelPending(); }
     virtual void SetCancelPending(int pending) = 0;
     // The status of the last status command: its low 16 bits as a signed value.
     virtual int GetFinalStatus() const = 0;

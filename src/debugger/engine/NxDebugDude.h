@@ -233,6 +233,9 @@ public:
     // Copies the engine into the connection records, stores the mode and reconnects; *connected
     // becomes 1. A connection object that is not closed is left as it is (0).
     int ConnectController(const NxVintraController* engine, int mode, int* connected);
+    // Why the communication library cannot take an engine's name or address (too long for its
+    // definition texts); empty when it can.
+    static NxLumenString DefinitionProblem(const NxLumenString& name, const NxLumenString& address);
     int OpenConnections();
     // Sends "ReleaseLC" first when releaseFirst is nonzero.
     int FinishConnections(int releaseFirst);

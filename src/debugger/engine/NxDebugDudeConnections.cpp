@@ -9,6 +9,7 @@
 #include "core/NxRecordBytes.h"
 #include "debugger/engine/NxArbiter.h"
 #include "platform/system/NxClock.h"
+#include "platform/text/NxFormat.h"
 
 #include <cstring>
 
@@ -19,6 +20,17 @@ constexpr const char* kBackgroundLinkFailed =
     "to allow background downloads.\nThis can be done in Zel Manager (for KORA Controllers),\nor trelm "
     "Manage "
     "(for ORIN Controllers) .";
+
+// Texts of our own: an engine record the communication library cannot take.
+constexpr const char* kAddressTooLong =
+    "The address \"%s\" of the control engine \"%s\" has %d characters; the communication library "
+    "takes addresses of at most %d characters: a host name, or an IP address alone when the engine "
+    "listens on port %d.";
+constexpr const char* kNameTooLong =
+    "The name of the control engine \"%s\" has %d characters; the communication library takes names "
+    "of at most %d characters.";
+constexpr const char* kChangeTheEngine = "\n\nChoose Configure > Control Engines... to change it.";
+constexpr int kDefaultEnginePort = 22001;
 
 Linkwire& Link() {
     return NxGetAppCore()->GetLinkwire();
@@ -201,6 +213,13 @@ int Helper::OpenRecord(NxVintraController* record, uint32_t openFlags) {
     }
     if (handle)
         Link().LwClose(&handle);
+    // The library answers such a record only "needs a name and an address": say what is wrong.
+    if (const NxLumenString problem = NxDebugDude::DefinitionProblem(record->GetName(), record->GetAddress());
+        !problem.empty()) {
+        NxMessageBox(problem + kChangeTheEngine, MB_OK | MB_ICONEXCLAMATION);
+        CloseAll();
+        return 0;
+    }
     char definition[kLwDefinitionSize] = {};
     int16_t status =
         Link().LwMakeDefinition(definition, record->GetAddress().c_str(), record->GetName().c_str());
@@ -245,6 +264,15 @@ void Helper::CloseAll() {
 }
 
 // ---- The engine's connection operations ----
+
+NxLumenString NxDebugDude::DefinitionProblem(const NxLumenString& name, const NxLumenString& address) {
+    if (name.size() > static_cast<size_t>(kLwNameSize - 1))
+        return NxFormat(kNameTooLong, name.c_str(), static_cast<int>(name.size()), kLwNameSize - 1);
+    if (address.size() > static_cast<size_t>(kLwAddressSize - 1))
+        return NxFormat(kAddressTooLong, address.c_str(), name.c_str(), static_cast<int>(address.size()),
+                        kLwAddressSize - 1, kDefaultEnginePort);
+    return {};
+}
 
 int NxDebugDude::ConnectController(const NxVintraController* engine, int mode, int* connected) {
     if (!engine || m_ConnectionHelper.GetState() != ControllerConnectionHelper::closed)

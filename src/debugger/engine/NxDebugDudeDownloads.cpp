@@ -18,12 +18,16 @@
 #include "platform/text/NxScan.h"
 #include "strategy/CStrategyDoc.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -39,6 +43,8 @@ constexpr int kArchiveChunk = 800;
 constexpr int kArchiveBar = 4;
 constexpr int kStreamBlock = 512;
 constexpr int kProgressStatusAndCancel = 4;
+// How often the upload looks at its window's Cancel while a block is awaited.
+constexpr int kUploadLookMs = 50;
 // Texts of our own: the upload's progress window, and the stop of a stream beyond the bound.
 constexpr const char* kUploadCaption = "Upload Non-Volatile Variables";
 constexpr const char* kUploadStatus = "%I64d bytes received";
@@ -56,6 +62,49 @@ bool IsTransportFailure(int16_t status) {
 void Post(NxDownloadProgressSeam* dialog, int command, int argument, int64_t value) {
     NxPostDownloadProgress(dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS, static_cast<uint16_t>(command),
                            static_cast<uint16_t>(argument), value);
+}
+
+// While it lives, the thread's waits for the engine's replies on the handle end as soon as the
+// window's Cancel is pressed, not only between blocks.
+class CancelWithWindow {
+public:
+    CancelWithWindow(LwHandle handle, const NxDownloadProgressSeam* dialog) : m_handle(handle) {
+        NxGetAppCore()->GetLinkwire().LwSetCancelQuery(
+            handle, [dialog] { return dialog && dialog->IsCancelRequested() != 0; });
+    }
+    ~CancelWithWindow() { NxGetAppCore()->GetLinkwire().LwSetCancelQuery(m_handle, {}); }
+    CancelWithWindow(const CancelWithWindow&) = delete;
+    CancelWithWindow& operator=(const CancelWithWindow&) = delete;
+
+private:
+    LwHandle m_handle;
+};
+
+// Reads the next block of a stream on a thread of its own, while this thread keeps the user
+// interface's events flowing and looks at the window's Cancel, which ends the wait for a block
+// the engine does not send within the library's look. Nothing waits on this thread's lock of
+// the handle meanwhile.
+int16_t ReadStreamBlock(Linkwire& link, LwHandle handle, char* buffer, int* length,
+                        const ProgressWindow* progress) {
+    std::atomic<bool> cancel{false};
+    int16_t status = 0;
+    QEventLoop loop;
+    QTimer looks;
+    looks.setInterval(kUploadLookMs);
+    QObject::connect(&looks, &QTimer::timeout, &loop, [&] {
+        if (progress && progress->IsCancelled())
+            cancel = true;
+    });
+    std::thread reader([&] {
+        link.LwSetCancelQuery(handle, [&cancel] { return cancel.load(); });
+        status = link.LwReadMore(handle, buffer, kStreamBlock, length);
+        link.LwSetCancelQuery(handle, {});
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    looks.start();
+    loop.exec();
+    reader.join();
+    return status;
 }
 
 // "V I }table TABLE!": stores one element.
@@ -79,9 +128,13 @@ bool NxDebugDude::DownloadFileList(const std::vector<NxLumenString>& files, uint
     const std::vector<uint32_t> values(files.size(), value);
     if (!Send(" : ONLINE? 1 . ;", 1025, 0))
         return false;
-    const int16_t status = NxGetAppCore()->GetLinkwire().LwDownloadFiles(
-        m_ConnectionHelper.GetHandle(0), "", files, 0, 1, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS,
-        values);
+    const LwHandle handle = m_ConnectionHelper.GetHandle(0);
+    int16_t status = 0;
+    {
+        const CancelWithWindow cancel(handle, dialog);
+        status = NxGetAppCore()->GetLinkwire().LwDownloadFiles(
+            handle, "", files, 0, 1, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS, values);
+    }
     if (delay > 0)
         GetClock().Sleep(delay);
     const bool cancelled = !dialog->WaitUntilFinished();
@@ -102,9 +155,13 @@ bool NxDebugDude::DownloadRunFiles(const NxLumenString& runFile, uint32_t value,
     g_bDebuggerPolling = 0;
     GetClock().Sleep(kRunFilePauseMs);
     const uint32_t flags = 3 | (redundancy ? 4u : 0u);
-    const int16_t status = NxGetAppCore()->GetLinkwire().LwDownloadRunFiles(
-        m_ConnectionHelper.GetHandle(0), "", files, values, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS,
-        flags);
+    const LwHandle handle = m_ConnectionHelper.GetHandle(0);
+    int16_t status = 0;
+    {
+        const CancelWithWindow cancel(handle, dialog);
+        status = NxGetAppCore()->GetLinkwire().LwDownloadRunFiles(
+            handle, "", files, values, dialog->GetProgressWindow(), WM_DOWNLOAD_PROGRESS, flags);
+    }
     const bool notCancelled = dialog->WaitUntilFinished() != 0;
     const bool succeeded = dialog->GetFinalStatus() == 0;
     if (notCancelled && status == 0 && succeeded)
@@ -134,6 +191,7 @@ bool NxDebugDude::DownloadArchiveFile(const NxLumenString& path, NxDownloadProgr
     Post(dialog, 3, kArchiveBar, 1);
     Post(dialog, 1, kArchiveBar, size / kArchiveChunk + 2);
     m_bArchiveDownloadActive = 1;
+    const CancelWithWindow cancel(m_ConnectionHelper.GetHandle(connection), dialog);
     struct ClearActive {
         std::atomic<int32_t>& flag;
         ~ClearActive() { flag = 0; }
@@ -257,7 +315,11 @@ bool NxDebugDude::UploadPersistentValues(int connection) {
                 return false;
             }
         }
-        const int16_t status = link.LwReadMore(handle, buffer, kStreamBlock, &length);
+        const int16_t status = ReadStreamBlock(link, handle, buffer, &length, progress.get());
+        if (status == LwStatus::cancelled || (progress && progress->IsCancelled())) {
+            link.LwEndExchange(handle, 3);
+            return false;
+        }
         if (status != 0) {
             // The engine ends the stream with a status of its own; a lost connection is no end.
             if (IsTransportFailure(status)) {

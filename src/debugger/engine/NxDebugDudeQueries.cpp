@@ -5,6 +5,7 @@
 #include "debugger/engine/NxDebugDude.h"
 
 #include "core/Faultbook.h"
+#include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
@@ -18,6 +19,13 @@ NxLumenString SuspendedPosition(const NxLumenString& reply) {
     const size_t end = reply.find_first_not_of("0123456789_");
     return NxLumenString(reply.substr(0, end)) + " 0";
 }
+
+// Texts of our own: a firmware revision the engine does not report, a feature word cut short.
+constexpr const char* kNoFirmwareRevision =
+    "The control engine did not report its firmware revision (the command \"Rev\").\n\n"
+    "Debug mode needs it to choose the commands the engine understands.";
+constexpr const char* kShortFeatureWord =
+    "The control engine answered its feature word (the command \"F\") with %d bytes instead of 4.";
 
 int32_t DecimalOf(const NxLumenString& reply) {
     int32_t value = 0;
@@ -241,9 +249,15 @@ bool NxDebugDude::ReadFirmwareRevision(NxLumenString& revision, int connection) 
     int replaced = 0;
     link.LwExchangeSetting(handle, previous, &replaced, 1);
     g_bDebuggerPolling = polling;
+    reply.Trim();
+    // The quiet probe hides an engine that does not know the word, and an empty answer is no
+    // revision either: say so, or the caller fails without a word.
+    if ((status == 0 && reply.empty()) || status == LwStatus::unknownWord) {
+        NxMessageBox(kNoFirmwareRevision, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (status != 0)
         return false;
-    reply.Trim();
     revision = reply;
     return true;
 }
@@ -262,6 +276,11 @@ bool NxDebugDude::ReadFeatureWord(uint32_t* word, int connection) {
     link.LwExchangeSetting(handle, previous, &replaced, 1);
     if (status != 0)
         return false;
+    // A shorter reply would leave bytes of the word unset.
+    if (length != static_cast<int>(sizeof bytes)) {
+        NxMessageBox(NxFormat(kShortFeatureWord, length), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     std::memcpy(word, bytes, sizeof bytes);
     return true;
 }

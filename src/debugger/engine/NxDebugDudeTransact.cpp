@@ -233,6 +233,9 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
         const bool accepted = Contains(exchange.filter, status);
         if (m_bQuietProbe && status == LwStatus::unknownWord)
             return status;
+        // A wait the user's Cancel ended needs no box.
+        if (status == LwStatus::cancelled)
+            return status;
         if (m_bAborted || accepted)
             return status;
         int32_t noBox = 0;

@@ -262,11 +262,14 @@ int32_t ReadRange(NxDebugDude& dude, const NxLumenString& name, Record* record, 
     if (!Succeeded(dude.TransactBinaryReply(command, reply, capacity, &length, connection,
                                             StatusListOf(form, false))))
         return 0;
-    // The record holds 50 values whatever count the caller asked for.
+    // The record holds 50 values whatever count the caller asked for. Only the values that came
+    // are copied: a reply shorter than asked fails the read, and the values it lacks keep what
+    // the record held.
     const int values = std::clamp(*count, 0, kRangeValueCount);
-    if (values > 0)
-        std::memcpy(record->values, reply, static_cast<size_t>(values * valueSize));
-    return 1;
+    const int came = std::clamp(length / valueSize, 0, values);
+    if (came > 0)
+        std::memcpy(record->values, reply, static_cast<size_t>(came * valueSize));
+    return came == values ? 1 : 0;
 }
 
 } // namespace
@@ -426,7 +429,8 @@ int32_t ReadPointBlock(NxDebugDude& dude, const Commands& commands, bool markUnr
         const int32_t unread = -1;
         std::memcpy(record->block + 31, &unread, sizeof unread);
     }
-    return Succeeded(status) && received <= kPointBlockSize;
+    // A block cut short would show zeros for the fields that never came.
+    return Succeeded(status) && received == kPointBlockSize;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "debugger/link/LinkwireTcp.h"
 
 #include "core/NxAppCore.h"
-#include "platform/settings/NxControllerNames.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
 #include "debugger/link/NxLinkFrame.h"
+#include "platform/settings/NxControllerNames.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
 #include "platform/system/NxVersionText.h"
@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -135,6 +136,12 @@ struct LinkwireTcp::Connection {
     std::vector<uint8_t> buffer;
     size_t head = 0;
     size_t tail = 0;
+    // The thread that holds the lock for an exchange.
+    std::atomic<std::thread::id> owner{};
+    // The handle's cancel query and the thread whose waits ask it (guarded by queryMutex).
+    std::mutex queryMutex;
+    CancelQuery cancelQuery;
+    std::thread::id queryThread;
 
     void CloseSocket() {
         if (fd >= 0)
@@ -143,6 +150,31 @@ struct LinkwireTcp::Connection {
         head = tail = 0;
     }
 };
+
+namespace {
+
+// A connection's lock taken for an exchange: the thread that holds it is known, so that the
+// same thread asking again (from a cancel query that pumps events) is refused, not locked out.
+template <class Connection> class ExchangeLock {
+public:
+    explicit ExchangeLock(Connection& connection) : m_connection(connection) {
+        if (m_connection.owner.load() == std::this_thread::get_id())
+            return;
+        m_lock = std::unique_lock(m_connection.mutex);
+        m_connection.owner = std::this_thread::get_id();
+    }
+    ~ExchangeLock() {
+        if (m_lock)
+            m_connection.owner = std::thread::id();
+    }
+    explicit operator bool() const { return m_lock.owns_lock(); }
+
+private:
+    Connection& m_connection;
+    std::unique_lock<std::mutex> m_lock;
+};
+
+} // namespace
 
 LinkwireTcp::LinkwireTcp() = default;
 
@@ -238,7 +270,7 @@ int16_t LinkwireTcp::Connect(Connection& connection) {
     const uint32_t sequence = connection.nextSequence++;
     status = Send(connection, NxLinkFrame::kOpen, sequence, hello);
     if (status == LwStatus::ok)
-        status = Receive(connection, NxLinkFrame::kOpen, sequence, nullptr);
+        status = Receive(connection, NxLinkFrame::kOpen, sequence, nullptr, {});
     if (status != LwStatus::ok)
         connection.CloseSocket();
     return status;
@@ -343,7 +375,7 @@ int16_t LinkwireTcp::Send(Connection& connection, uint8_t kind, uint32_t sequenc
 }
 
 int16_t LinkwireTcp::Receive(Connection& connection, uint8_t kind, uint32_t sequence,
-                             std::vector<uint8_t>* payload) {
+                             std::vector<uint8_t>* payload, const CancelQuery& cancelled) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(connection.replyTimeout);
     for (;;) {
         NxLinkFrame::Reply reply;
@@ -369,8 +401,21 @@ int16_t LinkwireTcp::Receive(Connection& connection, uint8_t kind, uint32_t sequ
                 payload->assign(reply.payload.begin(), reply.payload.end());
             return reply.status;
         }
-        if (Clock::now() >= deadline)
+        const auto now = Clock::now();
+        if (now >= deadline)
             return LwStatus::replyTimeout;
+        // Wait for bytes in looks of kCancelLookMs when the wait can be cancelled.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        const int look = static_cast<int>(cancelled ? std::min<int64_t>(left, kCancelLookMs) : left);
+        pollfd readable{connection.fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, std::max(look, 1));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            if (cancelled && cancelled())
+                return LwStatus::cancelled;
+            continue;
+        }
         // Make room at the tail: move what is pending to the front, grow when that is not enough.
         if (connection.head > 0) {
             std::memmove(connection.buffer.data(), connection.buffer.data() + connection.head,
@@ -395,7 +440,7 @@ int16_t LinkwireTcp::Receive(Connection& connection, uint8_t kind, uint32_t sequ
 }
 
 int16_t LinkwireTcp::Exchange(Connection& connection, uint8_t kind, std::string_view request,
-                              std::vector<uint8_t>* payload) {
+                              std::vector<uint8_t>* payload, const CancelQuery& cancelled) {
     if (connection.fd < 0) {
         const int16_t status = Connect(connection);
         if (status != LwStatus::ok)
@@ -407,7 +452,7 @@ int16_t LinkwireTcp::Exchange(Connection& connection, uint8_t kind, std::string_
     const int16_t status = Send(connection, kind, sequence, request);
     if (status != LwStatus::ok)
         return status;
-    return Receive(connection, kind, sequence, payload);
+    return Receive(connection, kind, sequence, payload, cancelled);
 }
 
 int16_t LinkwireTcp::HandleExchange(LwHandle handle, uint8_t kind, std::string_view request,
@@ -415,8 +460,28 @@ int16_t LinkwireTcp::HandleExchange(LwHandle handle, uint8_t kind, std::string_v
     const std::shared_ptr<Connection> connection = Find(handle);
     if (!connection)
         return LwStatus::invalidHandle;
-    std::lock_guard lock(connection->mutex);
-    return Exchange(*connection, kind, request, payload);
+    CancelQuery cancelled;
+    {
+        std::lock_guard queryLock(connection->queryMutex);
+        if (connection->queryThread == std::this_thread::get_id())
+            cancelled = connection->cancelQuery;
+    }
+    const ExchangeLock lock(*connection);
+    if (!lock)
+        return LwStatus::exchangeUnderWay;
+    return Exchange(*connection, kind, request, payload, cancelled);
+}
+
+void LinkwireTcp::LwSetCancelQuery(LwHandle handle, std::function<bool()> query) {
+    const std::shared_ptr<Connection> connection = Find(handle);
+    if (!connection)
+        return;
+    std::lock_guard queryLock(connection->queryMutex);
+    // An empty query removes only the calling thread's own.
+    if (!query && connection->queryThread != std::this_thread::get_id())
+        return;
+    connection->queryThread = query ? std::this_thread::get_id() : std::thread::id();
+    connection->cancelQuery = std::move(query);
 }
 
 int16_t LinkwireTcp::LwTransactText(LwHandle handle, const char* command, char* reply, int capacity) {
@@ -487,7 +552,9 @@ int16_t LinkwireTcp::LwSetReplyTimeout(LwHandle handle, int limit, int* previous
         return LwStatus::invalidHandle;
     if (limit <= 0)
         return LwStatus::badArgument;
-    std::lock_guard lock(connection->mutex);
+    const ExchangeLock lock(*connection);
+    if (!lock)
+        return LwStatus::exchangeUnderWay;
     if (previous)
         *previous = connection->replyTimeout;
     connection->replyTimeout = limit;
@@ -500,7 +567,9 @@ int16_t LinkwireTcp::LwExchangeSetting(LwHandle handle, int value, int* previous
     const std::shared_ptr<Connection> connection = Find(handle);
     if (!connection)
         return LwStatus::invalidHandle;
-    std::lock_guard lock(connection->mutex);
+    const ExchangeLock lock(*connection);
+    if (!lock)
+        return LwStatus::exchangeUnderWay;
     std::string request;
     NxLinkFrame::AppendUInt32(request, static_cast<uint32_t>(value));
     NxLinkFrame::AppendUInt32(request, static_cast<uint32_t>(kind));

@@ -4,7 +4,11 @@
 //
 // A handle's operations are serialized by a lock of its own, so the user-interface thread, a
 // download worker and the engine thread can share one handle; different handles never wait
-// for each other. A reply that comes after its request timed out is dropped when it arrives.
+// for each other. A reply that comes after its request timed out (or its wait was cancelled)
+// is dropped when it arrives. A wait for a reply looks at its cancel query (the handle's, set
+// by the waiting thread, or a download's own) every kCancelLookMs, so a cancel ends it within
+// that time whatever the reply time-out; an exchange asked for by a thread that already waits
+// on the handle (from a cancel query that pumps events) is refused with exchangeUnderWay.
 // A reply the library cannot read (a frame of an absurd length, a frame cut off by a closed
 // connection) closes the socket: the operation answers its status, and the next operation on
 // the handle connects again.
@@ -14,6 +18,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +34,8 @@ public:
     static constexpr int nChunkSize = 4096;
     static constexpr int nDefaultConnectTimeout = 3000;
     static constexpr int nDefaultReplyTimeout = 5000;
+    // How often a wait for a reply asks its cancel query.
+    static constexpr int kCancelLookMs = 100;
 
     LinkwireTcp();
     LinkwireTcp(const LinkwireTcp&) = delete;
@@ -63,6 +70,7 @@ public:
     int16_t LwExchangeSetting(LwHandle handle, int value, int* previous, int kind) override;
     int16_t LwSetOption(LwHandle handle, int option, int on) override;
     int16_t LwPowerupClear(LwHandle handle) override;
+    void LwSetCancelQuery(LwHandle handle, std::function<bool()> query) override;
 
     int16_t LwShowInspectWindow(LwHandle handle, int arg1, int arg2, int arg3, int arg4) override;
     int16_t LwShowMessages(LwHandle handle, const char* engineName) override;
@@ -84,6 +92,7 @@ public:
 
 private:
     struct Connection;
+    using CancelQuery = std::function<bool()>;
 
     std::shared_ptr<Connection> Find(LwHandle handle) const;
     int16_t OpenAddress(LwHandle* handle, const std::string& engineName, const std::string& address,
@@ -92,11 +101,15 @@ private:
     // waits for its reply; the reply's payload is copied to *payload. The caller holds the
     // connection's lock.
     int16_t Exchange(Connection& connection, uint8_t kind, std::string_view request,
-                     std::vector<uint8_t>* payload);
+                     std::vector<uint8_t>* payload, const CancelQuery& cancelled = {});
     int16_t Connect(Connection& connection);
     int16_t Send(Connection& connection, uint8_t kind, uint32_t sequence, std::string_view request);
-    int16_t Receive(Connection& connection, uint8_t kind, uint32_t sequence, std::vector<uint8_t>* payload);
-    // Runs one locked exchange on a handle.
+    // Waits for the reply of the sequence number; a query that answers true ends the wait with
+    // the status cancelled.
+    int16_t Receive(Connection& connection, uint8_t kind, uint32_t sequence, std::vector<uint8_t>* payload,
+                    const CancelQuery& cancelled);
+    // Runs one locked exchange on a handle, its wait cancelled by the handle's query when the
+    // calling thread set one.
     int16_t HandleExchange(LwHandle handle, uint8_t kind, std::string_view request,
                            std::vector<uint8_t>* payload);
     // Opens a connection by name for one exchange and closes it again.

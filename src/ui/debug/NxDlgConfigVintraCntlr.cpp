@@ -2,7 +2,9 @@
 
 #include "application/NxLumenApp.h"
 #include "core/Linkwire.h"
+#include "core/MessageService.h"
 #include "database/NxStrategyTree.h"
+#include "debugger/engine/NxDebugDude.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/debug/NxDlgDownloadOptions.h"
@@ -11,6 +13,9 @@
 #include <cstdint>
 
 namespace {
+
+// A text of our own, after the reason an engine cannot be taken as it is.
+constexpr const char* kEnterAnother = "\n\nEnter another one.";
 
 NxTreeHandle TreeHandleOf(const NxVintraController& engine) {
     return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(engine.GetTreeItem()));
@@ -191,12 +196,17 @@ void NxDlgConfigVintraCntlr::OnModify() {
         return;
     if (CStrategyDoc* document = Document())
         document->SetModifiedFlag(1);
-    if (engine->GetAddress().size() >= static_cast<size_t>(kLwAddressSize + 1) ||
-        engine->GetName().size() >= static_cast<size_t>(kLwNameSize + 1))
-        return;
     Linkwire& link = app->GetLinkwire();
     char definition[kLwDefinitionSize] = {};
-    link.LwMakeDefinition(definition, engine->GetAddress().c_str(), engine->GetName().c_str());
+    // An engine the library cannot take (an address from elsewhere, too long for it) is edited
+    // all the same, after the reason: the editor starts from what the library takes.
+    if (const NxLumenString problem = NxDebugDude::DefinitionProblem(engine->GetName(), engine->GetAddress());
+        !problem.empty()) {
+        NxMessageBox(problem + kEnterAnother, MB_OK | MB_ICONEXCLAMATION);
+        link.LwMakeDefinition(definition, "", engine->GetName().c_str());
+    } else {
+        link.LwMakeDefinition(definition, engine->GetAddress().c_str(), engine->GetName().c_str());
+    }
     if (!link.LwEditEngineDefinition(definition, kLwDefinitionSize))
         return;
     char name[kLwNameSize] = {};

@@ -37,7 +37,8 @@ std::string NxDlgEngineDefinition::CheckAddress(const std::string& address) {
     if (address.empty())
         return {};
     if (address.size() > static_cast<size_t>(kLwAddressSize - 1))
-        return "The address can have at most " + std::to_string(kLwAddressSize - 1) + " characters.";
+        return "The address can have at most " + std::to_string(kLwAddressSize - 1) +
+               " characters: a host name, or an IP address alone when the engine listens on port 22001.";
     std::string host = address;
     const size_t colon = address.rfind(':');
     if (colon != std::string::npos) {

@@ -85,11 +85,38 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// Splits a text into its words, upper case.
+std::vector<std::string> UpperWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        for (char& ch : word)
+            if (ch >= 'a' && ch <= 'z')
+                ch = static_cast<char>(ch - 'a' + 'A');
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// A file chunk as the faults see it: "FILE name", the name without folders.
+std::string ChunkCommand(const std::string& payload) {
+    if (payload.size() < 20)
+        return "FILE";
+    const size_t prefixLength = static_cast<uint8_t>(payload[16]) | static_cast<uint8_t>(payload[17]) << 8;
+    const size_t nameLength = static_cast<uint8_t>(payload[18]) | static_cast<uint8_t>(payload[19]) << 8;
+    if (payload.size() < 20 + prefixLength + nameLength)
+        return "FILE";
+    const std::string name = payload.substr(20 + prefixLength, nameLength);
+    const size_t slash = name.find_last_of("/\\");
+    return "FILE " + (slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
 } // namespace
 
 struct FakeControlEngine::Client {
     int fd = -1;
     int number = 0;
+    int64_t carried = 0; // bytes of requests and replies so far
     std::thread thread;
     bool pending = false;                      // opened for a background download
     size_t streamPosition = std::string::npos; // npos: no stream under way
@@ -138,6 +165,7 @@ void FakeControlEngine::Stop() {
             ::shutdown(client->fd, SHUT_RDWR);
     }
     m_stopping.notify_all();
+    m_timeMoved.notify_all();
     ::shutdown(m_listenFd, SHUT_RDWR);
     if (m_acceptThread.joinable())
         m_acceptThread.join();
@@ -192,6 +220,21 @@ void FakeControlEngine::AcceptLoop() {
     }
 }
 
+bool FakeControlEngine::WaitForEngineTime(int64_t untilMs) {
+    std::unique_lock lock(m_mutex);
+    m_timeMoved.wait(lock, [&] { return m_bStopping || m_model.NowMs() >= untilMs; });
+    return !m_bStopping;
+}
+
+bool FakeControlEngine::CutDue(int64_t carried, int64_t count, int64_t* allowed) {
+    std::lock_guard lock(m_mutex);
+    if (!m_faults.cutAfter || m_bCutDone || carried + count <= *m_faults.cutAfter)
+        return false;
+    m_bCutDone = true;
+    *allowed = std::max<int64_t>(0, *m_faults.cutAfter - carried);
+    return true;
+}
+
 bool FakeControlEngine::SleepUnlessStopping(int milliseconds) {
     std::unique_lock lock(m_mutex);
     return !m_stopping.wait_for(lock, std::chrono::milliseconds(milliseconds),
@@ -199,6 +242,7 @@ bool FakeControlEngine::SleepUnlessStopping(int milliseconds) {
 }
 
 void FakeControlEngine::Serve(std::shared_ptr<Client> client) {
+    int64_t allowed = 0;
     for (;;) {
         uint8_t lengthBytes[4];
         if (!ReadAll(client->fd, lengthBytes, sizeof lengthBytes))
@@ -210,13 +254,28 @@ void FakeControlEngine::Serve(std::shared_ptr<Client> client) {
         std::string frame(length, '\0');
         if (!ReadAll(client->fd, frame.data(), length))
             break;
+        // A request that passes the cut is not answered.
+        if (CutDue(client->carried, 4 + int64_t(length), &allowed))
+            break;
+        client->carried += 4 + int64_t(length);
         const uint8_t kind = static_cast<uint8_t>(frame[0]);
         const uint32_t sequence = Le32(frame, 1);
         const std::string payload = frame.substr(5);
         const Reply reply = Answer(*client, kind, payload);
+        m_timeMoved.notify_all();
+        if (reply.fault == Fault::drop)
+            continue;
         if (reply.delayMs > 0 && !SleepUnlessStopping(reply.delayMs))
             break;
+        if (reply.holdUntilMs >= 0 && !WaitForEngineTime(reply.holdUntilMs))
+            break;
         const std::string whole = ReplyFrame(kind, sequence, reply.status, reply.bytes);
+        // A reply that passes the cut is sent up to it.
+        if (CutDue(client->carried, static_cast<int64_t>(whole.size()), &allowed)) {
+            WriteAll(client->fd, whole.substr(0, static_cast<size_t>(allowed)));
+            break;
+        }
+        client->carried += static_cast<int64_t>(whole.size());
         if (reply.fault == Fault::close)
             break;
         if (reply.fault == Fault::truncate) {
@@ -261,8 +320,16 @@ FakeControlEngine::Reply FakeControlEngine::Answer(Client& client, uint8_t kind,
         return reply;
     }
     case kText:
-    case kBinary:
-        return AnswerCommand(client, payload, kind == kBinary);
+    case kBinary: {
+        // A binary command's text ends at its first carriage return; its data follow.
+        const std::string command =
+            payload.substr(0, kind == kBinary ? payload.find('\r') : std::string::npos);
+        if (FaultBefore(command, &reply))
+            return reply;
+        reply = AnswerCommand(client, payload, kind == kBinary);
+        FaultAfter(command, &reply);
+        return reply;
+    }
     case kReadMore: {
         const size_t capacity = payload.size() >= 4 ? Le32(payload, 0) : 0;
         if (client.streamPosition == std::string::npos ||
@@ -285,33 +352,11 @@ FakeControlEngine::Reply FakeControlEngine::Answer(Client& client, uint8_t kind,
     case kExchangeSetting:
         return reply;
     case kFileChunk: {
-        if (payload.size() < 20) {
-            reply.status = kUnknownWord;
+        const std::string command = ChunkCommand(payload);
+        if (FaultBefore(command, &reply))
             return reply;
-        }
-        const uint32_t total = Le32(payload, 0);
-        const uint32_t offset = Le32(payload, 4);
-        const size_t prefixLength = static_cast<uint8_t>(payload[16]) | static_cast<uint8_t>(payload[17])
-                                                                            << 8;
-        const size_t nameLength = static_cast<uint8_t>(payload[18]) | static_cast<uint8_t>(payload[19]) << 8;
-        if (payload.size() < 20 + prefixLength + nameLength) {
-            reply.status = kUnknownWord;
-            return reply;
-        }
-        const std::string name = payload.substr(20 + prefixLength, nameLength);
-        const std::string data = payload.substr(20 + prefixLength + nameLength);
-        std::string& file = client.partialFiles[name];
-        if (offset != file.size() || offset + data.size() > total) {
-            client.partialFiles.erase(name);
-            reply.status = kUnknownWord;
-            return reply;
-        }
-        file += data;
-        if (file.size() == total) {
-            m_files[name] = file;
-            m_model.Load({client.number, client.pending}, file);
-            client.partialFiles.erase(name);
-        }
+        reply = AnswerChunk(client, payload);
+        FaultAfter(command, &reply);
         return reply;
     }
     case kRedundancy:
@@ -327,6 +372,77 @@ FakeControlEngine::Reply FakeControlEngine::Answer(Client& client, uint8_t kind,
         reply.status = kUnknownWord;
         return reply;
     }
+}
+
+FakeControlEngine::Reply FakeControlEngine::AnswerChunk(Client& client, const std::string& payload) {
+    Reply reply;
+    if (payload.size() < 20) {
+        reply.status = kUnknownWord;
+        return reply;
+    }
+    const uint32_t total = Le32(payload, 0);
+    const uint32_t offset = Le32(payload, 4);
+    const size_t prefixLength = static_cast<uint8_t>(payload[16]) | static_cast<uint8_t>(payload[17]) << 8;
+    const size_t nameLength = static_cast<uint8_t>(payload[18]) | static_cast<uint8_t>(payload[19]) << 8;
+    if (payload.size() < 20 + prefixLength + nameLength) {
+        reply.status = kUnknownWord;
+        return reply;
+    }
+    const std::string name = payload.substr(20 + prefixLength, nameLength);
+    const std::string data = payload.substr(20 + prefixLength + nameLength);
+    std::string& file = client.partialFiles[name];
+    // A file sent again from its start replaces what an interrupted transfer left.
+    if (offset == 0)
+        file.clear();
+    if (offset != file.size() || offset + data.size() > total) {
+        client.partialFiles.erase(name);
+        reply.status = kUnknownWord;
+        return reply;
+    }
+    file += data;
+    if (file.size() == total) {
+        m_files[name] = file;
+        m_model.Load({client.number, client.pending}, file);
+        client.partialFiles.erase(name);
+    }
+    return reply;
+}
+
+bool FakeControlEngine::FaultMatches(const std::string& fault, const std::string& command) {
+    const std::vector<std::string> wanted = UpperWords(fault);
+    const std::vector<std::string> words = UpperWords(command);
+    if (wanted.empty())
+        return false;
+    return std::search(words.begin(), words.end(), wanted.begin(), wanted.end()) != words.end();
+}
+
+bool FakeControlEngine::FaultBefore(const std::string& command, Reply* reply) const {
+    auto any = [&](const std::vector<std::string>& faults) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& fault) { return FaultMatches(fault, command); });
+    };
+    if (any(m_faults.drops)) {
+        reply->fault = Fault::drop;
+        return true;
+    }
+    if (any(m_faults.busy)) {
+        reply->status = kBusy;
+        return true;
+    }
+    return false;
+}
+
+void FakeControlEngine::FaultAfter(const std::string& command, Reply* reply) const {
+    for (const auto& [fault, milliseconds] : m_faults.delays)
+        if (FaultMatches(fault, command))
+            reply->holdUntilMs = m_model.NowMs() + milliseconds;
+    if (std::none_of(m_faults.shorts.begin(), m_faults.shorts.end(),
+                     [&](const std::string& fault) { return FaultMatches(fault, command); }))
+        return;
+    if (reply->bytes.empty())
+        reply->fault = Fault::malformed;
+    else
+        reply->bytes.resize(reply->bytes.size() / 2);
 }
 
 FakeControlEngine::Reply FakeControlEngine::AnswerCommand(Client& client, const std::string& payload,
@@ -411,7 +527,27 @@ bool FakeControlEngine::LoadRules(std::istream& in, std::string* error) {
     settings.features = parsed.features.value_or(settings.features);
     settings.tickMs = parsed.tickMs.value_or(settings.tickMs);
     SetSettings(settings);
+    for (const auto& [name, value] : parsed.pointValues)
+        SetPointValue(name, value);
+    if (!parsed.faults.Empty())
+        SetFaults(parsed.faults);
     return true;
+}
+
+void FakeControlEngine::SetFaults(const Faults& faults) {
+    std::lock_guard lock(m_mutex);
+    m_faults = faults;
+    m_bCutDone = false;
+}
+
+FakeControlEngine::Faults FakeControlEngine::GetFaults() const {
+    std::lock_guard lock(m_mutex);
+    return m_faults;
+}
+
+void FakeControlEngine::SetPointValue(const std::string& name, double value) {
+    std::lock_guard lock(m_mutex);
+    m_model.SetPointValue(name, value);
 }
 
 void FakeControlEngine::SetPowerup(bool powerup) {
@@ -457,8 +593,11 @@ void FakeControlEngine::LoadProgram(const std::string& text) {
 }
 
 void FakeControlEngine::Tick(int count) {
-    std::lock_guard lock(m_mutex);
-    m_model.Tick(count);
+    {
+        std::lock_guard lock(m_mutex);
+        m_model.Tick(count);
+    }
+    m_timeMoved.notify_all();
 }
 
 void FakeControlEngine::StartClock(int intervalMs) {

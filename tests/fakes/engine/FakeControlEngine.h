@@ -17,6 +17,12 @@
 //   - the redundancy request returns the 789-byte block; requests 1 to 6 set its start value.
 // The model's time moves by Tick (or the word FAKE.TICK), or every interval of its clock
 // (StartClock) when one runs. Every request is recorded (connection number, kind, payload).
+//
+// Faults on purpose (SetFaults, the options of zel-fake-engine, the fault lines of a rules text)
+// act on every command they match, after the rules: a reply held until the engine's time has
+// moved on, a command dropped without a reply, answered "busy" or answered short, and one
+// connection cut after a number of bytes. A file chunk counts as the command "FILE name", name
+// being its file's name without folders.
 
 #include "engine/FakeEngineModel.h"
 
@@ -57,16 +63,51 @@ public:
         close,        // the connection closes instead of replying
         truncate,     // half a reply frame, then the connection closes
         absurdLength, // a frame header claiming 4 GB
-        malformed     // a frame too short to hold a reply
+        malformed,    // a frame too short to hold a reply
+        drop          // no reply at all; the connection goes on
     };
     struct Reply {
         Reply(int16_t status_ = 0, std::string bytes_ = {}, int delayMs_ = 0, Fault fault_ = Fault::none)
             : status(status_), bytes(std::move(bytes_)), delayMs(delayMs_), fault(fault_) {}
         int16_t status;
         std::string bytes;
-        int delayMs;
+        int delayMs; // wall time
         Fault fault;
+        int64_t holdUntilMs = -1; // engine time the reply waits for (-1: none)
     };
+    static constexpr int16_t kBusy = -433;
+    // The faults on purpose. A command matches a fault's command text when the text's words
+    // stand in it as whole words, in order and together, compared without regard to case.
+    struct Faults {
+        std::vector<std::pair<std::string, int>> delays; // command, engine milliseconds
+        std::vector<std::string> drops;
+        std::vector<std::string> busy;   // answered kBusy, not carried out
+        std::vector<std::string> shorts; // the reply's bytes halved; a reply without bytes
+                                         // becomes a frame too short to be one
+        std::optional<int64_t> cutAfter; // the first connection to carry more bytes (requests
+                                         // and replies) is cut there, once
+        bool Empty() const {
+            return delays.empty() && drops.empty() && busy.empty() && shorts.empty() && !cutAfter;
+        }
+        // Adds the other's faults; its cut, when it has one, replaces this one's.
+        void Append(const Faults& more) {
+            delays.insert(delays.end(), more.delays.begin(), more.delays.end());
+            drops.insert(drops.end(), more.drops.begin(), more.drops.end());
+            busy.insert(busy.end(), more.busy.begin(), more.busy.end());
+            shorts.insert(shorts.end(), more.shorts.begin(), more.shorts.end());
+            if (more.cutAfter)
+                cutAfter = more.cutAfter;
+        }
+    };
+    // Reads one fault: the option's name without "--" (delay, drop, busy, short-reply,
+    // cut-after) and its value ("COMMAND:MS" for delay, BYTES for cut-after, else COMMAND);
+    // false with *error when the value is not understood.
+    static bool ParseFault(const std::string& name, const std::string& value, Faults* faults,
+                           std::string* error);
+    // Reads "NAME=VALUE" of --set: a point's name and a number.
+    static bool ParsePointValue(const std::string& text, std::string* name, double* value);
+    // Whether a command (or "FILE name") matches a fault's command text.
+    static bool FaultMatches(const std::string& fault, const std::string& command);
     enum class Match { exact, prefix, pattern };
     struct Rule {
         Match match = Match::exact;
@@ -96,7 +137,8 @@ public:
     bool AddRule(Match match, const std::string& command, std::vector<Reply> replies);
     void ClearRules();
     // What a rules text holds besides its rules: "powerup" sets the powerup flag; "memory N",
-    // "firmware TEXT", "features WORD" and "tick MS" set the model's settings.
+    // "firmware TEXT", "features WORD" and "tick MS" set the model's settings; "set NAME VALUE"
+    // a point's channel; the fault lines the faults.
     struct RulesText {
         std::vector<Rule> rules;
         bool powerup = false;
@@ -104,11 +146,16 @@ public:
         std::optional<std::string> firmware;
         std::optional<uint32_t> features;
         std::optional<int> tickMs;
+        std::map<std::string, double> pointValues;
+        Faults faults;
     };
     // Reads rules and directives from text, one a line (see ParseRules); false with the line
     // named in *error when a line is not understood, and then nothing is added.
     bool LoadRules(std::istream& in, std::string* error);
-    // The rules text: '#' starts a comment; a directive of RulesText or a rule
+    // The rules text: '#' starts a comment; a directive of RulesText, a fault line
+    //   delay "command" MS | drop "command" | busy "command" | short-reply "command" |
+    //   cut-after BYTES
+    // or a rule
     //   exact|prefix|pattern "command" -> reply ; reply ...
     // where a reply is any of: a status number, a "quoted" byte text, delay <ms>, close,
     // truncate, absurd, malformed. Quoted texts take C escapes (\n \r \t \\ \" \0 \xHH).
@@ -121,6 +168,11 @@ public:
     bool IsPowerup() const;
     // Opens whose flags share a bit with the mask (every open for mask 0) answer the status.
     void RefuseOpens(uint32_t flagsMask, int16_t status);
+    // The faults on purpose from now on (replacing the earlier ones; a cut is armed again).
+    void SetFaults(const Faults& faults);
+    Faults GetFaults() const;
+    // What a point's channel holds (see FakeEngineModel::SetPointValue).
+    void SetPointValue(const std::string& name, double value);
     // The text a defined word prints (the stamp words); false while the word is not defined.
     bool LearntWord(const std::string& word, std::string* text) const;
     // An integer table of the model by its name without "}".
@@ -172,7 +224,17 @@ private:
     Reply Answer(Client& client, uint8_t kind, const std::string& payload);
     Reply AnswerCommand(Client& client, const std::string& payload, bool binary);
     Reply AnswerBuiltIn(Client& client, const std::string& command, const std::string& payload, bool binary);
+    Reply AnswerChunk(Client& client, const std::string& payload);
+    // The faults on purpose for a command: before it is carried out (drop, busy) and on its
+    // reply (delay, short). The caller holds the lock.
+    bool FaultBefore(const std::string& command, Reply* reply) const;
+    void FaultAfter(const std::string& command, Reply* reply) const;
     bool SleepUnlessStopping(int milliseconds);
+    // Waits until the engine's time reaches the mark; false when the engine stops first.
+    bool WaitForEngineTime(int64_t untilMs);
+    // Whether the connection, having carried so many bytes, is to be cut before sending or
+    // reading count more; when it is, *allowed is how many of them may still pass.
+    bool CutDue(int64_t carried, int64_t count, int64_t* allowed);
 
     int m_listenFd = -1;
     uint16_t m_port = 0;
@@ -180,6 +242,7 @@ private:
     std::thread m_clockThread;
     mutable std::mutex m_mutex; // guards everything below
     std::condition_variable m_stopping;
+    std::condition_variable m_timeMoved;
     bool m_bStopping = false;
     std::vector<std::shared_ptr<Client>> m_clients;
     int m_nConnections = 0;
@@ -189,6 +252,8 @@ private:
     uint32_t m_refusedFlags = 0;
     int16_t m_refusedStatus = 0;
     bool m_bRefuse = false;
+    Faults m_faults;
+    bool m_bCutDone = false;
     FakeEngineModel m_model;
     std::string m_persistentValues;
     std::vector<uint8_t> m_redundancy;

@@ -121,6 +121,12 @@ int64_t Object::Bytes() const {
     case chartTask:
     case subroutine:
         return 256;
+    case ioUnit:
+    case ioPoint:
+    case pidLoop:
+    case eventReaction:
+    case eventGroup:
+        return 64;
     default:
         return count * 4;
     }
@@ -257,6 +263,26 @@ std::string Source::Raw(size_t count) {
     return std::string(m_text.substr(cr + 1, count));
 }
 
+std::string Source::RawRest() {
+    const size_t cr = m_bText ? m_text.find('\r', m_pos) : std::string_view::npos;
+    if (cr == std::string_view::npos)
+        throw Failure{kBadValue, "the data are missing"};
+    m_pos = m_text.size();
+    return std::string(m_text.substr(cr + 1));
+}
+
+std::string Source::Delimited(char delimiter) {
+    if (!m_bText)
+        throw Failure{kBadValue, "no input text"};
+    if (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+        ++m_pos;
+    const size_t end = m_text.find(delimiter, m_pos);
+    const size_t stop = end == std::string_view::npos ? m_text.size() : end;
+    std::string text(m_text.substr(m_pos, stop - m_pos));
+    m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+    return text;
+}
+
 std::string Source::Take(size_t count) {
     if (!m_bText || m_text.size() - m_pos < count)
         throw Failure{kBadValue, "the data are missing"};
@@ -339,7 +365,7 @@ void Interpret(Run& run, Source& source) {
                 run.stack->clear();
             }
         }
-        if (run.lineStop)
+        if (run.lineStop || run.call)
             return;
     }
 }
@@ -408,7 +434,7 @@ void Dispatch(Run& run, const Token& token, Source& source) {
         }
     }
     const std::string upper = Upper(word);
-    for (const auto* words : {&ValueWords(), &TaskWords()}) {
+    for (const auto* words : {&ValueWords(), &TaskWords(), &IoWords()}) {
         const auto found = words->find(upper);
         if (found != words->end()) {
             found->second(run, source);
@@ -558,6 +584,15 @@ void FakeEngineModel::Load(const Session& session, std::string_view text) {
 void FakeEngineModel::EndSession(int connection) {
     if (m_nLockHolder == connection)
         m_nLockHolder = 0;
+}
+
+void FakeEngineModel::SetPointValue(const std::string& name, double value) {
+    const size_t start = name.find_first_not_of("~%");
+    const std::string plain = Lower(start == std::string::npos ? std::string() : name.substr(start));
+    m_settings.pointValues[plain] = value;
+    for (Program* program : {m_active.get(), m_pending.get()})
+        if (Object* point = program ? program->FindObject("~" + plain) : nullptr)
+            SetChannelValue(*point, value);
 }
 
 bool FakeEngineModel::PrintedText(const std::string& word, std::string* text) const {

@@ -9,15 +9,19 @@
 // (T: ... T;) says the order of their blocks, and ": NAME ... ;" defines a word (the stamp
 // words FILENAME, DATESTAMP, TIMESTAMP and CRCSTAMP, each block's code). A command is strict: its
 // first word that fails ends it with the status (-1 and "<word> ?" for a word the engine does
-// not know). A downloaded file is lenient: a word that fails (I/O units, commands this model does
-// not carry out) is skipped and counted, and the download goes on.
+// not know). A downloaded file is lenient: a word that fails (commands this model does not carry
+// out) is skipped and counted, and the download goes on. I/O units, points, PID loops and
+// event/reactions keep a live state that the debugger's block reads answer and its writes change
+// (FakeEngineIo.cpp).
 //
 // Time moves only by Tick: each tick runs one entry of the table of every task that runs and is
 // neither suspended nor paused. A task pauses when it reaches a block that holds a breakpoint
 // (while its breakpoints are on) and at every block while it is in step mode; the step commands
 // move it one line (STEP.IN, stopping after the block's next LINE.NUM) or one block. A
-// subroutine's code is kept (its block words and its CODE ... ENDCODE table) but not run: a
-// call is skipped as a word the model does not carry out, and nothing steps into it.
+// subroutine's code is kept (its block words and its CODE ... ENDCODE table); a task's call
+// (CALL.SUB) goes into that table, one entry a tick, and comes back with status 0. A block of a
+// subroutine that holds a breakpoint pauses every task that reaches it, whatever its chart's
+// breakpoints; CALL.DEPTH and CUR.BLOCK? answer the calls under way.
 //
 // Two programs: the active one, and the pending one that a connection opened for a background
 // download fills until DICT.SWAP makes it the active one.
@@ -25,6 +29,7 @@
 // Not thread-safe: the server calls it under its own lock.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +48,10 @@ public:
         std::string firmware = "R10.5a";        // the answer to "Rev"
         uint32_t features = 0;                  // the answer to "F"
         int tickMs = 100;                       // the engine time one tick takes
+        // What the channels of I/O points hold (--set NAME=VALUE), by the point's lower-case
+        // name without its sign: an analog value, a digital point's state (nonzero on) or a
+        // digital feature's value. A point declared later starts with its value.
+        std::map<std::string, double> pointValues;
     };
     // Who sends: the connection number, and whether its connection was opened for a
     // background download (its words go to the pending program).
@@ -77,6 +86,9 @@ public:
     void Tick(int count = 1);
     // A connection ended: a lock it held is free again.
     void EndSession(int connection);
+    // Sets what a point's channel holds (a name with or without its sign), now and for every
+    // later declaration of the point.
+    void SetPointValue(const std::string& name, double value);
 
     Settings& GetSettings() { return m_settings; }
     const Settings& GetSettings() const { return m_settings; }
@@ -115,8 +127,10 @@ public:
     // with toLine to the next LINE.NUM. Pauses it afterwards when pause is set.
     void Advance(fake_engine::Program& program, fake_engine::Task& task, bool toLine, bool pause);
     void StartTask(fake_engine::Program& program, fake_engine::Task& task);
-    // "1_3 0": the block word a task stands at and its line; "" when it stands nowhere.
-    static std::string Position(const fake_engine::Program& program, const fake_engine::Task& task);
+    // "1_3 0": the block word a task stands at and its line; "" when it stands nowhere. Level 0
+    // is the chart's own table, level n the nth call under way ("&name.2 1").
+    static std::string Position(const fake_engine::Program& program, const fake_engine::Task& task,
+                                size_t level = 0);
     uint32_t StatusOf(const fake_engine::Program& program, const fake_engine::Task& task) const;
 
 private:

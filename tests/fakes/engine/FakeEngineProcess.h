@@ -8,18 +8,19 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
 #include <string>
 
-// The program with no rules file, serving until the object goes; its time moves only by
-// FAKE.TICK.
+// The program with no rules file and the options given, serving until the object goes; its
+// time moves only by FAKE.TICK.
 class FakeEngineProcess {
 public:
-    FakeEngineProcess() {
+    explicit FakeEngineProcess(const QStringList& options = {}) {
         m_process.start(QString::fromStdString(NxFakeEngineProgram()),
-                        {QStringLiteral("--tick"), QStringLiteral("0")});
+                        QStringList{QStringLiteral("--tick"), QStringLiteral("0")} + options);
         if (!m_process.waitForReadyRead(30000))
             return;
         const QString line = QString::fromLatin1(m_process.readLine()).trimmed();

@@ -3,6 +3,7 @@
 // values on the stack, the objects a download declares, the program that holds them, and the run
 // that interprets a text. Only the model's own files include this.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,15 +63,10 @@ struct Value {
     static Value Text(std::string t) { return {string, 0, 0, std::move(t)}; }
 };
 
-// A chart's task and where it stands.
-struct Task {
-    std::string table; // the task table word (T: ... T;) SETTASK gave it
-    bool running = false;
-    bool suspended = false;
-    bool stepMode = false;
-    bool breakpointsOn = false;
-    bool paused = false;
-    bool autoStep = false;
+// Where a task stands in one table: its chart's task table, or the code table of a subroutine
+// it called ("&name.CODE").
+struct Frame {
+    std::string table;
     size_t entry = 0; // the entry of the table it stands at
     // The entry under way: its code, the next word, its line, its stack and its jump.
     bool started = false;
@@ -79,7 +75,46 @@ struct Task {
     int line = 0;
     std::vector<Value> stack;
     int64_t jump = 0;
+    std::vector<Value> arguments; // a call's arguments, the last pushed last (PARAM)
+};
+
+// A chart's task and where it stands: frames[0] in the chart, a frame more for each call under
+// way; the last frame runs.
+struct Task {
+    std::string table; // the task table word (T: ... T;) SETTASK gave it
+    bool running = false;
+    bool suspended = false;
+    bool stepMode = false;
+    bool breakpointsOn = false;
+    bool paused = false;
+    bool autoStep = false;
+    std::vector<Frame> frames;
+    uint32_t starts = 0; // how often it was started
     int64_t pausedAtMs = 0;
+
+    Frame& Top() { return frames.back(); }
+};
+
+// The live state of an I/O unit, a point, a PID loop or an event/reaction: what its reads
+// answer and its writes change. Internal values are what the strategy sees, external values
+// what the unit's channels hold; an output's external value follows its internal one.
+struct Io {
+    std::string unit; // the owning unit's lower-case name (points, PID loops, event/reactions)
+    bool enabled = true;
+    // Points.
+    bool output = false;
+    bool digital = false;
+    std::string feature;                 // a digital point's feature word (COUNTER, TPO...); "" standard
+    double internal = 0, external = 0;   // an analog value, or a digital feature's value
+    double internal2 = 0, external2 = 0; // a time-proportional output's percent
+    uint8_t internalBits = 0, externalBits = 0; // digital: 1 on-latch, 2 off-latch, 4 on
+    std::string units;
+    // PID loops: the internal part of the loop's block (input, setpoint, output, gain...), and
+    // the lower-case names of the points it reads and drives ("" none).
+    std::array<uint8_t, 192> loop{};
+    std::string inputPoint, outputPoint;
+    // Event/reactions: the 19-byte block.
+    std::array<uint8_t, 19> reaction{};
 };
 
 struct Object {
@@ -98,7 +133,13 @@ struct Object {
         pointer,
         pointerTable,
         chartTask,
-        subroutine
+        subroutine,
+        // The I/O of FakeEngineIo.cpp: their state is the object's io.
+        ioUnit,
+        ioPoint,
+        pidLoop,
+        eventReaction,
+        eventGroup
     };
     Kind kind = integer;
     std::string name; // as declared, with its sign
@@ -108,6 +149,7 @@ struct Object {
     std::vector<double> reals;      // floats and timers
     std::vector<std::string> texts; // strings; pointers: the lower-case name of the target
     std::unique_ptr<Task> task;
+    std::unique_ptr<Io> io;
 
     bool IsNumericVariable() const { return kind <= upTimer; }
     bool IsTable() const { return kind >= integerTable && kind <= textTable; }
@@ -178,6 +220,10 @@ public:
     std::string Raw(size_t count);
     // The count bytes that follow directly.
     std::string Take(size_t count);
+    // Every byte after the next carriage return of a text (PID!K's block).
+    std::string RawRest();
+    // The text after one blank up to the delimiter, which is passed over (SET.UNITS).
+    std::string Delimited(char delimiter);
     size_t Pc() const { return m_pc; }
     bool IsText() const { return m_bText; }
 
@@ -204,6 +250,7 @@ struct Run {
     int depth = 0;
     bool stopAtLine = false; // a step into: stop after the next LINE.NUM
     bool lineStop = false;
+    std::optional<Frame> call; // a subroutine call the task's entry made: the run stops there
     int skipped = 0;
 
     Value Pop();
@@ -222,6 +269,14 @@ using Primitive = void (*)(Run& run, Source& source);
 // The engine's own words, by their upper-case names.
 const std::unordered_map<std::string, Primitive>& ValueWords();
 const std::unordered_map<std::string, Primitive>& TaskWords();
+const std::unordered_map<std::string, Primitive>& IoWords();
+// A point's value as @@ fetches it and as @! stores it (FakeEngineIo.cpp): an analog point's
+// float, a digital point's -1 (on) or 0.
+Value FetchPoint(const Object& point);
+void StorePoint(Object& point, const Value& value);
+// What the engine's settings give a point's channel (--set): an analog value, a standard digital
+// point's state (nonzero on) or a digital feature's value.
+void SetChannelValue(Object& point, double value);
 
 // Interprets a source to its end (or to a failure, which a strict run passes on).
 void Interpret(Run& run, Source& source);

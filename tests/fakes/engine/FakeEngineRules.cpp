@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -200,7 +201,83 @@ bool FakeControlEngine::ParseSetting(const std::string& text, int64_t min, int64
     return true;
 }
 
+bool FakeControlEngine::ParseFault(const std::string& name, const std::string& value, Faults* faults,
+                                   std::string* error) {
+    int64_t number = 0;
+    if (name == "cut-after") {
+        if (!ParseSetting(value, 1, int64_t(1) << 40, &number)) {
+            *error = "cut-after needs a number of bytes";
+            return false;
+        }
+        faults->cutAfter = number;
+        return true;
+    }
+    std::string command = value;
+    if (name == "delay") {
+        const size_t colon = value.rfind(':');
+        if (colon == std::string::npos || !ParseSetting(value.substr(colon + 1), 0, 600000, &number)) {
+            *error = "delay needs COMMAND:MS";
+            return false;
+        }
+        command = value.substr(0, colon);
+    }
+    if (command.find_first_not_of(" \t") == std::string::npos) {
+        *error = name + " needs a command";
+        return false;
+    }
+    if (name == "delay")
+        faults->delays.emplace_back(command, static_cast<int>(number));
+    else if (name == "drop")
+        faults->drops.push_back(command);
+    else if (name == "busy")
+        faults->busy.push_back(command);
+    else if (name == "short-reply")
+        faults->shorts.push_back(command);
+    else {
+        *error = "unknown fault \"" + name + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool FakeControlEngine::ParsePointValue(const std::string& text, std::string* name, double* value) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    const std::string number = text.substr(equals + 1);
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtod(number.c_str(), &end);
+    if (number.empty() || errno != 0 || *end != '\0' || !std::isfinite(*value))
+        return false;
+    *name = text.substr(0, equals);
+    return true;
+}
+
 namespace {
+
+// A fault line: true when the line is one (*error set when it is one but wrong).
+bool ParseFaultLine(const std::vector<Token>& tokens, FakeControlEngine::RulesText* parsed,
+                    std::string* error) {
+    const std::string& word = tokens[0].value;
+    if (word == "cut-after") {
+        if (tokens.size() != 2)
+            *error = "cut-after takes one value";
+        else
+            FakeControlEngine::ParseFault(word, tokens[1].value, &parsed->faults, error);
+        return true;
+    }
+    if (word != "delay" && word != "drop" && word != "busy" && word != "short-reply")
+        return false;
+    const size_t wanted = word == "delay" ? 3 : 2;
+    if (tokens.size() != wanted || tokens[1].kind != Token::text) {
+        *error = word == "delay" ? "expected: delay \"command\" MS" : "expected: " + word + " \"command\"";
+        return true;
+    }
+    const std::string value = word == "delay" ? tokens[1].value + ":" + tokens[2].value : tokens[1].value;
+    FakeControlEngine::ParseFault(word, value, &parsed->faults, error);
+    return true;
+}
 
 // A directive line: true when the line is one (*error set when it is one but wrong).
 bool ParseDirective(const std::vector<Token>& tokens, FakeControlEngine::RulesText* parsed,
@@ -210,6 +287,18 @@ bool ParseDirective(const std::vector<Token>& tokens, FakeControlEngine::RulesTe
         return false;
     if (word == "powerup" && tokens.size() == 1) {
         parsed->powerup = true;
+        return true;
+    }
+    if (ParseFaultLine(tokens, parsed, error))
+        return true;
+    if (word == "set") {
+        std::string name;
+        double value = 0;
+        if (tokens.size() != 3 ||
+            !FakeControlEngine::ParsePointValue(tokens[1].value + "=" + tokens[2].value, &name, &value))
+            *error = "expected: set NAME VALUE";
+        else
+            parsed->pointValues[name] = value;
         return true;
     }
     if (word != "memory" && word != "firmware" && word != "features" && word != "tick")
@@ -281,5 +370,8 @@ bool FakeControlEngine::ParseRules(std::istream& in, RulesText* parsed, std::str
         parsed->features = read.features;
     if (read.tickMs)
         parsed->tickMs = read.tickMs;
+    for (const auto& [name, value] : read.pointValues)
+        parsed->pointValues[name] = value;
+    parsed->faults.Append(read.faults);
     return true;
 }

@@ -16,35 +16,70 @@ bool IsDummy(const std::vector<Token>& line) {
     return line.size() == 1 && Lower(line[0].text) == "dummy";
 }
 
-const Entry* TableOf(const Program& program, const Task& task) {
-    const Entry* table = program.Find(task.table);
+const Entry* TableOf(const Program& program, const std::string& name) {
+    const Entry* table = program.Find(name);
     return table && table->kind == Entry::table ? table : nullptr;
 }
+
+constexpr size_t kMaxCallDepth = 16;
 
 void StopTask(Task& task) {
     task.running = false;
     task.suspended = false;
     task.paused = false;
-    task.started = false;
-    task.stack.clear();
+    task.frames.clear();
 }
 
-// Moves the task to an entry of its table and lets it arrive there; past either end it ends.
+// Moves the running frame to an entry of its table and lets the task arrive there. Past either
+// end a call returns to its caller, which finds the call's status (0) on its stack and goes on
+// from its word after the call; past the end of the chart's table the task ends.
 void MoveTo(FakeEngineModel& engine, Program& program, Task& task, int64_t index) {
-    const Entry* table = TableOf(program, task);
     for (;;) {
-        if (!table || index < 0 || index >= static_cast<int64_t>(table->entries.size())) {
+        if (task.frames.empty()) {
             StopTask(task);
             return;
         }
-        task.entry = static_cast<size_t>(index);
-        task.started = false;
-        task.line = 0;
-        if (!IsDummy(table->entries[task.entry]))
+        Frame& frame = task.Top();
+        const Entry* table = TableOf(program, frame.table);
+        if (!table || index < 0 || index >= static_cast<int64_t>(table->entries.size())) {
+            if (task.frames.size() == 1) {
+                StopTask(task);
+                return;
+            }
+            task.frames.pop_back();
+            task.Top().stack.push_back(Value::Integer(0));
+            return;
+        }
+        frame.entry = static_cast<size_t>(index);
+        frame.started = false;
+        frame.line = 0;
+        if (!IsDummy(table->entries[frame.entry]))
             break;
         ++index;
     }
     engine.Arrive(program, task);
+}
+
+// A call's code table begins with the lines that copy its arguments, up to its DUMMY line: they
+// run at once when the call begins. Answers the DUMMY line's entry (the table's end without one).
+int64_t RunCallSetUp(FakeEngineModel& engine, Program& program, Task& task) {
+    const Entry* table = TableOf(program, task.Top().table);
+    if (!table)
+        return 0;
+    int64_t line = 0;
+    for (; line < static_cast<int64_t>(table->entries.size()); ++line) {
+        const std::vector<Token>& tokens = table->entries[static_cast<size_t>(line)];
+        if (IsDummy(tokens))
+            break;
+        std::vector<Value> stack;
+        Run run{engine, program};
+        run.lenient = true;
+        run.task = &task;
+        run.stack = &stack;
+        Source source(tokens, 0);
+        Interpret(run, source);
+    }
+    return line;
 }
 
 Program& ProgramOf(Run& run) {
@@ -177,13 +212,14 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"CUR.BLOCK?",
      [](Run& run, Source&) {
          Task& task = run.PopTask();
-         if (run.PopInteger() == 0)
-             PrintPosition(run, task);
+         const int64_t level = run.PopInteger();
+         if (level >= 0)
+             run.out += FakeEngineModel::Position(run.program, task, static_cast<size_t>(level));
      }},
     {"CALL.DEPTH",
      [](Run& run, Source&) {
-         run.PopTask();
-         run.Push(Value::Integer(0));
+         const Task& task = run.PopTask();
+         run.Push(Value::Integer(task.frames.empty() ? 0 : static_cast<int64_t>(task.frames.size() - 1)));
      }},
     {"SUBNUMB.",
      [](Run& run, Source&) {
@@ -222,17 +258,49 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"LINE.NUM",
      [](Run& run, Source&) {
          const int64_t line = run.PopInteger();
-         if (!run.task || run.depth != 0)
+         if (!run.task || run.task->frames.empty() || run.depth != 0)
              return;
-         run.task->line = static_cast<int>(line);
+         run.task->Top().line = static_cast<int>(line);
          if (run.stopAtLine)
              run.lineStop = true;
      }},
     {"JUMP",
      [](Run& run, Source&) {
          const int64_t jump = run.PopInteger();
-         if (run.task && run.depth == 0)
-             run.task->jump = jump;
+         if (run.task && !run.task->frames.empty() && run.depth == 0)
+             run.task->Top().jump = jump;
+     }},
+    // ( arguments... subroutine -- status ): in a task's entry the task goes into the
+    // subroutine's code table and comes back with the status; elsewhere it is not carried out.
+    {"CALL.SUB",
+     [](Run& run, Source&) {
+         const Object& subroutine = run.PopObject();
+         if (subroutine.kind != Object::subroutine)
+             throw Failure{kWrongType, subroutine.name + " is no subroutine"};
+         const Entry* code = run.program.Find(subroutine.name + ".CODE");
+         if (!run.task || run.task->frames.empty() || run.depth != 0 || !code || code->kind != Entry::table) {
+             run.stack->clear();
+             run.Push(Value::Integer(0));
+             return;
+         }
+         if (run.task->frames.size() > kMaxCallDepth)
+             throw Failure{kBadValue, "calls nest too deep"};
+         Frame frame;
+         frame.table = code->name;
+         frame.arguments = std::move(*run.stack);
+         run.stack->clear();
+         run.call = std::move(frame);
+     }},
+    // ( n -- argument ): argument n of the call under way, 0 the last one pushed.
+    {"PARAM",
+     [](Run& run, Source&) {
+         const int64_t number = run.PopInteger();
+         if (!run.task || run.task->frames.size() < 2)
+             throw Failure{kNoObject, "PARAM ?"};
+         const std::vector<Value>& arguments = run.task->Top().arguments;
+         if (number < 0 || number >= static_cast<int64_t>(arguments.size()))
+             throw Failure{kBadIndex, "no argument " + std::to_string(number)};
+         run.Push(arguments[arguments.size() - 1 - static_cast<size_t>(number)]);
      }},
     {"DELAY", [](Run& run, Source&) { run.PopInteger(); }},
     // The breakpoint slots.
@@ -368,17 +436,24 @@ void FakeEngineModel::Tick(int count) {
 void FakeEngineModel::StartTask(Program& program, Task& task) {
     StopTask(task);
     task.running = true;
+    ++task.starts;
+    Frame chart;
+    chart.table = task.table;
+    task.frames.push_back(std::move(chart));
     MoveTo(*this, program, task, 0);
 }
 
 void FakeEngineModel::Arrive(Program& program, Task& task) {
-    const Entry* table = TableOf(program, task);
-    if (!table || task.entry >= table->entries.size())
+    const Frame& frame = task.Top();
+    const Entry* table = TableOf(program, frame.table);
+    if (!table || frame.entry >= table->entries.size())
         return;
-    const std::vector<Token>& line = table->entries[task.entry];
+    const std::vector<Token>& line = table->entries[frame.entry];
     const std::string word = line.empty() ? std::string() : Lower(line[0].text);
+    // A chart's breakpoints count while they are on; a subroutine's, in any task that calls it.
+    const bool breakpointsCount = task.breakpointsOn || task.frames.size() > 1;
     const bool atBreakpoint =
-        task.breakpointsOn &&
+        breakpointsCount &&
         std::any_of(std::begin(program.breakpoints), std::end(program.breakpoints),
                     [&](const Breakpoint& slot) { return slot.used && Lower(slot.word) == word; });
     if (atBreakpoint || task.stepMode)
@@ -386,47 +461,66 @@ void FakeEngineModel::Arrive(Program& program, Task& task) {
 }
 
 void FakeEngineModel::Advance(Program& program, Task& task, bool toLine, bool pause) {
-    const Entry* table = TableOf(program, task);
-    if (!table || task.entry >= table->entries.size()) {
+    if (task.frames.empty()) {
         StopTask(task);
         return;
     }
-    if (!task.started) {
-        // A block's line holds its word: the task runs the word's code line by line.
-        const std::vector<Token>& line = table->entries[task.entry];
-        const Entry* word = line.size() == 1 ? program.Find(line[0].text) : nullptr;
-        task.code = word && word->kind == Entry::colon ? word->body : line;
-        task.pc = 0;
-        task.line = 0;
-        task.jump = 0;
-        task.stack.clear();
-        task.started = true;
+    const size_t level = task.frames.size() - 1;
+    const uint32_t starts = task.starts;
+    {
+        Frame& frame = task.Top();
+        const Entry* table = TableOf(program, frame.table);
+        if (!table || frame.entry >= table->entries.size()) {
+            MoveTo(*this, program, task, -1);
+            return;
+        }
+        if (!frame.started) {
+            // A block's line holds its word: the task runs the word's code line by line.
+            const std::vector<Token>& line = table->entries[frame.entry];
+            const Entry* word = line.size() == 1 ? program.Find(line[0].text) : nullptr;
+            frame.code = word && word->kind == Entry::colon ? word->body : line;
+            frame.pc = 0;
+            frame.line = 0;
+            frame.jump = 0;
+            frame.stack.clear();
+            frame.started = true;
+        }
     }
     task.paused = false;
+    // The run works on copies: the code may stop or start its own task.
+    std::vector<Value> stack = task.Top().stack;
+    const std::vector<Token> code = task.Top().code;
     Run run{*this, program};
     run.lenient = true;
     run.task = &task;
-    run.stack = &task.stack;
+    run.stack = &stack;
     run.stopAtLine = toLine;
-    const std::vector<Token> code = task.code;
-    Source source(code, task.pc);
+    Source source(code, task.Top().pc);
     fake_engine::Interpret(run, source);
-    task.pc = source.Pc();
-    if (!task.running)
-        return; // its own code stopped it
-    if (!run.lineStop) {
-        task.started = false;
-        MoveTo(*this, program, task, static_cast<int64_t>(task.entry) + 1 + task.jump);
+    if (!task.running || task.starts != starts || task.frames.size() != level + 1)
+        return; // its own code stopped or restarted it
+    Frame& frame = task.Top();
+    frame.pc = source.Pc();
+    frame.stack = std::move(stack);
+    if (run.call) {
+        task.frames.push_back(std::move(*run.call));
+        MoveTo(*this, program, task, RunCallSetUp(*this, program, task));
+    } else if (!run.lineStop) {
+        frame.started = false;
+        MoveTo(*this, program, task, static_cast<int64_t>(frame.entry) + 1 + frame.jump);
     }
     if (pause && task.running)
         Pause(*this, task);
 }
 
-std::string FakeEngineModel::Position(const Program& program, const Task& task) {
-    const Entry* table = TableOf(program, task);
-    if (!task.running || !table || task.entry >= table->entries.size() || table->entries[task.entry].empty())
+std::string FakeEngineModel::Position(const Program& program, const Task& task, size_t level) {
+    if (!task.running || level >= task.frames.size())
         return {};
-    return table->entries[task.entry][0].text + " " + std::to_string(task.line);
+    const Frame& frame = task.frames[level];
+    const Entry* table = TableOf(program, frame.table);
+    if (!table || frame.entry >= table->entries.size() || table->entries[frame.entry].empty())
+        return {};
+    return table->entries[frame.entry][0].text + " " + std::to_string(frame.line);
 }
 
 uint32_t FakeEngineModel::StatusOf(const Program& program, const Task& task) const {

@@ -465,6 +465,10 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"@@",
      [](Run& run, Source&) {
          const Object& variable = run.PopObject();
+         if (variable.kind == Object::ioPoint) {
+             run.Push(FetchPoint(variable));
+             return;
+         }
          if (!variable.IsNumericVariable())
              throw Failure{kWrongType, variable.name + " is no numeric variable"};
          run.Push(Fetch(variable, 0));
@@ -472,6 +476,10 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"@!",
      [](Run& run, Source&) {
          Object& variable = run.PopObject();
+         if (variable.kind == Object::ioPoint) {
+             StorePoint(variable, run.Pop());
+             return;
+         }
          if (!variable.IsNumericVariable())
              throw Failure{kWrongType, variable.name + " is no numeric variable"};
          Store(run, variable, 0, run.Pop());

@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: zel-fake-engine [--port N] [--rules FILE] [--memory BYTES] [--firmware TEXT]\n"
-    "                       [--features WORD] [--tick MS] [--help]\n";
+    "                       [--features WORD] [--tick MS] [--set NAME=VALUE]... [--load FILE]\n"
+    "                       [--delay COMMAND:MS]... [--drop COMMAND]... [--busy COMMAND]...\n"
+    "                       [--short-reply COMMAND]... [--cut-after BYTES] [--help]\n";
 
 constexpr const char* kHelp =
     "A fake control engine on 127.0.0.1 for trying and testing the debugger of Zel Control.\n"
@@ -34,9 +37,26 @@ constexpr const char* kHelp =
     "  --features WORD  the feature word \"F\" answers, decimal or 0x hexadecimal (0)\n"
     "  --tick MS        the tasks take one step every MS milliseconds (100); with 0 they\n"
     "                   move only when a client sends \"N FAKE.TICK\"\n"
+    "  --set NAME=VALUE what the channel of the I/O point NAME holds: an analog value, a\n"
+    "                   digital point's state (nonzero on) or a digital feature's value\n"
+    "  --load FILE      the engine starts holding FILE, as if it had been downloaded\n"
     "  --help           this text\n"
     "\n"
-    "Options on the command line win over the directives of the rules file.\n";
+    "Faults on purpose, each for every command whose words include COMMAND's words (any\n"
+    "case); a file chunk counts as the command \"FILE name\" (the file's name without\n"
+    "folders), so COMMAND FILE stands for every chunk:\n"
+    "  --delay COMMAND:MS     the reply waits until the engine's time has moved MS on\n"
+    "  --drop COMMAND         no reply at all; the connection goes on\n"
+    "  --busy COMMAND         answered busy (-433) and not carried out\n"
+    "  --short-reply COMMAND  the reply's bytes are halved; a reply without bytes becomes a\n"
+    "                         frame too short to be one\n"
+    "  --cut-after BYTES      the first connection to carry more than BYTES bytes\n"
+    "                         (requests and replies) is cut there\n"
+    "A rules file holds the same as lines: set NAME VALUE, delay \"COMMAND\" MS,\n"
+    "drop \"COMMAND\", busy \"COMMAND\", short-reply \"COMMAND\", cut-after BYTES.\n"
+    "\n"
+    "Options on the command line win over the directives of the rules file; faults and\n"
+    "point values of both count.\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "zel-fake-engine: " << problem << "\n" << kUsage;
@@ -48,6 +68,7 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
     int64_t port = 0;
     std::string rulesPath;
+    std::string loadPath;
     // What the command line sets, applied over the rules file's directives.
     FakeControlEngine::RulesText options;
     for (int index = 1; index < argc; ++index) {
@@ -56,19 +77,34 @@ int main(int argc, char** argv) {
             std::cout << kUsage << "\n" << kHelp;
             return 0;
         }
-        const bool takesValue = option == "--port" || option == "--rules" || option == "--memory" ||
-                                option == "--firmware" || option == "--features" || option == "--tick";
+        const bool isFault = option == "--delay" || option == "--drop" || option == "--busy" ||
+                             option == "--short-reply" || option == "--cut-after";
+        const bool takesValue = isFault || option == "--port" || option == "--rules" ||
+                                option == "--memory" || option == "--firmware" || option == "--features" ||
+                                option == "--tick" || option == "--set" || option == "--load";
         if (!takesValue)
             return Usage("unknown option \"" + option + "\"");
         if (index + 1 >= argc)
             return Usage(option + " needs a value");
         const std::string value = argv[++index];
         int64_t number = 0;
-        if (option == "--port") {
+        if (isFault) {
+            std::string error;
+            if (!FakeControlEngine::ParseFault(option.substr(2), value, &options.faults, &error))
+                return Usage(error);
+        } else if (option == "--set") {
+            std::string name;
+            double point = 0;
+            if (!FakeControlEngine::ParsePointValue(value, &name, &point))
+                return Usage("--set needs NAME=VALUE, not \"" + value + "\"");
+            options.pointValues[name] = point;
+        } else if (option == "--port") {
             if (!FakeControlEngine::ParseSetting(value, 0, 65535, &port) || value.rfind("0x", 0) == 0)
                 return Usage("bad port \"" + value + "\"");
         } else if (option == "--rules") {
             rulesPath = value;
+        } else if (option == "--load") {
+            loadPath = value;
         } else if (option == "--firmware") {
             if (value.empty())
                 return Usage("--firmware needs a text");
@@ -110,6 +146,21 @@ int main(int argc, char** argv) {
     settings.features = options.features.value_or(settings.features);
     settings.tickMs = options.tickMs.value_or(settings.tickMs);
     engine.SetSettings(settings);
+    for (const auto& [name, value] : options.pointValues)
+        engine.SetPointValue(name, value);
+    if (!options.faults.Empty()) {
+        // The faults of the rules file and of the command line count together.
+        FakeControlEngine::Faults faults = engine.GetFaults();
+        faults.Append(options.faults);
+        engine.SetFaults(faults);
+    }
+    if (!loadPath.empty()) {
+        std::ifstream load(loadPath, std::ios::binary);
+        if (!load)
+            return Usage("cannot read the file to load \"" + loadPath + "\"");
+        engine.LoadProgram(
+            std::string(std::istreambuf_iterator<char>(load), std::istreambuf_iterator<char>()));
+    }
     if (!engine.Start(static_cast<uint16_t>(port))) {
         std::cerr << "zel-fake-engine: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;

@@ -493,6 +493,23 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     EXPECT_EQ(dialog.GetControlHelpId(NxDlgConfigVintraCntlr::kDownloadOptionsId), 25008);
 }
 
+TEST_F(ConfigEnginesTest, ModifyTellsWhyTheLibraryCannotTakeAnAddressAndEditsItAllTheSame) {
+    Doc().SetActiveController(AddEngine("Plant", "192.168.100.200:22001"));
+    ScriptedConfig dialog(nullptr);
+    dialog.show();
+    QCoreApplication::processEvents();
+    m_messages->Clear();
+    m_hooks->m_Answers = {std::pair{"Plant", "192.168.100.200"}};
+    Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kModifyId)->click();
+    ASSERT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(m_messages->Last().text,
+              "The address \"192.168.100.200:22001\" of the control engine \"Plant\" has 21 characters; the "
+              "communication library takes addresses of at most 15 characters: a host name, or an IP address "
+              "alone when the engine listens on port 22001.\n\nEnter another one.");
+    EXPECT_EQ(m_hooks->m_Asked.back(), (std::pair<std::string, std::string>{"Plant", ""}));
+    EXPECT_EQ(Entries(dialog), QStringList{"\\\\192.168.100.200\\Plant"});
+}
+
 // ---- Engine-definition editor ----
 
 TEST_F(EngineDialogsTest, DefinitionEditorRefusesAtTheFieldAndGivesTheLibraryItsText) {

@@ -381,18 +381,18 @@ protected:
         EXPECT_EQ(slot.flowchartId, mainId);
         EXPECT_EQ(slot.blockId, 2);
 
-        // Clear RAM empties the engine, and Debug mode downloads the strategy again. On the way
-        // out of Debug mode the program asks each chart's status of an engine that holds no chart
-        // any more: each is answered "unknown word", and the user ignores it.
+        // Clear RAM empties the engine, and Debug mode downloads the strategy again. The program
+        // knows the engine holds no strategy: on the way out of Debug mode it asks nothing of the
+        // charts the engine no longer holds, nor about breakpoints the engine has lost.
+        const size_t beforeClear = m_messages->Texts().size();
         m_messages->QueueAnswer(IDYES); // clear
         m_messages->QueueAnswer(IDOK);  // the bytes left
-        m_messages->QueueAnswer(IDNO);  // keep the breakpoint
-        for (int chart = 0; chart < 3; ++chart)
-            m_messages->QueueAnswer(IDIGNORE);
         m_messages->QueueAnswer(IDYES); // download again
         Choose(kClearRam);
         EXPECT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+        EXPECT_EQ(m_messages->Texts().size(), beforeClear + 3) << testing::PrintToString(m_messages->Texts());
         EXPECT_EQ(m_messages->Texts().back(), kMemoryCleared);
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
         EXPECT_EQ(Ask("FILENAME"), std::make_pair(int16_t(0), std::string("My Plant ")));
         EXPECT_EQ(Ask("^nCount @@ .").second, "0 ") << "the values start again";
     }
