@@ -8,6 +8,7 @@
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/exchange/NxDlgExportChart.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // The main window's closing ends the program, not its last window.
     qtApp.setQuitOnLastWindowClosed(false);
     QtSubroutineDialogs subroutineDialogs;
+    QtChartExchangeDialogs chartExchangeDialogs;
     NxLumenApp app;
     app.SetSettings(std::make_unique<Settings>(Settings::DefaultFilePath()));
     app.SetMessageService(std::make_unique<QtMessageService>());
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
     app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
     NxSubroutineDialogs::Install(&subroutineDialogs);
+    NxChartExchangeDialogs::Install(&chartExchangeDialogs);
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {
         if (app.IsBatchMode())

@@ -3,6 +3,8 @@
 
 #include "application/NxLumenApp.h"
 
+#include "application/NxChartExchangeDialogs.h"
+#include "charts/CChartDoc.h"
 #include "core/MessageService.h"
 #include "core/NxFileName.h"
 #include "core/NxShellLaunch.h"
@@ -189,11 +191,16 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
     }
     // Commands that are enabled with a strategy open, in every mode.
     for (uint32_t id : {32772u, 32781u, 32873u, 32950u, 33082u, 33084u, 33126u, 33153u, 32810u, 32811u, 32812u,
-                        32814u, 32815u, NxLumenApp::kExportPointsCommand})
+                        32814u, 32815u, 32777u, NxLumenApp::kExportPointsCommand})
         table.AddUpdateHandler(id, id, [](NxCommandTarget& target, NxCmdUI& ui) {
             ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
         });
     AddCall(table, 33173, [](NxLumenApp& app) { app.GetUiHooks().Strategy().RunErrorLookupDialog(); });
+    // Export Chart offers the chart of the active chart window; none for a subroutine window.
+    AddCall(table, 32777, [](NxLumenApp& app) {
+        const auto* chart = dynamic_cast<const CChartDoc*>(app.GetActiveDocument());
+        NxChartExchangeDialogs::Get().RunExportChartDialog(chart ? chart->GetId() : -1);
+    });
     AddCall(table, 32775, [](NxLumenApp& app) {
         if (CStrategyDoc* strategy = app.GetStrategyDoc())
             strategy->DeleteActiveChart();

@@ -51,6 +51,9 @@ std::unique_ptr<NxScriptScanner> NxSetScriptScanner(std::unique_ptr<NxScriptScan
     return old;
 }
 
+void NxScriptScanner::ListExportNames(const NxScriptBlock&, const NxLumenString&,
+                                      std::vector<NxLumenString>&) {}
+
 void NxScriptScanner::ListItemNames(const NxScriptBlock&, const NxLumenString&, std::vector<NxLumenString>&) {
 }
 

@@ -34,6 +34,11 @@ public:
     virtual int ReplaceItemName(const NxScriptBlock& block, const NxLumenString& code,
                                 const NxLumenString& oldName, const NxLumenString& newName,
                                 NxLumenString& renamed);
+    // As ListItemNames, and for every call of SetCommunicationHandleValue whose first argument
+    // is a string literal naming a handle (NamedHandleOf, items/NxNamedHandle.h) that handle's name
+    // in its place: what a chart export collects from the code. The base lists none.
+    virtual void ListExportNames(const NxScriptBlock& block, const NxLumenString& code,
+                                 std::vector<NxLumenString>& names);
     // One pass adding a cross reference (document title, block name, "Line #n") to every item
     // the code names. The base records none.
     virtual void CollectCrossReferences(const NxScriptBlock& /*block*/, const NxLumenString& /*code*/) {}

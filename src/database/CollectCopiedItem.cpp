@@ -32,14 +32,18 @@ int CollectCopiedItem(std::unique_ptr<NxLumenItem>& item, NxItemListsManager& li
     // Only ids are compared: an item is collected once, whatever its name or scope.
     if (!list || list->FindById(item->GetId()))
         return 0;
-    const NxCopyCategory category = CopyCategoryOf(item->GetTypeMask());
     NxLumenItem& added = *item;
     list->Add(std::move(item));
-    if (category == NxCopyCategory::Other || !g_followReferences)
-        return 1;
-    for (std::unique_ptr<NxLumenItem>& referenced : g_followReferences(added, category))
+    for (std::unique_ptr<NxLumenItem>& referenced : FollowCopiedReferences(added))
         CollectCopiedItem(referenced, lists); // a copy it did not keep is deleted here
     return 1;
+}
+
+std::vector<std::unique_ptr<NxLumenItem>> FollowCopiedReferences(const NxLumenItem& item) {
+    const NxCopyCategory category = CopyCategoryOf(item.GetTypeMask());
+    if (category == NxCopyCategory::Other || !g_followReferences)
+        return {};
+    return g_followReferences(item, category);
 }
 
 NxCopiedReferencesRegistration::NxCopiedReferencesRegistration(NxCopiedReferencesFunction function)

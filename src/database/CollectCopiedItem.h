@@ -23,6 +23,11 @@ NxCopyCategory CopyCategoryOf(const NxTypeMask& mask);
 // already collected ends there. A reference that finds no item is passed over.
 int CollectCopiedItem(std::unique_ptr<NxLumenItem>& item, NxItemListsManager& lists);
 
+// Copies of what the collection follows from the item (its category's references, in order);
+// none for the category Other or while no function is registered. The chart export follows
+// the same references.
+std::vector<std::unique_ptr<NxLumenItem>> FollowCopiedReferences(const NxLumenItem& item);
+
 // The item kinds that refer to other items live above the database: they hand the collection
 // copies of what an item of a category refers to, in the order it follows them (each a copy the
 // strategy database handed out). One function serves; it registers itself for as long as its

@@ -1,5 +1,6 @@
 #include "instructions/NxCopyPasteInformation.h"
 
+#include "core/NxItemListsLoad.h"
 #include "core/NxTypeMaskWords.h"
 #include "instructions/NxInstruction.h"
 #include "platform/archive/NxArchive.h"
@@ -85,36 +86,9 @@ void NxCopyPasteInformation::Serialize(NxArchive& ar) {
             m_pItemLists->FindListForType(mask)->Serialize(ar);
         return;
     }
-    // A loaded list takes the kinds its archive names. They must stay the kinds of its place:
-    // a list that took another place's kinds would be found for them, one that lost its own
-    // would be found by nothing, and either way the package could not be stored again.
-    std::vector<NxTypeMask> ownKinds;
-    for (int k = 0; k < m_pItemLists->GetCount(); ++k)
-        ownKinds.push_back(m_pItemLists->GetAt(k)->GetTypeMask());
+    const std::vector<NxTypeMask> ownKinds = ItemListKinds(*m_pItemLists);
     const auto& places = ArchivedListMasks();
-    for (size_t i = 0; i < places.size(); ++i) {
-        NxItemListsManager::ItemList* list = m_pItemLists->FindListForType(places[i]);
-        list->Serialize(ar);
-        CheckLoadedList(ar, *list, ownKinds, i);
-    }
-}
-
-void NxCopyPasteInformation::CheckLoadedList(NxArchive& ar, NxItemListsManager::ItemList& list,
-                                             const std::vector<NxTypeMask>& ownKinds, size_t place) const {
-    const NxTypeMask loaded = list.GetTypeMask();
-    const std::string which = "list " + std::to_string(place + 1) + " of 16 of the copy package";
-    // Found for the kinds of its place (as storing finds it), sharing kinds with no other list.
-    bool fits = m_pItemLists->FindListForType(ArchivedListMasks()[place]) == &list;
-    for (int k = 0; fits && k < m_pItemLists->GetCount(); ++k) {
-        const bool own = m_pItemLists->GetAt(k) == &list;
-        fits = own == loaded.Intersects(ownKinds[static_cast<size_t>(k)]);
-    }
-    if (!fits)
-        ar.Fail(NxArchiveException::badClass, "the kinds of " + which + " do not fit its place");
-    for (size_t i = 0; i < list.GetCount(); ++i) {
-        const NxLumenItem* item = list.GetAt(i);
-        if (!list.IsForType(item->GetTypeMask()))
-            ar.Fail(NxArchiveException::badClass,
-                    which + " holds \"" + item->GetName() + "\", an item of another kind");
-    }
+    for (size_t i = 0; i < places.size(); ++i)
+        LoadItemList(*m_pItemLists, ar, places[i], ownKinds,
+                     "list " + std::to_string(i + 1) + " of 16 of the copy package");
 }

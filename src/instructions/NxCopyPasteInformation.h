@@ -76,9 +76,4 @@ public:
 private:
     // Raises NxArchiveException naming the first container the package lacks for an archive.
     void CheckContainers(NxArchive& ar) const;
-    // Raises NxArchiveException when the list just loaded for an archived place has kinds that
-    // are not those of its place in the manager (ownKinds: each manager list's kinds before
-    // the load), or holds an item of a kind it does not accept.
-    void CheckLoadedList(NxArchive& ar, NxItemListsManager::ItemList& list,
-                         const std::vector<NxTypeMask>& ownKinds, size_t place) const;
 };

@@ -3,6 +3,7 @@
 #include "charts/NxScriptBlock.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptScanner.h"
+#include "items/NxNamedHandle.h"
 #include "platform/text/NxNoCase.h"
 
 namespace {
@@ -74,6 +75,30 @@ int NxScriptBlockScanner::ReplaceItemName(const NxScriptBlock& block, const NxLu
     result.append(code, at);
     renamed = std::move(result);
     return 1;
+}
+
+void NxScriptBlockScanner::ListExportNames(const NxScriptBlock& block, const NxLumenString& code,
+                                           std::vector<NxLumenString>& names) {
+    if (!BeginScriptCompile(&block, code, nullptr, nullptr, block.GetOwnerKind(), block.GetOwnerId(),
+                            nullptr))
+        return;
+    for (int token; (token = yylex()) > 0;) {
+        if (IsScriptCommandToken(token) &&
+            NxEqualsNoCase(GetScriptCompileContext().tokenValue.text, "SetCommunicationHandleValue")) {
+            // The opening parenthesis, then the first argument: a literal may name a handle.
+            if (yylex() <= 0 || (token = yylex()) <= 0)
+                break;
+            if (token == LIT_STRING) {
+                if (NxLumenString handle = NamedHandleOf(GetScriptCompileContext().tokenValue.text);
+                    !handle.empty())
+                    names.push_back(std::move(handle));
+                continue;
+            }
+        }
+        if (NxLumenString name = GetScriptTokenItemName(token); !name.empty())
+            names.push_back(std::move(name));
+    }
+    EndScriptCompile();
 }
 
 void NxScriptBlockScanner::CollectCrossReferences(const NxScriptBlock& block, const NxLumenString& code) {

@@ -15,6 +15,8 @@ public:
                        std::vector<NxLumenString>& names) override;
     int ReplaceItemName(const NxScriptBlock& block, const NxLumenString& code, const NxLumenString& oldName,
                         const NxLumenString& newName, NxLumenString& renamed) override;
+    void ListExportNames(const NxScriptBlock& block, const NxLumenString& code,
+                         std::vector<NxLumenString>& names) override;
     int GetLastTokenLine() const override;
     int GetLastTokenColumn() const override;
 };

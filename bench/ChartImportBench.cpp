@@ -1,0 +1,119 @@
+// The chart import's matching at scale: 2,000 imported numeric variables matched against a
+// strategy of 20,000, through the import engine (an index by kind and name that keeps the
+// strategy's list order), against the baseline of the plain nested scan: for every imported
+// item, copies of the strategy's variables one after the other until one passes the test. The
+// imported items name variables spread over the whole list, in other letter case. The
+// baseline runs once (it is slow), the engine five times; both timed in the processor time of
+// the thread (the machine may be busy with other work). Prints the times and their ratio and
+// fails when the engine takes more than a tenth of the baseline or more than a second.
+//
+//   ChartImportBench
+
+#include "application/NxLumenApp.h"
+#include "core/NxItemListsManager.h"
+#include "database/NxDataDude.h"
+#include "items/NxIntegerVariable.h"
+#include "strategy/NxPasteMapping.h"
+#include "tools/chartxfer/NxChartImportEngine.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStrategyItems = 20000;
+constexpr int kImportedItems = 2000;
+constexpr int kEngineRuns = 5;
+constexpr double kGoal = 0.1;
+constexpr double kLimitSeconds = 1.0;
+const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
+const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "ChartImportBench: %s failed\n", what);
+    std::exit(1);
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::unique_ptr<NxIntegerVariable> Variable(const std::string& name, int id, int value) {
+    auto variable = std::make_unique<NxIntegerVariable>(value);
+    variable->SetName(name);
+    variable->SetId(id);
+    return variable;
+}
+
+// The baseline: every imported item against fresh copies of the strategy's variables in list
+// order until the first passes; the matched ids.
+std::vector<int> NestedScan(NxDataDude& database, const NxItemListsManager::ItemList& imported) {
+    std::vector<int> matched;
+    for (size_t i = 0; i < imported.GetCount(); ++i) {
+        const NxLumenItem& item = *imported.GetAt(i);
+        int found = -1;
+        std::unique_ptr<NxLumenItem> candidate;
+        database.GetFirstItem(candidate, kNumericVariables, NxScopeStrategy, -1, /*typeTest=*/0);
+        while (candidate) {
+            if (NumericVariableMatches(item, *candidate)) {
+                found = candidate->GetId();
+                break;
+            }
+            const int id = candidate->GetId();
+            database.GetItemAfter(candidate, id, kNumericVariables, NxScopeStrategy, -1, /*typeTest=*/0);
+        }
+        matched.push_back(found);
+    }
+    return matched;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    NxLumenApp app;
+    NxDataDude& database = app.GetDataDude();
+    database.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
+    for (int i = 0; i < kStrategyItems; ++i)
+        if (database.AddItem(*Variable("Value" + std::to_string(i), i + 1, i), nullptr, 0, NxScopeStrategy,
+                             -1, 0) != 1)
+            Fail("adding the strategy's variables");
+
+    NxItemListsManager transfer(2);
+    NxItemListsManager::ItemList& imported = *transfer.FindListForType(kIntegers);
+    for (int i = 0; i < kImportedItems; ++i) {
+        const int namesake = (i * 7919) % kStrategyItems;
+        imported.Add(Variable("VALUE" + std::to_string(namesake), 100000 + i, namesake));
+    }
+
+    double start = ThreadSeconds();
+    const std::vector<int> expected = NestedScan(database, imported);
+    const double nested = ThreadSeconds() - start;
+
+    // Every item matches, so nothing is added and each run meets the same strategy.
+    std::vector<double> engine;
+    for (int run = 0; run < kEngineRuns; ++run) {
+        NxChartImportEngine import(transfer, 1, "Main");
+        start = ThreadSeconds();
+        import.MatchImportedItems();
+        engine.push_back(ThreadSeconds() - start);
+        for (size_t i = 0; i < imported.GetCount(); ++i)
+            if (expected[i] == -1 ||
+                import.GetNewIdOfImportedItem(1, kIntegers, imported.GetAt(i)->GetId()) != expected[i])
+                Fail("the engine's match");
+    }
+    const double best = *std::min_element(engine.begin(), engine.end());
+    const double ratio = best / nested;
+    std::printf("%d strategy items, %d imported items\n", kStrategyItems, kImportedItems);
+    std::printf("nested scan      %9.1f ms\nengine best      %9.1f ms\nratio %.4f (goal <= %.1f)\n",
+                nested * 1e3, best * 1e3, ratio, kGoal);
+    return ratio <= kGoal && best <= kLimitSeconds ? 0 : 1;
+}
