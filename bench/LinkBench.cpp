@@ -4,10 +4,10 @@
 // the record selection, the reply buffer, the log test, the per-handle lock and the reply parsing.
 
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <benchmark/benchmark.h>
 

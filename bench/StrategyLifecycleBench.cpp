@@ -8,9 +8,9 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
 #include "database/NxDataDude.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "items/NxIntegerVariable.h"
 #include "strategy/CStrategyDoc.h"
 

@@ -8,13 +8,13 @@
 // the ratios (goal: at least 0.9); exits with 2 when the median ratio is below it.
 
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "debugger/engine/NxWatchDocSeam.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "debugger/link/NxLinkFrame.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/ScriptedMessageService.h"
 #include "platform/text/NxFormat.h"
 
 #include <QCoreApplication>

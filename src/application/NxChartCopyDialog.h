@@ -4,8 +4,12 @@
 // it; without one the dialog answers "cancelled" (tests install their own).
 
 #include "core/NxLumenString.h"
+#include "core/uihooks/NxHookArea.h"
 
-class NxChartCopyDialog {
+// The operation of NxChartCopyDialog (see NxHookArea).
+enum class NxChartCopyOperation { Run, Count };
+
+class NxChartCopyDialog : public NxHookArea<NxChartCopyOperation> {
 public:
     virtual ~NxChartCopyDialog() = default;
 

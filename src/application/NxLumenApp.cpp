@@ -7,7 +7,6 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
-#include "platform/system/NxTextFields.h"
 #include "strategy/NxReferenceCounting.h"
 
 #include <QCoreApplication>
@@ -57,8 +56,7 @@ int NxLumenApp::Run(const QStringList& arguments) {
     ReadStartupParameters();
     // A strategy with a command runs in batch mode, with nobody at the screen.
     SetCommandLine(JoinCommandLine(arguments));
-    if (!GetDelimitedField(GetCommandLine(), 1, ' ', false).empty() &&
-        !GetDelimitedField(GetCommandLine(), 2, ' ', false).empty())
+    if (IsBatchCommandLine(arguments))
         return RunBatch();
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))

@@ -84,6 +84,8 @@ public:
     // strategy or a subroutine is open. The values go to the window.
     using FindWindowFactory = std::function<NxFindWindowSeam*(NxFindWindowSeam::Kind, int, int, int)>;
     void SetFindWindowFactory(FindWindowFactory factory) { m_makeFindWindow = std::move(factory); }
+    // Whether the user interface makes Find and Replace windows.
+    bool HasFindWindows() const { return static_cast<bool>(m_makeFindWindow); }
     void OpenFindDialog(int a, int b, int c);
     void OpenReplaceDialog(int a, int b, int c);
     NxFindWindowSeam* GetFindWindow() const { return m_pFindWindow; }
@@ -253,6 +255,8 @@ public:
     using OptionsSheetRunner = std::function<int(NxApplicationOptions&, int debugMode)>;
     void SetOptionsSheetRunner(OptionsSheetRunner runner) { m_runOptionsSheet = std::move(runner); }
     void OnOptions();
+    // Whether the user interface has the options sheet.
+    bool HasOptionsSheet() const { return static_cast<bool>(m_runOptionsSheet); }
     NxApplicationOptions GetApplicationOptions();
     void SetApplicationOptions(const NxApplicationOptions& options, bool debuggerOnly);
 
@@ -353,6 +357,10 @@ public:
     // The text after the program path: the arguments joined by blanks, an argument that holds a
     // blank (or is empty between others) written in double quotes.
     static std::string JoinCommandLine(const QStringList& arguments);
+    // Whether the arguments (the program path first) run in batch mode: a strategy followed by
+    // a command. The program asks before it makes its user interface: a batch run needs no
+    // display.
+    static bool IsBatchCommandLine(const QStringList& arguments);
     const std::string& GetCommandLine() const { return m_strCommandLine; }
     void SetCommandLine(const std::string& line) { m_strCommandLine = line; }
 

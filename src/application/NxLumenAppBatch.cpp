@@ -5,7 +5,6 @@
 #include "application/NxLumenApp.h"
 
 #include "core/BatchMessageService.h"
-#include "core/ScriptedProgressService.h"
 #include "platform/system/NxTextFields.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
@@ -81,6 +80,11 @@ std::string NxLumenApp::JoinCommandLine(const QStringList& arguments) {
             line += argument;
     }
     return line;
+}
+
+bool NxLumenApp::IsBatchCommandLine(const QStringList& arguments) {
+    const std::string line = JoinCommandLine(arguments);
+    return !GetDelimitedField(line, 1, ' ', false).empty() && !GetDelimitedField(line, 2, ' ', false).empty();
 }
 
 std::string NxLumenApp::ResolveSingleFilePath(const std::string& path) {
@@ -202,10 +206,13 @@ void NxLumenApp::RunCommandFile(std::string path, FILE* results) {
 }
 
 int NxLumenApp::RunBatch() {
+    // Nobody is at the screen: no message box, progress window, file dialog or other window.
     SetBatchMode(1);
     SetMessageService(std::make_unique<BatchMessageService>());
-    SetProgressService(std::make_unique<ScriptedProgressService>());
+    SetProgressService(std::make_unique<WindowlessProgressService>());
+    SetFileDialogService(std::make_unique<NoFileDialogService>());
     SetCursorService(std::make_unique<CursorService>());
+    GetUiHooks().RestoreDefaults();
     if (!LoadStartupDefinitions(GetDefinitionFolder())) {
         // The definitions' own message, which nobody would see otherwise.
         if (auto* batch = dynamic_cast<BatchMessageService*>(&GetMessageService()))

@@ -345,7 +345,17 @@ const NxCommandTable& CChartDoc::GetCommandTable() const {
             .Update(kRenameCommand, &CChartDoc::OnUpdateChartRename)
             .On(kPrintGraphicsCommand, &CChartDoc::OnPrintGraphics)
             .On(kPrintPreviewCommand, &CChartDoc::OnPrintPreviewGraphics)
-            .On(kPrintInstructionsCommand, &CChartDoc::OnViewPrintInstructions);
+            .On(kPrintInstructionsCommand, &CChartDoc::OnViewPrintInstructions)
+            .Needs(kPropertiesCommand,
+                   [](CChartDoc&) { return NxProvidesWindow(ChartUiOperation::EditDefaults); })
+            .Needs(kRenameCommand,
+                   [](CChartDoc&) { return NxProvidesWindow(ChartUiOperation::EditFlowchartName); })
+            .Needs(kPrintGraphicsCommand,
+                   [](CChartDoc&) { return NxProvidesWindow(ChartUiOperation::PrintFlowchart); })
+            .Needs(kPrintPreviewCommand,
+                   [](CChartDoc&) { return NxProvidesWindow(ChartUiOperation::PrintFlowchart); })
+            .Needs(kPrintInstructionsCommand,
+                   [](CChartDoc&) { return NxProvidesWindow(ChartUiOperation::ChooseInstructionsSort); });
     return table;
 }
 

@@ -98,6 +98,13 @@ void WriteSectionHead(NxRichTextDocument& report, const DatabaseSection& section
     report.AppendNewLines(2);
 }
 
+using Dialog = NxSubroutineDialogOperation;
+
+// Whether the installed subroutine dialogs provide the dialog.
+bool Provides(Dialog dialog) {
+    return NxSubroutineDialogs::Get().Provides(dialog);
+}
+
 } // namespace
 
 // ---- Command table ----
@@ -120,7 +127,17 @@ const NxCommandTable& CSubroutineDoc::GetCommandTable() const {
             .On(kCmdVariables, &CSubroutineDoc::OnConfigureVariables)
             .On(kCmdInstructions, &CSubroutineDoc::OnViewPrintInstructions)
             .On(kCmdDatabase, &CSubroutineDoc::OnViewPrintDatabase)
-            .On(kCmdCrossReference, &CSubroutineDoc::OnViewPrintCrossReference);
+            .On(kCmdCrossReference, &CSubroutineDoc::OnViewPrintCrossReference)
+            .Needs(kCmdProperties,
+                   [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::EditDefaults); })
+            .Needs(kCmdOptions, [](CSubroutineDoc&) { return Provides(Dialog::RunSubroutineOptionsSheet); })
+            .Needs(kCmdConfigureParameters,
+                   [](CSubroutineDoc&) { return Provides(Dialog::ConfigureSubroutineParameters); })
+            .Needs(kCmdVariables,
+                   [](CSubroutineDoc&) { return Provides(Dialog::ConfigureSubroutineVariables); })
+            .Needs(kCmdInstructions,
+                   [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::ChooseInstructionsSort); })
+            .Needs(kCmdDatabase, [](CSubroutineDoc&) { return Provides(Dialog::ChooseDatabaseReport); });
     return table;
 }
 

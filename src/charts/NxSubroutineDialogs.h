@@ -5,6 +5,7 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "core/uihooks/NxHookArea.h"
 #include "core/uihooks/StrategyUiHooks.h"
 
 class CSubroutineDoc;
@@ -21,7 +22,16 @@ struct NxDatabaseReportChoices {
     int descriptions = 0;
 };
 
-class NxSubroutineDialogs {
+// The operations of NxSubroutineDialogs, in the order of the class (see NxHookArea).
+enum class NxSubroutineDialogOperation {
+    RunSubroutineOptionsSheet,
+    ConfigureSubroutineVariables,
+    ConfigureSubroutineParameters,
+    ChooseDatabaseReport,
+    Count
+};
+
+class NxSubroutineDialogs : public NxHookArea<NxSubroutineDialogOperation> {
 public:
     virtual ~NxSubroutineDialogs() = default;
 

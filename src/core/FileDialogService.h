@@ -1,6 +1,6 @@
 #pragma once
-// File-open and file-save dialogs of the model. The user interface registers dialogs; tests
-// script the answers (ScriptedFileDialogService). Paths are texts as the model keeps them.
+// File-open and file-save dialogs of the model. The user interface registers dialogs
+// (QtFileDialogService); tests script the answers. Paths are texts as the model keeps them.
 
 #include <cstdint>
 #include <string>
@@ -30,4 +30,12 @@ public:
     virtual std::vector<std::string> GetOpenFileNames(const FileDialogRequest& request) = 0;
     // The file chosen; empty when the user cancelled.
     virtual std::string GetSaveFileName(const FileDialogRequest& request) = 0;
+};
+
+// The file dialogs without a screen: batch runs, and the application object until the user
+// interface installs its own. Every dialog counts as cancelled.
+class NoFileDialogService : public FileDialogService {
+public:
+    std::vector<std::string> GetOpenFileNames(const FileDialogRequest&) override { return {}; }
+    std::string GetSaveFileName(const FileDialogRequest&) override { return {}; }
 };

@@ -55,3 +55,7 @@ int NxMessageBox(std::string_view text, uint32_t flags, std::string_view caption
 int NxMessageBox(int stringId, uint32_t flags) {
     return NxMessageBox(NxStrings::Get(stringId), flags);
 }
+
+int DefaultAnswerMessageService::Show(const NxMessage& message) {
+    return NxMessageDefaultAnswer(message.flags);
+}

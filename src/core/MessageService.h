@@ -62,6 +62,13 @@ public:
     virtual int Show(const NxMessage& message) = 0;
 };
 
+// The message service of the application object until the user interface or a batch run
+// installs its own: nothing is shown and the default button answers.
+class DefaultAnswerMessageService : public MessageService {
+public:
+    int Show(const NxMessage& message) override;
+};
+
 // The answers of the flags' buttons from left to right.
 std::vector<int> NxMessageAnswers(uint32_t flags);
 // The answer of the default button.

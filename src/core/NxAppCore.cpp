@@ -2,9 +2,6 @@
 
 #include "core/BatchMessageService.h"
 #include "core/NxPlainTextReport.h"
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
-#include "core/ScriptedProgressService.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
 #include "platform/text/NxFormat.h"
@@ -20,10 +17,11 @@ NxAppCore* NxGetAppCore() {
 }
 
 NxAppCore::NxAppCore()
-    : m_title("Zel Control"), m_settings(std::make_unique<Settings>()),
-      m_messageService(std::make_unique<ScriptedMessageService>()), m_uiHooks(std::make_unique<UiHooks>()),
-      m_progressService(std::make_unique<ScriptedProgressService>()),
-      m_fileDialogService(std::make_unique<ScriptedFileDialogService>()),
+    : m_title("Zel Control Ondel"), m_settings(std::make_unique<Settings>()),
+      m_messageService(std::make_unique<DefaultAnswerMessageService>()),
+      m_uiHooks(std::make_unique<UiHooks>()),
+      m_progressService(std::make_unique<WindowlessProgressService>()),
+      m_fileDialogService(std::make_unique<NoFileDialogService>()),
       m_cursorService(std::make_unique<CursorService>()) {
     assert(!g_app && "only one application object at a time");
     m_CustomColors.fill(0xFFFFFF);

@@ -125,8 +125,10 @@ public:
     void SetEnableDownloadBefore(int enable) { m_bEnableDownloadBefore = enable; }
 
     // ---- Services ----
-    // Each defaults to the scripted (or do-nothing) version; the user interface and batch mode
-    // install theirs at start-up, tests their own. A Set function answers the service it took.
+    // Each defaults to a version without a screen (messages answered by their default button,
+    // no progress windows, every file dialog cancelled, window hooks that do nothing); the
+    // program installs the user interface's at start-up (NxProgramSetup), batch mode its own,
+    // tests their scripted ones. A Set function answers the service it took.
 
     MessageService& GetMessageService() { return *m_messageService; }
     template <class T> T& SetMessageService(std::unique_ptr<T> service) {
@@ -259,3 +261,10 @@ private:
 
 // The one application object, or null while none exists.
 NxAppCore* NxGetAppCore();
+
+// Whether the application's installed hook area provides the operation: the rule of the
+// commands that open a window (false without an application object).
+template <class Operation> bool NxProvidesWindow(Operation operation) {
+    NxAppCore* app = NxGetAppCore();
+    return app && app->GetUiHooks().Provides(operation);
+}

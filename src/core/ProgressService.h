@@ -48,3 +48,15 @@ public:
         return Open(title, layoutKind);
     }
 };
+
+// The progress service without a screen: batch runs, and the application object until the user
+// interface installs its own. It opens no window, so an operation runs without one; a build's
+// log is kept without a window (ScriptedLoggingProgressWindow), so a failure can name its first
+// error.
+class WindowlessProgressService : public ProgressService {
+public:
+    std::unique_ptr<ProgressWindow> Open(const std::string& /*title*/, int /*layoutKind*/) override {
+        return nullptr;
+    }
+    std::shared_ptr<LoggingProgressWindow> OpenLogging(const std::string& title) override;
+};

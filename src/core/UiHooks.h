@@ -8,7 +8,8 @@
 //
 // Each operation is added by the work that first needs it, as a virtual function with a
 // do-nothing default (answering "cancelled" where it returns a choice), so no area ever has
-// to be implemented in full by a test.
+// to be implemented in full by a test. Each area answers whether it provides an operation
+// (NxHookArea): a command whose window is not provided is disabled.
 
 #include "core/uihooks/ChartUiHooks.h"
 #include "core/uihooks/DebugUiHooks.h"
@@ -31,6 +32,16 @@ public:
     ChartUiHooks& Charts() { return *m_charts; }
     StrategyUiHooks& Strategy() { return *m_strategy; }
     DebugUiHooks& Debug() { return *m_debug; }
+
+    // Whether the installed area of the operation provides it (NxHookArea::Provides).
+    bool Provides(VariableUiOperation operation) const { return m_variables->Provides(operation); }
+    bool Provides(IoUiOperation operation) const { return m_io->Provides(operation); }
+    bool Provides(ChartUiOperation operation) const { return m_charts->Provides(operation); }
+    bool Provides(StrategyUiOperation operation) const { return m_strategy->Provides(operation); }
+    bool Provides(DebugUiOperation operation) const { return m_debug->Provides(operation); }
+
+    // Puts the do-nothing defaults back into every area (a batch run shows no window).
+    void RestoreDefaults();
 
     // Each Set replaces one area and answers the hooks it took.
     template <class T> T& SetVariables(std::unique_ptr<T> hooks) { return Install(m_variables, hooks); }

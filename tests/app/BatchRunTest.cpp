@@ -1,5 +1,6 @@
-// A batch run of the built program, as a script runs it: the program beside a copy of the
-// definition folder, a strategy whose path holds a blank, the exit code and the results file.
+// A batch run of the built program, as a script runs it on a machine without a display: the
+// program beside a copy of the definition folder, a strategy whose path holds a blank, the exit
+// code and the results file.
 
 #include "CatalogueOperands.h"
 #include "NxTestPaths.h"
@@ -11,12 +12,12 @@
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
 #include "core/uihooks/ChartUiHooks.h"
+#include "database/NxControllerList.h"
+#include "database/NxVintraController.h"
+#include "definitions/NxDefinitionLists.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "strategy/NxCrcStamp.h"
-#include "database/NxControllerList.h"
-#include "definitions/NxDefinitionLists.h"
-#include "database/NxVintraController.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -47,10 +48,13 @@ protected:
         strategy->OnCloseDocument();
     }
 
+    // Runs the program as a script on a machine without a display runs it: no display, no
+    // platform named.
     int RunProgram(const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
         process.setProcessEnvironment(environment);
         process.start(m_dir.filePath("zelcontrol"), arguments);
         if (!process.waitForFinished(120000)) {

@@ -3,7 +3,7 @@
 #include "charts/ChartsTestSupport.h"
 #include "charts/NxChart.h"
 #include "core/NxItemListsManager.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxSubOperandDescription.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/strings/NxStrings.h"

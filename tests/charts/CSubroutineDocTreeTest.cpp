@@ -1,8 +1,8 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/ChartsTestSupport.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
-#include "core/ScriptedFileDialogService.h"
 #include "database/NxStrategyTree.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxSubroutineInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "charts/NxFlowchartMultiDocTemplate.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/ChartsTestSupport.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxFrame.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/Linkwire.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/MessageService.h"
-#include "core/BatchMessageService.h"
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
+#include "core/BatchMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST(MessageServiceTest, MessageBoxGoesToTheApplicationsServiceWithTheTitleAsCap
     const std::vector<NxMessage> shown = messages.Messages();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, "Save changes?");
-    EXPECT_EQ(shown[0].caption, "Zel Control");
+    EXPECT_EQ(shown[0].caption, "Zel Control Ondel");
     EXPECT_EQ(shown[0].flags, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(shown[1].text, "Fatal Error: Unable to load I/O unit interface definitions.");
     EXPECT_EQ(shown[1].flags, MB_OK);

@@ -1,9 +1,9 @@
 #include "application/NxLumenApp.h"
 #include "core/NxPlainTextReport.h"
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
-#include "core/ScriptedProgressService.h"
 #include "fakes/NxRecordingCursorService.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
+#include "fakes/ScriptedProgressService.h"
 #include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,14 @@ namespace {
 TEST(NxLumenAppServicesTest, DefaultsNeedNoWindowAndNoUserFiles) {
     NxLumenApp app;
     EXPECT_EQ(NxGetApp(), &app);
-    EXPECT_EQ(app.GetTitle(), "Zel Control");
+    EXPECT_EQ(app.GetTitle(), "Zel Control Ondel");
     EXPECT_TRUE(app.GetSettings().FilePath().isEmpty()) << "tests must not write the user's settings";
-    EXPECT_NE(dynamic_cast<ScriptedMessageService*>(&app.GetMessageService()), nullptr);
-    EXPECT_NE(dynamic_cast<ScriptedProgressService*>(&app.GetProgressService()), nullptr);
-    EXPECT_NE(dynamic_cast<ScriptedFileDialogService*>(&app.GetFileDialogService()), nullptr);
+    // Nothing is shown: the default button answers, no progress window opens, every file dialog
+    // is cancelled.
+    EXPECT_EQ(app.GetMessageService().Show({"Save?", "", MB_YESNO | MB_DEFBUTTON2}), IDNO);
+    EXPECT_EQ(app.GetProgressService().Open("Compiling", 1), nullptr);
+    EXPECT_TRUE(app.GetFileDialogService().GetOpenFileNames({}).empty());
+    EXPECT_TRUE(app.GetFileDialogService().GetSaveFileName({}).empty());
     EXPECT_EQ(app.GetMode(), NxLumenApp::modeConfigure);
     EXPECT_EQ(app.FindSubroutineDoc(-2), nullptr);
     EXPECT_TRUE(app.GetProgramFolder().endsWith('/'));

@@ -1,6 +1,6 @@
 #include "core/NxShellLaunch.h"
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

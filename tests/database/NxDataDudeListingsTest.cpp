@@ -4,9 +4,9 @@
 #include "DatabaseTestSupport.h"
 
 #include "core/NxItemTypeArrays.h"
-#include "core/ScriptedProgressService.h"
 #include "fakes/NxFakeItemDataList.h"
 #include "fakes/NxRecordingReport.h"
+#include "fakes/ScriptedProgressService.h"
 #include "instructions/NxSubOperandDescription.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "core/ScriptedMessageService.h"
 #include "database/NxItemCopyTable.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include "platform/text/NxNoCase.h"
 
@@ -277,7 +277,7 @@ TEST(NxDataDudeUpdate, AKindChangeNamesTheChartsItCouldNotOpen) {
     for (bool allOpen : {false, true}) {
         SCOPED_TRACE(allOpen ? "every chart opens" : "two charts do not open");
         DatabaseEnv env;
-        auto& messages = dynamic_cast<ScriptedMessageService&>(env.app.GetMessageService());
+        auto& messages = env.app.SetMessageService(std::make_unique<ScriptedMessageService>());
         FakeChartDoc chart1(env.log, 1, true), chart2(env.log, 2, true), chart3(env.log, 3, true);
         env.doc.m_closedCharts = {{3, &chart3}};
         if (allOpen)

@@ -4,12 +4,12 @@
 #include "DatabaseTestSupport.h"
 
 #include "core/Faultbook.h"
-#include "core/ScriptedMessageService.h"
 #include "database/NxControllerList.h"
 #include "database/NxItemKindTable.h"
 #include "database/TagVaultSqlite.h"
 #include "fakes/NxRecordingTagVault.h"
 #include "fakes/NxTestRowName.h"
+#include "fakes/ScriptedMessageService.h"
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoUnit.h"
 #include "items/NxIntegerVariable.h"

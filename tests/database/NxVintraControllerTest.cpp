@@ -4,9 +4,9 @@
 #include "DatabaseTestSupport.h"
 
 #include "core/NxRecordBytes.h"
-#include "core/ScriptedMessageService.h"
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
+#include "fakes/ScriptedMessageService.h"
 #include "io/NxLumenPort.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // engine on 127.0.0.1 defined under the name "Plant".
 
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
 #include "debugger/link/LinkwireTcp.h"
-#include "platform/settings/NxControllerNames.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/ScriptedMessageService.h"
+#include "platform/settings/NxControllerNames.h"
 #include "platform/system/NxClock.h"
 
 #include <QCoreApplication>

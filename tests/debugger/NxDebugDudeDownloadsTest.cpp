@@ -5,9 +5,9 @@
 #include "EndlessStreamEngine.h"
 #include "fakes/ScriptedDownloadProgress.h"
 
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedProgressService.h"
+#include "fakes/ScriptedProgressService.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
+#include "fakes/ScriptedFileDialogService.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "definitions/NxSubroutineCommandHelp.h"
 
 #include "application/NxLumenApp.h"
-#include "core/ScriptedMessageService.h"
 #include "definitions/NxDefinitionList.h"
 #include "definitions/NxTypeMaskDefinition.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "charts/NxChart.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
 #include "debugger/engine/NxDebugDude.h"

@@ -5,10 +5,10 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxGoldenBytes.h"
-#include "core/ScriptedMessageService.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
+#include "fakes/ScriptedMessageService.h"
 #include "io/NxAnalogIoUnit.h"
 #include "io/NxDigitalAnalogIoUnit.h"
 #include "io/NxDigitalIoUnit.h"

@@ -7,7 +7,7 @@
 #include "core/NxGoldenBytes.h"
 #include "core/NxSubroutineParameters.h"
 #include "core/NxVintraString.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Variable.h"
 #include "items/NxIntegerVariable.h"

@@ -6,7 +6,7 @@
 
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
-#include "core/ScriptedProgressService.h"
+#include "fakes/ScriptedProgressService.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "items/NxIntegerVariable.h"
 #include "items/NxTimerVariable.h"

@@ -6,9 +6,9 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
 #include "database/NxDataDude.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxItemListsManager.h"
-#include "core/ScriptedMessageService.h"
 #include "core/uihooks/StrategyUiHooks.h"
 #include "database/NxDataDude.h"
+#include "fakes/ScriptedMessageService.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <functional>

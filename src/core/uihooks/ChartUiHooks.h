@@ -2,10 +2,12 @@
 // The chart, block and subroutine windows the model opens: block and instruction editors, the
 // in-place text editor, script editors, default properties, chart and subroutine dialogs.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
-// with a do-nothing default (answering "cancelled" where it returns a choice).
+// with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
+// of its own; an implementation lists the operations it provides (NxHookArea).
 
 #include "core/NxLumenString.h"
 #include "core/NxTextWin.h"
+#include "core/uihooks/NxHookArea.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/gdi/NxLogFont.h"
 
@@ -19,7 +21,33 @@ class NxLumenDefaults;
 class NxScriptBlock;
 class NxView;
 
-class ChartUiHooks {
+// The operations of ChartUiHooks, in the order of the class (see NxHookArea).
+enum class ChartUiOperation {
+    ChooseColor,
+    ChooseFont,
+    EditBlockName,
+    EditBlockInstructions,
+    OpenBlockInstructionTab,
+    SetBlockEditorLine,
+    CloseBlockEditor,
+    IsScriptEditor,
+    ChooseContinueTarget,
+    EditDefaults,
+    CreateTextEditor,
+    RaiseScriptEditor,
+    OpenScriptEditor,
+    CloseScriptEditors,
+    OpenDebugScriptTab,
+    SetScriptDebugLine,
+    CloseDebugScriptTab,
+    EditScriptModal,
+    ChooseInstructionsSort,
+    EditFlowchartName,
+    PrintFlowchart,
+    Count
+};
+
+class ChartUiHooks : public NxHookArea<ChartUiOperation> {
 public:
     virtual ~ChartUiHooks() = default;
 

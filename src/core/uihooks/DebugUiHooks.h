@@ -2,10 +2,12 @@
 // The debugging windows the model opens: download and engine dialogs, watch windows,
 // breakpoints, and the inspection windows of PID loops, event/reactions and charts.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
-// with a do-nothing default (answering "cancelled" where it returns a choice).
+// with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
+// of its own; an implementation lists the operations it provides (NxHookArea).
 
 #include "core/NxLumenString.h"
 #include "core/uihooks/NxDownloadProgressSeam.h"
+#include "core/uihooks/NxHookArea.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,28 @@ struct NxDownloadWarning {
     int32_t m_bPermanentStorage = 0;
 };
 
-class DebugUiHooks {
+// The operations of DebugUiHooks, in the order of the class (see NxHookArea).
+enum class DebugUiOperation {
+    EditEngineDefinition,
+    ShowEngineInspectWindow,
+    ShowEngineMessages,
+    CreateDownloadProgress,
+    RunDownloadWarning,
+    RunDebugPrompt,
+    StartMessageViewer,
+    OpenPidView,
+    OpenPidView2,
+    OpenEventReactionView,
+    RaiseWindowByTitle,
+    CloseWindowByTitle,
+    GetOpenWatchViewWindows,
+    HasMainWindow,
+    GetStatusPaneText,
+    InvalidateStatusBar,
+    Count
+};
+
+class DebugUiHooks : public NxHookArea<DebugUiOperation> {
 public:
     virtual ~DebugUiHooks() = default;
 

@@ -2,8 +2,10 @@
 // The I/O unit, module and point windows the model opens: unit and point editors, module
 // and channel dialogs, detection, and the inspection windows of units and points.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
-// with a do-nothing default (answering "cancelled" where it returns a choice).
+// with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
+// of its own; an implementation lists the operations it provides (NxHookArea).
 
+#include "core/uihooks/NxHookArea.h"
 #include <memory>
 #include <string>
 
@@ -20,7 +22,22 @@ public:
     virtual void OnIoUnitChanged(int unitId) = 0;
 };
 
-class IoUiHooks {
+// The operations of IoUiHooks, in the order of the class (see NxHookArea).
+enum class IoUiOperation {
+    RunEditDigitalPointDialog,
+    RunEditAnalogPointDialog,
+    RunConfigureIoDialog,
+    RunConfigureModulePointsDialog,
+    RunConfigurePointsDialog,
+    RunEditIoUnitDialog,
+    RunEditSerialChannelDialog,
+    OpenUnitDisplay,
+    OpenAnalogPointView,
+    OpenDigitalPointView,
+    Count
+};
+
+class IoUiHooks : public NxHookArea<IoUiOperation> {
 public:
     virtual ~IoUiHooks() = default;
 

@@ -2,8 +2,10 @@
 // The strategy-level windows the model opens: the workspace pane, option sheets, PID loop and
 // event/reaction dialogs, reports and the strategy's own dialogs.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
-// with a do-nothing default (answering "cancelled" where it returns a choice).
+// with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
+// of its own; an implementation lists the operations it provides (NxHookArea).
 
+#include "core/uihooks/NxHookArea.h"
 #include "platform/gdi/NxWindowPlacement.h"
 
 #include <array>
@@ -69,7 +71,38 @@ struct NxPaneLayout {
     bool operator==(const NxPaneLayout&) const = default;
 };
 
-class StrategyUiHooks {
+// The operations of StrategyUiHooks, in the order of the class (see NxHookArea).
+enum class StrategyUiOperation {
+    GetModeMenu,
+    RunStrategyOptionsSheet,
+    GetStrategyFramePlacement,
+    IsAnyChildMaximized,
+    GetWorkspacePaneLayout,
+    ApplyStrategyFramePlacement,
+    DockStrategyPane,
+    RunSaveStrategyDialog,
+    DestroyAllScriptEditors,
+    CountOpenScriptEditors,
+    RunSavePrompt,
+    SetMainWindowTitle,
+    SetStrategyTabLabel,
+    IsDeveloperKeyHeld,
+    OpenInTextEditor,
+    IsControlKeyHeld,
+    RunAboutBox,
+    RunConfigureEnginesDialog,
+    RunConfigureIoDialog,
+    RunErrorLookupDialog,
+    RunOpenChartDialog,
+    RunEditPidDialog,
+    RunEditPid2Dialog,
+    RunConfigurePidDialog,
+    RunEditEventReactionDialog,
+    RunConfigureEventReactionsDialog,
+    Count
+};
+
+class StrategyUiHooks : public NxHookArea<StrategyUiOperation> {
 public:
     virtual ~StrategyUiHooks() = default;
 

@@ -2,13 +2,25 @@
 // The variable and table windows the model opens: the Edit Variable dialog and the inspection
 // windows of variables, tables, pointers and communication handles. See UiHooks.
 
+#include "core/uihooks/NxHookArea.h"
+
 class NxLumenTable;
 class NxLumenVariable;
 class NxPointerVariable;
 class NxStreamVariable;
 class NxTypeMask;
 
-class VariableUiHooks {
+// The operations of VariableUiHooks, in the order of the class (see NxHookArea).
+enum class VariableUiOperation {
+    RunEditVariableDialog,
+    OpenVariableInspect,
+    OpenCommunicationHandleInspect,
+    OpenTableInspect,
+    OpenPointerInspect,
+    Count
+};
+
+class VariableUiHooks : public NxHookArea<VariableUiOperation> {
 public:
     virtual ~VariableUiHooks() = default;
 

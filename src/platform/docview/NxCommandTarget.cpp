@@ -16,12 +16,24 @@ const NxCommandTable::UpdateHandler* NxCommandTable::FindUpdateHandler(uint32_t 
     return nullptr;
 }
 
+const NxCommandTable::Requirement* NxCommandTable::FindRequirement(uint32_t id) const {
+    for (const NxCommandTable* table = this; table; table = table->m_pBase)
+        for (const Entry& entry : table->m_entries)
+            if (entry.requirement && id >= entry.first && id <= entry.last)
+                return &entry.requirement;
+    return nullptr;
+}
+
 void NxCommandTable::AddHandler(uint32_t first, uint32_t last, Handler handler) {
-    m_entries.push_back({first, last, std::move(handler), nullptr});
+    m_entries.push_back({first, last, std::move(handler), nullptr, nullptr});
 }
 
 void NxCommandTable::AddUpdateHandler(uint32_t first, uint32_t last, UpdateHandler handler) {
-    m_entries.push_back({first, last, nullptr, std::move(handler)});
+    m_entries.push_back({first, last, nullptr, std::move(handler), nullptr});
+}
+
+void NxCommandTable::AddRequirement(uint32_t first, uint32_t last, Requirement requirement) {
+    m_entries.push_back({first, last, nullptr, nullptr, std::move(requirement)});
 }
 
 const NxCommandTable& NxCommandTarget::EmptyTable() {
@@ -55,5 +67,16 @@ bool NxCommandTarget::HasHandler(uint32_t id) {
     for (NxCommandTarget* target = this; target; target = target->GetNextCommandTarget())
         if (target->GetCommandTable().FindHandler(id))
             return true;
+    return false;
+}
+
+bool NxCommandTarget::CanRun(uint32_t id) {
+    for (NxCommandTarget* target = this; target; target = target->GetNextCommandTarget()) {
+        const NxCommandTable& table = target->GetCommandTable();
+        if (!table.FindHandler(id))
+            continue;
+        const NxCommandTable::Requirement* requirement = table.FindRequirement(id);
+        return !requirement || (*requirement)(*target);
+    }
     return false;
 }

@@ -9,12 +9,15 @@
 //         static const NxCommandTable table =
 //         NxCommandTable::Of<CMyDoc>(&NxFlowchartDocument::CommandTable())
 //             .On(32897, &CMyDoc::OnBringForward)
-//             .Update(32817, &CMyDoc::OnUpdateRun);
+//             .Update(32817, &CMyDoc::OnUpdateRun)
+//             .Needs(32818, [](CMyDoc& doc) { return doc.HasItsWindow(); });
 //         return table;
 //     }
 //
 // The user interface asks the state of every command through the update handlers only, so an
-// offscreen test can ask any command's state in any mode.
+// offscreen test can ask any command's state in any mode. A command whose handler needs what
+// its Needs entry asks for (the window it opens) is disabled while that is missing, whatever
+// its update handler says.
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +55,7 @@ class NxCommandTable {
 public:
     using Handler = std::function<void(NxCommandTarget&)>;
     using UpdateHandler = std::function<void(NxCommandTarget&, NxCmdUI&)>;
+    using Requirement = std::function<bool(NxCommandTarget&)>;
 
     explicit NxCommandTable(const NxCommandTable* base = nullptr) : m_pBase(base) {}
 
@@ -62,9 +66,11 @@ public:
     // The entries of this table first, then the base table's.
     const Handler* FindHandler(uint32_t id) const;
     const UpdateHandler* FindUpdateHandler(uint32_t id) const;
+    const Requirement* FindRequirement(uint32_t id) const;
 
     void AddHandler(uint32_t first, uint32_t last, Handler handler);
     void AddUpdateHandler(uint32_t first, uint32_t last, UpdateHandler handler);
+    void AddRequirement(uint32_t first, uint32_t last, Requirement requirement);
 
 private:
     struct Entry {
@@ -72,6 +78,7 @@ private:
         uint32_t last;
         Handler handler;
         UpdateHandler update;
+        Requirement requirement;
     };
     const NxCommandTable* m_pBase;
     std::vector<Entry> m_entries;
@@ -93,6 +100,13 @@ public:
         });
         return *this;
     }
+    // The command's handler needs what provided answers (the window it opens).
+    Builder& Needs(uint32_t id, std::function<bool(T&)> provided) {
+        m_table.AddRequirement(id, id, [provided = std::move(provided)](NxCommandTarget& target) {
+            return provided(static_cast<T&>(target));
+        });
+        return *this;
+    }
     operator NxCommandTable() const { return m_table; }
 
 private:
@@ -111,6 +125,9 @@ public:
     virtual bool OnUpdateCommand(NxCmdUI& ui);
     // True when some target on the route has a handler for the command.
     bool HasHandler(uint32_t id);
+    // True when the first handler on the route has what it needs (its table's Needs entry);
+    // false when there is no handler.
+    bool CanRun(uint32_t id);
 
     // The table of a command target without commands.
     static const NxCommandTable& EmptyTable();

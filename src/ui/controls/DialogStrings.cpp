@@ -6,7 +6,7 @@
 namespace {
 
 const NxStringEntry kDialogStrings[] = {
-    {57344, "Zel Control"},
+    {57344, "Zel Control Ondel"},
     {61712, "Please enter an integer."},
     {61713, "Please enter a number."},
     {61718, "Please enter an integer between 0 and 255."},

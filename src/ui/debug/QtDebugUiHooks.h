@@ -7,6 +7,12 @@
 
 class QtDebugUiHooks : public DebugUiHooks {
 public:
+    bool Provides(DebugUiOperation operation) const override {
+        using Op = DebugUiOperation;
+        return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
+                                    Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer});
+    }
+
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
     std::unique_ptr<NxDownloadProgressSeam>
     CreateDownloadProgress(int layoutFlags, int fullDownload,

@@ -5,6 +5,10 @@
 
 class QtChartUiHooks : public ChartUiHooks {
 public:
+    bool Provides(ChartUiOperation operation) const override {
+        return IsListed(operation, {ChartUiOperation::CreateTextEditor});
+    }
+
     // A text window over the view (a widget) at the device rectangle, on white.
     std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
 };

@@ -197,7 +197,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     m_toolBar = new NxToolBar(this);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    connect(m_toolBar, &NxToolBar::commandTriggered, this, &CMainFrame::RunCommand);
+    connect(m_toolBar, &NxToolBar::commandTriggered, this, &CMainFrame::RunToolBarCommand);
 
     // The commands, the menu bar of the state and the toolbar's updates.
     m_commands = new NxCommandActions(*this, [this](uint32_t id) {
@@ -453,6 +453,12 @@ void CMainFrame::RunCommand(int command) {
         return;
     }
     m_commands->RunRouted(static_cast<uint32_t>(command));
+}
+
+void CMainFrame::RunToolBarCommand(int command) {
+    RunCommand(command);
+    // A pressed button shows the state the command left, not the click's toggle.
+    UpdateToolBarButtons();
 }
 
 void CMainFrame::OpenRecentFile(int index) {

@@ -122,6 +122,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void RunToolBarCommand(int command);
     void SetPanes(const std::vector<int>& ids);
     // Shows a message pane lit (its word on its colour) or dark (empty).
     static void LightMessagePane(int id, QLabel& pane, bool lit);

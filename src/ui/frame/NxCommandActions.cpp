@@ -21,17 +21,6 @@ bool IsDrawingTool(uint32_t id) {
     }
 }
 
-// Commands whose items carry a check mark (the others only show a radio mark or nothing).
-bool IsCheckItem(uint32_t id) {
-    switch (id) {
-    case 32839: case 32840: case 32841: case 33003: case 33063: case 33062:
-    case 32942: case 33091: case 33092: case 32987: case 32809:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 NxCommandActions::NxCommandActions(QWidget& owner, FrameCommand frameCommand)
@@ -61,12 +50,10 @@ QAction* NxCommandActions::Action(uint32_t id) {
     const QString tip = QString::fromStdString(CommandTip(*info));
     action->setToolTip(tip);
     action->setStatusTip(tip);
-    if (IsDrawingTool(id) || id == 32817 || id == 32818) {
-        action->setCheckable(true);
+    const NxCommandMark mark = NxCommandMarkOf(id);
+    action->setCheckable(mark != NxCommandMark::none);
+    if (mark == NxCommandMark::radio)
         (IsDrawingTool(id) ? m_toolGroup : m_runGroup)->addAction(action);
-    } else if (IsCheckItem(id)) {
-        action->setCheckable(true);
-    }
     // The shortcut works whichever menu bar is shown.
     m_owner.addAction(action);
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });

@@ -1,6 +1,7 @@
 #include "ui/frame/NxCommandCatalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -144,7 +145,7 @@ NxMenuItem FilePopup(int menuId) {
     std::vector<NxMenuItem> items = {Cmd(57600), Cmd(57601), Cmd(32781), Sep(), Cmd(32782), Cmd(32783), Cmd(32950),
                                      Cmd(33082), Sep(), Cmd(33190), Sep(), Cmd(32873), Cmd(33084), Cmd(33126),
                                      Cmd(33153), Sep(),
-                                     Popup("&Print", {Cmd(32962), Cmd(32963), Cmd(32964), Cmd(32984), Cmd(32983),
+                                     Popup("P&rint", {Cmd(32962), Cmd(32963), Cmd(32964), Cmd(32984), Cmd(32983),
                                                       Sep(), Cmd(32985)}),
                                      Cmd(57605), Sep(), Cmd(NxMenuIds::kRecentFiles), Sep(), Cmd(NxMenuIds::kExit)};
     return Popup("&File", std::move(items));
@@ -166,7 +167,7 @@ NxMenuItem ViewPopup(int menuId) {
 }
 
 NxMenuItem ChartPopup() {
-    return Popup("C&hart", {Cmd(32771), Cmd(32772), Cmd(32774), Cmd(32775), Sep(), Cmd(32777), Cmd(32988)});
+    return Popup("Ch&art", {Cmd(32771), Cmd(32772), Cmd(32774), Cmd(32775), Sep(), Cmd(32777), Cmd(32988)});
 }
 
 NxMenuItem SubroutinePopup() { return Popup("&Subroutine", {Cmd(32786), Cmd(32787), Cmd(32951)}); }
@@ -186,7 +187,7 @@ NxMenuItem DebugPopup() {
 }
 
 NxMenuItem EnginePopup() {
-    return Popup("Control &Engine", {Cmd(32808), Cmd(33161), Sep(), Cmd(32810), Cmd(32812), Cmd(32811), Sep(),
+    return Popup("Co&ntrol Engine", {Cmd(32808), Cmd(33161), Sep(), Cmd(32810), Cmd(32812), Cmd(32811), Sep(),
                                      Cmd(32814), Cmd(32815)});
 }
 
@@ -251,6 +252,21 @@ std::string CommandTip(const NxCommandInfo& info) {
     while (!tip.empty() && (tip.back() == '.' || tip.back() == ' ' || tip.back() == ':'))
         tip.pop_back();
     return tip;
+}
+
+NxCommandMark NxCommandMarkOf(uint32_t id) {
+    // The drawing tools; Run and Stop; Pause Chart and Auto Step Chart.
+    static constexpr uint32_t kRadio[] = {32866, 33162, 32867, 33046, 32868, 32869, 32870,
+                                          32871, 32949, 33172, 32817, 32818, 32819, 32824};
+    // The modes, the display formats, the message viewer, the debug levels, subroutine stepping
+    // and factory defaults.
+    static constexpr uint32_t kCheck[] = {32839, 32840, 32841, 33003, 33063, 33062,
+                                          32942, 33091, 33092, 32987, 32809};
+    if (std::find(std::begin(kRadio), std::end(kRadio), id) != std::end(kRadio))
+        return NxCommandMark::radio;
+    if (std::find(std::begin(kCheck), std::end(kCheck), id) != std::end(kCheck))
+        return NxCommandMark::check;
+    return NxCommandMark::none;
 }
 
 const std::vector<NxMenuItem>& NxMenuBar(int menuId) {

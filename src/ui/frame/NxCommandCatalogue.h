@@ -19,6 +19,12 @@ const NxCommandInfo* FindCommandInfo(uint32_t id);
 // The tip of a command: its menu text without the mnemonic marks, the dots and the accelerator.
 std::string CommandTip(const NxCommandInfo& info);
 
+// How a command's menu item and toolbar button show the state its update handler gives: a check
+// mark (pressed button), a radio mark (the one chosen of a group: a drawing tool, Run or Stop,
+// Pause or Auto Step), or neither.
+enum class NxCommandMark { none, check, radio };
+NxCommandMark NxCommandMarkOf(uint32_t id);
+
 // Commands of the main window that the frame carries out itself, and list places.
 namespace NxMenuIds {
 constexpr int kNoDocument = 128;

@@ -1,4 +1,6 @@
 #include "ui/frame/NxToolBar.h"
+
+#include "ui/frame/NxCommandCatalogue.h"
 #include "ui/frame/NxToolBarPictures.h"
 
 #include <QActionGroup>
@@ -152,6 +154,8 @@ NxToolBar::NxToolBar(QWidget* parent) : QToolBar(parent) {
         } else {
             action = addAction(NxToolBarPictures::Icon(row.image), QString());
             action->setToolTip(QString::fromLatin1(row.tip));
+            // A chosen tool, Run or Stop shows pressed (the main frame's updates set it).
+            action->setCheckable(NxCommandMarkOf(static_cast<uint32_t>(row.command)) != NxCommandMark::none);
         }
         if (row.command != 0) {
             const int command = row.command;

@@ -8,6 +8,15 @@
 
 class QtStrategyUiHooks : public StrategyUiHooks {
 public:
+    bool Provides(StrategyUiOperation operation) const override {
+        using Op = StrategyUiOperation;
+        return IsListed(operation,
+                        {Op::RunStrategyOptionsSheet, Op::GetStrategyFramePlacement, Op::IsAnyChildMaximized,
+                         Op::ApplyStrategyFramePlacement, Op::SetMainWindowTitle, Op::SetStrategyTabLabel,
+                         Op::IsDeveloperKeyHeld, Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
+                         Op::RunConfigureEnginesDialog, Op::RunErrorLookupDialog});
+    }
+
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
     bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
     bool IsAnyChildMaximized() override;
@@ -25,5 +34,8 @@ public:
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {
 public:
+    bool Provides(NxSubroutineDialogOperation operation) const override {
+        return IsListed(operation, {NxSubroutineDialogOperation::RunSubroutineOptionsSheet});
+    }
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;
 };

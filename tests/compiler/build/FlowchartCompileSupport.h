@@ -13,7 +13,7 @@
 #include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxScriptBlock.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxSubroutineAction.h"

@@ -7,8 +7,8 @@
 
 #include "strategy/SaveSweepRows.h"
 
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "platform/system/NxFaultSim.h"
 
 #include <cstdlib>

@@ -20,7 +20,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "platform/settings/Settings.h"
 #include "ui/controls/NxFindControl.h"
 

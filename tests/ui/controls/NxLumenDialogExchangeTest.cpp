@@ -175,7 +175,7 @@ TEST_F(NxLumenDialogExchangeTest, NumberTextsReadOrShowThePromptAtTheField) {
             continue;
         }
         ASSERT_NE(CurrentBalloon(), nullptr);
-        EXPECT_EQ(BalloonText("balloonTitle"), "Zel Control");
+        EXPECT_EQ(BalloonText("balloonTitle"), "Zel Control Ondel");
         EXPECT_EQ(BalloonText("balloonText").toStdString(), NxStrings::Get(c.prompt));
         EXPECT_EQ(dialog.focusWidget(), dialog.m_field);
         EXPECT_EQ(dialog.m_field->selectedText(), QString::fromLatin1(c.text));
@@ -262,7 +262,7 @@ TEST_F(NxLumenDialogExchangeTest, BalloonPointsAtTheControlKeepsTheFocusAndGoesA
     QCoreApplication::processEvents();
     EXPECT_NE(CurrentBalloon(), nullptr);
     EXPECT_EQ(CurrentBalloon()->findChild<QLabel*>("balloonIcon"), nullptr);
-    EXPECT_EQ(BalloonText("balloonTitle"), "Zel Control");
+    EXPECT_EQ(BalloonText("balloonTitle"), "Zel Control Ondel");
 
     QTest::keyClick(dialog.m_field, Qt::Key_5);
     QCoreApplication::processEvents();

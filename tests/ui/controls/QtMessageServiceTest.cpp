@@ -37,11 +37,11 @@ TEST(QtMessageServiceTest, BoxShowsTheMessageAndAnswersTheButtonPressed) {
         EXPECT_EQ(box.buttons().size(), 3);
         PressLater(box, QMessageBox::No);
     });
-    const int answer = service.Show(
-        {"Save changes to \xabPlant\xbb?", "Zel Control", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2});
+    const int answer = service.Show({"Save changes to \xabPlant\xbb?", "Zel Control Ondel",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2});
     EXPECT_EQ(answer, IDNO);
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(caption, "Zel Control");
+    EXPECT_EQ(caption, "Zel Control Ondel");
     EXPECT_EQ(text, QString::fromUtf8("Save changes to «Plant»?"));
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_TRUE(noIsDefault);

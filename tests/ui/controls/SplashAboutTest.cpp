@@ -122,7 +122,7 @@ TEST_F(AboutTest, ShowsVersionsBuildStampAndLibraries) {
     CAboutDlg dialog;
     ShowActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), "About Zel Control Ondel");
-    EXPECT_EQ(LabelText(&dialog, 1011), "Zel Control");
+    EXPECT_EQ(LabelText(&dialog, 1011), "Zel Control Ondel");
     EXPECT_EQ(LabelText(&dialog, 1015), "Version R10.5c");
     // The stamp of this build: the compiler's date and time texts.
     const QRegularExpression stamp(

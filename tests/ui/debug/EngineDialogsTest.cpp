@@ -1,9 +1,9 @@
 // The download warning, the download options, the control engine configuration and the
 // engine-definition editor, offscreen.
 
-#include "core/ScriptedFileDialogService.h"
 #include "database/NxStrategyTree.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "io/NxLumenPort.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/DialogTestSupport.h"

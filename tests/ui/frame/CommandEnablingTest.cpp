@@ -1,8 +1,10 @@
-// Every command of the main window as its QAction shows it, in each state of the program,
-// against the table in data/commands/enabling.txt; the menu bar of each state; the time of an
+// Every command of the main window as its QAction shows it, in each state of the program with
+// the program's own windows installed, against the table in data/commands/enabling.txt; a command
+// whose window is not provided; the menu bar of each state and its mnemonics; the time of an
 // update pass over every command with many charts open.
 
 #include "NxTestPaths.h"
+#include "app/NxProgramSetup.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 #include "ui/controls/DialogTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -83,6 +86,8 @@ protected:
     void SetUp() override {
         DialogTestApp();
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        // The windows the program installs; messages and file dialogs stay scripted.
+        m_setup = std::make_unique<NxProgramSetup>(app, NxProgramSetup::windows);
         m_frame = std::make_unique<CMainFrame>();
         for (const NxCommandInfo& info : NxCommandInfos())
             m_frame->GetCommands().Action(info.id);
@@ -125,6 +130,7 @@ protected:
 
     QTemporaryDir m_dir;
     EnablingApp app;
+    std::unique_ptr<NxProgramSetup> m_setup;
     std::unique_ptr<CMainFrame> m_frame;
     CStrategyDoc* m_strategy = nullptr;
 };
@@ -163,6 +169,33 @@ TEST_P(CommandEnablingStateTest, EveryActionMatchesTheTable) {
 INSTANTIATE_TEST_SUITE_P(States, CommandEnablingStateTest, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kStates[info.param]); });
 
+// Chart windows whose Name Flowchart dialog exists (the operation New Chart needs).
+class NamingChartHooks : public ChartUiHooks {
+public:
+    bool Provides(ChartUiOperation operation) const override {
+        return operation == ChartUiOperation::EditFlowchartName;
+    }
+    int EditFlowchartName(NxLumenString&, NxLumenString&) override { return 0; }
+};
+
+TEST_F(CommandEnablingTest, ACommandIsOfferedByItsRuleOnlyOnceItsWindowIsProvided) {
+    constexpr uint32_t kNewChart = 32771;
+    Enter("configure");
+    const auto enabledInModes = [this] {
+        std::vector<bool> enabled;
+        for (int mode : {0, 1, 2}) {
+            app.SetMode(mode);
+            NxCmdUI ui(kNewChart);
+            app.RouteUpdate(ui);
+            enabled.push_back(ui.m_bEnabled);
+        }
+        return enabled;
+    };
+    EXPECT_EQ(enabledInModes(), (std::vector<bool>{false, false, false})) << "no Name Flowchart dialog";
+    app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
+    EXPECT_EQ(enabledInModes(), (std::vector<bool>{true, true, false})) << "the rule: open and not Online";
+}
+
 TEST_F(CommandEnablingTest, TheMenuBarFollowsTheStrategyAndItsMode) {
     const auto titles = [&] {
         std::vector<std::string> result;
@@ -178,7 +211,7 @@ TEST_F(CommandEnablingTest, TheMenuBarFollowsTheStrategyAndItsMode) {
         int mode;
         int menuId;
         const char* popup; // a popup only this bar has
-    } cases[] = {{0, 129, "Co&mpile"}, {1, 137, "&Watch"}, {2, 165, "Control &Engine"}, {0, 129, "Co&mpile"}};
+    } cases[] = {{0, 129, "Co&mpile"}, {1, 137, "&Watch"}, {2, 165, "Co&ntrol Engine"}, {0, 129, "Co&mpile"}};
     for (const auto& c : cases) {
         app.SetMode(c.mode);
         m_frame->OnUpdateFrameMenu();
@@ -189,6 +222,46 @@ TEST_F(CommandEnablingTest, TheMenuBarFollowsTheStrategyAndItsMode) {
     }
     // The user tools and the recent strategies stay in their menus.
     EXPECT_EQ(m_frame->GetToolsMenu().actions().front()->text(), "&Customize...");
+}
+
+// The mnemonic letter of a menu text ("Co&mpile" m), lower case; 0 when it has none.
+char Mnemonic(const QString& text) {
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != QLatin1Char('&'))
+            continue;
+        if (text[at + 1] != QLatin1Char('&'))
+            return static_cast<char>(text[at + 1].toLower().toLatin1());
+        ++at;
+    }
+    return 0;
+}
+
+// Every letter is used once among the items of the menu (and of each of its popups).
+void ExpectUniqueMnemonics(const QList<QAction*>& items, const std::string& where) {
+    std::map<char, QString> letters;
+    for (QAction* item : items) {
+        if (item->isSeparator())
+            continue;
+        if (const char letter = Mnemonic(item->text())) {
+            const auto [taken, added] = letters.emplace(letter, item->text());
+            EXPECT_TRUE(added) << where << ": \"" << item->text().toStdString() << "\" and \""
+                               << taken->second.toStdString() << "\" share Alt+" << letter;
+        }
+        if (QMenu* popup = item->menu())
+            ExpectUniqueMnemonics(popup->actions(), where + " > " + item->text().toStdString());
+    }
+}
+
+TEST_F(CommandEnablingTest, EachMenuBarAndMenuUsesAMnemonicOnce) {
+    m_frame->OnUpdateFrameMenu();
+    ExpectUniqueMnemonics(m_frame->menuBar()->actions(), "menu bar 128");
+    Enter("configure");
+    for (int mode : {0, 1, 2}) {
+        app.SetMode(mode);
+        m_frame->OnUpdateFrameMenu();
+        ExpectUniqueMnemonics(m_frame->menuBar()->actions(),
+                              "menu bar " + std::to_string(m_frame->GetMenuBarId()));
+    }
 }
 
 TEST_F(CommandEnablingTest, AcceleratorsReachTheirCommands) {

@@ -15,7 +15,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
@@ -38,7 +38,6 @@
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
 #include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/options/QtStrategyUiHooks.h"
@@ -73,6 +72,9 @@ public:
 
 class NamingChartHooks : public QtChartUiHooks {
 public:
+    bool Provides(ChartUiOperation operation) const override {
+        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
+    }
     int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
         name = next;
         description = "made by the test";

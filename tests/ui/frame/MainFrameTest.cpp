@@ -125,9 +125,45 @@ TEST_F(MainFrameTest, TheToolbarShowsTheSetOfItsModeAndItsTextsOnlyWhenWide) {
     EXPECT_TRUE(toolBar.ActionAt(25)->text().isEmpty()) << "the select tool has no text";
 
     // A button sends its command.
-    toolBar.ActionAt(5)->trigger();
     toolBar.ActionAt(1)->trigger();
-    EXPECT_EQ(m_commands, (std::vector<int>{57601, 32840}));
+    toolBar.ActionAt(5)->trigger();
+    EXPECT_EQ(m_commands, (std::vector<int>{32840, 57601}));
+}
+
+// Which of the positions' buttons show pressed.
+std::vector<int> PressedPositions(const NxToolBar& toolBar, std::initializer_list<int> positions) {
+    std::vector<int> pressed;
+    for (int position : positions)
+        if (toolBar.ActionAt(position)->isChecked())
+            pressed.push_back(position);
+    return pressed;
+}
+
+TEST_F(MainFrameTest, TheChosenToolAndRunOrStopShowPressedAsTheirUpdatesSay) {
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    auto frame = std::make_unique<CMainFrame>();
+    NxToolBar& toolBar = frame->GetToolBar();
+    const auto tools = {25, 26, 27, 28, 29, 30, 32, 33};
+    frame->UpdateToolBarButtons();
+    EXPECT_EQ(PressedPositions(toolBar, tools), std::vector<int>{25}) << "the select tool";
+
+    // A click chooses the action block tool; a second click leaves it chosen.
+    for (int click = 0; click < 2; ++click) {
+        toolBar.ActionAt(27)->trigger();
+        EXPECT_EQ(app.GetCurrentTool(), NxLumenApp::toolAction);
+        EXPECT_EQ(PressedPositions(toolBar, tools), std::vector<int>{27}) << "click " << click;
+    }
+
+    // A stopped strategy in Debug mode: Stop is the chosen one of Run and Stop.
+    app.SetMode(NxAppCore::modeDebug);
+    strategy->SetMode(NxAppCore::modeDebug);
+    frame->UpdateToolBarButtons();
+    EXPECT_EQ(PressedPositions(toolBar, {16, 17}), std::vector<int>{17});
+    EXPECT_TRUE(toolBar.ActionAt(16)->isEnabled()) << "Run";
+    EXPECT_FALSE(toolBar.ActionAt(17)->isEnabled()) << "Stop";
+    EXPECT_EQ(PressedPositions(toolBar, tools), std::vector<int>{})
+        << "the action tool is not offered in Debug mode";
 }
 
 bool HasPixel(const QImage& image, const QColor& color) {

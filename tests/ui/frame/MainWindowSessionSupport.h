@@ -3,12 +3,12 @@
 // command is chosen as a click on its menu item, and the session's steps run inside the
 // program's event loop.
 
+#include "app/NxProgramSetup.h"
 #include "application/NxLumenApp.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
 #include "strategy/CStrategyDoc.h"
-#include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 
@@ -47,17 +47,9 @@ inline void WriteSessionStrategy(NxLumenApp& app, ScriptedFileDialogService& dia
     ASSERT_EQ(app.GetStrategyDoc(), nullptr);
 }
 
+// The program's own main window (NxProgramSetup) and the frames its documents open in.
 inline void InstallSessionMainWindow(NxLumenApp& app) {
-    app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {
-        auto frame = std::make_unique<CMainFrame>();
-        CMainFrame* window = frame.get();
-        app.GetStrategyTemplate().SetFrameFactory(
-            [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
-        const auto tabbed = [window](NxDocument& document) { return CMDITabbedWnd::Make(*window, document); };
-        app.GetSubroutineTemplate().SetFrameFactory(tabbed);
-        app.GetChartTemplate()->SetFrameFactory(tabbed);
-        return frame;
-    });
+    const NxProgramSetup mainWindow(app, NxProgramSetup::mainWindow);
 }
 
 // Chooses the command of the main window as a click on its menu item does.

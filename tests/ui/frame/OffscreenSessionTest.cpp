@@ -1,29 +1,27 @@
 // A whole session of the program offscreen, as a user works: the main window opens, File >
 // Open opens a strategy, Debug mode downloads it to the fake control engine on 127.0.0.1 through
 // the real download window, Online and Configure mode follow and Compile All writes the run
-// file. Only the file dialog and the message boxes are scripted; a picture of the main window
-// is taken in each mode.
+// file. The program's own set-up makes the windows; only the file dialog and the message boxes
+// are scripted. A picture of the main window is taken in each mode.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
+#include "app/NxProgramSetup.h"
 #include "ui/controls/DialogTestSupport.h"
 
-#include "core/ScriptedFileDialogService.h"
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
-#include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QAction>
 #include <QFile>
@@ -73,9 +71,9 @@ protected:
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_app.SetProgressService(std::make_unique<QtProgressService>());
+        // The program's own windows; the download windows are watched.
+        m_setup = std::make_unique<NxProgramSetup>(m_app, NxProgramSetup::windows);
         m_debugHooks = &m_app.GetUiHooks().SetDebug(std::make_unique<WatchedDebugHooks>());
-        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
-        m_app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
         // The engine "Plant" is the fake one; its communication log stays in the folder.
@@ -117,6 +115,7 @@ protected:
     void Choose(uint32_t command) { ChooseSessionCommand(m_app, command); }
     void Picture(const char* name) {
         MainWindow()->GetCommands().UpdateAll();
+        MainWindow()->UpdateToolBarButtons();
         QCoreApplication::processEvents();
         WriteSnapshot(MainWindow(), name);
     }
@@ -169,6 +168,7 @@ protected:
     QTemporaryDir m_dir;
     FakeControlEngine m_engine;
     NxLumenApp m_app;
+    std::unique_ptr<NxProgramSetup> m_setup;
     ScriptedMessageService* m_messages = nullptr;
     ScriptedFileDialogService* m_dialogs = nullptr;
     WatchedDebugHooks* m_debugHooks = nullptr;

@@ -2,8 +2,8 @@
 
 #include "NxTestPaths.h"
 #include "core/NxPlainTextReport.h"
-#include "core/ScriptedFileDialogService.h"
 #include "fakes/NxTestFileBytes.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/NxRichTextView.h"

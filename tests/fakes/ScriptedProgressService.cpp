@@ -1,4 +1,4 @@
-#include "core/ScriptedProgressService.h"
+#include "fakes/ScriptedProgressService.h"
 
 namespace {
 

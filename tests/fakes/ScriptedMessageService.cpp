@@ -1,4 +1,4 @@
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+#include "app/NxProgramSetup.h"
+
+#include "application/NxLumenApp.h"
+#include "core/NxHelpPages.h"
+#include "core/NxPlainTextReport.h"
+#include "platform/settings/Settings.h"
+#include "ui/controls/QtCursorService.h"
+#include "ui/controls/QtFileDialogService.h"
+#include "ui/controls/QtMessageService.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/options/NxApplicationOptionsSheet.h"
+#include "ui/reports/QtRichTextDocument.h"
+
+#include <memory>
+
+NxProgramSetup::NxProgramSetup(NxLumenApp& app, unsigned parts) : m_app(app) {
+    if (parts & services)
+        InstallServices();
+    if (parts & windows)
+        InstallWindows();
+    if (parts & mainWindow)
+        InstallMainWindow();
+}
+
+NxProgramSetup::~NxProgramSetup() {
+    if (!m_bDialogsInstalled)
+        return;
+    if (&NxSubroutineDialogs::Get() == &m_subroutineDialogs)
+        NxSubroutineDialogs::Install(nullptr);
+    if (&NxChartExchangeDialogs::Get() == &m_chartExchangeDialogs)
+        NxChartExchangeDialogs::Install(nullptr);
+}
+
+void NxProgramSetup::InstallServices() {
+    m_app.SetSettings(std::make_unique<Settings>(Settings::DefaultFilePath()));
+    m_app.SetMessageService(std::make_unique<QtMessageService>());
+    m_app.SetProgressService(std::make_unique<QtProgressService>());
+    m_app.SetFileDialogService(std::make_unique<QtFileDialogService>());
+    m_app.SetCursorService(std::make_unique<QtCursorService>());
+}
+
+void NxProgramSetup::InstallWindows() {
+    NxLumenApp& app = m_app;
+    UiHooks& hooks = app.GetUiHooks();
+    hooks.SetDebug(std::make_unique<QtDebugUiHooks>());
+    hooks.SetStrategy(std::make_unique<QtStrategyUiHooks>());
+    hooks.SetCharts(std::make_unique<QtChartUiHooks>());
+    NxSubroutineDialogs::Install(&m_subroutineDialogs);
+    NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
+    m_bDialogsInstalled = true;
+    // Reports open in windows; a command-line run writes them to its results instead.
+    app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {
+        if (app.IsBatchMode())
+            return std::make_unique<NxPlainTextReport>();
+        return std::make_unique<QtRichTextDocument>();
+    });
+    app.SetHelpHandler([&app](uint32_t data, unsigned command) {
+        NxOpenHelpPage(app.GetProgramFolder(),
+                       command == NxLumenApp::kHelpContext ? data : kHelpTopicContents);
+    });
+    app.SetOptionsSheetRunner([](NxApplicationOptions& options, int debugMode) {
+        return RunApplicationOptionsSheet(options, debugMode != 0);
+    });
+}
+
+void NxProgramSetup::InstallMainWindow() {
+    NxLumenApp& app = m_app;
+    app.SetMainFrameFactory([&app]() -> std::unique_ptr<NxMainFrameSeam> {
+        auto frame = std::make_unique<CMainFrame>();
+        CMainFrame* window = frame.get();
+        app.GetStrategyTemplate().SetFrameFactory(
+            [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
+        const auto makeTabbedFrame = [window](NxDocument& document) {
+            return CMDITabbedWnd::Make(*window, document);
+        };
+        app.GetSubroutineTemplate().SetFrameFactory(makeTabbedFrame);
+        app.GetChartTemplate()->SetFrameFactory(makeTabbedFrame);
+        return frame;
+    });
+}
