@@ -6,7 +6,7 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxChart.h"
 #include "core/NxPlainTextReport.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
 #include "items/NxFloatTable.h"

@@ -6,7 +6,7 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/NxChart.h"
-#include "core/ScriptedFileDialogService.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "platform/archive/NxArchive.h"
 #include "tools/chartxfer/NxChartExportFile.h"
 #include "ui/controls/NxBalloon.h"
