@@ -1,17 +1,29 @@
-// The strategy database at scale: a strategy scope of 100,000 items of mixed kinds. Measures
-// the lookup by id (the debugger's and most callers' path), the lookups by name, the name
-// test and full walks. Baseline in the same run: a linear scan of the largest list, which is
-// what an id lookup would cost if the lists walked.
+// The strategy database's lookups as the strategy grows: strategy scopes of 25,000, 100,000 and
+// 400,000 items in 13 kinds (numeric variables the largest list). Measures the lookup by id (the
+// debugger's and most callers' path), the lookups by name, the name test and full walks.
+// Baselines in the same run, the same lookups the plain way: a hash map from the lower-case
+// name (or from the id) to the item, the query folded, and the same copy of what was found.
+//
+// Prints Google Benchmark's table (medians of 3 repetitions), then for the lookups by name and
+// by id the time at each size, the ratio against the baseline and the growth from the smallest
+// size to the largest. Goals (exit code 1 when one is missed): a lookup by name at most 300 ns
+// at 100,000 items, and every lookup growing less than 2x from 25,000 to 400,000 items.
+//
+//   DatabaseBench [Google Benchmark options]
 
 #include "core/NxLumenItem.h"
 #include "database/NxDataDude.h"
+#include "platform/text/NxNoCase.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,7 +41,7 @@ public:
 struct Kind {
     const char* prefix;
     NxTypeMask mask;
-    int count;
+    int count; // per 100,000 items
 };
 
 // 100,000 items in 13 kinds; the numeric variables are the largest list.
@@ -44,6 +56,10 @@ const Kind kKinds[] = {
 };
 
 const NxTypeMask kNumericVariables(0, 0, 0, 0x8, 0);
+const int64_t kSizes[] = {25000, 100000, 400000};
+constexpr int64_t kGoalSize = 100000;
+constexpr double kNameGoalNs = 300;
+constexpr double kGrowthGoal = 2.0;
 
 struct Strategy {
     NxDataDude db;
@@ -51,8 +67,11 @@ struct Strategy {
     std::vector<std::string> numericNames; // names in that list
     std::vector<std::string> allNames;     // every name of the strategy
     int itemCount = 0;
+    // The baselines' indexes of the numeric variables (lists hold their items in no other place).
+    std::unordered_map<std::string, const NxLumenItem*> plainByName;
+    std::unordered_map<int, const NxLumenItem*> plainById;
 
-    Strategy() {
+    explicit Strategy(int64_t size) {
         db.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
         std::mt19937 random(12345);
         struct Pending {
@@ -61,7 +80,7 @@ struct Strategy {
         };
         std::vector<Pending> pending;
         for (const Kind& kind : kKinds)
-            for (int i = 0; i < kind.count; ++i)
+            for (int64_t i = 0; i < kind.count * size / 100000; ++i)
                 pending.push_back({std::string(kind.prefix) + "_" + std::to_string(random() % 1000000) + "_" +
                                        std::to_string(i),
                                    kind.mask});
@@ -72,51 +91,48 @@ struct Strategy {
             BenchItem item(p.name, id, p.mask);
             db.AddItem(item, nullptr, 0, NxScopeStrategy, -1, 0);
             allNames.push_back(p.name);
-            if (p.mask == NxTypeMask(0, 0, 0, 0x8, 0) || p.mask == NxTypeMask(0, 0, 0, 0x10, 0)) {
+            if (p.mask == kNumericVariables) {
                 numericIds.push_back(id);
                 numericNames.push_back(p.name);
             }
         }
         itemCount = static_cast<int>(pending.size());
+        NxDataDude::ItemList* list =
+            db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kNumericVariables);
+        for (size_t i = 0; i < list->GetCount(); ++i) {
+            plainByName.emplace(NxToLowerAscii(list->GetAt(i)->GetName()), list->GetAt(i));
+            plainById.emplace(list->GetAt(i)->GetId(), list->GetAt(i));
+        }
         std::shuffle(numericIds.begin(), numericIds.end(), random);
         std::shuffle(numericNames.begin(), numericNames.end(), random);
         std::shuffle(allNames.begin(), allNames.end(), random);
     }
 };
 
-Strategy& TheStrategy() {
-    static Strategy strategy;
-    return strategy;
+// One strategy per size, made on first use and kept: the sizes are visited once per benchmark.
+Strategy& TheStrategy(int64_t size) {
+    static std::map<int64_t, std::unique_ptr<Strategy>> strategies;
+    std::unique_ptr<Strategy>& strategy = strategies[size];
+    if (!strategy)
+        strategy = std::make_unique<Strategy>(size);
+    return *strategy;
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    for (int64_t size : kSizes)
+        benchmark->Arg(size);
 }
 
 void BM_BuildStrategyScope(benchmark::State& state) {
     for (auto _ : state) {
-        Strategy strategy;
+        Strategy strategy(state.range(0));
         benchmark::DoNotOptimize(strategy.itemCount);
     }
-    state.counters["items"] = TheStrategy().itemCount;
 }
-BENCHMARK(BM_BuildStrategyScope)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Baseline: find an id by walking the 30,000 numeric variables.
-void BM_Baseline_LinearScanOfTheLargestList(benchmark::State& state) {
-    Strategy& s = TheStrategy();
-    NxDataDude::ItemList* list =
-        s.db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kNumericVariables);
-    size_t next = 0;
-    for (auto _ : state) {
-        const int id = s.numericIds[next++ % s.numericIds.size()];
-        const NxLumenItem* found = nullptr;
-        for (size_t i = 0; i < list->GetCount() && !found; ++i)
-            if (list->GetAt(i)->GetId() == id)
-                found = list->GetAt(i);
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_Baseline_LinearScanOfTheLargestList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildStrategyScope)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FindItemById(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
     std::unique_ptr<NxLumenItem> item;
     for (auto _ : state) {
@@ -125,10 +141,23 @@ void BM_FindItemById(benchmark::State& state) {
         benchmark::DoNotOptimize(item.get());
     }
 }
-BENCHMARK(BM_FindItemById)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindItemById)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+
+// Baseline: the id in a hash map, and the copy.
+void BM_Baseline_FindItemById(benchmark::State& state) {
+    Strategy& s = TheStrategy(state.range(0));
+    size_t next = 0;
+    std::unique_ptr<NxLumenItem> item;
+    for (auto _ : state) {
+        auto it = s.plainById.find(s.numericIds[next++ % s.numericIds.size()]);
+        item = it == s.plainById.end() ? nullptr : it->second->Clone();
+        benchmark::DoNotOptimize(item.get());
+    }
+}
+BENCHMARK(BM_Baseline_FindItemById)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
 void BM_FindItemByName(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
     std::unique_ptr<NxLumenItem> item;
     for (auto _ : state) {
@@ -137,31 +166,44 @@ void BM_FindItemByName(benchmark::State& state) {
         benchmark::DoNotOptimize(item.get());
     }
 }
-BENCHMARK(BM_FindItemByName)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+
+// Baseline: the folded name in a hash map, and the copy.
+void BM_Baseline_FindItemByName(benchmark::State& state) {
+    Strategy& s = TheStrategy(state.range(0));
+    size_t next = 0;
+    std::unique_ptr<NxLumenItem> item;
+    for (auto _ : state) {
+        auto it = s.plainByName.find(NxToLowerAscii(s.numericNames[next++ % s.numericNames.size()]));
+        item = it == s.plainByName.end() ? nullptr : it->second->Clone();
+        benchmark::DoNotOptimize(item.get());
+    }
+}
+BENCHMARK(BM_Baseline_FindItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
 // The name test of the item editors: every list of the scope, no copy.
 void BM_FindNameInScope(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             s.db.FindNameInScope(s.allNames[next++ % s.allNames.size()], NxScopeStrategy, -1));
 }
-BENCHMARK(BM_FindNameInScope)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindNameInScope)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
 void BM_IsNameUsedInKind_Missing(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     int n = 0;
     for (auto _ : state) {
         const std::string name = "Absent_" + std::to_string(n++ % 1000);
         benchmark::DoNotOptimize(s.db.IsNameUsedInKind(name, kNumericVariables, NxScopeStrategy, -1, 1));
     }
 }
-BENCHMARK(BM_IsNameUsedInKind_Missing)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_IsNameUsedInKind_Missing)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
-// The rename walk over all 100,000 items, one copy each.
+// The rename walk over every item, one copy each.
 void BM_FullNamedWalk(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     for (auto _ : state) {
         int count = 0;
         std::unique_ptr<NxLumenItem> item;
@@ -170,13 +212,12 @@ void BM_FullNamedWalk(benchmark::State& state) {
         if (count != s.itemCount)
             state.SkipWithError("the walk missed items");
     }
-    state.counters["items"] = s.itemCount;
 }
-BENCHMARK(BM_FullNamedWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullNamedWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A walk that survives edits: GetItemAfter by id over the largest list.
 void BM_WalkByIdOverTheLargestList(benchmark::State& state) {
-    Strategy& s = TheStrategy();
+    Strategy& s = TheStrategy(state.range(0));
     for (auto _ : state) {
         int count = 0;
         std::unique_ptr<NxLumenItem> item;
@@ -189,6 +230,66 @@ void BM_WalkByIdOverTheLargestList(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(BM_WalkByIdOverTheLargestList)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkByIdOverTheLargestList)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Keeps the median of every benchmark and size besides printing the table.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
+    }
+    // function name -> size text -> ns
+    std::map<std::string, std::map<std::string, double>> medians;
+};
 
 } // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool met = true;
+    bool measured = false;
+    std::printf("\n%-18s %10s %10s %10s %8s\n", "lookup (with copy)", "items", "ours ns", "plain ns",
+                "ratio");
+    for (const char* lookup : {"FindItemByName", "FindItemById"}) {
+        const auto& ours = reporter.medians["BM_" + std::string(lookup)];
+        const auto& plain = reporter.medians["BM_Baseline_" + std::string(lookup)];
+        if (ours.size() != std::size(kSizes))
+            continue; // filtered out
+        measured = true;
+        for (int64_t size : kSizes) {
+            const std::string key = std::to_string(size);
+            const double base = plain.count(key) ? plain.at(key) : 0;
+            std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size),
+                        ours.at(key), base, base > 0 ? ours.at(key) / base : 0);
+        }
+        const double growth = ours.at(std::to_string(kSizes[2])) / ours.at(std::to_string(kSizes[0]));
+        std::printf("%-18s growth %lld -> %lld items: %.2fx (goal below %.1fx)\n", lookup,
+                    static_cast<long long>(kSizes[0]), static_cast<long long>(kSizes[2]), growth,
+                    kGrowthGoal);
+        met = met && growth < kGrowthGoal;
+        if (std::string(lookup) == "FindItemByName") {
+            const double atGoal = ours.at(std::to_string(kGoalSize));
+            std::printf("%-18s at %lld items: %.0f ns (goal at most %.0f ns)\n", lookup,
+                        static_cast<long long>(kGoalSize), atGoal, kNameGoalNs);
+            met = met && atGoal <= kNameGoalNs;
+        }
+    }
+    if (!measured)
+        return 0; // a filter left the goals out
+    std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
+    return met ? 0 : 1;
+}

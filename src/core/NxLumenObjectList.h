@@ -88,6 +88,22 @@ public:
         this->AddElement(element.release());
     }
 
+    // Add, unless an element has the element's name without regard to case (the one FindByName
+    // finds): then that element is answered and the element stays with the caller. Null when
+    // the element was added. One search serves the test and the insertion.
+    T* AddUnlessNameTaken(std::unique_ptr<T>& element) {
+        if (!element)
+            throw std::invalid_argument("a list cannot hold a null element");
+        if (T* holder = this->Cast(this->AddElementUnlessNameTaken(element.get())))
+            return holder;
+        element.release();
+        return nullptr;
+    }
+
+    // The 0-based index of the node holding exactly that element (a live object, in this list
+    // or not); npos when the list does not hold it. Leaves the cursor alone.
+    size_t IndexOfElement(const T* element) const { return this->IndexOf(element); }
+
     // Sets every element's reference count to 0.
     virtual void ResetRefCounts() {
         for (T* element = this->GetFirst(); element; element = this->GetNext())

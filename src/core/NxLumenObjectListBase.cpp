@@ -88,9 +88,35 @@ void NxLumenObjectListBase::AddElement(void* owned) {
         InsertIntoChain(GetCount(), owned);
         return;
     }
+    InsertSorted(PlaceFor(owned), owned);
+}
+
+void* NxLumenObjectListBase::AddElementUnlessNameTaken(void* owned) {
+    const std::string_view name = NameOf(owned);
+    if (m_nSortedBy != sortedByName) {
+        if (void* holder = FindElementByName(name))
+            return holder;
+        AddElement(owned);
+        return nullptr;
+    }
+    // A name-sorted list: the place where the name sorts is where FindElementByName looks.
+    const size_t place = IsEmpty() ? 0 : PlaceFor(owned);
+    if (place < GetCount() && NxEqualsNoCase(NameOf(At(place)), name))
+        return At(place);
+    InsertSorted(place, owned);
+    return nullptr;
+}
+
+size_t NxLumenObjectListBase::PlaceFor(const void* element) const {
+    // Elements often come in order (a load, a copy of a sorted list): one that sorts after the
+    // tail goes to the tail without a search.
+    if (m_bOrdered && SortsBefore(At(GetCount() - 1), element))
+        return GetCount();
+    return m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element)) : FirstNotLessId(IdOf(element));
+}
+
+void NxLumenObjectListBase::InsertSorted(size_t place, void* owned) {
     const size_t count = GetCount();
-    const size_t place =
-        m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(owned)) : FirstNotLessId(IdOf(owned));
     InsertIntoChain(place, owned);
     SetCursor(place + 1 < count ? place + 1 : npos);
 }

@@ -38,6 +38,9 @@ protected:
 
     // Takes the element over and inserts it where the sort mode puts it; see Add.
     void AddElement(void* owned);
+    // The element FindElementByName finds for the element's name, when there is one (the
+    // element is then not taken over); otherwise AddElement, and null.
+    void* AddElementUnlessNameTaken(void* owned);
     // Takes the element over and inserts it before the element at index (count appends),
     // whatever the sort mode; the cursor stays on its element.
     void InsertElementAt(size_t index, void* owned);
@@ -50,6 +53,8 @@ protected:
     void* RemoveElementByName(std::string_view name);
     void* RemoveElementById(int id);
     void SetCursorToElement(const void* element, int step);
+    // The index of the node holding exactly that element (a live object), or npos.
+    size_t IndexOf(const void* element) const;
 
     int32_t m_nSortedBy;
 
@@ -69,7 +74,9 @@ private:
     template <class Less> size_t FirstNotLess(Less less) const;
     size_t FirstNotLessName(std::string_view name) const;
     size_t FirstNotLessId(int id) const;
-    size_t IndexOf(const void* element) const;
+    // Where AddElement puts the element in a sorted list that is not empty.
+    size_t PlaceFor(const void* element) const;
+    void InsertSorted(size_t place, void* owned);
 
     Index* UsableIndex();
     void IndexElement(void* element);

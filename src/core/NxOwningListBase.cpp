@@ -61,6 +61,7 @@ void NxOwningListBase::RawInsert(size_t index, void* owned) {
         m_deleter(owned);
         throw;
     }
+    ++m_chainVersion;
     if (m_cursor != npos && m_cursor >= index)
         ++m_cursor;
 }
@@ -70,6 +71,7 @@ void* NxOwningListBase::RawTake(size_t index) {
         throw std::out_of_range("removal index outside the list");
     void* element = m_elements[index];
     m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    ++m_chainVersion;
     if (m_cursor == index)
         m_cursor = npos;
     else if (m_cursor != npos && m_cursor > index)
@@ -86,4 +88,5 @@ void NxOwningListBase::DeleteElements() {
     }
     m_elements.clear();
     m_cursor = npos;
+    ++m_chainVersion;
 }

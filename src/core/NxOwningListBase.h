@@ -14,6 +14,7 @@
 // that the typed layer hands over, the typed delete of its element type.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class NxOwningListBase {
@@ -27,6 +28,9 @@ public:
 
     size_t GetCount() const { return m_elements.size(); }
     bool IsEmpty() const { return m_elements.empty(); }
+    // A number that changes whenever an element is inserted into the chain or taken out of it
+    // (and never otherwise): equal numbers mean the same elements in the same order.
+    uint64_t GetChainVersion() const { return m_chainVersion; }
 
 protected:
     using Deleter = void (*)(void* element);
@@ -73,6 +77,7 @@ private:
     Deleter m_deleter;
     std::vector<void*> m_elements;
     size_t m_cursor = npos;
+    uint64_t m_chainVersion = 0;
 };
 
 // The elements of an owning list in list order as T*, for range-for.

@@ -4,11 +4,14 @@
 #include "database/NxAppDatabase.h"
 #include "database/NxFlowchartDocumentSeam.h"
 #include "database/NxItemCopyTable.h"
+#include "database/NxRecordChanges.h"
 #include "database/NxScriptBlockReferences.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/NxStrategyTree.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 NX_IMPLEMENT_DYNAMIC(NxDataDude, NxObject, 1)
 
@@ -64,8 +67,48 @@ NxDataDude::DD::DD(DD&&) noexcept = default;
 NxDataDude::DD& NxDataDude::DD::operator=(DD&&) noexcept = default;
 NxDataDude::DD::~DD() = default;
 
-NxDataDude::NxDataDude() = default;
+NxDataDude::NxDataDude() : m_pRecordChanges(std::make_unique<NxRecordChanges>()) {}
 NxDataDude::~NxDataDude() = default;
+
+void NxDataDude::MarkChanged(const ItemList& list, const NxLumenItem& stored) {
+    m_pRecordChanges->MarkChanged(list, stored);
+}
+
+void NxDataDude::NoteDocumentReferences(int kind, ItemList& list, NxLumenItem& stored) {
+    if (kind != NxScopeStrategy)
+        return;
+    if (stored.GetDocumentReferences().IsEmpty())
+        m_ItemsWithDocumentReferences.erase(&stored);
+    else
+        m_ItemsWithDocumentReferences[&stored] = &list;
+}
+
+void NxDataDude::ForgetDocumentReferences(const NxLumenItem* removed) {
+    if (removed)
+        m_ItemsWithDocumentReferences.erase(const_cast<NxLumenItem*>(removed));
+}
+
+void NxDataDude::IndexDocumentReferences() {
+    m_ItemsWithDocumentReferences.clear();
+    ForEachList(m_StrategyScope.itemLists.get(), [this](ItemList& list) {
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            NoteDocumentReferences(NxScopeStrategy, list, *list.GetAt(i));
+    });
+}
+
+void NxDataDude::CheckDocumentReferenceIndex() {
+    if (!NxRecordChanges::Checking())
+        return;
+    ForEachItem(m_StrategyScope.itemLists.get(), [this](NxLumenItem& item) {
+        if (item.GetDocumentReferences().IsEmpty() || m_ItemsWithDocumentReferences.count(&item))
+            return;
+        std::fprintf(stderr,
+                     "NxDataDude: \"%s\" (id %d) holds per-document references that the database was "
+                     "not told of\n",
+                     item.GetName().c_str(), item.GetId());
+        std::abort();
+    });
+}
 
 bool NxDataDude::ScriptSearchWhenAdding() const {
     const NxAppDatabase* app = NxGetAppDatabase();
@@ -141,9 +184,11 @@ int NxDataDude::RemoveScope(int kind, int id) {
 int NxDataDude::SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists, int kind, int id) {
     auto lock = Lock();
     if (kind == NxScopeStrategy) {
+        m_pRecordChanges->Forget();
         m_StrategyScope.id = -1;
         m_StrategyScope.itemLists = std::move(itemLists);
         m_StrategyScope.graphics.reset();
+        IndexDocumentReferences();
         return 1;
     }
     if (DD* scope = FindScope(kind, id)) {
@@ -266,7 +311,7 @@ int NxDataDude::FindParameterByName(std::unique_ptr<NxLumenItem>& item, const Nx
     return 1;
 }
 
-NxLumenItem* NxDataDude::FindNameInScope(const NxLumenString& name, int kind, int scopeId) {
+const NxLumenItem* NxDataDude::FindNameInScope(const NxLumenString& name, int kind, int scopeId) {
     if (name.empty())
         return nullptr;
     auto lock = Lock();
@@ -423,6 +468,8 @@ int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int
         return 0;
     NxLumenItem* stored = clone.get();
     list->Add(std::move(clone));
+    MarkChanged(*list, *stored);
+    NoteDocumentReferences(kind, *list, *stored);
 
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
     if (treeFlag && tree && tree->HasTreeControl()) {
@@ -446,6 +493,7 @@ int NxDataDude::RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxType
     if (!list)
         return 0;
     removed = list->RemoveByIdAndTreeItem(id, document ? document->GetStrategyTree() : nullptr, treeFlag);
+    ForgetDocumentReferences(removed.get());
     return 1;
 }
 
@@ -459,6 +507,7 @@ int NxDataDude::RemoveItemByName(std::unique_ptr<NxLumenItem>& removed, const Nx
         return 0;
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
     removed = list->RemoveByNameAndTreeItem(name, tree, treeFlag, [document] { document->UpdateAllViews(); });
+    ForgetDocumentReferences(removed.get());
     return 1;
 }
 
@@ -518,31 +567,60 @@ int NxDataDude::PurgeUnusedLiterals(int kind, int scopeId) {
 
 int NxDataDude::PrepareReferenceCounts(int kind, int scopeId) {
     auto lock = Lock();
-    return ForEachList(GetScopeItemLists(kind, scopeId),
-                       [](ItemList& list) { list.PrepareReferenceCounts(); });
+    return ForEachList(GetScopeItemLists(kind, scopeId), [this](ItemList& list) {
+        list.PrepareReferenceCounts();
+        m_pRecordChanges->MarkAllChanged(list);
+    });
 }
 
 int NxDataDude::ResetReferences(int kind, int scopeId) {
     auto lock = Lock();
-    return ForEachList(GetScopeItemLists(kind, scopeId), [](ItemList& list) { list.ResetReferences(); });
+    const int result = ForEachList(GetScopeItemLists(kind, scopeId), [this](ItemList& list) {
+        for (size_t i = 0; i < list.GetCount(); ++i) {
+            NxLumenItem& item = *list.GetAt(i);
+            const int before = item.GetRefCount();
+            item.ResetReferences();
+            if (item.GetRefCount() != before)
+                MarkChanged(list, item);
+        }
+    });
+    if (kind == NxScopeStrategy)
+        m_ItemsWithDocumentReferences.clear(); // no item holds any now
+    return result;
 }
 
 void NxDataDude::AddDocumentRefCounts(int documentId) {
     auto lock = Lock();
-    ForEachItem(GetScopeItemLists(NxScopeStrategy, -1),
-                [documentId](NxLumenItem& item) { item.AddDocumentRefCount(documentId); });
+    ChangeOwnCounts([documentId](NxLumenItem& item) { item.AddDocumentRefCount(documentId); });
 }
 
 void NxDataDude::SubtractDocumentRefCounts(int documentId) {
     auto lock = Lock();
-    ForEachItem(GetScopeItemLists(NxScopeStrategy, -1),
-                [documentId](NxLumenItem& item) { item.SubtractDocumentRefCount(documentId); });
+    ChangeOwnCounts([documentId](NxLumenItem& item) { item.SubtractDocumentRefCount(documentId); });
+}
+
+template <class Change> void NxDataDude::ChangeOwnCounts(Change change) {
+    CheckDocumentReferenceIndex();
+    // Only an item holding per-document references has a count to fold.
+    for (auto& [item, list] : m_ItemsWithDocumentReferences) {
+        const int before = item->GetRefCount();
+        change(*item);
+        if (item->GetRefCount() != before)
+            MarkChanged(*list, *item);
+    }
 }
 
 void NxDataDude::RemoveDocumentReferences(int documentId) {
     auto lock = Lock();
-    ForEachItem(GetScopeItemLists(NxScopeStrategy, -1),
-                [documentId](NxLumenItem& item) { item.RemoveDocumentReferences(documentId); });
+    CheckDocumentReferenceIndex();
+    // The per-document entries are not part of an item's record: nothing to mark.
+    for (auto it = m_ItemsWithDocumentReferences.begin(); it != m_ItemsWithDocumentReferences.end();) {
+        it->first->RemoveDocumentReferences(documentId);
+        if (it->first->GetDocumentReferences().IsEmpty())
+            it = m_ItemsWithDocumentReferences.erase(it);
+        else
+            ++it;
+    }
 }
 
 uint32_t NxDataDude::GetIoUnitFeatureFlags() {

@@ -10,8 +10,9 @@
 // FindNameInScope returns the stored item itself for a name test, ViewItemById shows the
 // stored item to a caller that only reads it, VisitItems and WriteItemsCode hand the stored
 // items to a walk that only reads them, and RemoveItem hands over the unlinked stored object.
-// Results are 1 for done and 0 for a missing scope or list; a missing object is a null copy,
-// not an error. The database reports nothing to the user.
+// Every operation that changes a stored strategy item marks it (NxRecordChanges), so that the
+// next save writes its record. Results are 1 for done and 0 for a missing scope or list; a
+// missing object is a null copy, not an error. The database reports nothing to the user.
 //
 // Threads. The user-interface thread makes every change; the debugger thread calls
 // FindItemById while it polls. Every operation that touches the lists or the stored objects
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ class NxTextFileWriter;
 class NxArchive;
 class NxItemDataList;
 class NxItemTypeArrays;
+class NxRecordChanges;
 class NxRichTextDocument;
 class ProgressWindow;
 class TagVault;
@@ -150,7 +153,7 @@ public:
                             int scopeId);
     // The stored item itself (no copy) of that name in any list of the scope, for a name test;
     // null for an empty name.
-    NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
+    const NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
     // 1 when the selected list holds the name (ignoreCase 1: without regard to case).
     int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
                          int ignoreCase) override;
@@ -329,7 +332,10 @@ public:
     // Creates the database with the strategy's first chart and saves it once.
     int CreateDatabase(NxLumenString path, int32_t databaseWord, NxStrategyDocumentSeam* document);
     // Writes the item tables, engines and public-access entries (with the flag a new save
-    // time) and commits. A failure leaves what was written uncommitted.
+    // time) and commits. A failure leaves what was written uncommitted. An item table is
+    // written as far as it changed since it was last read or written: the records of marked
+    // and moved items in their rows, the rows after the last item deleted; the file holds the
+    // same rows as after writing every record.
     int SaveDatabase(int timeStamp);
     // Writes the item tables, then has the library write the database under the new path.
     int SaveDatabaseAs(NxLumenString path, int32_t databaseWord);
@@ -362,6 +368,9 @@ public:
     int SaveItemTables();
     int SaveItemTable(const NxTypeMask& kind, size_t recordSize);
     int ConvertOldIoUnits();
+    // Commits the open transaction. A refused commit may have thrown away what it held: the
+    // next save then writes every item table whole.
+    int CommitWrites();
     // The handle of the open tag database; -1 when none is open.
     int32_t GetDatabaseHandle() const { return m_StrategyScope.secondWord; }
 
@@ -433,10 +442,29 @@ private:
     void ResetStrategyLists();
     void DropStrategyLists();
     int OpenFailed();
+    // The stored strategy item changed: its record is written by the next save.
+    void MarkChanged(const ItemList& list, const NxLumenItem& stored);
+    // Calls change on every stored strategy item that holds per-document references; marks
+    // those whose own count it changed.
+    template <class Change> void ChangeOwnCounts(Change change);
+    // The index of the stored strategy items that hold per-document references: the item was
+    // stored (added or written back) in the list of the scope, or it left the strategy lists.
+    void NoteDocumentReferences(int kind, ItemList& list, NxLumenItem& stored);
+    void ForgetDocumentReferences(const NxLumenItem* removed);
+    // The index is built again from the strategy lists (after they were replaced).
+    void IndexDocumentReferences();
+    // With ZEL_CHECK_SAVES: ends the program when a stored item holds per-document references
+    // but is not in the index.
+    void CheckDocumentReferenceIndex();
 
     mutable std::recursive_mutex m_Mutex;
     DD m_StrategyScope;
     std::vector<DD> m_ChartScopes;
     std::vector<DD> m_SubroutineScopes;
     NxScriptBlockReferences* m_pScriptReferences = nullptr; // not owned
+    // What the open tag database holds of the strategy lists, and the change marks.
+    std::unique_ptr<NxRecordChanges> m_pRecordChanges;
+    // The stored strategy items that hold per-document references, with their lists: a chart's
+    // commit folds and drops its references on these alone, not on every item.
+    std::unordered_map<NxLumenItem*, ItemList*> m_ItemsWithDocumentReferences;
 };

@@ -10,6 +10,7 @@
 #include "database/NxDataDude.h"
 #include "database/NxIoUnitLoadSeam.h"
 #include "database/NxItemKindTable.h"
+#include "database/NxRecordChanges.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/TagVault.h"
 #include "platform/archive/NxArchive.h"
@@ -155,6 +156,8 @@ constexpr size_t kSubroutineSerialChannels = 16;
 
 void NxDataDude::ResetStrategyLists() {
     auto lock = Lock();
+    m_pRecordChanges->Forget();
+    m_ItemsWithDocumentReferences.clear();
     m_StrategyScope.id = -1;
     m_StrategyScope.itemLists = std::make_unique<NxItemListsManager>(0);
     m_StrategyScope.graphics.reset();
@@ -162,6 +165,8 @@ void NxDataDude::ResetStrategyLists() {
 
 void NxDataDude::DropStrategyLists() {
     auto lock = Lock();
+    m_pRecordChanges->Forget();
+    m_ItemsWithDocumentReferences.clear();
     m_StrategyScope.itemLists.reset();
     m_StrategyScope.graphics.reset();
 }
@@ -315,10 +320,21 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
     if (!library || !list)
         return 0;
     const int32_t handle = m_StrategyScope.secondWord;
+    const int kindIndex = NxItemKindTable::IndexOf(kind);
     int32_t count = 0;
-    // A count that fails counts as no records.
-    if (library->CountRecords(handle, kind, &count) != TagVault::kOk || count <= 0)
+    // A count that fails counts as no records; what the table holds is then not known.
+    if (library->CountRecords(handle, kind, &count) != TagVault::kOk) {
+        auto lock = Lock();
+        if (kindIndex >= 0)
+            m_pRecordChanges->Forget(kindIndex);
         return 1;
+    }
+    if (count <= 0) {
+        auto lock = Lock();
+        if (kindIndex >= 0)
+            m_pRecordChanges->Loaded(kindIndex, *list, {}, recordSize);
+        return 1;
+    }
     std::vector<uint8_t> buffer;
     if (!Allocate(buffer, static_cast<size_t>(count) * recordSize)) {
         NxMessageBox(kStringNoItemBuffer, MB_OK);
@@ -334,28 +350,45 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
     }
     auto lock = Lock();
     std::vector<std::unique_ptr<NxLumenItem>> items(static_cast<size_t>(count));
-    std::set<NxLumenString, NxLessNoCase> names;
     for (int32_t r = 0; r < count; ++r) {
         if (!AllocateItem(buffer.data() + static_cast<size_t>(r) * recordSize, recordSize, items[r])) {
             NxMessageBox(kStringAllocateItemFailed, MB_OK);
             return 0;
         }
-        names.insert(items[r]->GetName());
     }
     int highestId = -1;
     NxLumenString renamed;
-    for (std::unique_ptr<NxLumenItem>& item : items) {
-        // A record whose name an earlier one took is kept under a name no record has.
-        if (list->FindByName(item->GetNameRef())) {
+    // Every record's name, gathered at the first duplicate (most files have none).
+    std::set<NxLumenString, NxLessNoCase> names;
+    // The item of each record, place by place.
+    std::vector<const NxLumenItem*> stored(static_cast<size_t>(count), nullptr);
+    std::vector<const NxLumenItem*> renamedItems;
+    for (size_t r = 0; r < items.size(); ++r) {
+        std::unique_ptr<NxLumenItem>& item = items[r];
+        const NxLumenItem* record = item.get();
+        // Records come in list order: each one usually goes to the tail.
+        if (list->AddUnlessNameTaken(item)) {
+            // A record whose name an earlier one took is kept under a name no record has.
+            if (names.empty())
+                for (size_t k = 0; k < items.size(); ++k)
+                    names.insert(k < r ? stored[k]->GetName() : items[k]->GetName());
             const NxLumenString free = FreeDuplicateName(item->GetName(), names);
             renamed += "\n" + item->GetName() + " -> " + free;
             names.insert(free);
             item->SetName(free);
+            renamedItems.push_back(record);
+            list->Add(std::move(item));
         }
-        highestId = std::max(highestId, item->GetId());
-        list->Add(std::move(item));
+        stored[r] = record;
+        highestId = std::max(highestId, record->GetId());
     }
     list->SetNextId(std::max(highestId + 1, 1));
+    if (kindIndex >= 0) {
+        m_pRecordChanges->Loaded(kindIndex, *list, stored, recordSize);
+        // A renamed item's record still holds the name it was read with.
+        for (const NxLumenItem* item : renamedItems)
+            m_pRecordChanges->MarkChanged(*list, *item);
+    }
     if (!renamed.empty()) {
         if (document) {
             document->SetSkippedDuplicateNames(1);
@@ -422,7 +455,7 @@ int NxDataDude::SaveDatabase(int timeStamp) {
             return failed();
     }
     library->FinishSave(handle);
-    return library->Commit(handle) == TagVault::kOk ? 1 : failed();
+    return CommitWrites() ? 1 : failed();
 }
 
 int NxDataDude::SaveItemTables() {
@@ -451,16 +484,48 @@ int NxDataDude::SaveItemTable(const NxTypeMask& kind, size_t recordSize) {
     ItemList* list = m_StrategyScope.itemLists ? m_StrategyScope.itemLists->FindListForType(kind) : nullptr;
     if (!list)
         return 1;
+    const int kindIndex = NxItemKindTable::IndexOf(kind);
     const size_t count = list->GetCount();
+    NxRecordChanges::Writes plan;
+    if (kindIndex >= 0)
+        plan = m_pRecordChanges->PlanWrites(kindIndex, *list);
+    if (plan.Nothing(count)) {
+        m_pRecordChanges->Written(kindIndex, *list, plan, recordSize); // only checks, when checking
+        return 1;
+    }
+    const size_t written = plan.whole ? count : plan.places.size();
     std::vector<uint8_t> buffer;
-    if (!Allocate(buffer, count * recordSize))
+    if (!Allocate(buffer, written * recordSize))
         return 0;
-    for (size_t i = 0; i < count; ++i)
-        list->GetAt(i)->ToRecord(std::span<uint8_t>(buffer).subspan(i * recordSize, recordSize));
-    return library->WriteRecords(m_StrategyScope.secondWord, kind, static_cast<int32_t>(count),
-                                 count ? buffer.data() : nullptr) == TagVault::kOk
-               ? 1
-               : 0;
+    for (size_t i = 0; i < written; ++i)
+        list->GetAt(plan.whole ? i : static_cast<size_t>(plan.places[i]))
+            ->ToRecord(std::span<uint8_t>(buffer).subspan(i * recordSize, recordSize));
+    const int32_t handle = m_StrategyScope.secondWord;
+    const uint8_t* records = written ? buffer.data() : nullptr;
+    const int16_t status =
+        plan.whole ? library->WriteRecords(handle, kind, static_cast<int32_t>(count), records)
+                   : library->WriteRecordsAt(handle, kind, static_cast<int32_t>(count),
+                                             static_cast<int32_t>(written), plan.places.data(), records);
+    if (kindIndex < 0)
+        return status == TagVault::kOk ? 1 : 0;
+    if (status != TagVault::kOk) {
+        // The table may hold a part of the writes.
+        m_pRecordChanges->Forget(kindIndex);
+        return 0;
+    }
+    m_pRecordChanges->Written(kindIndex, *list, plan, recordSize);
+    return 1;
+}
+
+int NxDataDude::CommitWrites() {
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    if (library->Commit(m_StrategyScope.secondWord) == TagVault::kOk)
+        return 1;
+    auto lock = Lock();
+    m_pRecordChanges->Forget();
+    return 0;
 }
 
 int NxDataDude::SaveControlEngines(int commit) {
@@ -482,7 +547,7 @@ int NxDataDude::SaveControlEngines(int commit) {
     if (library->WriteEngines(handle, static_cast<int32_t>(count), count ? buffer.data() : nullptr) !=
         TagVault::kOk)
         return 0;
-    return !commit || library->Commit(handle) == TagVault::kOk ? 1 : 0;
+    return !commit || CommitWrites() ? 1 : 0;
 }
 
 int NxDataDude::SavePublicAccess(int commit) {
@@ -497,7 +562,7 @@ int NxDataDude::SavePublicAccess(int commit) {
     const int32_t handle = m_StrategyScope.secondWord;
     if (library->WritePublicAccess(handle, count, count ? buffer.data() : nullptr) != TagVault::kOk)
         return 0;
-    return !commit || library->Commit(handle) == TagVault::kOk ? 1 : 0;
+    return !commit || CommitWrites() ? 1 : 0;
 }
 
 int NxDataDude::SaveDatabaseAs(NxLumenString path, int32_t databaseWord) {
@@ -538,7 +603,7 @@ int NxDataDude::CloseDatabase() {
     NxStrategyDocumentSeam* document = StrategyDocument();
     if (document && document->RewritesChartsOnClose()) {
         const NxItemKind& charts = NxItemKindTable::Kinds()[0];
-        if (!SaveItemTable(charts.mask, charts.recordSize) || library->Commit(handle) != TagVault::kOk)
+        if (!SaveItemTable(charts.mask, charts.recordSize) || !CommitWrites())
             return 0;
     }
     if (library->Close(handle) != TagVault::kOk)

@@ -70,7 +70,9 @@ int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document
     const bool renamed = stored->GetName() != edited.GetName();
     if (candidate && (renamed || kindChanged || forceFlag))
         return Reinsert(*list, edited, *stored, document, treeFlag, kind, scopeId, scriptFlag);
-    return CopyInPlace(*list, *stored, edited);
+    const int copied = CopyInPlace(*list, *stored, edited);
+    NoteDocumentReferences(kind, *list, *stored);
+    return copied;
 }
 
 int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited) {
@@ -79,6 +81,7 @@ int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenIt
         return 0;
     if (stored.GetName() == edited.GetName()) {
         row->copy(stored, edited);
+        MarkChanged(list, stored);
         return 1;
     }
     // The name is the list's sort key: a renamed item copied where it stands would be out of
@@ -91,9 +94,11 @@ int NxDataDude::CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenIt
         if (own)
             list.Add(std::move(own));
         row->copy(stored, edited);
+        MarkChanged(list, stored);
         return 1;
     }
     row->copy(*own, edited);
+    MarkChanged(list, *own);
     list.Add(std::move(own));
     return 1;
 }
@@ -111,6 +116,7 @@ int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& store
 
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
     std::unique_ptr<NxLumenItem> removed = list.RemoveByIdAndTreeItem(id, tree, treeFlag);
+    ForgetDocumentReferences(removed.get());
     if (removed)
         CarryReferencesOver(edited, *removed);
 

@@ -121,4 +121,11 @@ public:
     static constexpr size_t kFileStampSize = 80;
     virtual int16_t WriteFileStamp(int32_t handle, const char* key, const char* stamp) = 0;
     virtual int16_t ReadFileStamp(int32_t handle, const char* key, char* stamp) = 0;
+
+    // 38 (ours): a part of the records of one kind, for a save that writes only what changed.
+    // The kind's table then holds count records: the placeCount records of the buffer go to
+    // the places the array names (each below count; a record that stands there is replaced in
+    // its row), the others stay, and every record at place count or above is deleted.
+    virtual int16_t WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count, int32_t placeCount,
+                                   const int32_t* places, const uint8_t* buffer) = 0;
 };

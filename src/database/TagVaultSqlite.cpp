@@ -398,6 +398,33 @@ int16_t TagVaultSqlite::WriteRows(int32_t handle, const char*, int kind, size_t 
     return kOk;
 }
 
+int16_t TagVaultSqlite::WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count,
+                                       int32_t placeCount, const int32_t* places, const uint8_t* buffer) {
+    Connection* connection = Find(handle);
+    const int index = NxItemKindTable::IndexOf(kind);
+    if (!connection || index < 0 || count < 0 || placeCount < 0 || (placeCount > 0 && (!places || !buffer)))
+        return kBadArgument;
+    if (std::any_of(places, places + placeCount,
+                    [count](int32_t place) { return place < 0 || place >= count; }))
+        return kBadArgument;
+    const size_t size = NxItemKindTable::Kinds()[index].recordSize;
+    // A record that stands at its place keeps its row: the row's data is updated.
+    Statement write(connection->db, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)"
+                                    " ON CONFLICT(kind, place) DO UPDATE SET data = excluded.data");
+    for (int32_t r = 0; r < placeCount; ++r)
+        if (!write.Bind(1, index)
+                 .Bind(2, places[r])
+                 .BindBlob(3, buffer + static_cast<size_t>(r) * size, size)
+                 .Run())
+            return Fail(*connection, kSqlFailed);
+    if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1 AND place >= ?2")
+             .Bind(1, index)
+             .Bind(2, count)
+             .Run())
+        return Fail(*connection, kSqlFailed);
+    return kOk;
+}
+
 int16_t TagVaultSqlite::CountRecords(int32_t handle, const NxTypeMask& kind, int32_t* count) {
     return CountRows(handle, "records", NxItemKindTable::IndexOf(kind), count);
 }

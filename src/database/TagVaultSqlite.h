@@ -48,6 +48,8 @@ public:
     int16_t ReadLastError(int32_t handle, char* text) override;
     int16_t WriteFileStamp(int32_t handle, const char* key, const char* stamp) override;
     int16_t ReadFileStamp(int32_t handle, const char* key, char* stamp) override;
+    int16_t WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count, int32_t placeCount,
+                           const int32_t* places, const uint8_t* buffer) override;
 
     // The file of a folder and title: "<folder><title>.idb" as a native path.
     static std::string FilePath(const char* folder, const char* title);

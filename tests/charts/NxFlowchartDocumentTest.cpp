@@ -177,11 +177,8 @@ TEST_F(FlowchartDocumentTest, SaveQuestionSavesDiscardsOrCancels) {
     NxLumenItem variable;
     variable.SetId(1);
     variable.SetTypeMask(NxTypeMask(0, 0, 0, 0x8, 0));
+    variable.AddReference(kChartId);
     db().AddItem(variable, nullptr, 0, NxScopeStrategy, -1, 0);
-    db().GetScopeItemLists(NxScopeStrategy, -1)
-        ->FindListForType(variable.GetTypeMask())
-        ->GetAt(0)
-        ->AddReference(kChartId);
 
     auto deleted = std::make_unique<NxLumenItem>();
     deleted->SetName("Gone");

@@ -573,7 +573,9 @@ void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19
         const std::string name = RandomName(rng);
         const int id = static_cast<int>(rng() % 300);
         SCOPED_TRACE("step " + std::to_string(step) + " name " + name + " id " + std::to_string(id));
-        switch (rng() % 8) {
+        const uint64_t version = list.GetChainVersion();
+        const size_t count = list.GetCount();
+        switch (rng() % 9) {
         case 0:
         case 1: {
             auto object = Make(name, id);
@@ -624,12 +626,31 @@ void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19
                 break;
             const int present = reference.chain[rng() % reference.chain.size()]->GetId();
             int pos = 0, referencePos = 0;
-            ASSERT_EQ(list.FindById(present, &pos), reference.FindById(present, &referencePos));
+            NxLumenObject* found = list.FindById(present, &pos);
+            ASSERT_EQ(found, reference.FindById(present, &referencePos));
             ASSERT_EQ(pos, referencePos);
+            ASSERT_EQ(list.IndexOfElement(found), static_cast<size_t>(pos));
+            break;
+        }
+        case 8: {
+            // Added unless FindByName finds the name; then the element stays here.
+            auto object = Make(name, id);
+            NxLumenObject* added = object.get();
+            NxLumenObject* holder = reference.FindByName(name);
+            ASSERT_EQ(list.AddUnlessNameTaken(object), holder);
+            if (holder) {
+                ASSERT_EQ(object.get(), added);
+                break;
+            }
+            ASSERT_EQ(object, nullptr);
+            reference.Add(added);
+            ASSERT_EQ(list.GetNext(), reference.Next()); // the cursor after the add
             break;
         }
         }
         ASSERT_EQ(list.GetCount(), reference.chain.size());
+        // Only inserting and taking out change the chain's version.
+        ASSERT_EQ(list.GetChainVersion() != version, list.GetCount() != count);
     }
     for (size_t i = 0; i < list.GetCount(); ++i)
         ASSERT_EQ(list.GetAt(i), reference.chain[i]);

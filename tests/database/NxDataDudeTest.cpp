@@ -147,7 +147,7 @@ TEST_F(DatabaseTest, ViewItemByIdShowsTheStoredItemItself) {
 TEST_F(DatabaseTest, FindNameInScopeReturnsTheStoredItemAndNothingForAnEmptyName) {
     Add("Pump", kIntVar, 3);
     Add("", kStringVar, 4);
-    NxLumenItem* stored = db.FindNameInScope("PUMP", NxScopeStrategy, -1);
+    const NxLumenItem* stored = db.FindNameInScope("PUMP", NxScopeStrategy, -1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored, db.FindNameInScope("pump", NxScopeStrategy, -1));
     EXPECT_EQ(stored->GetName(), "Pump");
@@ -480,11 +480,11 @@ TEST_F(DatabaseTest, DocumentReferenceOperationsReachEveryStrategyItem) {
     Add("Pump", kIntVar, 1);
     Add("Loop", kPid, 2);
     for (int id : {1, 2}) {
-        NxDataDude::ItemList* list = db.GetScopeItemLists(0, -1)->FindListForType(id == 1 ? kIntVar : kPid);
-        NxLumenItem* stored = list->FindById(id);
-        stored->AddReference(7);
-        stored->AddReference(7);
-        stored->AddReference(8);
+        std::unique_ptr<DbTestItem> copy = Find(id, id == 1 ? kIntVar : kPid);
+        copy->AddReference(7);
+        copy->AddReference(7);
+        copy->AddReference(8);
+        ASSERT_EQ(db.UpdateItem(*copy, nullptr, 0, NxScopeStrategy, -1, 0, 0), 1);
     }
     db.AddDocumentRefCounts(7);
     EXPECT_EQ(Find(1, kIntVar)->GetRefCount(), 2);

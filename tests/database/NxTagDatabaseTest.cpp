@@ -133,18 +133,20 @@ TEST_F(TagDatabaseTest, AnEmptyStrategyIsCreatedSavedOpenedAndClosedWithThePinne
         wordsWritten += "30 handle=7 index=" + std::to_string(k) + " word=0\n";
         wordsRead += "29 handle=7 index=" + std::to_string(k) + "\n";
     }
-    const std::string tables = "12 handle=7 count=33 bytes=1056 of55=1056\n" + wordsWritten + kinds15;
-    const std::string save = tables + "23 handle=7 count=0 null\n34 handle=7 count=0 null\n";
+    const std::string head = "12 handle=7 count=33 bytes=1056 of55=1056\n" + wordsWritten;
+    const std::string others = "23 handle=7 count=0 null\n34 handle=7 count=0 null\n";
 
+    // A new database has every item table written whole.
     ASSERT_EQ(db.CreateDatabase(path, 5, &doc), 1);
-    EXPECT_EQ(Joined(fake.calls), "2 folder=" + folder + " title=plant word=5\n" + save +
+    EXPECT_EQ(Joined(fake.calls), "2 folder=" + folder + " title=plant word=5\n" + head + kinds15 + others +
                                       "8 handle=7\n25 handle=7\n4 handle=7\n");
+    // Nothing changed since: no item table is written again.
     fake.calls.clear();
     ASSERT_EQ(db.SaveDatabase(0), 1);
-    EXPECT_EQ(Joined(fake.calls), save + "25 handle=7\n4 handle=7\n");
+    EXPECT_EQ(Joined(fake.calls), head + others + "25 handle=7\n4 handle=7\n");
     fake.calls.clear();
     ASSERT_EQ(db.SaveDatabaseAs(folder + "copy.zstr", 9), 1);
-    EXPECT_EQ(Joined(fake.calls), tables + "5 handle=7 folder=" + folder + " title=copy word=9\n");
+    EXPECT_EQ(Joined(fake.calls), head + "5 handle=7 folder=" + folder + " title=copy word=9\n");
     fake.calls.clear();
     ASSERT_EQ(db.CloseDatabase(), 1);
     EXPECT_EQ(Joined(fake.calls), "6 handle=7\n");
@@ -185,15 +187,21 @@ TEST_F(TagDatabaseTest, AFullStrategyWritesEveryKindEngineAndEntry) {
                                                        {"event/reaction groups", 1},
                                                        {"pointer variables", 1},
                                                        {"pointer tables", 1}};
-    const std::vector<std::string> written = fake.CallsOf(15);
-    ASSERT_EQ(written.size(), 15u);
+    // The tables were written whole when the database was made: each kind that gained items
+    // now has them written into its rows, the others are not written.
+    EXPECT_TRUE(fake.CallsOf(15).empty());
+    std::vector<std::string> expected;
     for (int k = 0; k < NxItemKindTable::kCount; ++k) {
         const NxItemKind& kind = NxItemKindTable::Kinds()[k];
         const int count = expectedCounts.at(kind.name) - (k == 0 ? 1 : 0); // the fake makes no powerup chart
-        EXPECT_EQ(written[k], "15 handle=7 kind=" + NxRecordingTagVault::KindText(kind.mask) +
-                                  " count=" + std::to_string(count) + (count ? "" : " null"))
-            << kind.name;
+        std::string places;
+        for (int place = 0; place < count; ++place)
+            places += (place ? "," : "") + std::to_string(place);
+        if (count)
+            expected.push_back("38 handle=7 kind=" + NxRecordingTagVault::KindText(kind.mask) +
+                               " count=" + std::to_string(count) + " places=" + places);
     }
+    EXPECT_EQ(fake.CallsOf(38), expected);
     EXPECT_EQ(fake.CallsOf(23), std::vector<std::string>{"23 handle=7 count=1"});
     EXPECT_EQ(fake.CallsOf(34), std::vector<std::string>{"34 handle=7 count=1"});
     EXPECT_EQ(fake.CallsOf(30).back(), "30 handle=7 index=32 word=77");
@@ -450,7 +458,7 @@ TEST_F(TagDatabaseTest, TheRealLibraryRefusesAFileOfANewerVersion) {
     EXPECT_NE(messages->Last().text.find("(R10.5b)"), std::string::npos);
 }
 
-// The SQLite library with one write failing.
+// The SQLite library with the writes of one kind failing.
 class FailingTagVault : public TagVaultSqlite {
 public:
     int16_t WriteRecords(int32_t handle, const NxTypeMask& kind, int32_t count,
@@ -458,6 +466,12 @@ public:
         if (failKind == kind)
             return kSqlFailed;
         return TagVaultSqlite::WriteRecords(handle, kind, count, buffer);
+    }
+    int16_t WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count, int32_t placeCount,
+                           const int32_t* places, const uint8_t* buffer) override {
+        if (failKind == kind)
+            return kSqlFailed;
+        return TagVaultSqlite::WriteRecordsAt(handle, kind, count, placeCount, places, buffer);
     }
     NxTypeMask failKind;
 };
@@ -471,9 +485,11 @@ TEST_F(TagDatabaseTest, ASaveFailingHalfWayLeavesTheCommittedFileAsItWas) {
     ASSERT_EQ(db.SaveDatabase(1), 1);
     const auto committed = Records();
 
-    std::unique_ptr<NxLumenItem> item;
-    ASSERT_EQ(db.CreateItem(item, W3(0x8), "Later", NxScopeStrategy, -1), 1);
-    ASSERT_EQ(db.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    for (const auto& [kind, name] : {std::pair(W3(0x8), "Later"), std::pair(W3(0x40), "LaterText")}) {
+        std::unique_ptr<NxLumenItem> item;
+        ASSERT_EQ(db.CreateItem(item, kind, name, NxScopeStrategy, -1), 1);
+        ASSERT_EQ(db.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    }
     failing.failKind = W3(0x40); // string variables, after the numeric variables were written
     EXPECT_EQ(db.SaveDatabase(1), 0);
     ASSERT_EQ(db.CloseDatabase(), 1);

@@ -194,6 +194,23 @@ public:
         stamp[kFileStampSize - 1] = '\0';
         return Fails(37) ? failures[37] : kOk;
     }
+    int16_t WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count, int32_t placeCount,
+                           const int32_t* places, const uint8_t* buffer) override {
+        std::string placeText;
+        for (int32_t r = 0; r < placeCount; ++r)
+            placeText += (r ? "," : "") + std::to_string(places[r]);
+        Log(38, "handle=" + std::to_string(handle) + " kind=" + KindText(kind) +
+                    " count=" + std::to_string(count) + " places=" + placeText);
+        if (Fails(38))
+            return failures[38];
+        const size_t size = RecordSize(kind);
+        Records& stored = records[KindText(kind)];
+        stored.resize(static_cast<size_t>(count) * size);
+        for (int32_t r = 0; r < placeCount; ++r)
+            std::memcpy(stored.data() + static_cast<size_t>(places[r]) * size, buffer + r * size, size);
+        counts[KindText(kind)] = count;
+        return kOk;
+    }
 
 private:
     static size_t RecordSize(const NxTypeMask& kind);

@@ -30,6 +30,8 @@ void PrintTo(const SweepCase& sweep, std::ostream* out) {
 const SweepCase kSweeps[] = {
     {"chart save killed", &kChartSave, true},
     {"chart save failing", &kChartSave, false},
+    {"chart save of changed records killed", &kChartSaveOfChangedRecords, true},
+    {"chart save of changed records failing", &kChartSaveOfChangedRecords, false},
     {"strategy save killed", &kStrategySave, true},
     {"strategy save failing", &kStrategySave, false},
 };
@@ -44,11 +46,15 @@ QString ChildProgram() {
 class SaveSweepTest : public lifecycle_test::LifecycleFixture,
                       public ::testing::WithParamInterface<SweepCase> {
 protected:
-    // The strategy before the save: Tank with its Powerup chart open, saved and closed; a copy
-    // of its folder starts every run.
-    void MakeOldStrategy() {
+    // The strategy before the save: Tank with its Powerup chart open (and what the row
+    // prepares), saved and closed; a copy of its folder starts every run.
+    void MakeOldStrategy(const Row& row) {
         CStrategyDoc* strategy = CreateStrategy();
         ASSERT_NE(strategy, nullptr);
+        if (row.prepare) {
+            row.prepare(app, *strategy);
+            ASSERT_EQ(strategy->SaveStrategy(), 1);
+        }
         strategy->OnCloseDocument();
         CopyFiles(m_dir.path(), m_old.path());
     }
@@ -86,7 +92,7 @@ TEST_P(SaveSweepTest, EveryStepOfTheSaveLeavesTheStrategyOldOrNew) {
     const SweepCase& sweep = GetParam();
     const Row& row = *sweep.row;
     ASSERT_TRUE(QFileInfo::exists(ChildProgram())) << ChildProgram().toStdString();
-    MakeOldStrategy();
+    MakeOldStrategy(row);
     int oldSeen = 0;
     int newSeen = 0;
     for (int step = 1;; ++step) {
@@ -102,8 +108,9 @@ TEST_P(SaveSweepTest, EveryStepOfTheSaveLeavesTheStrategyOldOrNew) {
         if (!killed) {
             EXPECT_EQ(saved, (outcome & kModified) == 0)
                 << "unmodified exactly when the save answered success";
-            if (!saved)
+            if (!saved) {
                 EXPECT_NE(outcome & kMessage, 0) << "a failed save says so";
+            }
         }
 
         const size_t messages = app.m_Messages.Count();
@@ -113,8 +120,9 @@ TEST_P(SaveSweepTest, EveryStepOfTheSaveLeavesTheStrategyOldOrNew) {
         const auto [fileIsNew, databaseIsNew] = row.shows(app, *strategy);
         EXPECT_EQ(fileIsNew, databaseIsNew) << "the file part is " << (fileIsNew ? "new" : "old")
                                             << ", the database part " << (databaseIsNew ? "new" : "old");
-        if (saved)
+        if (saved) {
             EXPECT_TRUE(fileIsNew && databaseIsNew) << "the save answered success";
+        }
         EXPECT_TRUE(Siblings().isEmpty()) << Siblings().join(' ').toStdString();
         ++(fileIsNew ? newSeen : oldSeen);
         strategy->OnCloseDocument();

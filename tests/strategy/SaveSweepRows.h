@@ -33,6 +33,9 @@ struct Row {
     bool (*modified)(NxLumenApp& app, CStrategyDoc& strategy);
     // The reopened strategy: whether its file part and its database part are the new ones.
     std::pair<bool, bool> (*shows)(NxLumenApp& app, CStrategyDoc& strategy);
+    // What the strategy holds before the save (saved with it), when a row needs more than a new
+    // strategy; null for none.
+    void (*prepare)(NxLumenApp& app, CStrategyDoc& strategy) = nullptr;
 };
 
 inline CChartDoc* OpenChart(NxLumenApp& app) {
@@ -49,11 +52,34 @@ inline void AddVariable(NxLumenApp& app, const char* name) {
         database.AddItem(*item, nullptr, 0, NxScopeStrategy, -1, 0);
 }
 
-inline bool HasVariable(NxLumenApp& app, const char* name) {
+inline std::unique_ptr<NxLumenItem> FindVariable(NxLumenApp& app, const char* name) {
     std::unique_ptr<NxLumenItem> item;
     app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Variable, 0),
                                      NxScopeStrategy, -1);
-    return item != nullptr;
+    return item;
+}
+
+inline bool HasVariable(NxLumenApp& app, const char* name) {
+    return FindVariable(app, name) != nullptr;
+}
+
+// The chart's part of the chart rows: a new block in the open chart.
+inline void AddBlock(NxLumenApp& app, CStrategyDoc& strategy) {
+    CChartDoc* chart = OpenChart(app);
+    strategy.AddChangedChart(chart->GetId());
+    NxActionBlock block;
+    block.SetId(kBlockId);
+    app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId());
+    chart->SetNextGraphicId(kBlockId + 1);
+    chart->SetModifiedFlag(1);
+}
+
+inline bool HasBlock(NxLumenApp& app) {
+    NxDataDude::GraphicCopy block;
+    const CChartDoc* chart = OpenChart(app);
+    if (chart)
+        app.GetDataDude().FindGraphicById(block, kBlockId, NxScopeChart, chart->GetId());
+    return block != nullptr;
 }
 
 // The chart's save: a block drawn in the chart (its file) for a variable made meanwhile (the
@@ -61,23 +87,43 @@ inline bool HasVariable(NxLumenApp& app, const char* name) {
 inline const Row kChartSave = {
     "chart save",
     [](NxLumenApp& app, CStrategyDoc& strategy) {
-        CChartDoc* chart = OpenChart(app);
         AddVariable(app, "Level");
-        strategy.AddChangedChart(chart->GetId());
-        NxActionBlock block;
-        block.SetId(kBlockId);
-        app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId());
-        chart->SetNextGraphicId(kBlockId + 1);
-        chart->SetModifiedFlag(1);
+        AddBlock(app, strategy);
     },
     [](NxLumenApp& app, CStrategyDoc&) { return OpenChart(app)->OnSaveDocument(NxFileName()); },
     [](NxLumenApp& app, CStrategyDoc&) { return OpenChart(app)->IsModified() != 0; },
+    [](NxLumenApp& app, CStrategyDoc&) { return std::make_pair(HasBlock(app), HasVariable(app, "Level")); },
+};
+
+// The chart's save again, its database part records written in their rows: a variable changed
+// where it stands and the last one deleted (the save writes one row and cuts the table).
+inline const Row kChartSaveOfChangedRecords = {
+    "chart save of changed records",
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        std::unique_ptr<NxLumenItem> level = FindVariable(app, "Level");
+        level->SetDescription("new");
+        app.GetDataDude().UpdateItem(*level, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+        std::unique_ptr<NxLumenItem> zone = FindVariable(app, "Zone");
+        std::unique_ptr<NxLumenItem> removed;
+        app.GetDataDude().RemoveItem(removed, zone->GetId(), zone->GetTypeMask(), nullptr, 0, NxScopeStrategy,
+                                     -1);
+        AddBlock(app, strategy);
+    },
+    kChartSave.save,
+    kChartSave.modified,
     [](NxLumenApp& app, CStrategyDoc&) {
-        NxDataDude::GraphicCopy block;
-        const CChartDoc* chart = OpenChart(app);
-        if (chart)
-            app.GetDataDude().FindGraphicById(block, kBlockId, NxScopeChart, chart->GetId());
-        return std::make_pair(block != nullptr, HasVariable(app, "Level"));
+        const std::unique_ptr<NxLumenItem> level = FindVariable(app, "Level");
+        const bool changed = level && level->GetDescription() == "new";
+        const bool deleted = !HasVariable(app, "Zone");
+        const bool fileIsNew = HasBlock(app);
+        // Half of the database part new is a mix too: it shows as one.
+        if (changed != deleted)
+            return std::make_pair(fileIsNew, !fileIsNew);
+        return std::make_pair(fileIsNew, changed);
+    },
+    [](NxLumenApp& app, CStrategyDoc&) {
+        for (const char* name : {"Level", "Spare", "Zone"})
+            AddVariable(app, name);
     },
 };
 
@@ -97,7 +143,7 @@ inline const Row kStrategySave = {
     },
 };
 
-inline const Row* const kRows[] = {&kChartSave, &kStrategySave};
+inline const Row* const kRows[] = {&kChartSave, &kChartSaveOfChangedRecords, &kStrategySave};
 
 inline const Row* FindRow(const std::string& name) {
     for (const Row* row : kRows)
