@@ -5,9 +5,12 @@
 // name (or from the id) to the item, the query folded, and the same copy of what was found.
 //
 // Prints Google Benchmark's table (medians of 3 repetitions), then for the lookups by name and
-// by id the time at each size, the ratio against the baseline and the growth from the smallest
-// size to the largest. Goals (exit code 1 when one is missed): a lookup by name at most 300 ns
-// at 100,000 items, and every lookup growing less than 2x from 25,000 to 400,000 items.
+// by id the time at each size, the ratio against the baseline and the growth of the ratio from
+// the smallest size to the largest. Goals (exit code 1 when one is missed): each lookup at most
+// 1.5x its baseline at 100,000 items, and its ratio growing less than 2x from 25,000 to 400,000
+// items. The goals are ratios because the times themselves follow the machine and its load:
+// on a quiet machine the lookup by name at 100,000 items takes a few hundred ns, on a busy one
+// the baseline alone takes microseconds (a copy of an item misses the caches).
 //
 //   DatabaseBench [Google Benchmark options]
 
@@ -58,7 +61,7 @@ const Kind kKinds[] = {
 const NxTypeMask kNumericVariables(0, 0, 0, 0x8, 0);
 const int64_t kSizes[] = {25000, 100000, 400000};
 constexpr int64_t kGoalSize = 100000;
-constexpr double kNameGoalNs = 300;
+constexpr double kRatioGoal = 1.5;
 constexpr double kGrowthGoal = 2.0;
 
 struct Strategy {
@@ -267,26 +270,25 @@ int main(int argc, char** argv) {
     for (const char* lookup : {"FindItemByName", "FindItemById"}) {
         const auto& ours = reporter.medians["BM_" + std::string(lookup)];
         const auto& plain = reporter.medians["BM_Baseline_" + std::string(lookup)];
-        if (ours.size() != std::size(kSizes))
+        if (ours.size() != std::size(kSizes) || plain.size() != std::size(kSizes))
             continue; // filtered out
         measured = true;
+        auto ratio = [&](int64_t size) {
+            const std::string key = std::to_string(size);
+            return ours.at(key) / plain.at(key);
+        };
         for (int64_t size : kSizes) {
             const std::string key = std::to_string(size);
-            const double base = plain.count(key) ? plain.at(key) : 0;
             std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size),
-                        ours.at(key), base, base > 0 ? ours.at(key) / base : 0);
+                        ours.at(key), plain.at(key), ratio(size));
         }
-        const double growth = ours.at(std::to_string(kSizes[2])) / ours.at(std::to_string(kSizes[0]));
-        std::printf("%-18s growth %lld -> %lld items: %.2fx (goal below %.1fx)\n", lookup,
+        const double growth = ratio(kSizes[2]) / ratio(kSizes[0]);
+        std::printf("%-18s ratio at %lld items: %.2f (goal at most %.1f); growth of the ratio %lld -> %lld "
+                    "items: %.2fx (goal below %.1fx)\n",
+                    lookup, static_cast<long long>(kGoalSize), ratio(kGoalSize), kRatioGoal,
                     static_cast<long long>(kSizes[0]), static_cast<long long>(kSizes[2]), growth,
                     kGrowthGoal);
-        met = met && growth < kGrowthGoal;
-        if (std::string(lookup) == "FindItemByName") {
-            const double atGoal = ours.at(std::to_string(kGoalSize));
-            std::printf("%-18s at %lld items: %.0f ns (goal at most %.0f ns)\n", lookup,
-                        static_cast<long long>(kGoalSize), atGoal, kNameGoalNs);
-            met = met && atGoal <= kNameGoalNs;
-        }
+        met = met && ratio(kGoalSize) <= kRatioGoal && growth < kGrowthGoal;
     }
     if (!measured)
         return 0; // a filter left the goals out

@@ -10,11 +10,12 @@
 //
 // Lookups. The chain is a vector in list order. A sorted list answers its own key by binary
 // search over that order, which gives exactly what a walk from the head with its early stop
-// gives (the first element that does not compare less). Other keys (an id in a name-sorted
-// list, a name in an unsorted one) are found through hash indexes kept beside the chain once
-// the list has a few dozen elements; small lists walk. A list loaded from an archive keeps
-// the stored order even when it is not in its sort order; such a list walks for its own key
-// too, so every result stays the one of a walk from the head.
+// gives (the first element that does not compare less). Names (in every list) and ids (unless
+// the list is id-sorted) are also found through hash indexes kept beside the chain once the
+// list has a few dozen elements, the first match in list order winning; small lists walk or
+// search. A list loaded from an archive keeps the stored order even when it is not in its
+// sort order; such a list walks for its own key too, so every result stays the one of a walk
+// from the head.
 //
 // An element's name and id are its keys: change them while the element is out of the list
 // (remove it, change it, add it again). A key changed in place is not found under its new

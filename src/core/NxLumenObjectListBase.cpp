@@ -22,11 +22,18 @@ template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const 
     return false;
 }
 
+// The name index files each element under NxHashNoCase of its name: a lookup hashes the name
+// it looks for once and compares only the names filed under that hash, and the index holds no
+// copy of a name. The key is a hash already: the map uses it as it is.
+struct KeptHash {
+    size_t operator()(size_t hash) const { return hash; }
+};
+
 } // namespace
 
 struct NxLumenObjectListBase::Index {
-    std::unordered_multimap<int32_t, void*> byId;       // unless the list is id-sorted
-    std::unordered_multimap<std::string, void*> byName; // names folded to lower case; unless name-sorted
+    std::unordered_multimap<int32_t, void*> byId;            // unless the list is id-sorted
+    std::unordered_multimap<size_t, void*, KeptHash> byName; // every list that is long enough
 };
 
 // What a search found: the element and, when it was needed, its index (npos otherwise).
@@ -130,7 +137,8 @@ void* NxLumenObjectListBase::TakeElementAt(size_t index) {
 }
 
 void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
-    if (m_nSortedBy == sortedByName) {
+    if (m_nSortedBy == sortedByName && !m_bOrdered) {
+        // Out of its order: the answer of the walk with its early stop.
         const size_t i = FirstNotLessName(name);
         return i < GetCount() && NxEqualsNoCase(NameOf(At(i)), name) ? At(i) : nullptr;
     }
@@ -167,19 +175,7 @@ void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
 
 void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
     auto exact = [this, name](const void* e) { return NameOf(e) == name; };
-    size_t i = npos;
-    if (m_nSortedBy == sortedByName && m_bOrdered) {
-        // An exact match is a no-case match: it lies in the run of no-case matches.
-        for (size_t k = FirstNotLessName(name); k < GetCount() && NxEqualsNoCase(NameOf(At(k)), name); ++k) {
-            if (exact(At(k))) {
-                i = k;
-                break;
-            }
-        }
-    } else {
-        i = FindFirstByName(name, exact, /*needIndex=*/true).index;
-    }
-    return RemoveFoundElement(i);
+    return RemoveFoundElement(FindFirstByName(name, exact, /*needIndex=*/true).index);
 }
 
 void* NxLumenObjectListBase::RemoveElementById(int id) {
@@ -256,8 +252,7 @@ NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
 void NxLumenObjectListBase::IndexElement(void* element) {
     if (IndexesIds())
         m_pIndex->byId.emplace(IdOf(element), element);
-    if (IndexesNames())
-        m_pIndex->byName.emplace(NxToLowerAscii(NameOf(element)), element);
+    m_pIndex->byName.emplace(NxHashNoCase(NameOf(element)), element);
 }
 
 void NxLumenObjectListBase::UnindexElement(const void* element) {
@@ -266,8 +261,7 @@ void NxLumenObjectListBase::UnindexElement(const void* element) {
     bool found = true;
     if (IndexesIds())
         found = EraseEntry(m_pIndex->byId, IdOf(element), element) && found;
-    if (IndexesNames())
-        found = EraseEntry(m_pIndex->byName, NxToLowerAscii(NameOf(element)), element) && found;
+    found = EraseEntry(m_pIndex->byName, NxHashNoCase(NameOf(element)), element) && found;
     // A key changed in place: the index no longer describes the list and is built afresh.
     if (!found)
         m_pIndex.reset();
@@ -290,12 +284,13 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, 
     int matches = 0;
     for (auto it = range.first; it != range.second; ++it) {
         void* candidate = it->second;
-        if (!hasKey(candidate)) {
+        // A match has the key; only a candidate that does not match is asked for its key.
+        if (!match(candidate)) {
+            if (hasKey(candidate))
+                continue;
             stale = true;
             return {};
         }
-        if (!match(candidate))
-            continue;
         if (++matches == 1) {
             found.element = candidate;
             continue;
@@ -317,16 +312,23 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, 
 template <class Match>
 NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstByName(std::string_view name, Match match,
                                                                     bool needIndex) {
-    if (IndexesNames()) {
-        if (Index* index = UsableIndex()) {
-            bool stale = false;
-            auto hasKey = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
-            Found found = FirstCandidate(index->byName.equal_range(NxToLowerAscii(name)), hasKey, match,
-                                         needIndex, stale);
-            if (!stale)
-                return found;
-            m_pIndex.reset();
-        }
+    // A name-sorted list out of its order has no run of matches the index could stand for.
+    Index* index = m_nSortedBy == sortedByName && !m_bOrdered ? nullptr : UsableIndex();
+    if (index) {
+        bool stale = false;
+        const size_t key = NxHashNoCase(name);
+        auto hasKey = [this, key](const void* e) { return NxHashNoCase(NameOf(e)) == key; };
+        Found found = FirstCandidate(index->byName.equal_range(key), hasKey, match, needIndex, stale);
+        if (!stale)
+            return found;
+        m_pIndex.reset();
+    }
+    if (m_nSortedBy == sortedByName && m_bOrdered) {
+        // The matches lie in the run of names equal without regard to case.
+        for (size_t k = FirstNotLessName(name); k < GetCount() && NxEqualsNoCase(NameOf(At(k)), name); ++k)
+            if (match(At(k)))
+                return {At(k), k};
+        return {};
     }
     return WalkFirst(match);
 }

@@ -67,7 +67,6 @@ private:
 
     bool IsSorted() const { return m_nSortedBy == sortedByName || m_nSortedBy == sortedById; }
     bool IndexesIds() const { return m_nSortedBy != sortedById; }
-    bool IndexesNames() const { return m_nSortedBy != sortedByName; }
     void* At(size_t index) const { return index < GetCount() ? RawSlots()[index] : nullptr; }
     bool SortsBefore(const void* a, const void* b) const;
 

@@ -83,11 +83,7 @@ void NxNameConflictCheck::AddItemsOfKind(const NxTypeMask& mask, int scopeKind, 
 }
 
 size_t NxNameConflictCheck::NameHash::operator()(const Entry& entry) const {
-    // FNV-1a over the lower-case bytes.
-    size_t hash = 14695981039346656037ull;
-    for (char c : entry.name)
-        hash = (hash ^ static_cast<unsigned char>(NxToLowerAscii(c))) * 1099511628211ull;
-    return hash;
+    return NxHashNoCase(entry.name);
 }
 
 bool NxNameConflictCheck::NameEquals::operator()(const Entry& a, const Entry& b) const {

@@ -1,6 +1,7 @@
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 unsigned char Folded(char c) {
@@ -35,6 +36,13 @@ int NxCompareNoCase(std::string_view a, std::string_view b) {
 
 bool NxEqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && NxCompareNoCase(a, b) == 0;
+}
+
+size_t NxHashNoCase(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text)
+        hash = (hash ^ Folded(c)) * 1099511628211ull;
+    return static_cast<size_t>(hash);
 }
 
 bool NxEndsWithNoCase(std::string_view text, std::string_view suffix) {
