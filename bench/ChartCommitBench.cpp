@@ -14,6 +14,7 @@
 //   ChartCommitBench [item count ...]
 
 #include "BareSqlite.h"
+#include "BenchFigures.h"
 
 #include "application/NxLumenApp.h"
 #include "core/ScriptedFileDialogService.h"
@@ -52,15 +53,6 @@ const char kStamp[] = "5f2c4e0d9a1b7c36e8f40a2d5b9c1e7f3a6d8b0c2e4f6a8b0c1d3e5f7
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "ChartCommitBench: %s failed\n", what);
     std::exit(1);
-}
-
-double Milliseconds(qint64 nanoseconds) {
-    return static_cast<double>(nanoseconds) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Figures {

@@ -18,6 +18,7 @@
 //   TagDatabaseBench [item count, default 50000]
 
 #include "BareSqlite.h"
+#include "BenchFigures.h"
 
 #include "application/NxLumenApp.h"
 #include "database/NxControllerList.h"
@@ -95,15 +96,6 @@ void ChangeEveryItem(NxDataDude& db, int run) {
             db.UpdateItem(*copy, nullptr, 0, NxScopeStrategy, -1, 0, 0);
         }
     }
-}
-
-double Milliseconds(qint64 nanoseconds) {
-    return static_cast<double>(nanoseconds) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // What the baseline read: every row's bytes, kept for its write.
