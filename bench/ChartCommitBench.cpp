@@ -17,10 +17,10 @@
 #include "BenchFigures.h"
 
 #include "application/NxLumenApp.h"
-#include "core/ScriptedFileDialogService.h"
-#include "core/ScriptedMessageService.h"
 #include "database/NxDataDude.h"
 #include "database/NxItemKindTable.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "items/NxIntegerVariable.h"
 #include "strategy/CStrategyDoc.h"
 

@@ -5,11 +5,11 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "core/ScriptedMessageService.h"
 #include "database/NxItemKindTable.h"
 #include "database/NxRecordChanges.h"
 #include "database/TagVaultSqlite.h"
 #include "fakes/NxTestRowName.h"
+#include "fakes/ScriptedMessageService.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/system/NxFaultSim.h"
 
