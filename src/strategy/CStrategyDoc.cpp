@@ -63,7 +63,7 @@ void* CStrategyDoc::GetDefaultMenu() const {
 }
 
 NxStrategyTree* CStrategyDoc::GetStrategyTree() {
-    return nullptr;
+    return m_pStrategyTree;
 }
 
 void CStrategyDoc::UpdateAllViews() {}

@@ -98,8 +98,10 @@ public:
     int RelinkExternalInstructions(int ownerKind, int documentId) override;
     // The calls of the subroutine in the open charts follow its new entry (id -1: removed).
     void PropagateSubroutineChange(const NxSubroutineInfo& entry);
-    // The workspace tree while the strategy view has one; null otherwise.
+    // The workspace tree while the strategy view has one; null otherwise. The view hands it
+    // over when it has built it and takes it back (null) when it is destroyed.
     NxStrategyTree* GetStrategyTree() override;
+    void SetStrategyTree(NxStrategyTree* tree) { m_pStrategyTree = tree; }
     // Opens the chart with that id (OpenChart with its name); null when the strategy has no
     // such chart or the chart cannot be opened.
     CChartDoc* OpenChartById(int chartId, int flag) override;
@@ -682,6 +684,7 @@ protected:
     std::vector<NxLumenString> m_lstCompiledSubroutines;
     std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
     NxStrategyViewSeam* m_pStrategyView = nullptr; // not owned
+    NxStrategyTree* m_pStrategyTree = nullptr;     // not owned
     std::unique_ptr<SubroutineList> m_pIncludedSubroutines;
     std::unique_ptr<ExternalDefList> m_pExternalActions;
     std::unique_ptr<ExternalDefList> m_pExternalConditions;

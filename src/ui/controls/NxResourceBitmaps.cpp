@@ -1,6 +1,7 @@
 #include "ui/controls/NxResourceBitmaps.h"
 
 #include "ui/controls/NxResourceIcons.h"
+#include "ui/tree/NxTreePictures.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -119,6 +120,10 @@ QImage NxResourceBitmap(int id) {
         bitmap = MarkStrip();
     else if (id == 979)
         bitmap = TipStrip();
+    else if (id == 134)
+        bitmap = NxWorkspaceTreeStrip();
+    else if (id == 3143)
+        bitmap = NxTreeSearchStrip();
     bitmaps.emplace(id, bitmap);
     return bitmap;
 }

@@ -7,6 +7,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
+#include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/frame/NxCommandActions.h"
@@ -15,6 +16,7 @@
 #include "ui/frame/NxMdiChildFrame.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/tree/NxStrategyFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -529,6 +531,12 @@ void CMainFrame::UpdateToolBarButtons() {
 }
 
 NxFrame* CMainFrame::MakeDocumentFrame(NxDocument& document) {
+    // The strategy's frame holds its workspace pane.
+    if (auto* strategy = dynamic_cast<CStrategyDoc*>(&document)) {
+        auto* frame = new NxStrategyFrame(*m_mdiArea, *strategy);
+        frame->SubWindow()->installEventFilter(this);
+        return frame;
+    }
     auto* frame = new NxMdiChildFrame(*m_mdiArea, document);
     frame->SubWindow()->installEventFilter(this);
     return frame;

@@ -8,6 +8,7 @@
 #include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
+#include "ui/tree/NxStrategyFrame.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -32,6 +33,17 @@ NxFrame* StrategyFrame() {
 }
 
 } // namespace
+
+void QtStrategyUiHooks::DockStrategyPane(const NxPaneLayout& layout) {
+    CMainFrame* window = MainFrame();
+    if (auto* frame = dynamic_cast<NxStrategyFrame*>(StrategyFrame()); frame && window)
+        frame->DockPane(*window, layout);
+}
+
+bool QtStrategyUiHooks::GetWorkspacePaneLayout(NxPaneLayout& layout) {
+    const auto* frame = dynamic_cast<NxStrategyFrame*>(StrategyFrame());
+    return frame && frame->GetPaneLayout(layout);
+}
 
 int QtStrategyUiHooks::RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) {
     return ::RunStrategyOptionsSheet(pages);

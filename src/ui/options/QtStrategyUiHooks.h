@@ -1,6 +1,7 @@
 #pragma once
 // The strategy-level windows of the user interface (StrategyUiHooks): the "Strategy Options"
-// sheet and the strategy's frame in the main window (placement, title, tab label). The
+// sheet and the strategy's frame in the main window (placement, title, tab label, the
+// workspace pane's dock). The
 // subroutine window's option sheet comes through QtSubroutineDialogs.
 
 #include "charts/NxSubroutineDialogs.h"
@@ -21,6 +22,10 @@ public:
     bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
     bool IsAnyChildMaximized() override;
     void ApplyStrategyFramePlacement(const NxWindowPlacement& placement) override;
+    // The workspace pane in a dock of the main window, on the left, and its layout there
+    // (false while it is in the strategy's frame).
+    void DockStrategyPane(const NxPaneLayout& layout) override;
+    bool GetWorkspacePaneLayout(NxPaneLayout& layout) override;
     void SetMainWindowTitle(const std::string& title) override;
     void SetStrategyTabLabel(const std::string& label) override;
     // Shift and Ctrl, read from the keyboard at the moment of the call.

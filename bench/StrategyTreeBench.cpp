@@ -1,0 +1,328 @@
+// The workspace tree at scale: a strategy of about 60,000 items (20,000 numeric variables, 200
+// charts, 64 units of 512 channels with 32,768 points, 4,096 event/reactions and 1,024 PID
+// loops) fills the strategy tree as when the strategy opens, against the baseline of building
+// the same nodes (text, picture, item data) in a QStandardItemModel from the same database in
+// the same run. Then one variable at a time is added to the folder of 20,000 through the
+// strategy database. Each fill nine times, in turn, timed in the processor time of the thread
+// (the machine may be busy with other work); prints the best times and their ratio and fails
+// when the tree takes longer than the baseline, longer than 300 ms, or an addition longer than
+// 1 ms.
+//
+//   StrategyTreeBench
+
+#include "application/NxLumenApp.h"
+#include "charts/NxChart.h"
+#include "core/NxItemListsManager.h"
+#include "database/NxDataDude.h"
+#include "io/NxDigitalAnalogIoUnit.h"
+#include "io/NxIoPoint.h"
+#include "items/NxIntegerVariable.h"
+#include "items/events/NxEventReaction.h"
+#include "items/pid/NxPidLoop.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxResourceBitmaps.h"
+#include "ui/tree/NxStrategyTreeControl.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr double kLimitSeconds = 0.3;
+constexpr double kAddLimitSeconds = 0.001;
+constexpr int kVariables = 20000;
+constexpr int kCharts = 200;
+constexpr int kUnits = 64;
+constexpr int kChannels = 512;
+constexpr int kErsPerUnit = 64;
+constexpr int kLoopsPerUnit = 16;
+constexpr int kAdds = 200;
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "StrategyTreeBench: %s\n", what);
+    std::exit(1);
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+class BenchApp : public NxLumenApp {
+public:
+    BenchApp() {
+        GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
+        m_Document.SetStrategyPath(NxFileName("C:\\Plants\\Big.ist"));
+    }
+    CStrategyDoc* GetStrategyDoc() const override { return &m_Document; }
+
+private:
+    mutable CStrategyDoc m_Document;
+};
+
+std::string Name(const char* prefix, int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%05d", prefix, number);
+    return text;
+}
+
+void Store(NxDataDude& database, NxLumenItem& item) {
+    if (!database.AddItem(item, nullptr, 0, NxScopeStrategy, -1, 0))
+        Fail("storing the strategy");
+}
+
+// Half digital inputs, a quarter digital outputs, a quarter analog inputs on every unit.
+NxTypeMask PointKind(int channel) {
+    switch (channel % 4) {
+    case 0:
+    case 1:
+        return NxTypeMask(0x40000000, 0, 0, 0, 0);
+    case 2:
+        return NxTypeMask(0x10000000, 0, 0, 0, 0);
+    default:
+        return NxTypeMask(0, 0x1, 0, 0, 0);
+    }
+}
+
+void StoreStrategy(NxDataDude& database) {
+    for (int number = 0; number < kVariables; ++number) {
+        NxIntegerVariable variable(number);
+        variable.SetName(Name("Var", number));
+        variable.SetId(number);
+        Store(database, variable);
+    }
+    for (int number = 0; number < kCharts; ++number) {
+        NxChart chart;
+        chart.SetName(Name("Chart", number));
+        chart.SetId(number);
+        Store(database, chart);
+    }
+    int pointId = 0;
+    for (int unitNumber = 0; unitNumber < kUnits; ++unitNumber) {
+        NxDigitalAnalogIoUnit unit;
+        unit.SetName(Name("Rack", unitNumber));
+        unit.SetId(unitNumber);
+        unit.SetTypeMask(NxTypeMask(0, 0, 0x10, 0, 0));
+        unit.SetNumPts(kChannels);
+        unit.SetNumModules(kChannels / 8);
+        unit.AllocateChannels(kChannels, 1);
+        unit.SetErAllowed(1);
+        for (int channel = 0; channel < kChannels; ++channel, ++pointId) {
+            unit.SetChannelSlot(channel, PointKind(channel), pointId);
+            NxIoPoint point;
+            point.SetName(Name("Pt", pointId));
+            point.SetId(pointId);
+            point.SetTypeMask(PointKind(channel));
+            point.SetOwningUnitId(unitNumber);
+            point.SetChannel(channel);
+            Store(database, point);
+        }
+        Store(database, unit);
+        for (int number = 0; number < kErsPerUnit; ++number) {
+            NxEventReaction er;
+            const int id = unitNumber * kErsPerUnit + number;
+            er.SetName(Name("Er", id));
+            er.SetId(id);
+            er.SetTypeMask(NxTypeMask(0, 0x08, 0, 0, 0));
+            er.SetUnitId(unitNumber);
+            er.SetNumber(static_cast<uint8_t>((number * 37) % kErsPerUnit)); // numbers out of name order
+            Store(database, er);
+        }
+        for (int index = 0; index < kLoopsPerUnit; ++index) {
+            NxPidLoop loop;
+            const int id = unitNumber * kLoopsPerUnit + index;
+            loop.SetName(Name("Pid", id));
+            loop.SetId(id);
+            loop.SetTypeMask(NxTypeMask(0, NxPidLoop::kNewerKind, 0, 0, 0));
+            loop.SetUnitId(unitNumber);
+            loop.SetPIDIndex(static_cast<uint8_t>(kLoopsPerUnit - 1 - index));
+            Store(database, loop);
+        }
+    }
+}
+
+// ---- The baseline: the same nodes in a QStandardItemModel ----
+
+class Baseline {
+public:
+    Baseline(NxDataDude& database, const std::vector<QIcon>& icons) : m_Database(database), m_Icons(icons) {}
+
+    void Build(QStandardItemModel& model) {
+        QStandardItem* root = Item("Big", 0, -1);
+        model.appendRow(root);
+        root->appendRow(Item("Control Engines", 0, -1));
+        root->appendRow(Item("Subroutines Included", 0, -1));
+        QStandardItem* charts = Item("Charts", 0, -1);
+        root->appendRow(charts);
+        QStandardItem* variables = Item("Variables", 0, -1);
+        root->appendRow(variables);
+        QStandardItem* numeric = Item("Numeric Variables", 0, -1);
+        variables->appendRow(numeric);
+        for (const char* folder : {"String Variables", "Pointer Variables", "Communication Handles",
+                                   "Numeric Tables", "String Tables", "Pointer Tables"})
+            variables->appendRow(Item(folder, 0, -1));
+        QStandardItem* units = Item("I/O Units", 0, -1);
+        root->appendRow(units);
+
+        m_Database.VisitItems(NxTypeMask(0, 0x100, 0, 0, 0), NxScopeStrategy, -1, [&](NxLumenItem& chart) {
+            QStandardItem* node = Item(chart.GetName(), 4, chart.GetId());
+            node->appendRow(Item("Subroutines Used", 0, 0));
+            charts->appendRow(node);
+            return true;
+        });
+        m_Database.VisitItems(NxTypeMask(0, 0, 0, 0x6038, 0), NxScopeStrategy, -1,
+                              [&](NxLumenItem& variable) {
+                                  numeric->appendRow(Item(variable.GetName(), 50, variable.GetId()));
+                                  return true;
+                              });
+        // The unit's event/reactions and loops in number order.
+        std::unordered_map<int, std::vector<std::pair<int, NxLumenItem*>>> ers, loops;
+        m_Database.VisitItems(NxTypeMask(0, 0x78, 0, 0, 0), NxScopeStrategy, -1, [&](NxLumenItem& item) {
+            auto& er = static_cast<NxEventReaction&>(item);
+            ers[er.GetUnitId()].emplace_back(er.GetNumber(), &er);
+            return true;
+        });
+        m_Database.VisitItems(NxTypeMask(0, 0x204, 0, 0, 0), NxScopeStrategy, -1, [&](NxLumenItem& item) {
+            auto& loop = static_cast<NxPidLoop&>(item);
+            loops[loop.GetUnitId()].emplace_back(loop.GetPIDIndex(), &loop);
+            return true;
+        });
+        m_Database.VisitItems(
+            NxTypeMask(0, 0, 0xFFFF733F, 0, 7), NxScopeStrategy, -1, [&](NxLumenItem& item) {
+                auto& unit = static_cast<NxIoUnit&>(item);
+                QStandardItem* node = Item(unit.GetName(), 33, unit.GetId());
+                QStandardItem* channels = Item("Modules and Points", 0, -1);
+                node->appendRow(channels);
+                for (int channel = 0; channel < unit.GetNumPts(); ++channel) {
+                    const NxIoSlot* slot = unit.GetChannelSlot(channel);
+                    std::unique_ptr<NxLumenItem> point;
+                    m_Database.FindItemById(point, slot->m_nId, slot->m_Mask, NxScopeStrategy, -1);
+                    if (point)
+                        channels->appendRow(Item(point->GetName(), 21, channel));
+                }
+                QStandardItem* loopFolder = Item("PIDs", 0, -1);
+                node->appendRow(loopFolder);
+                AddSorted(*loopFolder, loops[unit.GetId()], 12);
+                QStandardItem* erFolder = Item("E/Rs", 0, -1);
+                node->appendRow(erFolder);
+                AddSorted(*erFolder, ers[unit.GetId()], 13);
+                units->appendRow(node);
+                return true;
+            });
+    }
+
+private:
+    QStandardItem* Item(const std::string& text, int image, int data) {
+        auto* item =
+            new QStandardItem(m_Icons[static_cast<size_t>(image)], QString::fromLatin1(text.c_str()));
+        item->setData(data, Qt::UserRole + 1);
+        return item;
+    }
+    void AddSorted(QStandardItem& folder, std::vector<std::pair<int, NxLumenItem*>>& items, int image) {
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [number, item] : items)
+            folder.appendRow(Item(item->GetName(), image, item->GetId()));
+    }
+
+    NxDataDude& m_Database;
+    const std::vector<QIcon>& m_Icons;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    BenchApp app;
+    NxDataDude& database = app.GetDataDude();
+    StoreStrategy(database);
+
+    std::vector<QIcon> icons;
+    const QImage strip = NxImageStrip(NxStrategyTreeControl::kImageStrip, QColor(128, 0, 128));
+    for (int index = 0; index < NxStrategyTreeControl::kImageCount; ++index)
+        icons.emplace_back(QPixmap::fromImage(NxStripImage(strip, {18, 18}, index)));
+
+    double bestTree = 1e9, bestBaseline = 1e9;
+    int treeNodes = 0, baselineNodes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            const double start = ThreadSeconds();
+            NxStrategyTreeControl tree(*app.GetStrategyDoc());
+            if (!tree.BuildRootAndTopFolders())
+                Fail("the tree's pictures are missing");
+            tree.FillOnOpen();
+            bestTree = std::min(bestTree, ThreadSeconds() - start);
+            treeNodes = tree.GetCount();
+        }
+        {
+            const double start = ThreadSeconds();
+            QStandardItemModel model;
+            Baseline(database, icons).Build(model);
+            bestBaseline = std::min(bestBaseline, ThreadSeconds() - start);
+            int count = 0;
+            std::vector<QModelIndex> open{QModelIndex()};
+            while (!open.empty()) {
+                const QModelIndex parent = open.back();
+                open.pop_back();
+                for (int row = 0; row < model.rowCount(parent); ++row) {
+                    ++count;
+                    open.push_back(model.index(row, 0, parent));
+                }
+            }
+            baselineNodes = count;
+        }
+    }
+
+    // One variable at a time into the folder of 20,000, through the strategy database.
+    NxStrategyTreeControl tree(*app.GetStrategyDoc());
+    tree.BuildRootAndTopFolders();
+    tree.FillOnOpen();
+    app.GetStrategyDoc()->SetStrategyTree(&tree);
+    std::vector<double> adds;
+    const NxTypeMask numeric(0, 0, 0, 0x8, 0);
+    for (int number = 0; number < kAdds; ++number) {
+        NxIntegerVariable variable;
+        // Names between the stored ones: each goes into the middle of the folder.
+        variable.SetName(Name("Var", number * 97) + "_x");
+        variable.SetId(kVariables + number);
+        const double start = ThreadSeconds();
+        if (!database.AddItem(variable, app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1,
+                              /*scriptFlag=*/0) ||
+            !variable.GetTreeItem())
+            Fail("adding a variable");
+        adds.push_back(ThreadSeconds() - start);
+        std::unique_ptr<NxLumenItem> removed;
+        database.RemoveItem(removed, variable.GetId(), numeric, app.GetStrategyDoc(), /*treeFlag=*/1,
+                            NxScopeStrategy, -1);
+    }
+    std::sort(adds.begin(), adds.end());
+    const double medianAdd = adds[adds.size() / 2];
+    app.GetStrategyDoc()->SetStrategyTree(nullptr);
+
+    const double ratio = bestTree / bestBaseline;
+    std::printf("StrategyTreeBench: %d nodes\n", treeNodes);
+    std::printf("  strategy tree fill      %8.1f ms\n", bestTree * 1e3);
+    std::printf("  QStandardItemModel fill %8.1f ms (%d nodes)\n", bestBaseline * 1e3, baselineNodes);
+    std::printf("  ratio                   %8.2f (goal <= 1.00)\n", ratio);
+    std::printf("  add one variable        %8.3f ms median, %.3f ms worst (goal < 1 ms)\n", medianAdd * 1e3,
+                adds.back() * 1e3);
+    if (ratio > 1.0)
+        Fail("the tree takes longer than the baseline");
+    if (bestTree > kLimitSeconds)
+        Fail("the tree takes longer than 300 ms");
+    if (medianAdd > kAddLimitSeconds)
+        Fail("adding one item takes longer than 1 ms");
+    return 0;
+}

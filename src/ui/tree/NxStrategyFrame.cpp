@@ -1,0 +1,73 @@
+#include "ui/tree/NxStrategyFrame.h"
+
+#include "strategy/CStrategyDoc.h"
+#include "ui/tree/NxStrategyView.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+NxStrategyFrame::NxStrategyFrame(QMdiArea& area, CStrategyDoc& document)
+    : NxMdiFrameBase(area, document), m_pView(new NxStrategyView(document, this, this)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pView);
+    document.AddView(m_pView);
+    AttachContent(*this);
+    OnUpdateFrameTitle();
+}
+
+// The sub-window owns the frame; a docked pane goes with its dock.
+NxStrategyFrame::~NxStrategyFrame() {
+    if (m_pDocument)
+        DetachViews();
+    delete m_pDock;
+}
+
+NxView* NxStrategyFrame::GetActiveView() const {
+    return m_pView;
+}
+
+void NxStrategyFrame::OnUpdateFrameTitle() {
+    if (!m_pDocument)
+        return;
+    const QString title = QString::fromStdString(m_pDocument->GetTitle());
+    setWindowTitle(title);
+    if (m_subWindow)
+        m_subWindow->setWindowTitle(title);
+}
+
+void NxStrategyFrame::DetachViews() {
+    m_pDocument->RemoveView(m_pView);
+    m_pView->Detach();
+}
+
+void NxStrategyFrame::DockPane(QMainWindow& window, const NxPaneLayout& layout) {
+    if (!m_pDock) {
+        m_pDock = new QDockWidget(windowTitle(), &window);
+        m_pDock->setObjectName(QStringLiteral("workspaceDock"));
+        m_pDock->setAllowedAreas(Qt::LeftDockWidgetArea);
+        m_pDock->setFeatures(QDockWidget::DockWidgetMovable);
+        m_pDock->setWidget(m_pView);
+        // The workspace pane always docks on the left, whatever side was stored.
+        window.addDockWidget(Qt::LeftDockWidgetArea, m_pDock);
+        if (m_subWindow)
+            m_subWindow->hide();
+    }
+    if (layout.width > 0)
+        window.resizeDocks({m_pDock.data()}, {layout.width}, Qt::Horizontal);
+    if (layout.height > 0)
+        m_pView->resize(m_pView->width(), layout.height);
+    m_pDock->show();
+}
+
+bool NxStrategyFrame::GetPaneLayout(NxPaneLayout& layout) const {
+    if (!m_pDock)
+        return false;
+    layout.width = m_pDock->width();
+    layout.height = m_pDock->height();
+    layout.dockBar = NxPaneLayout::kDockBarLeft;
+    return true;
+}

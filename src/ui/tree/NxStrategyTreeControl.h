@@ -1,0 +1,164 @@
+#pragma once
+// The workspace tree of an open strategy: the tree control with the strategy's folders (control
+// engines, included subroutines, charts, variables, I/O units), the builders that fill them
+// from the strategy document and the strategy database, the node of each strategy item and the
+// classification of any node into an item kind (NxTreeItemKind). It holds no model of its own:
+// every node mirrors an engine, a file entry, a definition or a database item. The strategy
+// database and the documents drive it through NxStrategyTree.
+//
+// One class in several files by topic: NxStrategyTreeControl.cpp (folders, engines, included
+// files, the filling on open), NxStrategyTreeItems.cpp (item nodes and I/O unit folders),
+// NxStrategyTreeKinds.cpp (the classification).
+
+#include "core/NxLumenObjectListFwd.h"
+#include "database/NxStrategyTree.h"
+#include "ui/tree/NxTreeControl.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+class CStrategyDoc;
+class CSubroutineDoc;
+class NxDataDude;
+class NxLumenObject;
+class NxTypeMask;
+class NxVintraController;
+
+// The kind of a node (-2 none, 0 root, 1 to 57 folders and items); see GetItemKind.
+using NxTreeItemKind = int;
+
+class NxStrategyTreeControl : public NxTreeControl, public NxStrategyTree {
+    Q_OBJECT
+public:
+    // The tree's picture strip: 69 pictures of 18 x 18.
+    static constexpr int kImageStrip = 134;
+    static constexpr int kImageSize = 18;
+    static constexpr int kImageCount = 69;
+
+    // The folders of the strategy's variables, in the order they stand under "Variables".
+    enum VariableFolder {
+        numericVariables,
+        stringVariables,
+        pointerVariables,
+        commHandles,
+        numericTables,
+        stringTables,
+        pointerTables,
+        kVariableFolderCount
+    };
+    // The three sub-folders of an I/O unit's node (null when not made).
+    struct UnitFolders {
+        NxTreeHandle channels = nullptr;
+        NxTreeHandle eventReactions = nullptr;
+        NxTreeHandle pids = nullptr;
+    };
+
+    explicit NxStrategyTreeControl(CStrategyDoc& document, QObject* parent = nullptr);
+    ~NxStrategyTreeControl() override;
+
+    // ---- Folders and the filling on open (NxStrategyTreeControl.cpp) ----
+
+    // The root node (text: the strategy file's name) and the top folders; false when the
+    // pictures cannot be attached (the tree then stays empty).
+    bool BuildRootAndTopFolders();
+    // The engines, included files, charts, variables and units, then the open subroutines.
+    void FillOnOpen();
+    // Rebuilds the engine nodes from the list (null: the strategy's).
+    void BuildControlEnginesFolder(NxControllerList* engines);
+    // Adds the node of the engine appended last to the list.
+    void AddLastControlEngineNode(NxControllerList& engines);
+    // Rebuilds the nodes of the included subroutine files (the list's first entry decides
+    // which pass runs; null: both of the strategy's lists).
+    void BuildIncludedFilesFolders(NxLumenObjectList<NxLumenObject>* files);
+    // The folders of one included subroutine's node.
+    void BuildIncludedSubroutineNode(NxSubroutineInfo& entry);
+    // The definition nodes under one instruction extension file's node.
+    void BuildInstructionFileNode(const NxFileName& file, CSubroutineDoc* subroutine);
+    // The node of one newly included file.
+    void AddIncludedFileNode(const NxFileName& path, CSubroutineDoc* subroutine);
+
+    NxTreeHandle GetRoot() const { return m_hRoot; }
+    NxTreeHandle GetEnginesFolder() const { return m_hEngines; }
+    NxTreeHandle GetChartsFolder() const { return m_hCharts; }
+    NxTreeHandle GetVariablesFolder() const { return m_hVariables; }
+    NxTreeHandle GetVariableFolder(VariableFolder folder) const { return m_hVariableFolders[folder]; }
+    NxTreeHandle GetUnitsFolder() const { return m_hUnits; }
+    UnitFolders GetUnitFolders(int unitId) const;
+
+    // ---- Item nodes (NxStrategyTreeItems.cpp) ----
+
+    // The node of one database item in its folder (insert 0: nothing); the handles go into the
+    // item. An item whose folder is missing gets no node.
+    void InsertStrategyItem(int insert, NxLumenItem& item, int scopeKind, int scopeId);
+    // The node after which an item owned by an I/O unit goes, or First(), Last().
+    NxTreeHandle GetUnitChildInsertAfter(const NxLumenItem& item) const;
+
+    // ---- Classification (NxStrategyTreeKinds.cpp) ----
+
+    // The kind of the node (null: the selected one); unitId is written while the I/O units are
+    // examined. Sets the subroutine scope id (-1 outside included subroutines).
+    NxTreeItemKind GetItemKind(NxTreeHandle node, int& unitId);
+    int GetSubroutineScopeId() const { return m_nSubroutineScopeId; }
+
+    // ---- NxStrategyTree ----
+
+    bool HasTreeControl() const override { return true; }
+    void DeleteTreeNode(NxTreeHandle node) override;
+    void InsertItem(int flag, NxLumenItem& item, int scopeKind, int scopeId) override {
+        InsertStrategyItem(flag, item, scopeKind, scopeId);
+    }
+    NxTreeHandle GetChildItem(NxTreeHandle node) const override { return NxTreeControl::GetChildItem(node); }
+    NxTreeHandle GetNextSiblingItem(NxTreeHandle node) const override {
+        return NxTreeControl::GetNextSiblingItem(node);
+    }
+    NxLumenString GetItemText(NxTreeHandle node) const override { return NxTreeControl::GetItemText(node); }
+    intptr_t GetItemData(NxTreeHandle node) const override { return NxTreeControl::GetItemData(node); }
+    NxTreeHandle InsertEntry(const NxLumenString& text, int image, intptr_t data, NxTreeHandle parent,
+                             NxTreeHandle after) override;
+    void Expand(NxTreeHandle node) override { NxTreeControl::Expand(node); }
+    NxTreeHandle GetSubroutinesFolder() const override { return m_hSubroutines; }
+    NxTreeHandle FindSubroutineFileNode(const NxFileName& path) const override;
+    void BuildSubroutineNode(NxSubroutineInfo& entry) override { BuildIncludedSubroutineNode(entry); }
+    void FillExtensionFileNode(NxTreeHandle node, const NxFileName& file,
+                               NxFlowchartDocumentSeam* document) override;
+    void RebuildControllerFolder(NxControllerList& engines) override { BuildControlEnginesFolder(&engines); }
+    void SetTreeNodeText(NxTreeHandle node, const NxLumenString& text) override { SetItemText(node, text); }
+
+    // The node's number among its siblings (I/O unit children keep their numbers' order).
+    static int SortKeyOf(const NxLumenItem& item);
+
+private:
+    NxDataDude* Database() const;
+    // The engine node's text and images; fills the engine's option word.
+    NxLumenString EngineNodeText(const NxVintraController& engine) const;
+    int EngineImage(NxVintraController& engine) const;
+    // The subroutine document of the scope (kind 2), or null.
+    CSubroutineDoc* SubroutineDocOf(int scopeKind, int scopeId) const;
+    // The parent and position of an owned item (the unit's folder); false when it gets no node.
+    bool PlaceOwnedItem(const NxLumenItem& item, int scopeKind, CSubroutineDoc* subroutine,
+                        NxTreeHandle& parent, NxTreeHandle& after) const;
+    void BuildUnitSubtree(NxLumenItem& unit);
+    void AddUnitChildren(NxTreeHandle folder, int unitId, const NxTypeMask& kinds, int image);
+    // The node after which a child with the key goes: the last child with a smaller key.
+    NxTreeHandle ChildBefore(NxTreeHandle folder, int key) const;
+    NxTreeItemKind ClassifyUnitNode(NxTreeHandle node, NxTreeHandle parent, int& unitId);
+    NxTreeItemKind ClassifyChartNode(NxTreeHandle node, NxTreeHandle parent, NxTreeHandle chartNode);
+    NxTreeItemKind ClassifySubroutineNode(NxTreeHandle node, NxTreeHandle parent, NxTreeHandle grandparent,
+                                          NxTreeHandle greatGrandparent);
+
+    CStrategyDoc& m_Document;
+    NxTreeHandle m_hRoot = nullptr;
+    NxTreeHandle m_hEngines = nullptr;
+    NxTreeHandle m_hSubroutines = nullptr;
+    // The folder of strategy-level instruction files: no builder makes it.
+    NxTreeHandle m_hInstructionFiles = nullptr;
+    NxTreeHandle m_hCharts = nullptr;
+    NxTreeHandle m_hVariables = nullptr;
+    std::array<NxTreeHandle, kVariableFolderCount> m_hVariableFolders{};
+    NxTreeHandle m_hUnits = nullptr;
+    std::unordered_map<int, UnitFolders> m_UnitFolders;
+    // The sort keys of the nodes under I/O units' folders, by node.
+    std::unordered_map<NxTreeHandle, int> m_SortKeys;
+    int m_nSubroutineScopeId = -1;
+};

@@ -1,0 +1,249 @@
+#include "ui/tree/NxStrategyView.h"
+
+#include "ui_NxStrategyView.h"
+
+#include "application/NxLumenApp.h"
+#include "core/UiHooks.h"
+#include "debugger/engine/NxDebugEvent.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNoCase.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxResourceBitmaps.h"
+#include "ui/controls/NxUiHelpers.h"
+#include "ui/frame/CMainFrame.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFindNextText = 3139;
+constexpr int kFindPreviousText = 3140;
+constexpr int kSearchButtons = 3143;
+constexpr int kChartKind = 23;
+constexpr int kModeConfigure = 0;
+constexpr int kModeDebug = 1;
+
+NxLumenApp* App() {
+    return dynamic_cast<NxLumenApp*>(NxGetAppCore());
+}
+
+} // namespace
+
+std::string NxStrategyCaption(const std::string& title, const std::string& strategyName, bool debugMode,
+                              bool modified) {
+    std::string caption = title + " - " + strategyName;
+    if (debugMode)
+        caption += " [DEBUG]";
+    if (modified)
+        caption += " *";
+    return caption;
+}
+
+std::vector<NxLumenString> NxPushSearchHistory(std::vector<NxLumenString> history,
+                                               const NxLumenString& text) {
+    const auto found = std::find_if(history.begin(), history.end(), [&text](const NxLumenString& entry) {
+        return NxCompareNoCase(entry, text) == 0;
+    });
+    if (found == history.begin() && found != history.end())
+        return history;
+    if (found != history.end())
+        history.erase(found);
+    history.insert(history.begin(), text);
+    if (history.size() > static_cast<size_t>(NxStrategyView::kMaxHistory))
+        history.resize(NxStrategyView::kMaxHistory);
+    return history;
+}
+
+NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* parent)
+    : QWidget(parent), m_Document(document), m_pFrame(frame), m_ui(std::make_unique<Ui::NxStrategyView>()),
+      m_Tree(document) {
+    m_ui->setupUi(this);
+    m_bTaskStatusWanted = 1;
+    m_ui->strategyTree->setModel(&m_Tree);
+
+    const QImage buttons = NxImageStrip(kSearchButtons, QColor(128, 0, 128));
+    m_pFindNext =
+        m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 0))),
+                                       QString::fromStdString(NxStrings::Get(kFindNextText)));
+    m_pFindPrevious =
+        m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 1))),
+                                       QString::fromStdString(NxStrings::Get(kFindPreviousText)));
+    m_pFindNext->setProperty("controlId", kFindNextText);
+    m_pFindPrevious->setProperty("controlId", kFindPreviousText);
+    connect(m_pFindNext, &QAction::triggered, this, &NxStrategyView::OnFindNext);
+    connect(m_pFindPrevious, &QAction::triggered, this, &NxStrategyView::OnFindPrevious);
+    connect(m_ui->searchCombo, &NxComboBoxEnter::EnterPressed, this, &NxStrategyView::OnFindNext);
+    connect(m_ui->searchCombo, &NxComboBoxEnter::SpacePressed, this, &NxStrategyView::InsertUnderscore);
+
+    auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    auto* findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    findNext->setContext(Qt::WidgetWithChildrenShortcut);
+    findPrevious->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(findNext, &QShortcut::activated, this, [this] { OnFindKey(true); });
+    connect(findPrevious, &QShortcut::activated, this, [this] { OnFindKey(false); });
+    auto* regenerate = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), m_ui->strategyTree);
+    regenerate->setContext(Qt::WidgetShortcut);
+    connect(regenerate, &QShortcut::activated, this, &NxStrategyView::OnRegenerateReferenceCounts);
+
+    // The tree and its model keep one selection; the model asks the view to show nodes.
+    connect(m_ui->strategyTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &NxStrategyView::OnTreeSelection);
+    connect(&m_Tree, &NxTreeControl::selectRequested, m_ui->strategyTree, &QTreeView::setCurrentIndex);
+    connect(&m_Tree, &NxTreeControl::ensureVisibleRequested, this,
+            [this](const QModelIndex& index) { m_ui->strategyTree->scrollTo(index); });
+    connect(&m_Tree, &NxTreeControl::expandRequested, m_ui->strategyTree, &QTreeView::expand);
+    connect(m_ui->strategyTree, &QTreeView::expanded, this, &NxStrategyView::OnExpanded);
+    // A double click activates a node; it neither expands nor collapses it.
+    m_ui->strategyTree->setExpandsOnDoubleClick(false);
+}
+
+NxStrategyView::~NxStrategyView() {
+    Detach();
+}
+
+void NxStrategyView::Detach() {
+    if (m_bDetached)
+        return;
+    m_bDetached = true;
+    if (m_Document.GetStrategyTree() == &m_Tree)
+        m_Document.SetStrategyTree(nullptr);
+    if (m_Document.GetStrategyView() == this)
+        m_Document.SetStrategyView(nullptr);
+    // Task statuses still waiting for the pane go with it.
+    NxDrainDebugEvents(this, WM_DEBUG_TASK_STATUS);
+}
+
+// ---- Initial update ----
+
+void NxStrategyView::OnInitialUpdate() {
+    std::vector<NxLumenString> history = m_Document.GetFindHistory();
+    for (const NxLumenString& entry : history)
+        m_ui->searchCombo->addItem(NxCodePage::ToQString(entry));
+    m_ui->searchCombo->setCurrentIndex(-1);
+    FitComboDropWidth(m_ui->searchCombo);
+
+    m_Document.SetStrategyTree(&m_Tree);
+    m_Document.SetStrategyView(this);
+    if (m_Tree.BuildRootAndTopFolders()) {
+        m_Tree.FillOnOpen();
+        m_Tree.SelectItem(m_Tree.GetRoot());
+        m_ui->strategyTree->expand(m_Tree.IndexOf(m_Tree.GetRoot()));
+    }
+    m_bInitialized = true;
+    UpdateCaption();
+}
+
+void NxStrategyView::OnUpdate(NxView*, int64_t, const NxRegion*) {
+    update();
+    UpdateCaption();
+}
+
+std::vector<NxLumenString> NxStrategyView::GetFindHistory() const {
+    std::vector<NxLumenString> history;
+    for (int index = 0; index < m_ui->searchCombo->count(); ++index)
+        history.push_back(NxCodePage::FromUtf16(m_ui->searchCombo->itemText(index).toStdU16String()));
+    return history;
+}
+
+// ---- Search ----
+
+void NxStrategyView::Search(bool down) {
+    const NxLumenString text = NxCodePage::FromUtf16(m_ui->searchCombo->currentText().toStdU16String());
+    const std::vector<NxLumenString> history = NxPushSearchHistory(GetFindHistory(), text);
+    if (!text.empty() && history != GetFindHistory()) {
+        const QSignalBlocker blocker(m_ui->searchCombo);
+        m_ui->searchCombo->clear();
+        for (const NxLumenString& entry : history)
+            m_ui->searchCombo->addItem(NxCodePage::ToQString(entry));
+        m_ui->searchCombo->setCurrentIndex(0);
+    }
+    if (const NxTreeHandle found = m_Tree.FindText(text, /*caseSensitive=*/false, down, /*wholeWords=*/false,
+                                                   /*wrap=*/true, m_Tree.GetSelectedItem())) {
+        m_Tree.SelectItem(found);
+        m_Tree.EnsureVisible(found);
+    }
+    m_ui->strategyTree->setFocus();
+}
+
+void NxStrategyView::OnFindKey(bool down) {
+    if (m_ui->searchCombo->currentText().isEmpty()) {
+        m_ui->searchCombo->setFocus();
+        return;
+    }
+    Search(down);
+}
+
+void NxStrategyView::InsertUnderscore() {
+    QLineEdit* edit = m_ui->searchCombo->lineEdit();
+    if (!edit)
+        return;
+    edit->insert(QStringLiteral("_"));
+    m_ui->searchCombo->setFocus();
+}
+
+void NxStrategyView::OnRegenerateReferenceCounts() {
+    NxLumenApp* app = App();
+    if (app && app->GetMode() == kModeConfigure)
+        app->OnRegenerateReferenceCounts();
+}
+
+void NxStrategyView::OnTreeSelection(const QModelIndex& current) {
+    m_Tree.SetSelectedFromView(m_Tree.HandleOf(current));
+}
+
+// Expanding a chart whose document is closed fills the chart's own folders: the document is
+// opened for it and closed again.
+void NxStrategyView::OnExpanded(const QModelIndex& index) {
+    const NxTreeHandle node = m_Tree.HandleOf(index);
+    int unitId = -1;
+    if (m_Tree.GetItemKind(node, unitId) != kChartKind)
+        return;
+    const auto chartId = static_cast<int>(m_Tree.GetItemData(node));
+    NxLumenApp* app = App();
+    if (!app || app->FindChartDoc(chartId))
+        return;
+    int openedHere = 0;
+    if (CChartDoc* chart = m_Document.OpenChartForBuild(chartId, openedHere); chart && openedHere)
+        m_Document.CloseBuildDocument(*chart);
+}
+
+// ---- Caption ----
+
+std::string NxStrategyView::Caption() const {
+    return NxStrategyCaption(CMainFrame::kTitle, m_Document.GetStrategyPath().GetFileName(false),
+                             m_Document.GetMode() == kModeDebug, m_Document.IsModified() != 0);
+}
+
+void NxStrategyView::UpdateCaption() {
+    const std::string caption = Caption();
+    if (caption == m_strCaption)
+        return;
+    m_strCaption = caption;
+    if (NxAppCore* app = NxGetAppCore())
+        app->GetUiHooks().Strategy().SetMainWindowTitle(caption);
+}
+
+void NxStrategyView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_bDetached)
+        UpdateCaption();
+}
+
+// ---- Messages ----
+
+bool NxStrategyView::event(QEvent* event) {
+    if (event->type() != static_cast<QEvent::Type>(WM_DEBUG_TASK_STATUS))
+        return QWidget::event(event);
+    if (m_bDetached)
+        return true;
+    const auto& status = static_cast<const NxDebugEvent&>(*event);
+    m_Document.OnTaskStatus(static_cast<int32_t>(status.WParam()), static_cast<int32_t>(status.LParam()));
+    m_bTaskStatusWanted = 1;
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The view of the strategy document: the workspace pane, holding the strategy tree (above) and
+// the search row (a combo box of earlier searches and the Find Next / Find Previous buttons).
+// It builds and fills the tree when the strategy opens, searches it (F3, Shift+F3, Enter),
+// keeps the main window's caption and receives the debugger's task status (message 1076).
+
+#include "platform/docview/NxView.h"
+#include "strategy/NxStrategyViewSeam.h"
+#include "ui/tree/NxStrategyTreeControl.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class CStrategyDoc;
+class NxFrame;
+class QAction;
+class QModelIndex;
+
+namespace Ui {
+class NxStrategyView;
+}
+
+// The main window's caption: the title, " - " and the strategy's name, " [DEBUG]" in Debug
+// mode and " *" while the strategy is modified.
+std::string NxStrategyCaption(const std::string& title, const std::string& strategyName, bool debugMode,
+                              bool modified);
+// The search history after a search for the text: the text first, once (an entry equal to it
+// without regard to case is taken out), at most 22 entries.
+std::vector<NxLumenString> NxPushSearchHistory(std::vector<NxLumenString> history, const NxLumenString& text);
+
+class NxStrategyView : public QWidget, public NxView, public NxStrategyViewSeam {
+    Q_OBJECT
+public:
+    static constexpr int kMaxHistory = 22;
+    static constexpr int kTaskStatusMessage = 1076;
+
+    NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* parent = nullptr);
+    ~NxStrategyView() override;
+
+    NxStrategyTreeControl& GetTree() { return m_Tree; }
+    CStrategyDoc& GetStrategyDocument() const { return m_Document; }
+
+    // ---- NxView ----
+    NxFrame* GetParentFrame() const override { return m_pFrame; }
+    void OnInitialUpdate() override;
+    void OnUpdate(NxView* sender, int64_t hint, const NxRegion* region) override;
+
+    // ---- NxStrategyViewSeam ----
+    QObject* GetWindow() override { return this; }
+    std::vector<NxLumenString> GetFindHistory() const override;
+
+    // The document lets the pane go (its frame is going away): the document forgets the tree
+    // and the pane, and the task statuses waiting for the pane are freed. Nothing reaches the
+    // document afterwards.
+    void Detach();
+
+    // The search of the search row: down (Find Next) or up (Find Previous).
+    void Search(bool down);
+    // The caption the pane gives the main window now.
+    std::string Caption() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnFindNext() { Search(true); }
+    void OnFindPrevious() { Search(false); }
+    // F3 and Shift+F3 anywhere in the pane.
+    void OnFindKey(bool down);
+    // Space in the search field: an underscore at the caret.
+    void InsertUnderscore();
+    void OnRegenerateReferenceCounts();
+    void OnTreeSelection(const QModelIndex& current);
+    void OnExpanded(const QModelIndex& index);
+    void UpdateCaption();
+
+    CStrategyDoc& m_Document;
+    NxFrame* m_pFrame;
+    std::unique_ptr<Ui::NxStrategyView> m_ui;
+    NxStrategyTreeControl m_Tree;
+    QAction* m_pFindNext = nullptr;
+    QAction* m_pFindPrevious = nullptr;
+    std::string m_strCaption;
+    bool m_bInitialized = false;
+    bool m_bDetached = false;
+};

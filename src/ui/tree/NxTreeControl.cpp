@@ -1,0 +1,452 @@
+#include "ui/tree/NxTreeControl.h"
+
+#include "platform/text/NxCodePage.h"
+#include "ui/controls/NxResourceBitmaps.h"
+
+#include <QPixmap>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+// The special insert-after positions: above every control's handles.
+constexpr uintptr_t kFirstId = ~uintptr_t{0} - 1;
+constexpr uintptr_t kLastId = ~uintptr_t{0} - 2;
+
+const QColor kStripMask(128, 0, 128);
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
+    return text;
+}
+
+// A word character of the whole-word search: an ASCII letter or '_'; digits are not.
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+} // namespace
+
+namespace {
+// The serial numbers of the controls of the process, the upper half of their handles.
+std::atomic<uint32_t> g_nextSerial{1};
+} // namespace
+
+NxTreeControl::NxTreeControl(QObject* parent) : QAbstractItemModel(parent), m_nSerial(g_nextSerial++) {
+    m_Nodes.push_back(std::make_unique<Node>());
+}
+
+NxTreeControl::~NxTreeControl() = default;
+
+NxTreeHandle NxTreeControl::First() {
+    return reinterpret_cast<NxTreeHandle>(kFirstId);
+}
+
+NxTreeHandle NxTreeControl::Last() {
+    return reinterpret_cast<NxTreeHandle>(kLastId);
+}
+
+NxTreeHandle NxTreeControl::ToHandle(uint32_t id) const {
+    return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(m_nSerial << 32 | id));
+}
+
+uint32_t NxTreeControl::ToId(NxTreeHandle handle) const {
+    const auto value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
+    return value >> 32 == m_nSerial ? static_cast<uint32_t>(value) : 0;
+}
+
+NxTreeControl::Node* NxTreeControl::Find(NxTreeHandle handle) const {
+    const uint32_t id = ToId(handle);
+    return id == 0 ? nullptr : NodeAt(id);
+}
+
+NxTreeControl::Node* NxTreeControl::ParentNode(NxTreeHandle parent) const {
+    return parent ? Find(parent) : m_Nodes[0].get();
+}
+
+// ---- Images ----
+
+bool NxTreeControl::CreateImageList(int bitmapId, int width, int height, int initialCount) {
+    m_Images.clear();
+    const QImage strip = NxImageStrip(bitmapId, kStripMask);
+    if (strip.isNull() || width <= 0 || height <= 0)
+        return false;
+    m_Images.reserve(static_cast<size_t>(std::max(initialCount, 0)));
+    for (int index = 0;; ++index) {
+        const QImage image = NxStripImage(strip, QSize(width, height), index);
+        if (image.isNull())
+            break;
+        m_Images.emplace_back(QPixmap::fromImage(image));
+    }
+    if (m_Images.empty())
+        return false;
+    if (m_nCount > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+    return true;
+}
+
+void NxTreeControl::ResetImageBackground() {
+    if (m_nCount > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+// ---- Nodes ----
+
+NxTreeHandle NxTreeControl::InsertItem(const NxLumenString& text, NxTreeHandle parent, NxTreeHandle after,
+                                       int image, int selectedImage, intptr_t data) {
+    Node* parentNode = ParentNode(parent);
+    if (!parentNode)
+        return nullptr;
+    size_t row = 0;
+    if (after == Last()) {
+        row = parentNode->children.size();
+    } else if (after && after != First()) {
+        const Node* sibling = Find(after);
+        if (!sibling || sibling->parent != parentNode->id)
+            return nullptr;
+        row = static_cast<size_t>(sibling->row) + 1;
+    }
+    if (m_Nodes.size() >= UINT32_MAX - 1)
+        return nullptr;
+
+    auto node = std::make_unique<Node>();
+    node->id = static_cast<uint32_t>(m_Nodes.size());
+    node->parent = parentNode->id;
+    node->text = text;
+    node->data = data;
+    if (HasImageList()) {
+        node->image = image;
+        node->selectedImage = selectedImage;
+    }
+    const uint32_t id = node->id;
+
+    const int qtRow = static_cast<int>(row);
+    beginInsertRows(parentNode->id == 0 ? QModelIndex() : IndexOfNode(*parentNode), qtRow, qtRow);
+    m_Nodes.push_back(std::move(node));
+    parentNode->children.insert(parentNode->children.begin() + static_cast<std::ptrdiff_t>(row), id);
+    Renumber(*parentNode, row);
+    ++m_nCount;
+    endInsertRows();
+    return ToHandle(id);
+}
+
+void NxTreeControl::Renumber(Node& parent, size_t from) {
+    for (size_t row = from; row < parent.children.size(); ++row)
+        m_Nodes[parent.children[row]]->row = static_cast<int>(row);
+}
+
+bool NxTreeControl::SetItemText(NxTreeHandle node, const NxLumenString& text) {
+    Node* found = Find(node);
+    if (!found)
+        return false;
+    found->text = text;
+    const QModelIndex at = IndexOfNode(*found);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+    return true;
+}
+
+NxLumenString NxTreeControl::GetItemText(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    return found ? found->text : NxLumenString();
+}
+
+intptr_t NxTreeControl::GetItemData(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    return found ? found->data : -2;
+}
+
+bool NxTreeControl::SetItemData(NxTreeHandle node, intptr_t data) {
+    Node* found = Find(node);
+    if (!found)
+        return false;
+    found->data = data;
+    return true;
+}
+
+bool NxTreeControl::GetItemImage(NxTreeHandle node, int& image, int& selectedImage) const {
+    const Node* found = Find(node);
+    if (!found)
+        return false;
+    image = found->image;
+    selectedImage = found->selectedImage;
+    return true;
+}
+
+bool NxTreeControl::SetItemImage(NxTreeHandle node, int image, int selectedImage) {
+    Node* found = Find(node);
+    if (!found)
+        return false;
+    found->image = image;
+    found->selectedImage = selectedImage;
+    const QModelIndex at = IndexOfNode(*found);
+    emit dataChanged(at, at, {Qt::DecorationRole});
+    return true;
+}
+
+void NxTreeControl::Forget(Node& node) {
+    for (uint32_t child : node.children)
+        Forget(*m_Nodes[child]);
+    --m_nCount;
+    m_Nodes[node.id].reset();
+}
+
+bool NxTreeControl::DeleteItem(NxTreeHandle node) {
+    Node* found = Find(node);
+    if (!found)
+        return false;
+    Node& parent = *m_Nodes[found->parent];
+    const int row = found->row;
+    beginRemoveRows(parent.id == 0 ? QModelIndex() : IndexOfNode(parent), row, row);
+    parent.children.erase(parent.children.begin() + row);
+    Forget(*found);
+    Renumber(parent, static_cast<size_t>(row));
+    endRemoveRows();
+    return true;
+}
+
+bool NxTreeControl::DeleteChildren(NxTreeHandle node) {
+    Node* found = Find(node);
+    if (!found || found->children.empty())
+        return false;
+    beginRemoveRows(IndexOfNode(*found), 0, static_cast<int>(found->children.size()) - 1);
+    for (uint32_t child : found->children)
+        Forget(*m_Nodes[child]);
+    found->children.clear();
+    endRemoveRows();
+    return true;
+}
+
+void NxTreeControl::DeleteAllItems() {
+    beginResetModel();
+    m_Nodes.resize(1);
+    m_Nodes[0]->children.clear();
+    m_nCount = 0;
+    m_hSelected = nullptr;
+    endResetModel();
+}
+
+// ---- Walks ----
+
+NxTreeHandle NxTreeControl::GetRootItem() const {
+    return GetChildItem(nullptr);
+}
+
+NxTreeHandle NxTreeControl::GetParentItem(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    return found ? ToHandle(found->parent) : nullptr;
+}
+
+NxTreeHandle NxTreeControl::GetChildItem(NxTreeHandle node) const {
+    const Node* found = ParentNode(node);
+    return found && !found->children.empty() ? ToHandle(found->children.front()) : nullptr;
+}
+
+NxTreeHandle NxTreeControl::GetLastChildItem(NxTreeHandle node) const {
+    const Node* found = ParentNode(node);
+    return found && !found->children.empty() ? ToHandle(found->children.back()) : nullptr;
+}
+
+NxTreeHandle NxTreeControl::GetNextSiblingItem(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    if (!found)
+        return nullptr;
+    const std::vector<uint32_t>& siblings = m_Nodes[found->parent]->children;
+    const size_t next = static_cast<size_t>(found->row) + 1;
+    return next < siblings.size() ? ToHandle(siblings[next]) : nullptr;
+}
+
+NxTreeHandle NxTreeControl::GetPrevSiblingItem(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    if (!found || found->row == 0)
+        return nullptr;
+    return ToHandle(m_Nodes[found->parent]->children[static_cast<size_t>(found->row) - 1]);
+}
+
+int NxTreeControl::GetChildCount(NxTreeHandle node) const {
+    const Node* found = ParentNode(node);
+    return found ? static_cast<int>(found->children.size()) : 0;
+}
+
+NxTreeHandle NxTreeControl::GetNextItemInOrder(NxTreeHandle node) const {
+    if (!Find(node))
+        return nullptr;
+    if (NxTreeHandle child = GetChildItem(node))
+        return child;
+    for (NxTreeHandle at = node; at; at = GetParentItem(at)) {
+        if (NxTreeHandle next = GetNextSiblingItem(at))
+            return next;
+    }
+    return nullptr;
+}
+
+NxTreeHandle NxTreeControl::GetPrevItemInOrder(NxTreeHandle node) const {
+    if (!Find(node))
+        return nullptr;
+    if (NxTreeHandle previous = GetPrevSiblingItem(node))
+        return GetLastItemInOrder(previous);
+    return GetParentItem(node);
+}
+
+NxTreeHandle NxTreeControl::GetLastItemInOrder(NxTreeHandle node) const {
+    NxTreeHandle at = node ? node : GetLastChildItem(nullptr);
+    while (NxTreeHandle last = at ? GetLastChildItem(at) : nullptr)
+        at = last;
+    return at;
+}
+
+// ---- Selection and view requests ----
+
+void NxTreeControl::SelectItem(NxTreeHandle node) {
+    m_hSelected = Find(node) ? node : nullptr;
+    emit selectRequested(IndexOf(m_hSelected));
+}
+
+void NxTreeControl::EnsureVisible(NxTreeHandle node) {
+    if (Find(node))
+        emit ensureVisibleRequested(IndexOf(node));
+}
+
+void NxTreeControl::Expand(NxTreeHandle node) {
+    if (Find(node))
+        emit expandRequested(IndexOf(node));
+}
+
+// ---- Search ----
+
+bool NxTreeControl::IsFindValid(NxTreeHandle) const {
+    return true;
+}
+
+bool NxTreeControl::WordsAround(const std::string& text, size_t at, size_t length) const {
+    if (at > 0 && IsWordCharacter(text[at - 1]))
+        return false;
+    const size_t end = at + length;
+    return end >= text.size() || !IsWordCharacter(text[end]);
+}
+
+bool NxTreeControl::Matches(const NxLumenString& nodeText, const std::string& search, bool caseSensitive,
+                            bool wholeWords) const {
+    const std::string text = caseSensitive ? std::string(nodeText) : Lowered(nodeText);
+    for (size_t from = 0;;) {
+        const size_t at = text.find(search, from);
+        if (at == std::string::npos)
+            return false;
+        if (!wholeWords || WordsAround(text, at, search.size()))
+            return true;
+        from = at + search.size();
+    }
+}
+
+NxTreeHandle NxTreeControl::FindText(const NxLumenString& text, bool caseSensitive, bool down,
+                                     bool wholeWords, bool wrap, NxTreeHandle start) {
+    if (text.empty())
+        return nullptr;
+    if (!start)
+        start = GetSelectedItem();
+    const std::string search = caseSensitive ? std::string(text) : Lowered(text);
+    auto step = [&](NxTreeHandle node) { return down ? GetNextItemInOrder(node) : GetPrevItemInOrder(node); };
+    auto restart = [&] { return down ? GetRootItem() : GetLastItemInOrder(nullptr); };
+
+    // Past the end the search goes round to the other end only when it wraps.
+    NxTreeHandle candidate = start ? step(start) : nullptr;
+    if (!candidate && (wrap || !start))
+        candidate = restart();
+    bool wrapped = false;
+    while (candidate && candidate != start) {
+        if (Matches(Find(candidate)->text, search, caseSensitive, wholeWords) && IsFindValid(candidate))
+            return candidate;
+        NxTreeHandle next = step(candidate);
+        if (!next) {
+            // Once round the whole tree at most: without a start node a second pass would not end.
+            if (!wrap || !start || wrapped)
+                return nullptr;
+            wrapped = true;
+            next = restart();
+        }
+        candidate = next;
+    }
+    return nullptr;
+}
+
+// ---- Model ----
+
+QModelIndex NxTreeControl::IndexOfNode(const Node& node) const {
+    return node.id == 0 ? QModelIndex() : createIndex(node.row, 0, static_cast<quintptr>(node.id));
+}
+
+QModelIndex NxTreeControl::IndexOf(NxTreeHandle node) const {
+    const Node* found = Find(node);
+    return found ? IndexOfNode(*found) : QModelIndex();
+}
+
+NxTreeHandle NxTreeControl::HandleOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    const auto id = static_cast<uint32_t>(index.internalId());
+    return NodeAt(id) ? ToHandle(id) : nullptr;
+}
+
+QModelIndex NxTreeControl::index(int row, int column, const QModelIndex& parent) const {
+    const Node* parentNode =
+        parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : m_Nodes[0].get();
+    if (!parentNode || column != 0 || row < 0 || static_cast<size_t>(row) >= parentNode->children.size())
+        return {};
+    return createIndex(row, 0, static_cast<quintptr>(parentNode->children[static_cast<size_t>(row)]));
+}
+
+QModelIndex NxTreeControl::parent(const QModelIndex& child) const {
+    const Node* node = child.isValid() ? NodeAt(static_cast<uint32_t>(child.internalId())) : nullptr;
+    return node ? IndexOfNode(*m_Nodes[node->parent]) : QModelIndex();
+}
+
+int NxTreeControl::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    const Node* node =
+        parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : m_Nodes[0].get();
+    return node ? static_cast<int>(node->children.size()) : 0;
+}
+
+int NxTreeControl::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+bool NxTreeControl::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
+
+QVariant NxTreeControl::data(const QModelIndex& index, int role) const {
+    const Node* node = index.isValid() ? NodeAt(static_cast<uint32_t>(index.internalId())) : nullptr;
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return NxCodePage::ToQString(node->text);
+    case Qt::DecorationRole: {
+        const bool selected = ToHandle(node->id) == m_hSelected;
+        const int image = selected ? node->selectedImage : node->image;
+        if (image < 0 || static_cast<size_t>(image) >= m_Images.size())
+            return {};
+        return m_Images[static_cast<size_t>(image)];
+    }
+    case ItemDataRole:
+        return QVariant::fromValue<qintptr>(node->data);
+    case ImageRole:
+        return node->image;
+    case SelectedImageRole:
+        return node->selectedImage;
+    case HandleRole:
+        return QVariant::fromValue<quintptr>(node->id);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags NxTreeControl::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,236 @@
+// The workspace pane offscreen: its search row (history, F3 keys, the space key), its layout,
+// the tree's double click and chart expansion, the caption, Ctrl+R, and the task status the
+// debugger posts from its thread.
+
+#include "StrategyTreeTestSupport.h"
+
+#include "core/uihooks/StrategyUiHooks.h"
+#include "debugger/engine/NxDebugEvent.h"
+#include "ui/controls/NxComboBoxEnter.h"
+#include "ui/tree/NxStrategyView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace tree_test;
+
+class TitleHooks : public StrategyUiHooks {
+public:
+    void SetMainWindowTitle(const std::string& title) override { m_Titles.push_back(title); }
+    std::vector<std::string> m_Titles;
+};
+
+class PaneApp : public TreeTestApp {
+public:
+    PaneApp() : m_Hooks(GetUiHooks().SetStrategy(std::make_unique<TitleHooks>())) {}
+    void OnFileSaveAll() override { m_Commands.push_back("save all"); }
+    void OnModeOnline() override { m_Commands.push_back("online"); }
+    void OnModeConfigure() override { m_Commands.push_back("configure"); }
+    TitleHooks& m_Hooks;
+    std::vector<std::string> m_Commands;
+};
+
+class StrategyViewTest : public ::testing::Test {
+protected:
+    StrategyViewTest() {
+        DialogTestApp();
+        StoreStrategy(app);
+        app.Document().SetFindHistory({"Level", "Pump"});
+        view = std::make_unique<NxStrategyView>(app.Document(), nullptr);
+        view->OnInitialUpdate();
+        view->resize(320, 480);
+        view->show();
+        view->activateWindow();
+        QApplication::processEvents();
+    }
+    template <class T> T* Control(int id) { return ::Control<T>(*view, id); }
+    QTreeView* Tree() { return Control<QTreeView>(1009); }
+    NxComboBoxEnter* Combo() { return Control<NxComboBoxEnter>(3141); }
+    NxStrategyTreeControl& Model() { return view->GetTree(); }
+    std::string Selected() { return Model().GetItemText(Model().GetSelectedItem()); }
+    void Select(const char* text) {
+        Model().SelectItem(Model().FindText(text, true, true, false, true, Model().GetRoot()));
+    }
+
+    PaneApp app;
+    std::unique_ptr<NxStrategyView> view;
+};
+
+TEST(SearchHistory, NewestFirstAtMost22WithoutDuplicates) {
+    std::vector<NxLumenString> full;
+    for (int number = 0; number < 22; ++number)
+        full.push_back("Item" + std::to_string(number));
+    struct Case {
+        const char* name;
+        std::vector<NxLumenString> history;
+        const char* text;
+        std::vector<NxLumenString> expected;
+    };
+    std::vector<NxLumenString> fullAfterNew = full;
+    fullAfterNew.insert(fullAfterNew.begin(), "New");
+    fullAfterNew.pop_back();
+    std::vector<NxLumenString> fullAfterOld = full;
+    fullAfterOld.erase(fullAfterOld.begin() + 5);
+    fullAfterOld.insert(fullAfterOld.begin(), "ITEM5");
+    const Case cases[] = {
+        {"into an empty list", {}, "Tank", {"Tank"}},
+        {"the oldest of 22 drops", full, "New", fullAfterNew},
+        {"an entry moves up, in the new spelling", full, "ITEM5", fullAfterOld},
+        {"the newest stays", {"Tank", "Pump"}, "tank", {"Tank", "Pump"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NxPushSearchHistory(c.history, c.text), c.expected);
+    }
+}
+
+TEST(Caption, TitleNameDebugAndModified) {
+    EXPECT_EQ(NxStrategyCaption("Zel Control Ondel", "Plant", true, true),
+              "Zel Control Ondel - Plant [DEBUG] *");
+    EXPECT_EQ(NxStrategyCaption("Zel Control Ondel", "Plant", false, false), "Zel Control Ondel - Plant");
+}
+
+TEST_F(StrategyViewTest, OpensWithTheTreeFilledAndTheStoredHistory) {
+    EXPECT_EQ(app.Document().GetStrategyTree(), &Model());
+    EXPECT_EQ(app.Document().GetStrategyView(), view.get());
+    EXPECT_EQ(Selected(), "Plant");
+    EXPECT_EQ(view->GetFindHistory(), (std::vector<NxLumenString>{"Level", "Pump"}));
+    EXPECT_TRUE(Tree()->isExpanded(Model().IndexOf(Model().GetRoot())));
+    auto* toolBar = Control<QToolBar>(3142);
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    EXPECT_EQ(toolBar->actions()[0]->toolTip(), QStringLiteral("Find Next (F3)"));
+    EXPECT_EQ(toolBar->actions()[1]->toolTip(), QStringLiteral("Find Previous (Shift + F3)"));
+    Tree()->expandAll();
+    WriteSnapshot(view.get(), "StrategyView");
+}
+
+TEST_F(StrategyViewTest, SearchKeys) {
+    // F3 without a search text goes to the search field.
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_F3);
+    EXPECT_TRUE(Combo()->hasFocus());
+
+    // Enter searches down and keeps the text first in the history.
+    Combo()->setEditText("Pair");
+    QTest::keyClick(Combo(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Selected(), "Pair");
+    EXPECT_TRUE(Tree()->hasFocus());
+    EXPECT_EQ(view->GetFindHistory().front(), "Pair");
+    QTest::keyClick(Tree(), Qt::Key_F3);
+    EXPECT_EQ(Selected(), "Pair4");
+    // Shift+F3 goes back up.
+    QTest::keyClick(Tree(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), "Pair");
+
+    // No match: the selection stays, the tree has the focus.
+    Combo()->setEditText("Nowhere");
+    Combo()->setFocus();
+    QTest::keyClick(Combo(), Qt::Key_F3);
+    EXPECT_EQ(Selected(), "Pair");
+    EXPECT_TRUE(Tree()->hasFocus());
+    EXPECT_EQ(view->GetFindHistory(), (std::vector<NxLumenString>{"Nowhere", "Pair", "Level", "Pump"}));
+}
+
+TEST_F(StrategyViewTest, SpaceTypesAnUnderscoreAndTabReachesTheSearchField) {
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_Tab);
+    EXPECT_TRUE(Combo()->hasFocus());
+    Combo()->setEditText(QString());
+    QTest::keyClicks(Combo(), "Tank");
+    QTest::keyClick(Combo(), Qt::Key_Space);
+    QApplication::processEvents();
+    QTest::keyClicks(Combo(), "1");
+    EXPECT_EQ(Combo()->currentText(), QStringLiteral("Tank_1"));
+}
+
+TEST_F(StrategyViewTest, SearchRowIsAtMost500PixelsWide) {
+    QWidget* row = Combo()->parentWidget();
+    view->resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(row->width(), 500);
+    EXPECT_EQ(row->x(), Tree()->x());
+    view->resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(row->width(), Tree()->width());
+}
+
+TEST_F(StrategyViewTest, DoubleClickNeitherExpandsNorCollapses) {
+    const QModelIndex charts = Model().IndexOf(Model().GetChartsFolder());
+    Tree()->scrollTo(charts);
+    const QRect rect = Tree()->visualRect(charts);
+    ASSERT_TRUE(rect.isValid());
+    const bool expanded = Tree()->isExpanded(charts);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(Tree()->isExpanded(charts), expanded);
+}
+
+TEST_F(StrategyViewTest, ExpandingAClosedChartOpensAndClosesItsDocument) {
+    const NxTreeHandle charts = Model().GetChartsFolder();
+    Tree()->expand(Model().IndexOf(charts));
+    for (NxTreeHandle chart = Model().GetChildItem(charts); chart; chart = Model().GetNextSiblingItem(chart))
+        Tree()->expand(Model().IndexOf(chart));
+    EXPECT_EQ(app.Document().m_Opened, std::vector<int>{kPowerup}); // Mixer's document is open
+    EXPECT_EQ(app.Document().m_Closed, std::vector<int>{kPowerup});
+}
+
+TEST_F(StrategyViewTest, CaptionFollowsModeAndModifiedFlag) {
+    EXPECT_EQ(view->Caption(), "Zel Control Ondel - Plant");
+    app.Document().SetMode(1);
+    app.Document().SetModifiedFlag(1);
+    view->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(app.m_Hooks.m_Titles.back(), "Zel Control Ondel - Plant [DEBUG] *");
+}
+
+TEST_F(StrategyViewTest, CtrlRInConfigureSavesAllAndRegenerates) {
+    app.SetMode(1);
+    QTest::keyClick(Tree(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(app.m_Commands.empty());
+    app.SetMode(0);
+    QTest::keyClick(Tree(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(app.m_Commands, std::vector<std::string>{"save all"});
+}
+
+TEST_F(StrategyViewTest, TaskStatusFromTheDebuggerThreadThreads) {
+    // Outside Debug mode only the flag is set again.
+    view->m_bTaskStatusWanted = 0;
+    std::thread([&] { NxPostDebugEvent(view.get(), WM_DEBUG_TASK_STATUS, 1, 0); }).join();
+    QApplication::sendPostedEvents(view.get());
+    EXPECT_EQ(view->m_bTaskStatusWanted, 1);
+    EXPECT_TRUE(app.m_Commands.empty());
+
+    // In Debug mode a status is kept; an abort leaves Debug mode.
+    app.Document().SetMode(1);
+    view->m_bTaskStatusWanted = 0;
+    std::thread([&] { NxPostDebugEvent(view.get(), WM_DEBUG_TASK_STATUS, 0, 5); }).join();
+    QApplication::sendPostedEvents(view.get());
+    EXPECT_EQ(app.Document().GetStrategyRunning(), 5);
+    EXPECT_EQ(view->m_bTaskStatusWanted, 1);
+    std::thread([&] { NxPostDebugEvent(view.get(), WM_DEBUG_TASK_STATUS, 1, 0); }).join();
+    QApplication::sendPostedEvents(view.get());
+    EXPECT_EQ(app.m_Commands, std::vector<std::string>{"configure"});
+
+    // A pane destroyed with statuses waiting frees them, and the document forgets it.
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+            NxPostDebugEvent(view.get(), WM_DEBUG_TASK_STATUS, 0, i);
+    }).join();
+    view.reset();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(app.Document().GetStrategyView(), nullptr);
+    EXPECT_EQ(app.Document().GetStrategyTree(), nullptr);
+    EXPECT_EQ(app.m_Commands.size(), 1U);
+}
+
+} // namespace
