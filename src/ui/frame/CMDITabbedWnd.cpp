@@ -260,10 +260,5 @@ void CMDITabbedWnd::closeEvent(QCloseEvent* event) {
 }
 
 void CMDITabbedWnd::OnUpdateFrameTitle() {
-    if (!m_pDocument)
-        return;
-    const QString title = QString::fromStdString(m_pDocument->GetTitle());
-    setWindowTitle(title);
-    if (m_subWindow)
-        m_subWindow->setWindowTitle(title);
+    ShowDocumentTitle(*this);
 }

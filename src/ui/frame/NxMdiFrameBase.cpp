@@ -12,6 +12,15 @@ void NxMdiFrameBase::AttachContent(QWidget& content) {
     m_subWindow->hide();
 }
 
+void NxMdiFrameBase::ShowDocumentTitle(QWidget& content) {
+    if (!m_pDocument)
+        return;
+    const QString title = QString::fromStdString(m_pDocument->GetTitle());
+    content.setWindowTitle(title);
+    if (m_subWindow)
+        m_subWindow->setWindowTitle(title);
+}
+
 NxWindowPlacement NxMdiFrameBase::GetWindowPlacement() const {
     NxWindowPlacement placement;
     if (!m_subWindow)

@@ -34,6 +34,8 @@ public:
 protected:
     // Puts the content into a hidden sub-window of the document area, which then owns it.
     void AttachContent(QWidget& content);
+    // The document's title on the content and on its sub-window.
+    void ShowDocumentTitle(QWidget& content);
     // The document lets its views go (the frame is going away).
     virtual void DetachViews() = 0;
     // A close request of the window: the document closes (destroying this frame) once it agrees.

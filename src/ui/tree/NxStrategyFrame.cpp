@@ -31,12 +31,7 @@ NxView* NxStrategyFrame::GetActiveView() const {
 }
 
 void NxStrategyFrame::OnUpdateFrameTitle() {
-    if (!m_pDocument)
-        return;
-    const QString title = QString::fromStdString(m_pDocument->GetTitle());
-    setWindowTitle(title);
-    if (m_subWindow)
-        m_subWindow->setWindowTitle(title);
+    ShowDocumentTitle(*this);
 }
 
 void NxStrategyFrame::DetachViews() {

@@ -52,6 +52,9 @@ NxTreeHandle NxTreeControl::Last() {
 }
 
 NxTreeHandle NxTreeControl::ToHandle(uint32_t id) const {
+    // Id 0 is the invisible root above the top level: no node.
+    if (id == 0)
+        return nullptr;
     return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(m_nSerial << 32 | id));
 }
 
