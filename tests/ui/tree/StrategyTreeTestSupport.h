@@ -11,7 +11,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
 #include "core/NxItemListsManager.h"
-#include "core/ScriptedMessageService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "debugger/link/LinkwireTcp.h"
