@@ -13,8 +13,9 @@ public:
         using Op = StrategyUiOperation;
         return IsListed(operation,
                         {Op::RunStrategyOptionsSheet, Op::GetStrategyFramePlacement, Op::IsAnyChildMaximized,
-                         Op::ApplyStrategyFramePlacement, Op::SetMainWindowTitle, Op::SetStrategyTabLabel,
-                         Op::IsDeveloperKeyHeld, Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
+                         Op::GetWorkspacePaneLayout, Op::ApplyStrategyFramePlacement, Op::DockStrategyPane,
+                         Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
+                         Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
                          Op::RunConfigureEnginesDialog, Op::RunErrorLookupDialog});
     }
 
