@@ -1,25 +1,15 @@
 // The strategy document's status-bar panes of Debug mode.
 
 #include "application/NxLumenApp.h"
+#include "fakes/StatusWordEngine.h"
 #include "platform/docview/NxCommandTarget.h"
 #include "strategy/CStrategyDoc.h"
-#include "strategy/NxDebugDudeSeam.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-class FakeEngine : public NxDebugDudeSeam {
-public:
-    int GetPickedController() const override { return m_nPicked; }
-    int GetRedundancyState() const override { return m_nState; }
-    uint32_t GetLastStatusWord() const override { return m_dwStatus; }
-    int m_nPicked = 0;
-    int m_nState = -1;
-    uint32_t m_dwStatus = 0;
-};
 
 // What an update handler did to a pane: "" when it left the pane untouched, else the text it
 // set on the enabled pane.
@@ -60,8 +50,8 @@ TEST(CStrategyDocDebug, TheMessagePanesAreEnabledByTheirFlagOfTheEngineStatusWor
         return states;
     };
     EXPECT_EQ(panes(), "+-+-+-") << "no engine: every pane as it was";
-    auto engine = std::make_unique<FakeEngine>();
-    FakeEngine* fake = engine.get();
+    auto engine = std::make_unique<StatusWordEngine>();
+    StatusWordEngine* fake = engine.get();
     strategy.SetDebugDude(std::move(engine));
     struct Row {
         const char* name;
@@ -92,8 +82,8 @@ TEST(CStrategyDocDebug, TheControllerPaneNamesThePickedController) {
         return Updated(pane);
     };
     EXPECT_EQ(update(), "''") << "no engine";
-    auto engine = std::make_unique<FakeEngine>();
-    FakeEngine* fake = engine.get();
+    auto engine = std::make_unique<StatusWordEngine>();
+    StatusWordEngine* fake = engine.get();
     strategy.SetDebugDude(std::move(engine));
     const std::pair<int, const char*> cases[] = {
         {0, "''"}, {1, "' Controller 1 '"}, {2, "' Controller 2 '"}, {3, "''"}};
@@ -133,7 +123,7 @@ TEST(CStrategyDocDebug, TheStatePaneRepaintsOnlyWhenItsTextChanges) {
     NxLumenApp app;
     auto& hooks = app.GetUiHooks().SetDebug(std::make_unique<StatusBarHooks>());
     CStrategyDoc strategy;
-    auto engine = std::make_unique<FakeEngine>();
+    auto engine = std::make_unique<StatusWordEngine>();
     engine->m_nState = 10;
     strategy.SetDebugDude(std::move(engine));
     auto update = [&strategy] {
@@ -153,7 +143,7 @@ TEST(CStrategyDocDebug, TheStatePaneRepaintsOnlyWhenItsTextChanges) {
     EXPECT_EQ(update(), "disabled") << "unchanged: not touched";
     EXPECT_EQ(hooks.m_nRepaints, 0);
 
-    static_cast<FakeEngine*>(strategy.GetDebugDude())->m_nState = 12;
+    static_cast<StatusWordEngine*>(strategy.GetDebugDude())->m_nState = 12;
     EXPECT_EQ(update(), "'Failed'");
     EXPECT_EQ(hooks.m_nRepaints, 1);
 

@@ -7,7 +7,7 @@
 #include "core/NxHelpPages.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
-#include "strategy/NxDebugDudeSeam.h"
+#include "fakes/StatusWordEngine.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
@@ -259,24 +259,13 @@ TEST_F(MainFrameTest, StatusPanesFollowTheModeAndTheMessagePanesOpenTheEngineMes
     strategy->OnCloseDocument();
 }
 
-// A debugger engine whose status word, controller and redundancy state the test sets.
-class PaneEngine : public NxDebugDudeSeam {
-public:
-    int GetPickedController() const override { return m_nPicked; }
-    int GetRedundancyState() const override { return m_nState; }
-    uint32_t GetLastStatusWord() const override { return m_dwStatus; }
-    int m_nPicked = 0;
-    int m_nState = -1;
-    uint32_t m_dwStatus = 0;
-};
-
 TEST_F(MainFrameTest, TheDebugPanesShowTheEngineOfTheOpenStrategy) {
     auto frame = MakeFrame();
     CStrategyDoc* strategy = CreateStrategy("Tank");
     ASSERT_NE(strategy, nullptr);
     strategy->AddFeatureFlags(0x10040);
-    auto owned = std::make_unique<PaneEngine>();
-    PaneEngine* engine = owned.get();
+    auto owned = std::make_unique<StatusWordEngine>();
+    StatusWordEngine* engine = owned.get();
     strategy->SetDebugDude(std::move(owned));
     frame->UpdateStatusBarForMode(1);
     frame->show();
