@@ -309,6 +309,11 @@ public:
     // to (i / 4) x 32 + i % 4, and every point moved is written back with its new channel. 0
     // (nothing done) for any other unit.
     int ConvertTo512Channels();
+    // The two steps of ConvertTo512Channels, for an editor that widens its working copy and
+    // writes the moved points only when it commits: the slots alone (0 for any other unit), then
+    // every point on a widened channel whose stored channel differs written with its new one.
+    int WidenChannelSlots();
+    void WriteWidenedChannels() const;
 
     // ---- Automatic creation of a module's points (NxIoUnitAutoCreate.cpp) ----
 

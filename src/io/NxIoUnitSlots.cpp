@@ -133,22 +133,34 @@ void NxIoUnit::RebuildModuleTableFromPoints() {
 }
 
 int NxIoUnit::ConvertTo512Channels() {
+    if (!WidenChannelSlots())
+        return 0;
+    WriteWidenedChannels();
+    return 1;
+}
+
+int NxIoUnit::WidenChannelSlots() {
     if (m_nNumPts != kLegacyChannelCount || !Is64ChannelLegacy(m_TypeMask))
         return 0;
     const std::vector<NxIoSlot> old = std::move(m_Channels);
     m_nNumPts = kWidenedChannelCount;
     AllocateChannels(m_nNumPts, 0);
-    for (size_t i = 0; i < old.size() && i < static_cast<size_t>(kLegacyChannelCount); ++i) {
-        const int channel = NxChannelRenumbering::WidenChannel(static_cast<int>(i));
-        m_Channels[static_cast<size_t>(channel)] = old[i];
-        if (old[i].m_nId == -1 || !old[i].m_Mask.IsNonEmpty())
+    for (size_t i = 0; i < old.size() && i < static_cast<size_t>(kLegacyChannelCount); ++i)
+        m_Channels[static_cast<size_t>(NxChannelRenumbering::WidenChannel(static_cast<int>(i)))] = old[i];
+    return 1;
+}
+
+void NxIoUnit::WriteWidenedChannels() const {
+    for (int i = 0; i < kLegacyChannelCount; ++i) {
+        const int channel = NxChannelRenumbering::WidenChannel(i);
+        const NxIoSlot* slot = GetChannelSlot(channel);
+        if (!slot || slot->m_nId == -1 || !slot->m_Mask.IsNonEmpty())
             continue;
-        std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(old[i].m_nId, old[i].m_Mask);
+        std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(slot->m_nId, slot->m_Mask);
         auto* channelItem = dynamic_cast<NxChannelItem*>(item.get());
-        if (!channelItem)
+        if (!channelItem || channelItem->GetChannel() == channel)
             continue;
         channelItem->SetChannel(channel);
         NxIoAccess::UpdateStrategyItem(*item);
     }
-    return 1;
 }

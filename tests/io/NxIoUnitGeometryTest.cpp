@@ -305,4 +305,18 @@ TEST(IoUnitRebuild, WidensA64ChannelRackAndMovesItsPoints) {
     EXPECT_EQ(other->GetNumPts(), 64);
 }
 
+TEST(IoUnitRebuild, WideningTheSlotsAloneLeavesTheStoredPointsUntilTheyAreWritten) {
+    IoTestApp app;
+    auto unit = MakeUnit(W2(0x10), 64, 16);
+    app.Store(*unit);
+    auto point = MakePoint(DigitalInput(), 1, 1, 5, 601, "A");
+    app.Store(*point);
+    unit->AttachPoint(DigitalInput(), 1, 5, 601);
+    EXPECT_EQ(unit->WidenChannelSlots(), 1);
+    EXPECT_EQ(unit->GetChannelSlot(33)->m_nId, 1);
+    EXPECT_EQ(app.FindPoint(1, DigitalInput())->GetChannel(), 5) << "a refused edit must not move points";
+    unit->WriteWidenedChannels();
+    EXPECT_EQ(app.FindPoint(1, DigitalInput())->GetChannel(), 33);
+}
+
 } // namespace

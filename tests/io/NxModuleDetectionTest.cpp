@@ -9,6 +9,7 @@
 #include "io/discovery/NxModuleDetection.h"
 #include "iounit/NxFakeIoUnit.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace io_test {
@@ -36,7 +37,7 @@ protected:
         unit = MakeUnit(W2(kNewerModuleUnit), 1024, 16, 1, "U1");
         unit->SetHostname("127.0.0.1");
         unit->SetEthernetPort(static_cast<uint16_t>(fake.TcpPort()));
-        // 9 s, whole seconds: far above any delay of the fake unit, which answers every read.
+        // Far above any delay of the fake unit, which answers every read.
         unit->SetCommunicationTimeout(9.9f);
         unit->SetModuleSlot(1, DigitalOutput(), 0x90000011);
         app.Store(*unit);
@@ -66,7 +67,8 @@ protected:
 };
 
 TEST_F(ModuleDetectionTest, ClassifiesTheModuleIdsIntoTheEmptySlots) {
-    EXPECT_EQ(NxModuleDetection::DetectModules(*unit, /*withPoints=*/0, "%1_%3%4"), 6);
+    EXPECT_EQ(NxModuleDetection::DetectModules(*unit, /*withPoints=*/0, "%1_%3%4"), 5)
+        << "the id of no known kind at position 6 is not counted";
     std::vector<uint32_t> expectedReads = {0xF0300004u, 0xF0300020u, kModuleIds};
     for (uint32_t position = 2; position < 16; ++position)
         expectedReads.push_back(kModuleIds + 0x3000 * position);
@@ -79,7 +81,7 @@ TEST_F(ModuleDetectionTest, ClassifiesTheModuleIdsIntoTheEmptySlots) {
     EXPECT_EQ(moduleSlots,
               (std::vector<std::string>{"1342177306/40000000.0", "-1879048175/10000000.0", "1610612778/0.1",
                                         "-268435413/40000000.0", "-1879048176/10000000.0", "134217776/0.400",
-                                        "1/0.0", "-1/0.0"}));
+                                        "-1/0.0", "-1/0.0"}));
     EXPECT_TRUE(app.Document().IsModified());
     EXPECT_TRUE(app.Document().GetNeedsCompile());
 }
@@ -88,7 +90,7 @@ TEST_F(ModuleDetectionTest, CreatesPointsOrClearsTheChannelsOfUnpointedModules) 
     app.AddNewerModule(0x5000001A, 4);
     for (int channel = 128; channel < 192; ++channel)
         unit->SetChannelSlot(channel, AnalogInput(), 500 + channel);
-    EXPECT_EQ(NxModuleDetection::DetectModules(*unit, /*withPoints=*/1, "%1_%3%4"), 6);
+    EXPECT_EQ(NxModuleDetection::DetectModules(*unit, /*withPoints=*/1, "%1_%3%4"), 5);
     int cleared = 0;
     for (int channel = 128; channel < 192; ++channel)
         cleared += unit->GetChannelSlot(channel)->m_nId == -1;
@@ -125,6 +127,19 @@ TEST_F(ModuleDetectionTest, LoopbackAddressNeedsTheActiveControllersDefinition) 
             "is configured to be the loopback adapter, automatic detection of modules cannot be done at this "
             "time."}));
     EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST(ModuleDetectionTimeoutTest, IsTheCommunicationTimeOutInRoundedMillisecondsNeverZero) {
+    struct Row {
+        const char* name;
+        float seconds;
+        uint32_t ms;
+    };
+    const Row rows[] = {{"halfSecond", 0.5f, 500},  {"fraction", 1.5f, 1500}, {"whole", 9.0f, 9000},
+                        {"belowOneMs", 0.0004f, 1}, {"zero", 0.0f, 1},        {"negative", -2.0f, 1},
+                        {"notANumber", NAN, 1},     {"smallest", 0.001f, 1}};
+    for (const Row& row : rows)
+        EXPECT_EQ(NxModuleDetection::DetectionTimeoutMs(row.seconds), row.ms) << row.name;
 }
 
 TEST(ModuleClassificationTest, FirstMatchingTestWins) {

@@ -10,6 +10,7 @@
 #include "io/discovery/NxMemMapClient.h"
 #include "platform/system/NxClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,15 +78,20 @@ bool ClassifyModuleId(uint32_t moduleId, NxTypeMask& kind) {
     return true;
 }
 
+uint32_t DetectionTimeoutMs(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 1;
+    const double ms = std::round(static_cast<double>(seconds) * 1000.0);
+    return ms >= 4294967295.0 ? 0xFFFFFFFFu : std::max<uint32_t>(1u, static_cast<uint32_t>(ms));
+}
+
 int DetectModules(NxIoUnit& unit, int withPoints, const std::string& nameFormat) {
     std::string host = unit.GetHostname();
     if (host == "127.0.0.1" || host == "::1") {
         if (!ActiveControllerAddress(host))
             return -1;
     }
-    const float seconds = unit.GetCommunicationTimeout();
-    const uint32_t timeoutMs =
-        std::isfinite(seconds) && seconds > 0 ? static_cast<uint32_t>(std::trunc(seconds)) * 1000u : 0u;
+    const uint32_t timeoutMs = DetectionTimeoutMs(unit.GetCommunicationTimeout());
 
     NxMemMapClient client;
     int result =
@@ -114,8 +120,10 @@ int DetectModules(NxIoUnit& unit, int withPoints, const std::string& nameFormat)
                 NxMemMapResult::Success ||
             moduleId == 0)
             continue;
-        NxTypeMask kind = slot->m_Mask;
-        ClassifyModuleId(moduleId, kind);
+        // An id of no known module kind is not entered: the position stays empty.
+        NxTypeMask kind;
+        if (!ClassifyModuleId(moduleId, kind))
+            continue;
         unit.SetModuleSlot(position, kind, static_cast<int>(moduleId));
         ++found;
         if (NxStrategyDocumentSeam* document = NxIoAccess::StrategyDocument()) {

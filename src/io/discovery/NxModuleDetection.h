@@ -23,6 +23,10 @@ inline constexpr int kUnpointedChannels = 64;
 // The module kind of an id (the first matching test wins); false when none matches.
 bool ClassifyModuleId(uint32_t moduleId, NxTypeMask& kind);
 
+// The connection and read time-out of a detection: the unit's communication time-out in
+// milliseconds, rounded, never 0 (0.5 s gives 500 ms; a time-out that is no positive number 1 ms).
+uint32_t DetectionTimeoutMs(float seconds);
+
 // Detects the modules of the unit (a copy the caller keeps) and, with withPoints, creates their
 // points named by the format (NxIoUnit::AutoCreatePoints). A unit at the loopback address is
 // reached at the strategy's active controller's address. The number of modules found, or -1 when
