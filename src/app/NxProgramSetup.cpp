@@ -12,6 +12,7 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/reports/QtRichTextDocument.h"
 
@@ -49,6 +50,7 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetDebug(std::make_unique<QtDebugUiHooks>());
     hooks.SetStrategy(std::make_unique<QtStrategyUiHooks>());
     hooks.SetCharts(std::make_unique<QtChartUiHooks>());
+    hooks.SetIo(std::make_unique<QtIoUiHooks>());
     NxSubroutineDialogs::Install(&m_subroutineDialogs);
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     m_bDialogsInstalled = true;

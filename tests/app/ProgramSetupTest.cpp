@@ -18,6 +18,7 @@
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
 #include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"charts", typeid(hooks.Charts()), typeid(QtChartUiHooks)},
             {"strategy", typeid(hooks.Strategy()), typeid(QtStrategyUiHooks)},
             {"debugging", typeid(hooks.Debug()), typeid(QtDebugUiHooks)},
-            {"I/O (no Qt implementation yet)", typeid(hooks.Io()), typeid(IoUiHooks)},
+            {"I/O", typeid(hooks.Io()), typeid(QtIoUiHooks)},
             {"variables (no Qt implementation yet)", typeid(hooks.Variables()), typeid(VariableUiHooks)},
             {"subroutine dialogs", typeid(NxSubroutineDialogs::Get()), typeid(QtSubroutineDialogs)},
             {"chart copy (no Qt implementation yet)", typeid(NxChartCopyDialog::Get()),

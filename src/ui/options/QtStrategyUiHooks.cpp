@@ -7,6 +7,7 @@
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
 #include "ui/tree/NxStrategyFrame.h"
 
@@ -117,6 +118,10 @@ int QtStrategyUiHooks::RunConfigureEnginesDialog() {
         return 2;
     NxDlgConfigVintraCntlr dialog(MainFrame(), strategy->GetActiveController());
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunConfigureIoDialog() {
+    return RunConfigureIoUnitsDialog(-1);
 }
 
 int QtStrategyUiHooks::RunErrorLookupDialog() {

@@ -16,7 +16,7 @@ public:
                          Op::GetWorkspacePaneLayout, Op::ApplyStrategyFramePlacement, Op::DockStrategyPane,
                          Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
                          Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
-                         Op::RunConfigureEnginesDialog, Op::RunErrorLookupDialog});
+                         Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -35,6 +35,8 @@ public:
     void OpenInTextEditor(const std::string& path) override;
     int RunAboutBox() override;
     int RunConfigureEnginesDialog() override;
+    // The I/O unit list with the first unit selected.
+    int RunConfigureIoDialog() override;
     int RunErrorLookupDialog() override;
 };
 

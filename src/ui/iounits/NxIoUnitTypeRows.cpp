@@ -1,0 +1,107 @@
+#include "ui/iounits/NxIoUnitTypeRows.h"
+
+#include "definitions/NxIoUnitDefinitionList.h"
+
+#include <utility>
+
+namespace NxIoUnitTypeRows {
+namespace {
+
+constexpr uint64_t kRackControllerType = 0x10000000u;
+constexpr uint32_t kOlderProductFlag = 0x2;
+constexpr uint32_t kOlderFamilyFlag = 0x8;
+constexpr uint32_t kRedundantUnitsW2 = 0xFF000031u;
+constexpr uint32_t kNoWatchdogW2 = 0x20000u | 0x4u | 0x40000000u;
+constexpr uint32_t kLoopbackW2 = 0xFC700000u;
+
+// The types a unit may change to, by the first word-2 bit of its mask that has a row.
+const std::pair<uint32_t, std::vector<uint32_t>> kTypeChanges[] = {
+    {0x10000000u, {0x20000000u, 0x10u, 0x20u}},
+    {0x20000000u, {0x10000000u, 0x10u, 0x20u}},
+    {0x10u, {0x10000000u, 0x20000000u, 0x20u}},
+    {0x20u, {0x10000000u, 0x20000000u, 0x10u}},
+    {0x100u, {0x10000000u, 0x10u}},
+    {0x200u, {0x10000000u, 0x20000000u, 0x10u, 0x20u, 0x100u}},
+    {0x80000000u, {0x10000000u}},
+    {0x100000u | 0x40000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
+    {0x200000u | 0x80000u, {0x10000000u, 0x80000000u, 0x10u}},
+    {0x400000u | 0x800000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
+    {0x40000000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
+    {0x4000000u, {0x8000000u}},
+    {0x8000000u, {0x4000000u}},
+};
+
+NxIoUnitTypeRow TypeRow(const NxIoUnitAddressDefinition& type) {
+    return {NxIoUnitTypeRow::Kind::type, type.GetName(), type.GetTypeDescription(), &type};
+}
+
+NxIoUnitTypeRow Heading(std::string text) {
+    return {NxIoUnitTypeRow::Kind::heading, std::move(text), {}, nullptr};
+}
+
+} // namespace
+
+std::vector<NxIoUnitTypeRow> ForAdd(const NxIoUnitDefinitionList& types, uint32_t featureFlags) {
+    const bool redundancy = (featureFlags & kRedundancy) != 0;
+    std::vector<NxIoUnitTypeRow> rows;
+    bool rackHeading = false, olderHeading = false, familyHeading = false;
+    for (size_t i = 0; i < types.GetCount(); ++i) {
+        const NxIoUnitAddressDefinition& type = *types.GetAt(i);
+        const uint32_t flags = type.GetFlags();
+        if (flags != 0 && !(flags & featureFlags))
+            continue;
+        const uint64_t code = type.GetCode();
+        if (redundancy && !(static_cast<uint32_t>(code) & kRedundantUnitsW2) && !((code >> 32) & 7))
+            continue;
+        const auto headingBefore = [&rows](bool& done, bool applies) {
+            if (applies && !done) {
+                rows.push_back(Heading(""));
+                done = true;
+            }
+        };
+        headingBefore(rackHeading, code == kRackControllerType);
+        headingBefore(olderHeading, (flags & kOlderProductFlag) != 0);
+        headingBefore(familyHeading, (flags & kOlderFamilyFlag) != 0);
+        rows.push_back(TypeRow(type));
+    }
+    if (!redundancy && !(featureFlags & kShowsOlderProducts)) {
+        rows.push_back(Heading(""));
+        rows.push_back({NxIoUnitTypeRow::Kind::olderProducts, kOlderProductsText, {}, nullptr});
+    }
+    return rows;
+}
+
+std::vector<NxIoUnitTypeRow> ForEdit(const NxIoUnitDefinitionList& types, uint64_t unitType,
+                                     const NxTypeMask& unitMask) {
+    std::vector<NxIoUnitTypeRow> rows;
+    if (const NxIoUnitAddressDefinition* current = types.FindByCode(unitType)) {
+        rows.push_back(Heading("Current Type"));
+        rows.push_back(TypeRow(*current));
+    }
+    rows.push_back(Heading("Other Possible Types"));
+    for (const auto& [bits, offered] : kTypeChanges) {
+        if (!(unitMask.GetWord(2) & bits))
+            continue;
+        for (uint32_t code : offered)
+            if (const NxIoUnitAddressDefinition* type = types.FindByCode(code))
+                rows.push_back(TypeRow(*type));
+        break;
+    }
+    if (rows.size() == 3 && rows[1].kind == NxIoUnitTypeRow::Kind::type)
+        return {rows[1]};
+    return rows;
+}
+
+bool ShowsTemperatureRow(const NxIoUnitAddressDefinition* type) {
+    return type && (type->GetOptionWord() & NxIoUnitAddressDefinition::ChoosesTemperatureUnit);
+}
+
+bool ShowsWatchdogRow(const NxTypeMask& unitMask) {
+    return !(unitMask.GetWord(2) & kNoWatchdogW2);
+}
+
+bool ShowsLoopback(const NxIoUnitAddressDefinition* type, const NxTypeMask& unitMask) {
+    return type && (unitMask.GetWord(2) & kLoopbackW2);
+}
+
+} // namespace NxIoUnitTypeRows

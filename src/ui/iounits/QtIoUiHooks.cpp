@@ -1,0 +1,40 @@
+#include "ui/iounits/QtIoUiHooks.h"
+
+#include "application/NxLumenApp.h"
+#include "io/NxIoUnit.h"
+#include "ui/iounits/NxDlgConfigureIO.h"
+#include "ui/iounits/NxDlgEditIOUnit.h"
+
+#include <QApplication>
+
+namespace {
+
+// The window the I/O dialogs open over: the active window, else none.
+QWidget* Parent() {
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+int RunConfigureIoUnitsDialog(int initialSelection) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgConfigureIO dialog(Parent(), initialSelection);
+    dialog.exec();
+    return 1;
+}
+
+int QtIoUiHooks::RunConfigureIoDialog(int initialSelection) {
+    return RunConfigureIoUnitsDialog(initialSelection);
+}
+
+int QtIoUiHooks::RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
+                                     std::unique_ptr<NxIoUnit>& workingUnit) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgEditIOUnit dialog(Parent(), addMode, unit);
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetCommittedUnit())
+        return 2;
+    workingUnit.reset(static_cast<NxIoUnit*>(dialog.GetCommittedUnit()->Clone().release()));
+    return 1;
+}

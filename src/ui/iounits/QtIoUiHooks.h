@@ -1,0 +1,22 @@
+#pragma once
+// The I/O windows of the Qt program (IoUiHooks): the I/O unit list and the I/O unit editor. The
+// I/O dialogs that follow add their operations here.
+
+#include "core/uihooks/IoUiHooks.h"
+
+class QWidget;
+
+class QtIoUiHooks : public IoUiHooks {
+public:
+    bool Provides(IoUiOperation operation) const override {
+        using Op = IoUiOperation;
+        return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunEditIoUnitDialog});
+    }
+
+    int RunConfigureIoDialog(int initialSelection) override;
+    int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
+                            std::unique_ptr<NxIoUnit>& workingUnit) override;
+};
+
+// The I/O unit list on the main window, with a unit id to select or -1; 1 when it closed.
+int RunConfigureIoUnitsDialog(int initialSelection);
