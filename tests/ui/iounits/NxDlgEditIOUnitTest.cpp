@@ -6,6 +6,7 @@
 
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
+#include "io/NxDigitalPoint.h"
 #include "io/discovery/NxControllerDefinitionSeam.h"
 #include "iounit/NxFakeIoUnit.h"
 #include "platform/strings/NxStrings.h"
@@ -248,6 +249,59 @@ TEST_F(EditIoUnitTest, ChoosingOlderProductsShowsTheBalloonAndGoesBackToTheFirst
     SelectType(*dialog, "Looking for older products?");
     EXPECT_EQ(Control<NxComboBoxEx>(*dialog, Dlg::kTypeId)->currentIndex(), 0);
     EXPECT_NE(GetBalloonMessage().find("By default, older products are not shown"), std::string::npos);
+}
+
+// ---- A change of the unit's type ----
+
+TEST_F(EditIoUnitTest, ATypeChangeIsBlockedByFeaturePointsThenAskedAndWidensThePointsOnlyOnCommit) {
+    m_app.AddUnitType("10000000", "Rack", 8, 64, 16);
+    m_app.AddUnitType("20000000", "RackB", 8, 64, 16);
+    m_app.StoreUnit(5, "R64", 0x10000000, 8, "10.0.0.7", 0, /*channels=*/64);
+    NxDigitalPoint point;
+    point.SetId(9);
+    point.SetName("Counter1");
+    point.SetTypeMask(NxTypeMask(0x40000001u, 0, 0, 0, 0));
+    point.SetOwningUnitId(5);
+    point.SetChannel(5);
+    ASSERT_EQ(m_app.GetDataDude().AddItem(point, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    std::unique_ptr<NxIoUnit> unit = m_app.FindUnit(5);
+    unit->SetChannelSlot(5, point.GetTypeMask(), 9);
+    m_app.GetDataDude().UpdateItem(*unit, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+    const auto storedChannel = [this] {
+        std::unique_ptr<NxLumenItem> item;
+        m_app.GetDataDude().FindItemById(item, 9, NxTypeMask(0xF0000000u, 0, 0, 0, 0), NxScopeStrategy, -1);
+        return dynamic_cast<NxIoPoint&>(*item).GetChannel();
+    };
+
+    auto dialog = Open(0, unit.get());
+    SelectType(*dialog, "RackB");
+    ClickOk(*dialog);
+    ASSERT_EQ(m_messages->Texts().size(), 1u);
+    EXPECT_EQ(m_messages->Texts()[0],
+              "The type of the I/O unit has been changed such that certain digital point features\nwill no "
+              "longer function correctly. The points below must be modified before the\nI/O unit type change "
+              "will be allowed.\n\nDigital point: Counter1\n");
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Without the feature the change is asked; No keeps everything, Yes widens on the commit.
+    unit->SetChannelSlot(5, NxTypeMask(0x40000000u, 0, 0, 0, 0), 9);
+    m_app.GetDataDude().UpdateItem(*unit, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+    dialog = Open(0, unit.get());
+    SelectType(*dialog, "RackB");
+    m_messages->QueueAnswer(IDNO);
+    ClickOk(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(m_messages->Texts().back().rfind("The type of the I/O unit has been changed from a ", 0), 0u);
+    EXPECT_EQ(storedChannel(), 5);
+    EXPECT_EQ(m_app.FindUnit(5)->GetNumPts(), 64);
+
+    m_messages->QueueAnswer(IDYES);
+    ClickOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_app.FindUnit(5)->GetNumPts(), 512);
+    EXPECT_EQ(m_app.FindUnit(5)->GetDefinitionId(), 0x20000000u);
+    EXPECT_EQ(storedChannel(), 33);
+    EXPECT_TRUE(m_app.Document().GetNeedsCompile());
 }
 
 // ---- Module detection of a new unit ----
