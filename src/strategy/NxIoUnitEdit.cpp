@@ -2,7 +2,6 @@
 
 #include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
-#include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionLists.h"
@@ -10,6 +9,7 @@
 #include "io/NxAnalogIoUnit.h"
 #include "io/NxDigitalAnalogIoUnit.h"
 #include "io/NxDigitalIoUnit.h"
+#include "io/NxIoAccess.h"
 #include "io/NxIoUnitKinds.h"
 #include "io/NxLumenPort.h"
 #include "platform/system/NxNetworkAddress.h"
@@ -39,11 +39,6 @@ constexpr float kMaxInterval = 1000.0f;
 constexpr int kMinTries = 1;
 constexpr int kMaxTries = 25;
 
-NxDataDude* Database() {
-    NxAppDatabase* app = NxGetAppDatabase();
-    return app ? &app->GetDataDude() : nullptr;
-}
-
 NxIoUnitRefusal Refuse(int messageId, NxIoUnitField field, bool selectText = false) {
     return NxIoUnitRefusal{messageId, field, false, selectText};
 }
@@ -57,7 +52,7 @@ std::optional<NxIoUnitRefusal> CheckName(NxIoUnitEntries& entries, CStrategyDoc&
     if (name.empty())
         return Refuse(253, NxIoUnitField::name);
     const bool renamed = entries.addMode || !entries.given || !NxEqualsNoCase(name, entries.given->GetName());
-    NxDataDude* database = Database();
+    NxDataDude* database = NxIoAccess::Database();
     if (renamed && database && database->FindNameInScope(name, NxScopeStrategy, -1))
         return Refuse(256, NxIoUnitField::name);
     if (!IsValidItemName(name))
@@ -82,7 +77,7 @@ bool ParseEthernetPort(const std::string& text, uint16_t& port) {
 }
 
 bool IsEthernetAddressInUse(const std::string& address, uint16_t ethernetPort, int exceptUnitId) {
-    NxDataDude* database = Database();
+    NxDataDude* database = NxIoAccess::Database();
     if (!database)
         return false;
     bool used = false;
@@ -234,7 +229,7 @@ bool ConfirmTypeChange(NxIoUnitEntries& entries) {
     const bool newHasFeatures = IsOnlyWord2(newMask, kFeatureUnitA) || IsOnlyWord2(newMask, kFeatureUnitB);
     if (oldHasFeatures && !newHasFeatures) {
         std::string lines;
-        NxDataDude* database = Database();
+        NxDataDude* database = NxIoAccess::Database();
         for (int channel = 0; channel < given.GetNumPts() && database; ++channel) {
             const NxIoSlot* slot = given.GetChannelSlot(channel);
             if (!slot || slot->m_nId == -1 || !(slot->m_Mask.GetWord(0) & kDigitalFeatureKinds))
@@ -307,7 +302,7 @@ bool OffersModuleDetection(const NxIoUnitEntries& entries, const NxIoUnit& commi
 }
 
 bool AllocateUnitId(NxIoUnit& committed) {
-    NxDataDude* database = Database();
+    NxDataDude* database = NxIoAccess::Database();
     int id = -1;
     if (!database || !database->AllocateItemId(id, AllUnits(), NxScopeStrategy, -1))
         return false;
@@ -316,7 +311,7 @@ bool AllocateUnitId(NxIoUnit& committed) {
 }
 
 int Store(NxIoUnitEntries& entries, NxIoUnit& committed, CStrategyDoc& document) {
-    NxDataDude* database = Database();
+    NxDataDude* database = NxIoAccess::Database();
     if (!database)
         return 0;
     if (entries.addMode) {
@@ -337,7 +332,7 @@ int Store(NxIoUnitEntries& entries, NxIoUnit& committed, CStrategyDoc& document)
 }
 
 void EnableAllUnits(int enabled, CStrategyDoc& document) {
-    NxDataDude* database = Database();
+    NxDataDude* database = NxIoAccess::Database();
     if (!database)
         return;
     std::vector<int> ids;

@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
+#include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitDeletion.h"
 #include "io/NxIoUnitKinds.h"
@@ -28,15 +29,6 @@ const NxTypeMask kPidCapableUnits(0, 0, 0xBC685338u, 0, 7);
 
 NxLumenApp* App() {
     return NxGetApp();
-}
-
-std::unique_ptr<NxIoUnit> FindUnit(int unitId) {
-    std::unique_ptr<NxLumenItem> item;
-    if (App())
-        App()->GetDataDude().FindItemById(item, unitId, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1);
-    if (!dynamic_cast<NxIoUnit*>(item.get()))
-        return nullptr;
-    return std::unique_ptr<NxIoUnit>(static_cast<NxIoUnit*>(item.release()));
 }
 
 QStringList ToQ(const std::vector<std::string>& texts) {
@@ -184,7 +176,7 @@ int NxDlgConfigureIO::SelectUnit(int unitId) {
 
 void NxDlgConfigureIO::UpdateButtons() {
     const int unitId = UnitIdOfRow(m_nSelectedRow);
-    std::unique_ptr<NxIoUnit> unit = unitId >= 0 ? FindUnit(unitId) : nullptr;
+    std::unique_ptr<NxIoUnit> unit = unitId >= 0 ? NxIoAccess::FindUnit(unitId) : nullptr;
     const bool selected = m_nSelectedRow >= 0;
     m_ui->modifyButton->setEnabled(selected);
     m_ui->deleteButton->setEnabled(selected && !IsOnline());
@@ -197,7 +189,7 @@ void NxDlgConfigureIO::OnIoUnitChanged(int unitId) {
     for (int row = 0; row < m_ui->unitList->GetItemCount(); ++row) {
         if (UnitIdOfRow(row) != unitId)
             continue;
-        if (std::unique_ptr<NxIoUnit> unit = FindUnit(unitId))
+        if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId))
             m_ui->unitList->SetCellText(row, NxIoUnitListRow::kRefCountColumn,
                                         QString::number(unit->GetReferenceCount()), kDefaultColour);
         return;
@@ -215,7 +207,7 @@ void NxDlgConfigureIO::OnAdd() {
 }
 
 void NxDlgConfigureIO::OnModify() {
-    std::unique_ptr<NxIoUnit> unit = FindUnit(UnitIdOfRow(m_nSelectedRow));
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(UnitIdOfRow(m_nSelectedRow));
     if (!unit)
         return;
     const int id = unit->ModifyWithDialog();
@@ -275,7 +267,7 @@ void NxDlgConfigureIO::OnPidLoops() {
 
 void NxDlgConfigureIO::OnEventReactions() {
     const int unitId = UnitIdOfRow(m_nSelectedRow);
-    if (unitId < 0 || !App() || !FindUnit(unitId))
+    if (unitId < 0 || !App() || !NxIoAccess::FindUnit(unitId))
         return;
     App()->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
     OnIoUnitChanged(unitId);
