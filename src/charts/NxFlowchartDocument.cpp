@@ -1,5 +1,7 @@
 #include "charts/NxFlowchartDocument.h"
 
+#include "charts/NxFlowchartViewSeam.h"
+
 #include "charts/NxConnection.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/NxAppCore.h"
@@ -279,4 +281,7 @@ int NxFlowchartDocument::RetypeItemReferences(const NxLumenItem& item, NxTypeMas
     return changed;
 }
 
-void NxFlowchartDocument::CenterFirstViewOnFirstBlock() {}
+void NxFlowchartDocument::CenterFirstViewOnFirstBlock() {
+    if (auto* view = dynamic_cast<NxFlowchartViewSeam*>(GetFirstView()))
+        view->CenterOnFirstBlock();
+}

@@ -21,6 +21,8 @@ public:
     // Whether the whole block lies in the visible part of the view; centres the view on it.
     virtual int IsBlockVisible(int /*blockId*/) { return 1; }
     virtual void CenterOnBlock(int /*blockId*/) {}
+    // Centres the view on the flowchart's first block (id 0), when it has one.
+    virtual void CenterOnFirstBlock() {}
 
     // Status wanted: set when the document registers and again when the view has handled a
     // WM_DEBUG_CHART_STATUS; the poll clears it when it posts, so at most one status waits.

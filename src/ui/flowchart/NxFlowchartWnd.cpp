@@ -46,6 +46,24 @@ void NxFlowchartWnd::OnModeChanged(int mode) {
     m_pDialogBar->ShowStatusFields(mode == 1 ? 1 : 0);
 }
 
+bool NxFlowchartWnd::OnCommand(int id) {
+    if (id >= kFirstZoomCommand && id <= kLastZoomCommand) {
+        if (m_pView) {
+            m_pView->SetZoom(id - kFirstZoomCommand);
+            m_pView->viewport()->update();
+        }
+        return true;
+    }
+    if (id >= kFirstPositionCommand && id <= kLastPositionCommand) {
+        if (m_pView) {
+            m_pView->MoveToPosition(id - kFirstPositionCommand);
+            m_pView->setFocus();
+        }
+        return true;
+    }
+    return false;
+}
+
 void NxFlowchartWnd::ArrangeBar() {
     m_pDialogBar->RepositionRightControls();
 }

@@ -14,6 +14,11 @@ class CLumDialogBar;
 class NxFlowchartWnd : public QWidget, public NxFlowchartWndSeam {
 public:
     static constexpr int kDefaultBarHeight = 26;
+    // Commands: a zoom of id - 5200 percent (5200 fits), and the nine places id - 5100.
+    static constexpr int kFirstZoomCommand = 5200;
+    static constexpr int kLastZoomCommand = 5300;
+    static constexpr int kFirstPositionCommand = 5100;
+    static constexpr int kLastPositionCommand = 5108;
 
     explicit NxFlowchartWnd(QWidget* parent = nullptr);
     ~NxFlowchartWnd() override;
@@ -32,6 +37,9 @@ public:
     void ClearTimeSincePause() override;
     // The status fields belong to Debug mode.
     void OnModeChanged(int mode) override;
+    // The zoom and position commands on the hosted view (nothing without one); false for any
+    // other command.
+    bool OnCommand(int id);
     // The bar's right-hand controls to its right edge.
     void ArrangeBar();
     // The window is complete (its frame made it and hosts the view): the bar's controls go to

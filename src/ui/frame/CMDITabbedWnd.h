@@ -17,7 +17,7 @@
 class CMainFrame;
 class NxFlowchartDocument;
 class NxFlowchartWnd;
-class NxPlainFlowchartView;
+class NxFlowchartView;
 class QTabWidget;
 
 class CMDITabbedWnd : public QWidget, public NxMdiFrameBase {
@@ -80,7 +80,7 @@ private:
 
     QTabWidget* m_pTabs = nullptr;
     NxFlowchartWnd* m_pFlowchartWnd = nullptr;
-    NxPlainFlowchartView* m_pView = nullptr;
+    NxFlowchartView* m_pView = nullptr;
     int m_nActiveTab = 0;
     bool m_bCloseEnabled = true;
 };

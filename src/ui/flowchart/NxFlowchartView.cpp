@@ -1,0 +1,365 @@
+#include "ui/flowchart/NxFlowchartView.h"
+
+#include "charts/CChartDoc.h"
+#include "charts/NxFlowchartDocument.h"
+#include "charts/NxGraphicText.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxDataDude.h"
+#include "debugger/engine/NxDebugEvent.h"
+#include "platform/gdi/NxLogicalMapping.h"
+#include "platform/gdi/NxQtPainter.h"
+#include "platform/gdi/NxRegion.h"
+#include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/NxFlowchartWnd.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThread>
+
+#include <chrono>
+
+namespace {
+
+// The id of the in-place text editor window.
+constexpr int kTextEditorId = 1000;
+
+NxDataDude* Database() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? &app->GetDataDude() : nullptr;
+}
+
+QRect ToQRect(const NxRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+NxRect ToNxRect(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+} // namespace
+
+NxFlowchartView::NxFlowchartView(NxFrame& frame, QWidget* parent)
+    : NxFlowchartViewWidget(parent), m_frame(frame), m_clock([] {
+          using namespace std::chrono;
+          return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+      }),
+      m_sleep([](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every pixel is painted by the view: nothing is erased first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setRange(kPlaneMin, kPlaneMax);
+        const bool horizontal = bar == horizontalScrollBar();
+        connect(bar, &QScrollBar::actionTriggered, this,
+                [this, bar, horizontal](int action) { OnBarAction(bar, horizontal, action); });
+    }
+    m_bStatusWanted = 1;
+}
+
+// Positions still queued are freed unhandled.
+NxFlowchartView::~NxFlowchartView() {
+    NxDrainDebugEvents(this, WM_DEBUG_CHART_STATUS);
+    m_bStatusWanted = 0;
+}
+
+NxFlowchartDocument* NxFlowchartView::GetFlowchartDocument() const {
+    return dynamic_cast<NxFlowchartDocument*>(GetDocument());
+}
+
+int NxFlowchartView::GetScopeKind() const {
+    const NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document)
+        return -1;
+    return dynamic_cast<const CChartDoc*>(document) ? 1 : 2;
+}
+
+NxFlowchartWnd* NxFlowchartView::Host() const {
+    return dynamic_cast<NxFlowchartWnd*>(parentWidget());
+}
+
+// ---- Coordinates ----
+
+float NxFlowchartView::ZoomFactor() const {
+    return static_cast<float>(m_nZoom) / 100.0f;
+}
+
+NxPoint NxFlowchartView::DeviceToLogical(NxPoint device) const {
+    return DeviceToLogicalPoint(device, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y);
+}
+
+NxPoint NxFlowchartView::LogicalToDevice(NxPoint logical) const {
+    return LogicalToDevicePoint(logical, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y);
+}
+
+NxSize NxFlowchartView::DeviceToLogicalSize(NxSize device) const {
+    const float zoom = ZoomFactor();
+    return {::DeviceToLogical(device.cx, 0, zoom), ::DeviceToLogical(device.cy, 0, zoom)};
+}
+
+NxSize NxFlowchartView::GetLogicalClientSize() const {
+    return DeviceToLogicalSize({viewport()->width(), viewport()->height()});
+}
+
+NxPoint NxFlowchartView::GetViewCenter() const {
+    const NxSize size = DeviceToLogicalSize(m_sizeClient);
+    return {m_ptOrigin.x + NxTruncateToInt32(size.cx / 2.0 + 0.5),
+            m_ptOrigin.y + NxTruncateToInt32(size.cy / 2.0 + 0.5)};
+}
+
+void NxFlowchartView::CenterOnPoint(const NxPoint* point) {
+    if (!m_bInitialized)
+        return;
+    const NxSize size = GetLogicalClientSize();
+    if (point) {
+        NxPoint origin{point->x - size.cx / 2, point->y - size.cy / 2};
+        if (origin.x + size.cx > kPlaneMax)
+            origin.x = kPlaneMax - size.cx;
+        if (origin.y + size.cy > kPlaneMax)
+            origin.y = kPlaneMax - size.cy;
+        m_ptOrigin = origin;
+    }
+    UpdateScrollBars();
+}
+
+void NxFlowchartView::UpdateScrollBars() {
+    const NxSize size = GetLogicalClientSize();
+    const auto set = [](QScrollBar* bar, int page, int position) {
+        const QSignalBlocker quiet(bar);
+        bar->setPageStep(std::max(page, 1));
+        bar->setSingleStep(std::max(page / 10, 1));
+        bar->setRange(kPlaneMin, std::max(kPlaneMin, kPlaneMax - page));
+        bar->setValue(position);
+    };
+    set(horizontalScrollBar(), size.cx, m_ptOrigin.x);
+    set(verticalScrollBar(), size.cy, m_ptOrigin.y);
+}
+
+void NxFlowchartView::CenterOnGraphic(const NxLumenBaseGraphic& graphic) {
+    const NxRect r = graphic.GetRectBounding();
+    const NxPoint center{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    const bool editorShown = m_bTextEditorShown != 0;
+    const NxLumenString text = editorShown ? SuspendTextEdit() : NxLumenString();
+    CenterOnPoint(&center);
+    viewport()->update();
+    if (editorShown)
+        ResumeTextEdit(text);
+}
+
+int NxFlowchartView::IsGraphicInView(const NxLumenBaseGraphic* graphic) const {
+    if (!graphic)
+        return 0;
+    const NxSize size = GetLogicalClientSize();
+    const NxRect visible{m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + size.cx, m_ptOrigin.y + size.cy};
+    const NxRect extent = graphic->GetExtent();
+    return visible.PtInRect(extent.TopLeft()) && visible.PtInRect(extent.BottomRight()) ? 1 : 0;
+}
+
+int NxFlowchartView::IsBlockVisible(int blockId) {
+    NxDataDude* database = Database();
+    const NxFlowchartDocument* document = GetFlowchartDocument();
+    NxDataDude::GraphicCopy block;
+    if (!database || !document ||
+        !database->FindGraphicById(block, blockId, GetScopeKind(), document->GetId()))
+        return 1;
+    return IsGraphicInView(block.get());
+}
+
+void NxFlowchartView::CenterOnBlock(int blockId) {
+    NxDataDude* database = Database();
+    const NxFlowchartDocument* document = GetFlowchartDocument();
+    NxDataDude::GraphicCopy block;
+    if (database && document && database->FindGraphicById(block, blockId, GetScopeKind(), document->GetId()))
+        CenterOnGraphic(*block);
+}
+
+void NxFlowchartView::CenterOnFirstBlock() {
+    CenterOnBlock(0);
+}
+
+NxRect NxFlowchartView::GraphicsExtent(int margin) const {
+    NxRect extent;
+    NxDataDude* database = Database();
+    const NxFlowchartDocument* document = GetFlowchartDocument();
+    if (database && document)
+        database->GetGraphicsBounds(extent, GetScopeKind(), document->GetId());
+    extent.InflateRect(margin, margin);
+    return extent;
+}
+
+// ---- Life ----
+
+void NxFlowchartView::OnInitialUpdate() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (document) {
+        m_nZoom = document->GetZoom() > kMaxZoom ? -1 : document->GetZoom();
+        m_ptOrigin = document->GetScrollOrigin();
+    }
+    m_sizeClient = {viewport()->width(), viewport()->height()};
+    m_bInitialized = 1;
+    UpdateScrollBars();
+    if (document && document->GetPlacement().rcNormalPosition.right < 0)
+        CenterOnFirstBlock();
+    viewport()->update();
+    ShowBarZoom();
+}
+
+void NxFlowchartView::resizeEvent(QResizeEvent* event) {
+    NxFlowchartViewWidget::resizeEvent(event);
+    CenterOnPoint(nullptr);
+    m_sizeClient = {viewport()->width(), viewport()->height()};
+}
+
+bool NxFlowchartView::event(QEvent* event) {
+    if (event->type() == static_cast<QEvent::Type>(WM_DEBUG_CHART_STATUS)) {
+        OnDebugPosition(static_cast<NxDebugEvent&>(*event));
+        return true;
+    }
+    return NxFlowchartViewWidget::event(event);
+}
+
+void NxFlowchartView::OnDebugPosition(NxDebugEvent& event) {
+    const std::unique_ptr<NxDebugRecord> record = event.TakeRecord();
+    const auto* position = dynamic_cast<const NxBlockPositionRecord*>(record.get());
+    if (NxFlowchartDocument* document = GetFlowchartDocument())
+        document->OnDebugPosition(position ? &position->m_strPosition : nullptr,
+                                  static_cast<uint32_t>(event.LParam()));
+    m_bStatusWanted = 1;
+}
+
+// ---- Repaints ----
+
+void NxFlowchartView::OnUpdate(NxView*, int64_t, const NxRegion* region) {
+    // A hint without a region stands for everything.
+    if (!region) {
+        viewport()->update();
+        return;
+    }
+    const float zoom = ZoomFactor();
+    QRegion device;
+    for (const NxRect& r : region->GetRects()) {
+        NxRect d = LogicalToDeviceRect(r, zoom, m_ptOrigin.x, m_ptOrigin.y);
+        d.NormalizeRect();
+        if (!d.IsRectEmpty())
+            device += ToQRect(d);
+    }
+    if (!device.isEmpty())
+        viewport()->update(device);
+}
+
+void NxFlowchartView::RepaintNow() {
+    viewport()->repaint();
+}
+
+void NxFlowchartView::paintEvent(QPaintEvent* event) {
+    // A pending fit is resolved by the first paint, when the window has its size.
+    if (!m_bFirstDrawDone) {
+        m_bFirstDrawDone = 1;
+        if (m_nZoom < 1) {
+            ZoomToFit();
+            const NxPoint center = GetViewCenter();
+            CenterOnPoint(&center);
+            ShowBarZoom();
+        }
+    }
+    QPainter screen(viewport());
+    const QRect bounds = viewport()->rect();
+    for (const QRect& clip : event->region()) {
+        const QRect area = clip.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin);
+        const QSize size = area.size();
+        if (m_buffer.width() < size.width() || m_buffer.height() < size.height())
+            m_buffer = QImage(size.expandedTo(bounds.size() + QSize(2 * kPaintMargin, 2 * kPaintMargin)),
+                              QImage::Format_RGB32);
+        if (m_buffer.isNull()) {
+            // Without a buffer the area is drawn straight on the screen.
+            NxQtPainter painter(screen);
+            DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/true);
+            continue;
+        }
+        {
+            QPainter composer(&m_buffer);
+            NxQtPainter painter(composer);
+            painter.SetWindowOrg({area.left(), area.top()});
+            composer.setClipRect(QRect(QPoint(0, 0), size));
+            DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);
+        }
+        screen.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), size));
+    }
+}
+
+void NxFlowchartView::DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer) {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    const NxColorRef background = document ? document->GetDefaults().m_crefFlowchartBackground : 0xFFFFFF;
+    painter.FillRect(area, NxBrush::Solid(background));
+    if (!document || m_nZoom < 1)
+        return;
+    const float zoom = ZoomFactor();
+    const int showIds = document->GetDefaults().m_bDisplayBlockNumbers;
+    if (withoutBuffer || m_nZoom >= kGridMinZoom)
+        document->GetGrid().Draw(painter, zoom, m_ptOrigin.x, m_ptOrigin.y, showIds);
+    if (NxDataDude* database = Database())
+        database->DrawGraphics(painter, GetScopeKind(), document->GetId(), zoom, m_ptOrigin.x, m_ptOrigin.y,
+                               showIds);
+}
+
+// ---- In-place text editing ----
+
+void NxFlowchartView::EndTextEdit() {
+    if (!m_pEditedText)
+        return;
+    if (m_bTextEditActive) {
+        m_pEditedText->EndEdit();
+        NxDataDude* database = Database();
+        if (NxFlowchartDocument* document = GetFlowchartDocument(); database && document)
+            database->UpdateGraphic(*m_pEditedText, GetScopeKind(), document->GetId());
+        m_bTextEditActive = 0;
+    }
+    m_pEditedText.reset();
+    m_bTextEditorShown = 0;
+}
+
+NxLumenString NxFlowchartView::SuspendTextEdit() {
+    if (!m_pEditedText || !m_bTextEditorShown)
+        return {};
+    NxLumenString text = m_pEditedText->GetEditorTextAndRect();
+    m_pEditedText->EndEdit();
+    return text;
+}
+
+void NxFlowchartView::ResumeTextEdit(const NxLumenString& text) {
+    if (!m_pEditedText || !m_bTextEditorShown)
+        return;
+    m_pEditedText->SetName(text);
+    const float zoom = ZoomFactor();
+    m_pEditedText->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, kTextEditorId);
+    m_pEditedText->ApplyFormatToEditor(zoom, m_ptOrigin.x, m_ptOrigin.y);
+}
+
+// ---- The host's dialog bar ----
+
+void NxFlowchartView::ShowBarZoom() {
+    if (NxFlowchartWnd* host = Host())
+        host->GetDialogBar().ShowZoom(m_nZoom);
+}
+
+void NxFlowchartView::ShowDialogBar(int show) {
+    if (NxFlowchartWnd* host = Host())
+        host->GetDialogBar().setVisible(show != 0);
+}
+
+// ---- Commands ----
+
+const NxCommandTable& NxFlowchartView::GetCommandTable() const {
+    static const NxCommandTable table = NxCommandTable::Of<NxFlowchartView>()
+                                            .On(kCmdZoomIn, &NxFlowchartView::OnZoomIn)
+                                            .Update(kCmdZoomIn, &NxFlowchartView::OnUpdateZoomIn)
+                                            .On(kCmdZoomOut, &NxFlowchartView::OnZoomOut)
+                                            .Update(kCmdZoomOut, &NxFlowchartView::OnUpdateZoomOut)
+                                            .On(kCmdZoomReset, &NxFlowchartView::OnZoomReset)
+                                            .Update(kCmdZoomReset, &NxFlowchartView::OnUpdateZoomReset);
+    return table;
+}

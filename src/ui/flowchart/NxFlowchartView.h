@@ -1,0 +1,199 @@
+#pragma once
+// The editor view of one chart or subroutine: the graphics of its document's database scope
+// over the logical plane -32000..32000, at a zoom from 1 to 200 percent. The device keeps one
+// pixel per unit; every drawing and hit test takes the zoom factor and the origin (the logical
+// point shown at the viewport's top left) and converts as NxLogicalMapping.h says.
+//
+// A scroll area: both bars span the plane, their page is the logical client size and their
+// value the origin; the view moves its origin itself (a bar's action ends in OnHScroll or
+// OnVScroll). Paints compose the clip box grown by 20 pixels in a back buffer (background, the
+// dot grid from 25 percent on, the graphics) and copy it to the screen at once.
+//
+// One class in several files: NxFlowchartView.cpp (coordinates, drawing, repaints, the
+// debugger's step positions, text editing), NxFlowchartViewScroll.cpp (zoom and scrolling).
+//
+// The debugger thread posts WM_DEBUG_CHART_STATUS to the view (GetWindow); the view hands each
+// to its document in order and wants the next one again. A view destroyed with positions
+// queued frees them unhandled.
+
+#include "charts/NxFlowchartViewSeam.h"
+#include "core/NxLumenString.h"
+#include "platform/docview/NxView.h"
+#include "platform/gdi/NxGdiTypes.h"
+#include "ui/flowchart/NxFlowchartViewWidget.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class NxFlowchartDocument;
+class NxGraphicText;
+class NxLumenBaseGraphic;
+class NxPainter;
+class QScrollBar;
+
+class NxFlowchartView : public NxFlowchartViewWidget, public NxView, public NxFlowchartViewSeam {
+public:
+    // The logical plane.
+    static constexpr int kPlaneMin = -32000;
+    static constexpr int kPlaneMax = 32000;
+    static constexpr int kMaxZoom = 200;
+    // Pixels drawn around the clip box of every paint.
+    static constexpr int kPaintMargin = 20;
+    // Logical units around the graphics when fitting and for the nine places.
+    static constexpr int kFitMargin = 64;
+    // Below this zoom the buffered paint leaves out the dot grid.
+    static constexpr int kGridMinZoom = 25;
+
+    // The scroll codes of OnHScroll and OnVScroll (the system's numbers).
+    enum ScrollCode {
+        SB_LINEUP = 0,
+        SB_LINEDOWN = 1,
+        SB_PAGEUP = 2,
+        SB_PAGEDOWN = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_BOTTOM = 7,
+        SB_ENDSCROLL = 8,
+    };
+
+    // The zoom commands of the view (menu View, dialog bar, keys).
+    static constexpr uint32_t kCmdZoomIn = 32796;
+    static constexpr uint32_t kCmdZoomOut = 32797;
+    static constexpr uint32_t kCmdZoomReset = 32799;
+
+    explicit NxFlowchartView(NxFrame& frame, QWidget* parent = nullptr);
+    ~NxFlowchartView() override;
+
+    // ---- NxView ----
+    NxFrame* GetParentFrame() const override { return &m_frame; }
+    // A region (logical) repaints its rectangles only; no region repaints everything.
+    void OnUpdate(NxView* sender, int64_t hint, const NxRegion* region) override;
+    // Takes the document's zoom and origin (a zoom above 200 fits at the first paint), sets
+    // the bars and, for a document without a stored window placement, centres on block 0.
+    void OnInitialUpdate() override;
+    int GetZoomPercent() const override { return m_nZoom; }
+    NxPoint GetScrollOrigin() const override { return m_ptOrigin; }
+
+    // ---- NxFlowchartViewSeam ----
+    QObject* GetWindow() override { return this; }
+    int IsBlockVisible(int blockId) override;
+    void CenterOnBlock(int blockId) override;
+    void CenterOnFirstBlock() override;
+
+    // ---- Coordinates ----
+    NxFlowchartDocument* GetFlowchartDocument() const;
+    // 1 chart, 2 subroutine (the document's), -1 without a document.
+    int GetScopeKind() const;
+    int GetZoom() const override { return m_nZoom; }
+    NxPoint GetOrigin() const { return m_ptOrigin; }
+    // m_nZoom / 100 in single precision.
+    float ZoomFactor() const;
+    // Viewport pixels to logical units and back, at the zoom and origin in force.
+    NxPoint DeviceToLogical(NxPoint device) const;
+    NxPoint LogicalToDevice(NxPoint logical) const;
+    NxSize DeviceToLogicalSize(NxSize device) const;
+    // The logical size of the viewport as it is now.
+    NxSize GetLogicalClientSize() const;
+    // The logical point at the middle of the client size kept from the last resize.
+    NxPoint GetViewCenter() const;
+    // Puts the point in the middle (the right and bottom ends of the plane hold, the left and
+    // top do not) and sets the bars; null only sets the bars. Nothing before OnInitialUpdate.
+    void CenterOnPoint(const NxPoint* point);
+    void CenterOnGraphic(const NxLumenBaseGraphic& graphic);
+    // True when the top-left and the bottom-right corner of the graphic's extent lie in the
+    // visible logical rectangle (right and bottom edges outside); false for null.
+    int IsGraphicInView(const NxLumenBaseGraphic* graphic) const;
+
+    // ---- Zoom and scrolling (NxFlowchartViewScroll.cpp) ----
+    // Above 0: that zoom (at most 200) around the view's centre; 0 or less fits. An unchanged
+    // zoom does nothing.
+    void SetZoom(int percent) override;
+    // Zoom and origin that show every graphic with 64 units around (at most 100 percent, at
+    // least 1); nothing is repainted.
+    void ZoomToFit();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomReset();
+    void OnUpdateZoomIn(NxCmdUI& ui);
+    void OnUpdateZoomOut(NxCmdUI& ui);
+    void OnUpdateZoomReset(NxCmdUI& ui);
+    // The zoom after one Zoom In or Zoom Out step (the caller's SetZoom limits it to 200).
+    static int ZoomInStep(int zoom);
+    static int ZoomOutStep(int zoom);
+    // Moves the origin by minus the logical delta, held in -32000..32000 - page; the pixels
+    // move by the part that was possible and the uncovered strip paints at once.
+    void ScrollBy(int dx, int dy);
+    // A bar's scroll code (track: the thumb's position for SB_THUMBTRACK). Line scrolls move a
+    // tenth of the page, page scrolls a page; with smooth scrolling in steps at least
+    // m_nScrollStepDelay milliseconds apart.
+    void OnHScroll(int code, int track = 0);
+    void OnVScroll(int code, int track = 0);
+    void MoveToPosition(int position) override;
+
+    // The clock (milliseconds) and the wait that pace smooth scrolling; tests replace them.
+    using Clock = std::function<int64_t()>;
+    using Sleep = std::function<void(int milliseconds)>;
+    void SetScrollPacing(Clock clock, Sleep sleep);
+
+    // ---- In-place text editing ----
+    // Ends an edit: an active one writes the text back into the database.
+    void EndTextEdit();
+    // Closes the editor window and answers its text; the edit stays open.
+    NxLumenString SuspendTextEdit();
+    // Opens the editor again at the zoom and origin in force with the text.
+    void ResumeTextEdit(const NxLumenString& text);
+
+    // ---- The host's dialog bar ----
+    void ShowBarZoom();
+    // Hides (0) or shows (1) the bar.
+    void ShowDialogBar(int show);
+
+    // Smooth-scroll parameters.
+    int m_nLineScrollSteps = 10;
+    int m_nPageScrollSteps = 20;
+    int m_nScrollStepDelay = 20;
+
+protected:
+    const NxCommandTable& GetCommandTable() const override;
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The view moves its origin itself.
+    void scrollContentsBy(int, int) override {}
+    // Composes one area (viewport pixels, the margin included) on the painter: background,
+    // grid from 25 percent on (at every zoom when withoutBuffer), graphics.
+    virtual void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer);
+
+    // The in-place edit (Parts of the text tool open it).
+    std::unique_ptr<NxGraphicText> m_pEditedText;
+    int m_bTextEditActive = 0;
+    int m_bTextEditorShown = 0;
+
+private:
+    // A bar's action: the code it stands for, carried out on the view's own terms.
+    void OnBarAction(QScrollBar* bar, bool horizontal, int action);
+    void Scroll(bool horizontal, int code, int track);
+    // Page and position of both bars from the origin.
+    void UpdateScrollBars();
+    // The whole viewport at once (after a zoom), or later.
+    void RepaintNow();
+    // The graphics extent of the document's scope grown by the margin.
+    NxRect GraphicsExtent(int margin) const;
+    void OnDebugPosition(class NxDebugEvent& event);
+    class NxFlowchartWnd* Host() const;
+
+    NxFrame& m_frame;
+    NxPoint m_ptOrigin;
+    int m_nZoom = 100;
+    NxSize m_sizeClient;
+    int m_bInitialized = 0;
+    int m_bFirstDrawDone = 0;
+    QImage m_buffer;
+    Clock m_clock;
+    Sleep m_sleep;
+};
