@@ -405,8 +405,8 @@ void NxLumenApp::OnOpenStrategyFolder() {
 }
 
 void NxLumenApp::OnConfigureControlEngines() {
-    if (GetStrategyDoc())
-        GetUiHooks().Strategy().RunConfigureEnginesDialog();
+    if (CStrategyDoc* strategy = GetStrategyDoc())
+        strategy->ConfigureControllers(/*preselected=*/nullptr);
 }
 
 void NxLumenApp::OnConfigureIo() {

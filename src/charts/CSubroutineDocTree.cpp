@@ -101,7 +101,7 @@ void CSubroutineDoc::ClearStrategyTreeItems() {
             }
         }
     }
-    m_hTreeFolders.fill(nullptr);
+    m_hTreeFolders.fill(0);
 }
 
 void CSubroutineDoc::RebuildExtensionFileNodes() {
@@ -112,7 +112,7 @@ void CSubroutineDoc::RebuildExtensionFileNodes() {
         return;
     while (NxTreeHandle child = tree->GetChildItem(folder))
         tree->DeleteTreeNode(child);
-    NxTreeHandle last = nullptr;
+    NxTreeHandle last = 0;
     for (size_t i = 0; i < m_ExtensionFiles->GetCount(); ++i) {
         NxLumenObject& file = *m_ExtensionFiles->GetAt(i);
         const NxFileName path(file.GetName());

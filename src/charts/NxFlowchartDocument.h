@@ -303,8 +303,8 @@ protected:
     int64_t m_ModificationTimestamp = 0;
     std::atomic<uint32_t> m_dwChartStatus{0};
     int32_t m_bAutoStep = 0;
-    NxTreeHandle m_hSubroutineFolder = nullptr;
-    NxTreeHandle m_hExtensionFileFolder = nullptr;
+    NxTreeHandle m_hSubroutineFolder = 0;
+    NxTreeHandle m_hExtensionFileFolder = 0;
     std::unique_ptr<NxLumenGraphicList<NxLumenGraphic>> m_pSelection;
     std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_UsedSubroutines;
     std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_UsedActionFiles;

@@ -371,7 +371,9 @@ void NxGraphicText::EndEdit() {
     m_bEditing = 0;
     if (!m_pEditor)
         return;
-    Invalidate(DocumentOf(m_pEditorView));
+    // A view closed mid-edit took the window along; there is nothing of it to redraw.
+    if (m_pEditor->HasWindow())
+        Invalidate(DocumentOf(m_pEditorView));
     m_pEditor.reset();
     m_pEditorView = nullptr;
 }

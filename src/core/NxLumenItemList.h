@@ -110,5 +110,5 @@ private:
 
     NxTypeMask m_TypeMask;
     int32_t m_NextId = 0;
-    NxTreeHandle m_hTreeFolder = nullptr;
+    NxTreeHandle m_hTreeFolder = 0;
 };

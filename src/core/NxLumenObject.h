@@ -4,14 +4,12 @@
 // has none) and a reference count.
 
 #include "core/NxLumenString.h"
+#include "core/NxTreeHandle.h"
 #include "platform/archive/NxObject.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
-
-// Handle of a node in the strategy workspace tree; opaque to the model, never stored.
-using NxTreeHandle = void*;
 
 class NxLumenObject : public NxObject {
     NX_DECLARE_SERIAL(NxLumenObject)
@@ -56,5 +54,5 @@ protected:
     int32_t m_nRefCount = 0;
     // The total count that NxLumenItem::ResetReferences kept before clearing; not stored, not copied.
     int32_t m_nPreviousRefCount = 0;
-    NxTreeHandle m_hTreeItem = nullptr;
+    NxTreeHandle m_hTreeItem = 0;
 };

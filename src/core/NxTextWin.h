@@ -1,7 +1,8 @@
 #pragma once
 // The in-place editor of a chart text: a rich-edit child window of the flowchart view. The
-// user interface makes it (ChartUiHooks::CreateTextEditor); destroying the object destroys the
-// window.
+// user interface makes it (ChartUiHooks::CreateTextEditor); the window belongs to the view, and
+// destroying the object closes the window when it is still there. A view closed mid-edit takes
+// the window with it: the object then answers with what the window held.
 
 #include "core/NxLumenString.h"
 #include "platform/gdi/NxGdiTypes.h"
@@ -23,4 +24,6 @@ public:
     virtual NxRect GetRect() const = 0;
     // True once the user changed the text.
     virtual int IsModified() const = 0;
+    // False once the window went with its view.
+    virtual bool HasWindow() const { return true; }
 };

@@ -2,7 +2,7 @@
 // The part of the strategy workspace pane that the model reaches when it removes an item: the
 // deletion of the item's node from the pane's tree control. The workspace tree implements it.
 
-#include "core/NxLumenObject.h"
+#include "core/NxTreeHandle.h"
 
 class NxTreeNodeDeleter {
 public:

@@ -74,7 +74,7 @@ public:
         std::unique_ptr<NxItemListsManager> itemLists;
         std::unique_ptr<GraphicList> graphics; // always null for the strategy scope
         // The workspace-tree node of the scope (for the strategy its "Variables" folder); not saved.
-        NxTreeHandle treeItem = nullptr;
+        NxTreeHandle treeItem = 0;
 
         DD();
         DD(DD&&) noexcept;

@@ -24,27 +24,27 @@ public:
 
     // ---- Entries of a node (defaults: a tree without entries) ----
 
-    // The first child of the node, the next sibling of the node; null when there is none.
-    virtual NxTreeHandle GetChildItem(NxTreeHandle) const { return nullptr; }
-    virtual NxTreeHandle GetNextSiblingItem(NxTreeHandle) const { return nullptr; }
+    // The first child of the node, the next sibling of the node; 0 when there is none.
+    virtual NxTreeHandle GetChildItem(NxTreeHandle) const { return 0; }
+    virtual NxTreeHandle GetNextSiblingItem(NxTreeHandle) const { return 0; }
     virtual NxLumenString GetItemText(NxTreeHandle) const { return {}; }
     // The number an entry carries (the id of what it shows, or a folder's kind).
     virtual intptr_t GetItemData(NxTreeHandle) const { return 0; }
     // Inserts an entry with the text, the image (also when selected) and the number under the
-    // parent: right after the entry after, or at the top of the parent when after is null.
-    // The new entry's handle, or null.
+    // parent: right after the entry after, or at the top of the parent when after is 0.
+    // The new entry's handle, or 0.
     virtual NxTreeHandle InsertEntry(const NxLumenString& /*text*/, int /*image*/, intptr_t /*data*/,
                                      NxTreeHandle /*parent*/, NxTreeHandle /*after*/) {
-        return nullptr;
+        return 0;
     }
     virtual void Expand(NxTreeHandle) {}
 
     // ---- The strategy's included subroutines and instruction files ----
 
     // The folder that lists the included subroutines.
-    virtual NxTreeHandle GetSubroutinesFolder() const { return nullptr; }
-    // The node of the included subroutine file at the path (the strategy's file list), or null.
-    virtual NxTreeHandle FindSubroutineFileNode(const NxFileName&) const { return nullptr; }
+    virtual NxTreeHandle GetSubroutinesFolder() const { return 0; }
+    // The node of the included subroutine file at the path (the strategy's file list), or 0.
+    virtual NxTreeHandle FindSubroutineFileNode(const NxFileName&) const { return 0; }
     // Builds the included subroutine's node and its folders (stored in the entry as its node).
     virtual void BuildSubroutineNode(NxSubroutineInfo&) {}
     // Lists the external actions and conditions of the instruction extension file under the

@@ -17,6 +17,7 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxObjectPtrList.h"
+#include "core/NxTreeHandle.h"
 #include "platform/archive/NxObject.h"
 
 #include <array>
@@ -88,8 +89,8 @@ public:
     void SetName(const NxLumenString& name) { m_strName = name; }
     const NxLumenString& GetAddress() const { return m_strAddress; }
     void SetAddress(const NxLumenString& address) { m_strAddress = address; }
-    uint32_t GetTreeItem() const { return m_hTreeItem; }
-    void SetTreeItem(uint32_t item) { m_hTreeItem = item; }
+    NxTreeHandle GetTreeItem() const { return m_hTreeItem; }
+    void SetTreeItem(NxTreeHandle item) { m_hTreeItem = item; }
     int32_t GetEngineOption() const { return m_nEngineOption; }
     void SetEngineOption(int32_t option) { m_nEngineOption = option; }
     FileList& GetBeforeRunFiles() { return *m_pBeforeRunFiles; }
@@ -126,7 +127,7 @@ private:
 
     NxLumenString m_strName;
     NxLumenString m_strAddress;
-    uint32_t m_hTreeItem = 0;
+    NxTreeHandle m_hTreeItem = 0;
     std::unique_ptr<FileList> m_pBeforeRunFiles;
     std::unique_ptr<FileList> m_pAfterRunFiles;
     int32_t m_nEngineOption = 0;

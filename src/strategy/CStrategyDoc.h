@@ -13,6 +13,7 @@
 #include "core/NxFileName.h"
 #include "core/NxLumenDefaults.h"
 #include "core/NxLumenItemList.h"
+#include "database/NxControllerListEdit.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/NxVintraController.h"
 #include "io/NxIoDocumentSeam.h"
@@ -372,6 +373,17 @@ public:
     // Makes an engine of the list the active one; null for none. An engine that is not in the
     // list is refused (0).
     int SetActiveController(NxVintraController* engine);
+    // "Configure Control Engines": the dialog over a copy of the engine list (the preselected
+    // engine, or null, chosen in it by name), then the edit applied. 1 for OK, 2 for Cancel.
+    int ConfigureControllers(const NxVintraController* preselected);
+    // The dialog's record: a copy of the engine list, its entry equal to the active engine, the
+    // workspace tree.
+    NxControllerListEdit EditControllerList();
+    // Applies the dialog's record when it ends: the strategy is marked modified when an edit
+    // asked so; on OK the working list becomes the strategy's with its active engine, the tree
+    // folder is rebuilt and every port's kind reset; on Cancel the tree shows the strategy's
+    // own list again (and the port kinds are reset when an added engine had become active).
+    void ApplyControllerListEdit(NxControllerListEdit& edit, bool accepted);
 
     // ---- Options the compilers read ----
 

@@ -45,7 +45,7 @@ void SyncFolder(NxStrategyTree& tree, NxTreeHandle folder, std::initializer_list
         }
         return;
     }
-    NxTreeHandle after = nullptr; // the first entry goes to the top of the folder
+    NxTreeHandle after = 0; // the first entry goes to the top of the folder
     for (const FolderList& each : lists) {
         for (size_t i = 0; i < each.list->GetCount(); ++i) {
             NxLumenObject& member = *each.list->GetAt(i);
@@ -83,7 +83,7 @@ CChartDoc* CStrategyDoc::OpenChart(NxLumenString name, int makeVisible) {
     if (!chart || !chart->GetTreeItem() || !tree)
         return document;
     const NxTreeHandle first = tree->GetChildItem(chart->GetTreeItem());
-    const NxTreeHandle second = first ? tree->GetNextSiblingItem(first) : nullptr;
+    const NxTreeHandle second = first ? tree->GetNextSiblingItem(first) : 0;
     if (!second)
         return document;
     if (tree->GetItemData(first) == kExtensionFileFolderData)

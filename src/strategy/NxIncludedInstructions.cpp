@@ -67,7 +67,7 @@ struct CallLists {
     NxLumenItemList<NxSubroutineInfo>* subroutines = nullptr;
     NxLumenObjectList<NxLumenObject>* usage = nullptr;
     int image = 0;
-    NxTreeHandle folder = nullptr;
+    NxTreeHandle folder = 0;
 
     NxLumenItem* FindEntry(const NxLumenString& name) const {
         if (subroutines)
@@ -466,7 +466,7 @@ int NxIncludedInstructions::AddInstructionReference(int ownerKind, int documentI
             wantsNode = subroutine && strategy->FindIncludedSubroutine(subroutine->GetPathName());
         }
         if (wantsNode) {
-            NxTreeHandle after = nullptr;
+            NxTreeHandle after = 0;
             for (size_t i = 0; i < lists.usage->GetCount(); ++i) {
                 if (lists.usage->GetAt(i) == element)
                     break;

@@ -480,7 +480,7 @@ void RecountBlockReferences(int scopeKind, int scopeId) {
                     continue;
                 if (tree)
                     tree->DeleteTreeNode(element.GetTreeItem());
-                element.SetTreeItem(nullptr);
+                element.SetTreeItem(0);
             }
         }
         list->DeleteAll();

@@ -7,6 +7,7 @@
 #include "compiler/NxInstructionEmitEnvironment.h"
 #include "core/NxFileName.h"
 #include "database/NxControllerList.h"
+#include "database/NxControllerListEdit.h"
 #include "database/NxVintraController.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "platform/settings/Settings.h"
@@ -26,8 +27,16 @@ public:
     bool IsDeveloperKeyHeld() override { return m_shift; }
     bool IsControlKeyHeld() override { return m_control; }
     void OpenInTextEditor(const std::string& path) override { m_opened.push_back(path); }
+    // The engine dialog adds an engine to its record, makes it active and answers as told.
+    int RunConfigureEnginesDialog(NxControllerListEdit& edit, const NxVintraController*) override {
+        edit.m_pEngines->AddTail(std::make_unique<NxVintraController>("Added", ""));
+        edit.m_pActive = edit.m_pEngines->GetTail();
+        edit.m_bModified = true;
+        return m_nEnginesAnswer;
+    }
     bool m_shift = false;
     bool m_control = false;
+    int m_nEnginesAnswer = 2;
     std::vector<std::string> m_opened;
 };
 
@@ -262,6 +271,20 @@ TEST_F(ApplicationCommandsTest, RegenerateReferenceCountsSavesAllFirstAndOnlyInC
         app.OnRegenerateReferenceCounts();
         EXPECT_EQ(m_saves.size(), mode == NxAppCore::modeConfigure ? 1u : 0u) << "mode " << mode;
     }
+}
+
+TEST_F(ApplicationCommandsTest, ConfigureControlEnginesAppliesTheDialogsRecordOnlyOnOk) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    for (const int answer : {2, 1}) {
+        strategy->SetModifiedFlag(0);
+        app.m_hooks.m_nEnginesAnswer = answer;
+        app.RouteCommand(32801);
+        EXPECT_TRUE(strategy->IsModified()) << "an edit marks the strategy, also when cancelled";
+        EXPECT_EQ(strategy->GetControllerList()->GetCount(), answer == 1 ? 1u : 0u) << answer;
+    }
+    ASSERT_NE(strategy->GetActiveController(), nullptr);
+    EXPECT_EQ(strategy->GetActiveController()->GetName(), "Added");
 }
 
 TEST_F(ApplicationCommandsTest, PointExportNamesTheFileItCannotCreate) {

@@ -27,8 +27,8 @@ public:
     };
     MemoryTree() { nodes.emplace_back(); } // the root, 0
 
-    static NxTreeHandle Handle(intptr_t n) { return reinterpret_cast<NxTreeHandle>(n); }
-    static intptr_t Index(NxTreeHandle h) { return reinterpret_cast<intptr_t>(h); }
+    static NxTreeHandle Handle(intptr_t n) { return static_cast<NxTreeHandle>(n); }
+    static intptr_t Index(NxTreeHandle h) { return static_cast<intptr_t>(h); }
     NxTreeHandle Add(const std::string& text, intptr_t parent) {
         nodes.push_back({text, parent, {}, false, false});
         const intptr_t n = static_cast<intptr_t>(nodes.size() - 1);
@@ -51,13 +51,13 @@ public:
     void InsertItem(int, NxLumenItem&, int, int) override {}
     NxTreeHandle GetChildItem(NxTreeHandle node) const override {
         const Node& n = nodes[static_cast<size_t>(Index(node))];
-        return n.children.empty() ? nullptr : Handle(n.children.front());
+        return n.children.empty() ? 0 : Handle(n.children.front());
     }
     NxTreeHandle GetNextSiblingItem(NxTreeHandle node) const override {
         const auto& siblings =
             nodes[static_cast<size_t>(nodes[static_cast<size_t>(Index(node))].parent)].children;
         auto it = std::find(siblings.begin(), siblings.end(), Index(node));
-        return it == siblings.end() || it + 1 == siblings.end() ? nullptr : Handle(*(it + 1));
+        return it == siblings.end() || it + 1 == siblings.end() ? 0 : Handle(*(it + 1));
     }
     NxLumenString GetItemText(NxTreeHandle node) const override {
         return nodes[static_cast<size_t>(Index(node))].text;
@@ -83,8 +83,8 @@ public:
     }
 
     std::vector<Node> nodes;
-    NxTreeHandle subroutinesFolder = nullptr;
-    NxTreeHandle fileNode = nullptr;
+    NxTreeHandle subroutinesFolder = 0;
+    NxTreeHandle fileNode = 0;
     int built = 0;
     std::vector<std::string> filled;
 };
@@ -157,7 +157,7 @@ TEST_F(SubroutineTreeTest, AnUnexpectedChildEndsTheWalk) {
     tree.Add("Subroutines Used", n);
     doc.FindStrategyTreeFolders(Entry());
     EXPECT_EQ(doc.GetTreeFolder(CSubroutineDoc::folderParameters), parameters);
-    EXPECT_EQ(doc.GetTreeFolder(CSubroutineDoc::folderSubroutinesUsed), nullptr);
+    EXPECT_EQ(doc.GetTreeFolder(CSubroutineDoc::folderSubroutinesUsed), 0u);
 }
 
 TEST_F(SubroutineTreeTest, ClearingDeletesTheNodesChildrenOrOnlyForgetsWithoutAStrategy) {

@@ -435,7 +435,7 @@ TEST(NxLumenObjectList, ResetRefCountsZeroesEveryCount) {
 }
 
 TEST(NxLumenObjectList, RemoveByIdAndTreeItemDeletesTheNodeOnlyWhenEverythingIsThere) {
-    NxTreeHandle node = reinterpret_cast<NxTreeHandle>(0x1234);
+    NxTreeHandle node = static_cast<NxTreeHandle>(0x1234);
     struct Case {
         bool withPane;
         bool hasTree;
@@ -952,7 +952,7 @@ TEST(NxLumenItemList, LoadWidensMasksOfOlderVersions) {
 }
 
 TEST(NxLumenItemList, CloneKeepsMaskNextIdAndFolder) {
-    NxTreeHandle folder = reinterpret_cast<NxTreeHandle>(0x42);
+    NxTreeHandle folder = static_cast<NxTreeHandle>(0x42);
     ItemList list(NxTypeMask(0, 0, 0, 0x40, 0), 1, 12, folder);
     list.Add(MakeItem("msg", 1, 0x40));
     list.Add(MakeItem("MSG", 2, 0x40));
@@ -1044,7 +1044,7 @@ TEST(NxLumenItemList, WalksByTypeBackwardsFromTheTailOrAnIdAndCountsByType) {
 }
 
 TEST(NxLumenObjectList, RemoveByNameAndTreeItemDeletesTheNodeAndUpdatesViewsOnlyWhenEverythingIsThere) {
-    NxTreeHandle node = reinterpret_cast<NxTreeHandle>(0x1234);
+    NxTreeHandle node = static_cast<NxTreeHandle>(0x1234);
     struct Case {
         const char* name;
         const char* removed; // the name asked for

@@ -10,12 +10,12 @@ TEST(NxLumenObject, DefaultsCopyAndCounts) {
     EXPECT_EQ(object.GetName(), "");
     EXPECT_EQ(object.GetId(), -1);
     EXPECT_EQ(object.GetRefCount(), 0);
-    EXPECT_EQ(object.GetTreeItem(), nullptr);
+    EXPECT_EQ(object.GetTreeItem(), 0u);
 
-    int node = 0;
+    const NxTreeHandle node = 0x8000'0001; // as wide as the record keeps it
     object.SetName("Tank");
     object.SetId(4);
-    object.SetTreeItem(&node);
+    object.SetTreeItem(node);
     EXPECT_EQ(object.IncrementRefCount(), 1);
     EXPECT_EQ(object.IncrementRefCount(), 2);
     EXPECT_EQ(object.DecrementRefCount(), 1);
@@ -25,12 +25,12 @@ TEST(NxLumenObject, DefaultsCopyAndCounts) {
     EXPECT_EQ(copy->GetName(), "Tank");
     EXPECT_EQ(copy->GetId(), 4);
     EXPECT_EQ(copy->GetRefCount(), 1);
-    EXPECT_EQ(copy->GetTreeItem(), &node);
+    EXPECT_EQ(copy->GetTreeItem(), node);
 
     NxLumenObject assigned;
     assigned = object;
     EXPECT_EQ(assigned.GetName(), "Tank");
-    EXPECT_EQ(assigned.GetTreeItem(), &node);
+    EXPECT_EQ(assigned.GetTreeItem(), node);
 }
 
 TEST(NxLumenObject, RecordHoldsNameIdAndCount) {
@@ -52,7 +52,7 @@ TEST(NxLumenObject, RecordHoldsNameIdAndCount) {
     EXPECT_EQ(read.GetName(), "Pump");
     EXPECT_EQ(read.GetId(), 12);
     EXPECT_EQ(read.GetRefCount(), -2);
-    EXPECT_EQ(read.GetTreeItem(), nullptr);
+    EXPECT_EQ(read.GetTreeItem(), 0u);
 }
 
 TEST(NxLumenObject, RecordNamesAreCutToFiftyCharacters) {

@@ -64,11 +64,9 @@ class FakeTree : public NxStrategyTree {
 public:
     explicit FakeTree(CallLog& log) : m_log(log) {}
     bool HasTreeControl() const override { return true; }
-    void DeleteTreeNode(NxTreeHandle node) override {
-        m_log.Add("tree delete " + std::to_string(reinterpret_cast<intptr_t>(node)));
-    }
+    void DeleteTreeNode(NxTreeHandle node) override { m_log.Add("tree delete " + std::to_string(node)); }
     void InsertItem(int flag, NxLumenItem& item, int scopeKind, int scopeId) override {
-        item.SetTreeItem(reinterpret_cast<NxTreeHandle>(static_cast<intptr_t>(m_nextNode)));
+        item.SetTreeItem(static_cast<NxTreeHandle>(m_nextNode));
         m_log.Add("tree insert " + item.GetName() + " flag " + std::to_string(flag) + " scope " +
                   std::to_string(scopeKind) + "/" + std::to_string(scopeId) + " node " +
                   std::to_string(m_nextNode));

@@ -380,8 +380,8 @@ TEST_F(DatabaseTest, TreeFillAddsLocalItemsInListOrderThenTheDeclaredParameters)
                              "tree insert ParB flag 1 scope 2/-3 node 104",
                          }));
     // The local items keep their nodes; the parameters' nodes went to copies.
-    EXPECT_EQ(Find(0, kIntVar, NxScopeSubroutine, kSub)->GetTreeItem(), reinterpret_cast<NxTreeHandle>(101));
-    EXPECT_EQ(Find(-2, kIntVar, NxScopeSubroutine, kSub)->GetTreeItem(), nullptr);
+    EXPECT_EQ(Find(0, kIntVar, NxScopeSubroutine, kSub)->GetTreeItem(), static_cast<NxTreeHandle>(101));
+    EXPECT_EQ(Find(-2, kIntVar, NxScopeSubroutine, kSub)->GetTreeItem(), 0u);
 
     log.calls.clear();
     doc.m_hasTree = false;

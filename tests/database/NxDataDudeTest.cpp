@@ -533,13 +533,13 @@ TEST_F(DatabaseTest, IoUnitFeatureFlagsFollowTheUnitKinds) {
 }
 
 TEST_F(DatabaseTest, TreeHandlesAreKeptPerListAndPerScope) {
-    auto handle = [](intptr_t value) { return reinterpret_cast<NxTreeHandle>(value); };
-    NxTreeHandle read = nullptr;
+    auto handle = [](intptr_t value) { return static_cast<NxTreeHandle>(value); };
+    NxTreeHandle read = 0;
     EXPECT_EQ(db.SetListTreeItem(handle(11), kFloatVar, NxScopeStrategy, -1), 1);
     EXPECT_EQ(db.GetListTreeItem(read, kIntVar, NxScopeStrategy, -1), 1); // the same list
     EXPECT_EQ(read, handle(11));
     EXPECT_EQ(db.GetListTreeItem(read, kStringVar, NxScopeStrategy, -1), 1);
-    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(read, 0u);
     EXPECT_EQ(db.SetScopeTreeItem(handle(22), NxScopeStrategy, -1), 1);
     EXPECT_EQ(db.GetScopeTreeItem(read, NxScopeStrategy, -1), 1);
     EXPECT_EQ(read, handle(22));

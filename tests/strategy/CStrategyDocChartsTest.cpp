@@ -67,8 +67,8 @@ public:
         entries.push_back({text, -1, data, parent});
         return Handle(entries.size() - 1);
     }
-    static NxTreeHandle Handle(size_t index) { return reinterpret_cast<NxTreeHandle>(index + 1); }
-    static size_t Index(NxTreeHandle handle) { return reinterpret_cast<size_t>(handle) - 1; }
+    static NxTreeHandle Handle(size_t index) { return static_cast<NxTreeHandle>(index + 1); }
+    static size_t Index(NxTreeHandle handle) { return static_cast<size_t>(handle) - 1; }
     std::vector<NxLumenString> Children(NxTreeHandle parent) const {
         std::vector<NxLumenString> texts;
         for (NxTreeHandle h = GetChildItem(parent); h; h = GetNextSiblingItem(h))
@@ -99,7 +99,7 @@ private:
         for (size_t i = from; i < entries.size(); ++i)
             if (entries[i].parent == parent)
                 return Handle(i);
-        return nullptr;
+        return 0;
     }
 };
 
@@ -144,7 +144,7 @@ protected:
     }
     std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
     NxDataDude& db() { return app.GetDataDude(); }
-    void AddChart(const char* name, int id, NxTreeHandle node = nullptr) {
+    void AddChart(const char* name, int id, NxTreeHandle node = 0) {
         NxChart chart;
         chart.SetName(name);
         chart.SetId(id);
@@ -284,7 +284,7 @@ TEST_F(StrategyChartsTest, StepModeIsAskedOfEveryChartThroughTheEngine) {
 
 TEST_F(StrategyChartsTest, OpenChartReadsTheFileInTheStrategyFolderAndTiesItsTreeFolders) {
     RecordingTree& tree = app.strategy.tree;
-    const NxTreeHandle node = tree.Add("Main", kChartId, nullptr);
+    const NxTreeHandle node = tree.Add("Main", kChartId, 0);
     const NxTreeHandle subroutines = tree.Add("Subroutines Used", 0, node);
     const NxTreeHandle files = tree.Add("Extension Files", 1, node);
     AddChart("Main", kChartId, node);
@@ -307,15 +307,15 @@ TEST_F(StrategyChartsTest, OpenChartReadsTheFileInTheStrategyFolderAndTiesItsTre
 
 TEST_F(StrategyChartsTest, OpenChartWithoutAFolderPairOrAFileOrAUsableName) {
     RecordingTree& tree = app.strategy.tree;
-    const NxTreeHandle node = tree.Add("Main", kChartId, nullptr);
+    const NxTreeHandle node = tree.Add("Main", kChartId, 0);
     tree.Add("Extension Files", 1, node);
     AddChart("Main", kChartId, node);
     WriteChartFile(kChartId, "Main.cht");
 
     CChartDoc* doc = app.strategy.OpenChart("Main", 0);
     ASSERT_NE(doc, nullptr) << "one child folder";
-    EXPECT_EQ(doc->GetSubroutineFolder(), nullptr);
-    EXPECT_EQ(doc->GetExtensionFileFolder(), nullptr);
+    EXPECT_EQ(doc->GetSubroutineFolder(), 0u);
+    EXPECT_EQ(doc->GetExtensionFileFolder(), 0u);
     EXPECT_TRUE(tree.inserts.empty());
 
     EXPECT_EQ(app.strategy.OpenChart("Pump", 0), nullptr) << "no file";
@@ -329,8 +329,8 @@ TEST_F(StrategyChartsTest, OpenChartWithoutAFolderPairOrAFileOrAUsableName) {
 
 TEST_F(StrategyChartsTest, FoldersWithEntriesOnlyLendTheirHandles) {
     RecordingTree& tree = app.strategy.tree;
-    const NxTreeHandle subroutines = tree.Add("Subroutines Used", 0, nullptr);
-    const NxTreeHandle files = tree.Add("Extension Files", 1, nullptr);
+    const NxTreeHandle subroutines = tree.Add("Subroutines Used", 0, 0);
+    const NxTreeHandle files = tree.Add("Extension Files", 1, 0);
     const NxTreeHandle fill = tree.Add("FILL TANK", -7, subroutines);
     tree.Add("Gone", -1, subroutines);
     const NxTreeHandle levels = tree.Add("Levels", -9, files);

@@ -37,13 +37,13 @@ public:
         NxLumenString text;
         int image = 0;
         intptr_t data = 0;
-        NxTreeHandle parent = nullptr;
+        NxTreeHandle parent = 0;
         bool deleted = false;
     };
     std::vector<Node> nodes;
     std::vector<std::vector<size_t>> order{1}; // children per parent handle number (0: the root)
 
-    NxTreeHandle AddFolder(const char* text) { return InsertEntry(text, 0, 0, nullptr, nullptr); }
+    NxTreeHandle AddFolder(const char* text) { return InsertEntry(text, 0, 0, 0, 0); }
     // "text image data" of the live children, in order.
     std::vector<std::string> Children(NxTreeHandle parent) const {
         std::vector<std::string> texts;
@@ -66,11 +66,11 @@ public:
         if (after)
             at = std::find(siblings.begin(), siblings.end(), Number(after) - 1) + 1;
         siblings.insert(at, nodes.size() - 1);
-        return reinterpret_cast<NxTreeHandle>(nodes.size());
+        return static_cast<NxTreeHandle>(nodes.size());
     }
 
 private:
-    static size_t Number(NxTreeHandle handle) { return reinterpret_cast<size_t>(handle); }
+    static size_t Number(NxTreeHandle handle) { return static_cast<size_t>(handle); }
 };
 
 class TreeStrategy : public CStrategyDoc {

@@ -273,7 +273,7 @@ TEST_F(IncludedInstructionsTest, SubroutineCallsGetNodesOnlyWhenTheStrategyInclu
     CSubroutineDoc* loose = OpenSubroutine(-30, "Loose.isb");
     II::AddInstructionReference(2, -30, *Call<NxSubroutineAction>("Drain", drain), 1);
     EXPECT_EQ(loose->GetUsedSubroutines().FindByName("Drain")->GetRefCount(), 1);
-    EXPECT_EQ(loose->GetUsedSubroutines().FindByName("Drain")->GetTreeItem(), nullptr);
+    EXPECT_EQ(loose->GetUsedSubroutines().FindByName("Drain")->GetTreeItem(), 0u);
     EXPECT_TRUE(app.strategy.tree.nodes.empty());
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+struct NxControllerListEdit;
+class NxVintraController;
+
 // What the pages of the "Strategy Options" sheet show and give back. The document fills it,
 // the sheet edits it (each page on its own copy) and the document takes it after OK.
 struct NxStrategyOptionsPages {
@@ -163,8 +166,12 @@ public:
 
     // The About box.
     virtual int RunAboutBox() { return 2; }
-    // "Configure Control Engines" on the open strategy.
-    virtual int RunConfigureEnginesDialog() { return 2; }
+    // "Configure Control Engines": the dialog edits the record (a copy of the strategy's engine
+    // list), the preselected engine (or null) chosen in it by name; the strategy applies it.
+    virtual int RunConfigureEnginesDialog(NxControllerListEdit& /*edit*/,
+                                          const NxVintraController* /*preselected*/) {
+        return 2;
+    }
     // "Configure I/O" on the open strategy.
     virtual int RunConfigureIoDialog() { return 2; }
     // The error lookup dialog.

@@ -16,6 +16,7 @@
 
 #include <QEvent>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -64,5 +65,15 @@ private:
 // Posts the message to the window (the record is freed at once when the window is null).
 void NxPostDebugEvent(QObject* window, int message, std::unique_ptr<NxDebugRecord> record, int64_t lParam);
 void NxPostDebugEvent(QObject* window, int message, int64_t wParam, int64_t lParam);
-// Removes every message of that number waiting for the window and frees its record.
+// Removes every message of that number waiting for the window, held ones included, and frees
+// its record.
 void NxDrainDebugEvents(QObject* window, int message);
+
+// While a long operation's progress window pumps, the user interface holds the messages it is
+// given instead of handling them: the message's contents move into a list where they wait, in
+// order, until NxReleaseDebugEvents posts them again to their windows (a window destroyed
+// meanwhile gets nothing). User-interface thread only.
+void NxHoldDebugEvent(QObject* window, NxDebugEvent& event);
+void NxReleaseDebugEvents();
+// How many messages wait in the list.
+size_t NxHeldDebugEventCount();

@@ -1,6 +1,7 @@
 #include "ui/controls/NxLumenDialog.h"
 
 #include "application/NxLumenApp.h"
+#include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxResourceIcons.h"
 
@@ -18,21 +19,27 @@ constexpr int kTitleIconIds[] = {960, 961, 962, 963, 973, 974, 975, 976};
 NxLumenDialog::NxLumenDialog(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
     if (const NxLumenApp* app = NxGetApp())
         m_nDisplayFormat = app->GetDisplayFormat();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { OnApplicationFocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { OnApplicationFocusChanged(now); });
 }
 
-NxLumenDialog::~NxLumenDialog() = default;
+NxLumenDialog::~NxLumenDialog() {
+    disconnect(m_focusConnection);
+}
 
 void NxLumenDialog::showEvent(QShowEvent* event) {
-    if (!m_bInitDone) {
-        m_bInitDone = true;
-        // Every Help button of the dialog's button boxes asks for the dialog's help.
-        for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
-            connect(box, &QDialogButtonBox::helpRequested, this, [this] { OnCommandHelp(); });
-        OnInitDialog();
-    }
+    InitDialog();
     QDialog::showEvent(event);
+}
+
+void NxLumenDialog::InitDialog() {
+    if (m_bInitDone)
+        return;
+    m_bInitDone = true;
+    // Every Help button of the dialog's button boxes asks for the dialog's help.
+    for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
+        connect(box, &QDialogButtonBox::helpRequested, this, [this] { OnCommandHelp(); });
+    OnInitDialog();
 }
 
 void NxLumenDialog::OnInitDialog() {
@@ -118,7 +125,7 @@ void NxLumenDialog::AnimateTitleIcon() {
 }
 
 void NxLumenDialog::PumpMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    NxEventPump::Pump();
 }
 
 bool NxLumenDialog::IsControlKeyDown() const {

@@ -11,6 +11,14 @@
 //
 // Derived dialogs restore their place in OnInitDialog (after the base's) and save it in
 // OnDestroy; the base does neither by itself.
+//
+// Connections. A dialog that connects to a sender living longer than itself (qApp, the
+// document, the debugger) keeps the QMetaObject::Connection and drops it first thing in its own
+// destructor. Qt drops connections only in ~QObject, after the dialog's own parts and then its
+// children are gone; a signal sent in between (the focus moving while the children are deleted)
+// would reach a half-destroyed dialog. Signals of the dialog's own controls go straight to member
+// functions. Events are dispatched from inside a handler only through NxEventPump, which holds
+// back what would start another long operation meanwhile.
 
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
@@ -100,7 +108,8 @@ public:
     void AnimateTitleIcon();
     // The resource id of the caption icon showing; 0 before OnInitDialog.
     int GetTitleIconId() const { return m_nTitleIconId; }
-    // Handles every event waiting, then returns.
+    // Handles every event waiting, then returns (NxEventPump: what would start another long
+    // operation waits until the pump ended).
     void PumpMessages();
 
     int GetFocusControlId() const { return m_nFocusControlId; }
@@ -111,6 +120,9 @@ public:
     void done(int result) override;
 
 protected:
+    // Runs OnInitDialog unless it ran: at the first show, or earlier for a modeless dialog
+    // that is made hidden.
+    void InitDialog();
     // Whether Ctrl is held (a dialog then opens at its default place).
     virtual bool IsControlKeyDown() const;
     // The height of a window caption.
@@ -125,6 +137,8 @@ private:
     QRect ScreenRect() const;
 
     int m_nTemplateId;
+    // qApp's focusChanged: dropped in the destructor.
+    QMetaObject::Connection m_focusConnection;
     int32_t m_nFocusControlId = -1;
     int m_nTitleIconIndex = 0;
     int m_nTitleIconId = 0;

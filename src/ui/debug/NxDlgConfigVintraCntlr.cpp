@@ -1,11 +1,10 @@
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 
-#include "application/NxLumenApp.h"
 #include "core/Linkwire.h"
 #include "core/MessageService.h"
+#include "core/NxAppCore.h"
 #include "database/NxStrategyTree.h"
 #include "debugger/engine/NxDebugDude.h"
-#include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/debug/NxDlgDownloadOptions.h"
 #include "ui_NxDlgConfigVintraCntlr.h"
@@ -17,10 +16,6 @@ namespace {
 // A text of our own, after the reason an engine cannot be taken as it is.
 constexpr const char* kEnterAnother = "\n\nEnter another one.";
 
-NxTreeHandle TreeHandleOf(const NxVintraController& engine) {
-    return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(engine.GetTreeItem()));
-}
-
 void SetDefaultPortValues(NxVintraController& engine) {
     for (int port = 0; port < NxVintraController::kPortCount; ++port)
         engine.m_arrnPortValue3[static_cast<size_t>(port)] = NxVintraController::DefaultPortValue3(port);
@@ -28,24 +23,13 @@ void SetDefaultPortValues(NxVintraController& engine) {
 
 } // namespace
 
-NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraController* preselected)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigVintraCntlr>()),
-      m_pList(std::make_unique<WorkingList>()) {
+NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, NxControllerListEdit& edit,
+                                               const NxVintraController* preselected)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigVintraCntlr>()), m_edit(edit) {
     if (preselected) {
         m_bPreselected = true;
         m_strPreselectedName = preselected->GetName();
     }
-    // The working list: a copy of the document's, with the entry equal to its active engine.
-    if (CStrategyDoc* document = Document()) {
-        const NxVintraController* active = document->GetActiveController();
-        const NxControllerList& engines = *document->GetControllerList();
-        for (size_t index = 0; index < engines.GetCount(); ++index) {
-            m_pList->AddTail(engines.GetAt(index)->Clone());
-            if (active && !m_pActive && m_pList->GetTail()->IsEqualTo(*active))
-                m_pActive = m_pList->GetTail();
-        }
-    }
-
     m_ui->setupUi(this);
     connect(m_ui->setActiveButton, &QPushButton::clicked, this, [this] { OnSetActive(); });
     connect(m_ui->addButton, &QPushButton::clicked, this, [this] { OnAdd(); });
@@ -62,11 +46,6 @@ NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraCo
 }
 
 NxDlgConfigVintraCntlr::~NxDlgConfigVintraCntlr() = default;
-
-CStrategyDoc* NxDlgConfigVintraCntlr::Document() {
-    NxLumenApp* app = NxGetApp();
-    return app ? app->GetStrategyDoc() : nullptr;
-}
 
 QString NxDlgConfigVintraCntlr::DisplayText(const NxVintraController& engine) {
     const QString name = QString::fromStdString(engine.GetName());
@@ -102,12 +81,12 @@ void NxDlgConfigVintraCntlr::OnInitDialog() {
     FillList();
     int select = -1;
     if (m_bPreselected) {
-        for (size_t i = 0; i < m_pList->GetCount(); ++i)
-            if (m_pList->GetAt(i)->GetName() == m_strPreselectedName) {
+        for (size_t i = 0; i < m_edit.m_pEngines->GetCount(); ++i)
+            if (m_edit.m_pEngines->GetAt(i)->GetName() == m_strPreselectedName) {
                 select = static_cast<int>(i);
                 break;
             }
-    } else if (m_pList->GetCount() > 0) {
+    } else if (m_edit.m_pEngines->GetCount() > 0) {
         select = 0;
     }
     SelectEntry(select);
@@ -121,7 +100,7 @@ void NxDlgConfigVintraCntlr::OnDestroy() {
 void NxDlgConfigVintraCntlr::FillList() {
     const QSignalBlocker quiet(m_ui->engineList);
     m_ui->engineList->clear();
-    for (const NxVintraController* engine : m_pList->Elements())
+    for (const NxVintraController* engine : m_edit.m_pEngines->Elements())
         m_ui->engineList->addItem(DisplayText(*engine));
     m_nSelected = -1;
     UpdateButtons();
@@ -141,25 +120,22 @@ void NxDlgConfigVintraCntlr::UpdateButtons() {
 }
 
 void NxDlgConfigVintraCntlr::ShowActive() {
-    m_ui->activeEngineText->setText(m_pActive ? DisplayText(*m_pActive) : QString());
+    m_ui->activeEngineText->setText(m_edit.m_pActive ? DisplayText(*m_edit.m_pActive) : QString());
 }
 
-void NxDlgConfigVintraCntlr::RebuildTree(NxControllerList& list) {
-    if (CStrategyDoc* document = Document())
-        if (NxStrategyTree* tree = document->GetStrategyTree())
-            tree->RebuildControllerFolder(list);
+void NxDlgConfigVintraCntlr::RebuildTree() {
+    if (m_edit.m_pTree)
+        m_edit.m_pTree->RebuildControllerFolder(*m_edit.m_pEngines);
 }
 
 NxVintraController* NxDlgConfigVintraCntlr::Selected() const {
-    return m_nSelected >= 0 && static_cast<size_t>(m_nSelected) < m_pList->GetCount()
-               ? m_pList->GetAt(static_cast<size_t>(m_nSelected))
+    return m_nSelected >= 0 && static_cast<size_t>(m_nSelected) < m_edit.m_pEngines->GetCount()
+               ? m_edit.m_pEngines->GetAt(static_cast<size_t>(m_nSelected))
                : nullptr;
 }
 
 void NxDlgConfigVintraCntlr::OnAdd() {
-    CStrategyDoc* document = Document();
-    if (document)
-        document->SetModifiedFlag(1);
+    m_edit.m_bModified = true;
     auto engine = std::make_unique<NxVintraController>();
     NxAppCore* app = NxGetAppCore();
     char definition[kLwDefinitionSize] = {};
@@ -171,22 +147,22 @@ void NxDlgConfigVintraCntlr::OnAdd() {
     app->GetLinkwire().LwGetDefinitionAddress(address, definition);
     engine->SetName(name);
     engine->SetAddress(address);
-    for (const NxVintraController* existing : m_pList->Elements())
+    for (const NxVintraController* existing : m_edit.m_pEngines->Elements())
         if (existing->IsEqualTo(*engine))
             return;
     NxVintraController* added = engine.get();
-    m_pList->AddTail(std::move(engine));
+    m_edit.m_pEngines->AddTail(std::move(engine));
     FillList();
-    const bool becameActive = m_pActive == nullptr;
+    const bool becameActive = m_edit.m_pActive == nullptr;
     if (becameActive) {
-        m_pActive = added;
+        m_edit.m_pActive = added;
         ShowActive();
     }
-    RebuildTree(*m_pList);
-    SelectEntry(static_cast<int>(m_pList->GetCount()) - 1);
+    RebuildTree();
+    SelectEntry(static_cast<int>(m_edit.m_pEngines->GetCount()) - 1);
     SetDefaultPortValues(*added);
-    if (becameActive && document)
-        document->ResetPortKinds();
+    if (becameActive)
+        m_edit.m_bResetPortKinds = true;
 }
 
 void NxDlgConfigVintraCntlr::OnModify() {
@@ -194,8 +170,7 @@ void NxDlgConfigVintraCntlr::OnModify() {
     NxAppCore* app = NxGetAppCore();
     if (!engine || !app)
         return;
-    if (CStrategyDoc* document = Document())
-        document->SetModifiedFlag(1);
+    m_edit.m_bModified = true;
     Linkwire& link = app->GetLinkwire();
     char definition[kLwDefinitionSize] = {};
     // An engine the library cannot take (an address from elsewhere, too long for it) is edited
@@ -216,13 +191,11 @@ void NxDlgConfigVintraCntlr::OnModify() {
     const bool renamed = engine->GetName() != name;
     engine->SetName(name);
     engine->SetAddress(address);
-    if (renamed)
-        if (CStrategyDoc* document = Document())
-            if (NxStrategyTree* tree = document->GetStrategyTree())
-                tree->SetTreeNodeText(TreeHandleOf(*engine), engine->GetName());
+    if (renamed && m_edit.m_pTree)
+        m_edit.m_pTree->SetTreeNodeText(engine->GetTreeItem(), engine->GetName());
     const int index = m_nSelected;
     FillList();
-    if (engine == m_pActive)
+    if (engine == m_edit.m_pActive)
         ShowActive();
     SelectEntry(index);
     FindControl(this, 1)->setFocus();
@@ -232,15 +205,13 @@ void NxDlgConfigVintraCntlr::OnDelete() {
     NxVintraController* engine = Selected();
     if (!engine)
         return;
-    CStrategyDoc* document = Document();
-    if (document) {
-        document->SetModifiedFlag(1);
-        if (NxStrategyTree* tree = document->GetStrategyTree())
-            tree->DeleteTreeNode(TreeHandleOf(*engine));
-    }
-    std::unique_ptr<NxVintraController> removed = m_pList->TakeOwned(static_cast<size_t>(m_nSelected));
-    if (removed.get() == m_pActive)
-        m_pActive = m_pList->GetCount() > 0 ? m_pList->GetAt(0) : nullptr;
+    m_edit.m_bModified = true;
+    if (m_edit.m_pTree)
+        m_edit.m_pTree->DeleteTreeNode(engine->GetTreeItem());
+    std::unique_ptr<NxVintraController> removed =
+        m_edit.m_pEngines->TakeOwned(static_cast<size_t>(m_nSelected));
+    if (removed.get() == m_edit.m_pActive)
+        m_edit.m_pActive = m_edit.m_pEngines->GetCount() > 0 ? m_edit.m_pEngines->GetAt(0) : nullptr;
     removed.reset();
     FillList();
     ShowActive();
@@ -250,12 +221,11 @@ void NxDlgConfigVintraCntlr::OnSetActive() {
     NxVintraController* engine = Selected();
     if (!engine)
         return;
-    if (CStrategyDoc* document = Document())
-        document->SetModifiedFlag(1);
-    m_pActive = engine;
+    m_edit.m_bModified = true;
+    m_edit.m_pActive = engine;
     // The active engine always heads the list.
-    m_pList->InsertOwned(0, m_pList->TakeOwned(static_cast<size_t>(m_nSelected)));
-    RebuildTree(*m_pList);
+    m_edit.m_pEngines->InsertOwned(0, m_edit.m_pEngines->TakeOwned(static_cast<size_t>(m_nSelected)));
+    RebuildTree();
     FillList();
     ShowActive();
     SelectEntry(0);
@@ -275,28 +245,4 @@ void NxDlgConfigVintraCntlr::OnDownloadOptions() {
     // The mark makes the next entry into Debug mode ask whether to download again.
     if (RunDownloadOptions(*engine))
         engine->m_arrnPortValue4[NxVintraController::kMarkEntry] = 1;
-}
-
-void NxDlgConfigVintraCntlr::OnOK() {
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        NxControllerList& engines = *document->GetControllerList();
-        document->SetActiveController(nullptr);
-        engines.DeleteAll();
-        while (m_pList->GetCount() > 0)
-            engines.AddTail(m_pList->TakeOwned(0));
-        document->SetActiveController(m_pActive);
-        RebuildTree(engines);
-        document->ResetPortKinds();
-    }
-    m_pActive = nullptr;
-    NxLumenDialog::OnOK();
-}
-
-void NxDlgConfigVintraCntlr::reject() {
-    m_pList->DeleteAll();
-    m_pActive = nullptr;
-    if (CStrategyDoc* document = Document())
-        RebuildTree(*document->GetControllerList());
-    NxLumenDialog::reject();
 }

@@ -1,16 +1,13 @@
 #pragma once
 // "Configure Control Engines": the control engines of the open strategy and the active one,
-// the engine Debug mode connects to. The dialog edits a copy of the strategy's engine list,
-// which the workspace tree shows while the dialog is open, and hands the copy to the strategy
-// document on OK; Cancel shows the document's list in the tree again.
+// the engine Debug mode connects to. The dialog edits the strategy's record
+// (NxControllerListEdit): a copy of the engine list, which the workspace tree shows while the
+// dialog is open. The strategy applies the record when the dialog ends.
 
-#include "database/NxControllerList.h"
+#include "database/NxControllerListEdit.h"
 #include "ui/controls/NxLumenDialog.h"
-#include "ui/debug/NxEditableList.h"
 
 #include <memory>
-
-class CStrategyDoc;
 
 namespace Ui {
 class NxDlgConfigVintraCntlr;
@@ -31,22 +28,21 @@ public:
     static constexpr const char* kPlaceName = "Configure Control Engine";
 
     // The preselected engine (may be null) is found in the list by its name.
-    NxDlgConfigVintraCntlr(QWidget* parent, const NxVintraController* preselected = nullptr);
+    NxDlgConfigVintraCntlr(QWidget* parent, NxControllerListEdit& edit,
+                           const NxVintraController* preselected = nullptr);
     ~NxDlgConfigVintraCntlr() override;
 
     // "\\address\name", or the name alone without an address.
     static QString DisplayText(const NxVintraController& engine);
 
     void OnInitDialog() override;
-    void OnOK() override;
-    void reject() override;
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
     int GetControlHelpId(int controlId) const override;
 
-    using WorkingList = NxEditableList<NxControllerList>;
-    const WorkingList& GetWorkingList() const { return *m_pList; }
-    NxVintraController* GetActive() const { return m_pActive; }
+    using WorkingList = NxControllerListEdit::WorkingList;
+    const WorkingList& GetWorkingList() const { return *m_edit.m_pEngines; }
+    NxVintraController* GetActive() const { return m_edit.m_pActive; }
     int GetSelectedIndex() const { return m_nSelected; }
     void SelectEntry(int index);
 
@@ -62,16 +58,15 @@ protected:
     virtual bool RunDownloadOptions(NxVintraController& engine);
 
 private:
-    static CStrategyDoc* Document();
     void FillList();
     void UpdateButtons();
     void ShowActive();
-    void RebuildTree(NxControllerList& list);
+    // The tree's control-engine folder shows the working list.
+    void RebuildTree();
     NxVintraController* Selected() const;
 
     std::unique_ptr<Ui::NxDlgConfigVintraCntlr> m_ui;
-    std::unique_ptr<WorkingList> m_pList;
-    NxVintraController* m_pActive = nullptr;
+    NxControllerListEdit& m_edit;
     NxLumenString m_strPreselectedName;
     bool m_bPreselected = false;
     int m_nSelected = -1;

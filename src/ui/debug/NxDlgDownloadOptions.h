@@ -4,9 +4,9 @@
 // OK only when they differ (order aside). With "Enable Download Before" off (template 4302)
 // only the after-run list is offered. In Online mode the lists can be looked at, not changed.
 
+#include "core/NxEditableList.h"
 #include "database/NxVintraController.h"
 #include "ui/controls/NxLumenDialog.h"
-#include "ui/debug/NxEditableList.h"
 
 #include <memory>
 

@@ -8,7 +8,6 @@
 #include "ui/controls/NxSysColors.h"
 #include "ui_NxDlgDownloadProgress.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -271,7 +270,6 @@ void NxDlgDownloadProgress::EnterStage(int stage) {
         break;
     }
     update();
-    QCoreApplication::processEvents();
 }
 
 void NxDlgDownloadProgress::reject() {

@@ -1,92 +1,52 @@
 #include "ui/debug/NxDlgProgress.h"
 
-#include "platform/text/NxFormat.h"
+#include "platform/text/NxCodePage.h"
+#include "ui/controls/NxStatic.h"
+#include "ui/controls/NxStaticTitleBar.h"
+#include "ui/debug/NxDlgLoggingProgress.h"
+#include "ui_NxDlgProgress.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSizeGrip>
-#include <QStyle>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLoggingTitleIcon = 978;
-
-template <class T> T* Tagged(T* control, int id) {
-    control->setProperty("controlId", id);
-    return control;
-}
-
-QPixmap StandardPixmap(QWidget* widget, QStyle::StandardPixmap icon, int size) {
-    return widget->style()->standardIcon(icon, nullptr, widget).pixmap(size, size);
-}
+constexpr int kTitleIconSize = 32;
 
 } // namespace
 
+NxDlgProgress::NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent)
+    : NxDlgProgress(title, layoutKind, parent, kTemplateId) {
+    m_ui = std::make_unique<Ui::NxDlgProgress>();
+    m_ui->setupUi(this);
+    m_ui->statusLines->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    SetControls({m_ui->titleBar, m_ui->bar, m_ui->cancelButton, m_ui->separator});
+}
+
 NxDlgProgress::NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent, int templateId)
     // The window has no parent widget: disabling its owner would disable it too.
-    : QDialog(nullptr), m_nLayoutKind(layoutKind), m_nTemplateId(templateId), m_pOwner(parent) {
-    setWindowTitle(QString::fromStdString(title));
+    : NxLumenDialog(templateId, nullptr), m_strTitle(title), m_nLayoutKind(layoutKind), m_pOwner(parent) {
     setModal(false);
-
-    m_pTitleBar = Tagged(new QWidget(this), 6021);
-    auto* titleRow = new QHBoxLayout(m_pTitleBar);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    m_pTitleIcon = new QLabel(m_pTitleBar);
-    m_pTitleIcon->setFixedSize(32, 32);
-    m_pTitleText = new QLabel(m_pTitleBar);
-    titleRow->addWidget(m_pTitleIcon);
-    titleRow->addWidget(m_pTitleText, 1);
-
-    m_pBar = Tagged(new QProgressBar(this), 6001);
-    m_pBar->setTextVisible(false);
-    m_pButton = Tagged(new QPushButton(QStringLiteral("Cancel"), this), 2);
-    m_pButton->setAutoDefault(false);
-    m_pButton->setDefault(false);
-    connect(m_pButton, &QPushButton::clicked, this, [this] { reject(); });
-    m_pStatus = Tagged(new QLabel(this), 6029);
-    m_pStatus3 = Tagged(new QLabel(this), 6003);
-    m_pStatus3->setWordWrap(true);
-    m_pStatus3->setMinimumHeight(3 * fontMetrics().lineSpacing());
-    m_pSeparator = Tagged(new QFrame(this), 6015);
-    m_pSeparator->setFrameShape(QFrame::HLine);
-    m_pSeparator->setFrameShadow(QFrame::Sunken);
-    m_pLogPart = new QWidget(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pTitleBar);
-    layout->addWidget(m_pSeparator);
-    layout->addWidget(m_pLogPart, 1);
-    layout->addWidget(m_pBar);
-    layout->addWidget(m_pStatus);
-    layout->addWidget(m_pStatus3);
-    layout->addWidget(m_pButton, 0, Qt::AlignRight);
-
-    SetRange(m_nLower, m_nUpper);
-    m_pBar->setValue(m_nLower);
-    ArrangeLayout(m_nLayoutKind);
 }
 
 NxDlgProgress::~NxDlgProgress() {
-    if (m_bOwnerDisabled && m_pOwner)
-        m_pOwner->setEnabled(true);
+    DestroyWindow();
+}
+
+void NxDlgProgress::SetControls(const Controls& controls) {
+    m_controls = controls;
+    connect(m_controls.button, &QPushButton::clicked, this, &NxDlgProgress::OnCancel);
+    ArrangeLayout(m_nLayoutKind);
 }
 
 void NxDlgProgress::SetTitle(const char* text, int iconId) {
     if (text)
-        m_pTitleText->setText(QString::fromLocal8Bit(text));
+        m_strTitleBarText = text;
     m_nTitleIconId = iconId;
-    m_pTitleIcon->setPixmap(iconId ? StandardPixmap(this, QStyle::SP_MessageBoxInformation, 32) : QPixmap());
-    ArrangeLayout(m_nLayoutKind);
 }
 
 bool NxDlgProgress::CreateModeless(QWidget* parent) {
@@ -100,10 +60,10 @@ bool NxDlgProgress::CreateModeless(QWidget* parent) {
         m_pOwner->setEnabled(false);
         m_bOwnerDisabled = true;
     }
-    m_pBar->setValue(m_nLower);
-    m_pStatus->clear();
+    m_busy.emplace();
+    InitDialog();
     // The logging window stays hidden until its show rule fires.
-    if (m_nTemplateId != kLoggingTemplateId)
+    if (GetTemplateId() != kLoggingTemplateId)
         show();
     return true;
 }
@@ -113,12 +73,25 @@ void NxDlgProgress::DestroyWindow() {
         m_pOwner->setEnabled(true);
     m_bOwnerDisabled = false;
     hide();
+    m_busy.reset();
+}
+
+void NxDlgProgress::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    m_controls.bar->setRange(m_nLower, m_nUpper);
+    m_controls.bar->setValue(m_nLower);
+    if (m_ui)
+        m_ui->statusText->SetText(QString());
+    setWindowTitle(NxCodePage::ToQString(m_strTitle));
+    m_controls.titleBar->SetText(NxCodePage::ToQString(m_strTitleBarText));
+    m_controls.titleBar->SetIconResource(m_nTitleIconId, kTitleIconSize, false);
+    ArrangeLayout(m_nLayoutKind);
 }
 
 void NxDlgProgress::SetRange(int lower, int upper) {
     m_nLower = std::clamp(lower, 0, 65535);
     m_nUpper = std::clamp(upper, 0, 65535);
-    m_pBar->setRange(m_nLower, m_nUpper);
+    m_controls.bar->setRange(m_nLower, m_nUpper);
 }
 
 void NxDlgProgress::SetStep(int step) {
@@ -126,36 +99,38 @@ void NxDlgProgress::SetStep(int step) {
 }
 
 void NxDlgProgress::SetPos(int position) {
-    m_pBar->setValue(position);
+    m_controls.bar->setValue(position);
 }
 
 void NxDlgProgress::OffsetPos(int delta) {
-    m_pBar->setValue(m_pBar->value() + delta);
+    m_controls.bar->setValue(m_controls.bar->value() + delta);
 }
 
 void NxDlgProgress::StepIt() {
     // As a progress control: stepping past the end starts again at the lower bound.
-    int next = m_pBar->value() + m_nStep;
+    int next = m_controls.bar->value() + m_nStep;
     if (next > m_nUpper)
         next = m_nLower + (next - m_nUpper);
-    m_pBar->setValue(next);
+    m_controls.bar->setValue(next);
 }
 
 void NxDlgProgress::SetStatusText(const std::string& text) {
+    if (!m_ui)
+        return;
     if (m_nLayoutKind >= 1 && m_nLayoutKind <= 4)
-        m_pStatus->setText(QString::fromLocal8Bit(text));
+        m_ui->statusText->SetText(NxCodePage::ToQString(text));
     else if (m_nLayoutKind == 5)
-        m_pStatus3->setText(QString::fromLocal8Bit(text));
+        m_ui->statusLines->SetText(NxCodePage::ToQString(text));
 }
 
 int NxDlgProgress::PumpMessages() {
-    QCoreApplication::processEvents();
+    NxEventPump::Pump();
     return 0;
 }
 
 void NxDlgProgress::WaitForClose() {
     while (!m_bCancelled) {
-        QCoreApplication::processEvents();
+        NxEventPump::Pump();
         if (!m_bCancelled)
             QThread::msleep(50);
     }
@@ -165,111 +140,33 @@ void NxDlgProgress::SetCancelCaption(int mode) {
     if (mode == m_nButtonMode)
         return;
     m_nButtonMode = mode;
-    m_pButton->setText(mode ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    m_controls.button->setText(mode ? QStringLiteral("Close") : QStringLiteral("Cancel"));
 }
 
 void NxDlgProgress::ArrangeLayout(int layoutKind) {
     struct Shown {
-        bool bar, button, status, status3, separator, log;
+        bool bar, button, status, status3, separator;
     };
     static constexpr Shown kKinds[] = {
-        {false, false, false, false, false, false}, // no such kind
-        {true, false, true, false, false, false},   {true, true, true, false, false, false},
-        {false, false, true, false, false, false},  {false, true, true, false, false, false},
-        {false, false, false, true, false, false},  {true, true, false, false, true, true},
+        {false, false, false, false, false}, // no such kind
+        {true, false, true, false, false},   {true, true, true, false, false},
+        {false, false, true, false, false},  {false, true, true, false, false},
+        {false, false, false, true, false},  {true, true, false, false, true},
     };
     const Shown& shown = kKinds[layoutKind >= 1 && layoutKind <= 6 ? layoutKind : 0];
-    m_pBar->setVisible(shown.bar);
-    m_pButton->setVisible(shown.button);
-    m_pStatus->setVisible(shown.status);
-    m_pStatus3->setVisible(shown.status3);
-    m_pSeparator->setVisible(shown.separator);
-    m_pLogPart->setVisible(shown.log);
-    m_pTitleBar->setVisible(m_nTitleIconId != 0);
+    m_controls.bar->setVisible(shown.bar);
+    m_controls.button->setVisible(shown.button);
+    m_controls.separator->setVisible(shown.separator);
+    m_controls.titleBar->setVisible(m_nTitleIconId != 0);
+    if (m_ui) {
+        m_ui->statusText->setVisible(shown.status);
+        m_ui->statusLines->setVisible(shown.status3);
+    }
 }
 
-void NxDlgProgress::reject() {
+void NxDlgProgress::OnCancel() {
     m_bCancelled = 1;
-    m_pButton->setEnabled(false);
-}
-
-// ---- The logging window ----
-
-NxDlgLoggingProgress::NxDlgLoggingProgress(const std::string& title, QWidget* parent)
-    : NxDlgProgress(title, 6, parent, kLoggingTemplateId) {
-    auto* layout = new QVBoxLayout(m_pLogPart);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pLog = Tagged(new QListWidget(m_pLogPart), 6030);
-    m_pLog->setMinimumSize(700, 300);
-    m_pLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(m_pLog, 1);
-
-    auto* progressRow = new QHBoxLayout();
-    progressRow->addWidget(Tagged(new QLabel(QStringLiteral("Progress: "), m_pLogPart), 6035));
-    layout->addLayout(progressRow);
-    // The bar moves next to its label.
-    static_cast<QVBoxLayout*>(this->layout())->removeWidget(m_pBar);
-    progressRow->addWidget(m_pBar, 1);
-
-    auto* counters = new QHBoxLayout();
-    m_pErrorIcon = new QLabel(m_pLogPart);
-    m_pErrorIcon->setFixedSize(16, 16);
-    m_pErrors = Tagged(new QLabel(QStringLiteral("Errors: 0"), m_pLogPart), 6033);
-    m_pWarningIcon = new QLabel(m_pLogPart);
-    m_pWarningIcon->setFixedSize(16, 16);
-    m_pWarnings = Tagged(new QLabel(QStringLiteral("Warnings: 0"), m_pLogPart), 6034);
-    counters->addWidget(m_pErrorIcon);
-    counters->addWidget(m_pErrors);
-    counters->addSpacing(16);
-    counters->addWidget(m_pWarningIcon);
-    counters->addWidget(m_pWarnings);
-    counters->addStretch(1);
-    layout->addLayout(counters);
-    auto* gripRow = new QHBoxLayout();
-    gripRow->addStretch(1);
-    gripRow->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
-    static_cast<QVBoxLayout*>(this->layout())->addLayout(gripRow);
-    SetTitle(nullptr, kLoggingTitleIcon);
-    m_Start.start();
-}
-
-void NxDlgLoggingProgress::SetStatusText(const std::string& text) {
-    auto* line = new QListWidgetItem(QString::fromLocal8Bit(text), m_pLog);
-    m_pLog->scrollToItem(line, QAbstractItemView::PositionAtTop);
-}
-
-int NxDlgLoggingProgress::PumpMessages() {
-    if (!m_bShown && (m_Start.elapsed() > 1000 || m_nWarnings != 0 || m_nErrors != 0)) {
-        show();
-        m_bShown = true;
-    }
-    QCoreApplication::processEvents();
-    return 0;
-}
-
-void NxDlgLoggingProgress::Count(int& count, QLabel* counter, QLabel* icon, const char* format,
-                                 int standardIcon) {
-    if (count == 0) {
-        SetCancelCaption(1);
-        icon->setPixmap(StandardPixmap(this, static_cast<QStyle::StandardPixmap>(standardIcon), 16));
-    }
-    ++count;
-    counter->setText(QString::fromStdString(NxFormat(format, count)));
-}
-
-void NxDlgLoggingProgress::AddWarning(const std::string& text) {
-    SetStatusText("    WARNING - " + text);
-    Count(m_nWarnings, m_pWarnings, m_pWarningIcon, "Warnings: %d", QStyle::SP_MessageBoxWarning);
-}
-
-void NxDlgLoggingProgress::AddError(const std::string& text) {
-    SetStatusText("    ERROR - " + text);
-    Count(m_nErrors, m_pErrors, m_pErrorIcon, "Errors: %d", QStyle::SP_MessageBoxCritical);
-}
-
-void NxDlgLoggingProgress::ShowSummary() {
-    SetStatusText("");
-    SetStatusText(NxFormat("%d error(s), %d warning(s)", m_nErrors, m_nWarnings));
+    m_controls.button->setEnabled(false);
 }
 
 // ---- The service ----

@@ -1,42 +1,49 @@
 #pragma once
-// The modeless progress windows of long operations on the user-interface thread: a bar, a
-// status text and a Cancel button (NxDlgProgress), and the compile's window with a scrolling log
-// and counters of errors and warnings (NxDlgLoggingProgress). Neither runs a loop of its own:
-// the operation advances the bar, sets texts, pumps the events and asks for Cancel between its
-// steps. Cancel and Esc set the cancelled flag and disable the button; Enter does nothing.
+// The modeless progress window of long operations on the user-interface thread: a title bar, a
+// bar, a status text and a Cancel button. It runs no loop of its own: the operation advances the
+// bar, sets texts, pumps the events and asks for Cancel between its steps. Cancel and Esc set
+// the cancelled flag and disable the button; Enter does nothing. While the window is open the
+// user interface is busy (NxEventPump): commands and the debugger's messages that arrive while
+// it pumps wait until the operation ended.
 //
 // Layout kinds (what is shown): 1 bar and one-line status; 2 bar, status and button; 3 status;
-// 4 status and button; 5 three-line status; 6 the logging window (bar, button, separator, log,
-// counters and "Progress: "). The title bar shows when it has an icon; kind 6 always has it.
+// 4 status and button; 5 three-line status; 6 the logging window (NxDlgLoggingProgress: bar,
+// button, separator, log, counters and "Progress: "). The title bar shows when it has an icon;
+// kind 6 always has it.
 
-#include "core/LoggingProgressWindow.h"
 #include "core/ProgressService.h"
+#include "ui/controls/NxEventPump.h"
+#include "ui/controls/NxLumenDialog.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include <QPointer>
 
+#include <memory>
+#include <optional>
 #include <string>
 
-class QLabel;
-class QListWidget;
+class NxStatic;
+class NxStaticTitleBar;
+class QFrame;
 class QProgressBar;
 class QPushButton;
-class QFrame;
 
-class NxDlgProgress : public QDialog, public virtual ProgressWindow {
+namespace Ui {
+class NxDlgProgress;
+}
+
+class NxDlgProgress : public NxLumenDialog, public virtual ProgressWindow {
 public:
     static constexpr int kTemplateId = 5108;
     static constexpr int kLoggingTemplateId = 5109;
 
-    NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent = nullptr,
-                  int templateId = kTemplateId);
+    // A window of template 5108 (kinds 1 to 5).
+    NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent = nullptr);
     ~NxDlgProgress() override;
 
-    // The title bar's text (null: kept) and icon (0: none); call before CreateModeless.
+    // The title bar's text (null: kept) and icon resource (0: none); call before CreateModeless.
     void SetTitle(const char* text, int iconId);
     // Disables the enabled owner (the given parent, else the constructor's, else the active
-    // window) and opens the window;
-    // false when it could not be made (the owner is enabled again).
+    // window) and opens the window; false when it could not be made (the owner is enabled again).
     bool CreateModeless(QWidget* parent = nullptr);
     // Enables the owner again, then closes the window.
     void DestroyWindow();
@@ -48,77 +55,55 @@ public:
     void StepIt() override;
     // Kinds 1 to 4: the one-line status; kind 5: the three-line status; others: nothing.
     void SetStatusText(const std::string& text) override;
+    // Dispatches the events waiting.
     int PumpMessages() override;
     bool IsCancelled() const override { return m_bCancelled != 0; }
-    // Dispatches events and sleeps 50 ms until the cancelled flag is set.
+    // Dispatches the events and sleeps 50 ms until the cancelled flag is set.
     void WaitForClose();
     // 0: the button reads "Cancel"; 1: "Close".
     void SetCancelCaption(int mode);
     // Shows and hides the controls of the layout kind.
-    void ArrangeLayout(int layoutKind);
+    virtual void ArrangeLayout(int layoutKind);
 
-    // The button and Esc.
-    void reject() override;
+    // The bar's range and step, the caption, the title bar, the layout.
+    void OnInitDialog() override;
     // Enter: nothing.
-    void accept() override {}
+    void OnOK() override {}
+    // The button and Esc: the cancelled flag, the button disabled; the window stays.
+    virtual void OnCancel();
+    void reject() override { OnCancel(); }
 
     int GetLayoutKind() const { return m_nLayoutKind; }
-    int GetTemplateId() const { return m_nTemplateId; }
+    bool IsOpen() const { return m_busy.has_value(); }
 
 protected:
-    QProgressBar* m_pBar;
-    QPushButton* m_pButton;
-    QLabel* m_pStatus;
-    QLabel* m_pStatus3;
-    QWidget* m_pTitleBar;
-    QLabel* m_pTitleText;
-    QLabel* m_pTitleIcon;
-    QFrame* m_pSeparator;
-    QWidget* m_pLogPart;
+    // The controls both templates have.
+    struct Controls {
+        NxStaticTitleBar* titleBar;
+        QProgressBar* bar;
+        QPushButton* button;
+        QFrame* separator;
+    };
+    // A window of another template whose form the derived class sets up and hands over.
+    NxDlgProgress(const std::string& title, int layoutKind, QWidget* parent, int templateId);
+    void SetControls(const Controls& controls);
 
 private:
+    std::unique_ptr<Ui::NxDlgProgress> m_ui; // template 5108 only
+    Controls m_controls{};
+    std::string m_strTitle;
     int m_nLayoutKind;
-    int m_nTemplateId;
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nStep = 10;
     int m_bCancelled = 0;
-    int m_nButtonMode = 0;
+    std::string m_strTitleBarText;
     int m_nTitleIconId = 0;
+    int m_nButtonMode = 0;
     bool m_bOwnerDisabled = false;
-    QWidget* m_pOwner = nullptr;
-};
-
-class NxDlgLoggingProgress : public NxDlgProgress, public LoggingProgressWindow {
-public:
-    NxDlgLoggingProgress(const std::string& title, QWidget* parent = nullptr);
-
-    // Appends the text as a new line of the log, scrolled to the top of the view.
-    void SetStatusText(const std::string& text) override;
-    // Shows the window once a second has passed or a message was logged, then pumps.
-    int PumpMessages() override;
-    void AddWarning(const std::string& text) override;
-    void AddError(const std::string& text) override;
-    int GetWarningCount() const override { return m_nWarnings; }
-    int GetErrorCount() const override { return m_nErrors; }
-    void ShowSummary() override;
-    void WaitForClose() override { NxDlgProgress::WaitForClose(); }
-
-    // The log, oldest line first.
-    QListWidget* GetLog() const { return m_pLog; }
-
-private:
-    void Count(int& count, QLabel* counter, QLabel* icon, const char* format, int standardIcon);
-
-    QListWidget* m_pLog;
-    QLabel* m_pErrors;
-    QLabel* m_pErrorIcon;
-    QLabel* m_pWarnings;
-    QLabel* m_pWarningIcon;
-    int m_nWarnings = 0;
-    int m_nErrors = 0;
-    bool m_bShown = false;
-    QElapsedTimer m_Start;
+    QPointer<QWidget> m_pOwner;
+    // Held while the window is open.
+    std::optional<NxEventPump::Busy> m_busy;
 };
 
 // The progress service of the program: its windows over the main window.

@@ -7,5 +7,6 @@ std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const 
     auto* widget = dynamic_cast<QWidget*>(view);
     if (!widget)
         return nullptr;
-    return std::make_unique<QtTextWin>(widget, rect, /*background=*/0xFFFFFF, controlId);
+    // The view owns the window; the chart text holds it through the handle.
+    return std::make_unique<QtTextWinHandle>(new QtTextWin(widget, rect, /*background=*/0xFFFFFF, controlId));
 }

@@ -56,7 +56,10 @@ QtTextWin::QtTextWin(QWidget* view, const NxRect& rect, uint32_t background, int
     m_pEditor->setFocus();
 }
 
-QtTextWin::~QtTextWin() = default;
+QtTextWin::~QtTextWin() {
+    if (m_closing)
+        m_closing(*this);
+}
 
 int QtTextWin::TextHeightInTwips(int lfHeight, float zoom, int dpiY) {
     const int n = static_cast<int>(static_cast<double>(lfHeight) * zoom + 0.5);
@@ -190,4 +193,44 @@ void QtTextWin::mouseMoveEvent(QMouseEvent* event) {
 void QtTextWin::mouseReleaseEvent(QMouseEvent* event) {
     m_nDragEdges = 0;
     QFrame::mouseReleaseEvent(event);
+}
+
+// ---- The chart text's handle ----
+
+QtTextWinHandle::QtTextWinHandle(QtTextWin* window) : m_window(window) {
+    if (window)
+        window->SetClosingHandler([this](QtTextWin& closing) { Keep(closing); });
+}
+
+QtTextWinHandle::~QtTextWinHandle() {
+    if (!m_window)
+        return;
+    m_window->SetClosingHandler(nullptr);
+    delete m_window.data();
+}
+
+void QtTextWinHandle::Keep(QtTextWin& window) {
+    m_strText = window.GetText();
+    m_TextRect = window.GetRect();
+    m_bModified = window.IsModified();
+}
+
+void QtTextWinHandle::SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY,
+                                    const NxLogFont& font, uint32_t color, int justification) {
+    if (m_window)
+        m_window->SetTextFormat(text, zoom, originX, originY, font, color, justification);
+    else
+        m_strText = text;
+}
+
+NxLumenString QtTextWinHandle::GetText() {
+    return m_window ? m_window->GetText() : m_strText;
+}
+
+NxRect QtTextWinHandle::GetRect() const {
+    return m_window ? m_window->GetRect() : m_TextRect;
+}
+
+int QtTextWinHandle::IsModified() const {
+    return m_window ? m_window->IsModified() : m_bModified;
 }

@@ -3,11 +3,18 @@
 // larger or smaller by its right and bottom edges. It grows as the text needs more lines and
 // shrinks back as lines go, but never below the size the user last dragged it to. Its inner
 // rectangle is kept in the view's logical coordinates (GetRect).
+//
+// The window is a child of the view and belongs to it. The chart text being edited holds it
+// through QtTextWinHandle, which closes the window when the edit ends and, when the view went
+// first (closed mid-edit), answers with what the window held when it went.
 
 #include "core/NxTextWin.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QSize>
+
+#include <functional>
 
 class QTextEdit;
 
@@ -38,6 +45,8 @@ public:
     void GetBorderSize(int& x, int& y) const;
 
     QTextEdit& Editor() const { return *m_pEditor; }
+    // Called once from the destructor, while the text edit still exists.
+    void SetClosingHandler(std::function<void(QtTextWin&)> handler) { m_closing = std::move(handler); }
     QSize GetCurrentSize() const { return m_CurrentSize; }
     QSize GetMinimumSize() const { return m_MinimumSize; }
 
@@ -65,4 +74,34 @@ private:
     int m_nDragEdges = 0;
     QPoint m_DragStart;
     QSize m_DragStartSize;
+    std::function<void(QtTextWin&)> m_closing;
+};
+
+// The chart text's hold on its editor window (see above).
+class QtTextWinHandle : public NxTextWin {
+public:
+    explicit QtTextWinHandle(QtTextWin* window);
+    // Closes the window when it still exists.
+    ~QtTextWinHandle() override;
+    QtTextWinHandle(const QtTextWinHandle&) = delete;
+    QtTextWinHandle& operator=(const QtTextWinHandle&) = delete;
+
+    void SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
+                       uint32_t color, int justification) override;
+    NxLumenString GetText() override;
+    NxRect GetRect() const override;
+    int IsModified() const override;
+    bool HasWindow() const override { return !m_window.isNull(); }
+
+    // The window; null once the view closed it.
+    QtTextWin* Window() const { return m_window; }
+
+private:
+    // What the window held when it went.
+    void Keep(QtTextWin& window);
+
+    QPointer<QtTextWin> m_window;
+    NxLumenString m_strText;
+    NxRect m_TextRect;
+    int m_bModified = 0;
 };

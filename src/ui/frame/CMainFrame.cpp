@@ -8,6 +8,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/frame/NxCommandActions.h"
@@ -189,7 +190,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setTabsClosable(false);
     m_mdiArea->setContentsMargins(5, 5, 5, 5);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { RelabelTabs(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::RelabelTabs);
 
     m_messagePane = new QLabel(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar59393"));
@@ -236,6 +237,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    // The document area's sub-windows go in ~QWidget, after this frame's own parts; the area
+    // would tell the frame of every activation meanwhile.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     QtRichTextDocument::SetFrameHost(nullptr);
     // Report windows belong to their documents: they close before the document area goes.
     if (NxAppCore* app = NxGetAppCore())
@@ -430,6 +434,9 @@ void CMainFrame::SaveWindowPlacement() {
 // ---- Commands ----
 
 void CMainFrame::RunCommand(int command) {
+    // A command issued while a progress window pumps runs once its operation ended.
+    if (NxEventPump::DeferWhileBusy(this, [this, command] { RunCommand(command); }))
+        return;
     if (command == kCustomizeTools) {
         OnCustomizeUserTools();
         return;
@@ -705,6 +712,11 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
 // ---- Close ----
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Not while a long operation runs under a progress window: the close comes after it.
+    if (NxEventPump::DeferWhileBusy(this, [this] { close(); })) {
+        event->ignore();
+        return;
+    }
     NxLumenApp* app = NxGetApp();
     // The document list, the placement and the toolbar layout are kept even when the strategy
     // then refuses the close.

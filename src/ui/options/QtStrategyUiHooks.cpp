@@ -111,12 +111,9 @@ int QtStrategyUiHooks::RunAboutBox() {
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
-int QtStrategyUiHooks::RunConfigureEnginesDialog() {
-    NxLumenApp* app = NxGetApp();
-    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
-    if (!strategy)
-        return 2;
-    NxDlgConfigVintraCntlr dialog(MainFrame(), strategy->GetActiveController());
+int QtStrategyUiHooks::RunConfigureEnginesDialog(NxControllerListEdit& edit,
+                                                 const NxVintraController* preselected) {
+    NxDlgConfigVintraCntlr dialog(MainFrame(), edit, preselected);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 

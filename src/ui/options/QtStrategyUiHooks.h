@@ -34,7 +34,7 @@ public:
     bool IsControlKeyHeld() override;
     void OpenInTextEditor(const std::string& path) override;
     int RunAboutBox() override;
-    int RunConfigureEnginesDialog() override;
+    int RunConfigureEnginesDialog(NxControllerListEdit& edit, const NxVintraController* preselected) override;
     // The I/O unit list with the first unit selected.
     int RunConfigureIoDialog() override;
     int RunErrorLookupDialog() override;

@@ -257,6 +257,21 @@ TEST_F(NxLumenDialogTest, FocusMovesNotifyOncePerMove) {
     EXPECT_EQ(dialog.GetFocusControlId(), 1001);
 }
 
+TEST_F(NxLumenDialogTest, AFocusedDialogIsDestroyedWithoutHearingOfTheFocusItsChildrenLose) {
+    // The fields go in ~QWidget and the focus leaves them then; the dialog no longer listens
+    // (the sanitizer build stops on a call into the half-destroyed dialog).
+    std::vector<int> moves;
+    {
+        FieldsDialog dialog;
+        ASSERT_TRUE(ShowActive(&dialog));
+        dialog.Edit(1002)->setFocus();
+        dialog.Edit(1001)->setFocus();
+        moves = dialog.m_focusMoves;
+        ASSERT_EQ(QApplication::focusWidget(), dialog.Edit(1001));
+    }
+    EXPECT_EQ(moves, (std::vector<int>{1001, 1002, 1001})); // the first field has the focus at first
+}
+
 TEST_F(NxLumenDialogTest, CaptionIconTurnsThroughEightFramesAndLockedControlsAreDisabled) {
     FieldsDialog dialog;
     EXPECT_EQ(dialog.GetTitleIconId(), 0);

@@ -33,23 +33,21 @@ namespace {
 class RecordingTree : public NxStrategyTree {
 public:
     bool HasTreeControl() const override { return true; }
-    void DeleteTreeNode(NxTreeHandle node) override {
-        m_Deleted.push_back(reinterpret_cast<uintptr_t>(node));
-    }
+    void DeleteTreeNode(NxTreeHandle node) override { m_Deleted.push_back(node); }
     void InsertItem(int, NxLumenItem&, int, int) override {}
     void RebuildControllerFolder(NxControllerList& engines) override {
         m_Folder.clear();
         for (size_t i = 0; i < engines.GetCount(); ++i) {
             m_Folder.push_back(engines.GetAt(i)->GetName());
-            engines.GetAt(i)->SetTreeItem(static_cast<uint32_t>(100 + i));
+            engines.GetAt(i)->SetTreeItem(static_cast<NxTreeHandle>(100 + i));
         }
     }
     void SetTreeNodeText(NxTreeHandle node, const NxLumenString& text) override {
-        m_Renamed.emplace_back(reinterpret_cast<uintptr_t>(node), text);
+        m_Renamed.emplace_back(node, text);
     }
     std::vector<std::string> m_Folder;
-    std::vector<uintptr_t> m_Deleted;
-    std::vector<std::pair<uintptr_t, std::string>> m_Renamed;
+    std::vector<NxTreeHandle> m_Deleted;
+    std::vector<std::pair<NxTreeHandle, std::string>> m_Renamed;
 };
 
 class TreeStrategyDoc : public CStrategyDoc {
@@ -347,6 +345,10 @@ protected:
     static QString Active(NxDlgConfigVintraCntlr& dialog) {
         return Control<QLineEdit>(dialog, NxDlgConfigVintraCntlr::kActiveEngineId)->text();
     }
+    // The strategy applies the dialog's record as the dialog ended.
+    void Apply(NxControllerListEdit& edit, const QDialog& dialog) {
+        Doc().ApplyControllerListEdit(edit, dialog.result() == QDialog::Accepted);
+    }
 };
 
 // Answers the download options without a window.
@@ -366,7 +368,8 @@ protected:
 TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     AddEngine("A", "10.0.0.1");
     Doc().SetActiveController(AddEngine("B", ""));
-    ScriptedConfig dialog(nullptr);
+    NxControllerListEdit edit = Doc().EditControllerList();
+    ScriptedConfig dialog(nullptr, edit);
     dialog.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Entries(dialog), (QStringList{"\\\\10.0.0.1\\A", "B"}));
@@ -377,14 +380,14 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     dialog.SelectEntry(1);
     EXPECT_FALSE(Control(dialog, NxDlgConfigVintraCntlr::kPortsId)->isEnabled());
 
-    // An engine equal in name and address is dropped, yet the strategy is marked modified; a
-    // cancelled editor marks it too.
+    // An engine equal in name and address is dropped, yet the strategy is to be marked
+    // modified; a cancelled editor marks it too.
     m_hooks->m_Answers = {std::pair{"A", "10.0.0.1"}, std::nullopt, std::pair{"C", "10.0.0.3:2001"}};
     for (int i = 0; i < 2; ++i) {
-        Doc().SetModifiedFlag(0);
+        edit.m_bModified = false;
         Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
         EXPECT_EQ(Entries(dialog).size(), 2) << i;
-        EXPECT_TRUE(Doc().IsModified()) << i;
+        EXPECT_TRUE(edit.m_bModified) << i;
     }
     Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
     EXPECT_EQ(Entries(dialog).last(), "\\\\10.0.0.3:2001\\C");
@@ -406,7 +409,7 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
 
     // Deleting the active engine makes the first remaining one active; the last leaves none.
     Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kDeleteId)->click();
-    EXPECT_EQ(Tree().m_Deleted, std::vector<uintptr_t>{100});
+    EXPECT_EQ(Tree().m_Deleted, std::vector<NxTreeHandle>{100});
     EXPECT_EQ(Active(dialog), "\\\\10.0.0.1\\A");
     EXPECT_EQ(dialog.GetSelectedIndex(), -1);
     EXPECT_FALSE(Control(dialog, NxDlgConfigVintraCntlr::kDeleteId)->isEnabled());
@@ -417,8 +420,12 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
     EXPECT_TRUE(Entries(dialog).isEmpty());
     EXPECT_EQ(Active(dialog), "");
 
-    // Cancel leaves the strategy's engines as they were and shows them in the tree again.
+    // Cancel leaves the strategy's engines as they were and shows them in the tree again; the
+    // strategy is marked modified all the same.
+    Doc().SetModifiedFlag(0);
     Control<QPushButton>(dialog, NxLumenDialog::kCancelId)->click();
+    Apply(edit, dialog);
+    EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(DocNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(Doc().GetActiveController()->GetName(), "B");
     EXPECT_EQ(Tree().m_Folder, (std::vector<std::string>{"A", "B"}));
@@ -429,13 +436,16 @@ TEST_F(ConfigEnginesTest, AddSetActiveDeleteAndCancel) {
 TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
     // An empty list: the first engine added becomes the active one.
     {
-        ScriptedConfig dialog(nullptr);
+        NxControllerListEdit edit = Doc().EditControllerList();
+        ScriptedConfig dialog(nullptr, edit);
         dialog.show();
         EXPECT_EQ(Active(dialog), "");
         m_hooks->m_Answers = {std::pair{"Solo", "plant-1"}};
         Control<QPushButton>(dialog, NxDlgConfigVintraCntlr::kAddId)->click();
         EXPECT_EQ(Active(dialog), "\\\\plant-1\\Solo");
         Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
+        EXPECT_TRUE(DocNames().empty()) << "the dialog leaves the strategy to apply its record";
+        Apply(edit, dialog);
     }
     EXPECT_EQ(DocNames(), std::vector<std::string>{"Solo"});
     ASSERT_NE(Doc().GetActiveController(), nullptr);
@@ -448,10 +458,12 @@ TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
     Doc().SetModifiedFlag(0);
     const NxVintraController* before = Doc().GetActiveController();
     {
-        ScriptedConfig dialog(nullptr, Doc().GetControllerList()->GetAt(1));
+        NxControllerListEdit edit = Doc().EditControllerList();
+        ScriptedConfig dialog(nullptr, edit, Doc().GetControllerList()->GetAt(1));
         dialog.show();
         EXPECT_EQ(dialog.GetSelectedIndex(), 1); // the preselected engine, by name
         Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
+        Apply(edit, dialog);
     }
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_NE(Doc().GetActiveController(), before); // the dialog's entries now
@@ -466,7 +478,8 @@ TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
 
 TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     Doc().SetActiveController(AddEngine("Old", "10.0.0.1"));
-    ScriptedConfig dialog(nullptr);
+    NxControllerListEdit edit = Doc().EditControllerList();
+    ScriptedConfig dialog(nullptr, edit);
     dialog.show();
     QCoreApplication::processEvents();
     Tree().RebuildControllerFolder(*Doc().GetControllerList());
@@ -476,7 +489,7 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     EXPECT_EQ(m_hooks->m_Asked.back(), (std::pair<std::string, std::string>{"Old", "10.0.0.1"}));
     EXPECT_EQ(Entries(dialog), QStringList{"\\\\10.0.0.2\\New"});
     EXPECT_EQ(Active(dialog), "\\\\10.0.0.2\\New");
-    EXPECT_EQ(Tree().m_Renamed, (std::vector<std::pair<uintptr_t, std::string>>{{100, "New"}}));
+    EXPECT_EQ(Tree().m_Renamed, (std::vector<std::pair<NxTreeHandle, std::string>>{{100, "New"}}));
     EXPECT_EQ(dialog.GetSelectedIndex(), 0);
 
     // A change of the download options sets the files-changed mark; none leaves it.

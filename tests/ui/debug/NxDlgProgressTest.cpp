@@ -1,15 +1,22 @@
 // The progress windows, offscreen: the layouts, Cancel and Esc, Enter, the logging window's
-// show rule, counters and summary, and the owner disabled while a window is open.
+// show rule, counters and summary, the owner disabled while a window is open, and what waits
+// while a window pumps.
 
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/controls/DialogTestSupport.h"
 
+#include "debugger/engine/NxDebugEvent.h"
+#include "ui/controls/NxListBox.h"
+#include "ui/controls/NxStatic.h"
+#include "ui/controls/NxStaticTitleBar.h"
+#include "ui/debug/NxDlgLoggingProgress.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +28,16 @@ std::vector<std::string> LogLines(const NxDlgLoggingProgress& dialog) {
         lines.push_back(dialog.GetLog()->item(i)->text().toStdString());
     return lines;
 }
+
+// The logging window on a clock the test sets.
+class ClockedLoggingProgress : public NxDlgLoggingProgress {
+public:
+    using NxDlgLoggingProgress::NxDlgLoggingProgress;
+    qint64 m_nElapsed = 0;
+
+protected:
+    qint64 ElapsedMs() const override { return m_nElapsed; }
+};
 
 } // namespace
 
@@ -38,24 +55,40 @@ TEST(NxDlgProgress, LayoutKinds) {
         NxDlgProgress dialog("Progress", c.kind);
         ASSERT_TRUE(dialog.CreateModeless());
         EXPECT_EQ(dialog.isVisible(), true);
+        EXPECT_EQ(dialog.GetTemplateId(), NxDlgProgress::kTemplateId);
+        EXPECT_EQ(dialog.windowTitle(), "Progress");
         EXPECT_EQ(Control(dialog, 6001)->isVisible(), c.bar);
         EXPECT_EQ(Control(dialog, 2)->isVisible(), c.button);
         EXPECT_EQ(Control(dialog, 6029)->isVisible(), c.status);
         EXPECT_EQ(Control(dialog, 6003)->isVisible(), c.status3);
+        EXPECT_FALSE(Control(dialog, 6015)->isVisible());
         EXPECT_FALSE(Control(dialog, 6021)->isVisible()) << "no icon, no title bar";
         dialog.SetStatusText("Reading");
-        EXPECT_EQ(static_cast<QLabel*>(Control(dialog, c.kind == 5 ? 6003 : 6029))->text(), "Reading");
+        EXPECT_EQ(Control<QLabel>(dialog, c.kind == 5 ? 6003 : 6029)->text(), "Reading");
+        if (c.kind == 5)
+            WriteSnapshot(&dialog, "progress-kind5");
         // Esc cancels in every kind, with or without a button.
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog.IsCancelled());
         EXPECT_FALSE(Control(dialog, 2)->isEnabled());
         dialog.DestroyWindow();
     }
-    NxDlgProgress titled("Run Strategy", 4);
-    titled.SetTitle("Setting up I/O", 1);
+    // The title bar: its text, bold, beside the icon the opener chose, 32 pixels high.
+    NxDlgProgress titled("Cross Reference", 2);
+    titled.SetTitle("Building the cross reference", 128);
     ASSERT_TRUE(titled.CreateModeless());
-    EXPECT_TRUE(Control(titled, 6021)->isVisible());
-    WriteSnapshot(&titled, "progress-kind4-title");
+    titled.SetRange(0, 4);
+    titled.SetStep(1);
+    titled.StepIt();
+    titled.SetStatusText("Charts");
+    auto* titleBar = Control<NxStaticTitleBar>(titled, 6021);
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_TRUE(titleBar->isVisible());
+    EXPECT_EQ(titleBar->text(), "Building the cross reference");
+    EXPECT_FALSE(titleBar->GetIcon().isNull());
+    EXPECT_TRUE(titleBar->GetControlFont().bold());
+    EXPECT_GE(titleBar->height(), 32);
+    WriteSnapshot(&titled, "progress-kind2-title");
 }
 
 TEST(NxDlgProgress, EnterDoesNothingAndTheOwnerIsDisabledWhileOpen) {
@@ -70,34 +103,42 @@ TEST(NxDlgProgress, EnterDoesNothingAndTheOwnerIsDisabledWhileOpen) {
         dialog.SetStep(1);
         dialog.StepIt();
         dialog.StepIt();
-        EXPECT_EQ(static_cast<QProgressBar*>(Control(dialog, 6001))->value(), 2);
+        EXPECT_EQ(Control<QProgressBar>(dialog, 6001)->value(), 2);
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_FALSE(dialog.IsCancelled());
         EXPECT_TRUE(dialog.isVisible());
-        static_cast<QPushButton*>(Control(dialog, 2))->click();
+        Control<QPushButton>(dialog, 2)->click();
         EXPECT_TRUE(dialog.IsCancelled());
         dialog.DestroyWindow();
         EXPECT_TRUE(owner.isEnabled());
         EXPECT_FALSE(dialog.isVisible());
     }
-    NxDlgProgress closedByDestructor("Database", 2, &owner);
-    closedByDestructor.CreateModeless(&owner);
-    EXPECT_FALSE(owner.isEnabled());
+    {
+        NxDlgProgress closedByDestructor("Database", 2, &owner);
+        closedByDestructor.CreateModeless(&owner);
+        EXPECT_FALSE(owner.isEnabled());
+    }
+    EXPECT_TRUE(owner.isEnabled()) << "the destructor closes a window still open";
 }
 
 TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     DialogTestApp();
     {
-        NxDlgLoggingProgress quiet("Compile Progress");
+        ClockedLoggingProgress quiet("Compile Progress");
         ASSERT_TRUE(quiet.CreateModeless());
         EXPECT_EQ(quiet.GetLayoutKind(), 6);
-        EXPECT_EQ(quiet.GetTemplateId(), 5109);
+        EXPECT_EQ(quiet.GetTemplateId(), NxDlgProgress::kLoggingTemplateId);
         quiet.SetStatusText("Compiling tags...");
+        quiet.m_nElapsed = 1000;
         quiet.PumpMessages();
-        EXPECT_FALSE(quiet.isVisible()) << "a quiet build under a second never shows the window";
+        EXPECT_FALSE(quiet.isVisible()) << "a quiet build within a second never shows the window";
+        quiet.m_nElapsed = 1001;
+        quiet.PumpMessages();
+        EXPECT_TRUE(quiet.isVisible()) << "past a second it shows";
     }
-    NxDlgLoggingProgress dialog("Compile Progress");
+    ClockedLoggingProgress dialog("Compile Progress");
     ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_EQ(Control<NxStatic>(dialog, 6033)->GetIcon().isNull(), true);
     dialog.SetStatusText("Compiling charts...");
     dialog.AddWarning("Serial port 5 is being used by I/O Unit 'S5' but has not been configured for I/O.");
     dialog.AddError("I/O Unit 'U1' is a Unit, which is not supported in redundant strategies.");
@@ -105,12 +146,16 @@ TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     EXPECT_FALSE(dialog.isVisible()) << "shown at the next pump";
     dialog.PumpMessages();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(static_cast<QPushButton*>(Control(dialog, 2))->text(), "Close");
-    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6034))->text(), "Warnings: 1");
-    EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 6033))->text(), "Errors: 2");
+    EXPECT_EQ(Control<QPushButton>(dialog, 2)->text(), "Close");
+    EXPECT_EQ(Control<QLabel>(dialog, 6034)->text(), "Warnings: 1");
+    EXPECT_EQ(Control<QLabel>(dialog, 6033)->text(), "Errors: 2");
+    EXPECT_FALSE(Control<NxStatic>(dialog, 6034)->GetIcon().isNull()) << "the warning icon";
+    EXPECT_FALSE(Control<NxStatic>(dialog, 6033)->GetIcon().isNull()) << "the error icon";
     EXPECT_TRUE(Control(dialog, 6015)->isVisible());
-    EXPECT_TRUE(Control(dialog, 6035)->isVisible());
+    EXPECT_EQ(Control<QLabel>(dialog, 6035)->text(), "Progress: ");
     EXPECT_TRUE(Control(dialog, 6021)->isVisible()) << "the logging window always has its title bar";
+    EXPECT_FALSE(Control<NxStaticTitleBar>(dialog, 6021)->GetIcon().isNull());
+    EXPECT_NE(Control<NxListBox>(dialog, 6030), nullptr);
     dialog.ShowSummary();
     EXPECT_EQ(
         LogLines(dialog),
@@ -122,8 +167,75 @@ TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     EXPECT_EQ(dialog.GetWarningCount(), 1);
     EXPECT_EQ(dialog.GetErrorCount(), 2);
     WriteSnapshot(&dialog, "logging-progress");
+    // The window grows with its log.
+    const QSize before = dialog.GetLog()->size();
+    dialog.resize(dialog.size() + QSize(100, 80));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialog.GetLog()->size(), before + QSize(100, 80));
     // Close ends the wait.
-    static_cast<QPushButton*>(Control(dialog, 2))->click();
+    Control<QPushButton>(dialog, 2)->click();
     dialog.WaitForClose();
     EXPECT_TRUE(dialog.IsCancelled());
+}
+
+// ---- What waits while a progress window pumps ----
+
+namespace {
+
+// Records the debugger's messages it receives: "message wParam lParam [position]".
+class DebugReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        auto* message = dynamic_cast<NxDebugEvent*>(event);
+        if (!message)
+            return QObject::event(event);
+        std::string text = std::to_string(message->Message()) + " " + std::to_string(message->WParam()) +
+                           " " + std::to_string(message->LParam());
+        if (auto* position = dynamic_cast<NxBlockPositionRecord*>(message->Record()))
+            text += " " + position->m_strPosition;
+        m_received.push_back(text);
+        return true;
+    }
+    std::vector<std::string> m_received;
+};
+
+} // namespace
+
+TEST(NxEventPump, TheDebuggersMessagesWaitWhileAProgressWindowIsOpenAndCommandsRunAfterIt) {
+    DialogTestApp();
+    DebugReceiver view;
+    auto* closedMeanwhile = new DebugReceiver;
+    std::vector<std::string> log;
+    // Posted before the window opened, handled at its first pump: it waits too.
+    NxPostDebugEvent(&view, WM_DEBUG_CHART_STATUS, std::make_unique<NxBlockPositionRecord>("B7"), 0x11);
+    {
+        NxDlgProgress window("Compile Progress", 3);
+        ASSERT_TRUE(window.CreateModeless());
+        EXPECT_TRUE(NxEventPump::IsBusy());
+        NxPostDebugEvent(&view, WM_DEBUG_TASK_STATUS, 0, 5);
+        NxPostDebugEvent(closedMeanwhile, WM_DEBUG_WATCH_VALUES, 0, 0);
+        NxPostDebugEvent(&view, WM_DEBUG_INSPECT_VALUES, 0, 0);
+        // A command issued while the window pumps.
+        QTimer::singleShot(0, &view, [&] {
+            if (!NxEventPump::DeferWhileBusy(&view, [&] { log.push_back("command"); }))
+                log.push_back("command inside the pump");
+        });
+        window.PumpMessages();
+        log.push_back("pumped");
+        EXPECT_TRUE(view.m_received.empty());
+        EXPECT_EQ(NxHeldDebugEventCount(), 4u);
+        // A window that drains its queue drops the held messages too; one destroyed gets none.
+        NxDrainDebugEvents(&view, WM_DEBUG_INSPECT_VALUES);
+        EXPECT_EQ(NxHeldDebugEventCount(), 3u);
+        delete closedMeanwhile;
+        window.PumpMessages();
+        log.push_back("closing");
+    }
+    EXPECT_FALSE(NxEventPump::IsBusy());
+    EXPECT_EQ(NxHeldDebugEventCount(), 0u);
+    EXPECT_TRUE(view.m_received.empty()) << "delivered from the event loop, not while closing";
+    log.push_back("closed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"pumped", "closing", "closed", "command"}));
+    EXPECT_EQ(view.m_received, (std::vector<std::string>{"1074 1 17 B7", "1076 0 5"}));
 }

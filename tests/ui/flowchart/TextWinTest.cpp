@@ -3,6 +3,10 @@
 
 #include "ui/controls/DialogTestSupport.h"
 
+#include "charts/NxGraphicText.h"
+#include "fakes/NxRecordingPainter.h"
+#include "platform/docview/NxView.h"
+#include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/flowchart/QtTextWin.h"
 
 #include <QTextBlock>
@@ -127,6 +131,47 @@ TEST_F(TextWinTest, GrowsWithTheTextAndShrinksBackButNotBelowTheDraggedSize) {
     EXPECT_GT(editor->height(), dragged.height());
     editor->Editor().clear();
     EXPECT_EQ(editor->size(), dragged) << "never below the dragged size";
+}
+
+// A view as the chart text sees one: a widget with the view interface.
+class WidgetView : public QWidget, public NxView {
+public:
+    NxFrame* GetParentFrame() const override { return nullptr; }
+    void OnUpdate(NxView*, int64_t, const NxRegion*) override {}
+};
+
+TEST_F(TextWinTest, TheViewOwnsTheEditorAndTheTextKeepsWhatAViewClosedMidEditHeld) {
+    m_app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
+    NxRecordingPainter painter;
+    NxGraphicText text({0, 0, 100, 40});
+    text.SetName("old");
+    text.SetFont(Font(-10));
+
+    // Ending the edit closes the window.
+    auto view = std::make_unique<WidgetView>();
+    view->show();
+    text.BeginEdit(view.get(), 1.0f, 0, 0, 77);
+    auto* handle = dynamic_cast<QtTextWinHandle*>(text.GetEditor());
+    ASSERT_NE(handle, nullptr);
+    QPointer<QtTextWin> window = handle->Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), view.get());
+    text.EndEdit();
+    EXPECT_EQ(window, nullptr);
+
+    // The view closes while its editor is open: the window goes with the view, once; the text
+    // takes what the window held.
+    text.BeginEdit(view.get(), 1.0f, 0, 0, 77);
+    window = dynamic_cast<QtTextWinHandle*>(text.GetEditor())->Window();
+    window->Editor().selectAll();
+    window->Editor().insertPlainText("typed");
+    view.reset();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(text.IsEditorModified(), 1);
+    EXPECT_EQ(text.TakeEditorText(painter, /*relayout=*/0), 5);
+    EXPECT_EQ(text.GetNameRef(), "typed");
+    text.EndEdit();
+    EXPECT_EQ(text.GetEditor(), nullptr);
 }
 
 } // namespace

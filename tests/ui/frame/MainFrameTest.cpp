@@ -8,7 +8,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "fakes/StatusWordEngine.h"
+#include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxResourceIcons.h"
+#include "ui/debug/NxDlgProgress.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMouseHook.h"
@@ -616,6 +618,48 @@ TEST(ProgramIdentity, TheProgramHasItsNamesDesktopEntryAndIcon) {
     // A window without an icon of its own shows it.
     QWidget window;
     EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(MainFrameTest, AFrameWithOpenSubWindowsIsDestroyedWithoutHearingOfThem) {
+    // The sub-windows go in ~QWidget, after the frame's own parts; each activation then would
+    // reach a half-destroyed frame (the sanitizer build stops on it).
+    auto frame = MakeFrame();
+    frame->show();
+    for (const char* title : {"Tank", "Pump", "Valve"}) {
+        auto* view = new QLabel(QString::fromLatin1(title));
+        QMdiSubWindow* window = frame->GetMdiArea().addSubWindow(view);
+        window->setWindowTitle(QString::fromLatin1(title));
+        window->show();
+    }
+    frame->GetMdiArea().setActiveSubWindow(frame->GetMdiArea().subWindowList().at(1));
+    ASSERT_EQ(frame->GetMdiArea().subWindowList().size(), 3);
+    frame.reset();
+}
+
+TEST_F(MainFrameTest, ACommandOrACloseWhileAProgressWindowPumpsRunsAfterItsOperation) {
+    auto frame = MakeFrame();
+    frame->show();
+    std::vector<std::string> log;
+    frame->SetCommandHandler([&](int command) {
+        log.push_back("command " + std::to_string(command) + (NxEventPump::IsBusy() ? " inside" : ""));
+    });
+    QtProgressService progress(frame.get());
+    {
+        std::unique_ptr<ProgressWindow> window = progress.Open("Cross Reference", 2);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(frame->isEnabled());
+        QTimer::singleShot(0, frame.get(), [&] { frame->RunCommand(32801); });
+        QTimer::singleShot(0, frame.get(), [&] { EXPECT_FALSE(frame->close()); });
+        window->PumpMessages();
+        log.push_back("pumped");
+        window->PumpMessages();
+        EXPECT_TRUE(frame->isVisible());
+    }
+    log.push_back("operation ended");
+    EXPECT_TRUE(frame->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"pumped", "operation ended", "command 32801"}));
+    EXPECT_FALSE(frame->isVisible()) << "the close came after the operation";
 }
 
 } // namespace
