@@ -6,6 +6,7 @@
 #include "ui/controls/DialogTestSupport.h"
 
 #include "application/NxChartCopyDialog.h"
+#include "application/NxChartExchangeDialogs.h"
 #include "application/NxLumenApp.h"
 #include "charts/NxSubroutineDialogs.h"
 #include "fakes/NxRecordingCursorService.h"
@@ -94,6 +95,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"I/O", typeid(hooks.Io()), typeid(QtIoUiHooks)},
             {"variables (no Qt implementation yet)", typeid(hooks.Variables()), typeid(VariableUiHooks)},
             {"subroutine dialogs", typeid(NxSubroutineDialogs::Get()), typeid(QtSubroutineDialogs)},
+            {"chart exchange dialogs", typeid(NxChartExchangeDialogs::Get()), typeid(QtChartExchangeDialogs)},
             {"chart copy (no Qt implementation yet)", typeid(NxChartCopyDialog::Get()),
              typeid(NxChartCopyDialog)},
         };
@@ -102,6 +104,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
     }
     // The process-wide dialogs leave with the set-up.
     EXPECT_EQ(typeid(NxSubroutineDialogs::Get()), typeid(NxSubroutineDialogs));
+    EXPECT_EQ(typeid(NxChartExchangeDialogs::Get()), typeid(NxChartExchangeDialogs));
 }
 
 // ---- Provides: exactly the operations an area overrides ----
