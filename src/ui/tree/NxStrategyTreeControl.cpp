@@ -88,7 +88,7 @@ void NxStrategyTreeControl::DeleteTreeNode(NxTreeHandle node) {
 NxTreeHandle NxStrategyTreeControl::InsertEntry(const NxLumenString& text, int image, intptr_t data,
                                                 NxTreeHandle parent, NxTreeHandle after) {
     if (!parent || !IsItem(parent))
-        return nullptr;
+        return 0;
     return NxTreeControl::InsertItem(text, parent, after ? after : First(), image, image, data);
 }
 
@@ -98,7 +98,7 @@ bool NxStrategyTreeControl::BuildRootAndTopFolders() {
     if (!CreateImageList(kImageStrip, kImageSize, kImageSize, 34))
         return false;
     NxDataDude* database = Database();
-    m_hRoot = NxTreeControl::InsertItem(m_Document.GetStrategyPath().GetFileName(false), nullptr, Last(),
+    m_hRoot = NxTreeControl::InsertItem(m_Document.GetStrategyPath().GetFileName(false), 0, Last(),
                                         kFolderImage, kOpenFolderImage, -1);
     auto folder = [this](const NxLumenString& text, NxTreeHandle parent, NxTreeHandle after) {
         return NxTreeControl::InsertItem(text, parent, after, kFolderImage, kOpenFolderImage, -1);
@@ -216,7 +216,7 @@ void NxStrategyTreeControl::BuildControlEnginesFolder(NxControllerList* engines)
         const int image = EngineImage(engine);
         last = NxTreeControl::InsertItem(text, m_hEngines, last, image, image,
                                          reinterpret_cast<intptr_t>(&engine));
-        engine.SetTreeItem(HandleBits(last));
+        engine.SetTreeItem(last);
     }
 }
 
@@ -227,14 +227,14 @@ void NxStrategyTreeControl::AddLastControlEngineNode(NxControllerList& engines) 
     NxVintraController& engine = *engines.GetAt(count - 1);
     NxTreeHandle after = First();
     if (count > 1) {
-        const NxTreeHandle previousNode = HandleFromBits(engines.GetAt(count - 2)->GetTreeItem());
+        const NxTreeHandle previousNode = engines.GetAt(count - 2)->GetTreeItem();
         if (GetParentItem(previousNode) == m_hEngines)
             after = previousNode;
     }
     const int image = EngineImage(engine);
     const NxTreeHandle node = NxTreeControl::InsertItem(EngineNodeText(engine), m_hEngines, after, image,
                                                         image, reinterpret_cast<intptr_t>(&engine));
-    engine.SetTreeItem(HandleBits(node));
+    engine.SetTreeItem(node);
 }
 
 // ---- Included files ----
@@ -244,9 +244,9 @@ NxTreeHandle NxStrategyTreeControl::FindSubroutineFileNode(const NxFileName& pat
     for (size_t index = 0; index < files.GetCount(); ++index) {
         const NxLumenObject& file = *files.GetAt(index);
         if (NxCompareNoCase(file.GetName(), path) == 0)
-            return IsItem(file.GetTreeItem()) ? file.GetTreeItem() : nullptr;
+            return IsItem(file.GetTreeItem()) ? file.GetTreeItem() : 0;
     }
-    return nullptr;
+    return 0;
 }
 
 void NxStrategyTreeControl::BuildIncludedFilesFolders(NxLumenObjectList<NxLumenObject>* files) {
@@ -281,7 +281,7 @@ void NxStrategyTreeControl::BuildIncludedSubroutineNode(NxSubroutineInfo& entry)
         app ? app->FindSubroutineDocByPath(WithSubroutineExtension(entry.GetFileName())) : nullptr);
     if (document && document->GetTreeFolder(CSubroutineDoc::folderParameters))
         return;
-    NxTreeHandle node = IsItem(entry.GetTreeItem()) ? entry.GetTreeItem() : nullptr;
+    NxTreeHandle node = IsItem(entry.GetTreeItem()) ? entry.GetTreeItem() : 0;
     if (!node) {
         node = FindSubroutineFileNode(WithSubroutineExtension(entry.GetFileName()));
         entry.SetTreeItem(node);
@@ -293,7 +293,7 @@ void NxStrategyTreeControl::BuildIncludedSubroutineNode(NxSubroutineInfo& entry)
                                          kOpenFolderImage, -1);
     };
     NxTreeHandle after = First();
-    NxTreeHandle variables = nullptr;
+    NxTreeHandle variables = 0;
     for (int textId : kSubroutineNodeFolders) {
         after = folder(textId, node, after);
         if (textId == kSubroutineVariablesText)

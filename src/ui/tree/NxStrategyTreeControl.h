@@ -47,11 +47,11 @@ public:
         pointerTables,
         kVariableFolderCount
     };
-    // The three sub-folders of an I/O unit's node (null when not made).
+    // The three sub-folders of an I/O unit's node (0 when not made).
     struct UnitFolders {
-        NxTreeHandle channels = nullptr;
-        NxTreeHandle eventReactions = nullptr;
-        NxTreeHandle pids = nullptr;
+        NxTreeHandle channels = 0;
+        NxTreeHandle eventReactions = 0;
+        NxTreeHandle pids = 0;
     };
 
     explicit NxStrategyTreeControl(CStrategyDoc& document, QObject* parent = nullptr);
@@ -96,7 +96,7 @@ public:
 
     // ---- Classification (NxStrategyTreeKinds.cpp) ----
 
-    // The kind of the node (null: the selected one); unitId is written while the I/O units are
+    // The kind of the node (0: the selected one); unitId is written while the I/O units are
     // examined. Sets the subroutine scope id (-1 outside included subroutines).
     NxTreeItemKind GetItemKind(NxTreeHandle node, int& unitId);
     int GetSubroutineScopeId() const { return m_nSubroutineScopeId; }
@@ -148,15 +148,15 @@ private:
                                           NxTreeHandle greatGrandparent);
 
     CStrategyDoc& m_Document;
-    NxTreeHandle m_hRoot = nullptr;
-    NxTreeHandle m_hEngines = nullptr;
-    NxTreeHandle m_hSubroutines = nullptr;
+    NxTreeHandle m_hRoot = 0;
+    NxTreeHandle m_hEngines = 0;
+    NxTreeHandle m_hSubroutines = 0;
     // The folder of strategy-level instruction files: no builder makes it.
-    NxTreeHandle m_hInstructionFiles = nullptr;
-    NxTreeHandle m_hCharts = nullptr;
-    NxTreeHandle m_hVariables = nullptr;
+    NxTreeHandle m_hInstructionFiles = 0;
+    NxTreeHandle m_hCharts = 0;
+    NxTreeHandle m_hVariables = 0;
     std::array<NxTreeHandle, kVariableFolderCount> m_hVariableFolders{};
-    NxTreeHandle m_hUnits = nullptr;
+    NxTreeHandle m_hUnits = 0;
     std::unordered_map<int, UnitFolders> m_UnitFolders;
     // The sort keys of the nodes under I/O units' folders, by node.
     std::unordered_map<NxTreeHandle, int> m_SortKeys;

@@ -201,9 +201,9 @@ CSubroutineDoc* NxStrategyTreeControl::SubroutineDocOf(int scopeKind, int scopeI
 bool NxStrategyTreeControl::PlaceOwnedItem(const NxLumenItem& item, int scopeKind, CSubroutineDoc* subroutine,
                                            NxTreeHandle& parent, NxTreeHandle& after) const {
     if (scopeKind == NxScopeSubroutine && item.GetId() < -1) {
-        parent = subroutine ? subroutine->GetTreeFolder(CSubroutineDoc::folderParameters) : nullptr;
-        after = parent ? GetLastChildItem(parent) : nullptr;
-        return parent != nullptr;
+        parent = subroutine ? subroutine->GetTreeFolder(CSubroutineDoc::folderParameters) : 0;
+        after = parent ? GetLastChildItem(parent) : 0;
+        return parent != 0;
     }
     const int unitId = OwnerOf(item);
     std::unique_ptr<NxLumenItem> unit;
@@ -232,15 +232,15 @@ void NxStrategyTreeControl::InsertStrategyItem(int insert, NxLumenItem& item, in
     CSubroutineDoc* subroutine = SubroutineDocOf(scopeKind, scopeId);
     const ItemLook look = LookOf(item);
 
-    NxTreeHandle parent = nullptr;
-    NxTreeHandle after = nullptr;
+    NxTreeHandle parent = 0;
+    NxTreeHandle after = 0;
     if (look.owned && !IsPointer(mask)) {
         if (!PlaceOwnedItem(item, scopeKind, subroutine, parent, after))
             return;
     } else if (scopeKind == NxScopeSubroutine && item.GetId() < -1) {
         // A passed parameter goes at the end of "Passed Parameters" of the open subroutine.
-        parent = subroutine ? subroutine->GetTreeFolder(CSubroutineDoc::folderParameters) : nullptr;
-        after = parent ? GetLastChildItem(parent) : nullptr;
+        parent = subroutine ? subroutine->GetTreeFolder(CSubroutineDoc::folderParameters) : 0;
+        after = parent ? GetLastChildItem(parent) : 0;
     } else {
         if (subroutine && look.subroutineFolder >= 0)
             parent = subroutine->GetTreeFolder(look.subroutineFolder);
@@ -250,7 +250,7 @@ void NxStrategyTreeControl::InsertStrategyItem(int insert, NxLumenItem& item, in
         // order of the database's lists.
         std::unique_ptr<NxLumenItem> before;
         database->GetItemBefore(before, item.GetId(), mask, scopeKind, scopeId, /*typeTest=*/0);
-        const NxTreeHandle beforeNode = before ? before->GetTreeItem() : nullptr;
+        const NxTreeHandle beforeNode = before ? before->GetTreeItem() : 0;
         after = beforeNode && GetParentItem(beforeNode) == parent ? beforeNode : First();
     }
     if (!parent || !IsItem(parent))
@@ -295,7 +295,7 @@ void NxStrategyTreeControl::BuildUnitSubtree(NxLumenItem& item) {
     folders = {};
     folders.channels = NxTreeControl::InsertItem(caption, unit->GetTreeItem(), First(), 0, 1, -1);
 
-    NxTreeHandle last = nullptr;
+    NxTreeHandle last = 0;
     for (int channel = 0; channel < unit->GetNumPts(); ++channel) {
         const NxIoSlot* slot = unit->GetChannelSlot(channel);
         if (!slot || slot->m_nId < 0)

@@ -10,9 +10,9 @@
 
 namespace {
 
-// The special insert-after positions: above every control's handles.
-constexpr uintptr_t kFirstId = ~uintptr_t{0} - 1;
-constexpr uintptr_t kLastId = ~uintptr_t{0} - 2;
+// The special insert-after positions: above every node id the counter hands out.
+constexpr NxTreeHandle kFirstId = UINT32_MAX;
+constexpr NxTreeHandle kLastId = UINT32_MAX - 1;
 
 const QColor kStripMask(128, 0, 128);
 
@@ -33,43 +33,45 @@ bool IsWordCharacter(char c) {
 } // namespace
 
 namespace {
-// The serial numbers of the controls of the process, the upper half of their handles.
-std::atomic<uint32_t> g_nextSerial{1};
+// The node ids of every control of the process: never handed out twice, 0 never.
+std::atomic<uint32_t> g_lastId{0};
+
+// The next id; 0 once the ids below the insert-after positions are spent.
+uint32_t NextId() {
+    uint32_t last = g_lastId.load();
+    do {
+        if (last + 1 >= kLastId)
+            return 0;
+    } while (!g_lastId.compare_exchange_weak(last, last + 1));
+    return last + 1;
+}
 } // namespace
 
-NxTreeControl::NxTreeControl(QObject* parent) : QAbstractItemModel(parent), m_nSerial(g_nextSerial++) {
-    m_Nodes.push_back(std::make_unique<Node>());
-}
+NxTreeControl::NxTreeControl(QObject* parent) : QAbstractItemModel(parent) {}
 
 NxTreeControl::~NxTreeControl() = default;
 
 NxTreeHandle NxTreeControl::First() {
-    return reinterpret_cast<NxTreeHandle>(kFirstId);
+    return kFirstId;
 }
 
 NxTreeHandle NxTreeControl::Last() {
-    return reinterpret_cast<NxTreeHandle>(kLastId);
+    return kLastId;
 }
 
-NxTreeHandle NxTreeControl::ToHandle(uint32_t id) const {
-    // Id 0 is the invisible root above the top level: no node.
+NxTreeControl::Node* NxTreeControl::NodeAt(uint32_t id) const {
     if (id == 0)
-        return nullptr;
-    return reinterpret_cast<NxTreeHandle>(static_cast<uintptr_t>(m_nSerial << 32 | id));
-}
-
-uint32_t NxTreeControl::ToId(NxTreeHandle handle) const {
-    const auto value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
-    return value >> 32 == m_nSerial ? static_cast<uint32_t>(value) : 0;
+        return const_cast<Node*>(&m_Root);
+    const auto found = m_Nodes.find(id);
+    return found == m_Nodes.end() ? nullptr : found->second.get();
 }
 
 NxTreeControl::Node* NxTreeControl::Find(NxTreeHandle handle) const {
-    const uint32_t id = ToId(handle);
-    return id == 0 ? nullptr : NodeAt(id);
+    return handle == 0 ? nullptr : NodeAt(handle);
 }
 
 NxTreeControl::Node* NxTreeControl::ParentNode(NxTreeHandle parent) const {
-    return parent ? Find(parent) : m_Nodes[0].get();
+    return parent ? Find(parent) : NodeAt(0);
 }
 
 // ---- Images ----
@@ -104,21 +106,22 @@ NxTreeHandle NxTreeControl::InsertItem(const NxLumenString& text, NxTreeHandle p
                                        int image, int selectedImage, intptr_t data) {
     Node* parentNode = ParentNode(parent);
     if (!parentNode)
-        return nullptr;
+        return 0;
     size_t row = 0;
     if (after == Last()) {
         row = parentNode->children.size();
     } else if (after && after != First()) {
         const Node* sibling = Find(after);
         if (!sibling || sibling->parent != parentNode->id)
-            return nullptr;
+            return 0;
         row = static_cast<size_t>(sibling->row) + 1;
     }
-    if (m_Nodes.size() >= UINT32_MAX - 1)
-        return nullptr;
+    const uint32_t id = NextId();
+    if (id == 0)
+        return 0;
 
     auto node = std::make_unique<Node>();
-    node->id = static_cast<uint32_t>(m_Nodes.size());
+    node->id = id;
     node->parent = parentNode->id;
     node->text = text;
     node->data = data;
@@ -126,21 +129,20 @@ NxTreeHandle NxTreeControl::InsertItem(const NxLumenString& text, NxTreeHandle p
         node->image = image;
         node->selectedImage = selectedImage;
     }
-    const uint32_t id = node->id;
 
     const int qtRow = static_cast<int>(row);
     beginInsertRows(parentNode->id == 0 ? QModelIndex() : IndexOfNode(*parentNode), qtRow, qtRow);
-    m_Nodes.push_back(std::move(node));
+    m_Nodes.emplace(id, std::move(node));
     parentNode->children.insert(parentNode->children.begin() + static_cast<std::ptrdiff_t>(row), id);
     Renumber(*parentNode, row);
     ++m_nCount;
     endInsertRows();
-    return ToHandle(id);
+    return id;
 }
 
 void NxTreeControl::Renumber(Node& parent, size_t from) {
     for (size_t row = from; row < parent.children.size(); ++row)
-        m_Nodes[parent.children[row]]->row = static_cast<int>(row);
+        NodeAt(parent.children[row])->row = static_cast<int>(row);
 }
 
 bool NxTreeControl::SetItemText(NxTreeHandle node, const NxLumenString& text) {
@@ -193,16 +195,16 @@ bool NxTreeControl::SetItemImage(NxTreeHandle node, int image, int selectedImage
 
 void NxTreeControl::Forget(Node& node) {
     for (uint32_t child : node.children)
-        Forget(*m_Nodes[child]);
+        Forget(*NodeAt(child));
     --m_nCount;
-    m_Nodes[node.id].reset();
+    m_Nodes.erase(node.id);
 }
 
 bool NxTreeControl::DeleteItem(NxTreeHandle node) {
     Node* found = Find(node);
     if (!found)
         return false;
-    Node& parent = *m_Nodes[found->parent];
+    Node& parent = *NodeAt(found->parent);
     const int row = found->row;
     beginRemoveRows(parent.id == 0 ? QModelIndex() : IndexOfNode(parent), row, row);
     parent.children.erase(parent.children.begin() + row);
@@ -218,7 +220,7 @@ bool NxTreeControl::DeleteChildren(NxTreeHandle node) {
         return false;
     beginRemoveRows(IndexOfNode(*found), 0, static_cast<int>(found->children.size()) - 1);
     for (uint32_t child : found->children)
-        Forget(*m_Nodes[child]);
+        Forget(*NodeAt(child));
     found->children.clear();
     endRemoveRows();
     return true;
@@ -226,48 +228,48 @@ bool NxTreeControl::DeleteChildren(NxTreeHandle node) {
 
 void NxTreeControl::DeleteAllItems() {
     beginResetModel();
-    m_Nodes.resize(1);
-    m_Nodes[0]->children.clear();
+    m_Nodes.clear();
+    m_Root.children.clear();
     m_nCount = 0;
-    m_hSelected = nullptr;
+    m_hSelected = 0;
     endResetModel();
 }
 
 // ---- Walks ----
 
 NxTreeHandle NxTreeControl::GetRootItem() const {
-    return GetChildItem(nullptr);
+    return GetChildItem(0);
 }
 
 NxTreeHandle NxTreeControl::GetParentItem(NxTreeHandle node) const {
     const Node* found = Find(node);
-    return found ? ToHandle(found->parent) : nullptr;
+    return found ? found->parent : 0;
 }
 
 NxTreeHandle NxTreeControl::GetChildItem(NxTreeHandle node) const {
     const Node* found = ParentNode(node);
-    return found && !found->children.empty() ? ToHandle(found->children.front()) : nullptr;
+    return found && !found->children.empty() ? found->children.front() : 0;
 }
 
 NxTreeHandle NxTreeControl::GetLastChildItem(NxTreeHandle node) const {
     const Node* found = ParentNode(node);
-    return found && !found->children.empty() ? ToHandle(found->children.back()) : nullptr;
+    return found && !found->children.empty() ? found->children.back() : 0;
 }
 
 NxTreeHandle NxTreeControl::GetNextSiblingItem(NxTreeHandle node) const {
     const Node* found = Find(node);
     if (!found)
-        return nullptr;
-    const std::vector<uint32_t>& siblings = m_Nodes[found->parent]->children;
+        return 0;
+    const std::vector<uint32_t>& siblings = NodeAt(found->parent)->children;
     const size_t next = static_cast<size_t>(found->row) + 1;
-    return next < siblings.size() ? ToHandle(siblings[next]) : nullptr;
+    return next < siblings.size() ? siblings[next] : 0;
 }
 
 NxTreeHandle NxTreeControl::GetPrevSiblingItem(NxTreeHandle node) const {
     const Node* found = Find(node);
     if (!found || found->row == 0)
-        return nullptr;
-    return ToHandle(m_Nodes[found->parent]->children[static_cast<size_t>(found->row) - 1]);
+        return 0;
+    return NodeAt(found->parent)->children[static_cast<size_t>(found->row) - 1];
 }
 
 int NxTreeControl::GetChildCount(NxTreeHandle node) const {
@@ -277,27 +279,27 @@ int NxTreeControl::GetChildCount(NxTreeHandle node) const {
 
 NxTreeHandle NxTreeControl::GetNextItemInOrder(NxTreeHandle node) const {
     if (!Find(node))
-        return nullptr;
+        return 0;
     if (NxTreeHandle child = GetChildItem(node))
         return child;
     for (NxTreeHandle at = node; at; at = GetParentItem(at)) {
         if (NxTreeHandle next = GetNextSiblingItem(at))
             return next;
     }
-    return nullptr;
+    return 0;
 }
 
 NxTreeHandle NxTreeControl::GetPrevItemInOrder(NxTreeHandle node) const {
     if (!Find(node))
-        return nullptr;
+        return 0;
     if (NxTreeHandle previous = GetPrevSiblingItem(node))
         return GetLastItemInOrder(previous);
     return GetParentItem(node);
 }
 
 NxTreeHandle NxTreeControl::GetLastItemInOrder(NxTreeHandle node) const {
-    NxTreeHandle at = node ? node : GetLastChildItem(nullptr);
-    while (NxTreeHandle last = at ? GetLastChildItem(at) : nullptr)
+    NxTreeHandle at = node ? node : GetLastChildItem(0);
+    while (NxTreeHandle last = at ? GetLastChildItem(at) : 0)
         at = last;
     return at;
 }
@@ -305,7 +307,7 @@ NxTreeHandle NxTreeControl::GetLastItemInOrder(NxTreeHandle node) const {
 // ---- Selection and view requests ----
 
 void NxTreeControl::SelectItem(NxTreeHandle node) {
-    m_hSelected = Find(node) ? node : nullptr;
+    m_hSelected = Find(node) ? node : 0;
     emit selectRequested(IndexOf(m_hSelected));
 }
 
@@ -348,15 +350,15 @@ bool NxTreeControl::Matches(const NxLumenString& nodeText, const std::string& se
 NxTreeHandle NxTreeControl::FindText(const NxLumenString& text, bool caseSensitive, bool down,
                                      bool wholeWords, bool wrap, NxTreeHandle start) {
     if (text.empty())
-        return nullptr;
+        return 0;
     if (!start)
         start = GetSelectedItem();
     const std::string search = caseSensitive ? std::string(text) : Lowered(text);
     auto step = [&](NxTreeHandle node) { return down ? GetNextItemInOrder(node) : GetPrevItemInOrder(node); };
-    auto restart = [&] { return down ? GetRootItem() : GetLastItemInOrder(nullptr); };
+    auto restart = [&] { return down ? GetRootItem() : GetLastItemInOrder(0); };
 
     // Past the end the search goes round to the other end only when it wraps.
-    NxTreeHandle candidate = start ? step(start) : nullptr;
+    NxTreeHandle candidate = start ? step(start) : 0;
     if (!candidate && (wrap || !start))
         candidate = restart();
     bool wrapped = false;
@@ -367,13 +369,13 @@ NxTreeHandle NxTreeControl::FindText(const NxLumenString& text, bool caseSensiti
         if (!next) {
             // Once round the whole tree at most: without a start node a second pass would not end.
             if (!wrap || !start || wrapped)
-                return nullptr;
+                return 0;
             wrapped = true;
             next = restart();
         }
         candidate = next;
     }
-    return nullptr;
+    return 0;
 }
 
 // ---- Model ----
@@ -389,14 +391,14 @@ QModelIndex NxTreeControl::IndexOf(NxTreeHandle node) const {
 
 NxTreeHandle NxTreeControl::HandleOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this)
-        return nullptr;
+        return 0;
     const auto id = static_cast<uint32_t>(index.internalId());
-    return NodeAt(id) ? ToHandle(id) : nullptr;
+    return Find(id) ? id : 0;
 }
 
 QModelIndex NxTreeControl::index(int row, int column, const QModelIndex& parent) const {
     const Node* parentNode =
-        parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : m_Nodes[0].get();
+        parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : NodeAt(0);
     if (!parentNode || column != 0 || row < 0 || static_cast<size_t>(row) >= parentNode->children.size())
         return {};
     return createIndex(row, 0, static_cast<quintptr>(parentNode->children[static_cast<size_t>(row)]));
@@ -404,14 +406,13 @@ QModelIndex NxTreeControl::index(int row, int column, const QModelIndex& parent)
 
 QModelIndex NxTreeControl::parent(const QModelIndex& child) const {
     const Node* node = child.isValid() ? NodeAt(static_cast<uint32_t>(child.internalId())) : nullptr;
-    return node ? IndexOfNode(*m_Nodes[node->parent]) : QModelIndex();
+    return node ? IndexOfNode(*NodeAt(node->parent)) : QModelIndex();
 }
 
 int NxTreeControl::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
-    const Node* node =
-        parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : m_Nodes[0].get();
+    const Node* node = parent.isValid() ? NodeAt(static_cast<uint32_t>(parent.internalId())) : NodeAt(0);
     return node ? static_cast<int>(node->children.size()) : 0;
 }
 
@@ -431,7 +432,7 @@ QVariant NxTreeControl::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return NxCodePage::ToQString(node->text);
     case Qt::DecorationRole: {
-        const bool selected = ToHandle(node->id) == m_hSelected;
+        const bool selected = node->id == m_hSelected;
         const int image = selected ? node->selectedImage : node->image;
         if (image < 0 || static_cast<size_t>(image) >= m_Images.size())
             return {};

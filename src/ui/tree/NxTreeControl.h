@@ -1,21 +1,22 @@
 #pragma once
 // The tree control base of the workspace trees: an item model over a tree of nodes, each with
 // a text (code-page bytes), an image and a selected image from the control's strip, and a
-// number of the owner's choosing (item data). Nodes are reached by handles (NxTreeHandle) that
-// stay valid while the node lives and never name another node afterwards: a handle is the
-// control's serial number and the node's id, ids are never reused, and no two controls of a
-// process share a serial, so a handle left over from an earlier tree names nothing in a new
-// one. The control also keeps the selected node, so that the
-// search and the classification work without a view; a view follows it through the signals.
+// number of the owner's choosing (item data). Nodes are reached by handles (NxTreeHandle, a
+// 32-bit node id, 0: none) that stay valid while the node lives and never name another node
+// afterwards: the controls of a process draw their ids from one counter and never reuse one, so
+// a handle left over from an earlier tree names nothing in a new one. The control maps the ids
+// to its nodes. It also keeps the selected node, so that the search and the classification work
+// without a view; a view follows it through the signals.
 
-#include "core/NxLumenObject.h"
 #include "core/NxLumenString.h"
+#include "core/NxTreeHandle.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class NxTreeControl : public QAbstractItemModel {
@@ -44,14 +45,14 @@ public:
 
     // ---- Nodes ----
 
-    // Inserts a node under the parent (null: the top level) after the sibling (or First(),
-    // Last()); a null after is First(). Without an image list the images are not set (-1).
-    // The new node's handle; null when the parent or the sibling does not exist.
+    // Inserts a node under the parent (0: the top level) after the sibling (or First(), Last());
+    // an after of 0 is First(). Without an image list the images are not set (-1).
+    // The new node's handle; 0 when the parent or the sibling does not exist.
     NxTreeHandle InsertItem(const NxLumenString& text, NxTreeHandle parent, NxTreeHandle after, int image,
                             int selectedImage, intptr_t data);
     bool SetItemText(NxTreeHandle node, const NxLumenString& text);
     NxLumenString GetItemText(NxTreeHandle node) const;
-    // The node's item data; -2 for a null or dead handle.
+    // The node's item data; -2 for 0 or a dead handle.
     intptr_t GetItemData(NxTreeHandle node) const;
     bool SetItemData(NxTreeHandle node, intptr_t data);
     // The images; false for a dead handle.
@@ -64,31 +65,28 @@ public:
     void DeleteAllItems();
     // True while the handle names a node.
     bool IsItem(NxTreeHandle node) const { return Find(node) != nullptr; }
-    // A handle as 32 bits (for records that keep one in a 32-bit field) and back.
-    uint32_t HandleBits(NxTreeHandle node) const { return ToId(node); }
-    NxTreeHandle HandleFromBits(uint32_t bits) const { return bits ? ToHandle(bits) : nullptr; }
     int GetCount() const { return m_nCount; }
 
-    // ---- Walks (null when there is no such node) ----
+    // ---- Walks (0 when there is no such node) ----
 
     NxTreeHandle GetRootItem() const; // the first top-level node
     NxTreeHandle GetParentItem(NxTreeHandle node) const;
-    NxTreeHandle GetChildItem(NxTreeHandle node) const; // null node: the first top-level node
+    NxTreeHandle GetChildItem(NxTreeHandle node) const; // 0: the first top-level node
     NxTreeHandle GetLastChildItem(NxTreeHandle node) const;
     NxTreeHandle GetNextSiblingItem(NxTreeHandle node) const;
     NxTreeHandle GetPrevSiblingItem(NxTreeHandle node) const;
     int GetChildCount(NxTreeHandle node) const;
-    bool ItemHasChildren(NxTreeHandle node) const { return GetChildItem(node) != nullptr; }
+    bool ItemHasChildren(NxTreeHandle node) const { return GetChildItem(node) != 0; }
     // Display (pre-order) order.
     NxTreeHandle GetNextItemInOrder(NxTreeHandle node) const;
     NxTreeHandle GetPrevItemInOrder(NxTreeHandle node) const;
-    // The last node below the node (null: of the whole tree).
+    // The last node below the node (0: of the whole tree).
     NxTreeHandle GetLastItemInOrder(NxTreeHandle node) const;
 
     // ---- Selection and view requests ----
 
-    NxTreeHandle GetSelectedItem() const { return Find(m_hSelected) ? m_hSelected : nullptr; }
-    // Selects the node (null: none) and asks the view to show it.
+    NxTreeHandle GetSelectedItem() const { return Find(m_hSelected) ? m_hSelected : 0; }
+    // Selects the node (0: none) and asks the view to show it.
     void SelectItem(NxTreeHandle node);
     // The view reports the user's selection without asking back.
     void SetSelectedFromView(NxTreeHandle node) { m_hSelected = node; }
@@ -97,7 +95,7 @@ public:
 
     // ---- Search ----
 
-    // The first node after the start node (null: the selected one) in the direction whose text
+    // The first node after the start node (0: the selected one) in the direction whose text
     // holds the search text; the start node itself is never tested. Whole words: the
     // characters around the occurrence are neither letters nor '_'.
     NxTreeHandle FindText(const NxLumenString& text, bool caseSensitive, bool down, bool wholeWords,
@@ -135,12 +133,11 @@ private:
         std::vector<uint32_t> children;
     };
 
-    NxTreeHandle ToHandle(uint32_t id) const;
-    // The node id of a handle of this control; 0 for any other value.
-    uint32_t ToId(NxTreeHandle handle) const;
+    // The node of a handle of this control; null for 0 and any other value.
     Node* Find(NxTreeHandle handle) const;
-    Node* NodeAt(uint32_t id) const { return id < m_Nodes.size() ? m_Nodes[id].get() : nullptr; }
-    // The node a parent handle names: null is the invisible root.
+    // The node with that id, 0 being the invisible root above the top level.
+    Node* NodeAt(uint32_t id) const;
+    // The node a parent handle names: 0 is the invisible root.
     Node* ParentNode(NxTreeHandle parent) const;
     QModelIndex IndexOfNode(const Node& node) const;
     void Renumber(Node& parent, size_t from);
@@ -149,11 +146,10 @@ private:
     bool Matches(const NxLumenString& nodeText, const std::string& search, bool caseSensitive,
                  bool wholeWords) const;
 
-    // Indexed by node id; slot 0 is the invisible root above the top level; a deleted node
-    // leaves its slot empty.
-    std::vector<std::unique_ptr<Node>> m_Nodes;
-    const uint64_t m_nSerial;
+    // The invisible root above the top level (id 0) and the living nodes by id.
+    Node m_Root;
+    std::unordered_map<uint32_t, std::unique_ptr<Node>> m_Nodes;
     int m_nCount = 0;
-    NxTreeHandle m_hSelected = nullptr;
+    NxTreeHandle m_hSelected = 0;
     std::vector<QIcon> m_Images;
 };

@@ -508,7 +508,8 @@ TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
 
 TEST_F(ConfigEnginesTest, ModifyTellsWhyTheLibraryCannotTakeAnAddressAndEditsItAllTheSame) {
     Doc().SetActiveController(AddEngine("Plant", "192.168.100.200:22001"));
-    ScriptedConfig dialog(nullptr);
+    NxControllerListEdit edit = Doc().EditControllerList();
+    ScriptedConfig dialog(nullptr, edit);
     dialog.show();
     QCoreApplication::processEvents();
     m_messages->Clear();

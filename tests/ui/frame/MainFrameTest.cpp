@@ -5,9 +5,9 @@
 #include "ui/controls/DialogTestSupport.h"
 
 #include "core/NxHelpPages.h"
+#include "fakes/StatusWordEngine.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
-#include "fakes/StatusWordEngine.h"
 #include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/debug/NxDlgProgress.h"

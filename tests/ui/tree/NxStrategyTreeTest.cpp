@@ -27,14 +27,14 @@ protected:
     ~StrategyTreeTest() override { app.Document().SetStrategyTree(nullptr); }
 
     // The first node in display order with the text, below the node (null: anywhere).
-    NxTreeHandle Node(const std::string& text, NxTreeHandle below = nullptr) {
+    NxTreeHandle Node(const std::string& text, NxTreeHandle below = 0) {
         NxTreeHandle at = below ? tree.GetChildItem(below) : tree.GetRootItem();
-        const NxTreeHandle end = below ? tree.GetNextItemInOrder(tree.GetLastItemInOrder(below)) : nullptr;
+        const NxTreeHandle end = below ? tree.GetNextItemInOrder(tree.GetLastItemInOrder(below)) : 0;
         for (; at && at != end; at = tree.GetNextItemInOrder(at))
             if (std::string(tree.GetItemText(at)) == text)
                 return at;
         ADD_FAILURE() << "no node " << text;
-        return nullptr;
+        return 0;
     }
     std::vector<std::string> Children(NxTreeHandle node) {
         std::vector<std::string> texts;
@@ -108,7 +108,7 @@ TEST_F(StrategyTreeTest, ItemKinds) {
         {"subroutine Pointer Variables", Node("Pointer Variables", filler), 49},
         {"a subroutine pointer table", Node("LocalPtrs", filler), 50},
         {"subroutine Subroutines Used", Node("Subroutines Used", filler), 18},
-        {"no node", nullptr, -2},
+        {"no node", 0, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +118,7 @@ TEST_F(StrategyTreeTest, ItemKinds) {
 }
 
 TEST_F(StrategyTreeTest, ANodeBelowAPointIsUnknownAndNamesTheLastUnit) {
-    const NxTreeHandle below = tree.InsertEntry("Below", 0, 0, Node("DI0"), nullptr);
+    const NxTreeHandle below = tree.InsertEntry("Below", 0, 0, Node("DI0"), 0);
     int unitId = -1;
     EXPECT_EQ(tree.GetItemKind(below, unitId), -2);
     EXPECT_EQ(unitId, kBareUnit); // units in name order: A1, M1, U1, X1
@@ -127,9 +127,9 @@ TEST_F(StrategyTreeTest, ANodeBelowAPointIsUnknownAndNamesTheLastUnit) {
 TEST_F(StrategyTreeTest, AClosedChartIsOpenedAndClosedToClassify) {
     const NxTreeHandle powerup = Node("Powerup", tree.GetChartsFolder());
     const NxTreeHandle folder = tree.GetChildItem(powerup);
-    const NxTreeHandle used = tree.InsertEntry("Sub1", 3, 0, folder, nullptr);
+    const NxTreeHandle used = tree.InsertEntry("Sub1", 3, 0, folder, 0);
     const NxTreeHandle other = tree.InsertEntry("Other", 0, 0, powerup, folder);
-    const NxTreeHandle deeper = tree.InsertEntry("Deeper", 0, 0, other, nullptr);
+    const NxTreeHandle deeper = tree.InsertEntry("Deeper", 0, 0, other, 0);
     int unitId = -1;
     EXPECT_EQ(tree.GetItemKind(folder, unitId), 24);
     EXPECT_EQ(tree.GetItemKind(used, unitId), 25);
@@ -192,19 +192,19 @@ TEST_F(StrategyTreeTest, ItemsTheDatabaseAddsLaterTakeTheirPlace) {
         return item->GetTreeItem();
     };
     // A variable between two others in name order; an event/reaction by its number.
-    EXPECT_NE(added(Named(std::make_unique<NxIntegerVariable>(), "Counter", 50)), nullptr);
+    EXPECT_NE(added(Named(std::make_unique<NxIntegerVariable>(), "Counter", 50)), 0u);
     EXPECT_EQ(Children(tree.GetVariableFolder(NxStrategyTreeControl::numericVariables)),
               (std::vector<std::string>{"Batch", "Count", "Counter", "Delay", "Level", "Temp\xb0"}));
-    EXPECT_NE(added(MakeEr(34, "ER_0", kMixedUnit, 0)), nullptr);
-    EXPECT_NE(added(MakeEr(35, "ER_Z", kMixedUnit, 2)), nullptr);
+    EXPECT_NE(added(MakeEr(34, "ER_0", kMixedUnit, 0)), 0u);
+    EXPECT_NE(added(MakeEr(35, "ER_Z", kMixedUnit, 2)), 0u);
     EXPECT_EQ(Children(Node("E/Rs", Unit("M1"))),
               (std::vector<std::string>{"ER_0", "ER_B", "ER_Z", "ER_C", "ER_A"}));
     // A unit's item whose folder is missing, or whose unit is unknown, gets no node.
-    EXPECT_EQ(added(MakeEr(36, "ER_U", kDigitalUnit, 1)), nullptr);
-    EXPECT_EQ(added(MakeLoop(43, "PID_U", 77, 1)), nullptr);
+    EXPECT_EQ(added(MakeEr(36, "ER_U", kDigitalUnit, 1)), 0u);
+    EXPECT_EQ(added(MakeLoop(43, "PID_U", 77, 1)), 0u);
     // A new unit gets its subtree.
     auto unit = MakeUnit<NxDigitalIoUnit>(W2(0x1), 8, 8, 9, "U2");
-    EXPECT_NE(added(std::move(unit)), nullptr);
+    EXPECT_NE(added(std::move(unit)), 0u);
     EXPECT_EQ(Children(Unit("U2")), (std::vector<std::string>{"Modules and Points", "E/Rs"}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(StrategyTreeTest, SubroutineParametersGoAtTheEndOfPassedParameters) {
     // Without the subroutine's document a parameter gets no node.
     auto orphan = Named(std::make_unique<NxFloatVariable>(), "Orphan", -5);
     tree.InsertStrategyItem(1, *orphan, NxScopeSubroutine, 99);
-    EXPECT_EQ(orphan->GetTreeItem(), nullptr);
+    EXPECT_EQ(orphan->GetTreeItem(), 0u);
 }
 
 } // namespace

@@ -15,13 +15,13 @@ protected:
     // Plant / {Tank1, Tank Level, Tank_1, MyTank / {Inlet}}, Pump / {Tank Valve}
     TreeControlTest() {
         DialogTestApp();
-        root = Add("Plant", nullptr);
+        root = Add("Plant", 0);
         tank1 = Add("Tank1", root);
         tankLevel = Add("Tank Level", root);
         tankUnderscore = Add("Tank_1", root);
         myTank = Add("MyTank", root);
         inlet = Add("Inlet", myTank);
-        pump = Add("Pump", nullptr);
+        pump = Add("Pump", 0);
         valve = Add("Tank Valve", pump);
     }
     NxTreeHandle Add(const char* text, NxTreeHandle parent) {
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(TreeControlTest, ItemDataOfNullAndDeletedHandlesIsMinusTwo) {
-    EXPECT_EQ(tree.GetItemData(nullptr), -2);
+    EXPECT_EQ(tree.GetItemData(0), -2);
     EXPECT_EQ(tree.GetItemData(tank1), 7);
     const NxTreeHandle folder = tree.InsertItem("Folder", root, NxTreeControl::First(), 0, 1, -1);
     EXPECT_EQ(tree.GetItemData(folder), -1);
@@ -45,23 +45,39 @@ TEST_F(TreeControlTest, ItemDataOfNullAndDeletedHandlesIsMinusTwo) {
     EXPECT_NE(Add("Later", root), folder);
 }
 
+TEST_F(TreeControlTest, AHandleOfAnEarlierTreeNamesNothingInALaterOne) {
+    // The ids are 32 bits wide and counted for the whole process.
+    NxTreeControl later;
+    const NxTreeHandle top = later.InsertItem("Top", 0, NxTreeControl::Last(), 0, 0, 3);
+    for (NxTreeHandle earlier : {root, tank1, valve}) {
+        EXPECT_FALSE(later.IsItem(earlier));
+        EXPECT_EQ(later.GetItemData(earlier), -2);
+        EXPECT_EQ(later.InsertItem("Child", earlier, NxTreeControl::Last(), 0, 0, 0), 0u);
+    }
+    EXPECT_FALSE(tree.IsItem(top));
+    tree.DeleteAllItems();
+    EXPECT_FALSE(tree.IsItem(root));
+    EXPECT_NE(Add("Again", 0), root);
+    EXPECT_EQ(tree.GetItemData(NxTreeControl::First()), -2);
+}
+
 TEST_F(TreeControlTest, DeleteChildrenKeepsTheNodeAndRefusesALeaf) {
     EXPECT_FALSE(tree.DeleteChildren(tank1));
     EXPECT_EQ(tree.GetCount(), 8);
     EXPECT_TRUE(tree.DeleteChildren(root));
     EXPECT_TRUE(tree.IsItem(root));
     EXPECT_FALSE(tree.IsItem(inlet));
-    EXPECT_EQ(tree.GetChildItem(root), nullptr);
+    EXPECT_EQ(tree.GetChildItem(root), 0u);
     EXPECT_EQ(tree.GetCount(), 3);
 }
 
 TEST_F(TreeControlTest, InsertPlacesAfterTheSiblingAndRefusesAStranger) {
-    const NxTreeHandle first = tree.InsertItem("First", root, nullptr, 0, 0, 0);
+    const NxTreeHandle first = tree.InsertItem("First", root, 0, 0, 0, 0);
     const NxTreeHandle second = tree.InsertItem("Second", root, first, 0, 0, 0);
     EXPECT_EQ(tree.GetChildItem(root), first);
     EXPECT_EQ(tree.GetNextSiblingItem(first), second);
     EXPECT_EQ(tree.GetNextSiblingItem(second), tank1);
-    EXPECT_EQ(tree.InsertItem("Stranger", root, valve, 0, 0, 0), nullptr);
+    EXPECT_EQ(tree.InsertItem("Stranger", root, valve, 0, 0, 0), 0u);
     EXPECT_EQ(tree.IndexOf(second).row(), 1);
     EXPECT_EQ(tree.IndexOf(tank1).row(), 2);
 }
@@ -73,7 +89,7 @@ TEST_F(TreeControlTest, WithoutAnImageListNodesHaveNoImages) {
     EXPECT_EQ(selected, -1);
     ASSERT_TRUE(tree.CreateImageList(134, 18, 18, 34));
     EXPECT_EQ(tree.GetImageCount(), 69);
-    const NxTreeHandle withImages = tree.InsertItem("New", root, nullptr, 4, 5, 0);
+    const NxTreeHandle withImages = tree.InsertItem("New", root, 0, 4, 5, 0);
     ASSERT_TRUE(tree.GetItemImage(withImages, image, selected));
     EXPECT_EQ(image, 4);
     EXPECT_EQ(selected, 5);
@@ -84,7 +100,7 @@ TEST_F(TreeControlTest, OrderWalksFollowTheDisplay) {
     std::vector<std::string> down, up;
     for (NxTreeHandle at = tree.GetRootItem(); at; at = tree.GetNextItemInOrder(at))
         down.push_back(Text(at));
-    for (NxTreeHandle at = tree.GetLastItemInOrder(nullptr); at; at = tree.GetPrevItemInOrder(at))
+    for (NxTreeHandle at = tree.GetLastItemInOrder(0); at; at = tree.GetPrevItemInOrder(at))
         up.push_back(Text(at));
     const std::vector<std::string> expected = {"Plant",  "Tank1", "Tank Level", "Tank_1",
                                                "MyTank", "Inlet", "Pump",       "Tank Valve"};
@@ -112,7 +128,7 @@ TEST_F(TreeControlTest, FindText) {
         {"up", "Tank", false, false, true, true, pump, "Tank Level"},
         {"up from the top wraps to the last node", "Valve", false, false, false, true, root, "Tank Valve"},
         {"the start node is never tested", "Inlet", false, true, false, true, inlet, "null"},
-        {"no start node: the selected one", "Pump", false, true, false, false, nullptr, "Pump"},
+        {"no start node: the selected one", "Pump", false, true, false, false, 0, "Pump"},
         {"empty text", "", false, true, false, true, root, "null"},
     };
     for (const Case& c : cases) {
@@ -126,8 +142,8 @@ TEST_F(TreeControlTest, FindTextFromADeadStartEndsAfterOneRound) {
     const NxTreeHandle gone = Add("Gone", root);
     tree.SelectItem(gone);
     tree.DeleteItem(gone);
-    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
-    EXPECT_EQ(tree.FindText("Nothing", false, true, false, true, gone), nullptr);
+    EXPECT_EQ(tree.GetSelectedItem(), 0u);
+    EXPECT_EQ(tree.FindText("Nothing", false, true, false, true, gone), 0u);
 }
 
 TEST_F(TreeControlTest, ModelRowsFollowTheNodes) {
