@@ -4,10 +4,10 @@
 #include "ui/controls/NxUiHelpers.h"
 #include "DialogTestSupport.h"
 #include "core/NxShellLaunch.h"
+#include "fakes/ui/DesktopRecorder.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -15,17 +15,6 @@
 #include <QUrl>
 
 namespace {
-
-// Receives what is handed to the desktop instead of a viewer.
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
-    DesktopRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
-    std::vector<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 using NxUiHelpersTest = DialogTest;
 
@@ -84,5 +73,3 @@ TEST_F(NxUiHelpersTest, FolderIsHandedToTheDesktopAsOneArgument) {
 }
 
 } // namespace
-
-#include "NxUiHelpersTest.moc"

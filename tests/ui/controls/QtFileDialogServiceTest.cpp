@@ -91,8 +91,9 @@ TEST(QtFileDialogService, SetsTheDialogUpForTheRequest) {
         EXPECT_EQ(dialog.acceptMode(), row.acceptMode);
         EXPECT_EQ(dialog.fileMode(), row.fileMode);
         EXPECT_EQ(dialog.defaultSuffix().toStdString(), row.request.defaultExtension);
-        if (!row.request.filter.empty())
+        if (!row.request.filter.empty()) {
             EXPECT_EQ(dialog.nameFilters(), QtFileDialogService::NameFilters(row.request.filter));
+        }
         EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
         EXPECT_EQ(dialog.testOption(QFileDialog::DontConfirmOverwrite), !row.confirmsOverwrite);
         if (!row.request.fileName.empty()) {

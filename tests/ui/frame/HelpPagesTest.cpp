@@ -3,13 +3,13 @@
 // the command reference, and what a help request that finds no page says.
 
 #include "NxTestPaths.h"
+#include "fakes/ui/DesktopRecorder.h"
 #include "ui/controls/DialogTestSupport.h"
 
 #include "core/NxHelpPages.h"
 #include "definitions/NxDefinitionLists.h"
 #include "platform/system/NxProgramFolders.h"
 
-#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,17 +19,6 @@
 #include <set>
 
 namespace {
-
-// Receives what is handed to the desktop instead of a browser.
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
-    DesktopRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
-    std::vector<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 // The program folder of the build: the tests run beside the program.
 QString BuildProgramFolder() {
@@ -157,5 +146,3 @@ TEST_F(HelpRequestTest, ARequestOpensItsSectionOrSaysWhyItCannot) {
 }
 
 } // namespace
-
-#include "HelpPagesTest.moc"
