@@ -15,6 +15,7 @@
 #include "charts/NxFlowchartViewSeam.h"
 #include "charts/NxFlowchartWndSeam.h"
 #include "charts/NxInstructionBlock.h"
+#include "core/NxCommandIds.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -70,7 +71,9 @@ NxLumenString ChartName(int chartId) {
     return item ? item->GetName() : NxLumenString();
 }
 
-int StartsWith(const NxLumenString& text, char first) { return !text.empty() && text[0] == first; }
+int StartsWith(const NxLumenString& text, char first) {
+    return !text.empty() && text[0] == first;
+}
 
 int IsMarker(const NxLumenString& text) {
     return StartsWith(text, NxFlowchartDocument::kSubroutineEndMarker) ||
@@ -158,7 +161,8 @@ void NxFlowchartDocument::SetMode(int mode) {
                 engine->LeaveSubroutineStepping(GetRunningChartId(), kUiConnection);
             EndStepping();
         }
-        const int shown = m_strDebugPosition.empty() ? m_nDebugPositionBlockId : PositionBlockId(m_strDebugPosition);
+        const int shown =
+            m_strDebugPosition.empty() ? m_nDebugPositionBlockId : PositionBlockId(m_strDebugPosition);
         MarkBlock(shown, 0, 1);
         m_strDebugPosition.clear();
         m_bAutoStep = 0;
@@ -206,7 +210,8 @@ NxFlowchartDocument* NxFlowchartDocument::GetDebugTarget() const {
     return app && chartId >= 0 ? app->FindChartDoc(chartId) : nullptr;
 }
 
-void NxFlowchartDocument::RunDebugCommand(const std::function<void(NxFlowchartDocument&, NxDebugDudeSeam&)>& action) {
+void NxFlowchartDocument::RunDebugCommand(
+    const std::function<void(NxFlowchartDocument&, NxDebugDudeSeam&)>& action) {
     NxFlowchartDocument* target = GetDebugTarget();
     NxDebugDudeSeam* engine = Engine();
     if (!target || !engine)
@@ -321,17 +326,17 @@ void NxFlowchartDocument::OnUpdateBreakpointTool(NxCmdUI& ui) {
 const NxCommandTable& NxFlowchartDocument::GetCommandTable() const {
     static const NxCommandTable table =
         NxCommandTable::Of<NxFlowchartDocument>(&this->NxDocument::GetCommandTable())
-            .On(kCmdDebugPause, &NxFlowchartDocument::OnDebugPause)
-            .Update(kCmdDebugPause, &NxFlowchartDocument::OnUpdateDebugPause)
-            .On(kCmdDebugStepOver, &NxFlowchartDocument::OnDebugStepOver)
-            .Update(kCmdDebugStepOver, &NxFlowchartDocument::OnUpdateDebugStepOver)
-            .On(kCmdDebugStepInto, &NxFlowchartDocument::OnDebugStepInto)
-            .Update(kCmdDebugStepInto, &NxFlowchartDocument::OnUpdateDebugStepInto)
-            .On(kCmdDebugStepOut, &NxFlowchartDocument::OnDebugStepOut)
-            .Update(kCmdDebugStepOut, &NxFlowchartDocument::OnUpdateDebugStepInto)
-            .On(kCmdDebugAutoStep, &NxFlowchartDocument::OnDebugAutoStep)
-            .Update(kCmdDebugAutoStep, &NxFlowchartDocument::OnUpdateDebugAutoStep)
-            .Update(kCmdBreakpointTool, &NxFlowchartDocument::OnUpdateBreakpointTool);
+            .On(NxCommandId::kPauseChart, &NxFlowchartDocument::OnDebugPause)
+            .Update(NxCommandId::kPauseChart, &NxFlowchartDocument::OnUpdateDebugPause)
+            .On(NxCommandId::kStepOver, &NxFlowchartDocument::OnDebugStepOver)
+            .Update(NxCommandId::kStepOver, &NxFlowchartDocument::OnUpdateDebugStepOver)
+            .On(NxCommandId::kStepInto, &NxFlowchartDocument::OnDebugStepInto)
+            .Update(NxCommandId::kStepInto, &NxFlowchartDocument::OnUpdateDebugStepInto)
+            .On(NxCommandId::kStepOut, &NxFlowchartDocument::OnDebugStepOut)
+            .Update(NxCommandId::kStepOut, &NxFlowchartDocument::OnUpdateDebugStepInto)
+            .On(NxCommandId::kAutoStepChart, &NxFlowchartDocument::OnDebugAutoStep)
+            .Update(NxCommandId::kAutoStepChart, &NxFlowchartDocument::OnUpdateDebugAutoStep)
+            .Update(NxCommandId::kBreakpointTool, &NxFlowchartDocument::OnUpdateBreakpointTool);
     return table;
 }
 
@@ -364,9 +369,9 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
             if ((name == stepping || subroutineEnd) && !m_bSubroutineEndPending) {
                 if (m_pSteppingDoc) {
                     NxLumenString own;
-                    const int read = engine && engine->ReadCurrentBlock(ChartName(chartId), own,
-                                                                       (status & kChartSuspended) != 0,
-                                                                       kUiConnection);
+                    const int read =
+                        engine && engine->ReadCurrentBlock(ChartName(chartId), own,
+                                                           (status & kChartSuspended) != 0, kUiConnection);
                     if (read && own != m_strDebugPositionText) {
                         // The chart moved on in its own blocks.
                         UnmarkDebugPositionBlock();
@@ -396,7 +401,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
             steppedOver = true;
         }
 
-        if ((m_bStepRequest && (status & kChartPaused)) || ((status & kChartPaused) && !(previous & kChartPaused)) ||
+        if ((m_bStepRequest && (status & kChartPaused)) ||
+            ((status & kChartPaused) && !(previous & kChartPaused)) ||
             ((status & (kChartRunning | kChartBreakpointsOn | kChartPaused)) ==
                  (kChartRunning | kChartBreakpointsOn | kChartPaused) &&
              !(status & kChartSuspended))) {
@@ -446,8 +452,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
             }
             NxLumenApp* app = NxGetApp();
             NxFlowchartViewSeam* view = FirstView(*this);
-            if (m_bCenterRequest && app && app->GetStartupParameters().debuggerAutocenter && blockId >= 0 && view &&
-                !view->IsBlockVisible(blockId))
+            if (m_bCenterRequest && app && app->GetStartupParameters().debuggerAutocenter && blockId >= 0 &&
+                view && !view->IsBlockVisible(blockId))
                 view->CenterOnBlock(blockId);
             m_bCenterRequest = 0;
             m_bDebugRepaint = 1;
@@ -462,8 +468,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
         NxInstructionBlock* block = nullptr;
         if (app && blockId >= 0 && app->GetDataDude().FindGraphicById(copy, blockId, GetScopeKind(), m_Id))
             block = dynamic_cast<NxInstructionBlock*>(copy.get());
-        if (block && (status & atBreakpoint) == atBreakpoint && !m_bBreakpointStop && block->HasAnyBreakpoint() &&
-            (!(status & kChartStepMode) || m_bAutoStep)) {
+        if (block && (status & atBreakpoint) == atBreakpoint && !m_bBreakpointStop &&
+            block->HasAnyBreakpoint() && (!(status & kChartStepMode) || m_bAutoStep)) {
             CStrategyDoc* strategy = Strategy();
             const bool hit = (block->HasBlockBreakpoint() && line == 0) ||
                              (block->HasInstructionBreakpoint() && strategy &&
@@ -529,7 +535,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
     if (stepEnded)
         m_dwChartStatus &= ~(kChartRunning | kChartPaused);
     if (NxFrame* frame = GetFrame())
-        frame->EnableSystemClose(!(m_nMode == modeDebug && (m_dwChartStatus & (kChartStepMode | kChartBreakpointsOn))));
+        frame->EnableSystemClose(
+            !(m_nMode == modeDebug && (m_dwChartStatus & (kChartStepMode | kChartBreakpointsOn))));
 }
 
 // ---- Stepping into subroutines ----
@@ -550,7 +557,8 @@ int NxFlowchartDocument::ShowCallStack() {
         NxDataDude::GraphicCopy copy;
         NxLumenApp* app = NxGetApp();
         if (app && app->GetDataDude().FindGraphicById(copy, m_nDebugPositionBlockId, GetScopeKind(), m_Id))
-            if (auto* block = dynamic_cast<NxInstructionBlock*>(copy.get()); block && block->ShowInstructionList(line))
+            if (auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
+                block && block->ShowInstructionList(line))
                 app->GetDataDude().UpdateGraphic(*block, GetScopeKind(), m_Id);
     }
     m_bStepping = 1;
@@ -585,7 +593,8 @@ int NxFlowchartDocument::OpenStepSubroutine(const NxLumenString& name) {
     CStrategyDoc::SubroutineList& included = strategy->GetIncludedSubroutines();
     for (size_t i = 0; i < included.GetCount() && !found; ++i) {
         const NxSubroutineInfo* entry = included.GetAt(i);
-        NxLumenString codeName = strategy->GetUseShortSubroutineNames() ? entry->GetShortName() : entry->GetName();
+        NxLumenString codeName =
+            strategy->GetUseShortSubroutineNames() ? entry->GetShortName() : entry->GetName();
         codeName.ReplaceNonAlnum('_');
         if (NxEqualsNoCase(codeName, name))
             found = entry;

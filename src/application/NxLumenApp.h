@@ -16,6 +16,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
+#include "core/NxCommandIds.h"
 #include "core/uihooks/NxApplicationOptions.h"
 #include "database/NxAppDatabase.h"
 #include "platform/docview/NxCommandTarget.h"
@@ -93,7 +94,7 @@ public:
     // A Find or Replace window closed: the application forgets it.
     void OnFindWindowClosed(NxFindWindowSeam* window);
 
-    // New Chart (32771): the Add New Chart dialog; on OK the chart item, its document (saved at
+    // New Chart: the Add New Chart dialog; on OK the chart item, its document (saved at
     // once beside the strategy) and scope; the strategy then needs compiling.
     void OnNewChart();
 
@@ -123,7 +124,7 @@ public:
     // Ends the connection line the active flowchart view is drawing; nothing until flowchart
     // views exist.
     virtual void EndConnectionDrawing() {}
-    // Load Last Mode (33000): flips the option.
+    // Load Last Mode: flips the option.
     void OnToggleLoadLastMode() { SetLoadLastMode(GetLoadLastMode() ? 0 : 1); }
 
     // ---- Command routing and the application's commands (NxLumenAppCommands.cpp) ----
@@ -148,51 +149,50 @@ public:
     static constexpr uint32_t kHexIntegers = 0x1;
     static constexpr uint32_t kHexStrings = 0x2;
     static constexpr uint32_t kBinaryIntegers = 0x4;
-    void OnHexIntegerDisplay();    // 33003
-    void OnBinaryIntegerDisplay(); // 33063
-    void OnHexStringDisplay();     // 33062
+    void OnHexIntegerDisplay();
+    void OnBinaryIntegerDisplay();
+    void OnHexStringDisplay();
     // The settings key Reset Dialog Positions deletes.
     static constexpr const char* kDialogsKey = "Software\\Velkor\\Zel Control\\Dialogs";
-    void OnResetDialogPositions(); // 33134
-    void OnMinimalDebug();         // 33091
-    void OnFullDebug();            // 33092
-    void OnRegenerateReferenceCounts(); // 33133, 32784
+    void OnResetDialogPositions();
+    void OnMinimalDebug();
+    void OnFullDebug();
+    void OnRegenerateReferenceCounts();
 
     // ---- Strategy file commands (NxLumenAppFileCommands.cpp) ----
 
     static constexpr const char* kLastDirectoryValue = "Last Directory";
-    void OnFileNew();             // 57600
-    void OnFileOpen();            // 57601
+    void OnFileNew();
+    void OnFileOpen();
     // Opens a strategy file as Open Strategy does after its dialog: the title loses ".idb",
     // then Configure mode. Null when it did not open.
     NxDocument* OpenStrategyFile(const std::string& path);
-    void OnFileCloseStrategy();   // 32781
-    void OnFileSaveStrategy();    // 32782
-    void OnFileSaveAs();          // 32783
-    void OnSubroutineSaveAll();   // 32951
-    void OnSubroutineNew();       // 32786
-    void OnSubroutineOpen();      // 32787
-    void OnArchiveStrategy();     // 33082
-    // "Export All Points to CSV..." (our command 33190): every configured point of every I/O unit
+    void OnFileCloseStrategy();
+    void OnFileSaveStrategy();
+    void OnFileSaveAs();
+    void OnSubroutineSaveAll();
+    void OnSubroutineNew();
+    void OnSubroutineOpen();
+    void OnArchiveStrategy();
+    // "Export All Points to CSV..." (our command): every configured point of every I/O unit
     // in a CSV file that can be edited into a relocation list.
-    static constexpr uint32_t kExportPointsCommand = 33190;
     void ExportAllPointsToCsv();
     // Writes the point lines of the open strategy to the file; false when it cannot be created.
     bool WritePointsCsv(const std::string& path);
 
     // ---- Mode and debug commands (NxLumenAppModeCommands.cpp) ----
 
-    // Configure (32839), Debug (32840), Online (32841): the mode word first, then the strategy's
+    // Configure, Debug, Online: the mode word first, then the strategy's
     // mode change; a refusal runs the command of the mode to return to.
     void OnModeConfigure() override;
     void OnModeDebug() override;
     void OnModeOnline() override;
-    void OnDebugRun();          // 32817
-    void OnDebugStop();         // 32818
-    void OnClearRam();          // 32810
-    void OnDownloadStrategy();  // 32812
-    void OnMessageViewer();     // 32942
-    // Recent watch windows 33011-33020.
+    void OnDebugRun();
+    void OnDebugStop();
+    void OnClearRam();
+    void OnDownloadStrategy();
+    void OnMessageViewer();
+    // Recent watch windows (NxCommandId::kFirstRecentWatch to kLastRecentWatch).
     void OnRecentWatchWindow(int commandId);
 
     // Opens or activates the watch window of the file and enters the path in the strategy's
@@ -217,14 +217,14 @@ public:
 
     // ---- Compile commands (NxLumenAppCompileCommands.cpp) ----
 
-    void OnCompileActiveView();    // 32944
-    void OnCompileChanges();       // 32945
-    void OnCompileAll();           // 32946
-    void OnCompileDownloadFile();  // 32975
+    void OnCompileActiveView();
+    void OnCompileChanges();
+    void OnCompileAll();
+    void OnCompileDownloadFile();
 
     // ---- Chart copy (NxLumenAppChartCopy.cpp) ----
 
-    // Chart > Copy (32774): a new chart holding a copy of an existing one.
+    // Chart > Copy: a new chart holding a copy of an existing one.
     void OnChartCopy();
 
     // ---- Settings (NxLumenAppSettings.cpp) ----
@@ -249,7 +249,7 @@ public:
     void LoadRecentFileList();
     void SaveRecentFileList();
 
-    // Options (33008): the "Zel Control Options" sheet on the program-wide settings; on OK all
+    // Options: the "Zel Control Options" sheet on the program-wide settings; on OK all
     // ten are taken, in Debug mode only the three of the debugger. The user interface installs
     // the sheet (answering 1 for OK); without one the command does nothing.
     using OptionsSheetRunner = std::function<int(NxApplicationOptions&, int debugMode)>;

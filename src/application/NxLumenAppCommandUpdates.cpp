@@ -3,6 +3,7 @@
 
 #include "application/NxLumenApp.h"
 
+#include "core/NxCommandIds.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
@@ -21,22 +22,34 @@ NxDebugDude* StrategyDebugger(const NxLumenApp& app) {
 }
 
 bool IsFlowchartOpen(const NxLumenApp& app) {
-    return !app.GetChartTemplate()->GetDocuments().empty() || !app.GetSubroutineTemplate().GetDocuments().empty();
+    return !app.GetChartTemplate()->GetDocuments().empty() ||
+           !app.GetSubroutineTemplate().GetDocuments().empty();
 }
 
-bool IsSubroutineOpen(const NxLumenApp& app) { return !app.GetSubroutineTemplate().GetDocuments().empty(); }
+bool IsSubroutineOpen(const NxLumenApp& app) {
+    return !app.GetSubroutineTemplate().GetDocuments().empty();
+}
 
 int ToolOfCommand(uint32_t id) {
     switch (id) {
-    case 32866: return NxLumenApp::toolSelect;
-    case 33162: return NxLumenApp::toolPan;
-    case 32867: return NxLumenApp::toolAction;
-    case 33046: return NxLumenApp::toolScript;
-    case 32868: return NxLumenApp::toolCondition;
-    case 32869: return NxLumenApp::toolContinue;
-    case 32870: return NxLumenApp::toolConnect;
-    case 32871: return NxLumenApp::toolText;
-    default: return NxLumenApp::toolSync;
+    case NxCommandId::kSelectTool:
+        return NxLumenApp::toolSelect;
+    case NxCommandId::kHandTool:
+        return NxLumenApp::toolPan;
+    case NxCommandId::kActionBlockTool:
+        return NxLumenApp::toolAction;
+    case NxCommandId::kScriptBlockTool:
+        return NxLumenApp::toolScript;
+    case NxCommandId::kConditionBlockTool:
+        return NxLumenApp::toolCondition;
+    case NxCommandId::kContinueBlockTool:
+        return NxLumenApp::toolContinue;
+    case NxCommandId::kLineTool:
+        return NxLumenApp::toolConnect;
+    case NxCommandId::kTextTool:
+        return NxLumenApp::toolText;
+    default:
+        return NxLumenApp::toolSync;
     }
 }
 
@@ -84,12 +97,16 @@ void NxLumenApp::UpdateChartDelete(NxCmdUI& ui) {
 
 void NxLumenApp::UpdateModeItem(NxCmdUI& ui) {
     ui.Enable(IsStrategyOpen());
-    ui.SetCheck(GetMode() == static_cast<int>(ui.m_nID - 32839) ? 1 : 0);
+    ui.SetCheck(GetMode() == static_cast<int>(ui.m_nID - NxCommandId::kConfigureMode) ? 1 : 0);
 }
 
-void NxLumenApp::UpdateOpenNotDebug(NxCmdUI& ui) { ui.Enable(IsStrategyOpen() && GetMode() != modeDebug); }
+void NxLumenApp::UpdateOpenNotDebug(NxCmdUI& ui) {
+    ui.Enable(IsStrategyOpen() && GetMode() != modeDebug);
+}
 
-void NxLumenApp::UpdateOpenNotOnline(NxCmdUI& ui) { ui.Enable(IsStrategyOpen() && GetMode() != modeOnline); }
+void NxLumenApp::UpdateOpenNotOnline(NxCmdUI& ui) {
+    ui.Enable(IsStrategyOpen() && GetMode() != modeOnline);
+}
 
 void NxLumenApp::UpdateOpenConfigureOnly(NxCmdUI& ui) {
     ui.Enable(IsStrategyOpen() && GetMode() == modeConfigure);
@@ -101,10 +118,13 @@ void NxLumenApp::UpdateVariables(NxCmdUI& ui) {
 
 void NxLumenApp::UpdateSubroutinesIncluded(NxCmdUI& ui) {
     const NxDocument* active = GetActiveDocument();
-    ui.Enable(GetMode() != modeDebug && IsStrategyOpen() && active && !dynamic_cast<const CSubroutineDoc*>(active));
+    ui.Enable(GetMode() != modeDebug && IsStrategyOpen() && active &&
+              !dynamic_cast<const CSubroutineDoc*>(active));
 }
 
-void NxLumenApp::UpdateSubroutineOpen(NxCmdUI& ui) { ui.Enable(IsSubroutineOpen(*this)); }
+void NxLumenApp::UpdateSubroutineOpen(NxCmdUI& ui) {
+    ui.Enable(IsSubroutineOpen(*this));
+}
 
 void NxLumenApp::UpdateCompileActiveView(NxCmdUI& ui) {
     const NxDocument* active = GetMode() == modeConfigure ? GetActiveDocument() : nullptr;
@@ -139,7 +159,9 @@ void NxLumenApp::UpdateCompileDownloadFile(NxCmdUI& ui) {
     ui.Enable(strategy && strategy->GetActiveController() != nullptr);
 }
 
-void NxLumenApp::UpdateDebugOnly(NxCmdUI& ui) { ui.Enable(GetMode() == modeDebug); }
+void NxLumenApp::UpdateDebugOnly(NxCmdUI& ui) {
+    ui.Enable(GetMode() == modeDebug);
+}
 
 void NxLumenApp::UpdateRunStop(NxCmdUI& ui) {
     const CStrategyDoc* strategy = GetStrategyDoc();
@@ -149,16 +171,20 @@ void NxLumenApp::UpdateRunStop(NxCmdUI& ui) {
         return;
     }
     const bool running = strategy->GetStrategyRunning() != 0;
-    const bool isRun = ui.m_nID == 32817;
+    const bool isRun = ui.m_nID == NxCommandId::kRun;
     ui.Enable(isRun ? !running : running);
     ui.SetRadio(isRun ? running : !running);
 }
 
 // Watch documents do not exist yet: no active document is one, so Close stays disabled.
-void NxLumenApp::UpdateWatchClose(NxCmdUI& ui) { ui.Enable(false); }
+void NxLumenApp::UpdateWatchClose(NxCmdUI& ui) {
+    ui.Enable(false);
+}
 
 void NxLumenApp::UpdateDisplayFormat(NxCmdUI& ui) {
-    const uint32_t bit = ui.m_nID == 33003 ? kHexIntegers : ui.m_nID == 33063 ? kBinaryIntegers : kHexStrings;
+    const uint32_t bit = ui.m_nID == NxCommandId::kHexIntegerDisplay      ? kHexIntegers
+                         : ui.m_nID == NxCommandId::kBinaryIntegerDisplay ? kBinaryIntegers
+                                                                          : kHexStrings;
     ui.Enable(GetMode() == modeDebug);
     ui.SetCheck(GetMode() == modeDebug && (m_nDisplayFormat & bit) != 0 ? 1 : 0);
 }
@@ -172,7 +198,8 @@ void NxLumenApp::UpdateMessageViewer(NxCmdUI& ui) {
 void NxLumenApp::UpdateDebugLevel(NxCmdUI& ui) {
     const CStrategyDoc* strategy = GetStrategyDoc();
     ui.Enable(strategy != nullptr);
-    const int level = ui.m_nID == 33091 ? CStrategyDoc::MinimalDebug : CStrategyDoc::FullDebug;
+    const int level =
+        ui.m_nID == NxCommandId::kMinimalDebug ? CStrategyDoc::MinimalDebug : CStrategyDoc::FullDebug;
     ui.SetCheck(strategy && strategy->GetDebugLevel() == level ? 1 : 0);
 }
 
@@ -190,16 +217,20 @@ void NxLumenApp::UpdateSubroutineStepping(NxCmdUI& ui) {
     ui.SetCheck(strategy && strategy->GetSettings().m_bSubroutineStepping ? 1 : 0);
 }
 
-void NxLumenApp::UpdateFactoryDefaults(NxCmdUI& ui) { ui.SetCheck(m_bSetFactoryDefaults ? 1 : 0); }
+void NxLumenApp::UpdateFactoryDefaults(NxCmdUI& ui) {
+    ui.SetCheck(m_bSetFactoryDefaults ? 1 : 0);
+}
 
 void NxLumenApp::UpdateRecentWatch(NxCmdUI& ui) {
     const CStrategyDoc* strategy = GetStrategyDoc();
-    const size_t index = ui.m_nID - 33011;
-    const auto& entries = strategy ? strategy->GetSettings().m_RecentWatchWindows.GetEntries()
-                                   : std::vector<NxLumenString>{};
+    const size_t index = ui.m_nID - NxCommandId::kFirstRecentWatch;
+    const auto& entries =
+        strategy ? strategy->GetSettings().m_RecentWatchWindows.GetEntries() : std::vector<NxLumenString>{};
     if (index < entries.size())
         ui.SetText(std::string("&") + std::to_string(index + 1) + " " + entries[index]);
     ui.Enable(strategy && index < entries.size());
 }
 
-void NxLumenApp::UpdateStrategyOrSubroutine(NxCmdUI& ui) { ui.Enable(IsStrategyOpen() || IsSubroutineOpen(*this)); }
+void NxLumenApp::UpdateStrategyOrSubroutine(NxCmdUI& ui) {
+    ui.Enable(IsStrategyOpen() || IsSubroutineOpen(*this));
+}

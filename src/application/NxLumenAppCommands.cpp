@@ -7,6 +7,7 @@
 #include "application/NxChartExchangeDialogs.h"
 #include "charts/CChartDoc.h"
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "core/NxFileName.h"
 #include "core/NxShellLaunch.h"
 #include "debugger/engine/NxDebugDude.h"
@@ -23,12 +24,12 @@ struct WebPage {
     const char* address;
 };
 constexpr WebPage kWebPages[] = {
-    {33067, "https://www.velkor.example/"},
-    {33068, "https://www.velkor.example/support/"},
-    {33071, "https://www.velkor.example/downloads/"},
-    {33069, "https://www.velkor.example/support/documents/"},
-    {33070, "https://www.velkor.example/io/"},
-    {33077, "https://www.velkor.example/products/"},
+    {NxCommandId::kHomePage, "https://www.velkor.example/"},
+    {NxCommandId::kSupportHomePage, "https://www.velkor.example/support/"},
+    {NxCommandId::kDownloadsAndUpdates, "https://www.velkor.example/downloads/"},
+    {NxCommandId::kTechnicalDocuments, "https://www.velkor.example/support/documents/"},
+    {NxCommandId::kIoProductsHomePage, "https://www.velkor.example/io/"},
+    {NxCommandId::kProductInformation, "https://www.velkor.example/products/"},
 };
 
 struct Manual {
@@ -36,13 +37,13 @@ struct Manual {
     const char* file;
 };
 constexpr Manual kManuals[] = {
-    {33064, "K100_ZEL_Control_Users_Guide.pdf"},
-    {33065, "K101_ZEL_Control_Command_Reference.pdf"},
-    {33080, "K103_ZEL_Control_Commands_Quick_Reference.pdf"},
-    {33078, "RM_ZEL_PROJ.pdf"},
-    {33156, "K110_ZEL_Control_Users_Guide_Legacy_Edition.pdf"},
-    {33157, "K111_ZEL_Control_Command_Reference_Legacy_Edition.pdf"},
-    {33158, "K113_ZEL_Control_Commands_Quick_Reference_Legacy_Edition.pdf"},
+    {NxCommandId::kUsersGuide, "K100_ZEL_Control_Users_Guide.pdf"},
+    {NxCommandId::kCommandReference, "K101_ZEL_Control_Command_Reference.pdf"},
+    {NxCommandId::kQuickReference, "K103_ZEL_Control_Commands_Quick_Reference.pdf"},
+    {NxCommandId::kReadMe, "RM_ZEL_PROJ.pdf"},
+    {NxCommandId::kLegacyUsersGuide, "K110_ZEL_Control_Users_Guide_Legacy_Edition.pdf"},
+    {NxCommandId::kLegacyCommandReference, "K111_ZEL_Control_Command_Reference_Legacy_Edition.pdf"},
+    {NxCommandId::kLegacyQuickReference, "K113_ZEL_Control_Commands_Quick_Reference_Legacy_Edition.pdf"},
 };
 
 // The drawing-tool commands and the tool each one selects.
@@ -51,10 +52,16 @@ struct ToolCommand {
     int tool;
 };
 constexpr ToolCommand kToolCommands[] = {
-    {32866, NxLumenApp::toolSelect},  {33162, NxLumenApp::toolPan},       {32867, NxLumenApp::toolAction},
-    {33046, NxLumenApp::toolScript},  {32868, NxLumenApp::toolCondition}, {32869, NxLumenApp::toolContinue},
-    {32870, NxLumenApp::toolConnect}, {32871, NxLumenApp::toolText},      {32949, NxLumenApp::toolBreakpoint},
-    {33172, NxLumenApp::toolSync},
+    {NxCommandId::kSelectTool, NxLumenApp::toolSelect},
+    {NxCommandId::kHandTool, NxLumenApp::toolPan},
+    {NxCommandId::kActionBlockTool, NxLumenApp::toolAction},
+    {NxCommandId::kScriptBlockTool, NxLumenApp::toolScript},
+    {NxCommandId::kConditionBlockTool, NxLumenApp::toolCondition},
+    {NxCommandId::kContinueBlockTool, NxLumenApp::toolContinue},
+    {NxCommandId::kLineTool, NxLumenApp::toolConnect},
+    {NxCommandId::kTextTool, NxLumenApp::toolText},
+    {NxCommandId::kBreakpointTool, NxLumenApp::toolBreakpoint},
+    {NxCommandId::kSyncBlockTool, NxLumenApp::toolSync},
 };
 
 NxDebugDude* StrategyDebugger(const NxLumenApp& app) {
@@ -88,130 +95,132 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         NxCommandTable table =
             Builder(nullptr)
                 // File
-                .On(57600, &NxLumenApp::OnFileNew)
-                .On(57601, &NxLumenApp::OnFileOpen)
-                .On(32781, &NxLumenApp::OnFileCloseStrategy)
-                .On(32782, &NxLumenApp::OnFileSaveStrategy)
-                .On(32783, &NxLumenApp::OnFileSaveAs)
-                .On(32950, &NxLumenApp::OnFileSaveAll)
-                .On(33082, &NxLumenApp::OnArchiveStrategy)
-                .On(NxLumenApp::kExportPointsCommand, &NxLumenApp::ExportAllPointsToCsv)
-                .On(32873, &NxLumenApp::OnStrategyProperties)
-                .On(33084, &NxLumenApp::OnStrategyOptions)
-                .On(33126, &NxLumenApp::OnStrategyInformation)
-                .On(33153, &NxLumenApp::OnOpenStrategyFolder)
-                .On(32854, &NxLumenApp::OnFind)
-                .On(32974, &NxLumenApp::OnReplace)
+                .On(NxCommandId::kNewStrategy, &NxLumenApp::OnFileNew)
+                .On(NxCommandId::kOpenStrategy, &NxLumenApp::OnFileOpen)
+                .On(NxCommandId::kCloseStrategy, &NxLumenApp::OnFileCloseStrategy)
+                .On(NxCommandId::kSaveStrategy, &NxLumenApp::OnFileSaveStrategy)
+                .On(NxCommandId::kSaveStrategyAs, &NxLumenApp::OnFileSaveAs)
+                .On(NxCommandId::kSaveAll, &NxLumenApp::OnFileSaveAll)
+                .On(NxCommandId::kArchiveStrategy, &NxLumenApp::OnArchiveStrategy)
+                .On(NxCommandId::kExportPointsToCsv, &NxLumenApp::ExportAllPointsToCsv)
+                .On(NxCommandId::kStrategyProperties, &NxLumenApp::OnStrategyProperties)
+                .On(NxCommandId::kStrategyOptions, &NxLumenApp::OnStrategyOptions)
+                .On(NxCommandId::kStrategyInformation, &NxLumenApp::OnStrategyInformation)
+                .On(NxCommandId::kOpenStrategyFolder, &NxLumenApp::OnOpenStrategyFolder)
+                .On(NxCommandId::kFind, &NxLumenApp::OnFind)
+                .On(NxCommandId::kReplace, &NxLumenApp::OnReplace)
                 // Configure
-                .On(32801, &NxLumenApp::OnConfigureControlEngines)
-                .On(32802, &NxLumenApp::OnConfigureIo)
-                .On(33091, &NxLumenApp::OnMinimalDebug)
-                .On(33092, &NxLumenApp::OnFullDebug)
-                .On(32872, &NxLumenApp::OnDefaultProperties)
-                .On(33008, &NxLumenApp::OnOptions)
+                .On(NxCommandId::kConfigureControlEngines, &NxLumenApp::OnConfigureControlEngines)
+                .On(NxCommandId::kConfigureIo, &NxLumenApp::OnConfigureIo)
+                .On(NxCommandId::kMinimalDebug, &NxLumenApp::OnMinimalDebug)
+                .On(NxCommandId::kFullDebug, &NxLumenApp::OnFullDebug)
+                .On(NxCommandId::kDefaultProperties, &NxLumenApp::OnDefaultProperties)
+                .On(NxCommandId::kOptions, &NxLumenApp::OnOptions)
                 // Chart and subroutine
-                .On(32771, &NxLumenApp::OnNewChart)
-                .On(32772, &NxLumenApp::OnOpenChart)
-                .On(32774, &NxLumenApp::OnChartCopy)
-                .On(32786, &NxLumenApp::OnSubroutineNew)
-                .On(32787, &NxLumenApp::OnSubroutineOpen)
-                .On(32951, &NxLumenApp::OnSubroutineSaveAll)
+                .On(NxCommandId::kNewChart, &NxLumenApp::OnNewChart)
+                .On(NxCommandId::kOpenChart, &NxLumenApp::OnOpenChart)
+                .On(NxCommandId::kCopyChart, &NxLumenApp::OnChartCopy)
+                .On(NxCommandId::kNewSubroutine, &NxLumenApp::OnSubroutineNew)
+                .On(NxCommandId::kOpenSubroutine, &NxLumenApp::OnSubroutineOpen)
+                .On(NxCommandId::kSaveAllSubroutines, &NxLumenApp::OnSubroutineSaveAll)
                 // Compile
-                .On(32944, &NxLumenApp::OnCompileActiveView)
-                .On(32945, &NxLumenApp::OnCompileChanges)
-                .On(32946, &NxLumenApp::OnCompileAll)
-                .On(32975, &NxLumenApp::OnCompileDownloadFile)
+                .On(NxCommandId::kCompileActiveView, &NxLumenApp::OnCompileActiveView)
+                .On(NxCommandId::kCompileChanges, &NxLumenApp::OnCompileChanges)
+                .On(NxCommandId::kCompileAll, &NxLumenApp::OnCompileAll)
+                .On(NxCommandId::kCompileDownloadFile, &NxLumenApp::OnCompileDownloadFile)
                 // Modes, debugging and the control engine
-                .On(32839, &NxLumenApp::OnModeConfigure)
-                .On(32840, &NxLumenApp::OnModeDebug)
-                .On(32841, &NxLumenApp::OnModeOnline)
-                .On(32817, &NxLumenApp::OnDebugRun)
-                .On(32818, &NxLumenApp::OnDebugStop)
-                .On(32810, &NxLumenApp::OnClearRam)
-                .On(32812, &NxLumenApp::OnDownloadStrategy)
-                .On(32942, &NxLumenApp::OnMessageViewer)
-                .On(32987, &NxLumenApp::OnToggleSubroutineStepping)
-                .On(32809, &NxLumenApp::OnToggleFactoryDefaults)
+                .On(NxCommandId::kConfigureMode, &NxLumenApp::OnModeConfigure)
+                .On(NxCommandId::kDebugMode, &NxLumenApp::OnModeDebug)
+                .On(NxCommandId::kOnlineMode, &NxLumenApp::OnModeOnline)
+                .On(NxCommandId::kRun, &NxLumenApp::OnDebugRun)
+                .On(NxCommandId::kStop, &NxLumenApp::OnDebugStop)
+                .On(NxCommandId::kClearRam, &NxLumenApp::OnClearRam)
+                .On(NxCommandId::kDownloadStrategy, &NxLumenApp::OnDownloadStrategy)
+                .On(NxCommandId::kMessageViewer, &NxLumenApp::OnMessageViewer)
+                .On(NxCommandId::kSubroutineStepping, &NxLumenApp::OnToggleSubroutineStepping)
+                .On(NxCommandId::kFactoryDefaultsOnRun, &NxLumenApp::OnToggleFactoryDefaults)
                 // View
-                .On(33003, &NxLumenApp::OnHexIntegerDisplay)
-                .On(33063, &NxLumenApp::OnBinaryIntegerDisplay)
-                .On(33062, &NxLumenApp::OnHexStringDisplay)
+                .On(NxCommandId::kHexIntegerDisplay, &NxLumenApp::OnHexIntegerDisplay)
+                .On(NxCommandId::kBinaryIntegerDisplay, &NxLumenApp::OnBinaryIntegerDisplay)
+                .On(NxCommandId::kHexStringDisplay, &NxLumenApp::OnHexStringDisplay)
                 // Tools and settings
-                .On(33133, &NxLumenApp::OnRegenerateReferenceCounts)
-                .On(32784, &NxLumenApp::OnRegenerateReferenceCounts)
-                .On(33134, &NxLumenApp::OnResetDialogPositions)
-                .On(33000, &NxLumenApp::OnToggleLoadLastMode)
-                .On(33001, &NxLumenApp::OnToggleLoadLastStrategy)
+                .On(NxCommandId::kRegenerateReferenceCounts, &NxLumenApp::OnRegenerateReferenceCounts)
+                .On(NxCommandId::kRegenerateReferenceCounts2, &NxLumenApp::OnRegenerateReferenceCounts)
+                .On(NxCommandId::kResetDialogPositions, &NxLumenApp::OnResetDialogPositions)
+                .On(NxCommandId::kLoadLastMode, &NxLumenApp::OnToggleLoadLastMode)
+                .On(NxCommandId::kLoadLastStrategy, &NxLumenApp::OnToggleLoadLastStrategy)
                 // Help
-                .On(32958, &NxLumenApp::OnHelpUserInterface)
-                .On(33152, &NxLumenApp::OnCommandReference)
-                .On(33155, &NxLumenApp::OnBrowseManuals)
-                .On(57664, &NxLumenApp::OnAppAbout)
+                .On(NxCommandId::kHelpUserInterface, &NxLumenApp::OnHelpUserInterface)
+                .On(NxCommandId::kHelpCommandReference, &NxLumenApp::OnCommandReference)
+                .On(NxCommandId::kBrowseManuals, &NxLumenApp::OnBrowseManuals)
+                .On(NxCommandId::kAbout, &NxLumenApp::OnAppAbout)
                 // Updates
-                .Update(33172, &NxLumenApp::UpdateSyncTool)
-                .Update(32775, &NxLumenApp::UpdateChartDelete)
-                .Update(32839, &NxLumenApp::UpdateModeItem)
-                .Update(32840, &NxLumenApp::UpdateModeItem)
-                .Update(32841, &NxLumenApp::UpdateModeItem)
-                .Update(32801, &NxLumenApp::UpdateOpenNotDebug)
-                .Update(32802, &NxLumenApp::UpdateOpenNotDebug)
-                .Update(32782, &NxLumenApp::UpdateOpenNotDebug)
-                .Update(32803, &NxLumenApp::UpdateVariables)
-                .Update(32791, &NxLumenApp::UpdateSubroutinesIncluded)
-                .Update(32783, &NxLumenApp::UpdateOpenNotOnline)
-                .Update(32771, &NxLumenApp::UpdateOpenNotOnline)
-                .Update(32988, &NxLumenApp::UpdateOpenNotOnline)
-                .Update(32774, &NxLumenApp::UpdateOpenConfigureOnly)
-                .Update(33133, &NxLumenApp::UpdateOpenConfigureOnly)
-                .Update(32951, &NxLumenApp::UpdateSubroutineOpen)
-                .Update(32944, &NxLumenApp::UpdateCompileActiveView)
-                .Update(32945, &NxLumenApp::UpdateCompileChanges)
-                .Update(32946, &NxLumenApp::UpdateCompileAll)
-                .Update(32975, &NxLumenApp::UpdateCompileDownloadFile)
-                .Update(32808, &NxLumenApp::UpdateDebugOnly)
-                .Update(33161, &NxLumenApp::UpdateDebugOnly)
-                .Update(33004, &NxLumenApp::UpdateDebugOnly)
-                .Update(33005, &NxLumenApp::UpdateDebugOnly)
-                .Update(32817, &NxLumenApp::UpdateRunStop)
-                .Update(32818, &NxLumenApp::UpdateRunStop)
-                .Update(33006, &NxLumenApp::UpdateWatchClose)
-                .Update(33003, &NxLumenApp::UpdateDisplayFormat)
-                .Update(33063, &NxLumenApp::UpdateDisplayFormat)
-                .Update(33062, &NxLumenApp::UpdateDisplayFormat)
-                .Update(32942, &NxLumenApp::UpdateMessageViewer)
-                .Update(33091, &NxLumenApp::UpdateDebugLevel)
-                .Update(33092, &NxLumenApp::UpdateDebugLevel)
-                .Update(32854, &NxLumenApp::UpdateFind)
-                .Update(32974, &NxLumenApp::UpdateReplace)
-                .Update(32987, &NxLumenApp::UpdateSubroutineStepping)
-                .Update(32809, &NxLumenApp::UpdateFactoryDefaults)
-                .UpdateRange(33011, 33020, &NxLumenApp::UpdateRecentWatch)
-                .Update(59143, &NxLumenApp::UpdateStrategyOrSubroutine)
+                .Update(NxCommandId::kSyncBlockTool, &NxLumenApp::UpdateSyncTool)
+                .Update(NxCommandId::kDeleteChart, &NxLumenApp::UpdateChartDelete)
+                .Update(NxCommandId::kConfigureMode, &NxLumenApp::UpdateModeItem)
+                .Update(NxCommandId::kDebugMode, &NxLumenApp::UpdateModeItem)
+                .Update(NxCommandId::kOnlineMode, &NxLumenApp::UpdateModeItem)
+                .Update(NxCommandId::kConfigureControlEngines, &NxLumenApp::UpdateOpenNotDebug)
+                .Update(NxCommandId::kConfigureIo, &NxLumenApp::UpdateOpenNotDebug)
+                .Update(NxCommandId::kSaveStrategy, &NxLumenApp::UpdateOpenNotDebug)
+                .Update(NxCommandId::kConfigureVariables, &NxLumenApp::UpdateVariables)
+                .Update(NxCommandId::kIncludeSubroutines, &NxLumenApp::UpdateSubroutinesIncluded)
+                .Update(NxCommandId::kSaveStrategyAs, &NxLumenApp::UpdateOpenNotOnline)
+                .Update(NxCommandId::kNewChart, &NxLumenApp::UpdateOpenNotOnline)
+                .Update(NxCommandId::kImportChart, &NxLumenApp::UpdateOpenNotOnline)
+                .Update(NxCommandId::kCopyChart, &NxLumenApp::UpdateOpenConfigureOnly)
+                .Update(NxCommandId::kRegenerateReferenceCounts, &NxLumenApp::UpdateOpenConfigureOnly)
+                .Update(NxCommandId::kSaveAllSubroutines, &NxLumenApp::UpdateSubroutineOpen)
+                .Update(NxCommandId::kCompileActiveView, &NxLumenApp::UpdateCompileActiveView)
+                .Update(NxCommandId::kCompileChanges, &NxLumenApp::UpdateCompileChanges)
+                .Update(NxCommandId::kCompileAll, &NxLumenApp::UpdateCompileAll)
+                .Update(NxCommandId::kCompileDownloadFile, &NxLumenApp::UpdateCompileDownloadFile)
+                .Update(NxCommandId::kInspectControlEngine, &NxLumenApp::UpdateDebugOnly)
+                .Update(NxCommandId::kEngineMessages, &NxLumenApp::UpdateDebugOnly)
+                .Update(NxCommandId::kNewWatch, &NxLumenApp::UpdateDebugOnly)
+                .Update(NxCommandId::kOpenWatch, &NxLumenApp::UpdateDebugOnly)
+                .Update(NxCommandId::kRun, &NxLumenApp::UpdateRunStop)
+                .Update(NxCommandId::kStop, &NxLumenApp::UpdateRunStop)
+                .Update(NxCommandId::kCloseWatch, &NxLumenApp::UpdateWatchClose)
+                .Update(NxCommandId::kHexIntegerDisplay, &NxLumenApp::UpdateDisplayFormat)
+                .Update(NxCommandId::kBinaryIntegerDisplay, &NxLumenApp::UpdateDisplayFormat)
+                .Update(NxCommandId::kHexStringDisplay, &NxLumenApp::UpdateDisplayFormat)
+                .Update(NxCommandId::kMessageViewer, &NxLumenApp::UpdateMessageViewer)
+                .Update(NxCommandId::kMinimalDebug, &NxLumenApp::UpdateDebugLevel)
+                .Update(NxCommandId::kFullDebug, &NxLumenApp::UpdateDebugLevel)
+                .Update(NxCommandId::kFind, &NxLumenApp::UpdateFind)
+                .Update(NxCommandId::kReplace, &NxLumenApp::UpdateReplace)
+                .Update(NxCommandId::kSubroutineStepping, &NxLumenApp::UpdateSubroutineStepping)
+                .Update(NxCommandId::kFactoryDefaultsOnRun, &NxLumenApp::UpdateFactoryDefaults)
+                .UpdateRange(NxCommandId::kFirstRecentWatch, NxCommandId::kLastRecentWatch,
+                             &NxLumenApp::UpdateRecentWatch)
+                .Update(NxCommandId::kModePane, &NxLumenApp::UpdateStrategyOrSubroutine)
                 // The windows the commands open: while the user interface provides none, the command is
                 // disabled in every state.
-                .Needs(32873, Window(ChartUiOperation::EditDefaults))
-                .Needs(32872, Window(ChartUiOperation::EditDefaults))
-                .Needs(32771, Window(ChartUiOperation::EditFlowchartName))
-                .Needs(32772, Window(StrategyUiOperation::RunOpenChartDialog))
+                .Needs(NxCommandId::kStrategyProperties, Window(ChartUiOperation::EditDefaults))
+                .Needs(NxCommandId::kDefaultProperties, Window(ChartUiOperation::EditDefaults))
+                .Needs(NxCommandId::kNewChart, Window(ChartUiOperation::EditFlowchartName))
+                .Needs(NxCommandId::kOpenChart, Window(StrategyUiOperation::RunOpenChartDialog))
                 .Needs(
-                    32774,
+                    NxCommandId::kCopyChart,
                     [](NxLumenApp&) { return NxChartCopyDialog::Get().Provides(NxChartCopyOperation::Run); })
-                .Needs(32801, Window(StrategyUiOperation::RunConfigureEnginesDialog))
-                .Needs(32802, Window(StrategyUiOperation::RunConfigureIoDialog))
-                .Needs(33084, Window(StrategyUiOperation::RunStrategyOptionsSheet))
-                .Needs(33173, Window(StrategyUiOperation::RunErrorLookupDialog))
-                .Needs(57664, Window(StrategyUiOperation::RunAboutBox))
-                .Needs(32808, Window(DebugUiOperation::ShowEngineInspectWindow))
-                .Needs(33161, Window(DebugUiOperation::ShowEngineMessages))
-                .Needs(32942, Window(DebugUiOperation::StartMessageViewer))
-                .Needs(32854, &NxLumenApp::HasFindWindows)
-                .Needs(32974, &NxLumenApp::HasFindWindows)
-                .Needs(33008, &NxLumenApp::HasOptionsSheet);
+                .Needs(NxCommandId::kConfigureControlEngines,
+                       Window(StrategyUiOperation::RunConfigureEnginesDialog))
+                .Needs(NxCommandId::kConfigureIo, Window(StrategyUiOperation::RunConfigureIoDialog))
+                .Needs(NxCommandId::kStrategyOptions, Window(StrategyUiOperation::RunStrategyOptionsSheet))
+                .Needs(NxCommandId::kErrorLookup, Window(StrategyUiOperation::RunErrorLookupDialog))
+                .Needs(NxCommandId::kAbout, Window(StrategyUiOperation::RunAboutBox))
+                .Needs(NxCommandId::kInspectControlEngine, Window(DebugUiOperation::ShowEngineInspectWindow))
+                .Needs(NxCommandId::kEngineMessages, Window(DebugUiOperation::ShowEngineMessages))
+                .Needs(NxCommandId::kMessageViewer, Window(DebugUiOperation::StartMessageViewer))
+                .Needs(NxCommandId::kFind, &NxLumenApp::HasFindWindows)
+                .Needs(NxCommandId::kReplace, &NxLumenApp::HasFindWindows)
+                .Needs(NxCommandId::kOptions, &NxLumenApp::HasOptionsSheet);
 
         for (const ToolCommand& entry : kToolCommands) {
             const int tool = entry.tool;
             // The breakpoint tool is enabled wherever it can be chosen; the sync tool has its own rule.
-            if (entry.command != 33172 && entry.command != 32949)
+            if (entry.command != NxCommandId::kSyncBlockTool && entry.command != NxCommandId::kBreakpointTool)
                 table.AddUpdateHandler(entry.command, entry.command,
                                        [](NxCommandTarget& target, NxCmdUI& ui) {
                                            static_cast<NxLumenApp&>(target).UpdateDrawingTool(ui);
@@ -219,39 +228,46 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
             AddCall(table, entry.command, [tool](NxLumenApp& app) { app.SelectTool(tool); });
         }
         // Commands that are enabled with a strategy open, in every mode.
-        for (uint32_t id : {32772u, 32781u, 32873u, 32950u, 33082u, 33084u, 33126u, 33153u, 32810u, 32811u,
-                            32812u, 32814u, 32815u, 32777u, NxLumenApp::kExportPointsCommand})
+        for (uint32_t id :
+             {NxCommandId::kOpenChart, NxCommandId::kCloseStrategy, NxCommandId::kStrategyProperties,
+              NxCommandId::kSaveAll, NxCommandId::kArchiveStrategy, NxCommandId::kStrategyOptions,
+              NxCommandId::kStrategyInformation, NxCommandId::kOpenStrategyFolder, NxCommandId::kClearRam,
+              NxCommandId::kSaveToPermanentStorage, NxCommandId::kDownloadStrategy,
+              NxCommandId::kDownloadNonVolatile, NxCommandId::kUploadNonVolatile, NxCommandId::kExportChart,
+              NxCommandId::kExportPointsToCsv})
             table.AddUpdateHandler(id, id, [](NxCommandTarget& target, NxCmdUI& ui) {
                 ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
             });
-        AddCall(table, 33173, [](NxLumenApp& app) { app.GetUiHooks().Strategy().RunErrorLookupDialog(); });
+        AddCall(table, NxCommandId::kErrorLookup,
+                [](NxLumenApp& app) { app.GetUiHooks().Strategy().RunErrorLookupDialog(); });
         // Export Chart offers the chart of the active chart window; none for a subroutine window.
-        AddCall(table, 32777, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kExportChart, [](NxLumenApp& app) {
             const auto* chart = dynamic_cast<const CChartDoc*>(app.GetActiveDocument());
             NxChartExchangeDialogs::Get().RunExportChartDialog(chart ? chart->GetId() : -1);
         });
-        AddCall(table, 32775, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kDeleteChart, [](NxLumenApp& app) {
             if (CStrategyDoc* strategy = app.GetStrategyDoc())
                 strategy->DeleteActiveChart();
         });
-        AddCall(table, 32811, [](NxLumenApp& app) { app.StoreStrategyInPermanentStorage(/*silent=*/0, 0); });
-        AddCall(table, 32808, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kSaveToPermanentStorage,
+                [](NxLumenApp& app) { app.StoreStrategyInPermanentStorage(/*silent=*/0, 0); });
+        AddCall(table, NxCommandId::kInspectControlEngine, [](NxLumenApp& app) {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->ShowInspectWindow();
         });
-        AddCall(table, 33161, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kEngineMessages, [](NxLumenApp& app) {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->ShowEngineMessages();
         });
-        AddCall(table, 32814, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kDownloadNonVolatile, [](NxLumenApp& app) {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->DownloadPersistentValues(0);
         });
-        AddCall(table, 32815, [](NxLumenApp& app) {
+        AddCall(table, NxCommandId::kUploadNonVolatile, [](NxLumenApp& app) {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->UploadPersistentValues(0);
         });
-        for (uint32_t id = 33011; id <= 33020; ++id)
+        for (uint32_t id = NxCommandId::kFirstRecentWatch; id <= NxCommandId::kLastRecentWatch; ++id)
             AddCall(table, id, [id](NxLumenApp& app) { app.OnRecentWatchWindow(static_cast<int>(id)); });
         for (const Manual& manual : kManuals) {
             const char* file = manual.file;

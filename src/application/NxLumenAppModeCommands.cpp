@@ -6,6 +6,7 @@
 #include "application/NxLumenApp.h"
 
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kStringSubroutinesChanged = 2565;
 constexpr int kStringBytesRemaining = 2561;
 constexpr int kStringClearRam = 2568;
-constexpr int kFirstRecentWatchCommand = 33011;
+constexpr int kFirstRecentWatchCommand = NxCommandId::kFirstRecentWatch;
 // How often the message viewer looks at the log file, in milliseconds.
 constexpr int kViewerInterval = 500;
 

@@ -3,6 +3,7 @@
 #include "charts/NxChart.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
@@ -339,8 +340,8 @@ const NxCommandTable& CChartDoc::GetCommandTable() const {
             .On(kPropertiesCommand, &CChartDoc::OnChartProperties)
             .On(kSaveCommand, &CChartDoc::OnChartSave)
             .Update(kSaveCommand, &CChartDoc::OnUpdateChartSave)
-            .On(kFileSaveCommand, &CChartDoc::OnChartSave)
-            .Update(kFileSaveCommand, &CChartDoc::OnUpdateChartSave)
+            .On(NxCommandId::kSaveDocument, &CChartDoc::OnChartSave)
+            .Update(NxCommandId::kSaveDocument, &CChartDoc::OnUpdateChartSave)
             .On(kRenameCommand, &CChartDoc::OnChartRename)
             .Update(kRenameCommand, &CChartDoc::OnUpdateChartRename)
             .On(kPrintGraphicsCommand, &CChartDoc::OnPrintGraphics)

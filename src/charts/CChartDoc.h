@@ -5,6 +5,7 @@
 // and the three usage lists) before the flowchart body.
 
 #include "charts/NxFlowchartDocument.h"
+#include "core/NxCommandIds.h"
 
 #include <cstdint>
 
@@ -63,14 +64,13 @@ public:
     int CheckIncludedSubroutines();
 
     // ---- Commands ----
-    static constexpr uint32_t kCloseCommand = 32773;
-    static constexpr uint32_t kPropertiesCommand = 32776;
-    static constexpr uint32_t kSaveCommand = 32941;
-    static constexpr uint32_t kFileSaveCommand = 57603;
-    static constexpr uint32_t kRenameCommand = 32943;
-    static constexpr uint32_t kPrintGraphicsCommand = 32965;
-    static constexpr uint32_t kPrintPreviewCommand = 32966;
-    static constexpr uint32_t kPrintInstructionsCommand = 32970;
+    static constexpr uint32_t kCloseCommand = NxCommandId::kCloseChart;
+    static constexpr uint32_t kPropertiesCommand = NxCommandId::kChartProperties;
+    static constexpr uint32_t kSaveCommand = NxCommandId::kSaveChart;
+    static constexpr uint32_t kRenameCommand = NxCommandId::kRenameChart;
+    static constexpr uint32_t kPrintGraphicsCommand = NxCommandId::kPrintChartGraphics;
+    static constexpr uint32_t kPrintPreviewCommand = NxCommandId::kPrintPreviewChart;
+    static constexpr uint32_t kPrintInstructionsCommand = NxCommandId::kPrintChartInstructions;
 
     // "&Close": the first view's frame is asked whether it may close, then the document closes.
     void OnChartClose();

@@ -134,19 +134,7 @@ public:
     // letter or digit becomes "_".
     NxLumenString GetCodeName() const;
 
-    // ---- Commands (CSubroutineDocCommands.cpp) ----
-
-    static constexpr uint32_t kCmdClose = 32788;
-    static constexpr uint32_t kCmdSave = 32789;
-    static constexpr uint32_t kCmdSaveCtrlS = 57603;
-    static constexpr uint32_t kCmdSaveAs = 32790;
-    static constexpr uint32_t kCmdProperties = 32792;
-    static constexpr uint32_t kCmdOptions = 33154;
-    static constexpr uint32_t kCmdConfigureParameters = 32969;
-    static constexpr uint32_t kCmdVariables = 32803;
-    static constexpr uint32_t kCmdInstructions = 32977;
-    static constexpr uint32_t kCmdDatabase = 32981;
-    static constexpr uint32_t kCmdCrossReference = 32982;
+    // ---- Commands (CSubroutineDocCommands.cpp; ids in core/NxCommandIds.h) ----
 
     // "&Close": closes when the frame may close (the save question); off in Debug mode while
     // the subroutine steps or has breakpoints on.

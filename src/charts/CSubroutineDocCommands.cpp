@@ -7,6 +7,7 @@
 #include "charts/NxSubroutineDialogs.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "core/NxRichTextDocument.h"
 #include "core/UiHooks.h"
 #include "database/NxAppDatabase.h"
@@ -112,32 +113,34 @@ bool Provides(Dialog dialog) {
 const NxCommandTable& CSubroutineDoc::GetCommandTable() const {
     static const NxCommandTable table =
         NxCommandTable::Of<CSubroutineDoc>(&this->NxFlowchartDocument::GetCommandTable())
-            .On(kCmdClose, &CSubroutineDoc::OnFileClose)
-            .Update(kCmdClose, &CSubroutineDoc::OnUpdateFileClose)
-            .On(kCmdSave, &CSubroutineDoc::OnFileSave)
-            .On(kCmdSaveCtrlS, &CSubroutineDoc::OnFileSave)
-            .Update(kCmdSave, &CSubroutineDoc::OnUpdateFileSave)
-            .On(kCmdSaveAs, &CSubroutineDoc::OnFileSaveAs)
-            .On(kCmdProperties, &CSubroutineDoc::OnProperties)
-            .Update(kCmdProperties, &CSubroutineDoc::OnUpdateConfigureOnly)
-            .On(kCmdOptions, &CSubroutineDoc::OnSubroutineOptions)
-            .Update(kCmdOptions, &CSubroutineDoc::OnUpdateConfigureOnly)
-            .On(kCmdConfigureParameters, &CSubroutineDoc::OnConfigureParameters)
-            .Update(kCmdConfigureParameters, &CSubroutineDoc::OnUpdateConfigureOnly)
-            .On(kCmdVariables, &CSubroutineDoc::OnConfigureVariables)
-            .On(kCmdInstructions, &CSubroutineDoc::OnViewPrintInstructions)
-            .On(kCmdDatabase, &CSubroutineDoc::OnViewPrintDatabase)
-            .On(kCmdCrossReference, &CSubroutineDoc::OnViewPrintCrossReference)
-            .Needs(kCmdProperties,
+            .On(NxCommandId::kCloseSubroutine, &CSubroutineDoc::OnFileClose)
+            .Update(NxCommandId::kCloseSubroutine, &CSubroutineDoc::OnUpdateFileClose)
+            .On(NxCommandId::kSaveSubroutine, &CSubroutineDoc::OnFileSave)
+            .On(NxCommandId::kSaveDocument, &CSubroutineDoc::OnFileSave)
+            .Update(NxCommandId::kSaveSubroutine, &CSubroutineDoc::OnUpdateFileSave)
+            .On(NxCommandId::kSaveSubroutineAs, &CSubroutineDoc::OnFileSaveAs)
+            .On(NxCommandId::kSubroutineProperties, &CSubroutineDoc::OnProperties)
+            .Update(NxCommandId::kSubroutineProperties, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(NxCommandId::kSubroutineOptions, &CSubroutineDoc::OnSubroutineOptions)
+            .Update(NxCommandId::kSubroutineOptions, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(NxCommandId::kConfigureParameters, &CSubroutineDoc::OnConfigureParameters)
+            .Update(NxCommandId::kConfigureParameters, &CSubroutineDoc::OnUpdateConfigureOnly)
+            .On(NxCommandId::kConfigureVariables, &CSubroutineDoc::OnConfigureVariables)
+            .On(NxCommandId::kPrintSubroutineInstructions, &CSubroutineDoc::OnViewPrintInstructions)
+            .On(NxCommandId::kPrintSubroutineDatabase, &CSubroutineDoc::OnViewPrintDatabase)
+            .On(NxCommandId::kPrintSubroutineCrossReference, &CSubroutineDoc::OnViewPrintCrossReference)
+            .Needs(NxCommandId::kSubroutineProperties,
                    [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::EditDefaults); })
-            .Needs(kCmdOptions, [](CSubroutineDoc&) { return Provides(Dialog::RunSubroutineOptionsSheet); })
-            .Needs(kCmdConfigureParameters,
+            .Needs(NxCommandId::kSubroutineOptions,
+                   [](CSubroutineDoc&) { return Provides(Dialog::RunSubroutineOptionsSheet); })
+            .Needs(NxCommandId::kConfigureParameters,
                    [](CSubroutineDoc&) { return Provides(Dialog::ConfigureSubroutineParameters); })
-            .Needs(kCmdVariables,
+            .Needs(NxCommandId::kConfigureVariables,
                    [](CSubroutineDoc&) { return Provides(Dialog::ConfigureSubroutineVariables); })
-            .Needs(kCmdInstructions,
+            .Needs(NxCommandId::kPrintSubroutineInstructions,
                    [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::ChooseInstructionsSort); })
-            .Needs(kCmdDatabase, [](CSubroutineDoc&) { return Provides(Dialog::ChooseDatabaseReport); });
+            .Needs(NxCommandId::kPrintSubroutineDatabase,
+                   [](CSubroutineDoc&) { return Provides(Dialog::ChooseDatabaseReport); });
     return table;
 }
 

@@ -117,13 +117,6 @@ public:
     // of a subroutine call, and the end of the chart's stepping.
     static constexpr char kSubroutineEndMarker = 0x1A;
     static constexpr char kStepEndMarker = 0x1B;
-    // The debug commands.
-    static constexpr uint32_t kCmdDebugPause = 32819;
-    static constexpr uint32_t kCmdDebugStepOver = 33094;
-    static constexpr uint32_t kCmdDebugStepInto = 33093;
-    static constexpr uint32_t kCmdDebugStepOut = 33095;
-    static constexpr uint32_t kCmdDebugAutoStep = 32824;
-    static constexpr uint32_t kCmdBreakpointTool = 32949;
 
     // Leaving Debug mode ends the stepping and unmarks the shown block; entering it drops the
     // selection. The frame is told the mode.
@@ -343,7 +336,8 @@ protected:
 
     // The debug commands in their order: the chart-command flag, the target unregistered and
     // its queued positions dropped, the action, then registered again and polled.
-    void RunDebugCommand(const std::function<void(NxFlowchartDocument& target, NxDebugDudeSeam& engine)>& action);
+    void
+    RunDebugCommand(const std::function<void(NxFlowchartDocument& target, NxDebugDudeSeam& engine)>& action);
     // A step over, into or out of the current block: the stop by a breakpoint is over and a step
     // record is awaited.
     void RunStepCommand(bool (NxDebugDudeSeam::*step)(int chartId, int connection));

@@ -1,6 +1,7 @@
 // The application's commands that do their own work: display formats, dialog positions, debug
 // level, the strategy file commands, the point export and the compile commands.
 
+#include "core/NxCommandIds.h"
 #include "io/IoTestSupport.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 
@@ -60,8 +61,8 @@ public:
     }
     int OnSaveDocument(const NxFileName&) override {
         const CStrategyDoc* strategy = NxGetApp()->GetStrategyDoc();
-        m_log.push_back(this->GetTitle() + (strategy && strategy->IsModified() ? ", strategy unsaved"
-                                                                                : ", strategy saved"));
+        m_log.push_back(this->GetTitle() +
+                        (strategy && strategy->IsModified() ? ", strategy unsaved" : ", strategy saved"));
         return 1;
     }
 
@@ -85,14 +86,12 @@ TEST_F(ApplicationCommandsTest, DisplayFormatsKeepHexAndBinaryIntegersExclusive)
         uint32_t command;
         uint32_t word;
     } steps[] = {
-        {33003, 0x1}, // hex integers on
-        {33063, 0x4}, // binary on turns hex off
-        {33003, 0x1}, // hex on turns binary off
-        {33062, 0x3}, // hex strings on their own
-        {33063, 0x6},
-        {33063, 0x2}, // binary off again leaves hex off
-        {33003, 0x3},
-        {33003, 0x2},
+        {33003, 0x1},               // hex integers on
+        {33063, 0x4},               // binary on turns hex off
+        {33003, 0x1},               // hex on turns binary off
+        {33062, 0x3},               // hex strings on their own
+        {33063, 0x6}, {33063, 0x2}, // binary off again leaves hex off
+        {33003, 0x3}, {33003, 0x2},
     };
     for (const auto& step : steps) {
         ASSERT_TRUE(app.RouteCommand(step.command));
@@ -197,14 +196,15 @@ TEST_F(ApplicationCommandsTest, SaveAsRefusesEveryFolderThatHoldsAStrategyFile) 
     QDir(m_dir.path()).mkpath("free");
     QFile(QString::fromStdString(Path("other/OLD.IDB"))).open(QIODevice::WriteOnly);
 
-    app.m_Dialogs.QueueSaveAnswer(Path("Copy.idb"));        // its own folder
-    app.m_Dialogs.QueueSaveAnswer(Path("other/Copy.idb"));  // a folder with another strategy
-    app.m_Dialogs.QueueSaveAnswer(std::string());           // cancelled
+    app.m_Dialogs.QueueSaveAnswer(Path("Copy.idb"));       // its own folder
+    app.m_Dialogs.QueueSaveAnswer(Path("other/Copy.idb")); // a folder with another strategy
+    app.m_Dialogs.QueueSaveAnswer(std::string());          // cancelled
     app.RouteCommand(32783);
     EXPECT_EQ(app.m_Dialogs.Requests().size(), 4u); // the creation's and three times Save As
-    EXPECT_EQ(app.m_Messages.Texts(),
-              (std::vector<std::string>(2, "The selected folder already contains a strategy file.\nPlease select a "
-                                           "different folder.")));
+    EXPECT_EQ(
+        app.m_Messages.Texts(),
+        (std::vector<std::string>(2, "The selected folder already contains a strategy file.\nPlease select a "
+                                     "different folder.")));
     EXPECT_EQ(strategy->GetPathName(), Path("Tank.idb"));
 
     app.m_Dialogs.QueueSaveAnswer(Path("free/Copy.idb"));
@@ -245,9 +245,11 @@ TEST_F(ApplicationCommandsTest, ArchiveOnYesSavesFirstThenNamesTheArchive) {
     ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
     const std::string prefix = "The strategy was archived at \"";
     ASSERT_EQ(texts[1].rfind(prefix, 0), 0u) << texts[1];
-    const std::string archive = texts[1].substr(prefix.size(), texts[1].find('"', prefix.size()) - prefix.size());
+    const std::string archive =
+        texts[1].substr(prefix.size(), texts[1].find('"', prefix.size()) - prefix.size());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(archive))) << archive;
-    EXPECT_NE(texts[1].find("\"\n\nWould you like to open the file browser at this location?"), std::string::npos);
+    EXPECT_NE(texts[1].find("\"\n\nWould you like to open the file browser at this location?"),
+              std::string::npos);
 }
 
 TEST_F(ApplicationCommandsTest, SaveAllSavesChartsThenTheStrategyThenSubroutines) {
@@ -290,9 +292,10 @@ TEST_F(ApplicationCommandsTest, ConfigureControlEnginesAppliesTheDialogsRecordOn
 TEST_F(ApplicationCommandsTest, PointExportNamesTheFileItCannotCreate) {
     ASSERT_NE(CreateStrategy(), nullptr);
     app.m_Dialogs.QueueSaveAnswer(Path("missing/points.txt"));
-    app.RouteCommand(NxLumenApp::kExportPointsCommand);
+    app.RouteCommand(NxCommandId::kExportPointsToCsv);
     EXPECT_EQ(app.m_Dialogs.Requests().back().title, "Export All Strategy Points to a CSV File");
-    EXPECT_EQ(app.m_Messages.Texts(), std::vector<std::string>{"Unable to create file " + Path("missing/points.csv")});
+    EXPECT_EQ(app.m_Messages.Texts(),
+              std::vector<std::string>{"Unable to create file " + Path("missing/points.csv")});
 }
 
 // ---- Chart ----
@@ -430,10 +433,11 @@ TEST(PointExportTest, WritesEveryConfiguredPointWithItsModuleAndPlace) {
     app.Store(*unknown);
 
     ASSERT_TRUE(app.WritePointsCsv(path));
-    EXPECT_EQ(ReadBytes(path),
-              ";Point Name, Current Unit, Current Module#, Current Point#, New Unit, New Module#, New Point#\r\n"
-              "Fan, Rack, 0, 2, Rack, 0, 2\r\n"
-              "Pump, Rack, 2, 5, Rack, 2, 5\r\n");
+    EXPECT_EQ(
+        ReadBytes(path),
+        ";Point Name, Current Unit, Current Module#, Current Point#, New Unit, New Module#, New Point#\r\n"
+        "Fan, Rack, 0, 2, Rack, 0, 2\r\n"
+        "Pump, Rack, 2, 5, Rack, 2, 5\r\n");
 }
 
 } // namespace

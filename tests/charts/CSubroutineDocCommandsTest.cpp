@@ -1,6 +1,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/ChartsTestSupport.h"
 #include "charts/NxSubroutineDialogs.h"
+#include "core/NxCommandIds.h"
 #include "core/NxPlainTextReport.h"
 #include "definitions/NxDefinitionLists.h"
 #include "fakes/ScriptedFileDialogService.h"
@@ -98,9 +99,9 @@ TEST_F(SubroutineCommandsTest, EnablingFollowsTheModeAndTheStepState) {
         SCOPED_TRACE(c.name);
         doc.SetMode(c.mode);
         doc.SetChartStatus(c.status);
-        EXPECT_EQ(Enabled(CSubroutineDoc::kCmdClose), c.close);
-        for (uint32_t command : {CSubroutineDoc::kCmdProperties, CSubroutineDoc::kCmdOptions,
-                                 CSubroutineDoc::kCmdConfigureParameters})
+        EXPECT_EQ(Enabled(NxCommandId::kCloseSubroutine), c.close);
+        for (uint32_t command : {NxCommandId::kSubroutineProperties, NxCommandId::kSubroutineOptions,
+                                 NxCommandId::kConfigureParameters})
             EXPECT_EQ(Enabled(command), c.configure) << command;
     }
 }

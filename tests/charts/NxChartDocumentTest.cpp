@@ -5,6 +5,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/ChartsTestSupport.h"
 #include "charts/NxChart.h"
+#include "core/NxCommandIds.h"
 #include "core/NxItemListsManager.h"
 #include "fakes/NxRecordingReport.h"
 #include "platform/docview/NxFrame.h"
@@ -311,7 +312,7 @@ TEST_F(ChartDocumentTest, CommandsFollowTheModeAndTheChartStatus) {
         {"close while stepping", 1, 0x04, CChartDoc::kCloseCommand, false},
         {"close with breakpoints", 1, 0x08, CChartDoc::kCloseCommand, false},
         {"save in Debug mode", 1, 0, CChartDoc::kSaveCommand, false},
-        {"file save in Online mode", 2, 0, CChartDoc::kFileSaveCommand, true},
+        {"file save in Online mode", 2, 0, NxCommandId::kSaveDocument, true},
         {"rename in Configure mode", 0, 0, CChartDoc::kRenameCommand, true},
         {"rename in Online mode", 2, 0, CChartDoc::kRenameCommand, false},
     };

@@ -7,6 +7,7 @@
 #include "charts/ChartsTestSupport.h"
 #include "charts/NxFlowchartViewSeam.h"
 #include "charts/NxFlowchartWndSeam.h"
+#include "core/NxCommandIds.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "items/NxFloatVariable.h"
@@ -72,12 +73,16 @@ public:
 
 class RecordingWnd : public NxFlowchartWndSeam {
 public:
-    void ShowDebugControls(int show) override { calls.push_back(show ? "controls shown" : "controls hidden"); }
+    void ShowDebugControls(int show) override {
+        calls.push_back(show ? "controls shown" : "controls hidden");
+    }
     void ShowDebugStatus(const NxLumenString& position, uint32_t status, NxFlowchartDocument*) override {
         shownPosition = position;
         shownStatus = status;
     }
-    void ShowTimeSincePause(float seconds) override { calls.push_back("time " + FormatTimeSincePause(seconds)); }
+    void ShowTimeSincePause(float seconds) override {
+        calls.push_back("time " + FormatTimeSincePause(seconds));
+    }
     void ClearTimeSincePause() override { calls.push_back("time cleared"); }
     std::vector<std::string> calls;
     NxLumenString shownPosition;
@@ -195,12 +200,7 @@ TEST_F(FlowchartDebuggingTest, StepPositionsMarkTheBlockAndDriveTheEngine) {
         const char* position;
         Calls calls;
     } cases[] = {
-        {"a pause shows the block and the time since",
-         0,
-         {{"3_1 0", R | P}},
-         {1},
-         "3_1 0",
-         {"time since 3"}},
+        {"a pause shows the block and the time since", 0, {{"3_1 0", R | P}}, {1}, "3_1 0", {"time since 3"}},
         {"the next block takes the mark; an unchanged record changes nothing",
          0,
          {{"3_1 0", R | P}, {"3_2 4", R | P}, {"3_2 4", R | P}},
@@ -212,8 +212,8 @@ TEST_F(FlowchartDebuggingTest, StepPositionsMarkTheBlockAndDriveTheEngine) {
          {{"3_1 0", R | M | P}, {"3_2 0", R | M | P}},
          {2},
          "3_2 0",
-         {"time since 3", "command flag 1", "unregister", "step over 3", "register", "command flag 0", "time since 3",
-          "command flag 1", "unregister", "step over 3", "register", "command flag 0"}},
+         {"time since 3", "command flag 1", "unregister", "step over 3", "register", "command flag 0",
+          "time since 3", "command flag 1", "unregister", "step over 3", "register", "command flag 0"}},
         {"a record without text after the chart stopped clears the position",
          0,
          {{"3_1 0", R | P}, {std::nullopt, 0}},
@@ -232,12 +232,7 @@ TEST_F(FlowchartDebuggingTest, StepPositionsMarkTheBlockAndDriveTheEngine) {
          {},
          "\x1a",
          {"time since 3", "step over 3"}},
-        {"a pending chart shows no position",
-         0,
-         {{std::nullopt, R | W}},
-         {},
-         "",
-         {}},
+        {"a pending chart shows no position", 0, {{std::nullopt, R | W}}, {}, "", {}},
     };
     for (const Case& c : cases) {
         doc.SetMode(NxFlowchartDocument::modeConfigure);
@@ -317,7 +312,8 @@ TEST_F(FlowchartDebuggingTest, CommandsRunUnregisteredAndDropQueuedPositions) {
     NxPostDebugEvent(&view, WM_DEBUG_CHART_STATUS, std::make_unique<NxBlockPositionRecord>("3_3 0"), R | P);
     view.m_bStatusWanted = 0;
     doc.OnDebugStepInto();
-    EXPECT_EQ(engine->calls, (Calls{"command flag 1", "unregister", "step into 3", "register", "command flag 0"}));
+    EXPECT_EQ(engine->calls,
+              (Calls{"command flag 1", "unregister", "step into 3", "register", "command flag 0"}));
     QCoreApplication::sendPostedEvents(&view, WM_DEBUG_CHART_STATUS);
     EXPECT_EQ(Marked(), std::vector<int>{}) << "the position queued before the command is gone";
     EXPECT_EQ(view.m_bStatusWanted, 1);
@@ -375,8 +371,8 @@ TEST_F(FlowchartDebuggingTest, DebugCommandsAreEnabledByStatusModeAndDebugLevel)
         {1, R | P, 0, CStrategyDoc::FullDebug, "1001"},
         {0, R | M | P, 0, CStrategyDoc::FullDebug, "0000"},
     };
-    const uint32_t commands[] = {NxFlowchartDocument::kCmdDebugPause, NxFlowchartDocument::kCmdDebugStepOver,
-                                 NxFlowchartDocument::kCmdDebugStepInto, NxFlowchartDocument::kCmdDebugAutoStep};
+    const uint32_t commands[] = {NxCommandId::kPauseChart, NxCommandId::kStepOver, NxCommandId::kStepInto,
+                                 NxCommandId::kAutoStepChart};
     for (const Case& c : cases) {
         app.SetMode(c.mode);
         doc.SetChartStatus(c.status);
@@ -390,7 +386,7 @@ TEST_F(FlowchartDebuggingTest, DebugCommandsAreEnabledByStatusModeAndDebugLevel)
         }
         EXPECT_EQ(enabled, c.enabled) << c.mode << " " << c.status << " " << c.autoStep << " " << c.level;
     }
-    NxCmdUI stepOut(NxFlowchartDocument::kCmdDebugStepOut);
+    NxCmdUI stepOut(NxCommandId::kStepOut);
     doc.OnUpdateCommand(stepOut);
     EXPECT_FALSE(stepOut.m_bEnabled) << "as Step Into";
 }
@@ -487,7 +483,8 @@ TEST_F(SubroutineDebugTest, OnlineModeKeepsDownloadedCodeReadOnly) {
         app.messages->Clear();
         sub.SetMode(NxFlowchartDocument::modeConfigure);
         sub.SetMode(NxFlowchartDocument::modeOnline);
-        EXPECT_EQ(sub.GetMode(), downloaded ? NxFlowchartDocument::modeDebug : NxFlowchartDocument::modeConfigure);
+        EXPECT_EQ(sub.GetMode(),
+                  downloaded ? NxFlowchartDocument::modeDebug : NxFlowchartDocument::modeConfigure);
         EXPECT_EQ(app.messages->Texts().size(), static_cast<size_t>(downloaded));
         if (downloaded) {
             EXPECT_EQ(app.messages->Texts().front(), NxFormat(NxStrings::Get(2825).c_str(), "Sub1"));
@@ -511,7 +508,7 @@ TEST_F(SubroutineDebugTest, TheSteppingTargetIsTitledAfterItsChartUntilReset) {
     EXPECT_EQ(sub.GetCallerChartId(), -1);
     EXPECT_EQ(sub.GetAutoStep(), 0);
     EXPECT_EQ(sub.GetDebugTarget(), nullptr) << "commands of a subroutine no chart runs do nothing";
-    NxCmdUI pause(NxFlowchartDocument::kCmdDebugPause);
+    NxCmdUI pause(NxCommandId::kPauseChart);
     sub.OnUpdateCommand(pause);
     EXPECT_FALSE(pause.m_bEnabled);
 }
@@ -541,7 +538,7 @@ TEST_F(SubroutineDebugTest, AParameterNamesTheStrategyItemTheControllerReportsFo
         int slot;
         const char* reply;
         bool read;
-        int argument; // the call's argument the controller is asked for
+        int argument;     // the call's argument the controller is asked for
         const char* item; // the item found, or null
     } cases[] = {
         {"numeric variable", 2, -2, "^Level", true, 2, "Level"},

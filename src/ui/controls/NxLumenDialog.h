@@ -20,6 +20,7 @@
 // functions. Events are dispatched from inside a handler only through NxEventPump, which holds
 // back what would start another long operation meanwhile.
 
+#include "core/NxCommandIds.h"
 #include "core/NxFileName.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
@@ -51,7 +52,7 @@ public:
     // The ids of the buttons every form names alike.
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
-    static constexpr int kHelpId = 57670;
+    static constexpr int kHelpId = NxCommandId::kHelp;
 
     NxLumenDialog(int templateId, QWidget* parent);
     ~NxLumenDialog() override;

@@ -17,6 +17,7 @@
 // queued frees them unhandled.
 
 #include "charts/NxFlowchartViewSeam.h"
+#include "core/NxCommandIds.h"
 #include "core/NxLumenString.h"
 #include "platform/docview/NxView.h"
 #include "platform/gdi/NxGdiTypes.h"
@@ -61,9 +62,9 @@ public:
     };
 
     // The zoom commands of the view (menu View, dialog bar, keys).
-    static constexpr uint32_t kCmdZoomIn = 32796;
-    static constexpr uint32_t kCmdZoomOut = 32797;
-    static constexpr uint32_t kCmdZoomReset = 32799;
+    static constexpr uint32_t kCmdZoomIn = NxCommandId::kZoomIn;
+    static constexpr uint32_t kCmdZoomOut = NxCommandId::kZoomOut;
+    static constexpr uint32_t kCmdZoomReset = NxCommandId::kZoomReset;
 
     explicit NxFlowchartView(NxFrame& frame, QWidget* parent = nullptr);
     ~NxFlowchartView() override;

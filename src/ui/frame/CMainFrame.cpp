@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
@@ -49,13 +50,13 @@
 
 namespace {
 
-constexpr int kCommandExit = 57665;
-constexpr int kFirstRecentFile = 57616;
+constexpr int kCommandExit = NxCommandId::kExit;
+constexpr int kFirstRecentFile = NxCommandId::kFirstRecentFile;
 // How often the toolbar buttons ask their state.
 constexpr int kToolbarUpdateMs = 250;
-constexpr int kCustomizeTools = 43043;
-constexpr int kFirstUserTool = 43044;
-constexpr int kShowHideToolBars = 32973;
+constexpr int kCustomizeTools = NxCommandId::kUserTools;
+constexpr int kFirstUserTool = kCustomizeTools + 1;
+constexpr int kShowHideToolBars = NxCommandId::kShowHideToolBars;
 constexpr const char* kVersionText = "R10.5c";
 // The strategy option word's controller redundancy bit.
 constexpr uint32_t kRedundancyFlag = 0x10000;
@@ -77,74 +78,6 @@ const std::vector<int> kRedundantDebugPanes = {0,
                                                CMainFrame::kPaneError,
                                                CMainFrame::kPaneVersion,
                                                CMainFrame::kPaneMode};
-
-// The command groups of the Customize sheet's Commands page (0: separator).
-struct CommandGroup {
-    const char* name;
-    std::vector<std::pair<int, const char*>> commands;
-};
-const CommandGroup kCommandGroups[] = {
-    {"File",
-     {{57600, "New Strategy"},
-      {57601, "Open Strategy"},
-      {32782, "Save Strategy"},
-      {0, nullptr},
-      {57635, "Cut"},
-      {57634, "Copy"},
-      {57637, "Paste"},
-      {32901, "Delete"},
-      {0, nullptr},
-      {32854, "Find"},
-      {32974, "Find and Replace"},
-      {0, nullptr},
-      {32958, "Online Help"},
-      {33064, "User's Guide"},
-      {33067, "Home Page"},
-      {57664, "About"}}},
-    {"Drawing",
-     {{32866, "Select Tool"},
-      {0, nullptr},
-      {32867, "Action Block Tool"},
-      {33046, "VelkScript Block Tool"},
-      {32868, "Condition Block Tool"},
-      {32869, "Continue Block Tool"},
-      {0, nullptr},
-      {32870, "Connect Tool"},
-      {0, nullptr},
-      {32871, "Text Tool"}}},
-    {"Configure",
-     {{32801, "Configure Control Engines"},
-      {32802, "Configure I/O"},
-      {32803, "Configure Variables"},
-      {32791, "Include Subroutines"}}},
-    {"Compile", {{32944, "Compile Active View"}, {32945, "Compile Changes"}, {32946, "Compile All"}}},
-    {"Mode", {{32839, "Configure Mode"}, {32840, "Debug Mode"}, {32841, "Online Mode"}}},
-    {"Debug",
-     {{32817, "Run Strategy"},
-      {32818, "Stop Strategy"},
-      {0, nullptr},
-      {32819, "Pause Chart"},
-      {33093, "Step Into"},
-      {33094, "Step Over"},
-      {33095, "Step Out"},
-      {32824, "Auto Step Chart"},
-      {0, nullptr},
-      {32866, "Select Tool"},
-      {32949, "Breakpoint Tool"},
-      {0, nullptr},
-      {33004, "New Watch Window"},
-      {33005, "Open Watch Window"},
-      {0, nullptr},
-      {32808, "Inspect Control Engine"},
-      {32942, "Launch Message Viewer"}}},
-    {"View",
-     {{32796, "Zoom In"},
-      {32797, "Zoom Out"},
-      {0, nullptr},
-      {33063, "Binary Integer Display"},
-      {33003, "Hex Integer Display"},
-      {33062, "Hex String Display"}}},
-};
 
 // The text that fixes a pane's width, and the text it shows.
 QString PaneSizingText(int id) {
@@ -495,7 +428,7 @@ void CMainFrame::OnUpdateFrameMenu() {
         if (QMenu* menu = action->menu())
             menu->deleteLater();
     m_commands->FillMenuBar(*menuBar(), menuId, [this](QMenu& menu, uint32_t place) {
-        if (place == NxMenuIds::kUserTools) {
+        if (place == NxCommandId::kUserTools) {
             m_toolsMenu = menu.addMenu(QStringLiteral("&User Tools"));
             FillToolsMenu();
         } else {
@@ -532,7 +465,7 @@ void CMainFrame::UpdateToolBarButtons() {
         if (button->isCheckable())
             button->setChecked(ui.m_nCheck != 0);
         // The sync block button shows only while the tool can be used.
-        if (command == 33172 && app->GetMode() != 1)
+        if (command == static_cast<int>(NxCommandId::kSyncBlockTool) && app->GetMode() != 1)
             button->setVisible(ui.m_bEnabled);
     }
 }
@@ -639,13 +572,13 @@ void CMainFrame::OnShowHideToolBars() {
     groups->setObjectName(QStringLiteral("CommandGroups"));
     auto* commands = new QListWidget(commandsPage);
     commands->setObjectName(QStringLiteral("GroupCommands"));
-    for (const CommandGroup& group : kCommandGroups)
+    for (const NxCommandGroup& group : NxCustomizeCommandGroups())
         groups->addItem(QString::fromLatin1(group.name));
     connect(groups, &QListWidget::currentRowChanged, commands, [commands](int row) {
         commands->clear();
         if (row < 0)
             return;
-        for (const auto& [id, name] : kCommandGroups[row].commands)
+        for (const auto& [id, name] : NxCustomizeCommandGroups()[static_cast<size_t>(row)].commands)
             if (id != 0)
                 commands->addItem(QString::fromLatin1(name));
     });

@@ -8,6 +8,7 @@
 // tools, Show/Hide Tool Bars and the developer menu.
 
 #include "application/NxMainFrameSeam.h"
+#include "core/NxCommandIds.h"
 #include "ui/frame/NxMouseHook.h"
 #include "ui/frame/NxUserTools.h"
 
@@ -29,14 +30,14 @@ public:
     // The panes' ids: 0 is the message pane. The lock-key panes (CAP, NUM, SCRL) are left out:
     // the toolkit cannot read the state of those keys.
     static constexpr int kPaneVersion = 59146;
-    static constexpr int kPaneMode = 59143;
+    static constexpr int kPaneMode = NxCommandId::kModePane;
     static constexpr int kPaneInfo = 59144;
     static constexpr int kPaneWarning = 59145;
     static constexpr int kPaneError = 59142;
     static constexpr int kPaneController = 33182;
     static constexpr int kPaneControllerStatus = 33183;
     // The command the message panes run: show the control engine's messages.
-    static constexpr int kShowEngineMessages = 33161;
+    static constexpr int kShowEngineMessages = NxCommandId::kEngineMessages;
     static constexpr int kMaxTabWidth = 200;
     static constexpr const char* kTitle = "Zel Control Ondel";
     static constexpr const char* kWorkspaceKey = "Software\\Velkor\\VelkControl\\Workspace\\ver2";
@@ -101,8 +102,8 @@ public:
     NxUserTools& GetUserTools() { return m_userTools; }
     // Runs tool i (0 to 8): "Could not execute tool" when it cannot be started.
     void RunUserTool(int index);
-    // "&Customize..." (43043): the user tools dialog; on OK the list is kept in the tools file
-    // (an empty list deletes it) and the Tools menu rebuilt.
+    // "&Customize..." (NxCommandId::kUserTools): the user tools dialog; on OK the list is kept in the tools
+    // file (an empty list deletes it) and the Tools menu rebuilt.
     void OnCustomizeUserTools();
     // Rebuilds the tool items after "&Customize...".
     void FillToolsMenu();

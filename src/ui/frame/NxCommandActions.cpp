@@ -1,6 +1,7 @@
 #include "ui/frame/NxCommandActions.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxCommandIds.h"
 #include "ui/frame/NxCommandCatalogue.h"
 
 #include <QAction>
@@ -13,8 +14,16 @@ namespace {
 
 bool IsDrawingTool(uint32_t id) {
     switch (id) {
-    case 32866: case 33162: case 32867: case 33046: case 32868:
-    case 32869: case 32870: case 32871: case 32949: case 33172:
+    case NxCommandId::kSelectTool:
+    case NxCommandId::kHandTool:
+    case NxCommandId::kActionBlockTool:
+    case NxCommandId::kScriptBlockTool:
+    case NxCommandId::kConditionBlockTool:
+    case NxCommandId::kContinueBlockTool:
+    case NxCommandId::kLineTool:
+    case NxCommandId::kTextTool:
+    case NxCommandId::kBreakpointTool:
+    case NxCommandId::kSyncBlockTool:
         return true;
     default:
         return false;
@@ -80,7 +89,7 @@ void NxCommandActions::FillMenu(QMenu& menu, const std::vector<NxMenuItem>& item
             FillMenu(*menu.addMenu(QString::fromLatin1(item.title)), item.items, fill);
         } else if (item.id == 0) {
             menu.addSeparator();
-        } else if (item.id == NxMenuIds::kRecentFiles || item.id == NxMenuIds::kUserTools) {
+        } else if (item.id == NxCommandId::kFirstRecentFile || item.id == NxCommandId::kUserTools) {
             if (fill)
                 fill(menu, item.id);
         } else if (QAction* action = Action(item.id)) {
@@ -95,7 +104,7 @@ void NxCommandActions::UpdateAction(QAction& action) {
     if (!app || !idValue.isValid())
         return;
     const auto id = idValue.value<uint32_t>();
-    if (id == NxMenuIds::kExit || id == NxMenuIds::kShowHideToolBars || id == NxMenuIds::kUserTools)
+    if (id == NxCommandId::kExit || id == NxCommandId::kShowHideToolBars || id == NxCommandId::kUserTools)
         return;
     NxCmdUI ui(id);
     app->RouteUpdate(ui);
@@ -106,7 +115,7 @@ void NxCommandActions::UpdateAction(QAction& action) {
     if (ui.m_bTextChanged)
         action.setText(QString::fromStdString(ui.m_strText));
     // The further recent watch files show only while the list has them.
-    if (id > 33011 && id <= 33020)
+    if (id > NxCommandId::kFirstRecentWatch && id <= NxCommandId::kLastRecentWatch)
         action.setVisible(ui.m_bEnabled);
 }
 

@@ -3,8 +3,11 @@
 // accelerator after a tab) and the menu bars that hold them: 128 with no document open, 129
 // in Configure mode, 137 in Debug mode, 165 in Online mode, and the toolbar's menu 139.
 
+#include "core/NxCommandIds.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct NxCommandInfo {
@@ -19,24 +22,27 @@ const NxCommandInfo* FindCommandInfo(uint32_t id);
 // The tip of a command: its menu text without the mnemonic marks, the dots and the accelerator.
 std::string CommandTip(const NxCommandInfo& info);
 
+// The command groups of the Customize sheet's Commands page: each command with the name the
+// page lists (0: a separator, no name).
+struct NxCommandGroup {
+    const char* name;
+    std::vector<std::pair<uint32_t, const char*>> commands;
+};
+const std::vector<NxCommandGroup>& NxCustomizeCommandGroups();
+
 // How a command's menu item and toolbar button show the state its update handler gives: a check
 // mark (pressed button), a radio mark (the one chosen of a group: a drawing tool, Run or Stop,
 // Pause or Auto Step), or neither.
 enum class NxCommandMark { none, check, radio };
 NxCommandMark NxCommandMarkOf(uint32_t id);
 
-// Commands of the main window that the frame carries out itself, and list places.
+// The menu bars.
 namespace NxMenuIds {
 constexpr int kNoDocument = 128;
 constexpr int kConfigure = 129;
 constexpr int kDebug = 137;
 constexpr int kOnline = 165;
 constexpr int kToolbarMenu = 139;
-constexpr uint32_t kExit = 57665;
-constexpr uint32_t kShowHideToolBars = 32973;
-// Where the recent strategies and the user tools are listed.
-constexpr uint32_t kRecentFiles = 57616;
-constexpr uint32_t kUserTools = 43043;
 } // namespace NxMenuIds
 
 // A menu item: a command, a separator (id 0, no title) or a popup (a title and its items).

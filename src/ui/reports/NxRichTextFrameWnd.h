@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/NxCommandIds.h"
 // The window of a report: a toolbar (Save, Print, Find) over the report's view. It is a plain
 // widget, so the main window can hold it as a child window of its work area; until then it
 // shows as a window of its own. Closing it never asks anything.
@@ -15,9 +17,9 @@ class NxRichTextFrameWnd : public QWidget {
 public:
     // The toolbar's id and its buttons' command ids.
     static constexpr int kToolBarId = 0xE800;
-    static constexpr int kSaveCommand = 32971;
-    static constexpr int kPrintCommand = 32972;
-    static constexpr int kHelpCommand = 57670;
+    static constexpr int kSaveCommand = NxCommandId::kSaveReport;
+    static constexpr int kPrintCommand = NxCommandId::kPrintReport;
+    static constexpr int kHelpCommand = NxCommandId::kHelp;
 
     explicit NxRichTextFrameWnd(QWidget* parent = nullptr);
 

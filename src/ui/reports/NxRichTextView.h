@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/NxCommandIds.h"
 // The view of a report window: an editable text control in the report font with Find, that
 // refuses pasted or dropped pictures and files (text only enters a report) and prints with the
 // report's own page margins.
@@ -14,7 +16,7 @@ class QTextCharFormat;
 class NxRichTextView : public QTextEdit {
 public:
     // Command ids of the view.
-    static constexpr int kFindCommand = 57636;
+    static constexpr int kFindCommand = NxCommandId::kFindInReport;
 
     explicit NxRichTextView(QWidget* parent = nullptr);
 

@@ -9,13 +9,13 @@
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
+#include "core/NxCommandIds.h"
 #include "ui/controls/DialogTestSupport.h"
 
 #include "application/NxBreakpointTool.h"
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
-#include "fakes/ScriptedFileDialogService.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
@@ -23,6 +23,7 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "definitions/NxDefinitionLists.h"
 #include "engine/FakeEngineProcess.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
 #include "items/NxFloatTable.h"
@@ -307,17 +308,17 @@ protected:
         ShowStatus(*main);
 
         // Step Over (the chart window's command): block 2 runs and Main stands at block 1.
-        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepOver);
+        ChooseInChart(*main, NxCommandId::kStepOver);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 0");
         EXPECT_EQ(Ask("^nCount @@ .").second, "1 ") << "block 2 counts fLevel";
         ShowStatus(*main);
 
         // Step Into (Full Debug): to block 1's instruction line, then through it to block 2.
-        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepInto);
+        ChooseInChart(*main, NxCommandId::kStepInto);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 1");
         EXPECT_EQ(Ask("^nCount @@ .").second, "1 ");
         ShowStatus(*main);
-        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugStepInto);
+        ChooseInChart(*main, NxCommandId::kStepInto);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_2 0");
         EXPECT_EQ(Ask("^nCount @@ .").second, "2 ");
         ShowStatus(*main);
@@ -362,7 +363,7 @@ protected:
         EXPECT_EQ(std::string(name.text, length), "tank one");
 
         // Pause again: Main leaves step mode and counts on.
-        ChooseInChart(*main, NxFlowchartDocument::kCmdDebugPause);
+        ChooseInChart(*main, NxCommandId::kPauseChart);
         EXPECT_EQ(ChartStatus("Main") & kStepMode, 0u);
         ASSERT_TRUE(Await([&] { return Ask("^nCount @@ .").second != "41 "; }));
 
