@@ -34,6 +34,8 @@ NxProgramSetup::~NxProgramSetup() {
         NxSubroutineDialogs::Install(nullptr);
     if (&NxChartExchangeDialogs::Get() == &m_chartExchangeDialogs)
         NxChartExchangeDialogs::Install(nullptr);
+    if (&NxChartCopyDialog::Get() == &m_chartCopyDialog)
+        NxChartCopyDialog::Install(nullptr);
 }
 
 void NxProgramSetup::InstallServices() {
@@ -53,6 +55,7 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetIo(std::make_unique<QtIoUiHooks>());
     NxSubroutineDialogs::Install(&m_subroutineDialogs);
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
+    NxChartCopyDialog::Install(&m_chartCopyDialog);
     m_bDialogsInstalled = true;
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {

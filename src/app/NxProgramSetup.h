@@ -13,6 +13,7 @@
 // nowhere else; the set-up test then checks it with the others.
 
 #include "ui/exchange/NxDlgExportChart.h"
+#include "ui/flowchart/NxDlgCopyChart.h"
 #include "ui/options/QtStrategyUiHooks.h"
 
 class NxLumenApp;
@@ -43,4 +44,5 @@ private:
     bool m_bDialogsInstalled = false;
     QtSubroutineDialogs m_subroutineDialogs;
     QtChartExchangeDialogs m_chartExchangeDialogs;
+    QtChartCopyDialog m_chartCopyDialog;
 };

@@ -53,7 +53,7 @@ void NxLumenApp::OnNewChart() {
         return;
     NxLumenString name;
     NxLumenString description;
-    if (GetUiHooks().Charts().EditFlowchartName(name, description) != 1)
+    if (GetUiHooks().Charts().EditFlowchartName(/*kind=*/0, name, description) != 1)
         return;
     const NxFileName path = strategy->GetChartFile(name, ".cht");
     if (path.empty()) {

@@ -387,7 +387,7 @@ void CChartDoc::OnChartRename() {
         return;
     NxLumenString name = chart->GetName();
     NxLumenString description = chart->GetDescription();
-    if (!app->GetUiHooks().Charts().EditFlowchartName(name, description))
+    if (!app->GetUiHooks().Charts().EditFlowchartName(/*kind=*/1, name, description))
         return;
     NxStrategyDocumentSeam* strategy = app->GetStrategyDoc();
     if (name != chart->GetName()) {

@@ -110,7 +110,7 @@ protected:
 
     class ChartNamingHooks : public ChartUiHooks {
     public:
-        int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+        int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
             name = m_next;
             description = "Every command of one group";
             return 1;

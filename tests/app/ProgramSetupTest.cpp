@@ -18,6 +18,7 @@
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/NxDlgCopyChart.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
@@ -96,8 +97,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"variables (no Qt implementation yet)", typeid(hooks.Variables()), typeid(VariableUiHooks)},
             {"subroutine dialogs", typeid(NxSubroutineDialogs::Get()), typeid(QtSubroutineDialogs)},
             {"chart exchange dialogs", typeid(NxChartExchangeDialogs::Get()), typeid(QtChartExchangeDialogs)},
-            {"chart copy (no Qt implementation yet)", typeid(NxChartCopyDialog::Get()),
-             typeid(NxChartCopyDialog)},
+            {"chart copy", typeid(NxChartCopyDialog::Get()), typeid(QtChartCopyDialog)},
         };
         for (const AreaRow& row : rows)
             EXPECT_EQ(row.installed, row.expected) << row.name << " is " << row.installed.name();
@@ -105,6 +105,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
     // The process-wide dialogs leave with the set-up.
     EXPECT_EQ(typeid(NxSubroutineDialogs::Get()), typeid(NxSubroutineDialogs));
     EXPECT_EQ(typeid(NxChartExchangeDialogs::Get()), typeid(NxChartExchangeDialogs));
+    EXPECT_EQ(typeid(NxChartCopyDialog::Get()), typeid(NxChartCopyDialog));
 }
 
 // ---- Provides: exactly the operations an area overrides ----

@@ -15,7 +15,7 @@ using lifecycle_test::LifecycleFixture;
 
 class NamingHooks : public ChartUiHooks {
 public:
-    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
         name = "Mixing";
         description = "Mixes the batch";
         return 1;

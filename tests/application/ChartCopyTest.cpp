@@ -28,7 +28,7 @@ const NxTypeMask kStrings(0, 0, 0, 0x4, 0);
 
 class NamingHooks : public ChartUiHooks {
 public:
-    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
         name = "Mixing";
         description = "Mixes the batch";
         return 1;

@@ -106,7 +106,7 @@ public:
     int flowchartNameAnswer = 0;
     NxLumenString enteredFlowchartName;
     NxLumenString enteredDescription;
-    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
         calls.push_back("name flowchart " + name + " / " + description);
         if (!flowchartNameAnswer)
             return 0;

@@ -124,9 +124,12 @@ public:
     // The Printing Instructions dialog: byName comes in as the initial choice (1 "Sort By Block
     // Name", 0 "Sort By Block Id") and goes out as the chosen one; 1 on OK, 0 when cancelled.
     virtual int ChooseInstructionsSort(int& /*byName*/) { return 0; }
-    // The Name Flowchart dialog (NxDlgNameFlowchart) seeded with the chart's name and
+    // The Name Flowchart dialog (NxDlgNameFlowchart) captioned for adding (kind 0) or renaming
+    // (kind 1) a chart, seeded with the chart's current name (empty for a new one) and
     // description; on OK (1) both hold what the user entered, 0 on cancel.
-    virtual int EditFlowchartName(NxLumenString& /*name*/, NxLumenString& /*description*/) { return 0; }
+    virtual int EditFlowchartName(int /*kind*/, NxLumenString& /*name*/, NxLumenString& /*description*/) {
+        return 0;
+    }
     // Prints the flowchart the view shows, or shows its print preview (preview nonzero).
     virtual void PrintFlowchart(NxView* /*view*/, int /*preview*/) {}
 };

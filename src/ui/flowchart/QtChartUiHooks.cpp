@@ -1,7 +1,10 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 
 #include "platform/docview/NxView.h"
+#include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/QtTextWin.h"
+
+#include <QApplication>
 
 std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const NxRect& rect, int controlId) {
     auto* widget = dynamic_cast<QWidget*>(view);
@@ -9,4 +12,15 @@ std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const 
         return nullptr;
     // The view owns the window; the chart text holds it through the handle.
     return std::make_unique<QtTextWinHandle>(new QtTextWin(widget, rect, /*background=*/0xFFFFFF, controlId));
+}
+
+int QtChartUiHooks::EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) {
+    NxDlgNameFlowchart dialog(kind, QApplication::activeWindow());
+    dialog.m_strName = name;
+    dialog.m_strDescription = description;
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    name = dialog.m_strName;
+    description = dialog.m_strDescription;
+    return 1;
 }

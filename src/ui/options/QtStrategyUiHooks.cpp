@@ -6,6 +6,7 @@
 #include "ui/controls/CAboutDlg.h"
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgErrorLookup.h"
+#include "ui/flowchart/NxDlgChartOpen.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
@@ -124,4 +125,12 @@ int QtStrategyUiHooks::RunConfigureIoDialog() {
 int QtStrategyUiHooks::RunErrorLookupDialog() {
     NxDlgErrorLookup dialog(MainFrame());
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunOpenChartDialog(std::vector<std::string>& names) {
+    NxDlgChartOpen dialog(MainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    names = dialog.m_arrChartNames;
+    return 1;
 }

@@ -16,7 +16,8 @@ public:
                          Op::GetWorkspacePaneLayout, Op::ApplyStrategyFramePlacement, Op::DockStrategyPane,
                          Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
                          Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
-                         Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog});
+                         Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog,
+                         Op::RunOpenChartDialog});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -38,6 +39,8 @@ public:
     // The I/O unit list with the first unit selected.
     int RunConfigureIoDialog() override;
     int RunErrorLookupDialog() override;
+    // Open Chart: the chosen charts' names in list order.
+    int RunOpenChartDialog(std::vector<std::string>& names) override;
 };
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {

@@ -175,7 +175,7 @@ public:
     bool Provides(ChartUiOperation operation) const override {
         return operation == ChartUiOperation::EditFlowchartName;
     }
-    int EditFlowchartName(NxLumenString&, NxLumenString&) override { return 0; }
+    int EditFlowchartName(int, NxLumenString&, NxLumenString&) override { return 0; }
 };
 
 TEST_F(CommandEnablingTest, ACommandIsOfferedByItsRuleOnlyOnceItsWindowIsProvided) {

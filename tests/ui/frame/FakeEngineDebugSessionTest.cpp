@@ -76,7 +76,7 @@ public:
     bool Provides(ChartUiOperation operation) const override {
         return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
     }
-    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
         name = next;
         description = "made by the test";
         return 1;

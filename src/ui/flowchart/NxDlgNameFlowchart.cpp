@@ -1,0 +1,132 @@
+#include "ui/flowchart/NxDlgNameFlowchart.h"
+
+#include "compiler/language/NxReservedWords.h"
+#include "core/MessageService.h"
+#include "database/NxDataDude.h"
+#include "items/NxItemAccess.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/system/NxSmallHelpers.h"
+#include "platform/text/NxCodePage.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui_NxDlgNameFlowchart.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kAddCaption = 650;
+constexpr int kRenameCaption = 651;
+constexpr int kEmptyName = 652;
+constexpr int kNameTaken = 653;
+constexpr int kDeviceName = 654;
+constexpr int kNotAName = 449;
+constexpr int kReservedName = 2924;
+constexpr int kPowerupName = 374;
+constexpr int kInterruptName = 375;
+constexpr int kNameWord = 132;
+constexpr const char* kInterruptQuestion =
+    "A chart named \"Interrupt\" has special meaning and behaves differently than regular charts.\nIt is "
+    "primarily intended to be used with vintra serial brains and Event/Reactions.\n\nDo you want to continue "
+    "using the \"Interrupt\" name for this chart?";
+
+bool NameTaken(const NxLumenString& name) {
+    NxDataDude* database = NxItemAccess::Database();
+    return database && database->FindNameInScope(name, NxScopeStrategy, -1) != nullptr;
+}
+
+} // namespace
+
+int FindChartNameFault(const NxLumenString& name, const NxLumenString& oldName, bool copyOrder) {
+    if (name.empty())
+        return kEmptyName;
+    if (copyOrder) {
+        if (!IsValidItemName(name))
+            return kNotAName;
+        if (NameTaken(name))
+            return kNameTaken;
+        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
+            return kReservedName;
+        return 0;
+    }
+    if (name == oldName)
+        return 0;
+    if (NameTaken(name))
+        return kNameTaken;
+    if (IsReservedScriptName(name, /*includeSubroutines=*/1))
+        return kReservedName;
+    if (!IsValidItemName(name))
+        return kNotAName;
+    return 0;
+}
+
+void LimitPlainText(QPlainTextEdit* edit, int limit) {
+    const QString text = edit->toPlainText();
+    if (text.size() <= limit)
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->setPlainText(text.left(limit));
+    edit->moveCursor(QTextCursor::End);
+}
+
+NxDlgNameFlowchart::NxDlgNameFlowchart(int kind, QWidget* parent)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgNameFlowchart>()), m_nKind(kind) {
+    m_ui->setupUi(this);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgNameFlowchart::OnCommandHelp);
+    connect(m_ui->descriptionEdit, &QPlainTextEdit::textChanged, this,
+            [this] { LimitPlainText(m_ui->descriptionEdit, kDescriptionLimit); });
+}
+
+NxDlgNameFlowchart::~NxDlgNameFlowchart() = default;
+
+int NxDlgNameFlowchart::GetControlHelpId(int id) const {
+    return id == kNameId ? kNameHelpTopic : id == kDescriptionId ? kDescriptionHelpTopic : 0;
+}
+
+void NxDlgNameFlowchart::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    m_ui->nameEdit->setMaxLength(kNameLimit);
+    m_strOldName = m_strName;
+    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_nKind == addChart ? kAddCaption : kRenameCaption)));
+    // The Powerup chart keeps its name; its description can still change.
+    if (m_nKind == renameChart && m_strName.CompareNoCase(NxStrings::Get(kPowerupName)) == 0)
+        m_ui->nameEdit->setReadOnly(true);
+    m_ui->nameLabel->setText(NxCodePage::ToQString("&" + NxStrings::Get(kNameWord) + ":"));
+    UpdateData(false);
+    m_ui->nameEdit->setFocus();
+}
+
+void NxDlgNameFlowchart::DoDataExchange(NxDataExchange& dx) {
+    if (dx.m_bSaveAndValidate) {
+        m_strName = GetControlText(m_ui->nameEdit);
+        m_strDescription = GetControlText(m_ui->descriptionEdit);
+    } else {
+        SetControlText(m_ui->nameEdit, m_strName);
+        SetControlText(m_ui->descriptionEdit, m_strDescription);
+    }
+}
+
+void NxDlgNameFlowchart::OnOK() {
+    if (!UpdateData(true))
+        return;
+    const auto refuse = [this](int stringId) {
+        ShowBalloonTextId(m_ui->nameEdit, stringId);
+        m_ui->nameEdit->setFocus();
+    };
+    if (const int fault = FindChartNameFault(m_strName, m_strOldName)) {
+        refuse(fault);
+        return;
+    }
+    if (m_strName != m_strOldName && m_strName.CompareNoCase(NxStrings::Get(kInterruptName)) == 0 &&
+        NxMessageBox(kInterruptQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        m_ui->nameEdit->setFocus();
+        return;
+    }
+    if (IsReservedDeviceName(m_strName)) {
+        refuse(kDeviceName);
+        return;
+    }
+    QDialog::accept();
+}
