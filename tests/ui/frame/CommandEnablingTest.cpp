@@ -191,6 +191,7 @@ TEST_F(CommandEnablingTest, ACommandIsOfferedByItsRuleOnlyOnceItsWindowIsProvide
         }
         return enabled;
     };
+    app.GetUiHooks().SetCharts(std::make_unique<ChartUiHooks>());
     EXPECT_EQ(enabledInModes(), (std::vector<bool>{false, false, false})) << "no Name Flowchart dialog";
     app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
     EXPECT_EQ(enabledInModes(), (std::vector<bool>{true, true, false})) << "the rule: open and not Online";
