@@ -1,6 +1,7 @@
 #include "core/NxAppCore.h"
 
 #include "core/BatchMessageService.h"
+#include "core/NxLumenItem.h"
 #include "core/NxPlainTextReport.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
@@ -38,6 +39,11 @@ NxAppCore::NxAppCore()
 NxAppCore::~NxAppCore() {
     if (g_app == this)
         g_app = nullptr;
+}
+
+std::unique_ptr<NxLumenItem> NxAppCore::ExchangeItemOnTheFly(std::unique_ptr<NxLumenItem> item) {
+    std::swap(item, m_pItemOnTheFly);
+    return item;
 }
 
 // ---- Identity and folders ----

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class NxLumenItem;
 class NxNameUsage;
 class NxSubroutineParameters;
 class Settings;
@@ -191,6 +192,17 @@ public:
         return 0;
     }
 
+    // ---- Pending new item ----
+
+    // The placeholder of an item that is about to be created (m_pItemOnTheFly): a bare item
+    // with the wanted name and kinds, prepared by a window that offers to create a missing
+    // item before it opens the matching editor. An editor that adds an item of a matching kind
+    // takes its name from it and stores the new id in it. Null when there is none.
+    NxLumenItem* GetItemOnTheFly() const { return m_pItemOnTheFly.get(); }
+    // Installs the placeholder (or none) and hands back the one it replaces, which the caller
+    // restores when it is done.
+    std::unique_ptr<NxLumenItem> ExchangeItemOnTheFly(std::unique_ptr<NxLumenItem> item);
+
     // ---- Public tags ----
 
     // The public-access switch: 1 from construction on; compile pass 8 and the public tag
@@ -253,6 +265,7 @@ private:
     std::vector<std::unique_ptr<NxRichTextDocument>> m_reportDocuments;
     // Names
     NxNameUsage* m_pNameUsage = nullptr; // not owned
+    std::unique_ptr<NxLumenItem> m_pItemOnTheFly;
     // Public tags
     int32_t m_bPublicAccessEnabled = 1;
     std::vector<NxLumenString> m_lstPublicTags;

@@ -4,6 +4,7 @@
 // of a deleted one. The strategy document implements it; NxGetDeletedItemsDocument reaches it
 // from the application's open strategy document.
 
+#include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     // an event/reaction's number) on the unit; nonzero when the user declined to reuse the
     // position of an item deleted there since the last save.
     virtual int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) = 0;
+    // 0 when a new or renamed item of the kind may take the name; nonzero when the user
+    // declined to reuse the name of an item deleted since the last save.
+    virtual int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) = 0;
 };
 
 // The open strategy document as the deleted items' document, or null when none is open.

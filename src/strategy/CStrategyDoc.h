@@ -280,7 +280,7 @@ public:
     void SaveWithReferringCharts(const NxLumenItem& item);
     // 1 when the caller must not go on: the user declined to reuse the name (position) of an
     // item deleted since the last save; 0 when it may (nothing deleted there, or saved).
-    int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind);
+    int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) override;
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
 
     // ---- Opening (CStrategyDocOpen.cpp) ----

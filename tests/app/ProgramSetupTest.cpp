@@ -246,9 +246,12 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunOpenChartDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunEditPidDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunEditPid2Dialog),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunPidControlOptionsDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigurePidDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunEditEventReactionDialog),
-         OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureEventReactionsDialog)});
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureEventReactionsDialog),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunEventReactionGroupDialog),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureMomoDialog)});
     ExpectProvidesWhatItOverrides<VariableUiHooks, VariableUiOperation>(
         "variables", hooks.Variables(),
         {OPERATION(VariableUiOperation, VariableUiHooks, RunEditVariableDialog),

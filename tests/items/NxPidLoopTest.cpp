@@ -338,12 +338,14 @@ namespace {
 
 class ScriptedPidHooks : public StrategyUiHooks {
 public:
-    int RunEditPidDialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId) override {
+    int RunEditPidDialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                         NxIoUnitChangeNotify*) override {
         m_calls.push_back(Call("old", addMode, unitId, pidIndex, loopId));
         resultId = 77;
         return 1;
     }
-    int RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId) override {
+    int RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                          NxIoUnitChangeNotify*) override {
         m_calls.push_back(Call("new", addMode, unitId, pidIndex, loopId));
         resultId = 78;
         return 1;

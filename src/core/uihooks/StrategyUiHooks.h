@@ -15,6 +15,7 @@
 
 struct NxControllerListEdit;
 class NxVintraController;
+class NxIoUnitChangeNotify;
 
 // What the pages of the "Strategy Options" sheet show and give back. The document fills it,
 // the sheet edits it (each page on its own copy) and the document takes it after OK.
@@ -99,9 +100,12 @@ enum class StrategyUiOperation {
     RunOpenChartDialog,
     RunEditPidDialog,
     RunEditPid2Dialog,
+    RunPidControlOptionsDialog,
     RunConfigurePidDialog,
     RunEditEventReactionDialog,
     RunConfigureEventReactionsDialog,
+    RunEventReactionGroupDialog,
+    RunConfigureMomoDialog,
     Count
 };
 
@@ -184,16 +188,21 @@ public:
     // The PID loop editors, modal: NxDlgEditPID (IDD 902) for the loops of the older units,
     // NxDlgEditPID2 (IDD 903) for those of the newer units. addMode 1 makes a new loop on the
     // unit with the PID index (loopId -1), 0 edits the loop with loopId. On OK (1) the editor
-    // has stored the loop (with its kind, unit and index) and resultId holds its id. The
-    // defaults answer Cancel (2).
+    // has stored the loop (with its kind, unit and index) and resultId holds its id; a new
+    // loop's unit is then told through notify (null: nobody to tell). The defaults answer
+    // Cancel (2).
     virtual int RunEditPidDialog(int /*addMode*/, int /*unitId*/, int /*pidIndex*/, int /*loopId*/,
-                                 int& /*resultId*/) {
+                                 int& /*resultId*/, NxIoUnitChangeNotify* /*notify*/) {
         return 2;
     }
     virtual int RunEditPid2Dialog(int /*addMode*/, int /*unitId*/, int /*pidIndex*/, int /*loopId*/,
-                                  int& /*resultId*/) {
+                                  int& /*resultId*/, NxIoUnitChangeNotify* /*notify*/) {
         return 2;
     }
+    // The PID control options of an older loop (NxDlgPidControlOptions), modal, on the option
+    // word for manual mode and the one for automatic mode; on OK (1) both hold what the dialog
+    // gives back, on Cancel (2, the default) they are left as they were.
+    virtual int RunPidControlOptionsDialog(uint16_t& /*toManual*/, uint16_t& /*toAuto*/) { return 2; }
     // "Configure PID Loops" of a unit (NxDlgConfigurePID), modal, with a loop id to select or -1.
     virtual int RunConfigurePidDialog(int /*unitId*/, int /*loopId*/) { return 2; }
 
@@ -201,11 +210,24 @@ public:
 
     // The event/reaction editor (NxDlgEditEventReaction), modal: mode 1 adds an event/reaction
     // at the unit's position, mode 0 edits the one with itemId. On OK (1) the editor has stored
-    // the item and resultId holds its id. The default answers Cancel (2).
+    // the item and resultId holds its id; a new item's unit is then told through notify (null:
+    // nobody to tell). The default answers Cancel (2).
     virtual int RunEditEventReactionDialog(int /*mode*/, int /*unitId*/, int /*position*/, int /*itemId*/,
-                                           int& /*resultId*/) {
+                                           int& /*resultId*/, NxIoUnitChangeNotify* /*notify*/) {
         return 2;
     }
     // "Configure Event/Reactions" of a unit (NxDlgConfigureER), modal.
     virtual int RunConfigureEventReactionsDialog(int /*unitId*/) { return 2; }
+    // "Name E/R Groups" of a unit (NxDlgEventReactionGroup), modal, with the number of the
+    // selected event/reaction (-1 for none); a group created is told through notify. 1 when a
+    // group was created or renamed (the caller refreshes its list), else 2 (the default).
+    virtual int RunEventReactionGroupDialog(int /*unitId*/, int /*selectedNumber*/,
+                                            NxIoUnitChangeNotify* /*notify*/) {
+        return 2;
+    }
+    // "Configure MOMO" (NxDlgConfigureMOMO), modal, on an event/reaction's channel masks (must-on
+    // in the low 16 bits, must-off in the high 16 bits) of the unit, for the event side (1) or
+    // the reaction side (0). On OK (1) masks holds what the dialog gives back; on Cancel (2, the
+    // default) it is left as it was.
+    virtual int RunConfigureMomoDialog(uint32_t& /*masks*/, int /*unitId*/, int /*eventSide*/) { return 2; }
 };

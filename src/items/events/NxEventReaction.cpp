@@ -197,7 +197,8 @@ int NxEventReaction::EditWithDialog(int unitId, int number) {
         return -1;
     int resultId = -1;
     const int answer =
-        app->GetUiHooks().Strategy().RunEditEventReactionDialog(/*mode=*/0, unitId, number, m_Id, resultId);
+        app->GetUiHooks().Strategy().RunEditEventReactionDialog(/*mode=*/0, unitId, number, m_Id, resultId,
+                                                                /*notify=*/nullptr);
     return answer == 1 ? resultId : -1;
 }
 

@@ -315,9 +315,9 @@ int NxPidLoop::EditWithDialog(int unitId, int pidIndex) {
     int resultId = -1;
     int answer = 2;
     if (IsOlderKind())
-        answer = hooks.RunEditPidDialog(/*addMode=*/0, unitId, pidIndex, m_Id, resultId);
+        answer = hooks.RunEditPidDialog(/*addMode=*/0, unitId, pidIndex, m_Id, resultId, /*notify=*/nullptr);
     else if (IsNewerKind())
-        answer = hooks.RunEditPid2Dialog(/*addMode=*/0, unitId, pidIndex, m_Id, resultId);
+        answer = hooks.RunEditPid2Dialog(/*addMode=*/0, unitId, pidIndex, m_Id, resultId, /*notify=*/nullptr);
     return answer == 1 ? resultId : -1;
 }
 
@@ -337,9 +337,9 @@ int NxPidLoop::AddWithDialog(int unitId, int pidIndex) {
     int resultId = -1;
     int answer = 2;
     if (word2 & kOlderPidUnitsW2)
-        answer = hooks.RunEditPidDialog(/*addMode=*/1, unitId, pidIndex, -1, resultId);
+        answer = hooks.RunEditPidDialog(/*addMode=*/1, unitId, pidIndex, -1, resultId, /*notify=*/nullptr);
     else if ((word2 & kNewerPidUnitsW2) || remote)
-        answer = hooks.RunEditPid2Dialog(/*addMode=*/1, unitId, pidIndex, -1, resultId);
+        answer = hooks.RunEditPid2Dialog(/*addMode=*/1, unitId, pidIndex, -1, resultId, /*notify=*/nullptr);
     return answer == 1 ? resultId : -1;
 }
 

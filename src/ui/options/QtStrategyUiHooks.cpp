@@ -11,6 +11,8 @@
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
 #include "ui/tree/NxStrategyFrame.h"
+#include "ui/variables/NxDlgEditPID.h"
+#include "ui/variables/NxDlgEditPID2.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -34,7 +36,36 @@ NxFrame* StrategyFrame() {
     return strategy->GetViews().front()->GetParentFrame();
 }
 
+// Runs a PID loop editor of the class on the edit; the stored loop's id on OK.
+template <class Editor> int RunPidEditor(NxPidLoopEdit edit, int& resultId) {
+    Editor dialog(edit, MainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    resultId = dialog.GetEdit().m_nLoopId;
+    return 1;
+}
+
+NxPidLoopEdit PidLoopEdit(int addMode, int unitId, int pidIndex, int loopId, NxIoUnitChangeNotify* notify) {
+    NxPidLoopEdit edit;
+    edit.m_bNew = addMode;
+    edit.m_nUnitId = unitId;
+    edit.m_byPIDIndex = static_cast<uint8_t>(pidIndex);
+    edit.m_nLoopId = addMode ? -1 : loopId;
+    edit.m_pNotify = notify;
+    return edit;
+}
+
 } // namespace
+
+int QtStrategyUiHooks::RunEditPidDialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                                        NxIoUnitChangeNotify* notify) {
+    return RunPidEditor<NxDlgEditPID>(PidLoopEdit(addMode, unitId, pidIndex, loopId, notify), resultId);
+}
+
+int QtStrategyUiHooks::RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                                         NxIoUnitChangeNotify* notify) {
+    return RunPidEditor<NxDlgEditPID2>(PidLoopEdit(addMode, unitId, pidIndex, loopId, notify), resultId);
+}
 
 void QtStrategyUiHooks::DockStrategyPane(const NxPaneLayout& layout) {
     CMainFrame* window = MainFrame();

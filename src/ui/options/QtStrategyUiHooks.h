@@ -17,7 +17,7 @@ public:
                          Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
                          Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
                          Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog,
-                         Op::RunOpenChartDialog});
+                         Op::RunOpenChartDialog, Op::RunEditPidDialog, Op::RunEditPid2Dialog});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -41,6 +41,11 @@ public:
     int RunErrorLookupDialog() override;
     // Open Chart: the chosen charts' names in list order.
     int RunOpenChartDialog(std::vector<std::string>& names) override;
+    // The PID loop editors: the older form (NxDlgEditPID) and the newer one (NxDlgEditPID2).
+    int RunEditPidDialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                         NxIoUnitChangeNotify* notify) override;
+    int RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
+                          NxIoUnitChangeNotify* notify) override;
 };
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {

@@ -1,0 +1,89 @@
+#include "items/pid/NxPidLoopEdit.h"
+
+#include "items/NxItemAccess.h"
+#include "platform/text/NxNoCase.h"
+
+#include <tuple>
+
+namespace {
+
+// The fields both editors show and write, in the order of the stored loop.
+auto CommonFields(const NxPidLoop& loop) {
+    return std::make_tuple(loop.GetName(), loop.GetTypeMask(), loop.GetSecurity(), loop.GetInputSource(),
+                           loop.GetInputId(), loop.GetSetpointSource(), loop.GetSetpointId(),
+                           loop.GetOutputDestination(), loop.GetOutputPointId(), loop.m_fGain, loop.m_fTuneI,
+                           loop.m_fTuneD, loop.m_Mode, loop.m_fInputLowerLimit, loop.m_fInputUpperLimit,
+                           loop.m_fSetpointLowerLimit, loop.m_fSetpointUpperLimit, loop.m_fOutputLowerLimit,
+                           loop.m_fOutputUpperLimit, loop.m_fMaxOutputChange, loop.m_bIsEnabled);
+}
+
+// What only the newer form edits.
+auto NewerFields(const NxPidLoop& loop) {
+    return std::make_tuple(loop.GetOutputTypeMask(), loop.m_fScanRate, loop.m_fMinOutputChange,
+                           loop.m_fOutputWhenInputLo, loop.m_fOutputWhenInputHi, loop.m_fFeedFwdGain,
+                           loop.m_fFeedFwd, loop.m_dwOptionMask, loop.m_nAlgorithm,
+                           loop.GetWhenInitialized());
+}
+
+// What only the older form edits.
+auto OlderFields(const NxPidLoop& loop) {
+    return std::make_tuple(loop.m_dwScanRate, loop.m_wBitsToChangeOnModeSwitchToAuto,
+                           loop.m_wBitsToChangeOnModeSwitchToManual);
+}
+
+NxItemApplyResult UpdateLoop(NxPidLoop& stored, NxPidLoop& working) {
+    stored.AdjustReferenceCounts(/*add=*/0);
+    if (!NxItemAccess::UpdateStrategyItem(working, /*treeFlag=*/1)) {
+        stored.AdjustReferenceCounts(/*add=*/1);
+        return NxItemApplyResult::failed;
+    }
+    return NxItemApplyResult::stored;
+}
+
+} // namespace
+
+std::unique_ptr<NxPidLoop> FindStoredPidLoop(int loopId) {
+    std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(loopId, NxPidLoop::AllPidLoops());
+    return std::unique_ptr<NxPidLoop>(dynamic_cast<NxPidLoop*>(item.release()));
+}
+
+NxItemChange ComparePidLoops(const NxPidLoop& stored, const NxPidLoop& working) {
+    bool same = CommonFields(stored) == CommonFields(working);
+    if (same && working.IsOlderKind())
+        same = OlderFields(stored) == OlderFields(working);
+    else if (same)
+        same = NewerFields(stored) == NewerFields(working);
+    if (!same)
+        return NxItemChange::changed;
+    return stored.GetDescription() == working.GetDescription() ? NxItemChange::unchanged
+                                                               : NxItemChange::descriptionOnly;
+}
+
+NxItemApplyResult ApplyPidLoopEdit(NxPidLoopEdit& edit, NxPidLoop& working) {
+    std::unique_ptr<NxPidLoop> stored;
+    NxItemChange change = NxItemChange::changed;
+    if (!edit.m_bNew) {
+        stored = FindStoredPidLoop(edit.m_nLoopId);
+        if (!stored)
+            return NxItemApplyResult::failed;
+        change = ComparePidLoops(*stored, working);
+        if (change == NxItemChange::unchanged)
+            return NxItemApplyResult::unchanged;
+    }
+    if (!stored || !NxEqualsNoCase(stored->GetName(), working.GetName()))
+        if (const NxItemApplyResult refused =
+                NxUnitItemCommit::CheckNewName(working.GetName(), working.GetTypeMask());
+            refused != NxItemApplyResult::unchanged)
+            return refused;
+    const NxItemApplyResult result =
+        stored ? UpdateLoop(*stored, working)
+               : NxUnitItemCommit::AddToUnit(working, edit.m_nUnitId, edit.m_pNotify);
+    if (result != NxItemApplyResult::stored)
+        return result;
+    edit.m_nLoopId = working.GetId();
+    working.AdjustReferenceCounts(/*add=*/1);
+    if (edit.m_bNew)
+        NxUnitItemCommit::HandToPendingItem(working.GetTypeMask(), working.GetId());
+    NxUnitItemCommit::MarkStrategyChanged(change);
+    return NxItemApplyResult::stored;
+}

@@ -1,0 +1,508 @@
+#include "ui/variables/NxDlgEditPID.h"
+
+#include "core/NxAppCore.h"
+#include "core/UiHooks.h"
+#include "io/NxAnalogPoint.h"
+#include "items/NxItemAccess.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxComboBox.h"
+#include "ui/controls/NxFindControl.h"
+#include "ui_NxDlgEditPID.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr int kCaptionAdd = 321;
+constexpr int kCaptionEdit = 322;
+constexpr int kPlaceName = 156;
+constexpr int kMissingInput = 313;
+constexpr int kMissingSetpoint = 314;
+constexpr int kMissingOutput = 315;
+constexpr int kInvalidName = 449;
+constexpr int kNameExists = 320;
+constexpr int kReservedName = 2920;
+
+const NxTypeMask kOlderKind{0, NxPidLoop::kOlderKind, 0, 0, 0};
+const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
+const NxTypeMask kAnalogOutput{0, 0x2, 0, 0, 0};
+
+constexpr float kLowestScale = -32768.0f;
+constexpr float kHighestScale = 32767.0f;
+
+// The controls locked in Online mode (the Options button stays enabled).
+constexpr int kLockedControls[] = {1801, 1802, 1803, 1804, 1805, 1806, 1809, 1810, 1811,
+                                   1812, 1813, 1814, 1815, 1816, 1817, 1820, 1821, 1822,
+                                   1823, 1824, 1825, 1826, 1827, 1828, 1830, 1832};
+
+// The pop-up help of the controls.
+constexpr std::pair<int, int> kControlHelp[] = {
+    {1801, 7002}, {1802, 7003}, {1803, 7004}, {1804, 7005}, {1805, 7006}, {1806, 7007},
+    {1809, 7010}, {1810, 7011}, {1811, 7012}, {1812, 7013}, {1813, 7014}, {1814, 7015},
+    {1815, 7016}, {1816, 7017}, {1817, 7018}, {1820, 7021}, {1821, 7022}, {1822, 7023},
+    {1823, 7024}, {1824, 7025}, {1825, 7026}, {1826, 7027}};
+
+QString Text(int id) {
+    return NxCodePage::ToQString(NxStrings::Get(id));
+}
+
+void FillCodes(QComboBox* list, std::initializer_list<std::pair<int, int>> codes, int selected) {
+    const QSignalBlocker quiet(list);
+    for (auto [textId, code] : codes)
+        list->addItem(Text(textId), code);
+    list->setCurrentIndex(list->findData(selected));
+}
+
+void SetFieldText(QLineEdit* field, const std::string& text) {
+    field->setText(NxCodePage::ToQString(text));
+}
+
+std::unique_ptr<NxAnalogPoint> FindAnalogPoint(int pointId) {
+    std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(pointId, kAnalogPoints);
+    return std::unique_ptr<NxAnalogPoint>(dynamic_cast<NxAnalogPoint*>(item.release()));
+}
+
+uint16_t WithBit(uint16_t word, uint16_t bit, bool set) {
+    return static_cast<uint16_t>(set ? word | bit : word & ~bit);
+}
+
+} // namespace
+
+NxDlgEditPID::NxDlgEditPID(const NxPidLoopEdit& edit, QWidget* parent)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditPID>()), m_edit(edit) {
+    m_ui->setupUi(this);
+    // The defaults of a new loop.
+    m_values.m_fGain = 1.0f;
+    m_values.m_fInputUpperLimit = kHighestScale;
+    m_values.m_fInputLowerLimit = kLowestScale;
+    m_values.m_fSetpointUpperLimit = kHighestScale;
+    m_values.m_fSetpointLowerLimit = kLowestScale;
+    m_values.m_bIsEnabled = 1;
+    if (!m_edit.m_bNew)
+        LoadStoredLoop();
+    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo}) {
+        auto* filter = new NxComboBox(this, 0, ControlIdOf(list));
+        filter->SetAllowBlank(0);
+        filter->setMaxLength(50);
+    }
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgEditPID::OnCommandHelp);
+    connect(m_ui->optionsButton, &QPushButton::clicked, this, &NxDlgEditPID::OnOptions);
+    connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgEditPID::OnInputSourceChanged);
+    connect(m_ui->inputPointCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditPID::OnInputPointChanged);
+    connect(m_ui->setpointSourceCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgEditPID::OnSetpointSourceChanged);
+    connect(m_ui->setpointPointCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgEditPID::OnSetpointPointChanged);
+    connect(m_ui->outputPointCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgEditPID::OnOutputPointChanged);
+    connect(m_ui->modeCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditPID::OnModeChanged);
+}
+
+NxDlgEditPID::~NxDlgEditPID() = default;
+
+void NxDlgEditPID::LoadStoredLoop() {
+    const std::unique_ptr<NxPidLoop> stored = FindStoredPidLoop(m_edit.m_nLoopId);
+    if (!stored) {
+        m_values.m_fGain = 0.0f;
+        return;
+    }
+    m_values = *stored;
+    m_fScanRate = static_cast<float>(stored->m_dwScanRate) / 1000.0f;
+    m_wToAuto = stored->m_wBitsToChangeOnModeSwitchToAuto;
+    m_wToManual = stored->m_wBitsToChangeOnModeSwitchToManual;
+    // The sources come last; one outside this form's codes ends the copying there.
+    const int input = stored->GetInputSource();
+    if (input != PidSourceKind::Point && input != PidSourceKind::Host)
+        return;
+    m_nInputSource = input;
+    if (input == PidSourceKind::Host)
+        m_fInputHost = stored->GetInputHostValue();
+    else
+        m_nInputPointId = stored->GetInputId();
+    const int setpoint = stored->GetSetpointSource();
+    if (setpoint != PidSourceKind::Point && setpoint != PidSourceKind::Host)
+        return;
+    m_nSetpointSource = setpoint;
+    if (setpoint == PidSourceKind::Host)
+        m_fSetpointHost = stored->GetSetpointHostValue();
+    else
+        m_nSetpointPointId = stored->GetSetpointId();
+    if (stored->GetOutputDestination() != PidOutputKind::Point)
+        return;
+    m_nOutputPointId = stored->GetOutputPointId();
+    m_bSquareRoot = (m_wToAuto & kSquareRootBit) ? 1 : 0;
+    m_bAverage = (m_wToAuto & kAverageBit) ? 1 : 0;
+}
+
+int NxDlgEditPID::GetControlHelpId(int id) const {
+    for (auto [control, topic] : kControlHelp)
+        if (control == id)
+            return topic;
+    return 0;
+}
+
+// ---- Opening ----
+
+void NxDlgEditPID::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    setWindowTitle(Text(m_edit.m_bNew ? kCaptionAdd : kCaptionEdit));
+    RestoreWindowPosition(NxStrings::Get(kPlaceName), false);
+    NxAppCore* app = NxGetAppCore();
+    if (m_edit.m_bNew && app && app->GetItemOnTheFly() && !app->GetItemOnTheFly()->GetName().empty())
+        m_values.SetName(app->GetItemOnTheFly()->GetName());
+    FillCodeLists();
+    FillPointLists();
+    ShowInputControls();
+    ShowSetpointControls();
+    UpdateData(false);
+    if (app && app->GetMode() == NxAppCore::modeOnline) {
+        m_LockedControls.assign(std::begin(kLockedControls), std::end(kLockedControls));
+        DisableLockedControls();
+    }
+}
+
+void NxDlgEditPID::FillCodeLists() {
+    FillCodes(m_ui->modeCombo, {{318, 0}, {319, 1}}, m_values.m_Mode);
+    FillCodes(m_ui->inputSourceCombo, {{316, PidSourceKind::Point}, {317, PidSourceKind::Host}},
+              m_nInputSource);
+    FillCodes(m_ui->setpointSourceCombo, {{316, PidSourceKind::Point}, {317, PidSourceKind::Host}},
+              m_nSetpointSource);
+}
+
+void NxDlgEditPID::FillPointLists() {
+    using NxPidLists::Points;
+    m_InputEntries = NxPidLists::UnitPoints(m_edit.m_nUnitId, Points::anyChannel);
+    m_SetpointEntries = m_InputEntries;
+    m_OutputEntries = NxPidLists::UnitPoints(m_edit.m_nUnitId, Points::olderOutputs);
+    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo}) {
+        NxPidLists::FillList(list, EntriesOf(list));
+        const NxPidListEntry* selected = NxPidLists::SelectId(list, EntriesOf(list), SelectionOf(list));
+        SelectionOf(list) = selected ? selected->id : -1;
+    }
+    QComboBox* output = m_ui->outputPointCombo;
+    NxPidLists::FillList(output, m_OutputEntries);
+    const bool listed =
+        std::any_of(m_OutputEntries.begin(), m_OutputEntries.end(),
+                    [this](const NxPidListEntry& entry) { return entry.id == m_nOutputPointId; });
+    const NxPidListEntry* selected = NxPidLists::SelectId(output, m_OutputEntries, m_nOutputPointId);
+    m_nOutputPointId = selected ? selected->id : -1;
+    if (selected)
+        ApplyOutputRange(!listed);
+}
+
+std::vector<NxPidListEntry>& NxDlgEditPID::EntriesOf(QComboBox* list) {
+    if (list == m_ui->inputPointCombo)
+        return m_InputEntries;
+    return list == m_ui->setpointPointCombo ? m_SetpointEntries : m_OutputEntries;
+}
+
+int& NxDlgEditPID::SelectionOf(QComboBox* list) {
+    if (list == m_ui->inputPointCombo)
+        return m_nInputPointId;
+    return list == m_ui->setpointPointCombo ? m_nSetpointPointId : m_nOutputPointId;
+}
+
+void NxDlgEditPID::ApplyOutputRange(bool apply) {
+    if (m_nOutputPointId == -1)
+        return;
+    if (apply) {
+        const std::unique_ptr<NxAnalogPoint> point = FindAnalogPoint(m_nOutputPointId);
+        if (!point)
+            return;
+        m_values.m_fOutputUpperLimit = point->GetFullScaleValue();
+        m_values.m_fOutputLowerLimit = point->GetZeroScaleValue();
+        m_values.m_fMaxOutputChange = m_values.m_fOutputUpperLimit - m_values.m_fOutputLowerLimit;
+    }
+    SetFieldText(m_ui->maxChangeEdit, NxPidLists::RangeText(m_values.m_fMaxOutputChange));
+    SetFieldText(m_ui->lowerClampEdit, NxPidLists::RangeText(m_values.m_fOutputLowerLimit));
+    SetFieldText(m_ui->upperClampEdit, NxPidLists::RangeText(m_values.m_fOutputUpperLimit));
+}
+
+void NxDlgEditPID::DoDataExchange(NxDataExchange& dx) {
+    if (!dx.m_bSaveAndValidate) {
+        SetFieldText(m_ui->nameEdit, m_values.GetName());
+        SetFieldText(m_ui->descriptionEdit, m_values.GetDescription());
+        m_ui->enableCheck->setChecked(m_values.m_bIsEnabled != 0);
+        m_ui->squareRootCheck->setChecked(m_bSquareRoot != 0);
+        m_ui->averageCheck->setChecked(m_bAverage != 0);
+    } else {
+        m_values.m_bIsEnabled = m_ui->enableCheck->isChecked() ? 1 : 0;
+        m_bSquareRoot = m_ui->squareRootCheck->isChecked() ? 1 : 0;
+        m_bAverage = m_ui->averageCheck->isChecked() ? 1 : 0;
+    }
+    DDX_TextFloat(dx, kGainId, m_values.m_fGain);
+    DDX_TextFloat(dx, kInputHighId, m_values.m_fInputUpperLimit);
+    DDX_TextFloat(dx, kInputLowId, m_values.m_fInputLowerLimit);
+    DDX_TextFloat(dx, kTuneIId, m_values.m_fTuneI);
+    DDX_TextFloat(dx, kTuneDId, m_values.m_fTuneD);
+    DDX_TextFloat(dx, kMaxChangeId, m_values.m_fMaxOutputChange);
+    DDX_TextFloat(dx, kUpperClampId, m_values.m_fOutputUpperLimit);
+    DDX_TextFloat(dx, kLowerClampId, m_values.m_fOutputLowerLimit);
+    DDX_TextFloat(dx, kScanRateId, m_fScanRate);
+    DDX_TextFloat(dx, kSetpointUpperId, m_values.m_fSetpointUpperLimit);
+    DDX_TextFloat(dx, kSetpointLowerId, m_values.m_fSetpointLowerLimit);
+    DDX_TextFloat(dx, kInputInitialId, m_fInputHost);
+    DDX_TextFloat(dx, kSetpointInitialId, m_fSetpointHost);
+}
+
+void NxDlgEditPID::ShowInputControls() {
+    const bool host = m_nInputSource == PidSourceKind::Host;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_ui->inputPointCombo, m_ui->squareRootCheck, m_ui->averageCheck})
+        control->setVisible(!host);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_ui->inputInitialEdit, m_ui->inputInitialLabel, m_ui->inputLowEdit,
+                                         m_ui->inputLowLabel, m_ui->inputHighEdit, m_ui->inputHighLabel})
+        control->setVisible(host);
+}
+
+void NxDlgEditPID::ShowSetpointControls() {
+    const bool host = m_nSetpointSource == PidSourceKind::Host;
+    m_ui->setpointPointCombo->setVisible(!host);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui->setpointInitialEdit, m_ui->setpointInitialLabel, m_ui->setpointLowerEdit,
+             m_ui->setpointLowerLabel, m_ui->setpointUpperEdit, m_ui->setpointUpperLabel})
+        control->setVisible(host);
+}
+
+// ---- Control handlers ----
+
+void NxDlgEditPID::OnInputSourceChanged() {
+    m_nInputSource = m_ui->inputSourceCombo->currentData().toInt();
+    ShowInputControls();
+}
+
+void NxDlgEditPID::OnInputPointChanged() {
+    const NxPidListEntry* entry = NxPidLists::Selected(m_ui->inputPointCombo, m_InputEntries);
+    m_nInputPointId = entry ? entry->id : -1;
+}
+
+void NxDlgEditPID::OnSetpointSourceChanged() {
+    m_nSetpointSource = m_ui->setpointSourceCombo->currentData().toInt();
+    ShowSetpointControls();
+}
+
+void NxDlgEditPID::OnSetpointPointChanged() {
+    const NxPidListEntry* entry = NxPidLists::Selected(m_ui->setpointPointCombo, m_SetpointEntries);
+    m_nSetpointPointId = entry ? entry->id : -1;
+}
+
+void NxDlgEditPID::OnOutputPointChanged() {
+    const NxPidListEntry* entry = NxPidLists::Selected(m_ui->outputPointCombo, m_OutputEntries);
+    if (!entry)
+        return;
+    m_nOutputPointId = entry->id;
+    ApplyOutputRange(true);
+}
+
+void NxDlgEditPID::OnModeChanged() {
+    m_values.m_Mode = m_ui->modeCombo->currentIndex();
+}
+
+void NxDlgEditPID::OnOptions() {
+    if (NxAppCore* app = NxGetAppCore())
+        app->GetUiHooks().Strategy().RunPidControlOptionsDialog(m_wToManual, m_wToAuto);
+}
+
+// ---- Missing points ----
+
+void NxDlgEditPID::OnFocusControlChanged(int id) {
+    CheckMissingPoints(id);
+}
+
+bool NxDlgEditPID::CheckMissingPoints(int focusId) {
+    if (focusId == kCancelId)
+        return true;
+    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo})
+        if (ControlIdOf(list) != focusId && list->isVisibleTo(this) && !NxPidLists::TextNamesEntry(list) &&
+            !OfferMissing(list))
+            return false;
+    return true;
+}
+
+bool NxDlgEditPID::OfferMissing(QComboBox* list) {
+    const bool output = list == m_ui->outputPointCombo;
+    const int messageId = output                          ? kMissingOutput
+                          : list == m_ui->inputPointCombo ? kMissingInput
+                                                          : kMissingSetpoint;
+    const std::string typed = NxCodePage::FromQString(list->currentText()).value_or(std::string());
+    int createdId = -1;
+    const NxPidLists::Offer answer = NxPidLists::OfferMissingPoint(
+        list, messageId, output ? kAnalogOutput : kAnalogPoints, m_edit.m_nUnitId, createdId);
+    if (answer == NxPidLists::Offer::cancelled)
+        return false;
+    if (answer == NxPidLists::Offer::created) {
+        SelectionOf(list) = createdId;
+        FillPointLists();
+        if (output)
+            ApplyOutputRange(true);
+        if (const NxPidListEntry* entry = NxPidLists::SelectName(list, EntriesOf(list), typed))
+            SelectionOf(list) = entry->id;
+        return true;
+    }
+    const NxPidListEntry* first = NxPidLists::SelectId(list, EntriesOf(list), -1);
+    SelectionOf(list) = first ? first->id : -1;
+    if (!first)
+        list->setEditText(QString());
+    return true;
+}
+
+// ---- OK ----
+
+bool NxDlgEditPID::Refuse(QWidget* control, int messageId) {
+    return RefuseText(control, NxStrings::Get(messageId));
+}
+
+bool NxDlgEditPID::RefuseText(QWidget* control, const std::string& text) {
+    ShowBalloonText(control, text);
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        field->selectAll();
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
+    loop.SetTypeMask(kOlderKind);
+    loop.SetUnitId(m_edit.m_nUnitId);
+    loop.SetPIDIndex(m_edit.m_byPIDIndex);
+    if (!UpdateData(true))
+        return false;
+    const std::string name = NxCodePage::FromQString(m_ui->nameEdit->text()).value_or(std::string());
+    if (name.empty())
+        return Refuse(m_ui->nameEdit, 323);
+    loop.SetName(name);
+    const std::string description =
+        NxCodePage::FromQString(m_ui->descriptionEdit->text()).value_or(std::string());
+    loop.SetDescription(description.empty() ? " " : description);
+    loop.SetSecurity(m_values.GetSecurity());
+    loop.m_bIsEnabled = m_values.m_bIsEnabled;
+    loop.m_Mode = m_ui->modeCombo->currentIndex();
+    uint16_t toAuto = WithBit(WithBit(m_wToAuto, kSquareRootBit, m_bSquareRoot), kAverageBit, m_bAverage);
+    uint16_t toManual = WithBit(WithBit(m_wToManual, kSquareRootBit, m_bSquareRoot), kAverageBit, m_bAverage);
+    loop.m_wBitsToChangeOnModeSwitchToAuto = toAuto;
+    loop.m_wBitsToChangeOnModeSwitchToManual = toManual;
+    // Whole milliseconds of a rate from 0.1 to 6553.5 seconds, computed in single precision.
+    const float tenths = m_fScanRate * 10.0f;
+    if (!(tenths >= 1.0f && tenths <= 65535.0f))
+        return Refuse(m_ui->scanRateEdit, 324);
+    loop.m_dwScanRate = static_cast<uint32_t>(tenths * 100.0f);
+    const NxPidLoop& v = m_values;
+    if (m_nInputSource == PidSourceKind::Point) {
+        if (m_nInputPointId == -1)
+            return Refuse(m_ui->inputPointCombo, 325);
+        loop.SetInputItem(PidSourceKind::Point, m_nInputPointId);
+    } else if (m_nInputSource == PidSourceKind::Host) {
+        if (v.m_fInputLowerLimit < kLowestScale)
+            return Refuse(m_ui->inputLowEdit, 326);
+        loop.m_fInputLowerLimit = v.m_fInputLowerLimit;
+        if (v.m_fInputUpperLimit > kHighestScale)
+            return Refuse(m_ui->inputHighEdit, 327);
+        loop.m_fInputUpperLimit = v.m_fInputUpperLimit;
+        if (v.m_fInputLowerLimit > v.m_fInputUpperLimit)
+            return Refuse(m_ui->inputLowEdit, 328);
+        if (m_fInputHost < v.m_fInputLowerLimit || m_fInputHost > v.m_fInputUpperLimit)
+            return Refuse(m_ui->inputInitialEdit, 329);
+        loop.SetInputHost(m_fInputHost);
+    } else {
+        return false;
+    }
+    if (m_nSetpointSource == PidSourceKind::Point) {
+        if (m_nSetpointPointId == -1)
+            return Refuse(m_ui->setpointPointCombo, 330);
+        loop.SetSetpointItem(PidSourceKind::Point, m_nSetpointPointId);
+    } else if (m_nSetpointSource == PidSourceKind::Host) {
+        if (v.m_fSetpointLowerLimit < kLowestScale)
+            return Refuse(m_ui->setpointLowerEdit, 331);
+        loop.m_fSetpointLowerLimit = v.m_fSetpointLowerLimit;
+        if (v.m_fSetpointUpperLimit > kHighestScale)
+            return Refuse(m_ui->setpointUpperEdit, 332);
+        loop.m_fSetpointUpperLimit = v.m_fSetpointUpperLimit;
+        if (v.m_fSetpointLowerLimit > v.m_fSetpointUpperLimit)
+            return Refuse(m_ui->setpointLowerEdit, 333);
+        if (m_fSetpointHost < v.m_fSetpointLowerLimit || m_fSetpointHost > v.m_fSetpointUpperLimit)
+            return Refuse(m_ui->setpointInitialEdit, 334);
+        loop.SetSetpointHost(m_fSetpointHost);
+    } else {
+        return false;
+    }
+    if (m_nOutputPointId == -1)
+        return Refuse(m_ui->outputPointCombo, 335);
+    const std::unique_ptr<NxAnalogPoint> output = FindAnalogPoint(m_nOutputPointId);
+    if (!output)
+        return false;
+    loop.SetOutputPoint(m_nOutputPointId, loop.GetOutputTypeMask());
+    const float zeroScale = output->GetZeroScaleValue();
+    const float fullScale = output->GetFullScaleValue();
+    if (v.m_fOutputUpperLimit > fullScale)
+        return RefuseText(m_ui->upperClampEdit,
+                          NxFormat(NxStrings::Get(337).c_str(), static_cast<double>(fullScale)));
+    loop.m_fOutputUpperLimit = v.m_fOutputUpperLimit;
+    if (v.m_fOutputLowerLimit < zeroScale)
+        return RefuseText(m_ui->lowerClampEdit,
+                          NxFormat(NxStrings::Get(336).c_str(), static_cast<double>(zeroScale)));
+    loop.m_fOutputLowerLimit = v.m_fOutputLowerLimit;
+    if (v.m_fOutputLowerLimit > v.m_fOutputUpperLimit)
+        return Refuse(m_ui->lowerClampEdit, 338);
+    const float span = fullScale - zeroScale;
+    if (v.m_fMaxOutputChange > span)
+        return RefuseText(m_ui->maxChangeEdit, NxStrings::Get(339) + NxPidLists::RangeText(span) + ".\n");
+    if (static_cast<float>(static_cast<double>(span) * 0.01 - 0.000001) > v.m_fMaxOutputChange)
+        return RefuseText(m_ui->maxChangeEdit, NxStrings::Get(340) +
+                                                   NxPidLists::RangeText(static_cast<float>(span * 0.01)) +
+                                                   ".\n");
+    loop.m_fMaxOutputChange = v.m_fMaxOutputChange;
+    if (v.m_fGain < kLowestScale || v.m_fGain > kHighestScale)
+        return Refuse(m_ui->gainEdit, 341);
+    loop.m_fGain = v.m_fGain;
+    if (v.m_fTuneI < 0.0f || v.m_fTuneI > 65535.0f)
+        return Refuse(m_ui->tuneIEdit, 342);
+    loop.m_fTuneI = v.m_fTuneI;
+    if (v.m_fTuneD < 0.0f || v.m_fTuneD > 65535.0f)
+        return Refuse(m_ui->tuneDEdit, 343);
+    loop.m_fTuneD = v.m_fTuneD;
+    return true;
+}
+
+void NxDlgEditPID::OnOK() {
+    NxAppCore* app = NxGetAppCore();
+    if (!app || app->GetMode() != NxAppCore::modeConfigure) {
+        reject();
+        return;
+    }
+    if (!CheckMissingPoints(kOkId))
+        return;
+    std::unique_ptr<NxPidLoop> stored = m_edit.m_bNew ? nullptr : FindStoredPidLoop(m_edit.m_nLoopId);
+    NxPidLoop working = stored ? *stored : NxPidLoop();
+    if (!ReadControls(working))
+        return;
+    switch (ApplyPidLoopEdit(m_edit, working)) {
+    case NxItemApplyResult::unchanged:
+    case NxItemApplyResult::stored:
+        QDialog::accept();
+        return;
+    case NxItemApplyResult::invalidName:
+        Refuse(m_ui->nameEdit, kInvalidName);
+        return;
+    case NxItemApplyResult::nameExists:
+        Refuse(m_ui->nameEdit, kNameExists);
+        return;
+    case NxItemApplyResult::reservedName:
+        Refuse(m_ui->nameEdit, kReservedName);
+        return;
+    case NxItemApplyResult::declined:
+    case NxItemApplyResult::failed:
+        return;
+    }
+}
+
+void NxDlgEditPID::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceName));
+}
