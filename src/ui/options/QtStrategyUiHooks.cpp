@@ -11,8 +11,10 @@
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
 #include "ui/tree/NxStrategyFrame.h"
+#include "ui/variables/NxDlgEditEventReaction.h"
 #include "ui/variables/NxDlgEditPID.h"
 #include "ui/variables/NxDlgEditPID2.h"
+#include "ui/variables/NxDlgEventReactionGroup.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -60,6 +62,28 @@ NxPidLoopEdit PidLoopEdit(int addMode, int unitId, int pidIndex, int loopId, NxI
 int QtStrategyUiHooks::RunEditPidDialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
                                         NxIoUnitChangeNotify* notify) {
     return RunPidEditor<NxDlgEditPID>(PidLoopEdit(addMode, unitId, pidIndex, loopId, notify), resultId);
+}
+
+int QtStrategyUiHooks::RunEditEventReactionDialog(int mode, int unitId, int position, int itemId,
+                                                  int& resultId, NxIoUnitChangeNotify* notify) {
+    NxEventReactionEdit edit;
+    edit.m_bNew = mode;
+    edit.m_nUnitId = unitId;
+    edit.m_byNumber = static_cast<uint8_t>(position);
+    edit.m_nItemId = mode ? -1 : itemId;
+    edit.m_pNotify = notify;
+    NxDlgEditEventReaction dialog(edit, MainFrame());
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    resultId = dialog.GetEdit().m_nItemId;
+    return 1;
+}
+
+int QtStrategyUiHooks::RunEventReactionGroupDialog(int unitId, int selectedNumber,
+                                                   NxIoUnitChangeNotify* notify) {
+    NxDlgEventReactionGroup dialog(unitId, selectedNumber, notify, MainFrame());
+    dialog.exec();
+    return dialog.IsModified() ? 1 : 2;
 }
 
 int QtStrategyUiHooks::RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,

@@ -17,7 +17,8 @@ public:
                          Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
                          Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
                          Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog,
-                         Op::RunOpenChartDialog, Op::RunEditPidDialog, Op::RunEditPid2Dialog});
+                         Op::RunOpenChartDialog, Op::RunEditPidDialog, Op::RunEditPid2Dialog,
+                         Op::RunEditEventReactionDialog, Op::RunEventReactionGroupDialog});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -46,6 +47,11 @@ public:
                          NxIoUnitChangeNotify* notify) override;
     int RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
                           NxIoUnitChangeNotify* notify) override;
+    // The event/reaction editor (NxDlgEditEventReaction) and "Name E/R Groups"
+    // (NxDlgEventReactionGroup).
+    int RunEditEventReactionDialog(int mode, int unitId, int position, int itemId, int& resultId,
+                                   NxIoUnitChangeNotify* notify) override;
+    int RunEventReactionGroupDialog(int unitId, int selectedNumber, NxIoUnitChangeNotify* notify) override;
 };
 
 class QtSubroutineDialogs : public NxSubroutineDialogs {
