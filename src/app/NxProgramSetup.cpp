@@ -15,6 +15,7 @@
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/variables/QtVariableUiHooks.h"
 
 #include <memory>
 
@@ -53,6 +54,7 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetStrategy(std::make_unique<QtStrategyUiHooks>());
     hooks.SetCharts(std::make_unique<QtChartUiHooks>());
     hooks.SetIo(std::make_unique<QtIoUiHooks>());
+    hooks.SetVariables(std::make_unique<QtVariableUiHooks>());
     NxSubroutineDialogs::Install(&m_subroutineDialogs);
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     NxChartCopyDialog::Install(&m_chartCopyDialog);

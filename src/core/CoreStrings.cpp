@@ -16,12 +16,15 @@ const NxStringEntry kCoreStrings[] = {
     {905, "String Table"},
     {906, "Integer 32"},
     {907, "Float"},
+    {908, "String"},
     {909, "Down Timer"},
+    {910, "Timer Table"},
     {911, "Pointer"},
     {912, "Pointer Table"},
     {913, "Up Timer"},
     {914, "Integer 64"},
     {915, "Integer 64 Table"},
+    {958, "Communication Handle"},
 
     // Default block name, followed by the block id.
     {1150, "Block "},

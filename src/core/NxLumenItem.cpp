@@ -1,7 +1,7 @@
 #include "core/NxLumenItem.h"
 
-#include "core/NxItemRecordHead.h"
 #include "core/NxAppCore.h"
+#include "core/NxItemRecordHead.h"
 #include "core/NxLumenObjectList.h"
 #include "core/NxNameUsage.h"
 #include "core/NxRecordBytes.h"
@@ -308,6 +308,19 @@ void NxLumenItem::RemoveDocumentReferences(int documentId) {
         return;
     }
     m_pDocumentRefs->RemoveById(documentId);
+}
+
+void NxLumenItem::CopyReferencesFrom(const NxLumenItem& source) {
+    RemoveDocumentReferences(-1);
+    SetRefCount(source.GetRefCount());
+    const NxLumenObjectList<NxLumenObject>& entries = source.GetDocumentReferences();
+    for (size_t i = 0; i < entries.GetCount(); ++i) {
+        const NxLumenObject* entry = entries.GetAt(i);
+        for (int n = entry->GetRefCount(); n > 0; --n)
+            AddReference(entry->GetId());
+        for (int n = entry->GetRefCount(); n < 0; ++n)
+            RemoveReference(entry->GetId());
+    }
 }
 
 void NxLumenItem::ResetReferences() {

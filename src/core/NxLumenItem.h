@@ -86,6 +86,9 @@ public:
     void RemoveDocumentReferences(int documentId);
     // Keeps the total in the previous count, deletes every entry and sets the own count to 0.
     void ResetReferences();
+    // Takes the source's references as its own: the own count and every per-document entry
+    // (an edited copy that replaces the stored item keeps what refers to the item).
+    void CopyReferencesFrom(const NxLumenItem& source);
     void PrepareReferenceCount();
     // The per-document entries: each entry's id is a referencing document, its count the
     // references from there.

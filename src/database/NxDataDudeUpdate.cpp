@@ -15,26 +15,6 @@
 
 using namespace NxTypeMaskWords;
 
-namespace {
-
-// The new stored item takes over the stored item's references exactly: its own count and its
-// per-document entries. (Folding the whole total into the own count while the copy still
-// holds the per-document entries would count those references twice.)
-void CarryReferencesOver(NxLumenItem& target, const NxLumenItem& source) {
-    target.RemoveDocumentReferences(-1);
-    target.SetRefCount(source.GetRefCount());
-    const NxLumenObjectList<NxLumenObject>& entries = source.GetDocumentReferences();
-    for (size_t i = 0; i < entries.GetCount(); ++i) {
-        const NxLumenObject* entry = entries.GetAt(i);
-        for (int n = entry->GetRefCount(); n > 0; --n)
-            target.AddReference(entry->GetId());
-        for (int n = entry->GetRefCount(); n < 0; ++n)
-            target.RemoveReference(entry->GetId());
-    }
-}
-
-} // namespace
-
 int NxDataDude::UpdateItem(NxLumenItem& edited, NxStrategyDocumentSeam* document, int treeFlag, int kind,
                            int scopeId, int scriptFlag, int forceFlag) {
     // The list is the one of the edited item's kind, so an item whose new kind belongs to
@@ -117,8 +97,10 @@ int NxDataDude::Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& store
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
     std::unique_ptr<NxLumenItem> removed = list.RemoveByIdAndTreeItem(id, tree, treeFlag);
     ForgetDocumentReferences(removed.get());
+    // The new stored item takes over the references exactly (folding the total into the own
+    // count while the copy holds per-document entries would count those twice).
     if (removed)
-        CarryReferencesOver(edited, *removed);
+        edited.CopyReferencesFrom(*removed);
 
     if (oldName != edited.GetName()) {
         if (searchScripts)

@@ -23,8 +23,8 @@ public:
     // an event/reaction's number) on the unit; nonzero when the user declined to reuse the
     // position of an item deleted there since the last save.
     virtual int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) = 0;
-    // 0 when a new or renamed item of the kind may take the name; nonzero when the user
-    // declined to reuse the name of an item deleted since the last save.
+    // 0 when a new or renamed item of the kind may take the name; nonzero when the user declined
+    // to reuse the name of an item of that family deleted since the last save.
     virtual int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) = 0;
 };
 

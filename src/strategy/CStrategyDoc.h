@@ -138,7 +138,7 @@ public:
     NxPublicAccessRepresentationList* GetPublicAccessList() const override {
         return m_pPublicAccessList.get();
     }
-    void SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list);
+    void SetPublicAccessList(std::unique_ptr<NxPublicAccessRepresentationList> list) override;
 
     // ---- Title, mode, defaults and debugging (inline) ----
 

@@ -22,6 +22,7 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "ui/variables/QtVariableUiHooks.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"strategy", typeid(hooks.Strategy()), typeid(QtStrategyUiHooks)},
             {"debugging", typeid(hooks.Debug()), typeid(QtDebugUiHooks)},
             {"I/O", typeid(hooks.Io()), typeid(QtIoUiHooks)},
-            {"variables (no Qt implementation yet)", typeid(hooks.Variables()), typeid(VariableUiHooks)},
+            {"variables", typeid(hooks.Variables()), typeid(QtVariableUiHooks)},
             {"subroutine dialogs", typeid(NxSubroutineDialogs::Get()), typeid(QtSubroutineDialogs)},
             {"chart exchange dialogs", typeid(NxChartExchangeDialogs::Get()), typeid(QtChartExchangeDialogs)},
             {"chart copy", typeid(NxChartCopyDialog::Get()), typeid(QtChartCopyDialog)},

@@ -16,6 +16,7 @@ enum class NxFault {
     fileCreate, // creating the new file (or the temporary that replaces the file)
     fileWrite,  // writing bytes to the new file
     fileCommit, // making the new file visible under its name (the replacing commit)
+    itemAdd,    // the item commit of an edit adding its item to the strategy database (path: the name)
 };
 
 // Answers true where the step must fail. Called with the path the step works on.

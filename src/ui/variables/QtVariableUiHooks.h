@@ -1,0 +1,16 @@
+#pragma once
+// The variable windows of the Qt program: the Edit Variable dialog (and, through it, the public
+// access representation editor) and the Configure Variables dialog.
+
+#include "core/uihooks/VariableUiHooks.h"
+
+class QtVariableUiHooks : public VariableUiHooks {
+public:
+    bool Provides(VariableUiOperation operation) const override {
+        using Op = VariableUiOperation;
+        return IsListed(operation, {Op::RunEditVariableDialog});
+    }
+
+    int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
+                              int owningDocumentId, int& resultId) override;
+};
