@@ -415,6 +415,7 @@ private:
     void OnReplace();
     void OnConfigureControlEngines();
     void OnConfigureIo();
+    void OnConfigureVariables();
     void OnDefaultProperties();
     void OnOpenChart();
     void OnAppAbout();

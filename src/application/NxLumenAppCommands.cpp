@@ -111,6 +111,7 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .On(NxCommandId::kReplace, &NxLumenApp::OnReplace)
                 // Configure
                 .On(NxCommandId::kConfigureControlEngines, &NxLumenApp::OnConfigureControlEngines)
+                .On(NxCommandId::kConfigureVariables, &NxLumenApp::OnConfigureVariables)
                 .On(NxCommandId::kConfigureIo, &NxLumenApp::OnConfigureIo)
                 .On(NxCommandId::kMinimalDebug, &NxLumenApp::OnMinimalDebug)
                 .On(NxCommandId::kFullDebug, &NxLumenApp::OnFullDebug)
@@ -207,6 +208,7 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kConfigureControlEngines,
                        Window(StrategyUiOperation::RunConfigureEnginesDialog))
                 .Needs(NxCommandId::kConfigureIo, Window(StrategyUiOperation::RunConfigureIoDialog))
+                .Needs(NxCommandId::kConfigureVariables, Window(VariableUiOperation::RunConfigureVariablesDialog))
                 .Needs(NxCommandId::kStrategyOptions, Window(StrategyUiOperation::RunStrategyOptionsSheet))
                 .Needs(NxCommandId::kErrorLookup, Window(StrategyUiOperation::RunErrorLookupDialog))
                 .Needs(NxCommandId::kAbout, Window(StrategyUiOperation::RunAboutBox))
@@ -428,6 +430,11 @@ void NxLumenApp::OnConfigureControlEngines() {
 void NxLumenApp::OnConfigureIo() {
     if (GetStrategyDoc())
         GetUiHooks().Strategy().RunConfigureIoDialog();
+}
+
+void NxLumenApp::OnConfigureVariables() {
+    // The numeric variables of the strategy; an active subroutine window takes the command itself.
+    GetUiHooks().Variables().RunConfigureVariablesDialog(NxTypeMask(0, 0, 0, 0x6038, 0), -1, 0, -1);
 }
 
 void NxLumenApp::OnOpenChart() {

@@ -256,6 +256,7 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
     ExpectProvidesWhatItOverrides<VariableUiHooks, VariableUiOperation>(
         "variables", hooks.Variables(),
         {OPERATION(VariableUiOperation, VariableUiHooks, RunEditVariableDialog),
+         OPERATION(VariableUiOperation, VariableUiHooks, RunConfigureVariablesDialog),
          OPERATION(VariableUiOperation, VariableUiHooks, OpenVariableInspect),
          OPERATION(VariableUiOperation, VariableUiHooks, OpenCommunicationHandleInspect),
          OPERATION(VariableUiOperation, VariableUiHooks, OpenTableInspect),

@@ -13,6 +13,7 @@ class NxTypeMask;
 // The operations of VariableUiHooks, in the order of the class (see NxHookArea).
 enum class VariableUiOperation {
     RunEditVariableDialog,
+    RunConfigureVariablesDialog,
     OpenVariableInspect,
     OpenCommunicationHandleInspect,
     OpenTableInspect,
@@ -30,6 +31,14 @@ public:
     // resultId holds the item's id. The default answers Cancel (2).
     virtual int RunEditVariableDialog(int /*addMode*/, int /*itemId*/, const NxTypeMask& /*allowedKinds*/,
                                       int /*scope*/, int /*owningDocumentId*/, int& /*resultId*/) {
+        return 2;
+    }
+    // The "Configure Variables" dialog (NxDlgConfigureVariable), modal: the variables and tables
+    // of the kinds of the filter (word 3) in the scope (code 0 the strategy, 3 the subroutine with
+    // the scope id), with the item of the selected id (-1: none) selected. It adds, changes and
+    // deletes items as it goes; the default answers Cancel (2).
+    virtual int RunConfigureVariablesDialog(const NxTypeMask& /*typeMaskFilter*/, int /*selectedId*/,
+                                            int /*scopeCode*/, int /*scopeId*/) {
         return 2;
     }
     // The modeless "Inspect Variable" window (NxDlgVariableInspect) of a numeric, timer or

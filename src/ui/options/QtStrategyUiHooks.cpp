@@ -189,3 +189,9 @@ int QtStrategyUiHooks::RunOpenChartDialog(std::vector<std::string>& names) {
     names = dialog.m_arrChartNames;
     return 1;
 }
+
+void QtSubroutineDialogs::ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
+                                                       int subroutineId) {
+    if (NxAppCore* app = NxGetAppCore())
+        app->GetUiHooks().Variables().RunConfigureVariablesDialog(initialKind, selected, mode, subroutineId);
+}

@@ -57,7 +57,11 @@ public:
 class QtSubroutineDialogs : public NxSubroutineDialogs {
 public:
     bool Provides(NxSubroutineDialogOperation operation) const override {
-        return IsListed(operation, {NxSubroutineDialogOperation::RunSubroutineOptionsSheet});
+        return IsListed(operation, {NxSubroutineDialogOperation::RunSubroutineOptionsSheet,
+                                    NxSubroutineDialogOperation::ConfigureSubroutineVariables});
     }
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;
+    // The application's Configure Variables dialog on the subroutine's items.
+    void ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
+                                      int subroutineId) override;
 };

@@ -86,6 +86,12 @@ public:
     NxTreeHandle GetUnitsFolder() const { return m_hUnits; }
     UnitFolders GetUnitFolders(int unitId) const;
 
+    // ---- Variables exchange (NxStrategyTreeExchange.cpp) ----
+
+    // "Export to CSV format..." (32929): writes the strategy's variables and tables to the file
+    // the user chooses; items that cannot be written are named afterwards.
+    void OnExportVariables();
+
     // ---- Item nodes (NxStrategyTreeItems.cpp) ----
 
     // The node of one database item in its folder (insert 0: nothing); the handles go into the

@@ -1,6 +1,7 @@
 #include "ui/variables/QtVariableUiHooks.h"
 
 #include "core/MessageService.h"
+#include "ui/variables/NxDlgConfigureVariable.h"
 #include "ui/variables/NxDlgEditVariable.h"
 
 #include <QApplication>
@@ -14,5 +15,13 @@ int QtVariableUiHooks::RunEditVariableDialog(int addMode, int itemId, const NxTy
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     resultId = dialog.GetResultId();
+    return IDOK;
+}
+
+int QtVariableUiHooks::RunConfigureVariablesDialog(const NxTypeMask& typeMaskFilter, int selectedId,
+                                                   int scopeCode, int scopeId) {
+    NxDlgConfigureVariable dialog(QApplication::activeWindow(), typeMaskFilter, selectedId, scopeCode,
+                                  scopeId);
+    dialog.exec();
     return IDOK;
 }

@@ -8,9 +8,11 @@ class QtVariableUiHooks : public VariableUiHooks {
 public:
     bool Provides(VariableUiOperation operation) const override {
         using Op = VariableUiOperation;
-        return IsListed(operation, {Op::RunEditVariableDialog});
+        return IsListed(operation, {Op::RunEditVariableDialog, Op::RunConfigureVariablesDialog});
     }
 
     int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
                               int owningDocumentId, int& resultId) override;
+    int RunConfigureVariablesDialog(const NxTypeMask& typeMaskFilter, int selectedId, int scopeCode,
+                                    int scopeId) override;
 };

@@ -1,0 +1,34 @@
+// The strategy tree's variables exchange commands: the file dialog, then the model's export.
+
+#include "ui/tree/NxStrategyTreeControl.h"
+
+#include "core/FileDialogService.h"
+#include "core/MessageService.h"
+#include "core/NxAppCore.h"
+#include "platform/text/NxFormat.h"
+#include "tools/variables/NxVariablesCsv.h"
+
+void NxStrategyTreeControl::OnExportVariables() {
+    NxAppCore* app = NxGetAppCore();
+    if (!app)
+        return;
+    FileDialogRequest request;
+    request.title = "Export Strategy Variables to a File";
+    request.filter = "Velk Strategy Variables (*.csv)|*.csv||";
+    request.defaultExtension = "csv";
+    request.options = FileDialogRequest::hideReadOnly | FileDialogRequest::overwritePrompt;
+    const std::string path = app->GetFileDialogService().GetSaveFileName(request);
+    if (path.empty())
+        return;
+    const NxVariablesExport result = ExportVariables(QString::fromStdString(path));
+    if (result.skipped.empty())
+        return;
+    // Our own text: a description with a double quote has no form in the file.
+    NxLumenString names;
+    for (const NxLumenString& name : result.skipped)
+        names += "\n    " + name;
+    NxMessageBox(NxFormat("These items were not exported: their descriptions hold a double quote, which the "
+                          "file cannot represent.%s",
+                          names.c_str()),
+                 MB_OK | MB_ICONWARNING);
+}
