@@ -29,13 +29,13 @@ inline NxTypeMask W3(uint32_t bits) {
 class VariableTree : public NxStrategyTree {
 public:
     bool HasTreeControl() const override { return true; }
-    void DeleteTreeNode(NxTreeHandle node) override { m_Deleted.push_back(reinterpret_cast<intptr_t>(node)); }
+    void DeleteTreeNode(NxTreeHandle node) override { m_Deleted.push_back(node); }
     void InsertItem(int, NxLumenItem& item, int, int) override {
-        item.SetTreeItem(reinterpret_cast<NxTreeHandle>(static_cast<intptr_t>(++m_nNextNode)));
+        item.SetTreeItem(static_cast<NxTreeHandle>(++m_nNextNode));
         m_Inserted.push_back(item.GetName());
     }
     std::vector<std::string> m_Inserted;
-    std::vector<intptr_t> m_Deleted;
+    std::vector<NxTreeHandle> m_Deleted;
     int m_nNextNode = 100;
 };
 
