@@ -12,10 +12,6 @@ NxAppDatabase::NxAppDatabase()
 
 NxAppDatabase::~NxAppDatabase() = default;
 
-void NxAppDatabase::SetItemOnTheFly(std::unique_ptr<NxLumenItem> item) {
-    m_pItemOnTheFly = std::move(item);
-}
-
 void NxAppDatabase::SetTagVault(std::unique_ptr<TagVault> library) {
     if (library)
         m_pTagVault = std::move(library);

@@ -85,13 +85,6 @@ public:
         m_pLastActiveSubroutineDoc.compare_exchange_strong(document, nullptr);
     }
 
-    // ---- The pending new item (m_pItemOnTheFly) ----
-    // The placeholder an editor prepares before it asks the user for a new item of its kind
-    // (the instruction editor's operand that names a variable not made yet): the dialog that
-    // makes the item gives the placeholder the new item's id. Null when none is pending.
-    NxLumenItem* GetItemOnTheFly() const { return m_pItemOnTheFly.get(); }
-    void SetItemOnTheFly(std::unique_ptr<NxLumenItem> item);
-
     // ---- Usage lists of subroutines and external instructions ----
     // Kept by the strategy's included-instruction machinery, which completes these.
 
@@ -129,7 +122,6 @@ private:
     int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
     int32_t m_nNextExternalId = -2;
     std::atomic<NxFlowchartDocumentSeam*> m_pLastActiveSubroutineDoc{nullptr};
-    std::unique_ptr<NxLumenItem> m_pItemOnTheFly;
 };
 
 // The one application object as its database layer, or null while none exists.

@@ -454,7 +454,7 @@ TEST_F(EditVariableTest, ANewItemGivesItsIdToThePendingItemAndNumbersItsRepresen
         pending->SetTypeMask(row.pending);
         pending->SetName("Pending" + std::to_string(++n));
         pending->SetId(-77);
-        m_app.SetItemOnTheFly(std::move(pending));
+        m_app.ExchangeItemOnTheFly(std::move(pending));
         Dlg dialog(nullptr, 1, -1, row.allowed, 0, -1);
         ASSERT_TRUE(ShowActive(&dialog));
         EXPECT_EQ(Control<QLineEdit>(dialog, Dlg::kNameId)->text(),
@@ -463,7 +463,7 @@ TEST_F(EditVariableTest, ANewItemGivesItsIdToThePendingItemAndNumbersItsRepresen
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(m_app.GetItemOnTheFly()->GetId(), row.takesId ? dialog.GetResultId() : -77);
     }
-    m_app.SetItemOnTheFly(nullptr);
+    m_app.ExchangeItemOnTheFly(nullptr);
 }
 
 } // namespace
