@@ -6,6 +6,9 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "platform/text/NxNoCase.h"
+
+#include <memory>
 
 class NxIoUnitChangeNotify;
 class NxLumenItem;
@@ -33,5 +36,39 @@ NxItemApplyResult AddToUnit(NxLumenItem& item, int unitId, NxIoUnitChangeNotify*
 void HandToPendingItem(const NxTypeMask& kinds, int id, const NxLumenString* name = nullptr);
 // The strategy is modified and, unless only a description changed, needs a compile.
 void MarkStrategyChanged(NxItemChange change);
+
+// The strategy takes an editor's working item: an edited item is compared with the stored one
+// (findStored(id) gives it back, compare says what changed, update writes it), a new item is
+// added to the unit; a new or changed name passes CheckNewName first. On success the item's id
+// is written back through itemId, its references are counted, a new item's id goes to the
+// pending new item, and the strategy is marked.
+template <class Item, class Edit, class FindStored, class Compare, class Update>
+NxItemApplyResult ApplyEdit(Edit& edit, int& itemId, Item& working, FindStored findStored, Compare compare,
+                            Update update) {
+    std::unique_ptr<Item> stored;
+    NxItemChange change = NxItemChange::changed;
+    if (!edit.m_bNew) {
+        stored = findStored(itemId);
+        if (!stored)
+            return NxItemApplyResult::failed;
+        change = compare(*stored, working);
+        if (change == NxItemChange::unchanged)
+            return NxItemApplyResult::unchanged;
+    }
+    if (!stored || !NxEqualsNoCase(stored->GetName(), working.GetName()))
+        if (const NxItemApplyResult refused = CheckNewName(working.GetName(), working.GetTypeMask());
+            refused != NxItemApplyResult::unchanged)
+            return refused;
+    const NxItemApplyResult result =
+        stored ? update(*stored, working) : AddToUnit(working, edit.m_nUnitId, edit.m_pNotify);
+    if (result != NxItemApplyResult::stored)
+        return result;
+    itemId = working.GetId();
+    working.AdjustReferenceCounts(/*add=*/1);
+    if (edit.m_bNew)
+        HandToPendingItem(working.GetTypeMask(), working.GetId());
+    MarkStrategyChanged(change);
+    return NxItemApplyResult::stored;
+}
 
 } // namespace NxUnitItemCommit

@@ -48,32 +48,8 @@ NxItemChange CompareEventReactions(const NxEventReaction& stored, const NxEventR
 }
 
 NxItemApplyResult ApplyEventReactionEdit(NxEventReactionEdit& edit, NxEventReaction& working) {
-    std::unique_ptr<NxEventReaction> stored;
-    NxItemChange change = NxItemChange::changed;
-    if (!edit.m_bNew) {
-        stored = FindStoredEventReaction(edit.m_nItemId);
-        if (!stored)
-            return NxItemApplyResult::failed;
-        change = CompareEventReactions(*stored, working);
-        if (change == NxItemChange::unchanged)
-            return NxItemApplyResult::unchanged;
-    }
-    if (!stored || !NxEqualsNoCase(stored->GetName(), working.GetName()))
-        if (const NxItemApplyResult refused =
-                NxUnitItemCommit::CheckNewName(working.GetName(), working.GetTypeMask());
-            refused != NxItemApplyResult::unchanged)
-            return refused;
-    const NxItemApplyResult result =
-        stored ? UpdateItem(*stored, working)
-               : NxUnitItemCommit::AddToUnit(working, edit.m_nUnitId, edit.m_pNotify);
-    if (result != NxItemApplyResult::stored)
-        return result;
-    edit.m_nItemId = working.GetId();
-    working.AdjustReferenceCounts(/*add=*/1);
-    if (edit.m_bNew)
-        NxUnitItemCommit::HandToPendingItem(working.GetTypeMask(), working.GetId());
-    NxUnitItemCommit::MarkStrategyChanged(change);
-    return NxItemApplyResult::stored;
+    return NxUnitItemCommit::ApplyEdit(edit, edit.m_nItemId, working, FindStoredEventReaction,
+                                       CompareEventReactions, UpdateItem);
 }
 
 namespace NxEventReactionGroups {

@@ -60,30 +60,6 @@ NxItemChange ComparePidLoops(const NxPidLoop& stored, const NxPidLoop& working) 
 }
 
 NxItemApplyResult ApplyPidLoopEdit(NxPidLoopEdit& edit, NxPidLoop& working) {
-    std::unique_ptr<NxPidLoop> stored;
-    NxItemChange change = NxItemChange::changed;
-    if (!edit.m_bNew) {
-        stored = FindStoredPidLoop(edit.m_nLoopId);
-        if (!stored)
-            return NxItemApplyResult::failed;
-        change = ComparePidLoops(*stored, working);
-        if (change == NxItemChange::unchanged)
-            return NxItemApplyResult::unchanged;
-    }
-    if (!stored || !NxEqualsNoCase(stored->GetName(), working.GetName()))
-        if (const NxItemApplyResult refused =
-                NxUnitItemCommit::CheckNewName(working.GetName(), working.GetTypeMask());
-            refused != NxItemApplyResult::unchanged)
-            return refused;
-    const NxItemApplyResult result =
-        stored ? UpdateLoop(*stored, working)
-               : NxUnitItemCommit::AddToUnit(working, edit.m_nUnitId, edit.m_pNotify);
-    if (result != NxItemApplyResult::stored)
-        return result;
-    edit.m_nLoopId = working.GetId();
-    working.AdjustReferenceCounts(/*add=*/1);
-    if (edit.m_bNew)
-        NxUnitItemCommit::HandToPendingItem(working.GetTypeMask(), working.GetId());
-    NxUnitItemCommit::MarkStrategyChanged(change);
-    return NxItemApplyResult::stored;
+    return NxUnitItemCommit::ApplyEdit(edit, edit.m_nLoopId, working, FindStoredPidLoop, ComparePidLoops,
+                                       UpdateLoop);
 }
