@@ -59,4 +59,21 @@ void MarkStrategyChanged(NxItemChange change) {
         document->SetNeedsCompile(1);
 }
 
+bool ClosesEditor(NxItemApplyResult result) {
+    return result == NxItemApplyResult::unchanged || result == NxItemApplyResult::stored;
+}
+
+int NameRefusalMessage(NxItemApplyResult result, const NxNameRefusalMessages& messages) {
+    switch (result) {
+    case NxItemApplyResult::invalidName:
+        return messages.invalidName;
+    case NxItemApplyResult::nameExists:
+        return messages.nameExists;
+    case NxItemApplyResult::reservedName:
+        return messages.reservedName;
+    default:
+        return 0;
+    }
+}
+
 } // namespace NxUnitItemCommit

@@ -17,10 +17,22 @@ class NxLumenItem;
 // its name field; declined and failed leave the editor open without a message.
 enum class NxItemApplyResult { unchanged, stored, invalidName, nameExists, reservedName, declined, failed };
 
+// The messages an editor shows at its name field for the name refusals of its item kind.
+struct NxNameRefusalMessages {
+    int invalidName = 0;
+    int nameExists = 0;
+    int reservedName = 0;
+};
+
 // What an edited item changes against the stored one.
 enum class NxItemChange { unchanged, descriptionOnly, changed };
 
 namespace NxUnitItemCommit {
+
+// Whether the editor closes after its apply step: the item was stored or nothing changed.
+bool ClosesEditor(NxItemApplyResult result);
+// The message of a name refusal among the messages; 0 when the result refuses no name.
+int NameRefusalMessage(NxItemApplyResult result, const NxNameRefusalMessages& messages);
 
 // The checks of a name an item is to take, in order: the name rule, any item of the strategy
 // scope with the name (without regard to case), the script's reserved names, unless reserved is

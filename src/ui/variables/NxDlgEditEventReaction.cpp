@@ -47,9 +47,7 @@ constexpr int kNoEventItem = 2654;
 constexpr int kNoReactionItem = 2655;
 constexpr int kCannotCreate = 350;
 constexpr int kCreateItem = 351;
-constexpr int kNameExists = 360;
-constexpr int kInvalidName = 449;
-constexpr int kReservedName = 2921;
+constexpr NxNameRefusalMessages kNameRefusals{.invalidName = 449, .nameExists = 360, .reservedName = 2921};
 constexpr int kStepsReaction = 25; // the reaction whose value is a rate of the point's span
 constexpr const char* kNoDefinitions = "Please select an event type and a reaction type.";
 constexpr const char* kHostSetpointOnly = "A PID loop that uses Host for the setpoint must be used.";
@@ -220,9 +218,10 @@ std::string NxDlgEditEventReaction::MaskText(uint16_t mask, int radix) {
     return bits.empty() ? "0" : bits;
 }
 
-NxDlgEditEventReaction::Side NxDlgEditEventReaction::EventSide() const {
+template <class Definition>
+NxDlgEditEventReaction::Side NxDlgEditEventReaction::SideOf(const Definition* definition) {
     Side side;
-    if (const NxEventDefinition* definition = m_pEventDefinition) {
+    if (definition) {
         side.itemMask = definition->GetOperandTypeMask();
         side.itemPrompt = definition->GetOperandPrompt();
         side.valueKind = definition->GetValueType();
@@ -232,16 +231,12 @@ NxDlgEditEventReaction::Side NxDlgEditEventReaction::EventSide() const {
     return side;
 }
 
+NxDlgEditEventReaction::Side NxDlgEditEventReaction::EventSide() const {
+    return SideOf(m_pEventDefinition);
+}
+
 NxDlgEditEventReaction::Side NxDlgEditEventReaction::ReactionSide() const {
-    Side side;
-    if (const NxReactionDefinition* definition = m_pReactionDefinition) {
-        side.itemMask = definition->GetOperandTypeMask();
-        side.itemPrompt = definition->GetOperandPrompt();
-        side.valueKind = definition->GetValueType();
-        side.valuePrompt = definition->GetValuePrompt();
-        side.hasValueType = definition->HasValueType();
-    }
-    return side;
+    return SideOf(m_pReactionDefinition);
 }
 
 // ---- Opening ----
@@ -693,24 +688,11 @@ void NxDlgEditEventReaction::OnOK() {
     NxEventReaction working = stored ? *stored : NxEventReaction();
     if (!ReadControls(working))
         return;
-    switch (ApplyEventReactionEdit(m_edit, working)) {
-    case NxItemApplyResult::unchanged:
-    case NxItemApplyResult::stored:
+    const NxItemApplyResult result = ApplyEventReactionEdit(m_edit, working);
+    if (NxUnitItemCommit::ClosesEditor(result))
         QDialog::accept();
-        return;
-    case NxItemApplyResult::invalidName:
-        Refuse(m_ui->nameEdit, NxStrings::Get(kInvalidName));
-        return;
-    case NxItemApplyResult::nameExists:
-        Refuse(m_ui->nameEdit, NxStrings::Get(kNameExists));
-        return;
-    case NxItemApplyResult::reservedName:
-        Refuse(m_ui->nameEdit, NxStrings::Get(kReservedName));
-        return;
-    case NxItemApplyResult::declined:
-    case NxItemApplyResult::failed:
-        return;
-    }
+    else if (const int message = NxUnitItemCommit::NameRefusalMessage(result, kNameRefusals))
+        Refuse(m_ui->nameEdit, NxStrings::Get(message));
 }
 
 void NxDlgEditEventReaction::OnDestroy() {

@@ -88,6 +88,8 @@ private:
         std::string valuePrompt;
         int hasValueType = 0;
     };
+    // The operand and value an event or reaction definition asks for; empty without one.
+    template <class Definition> static Side SideOf(const Definition* definition);
     Side EventSide() const;
     Side ReactionSide() const;
 

@@ -25,9 +25,7 @@ constexpr int kNoInputPoint = 325;
 constexpr int kNoSetpointPoint = 330;
 constexpr int kNoOutputPoint = 335;
 constexpr int kNoInputLoop = 479;
-constexpr int kInvalidName = 449;
-constexpr int kNameExists = 320;
-constexpr int kReservedName = 2920;
+constexpr NxNameRefusalMessages kNameRefusals{.invalidName = 449, .nameExists = 320, .reservedName = 2920};
 
 const NxTypeMask kNewerKind{0, NxPidLoop::kNewerKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
@@ -579,24 +577,11 @@ void NxDlgEditPID2::OnOK() {
     NxPidLoop working = stored ? *stored : NxPidLoop();
     if (!ReadControls(working))
         return;
-    switch (ApplyPidLoopEdit(m_edit, working)) {
-    case NxItemApplyResult::unchanged:
-    case NxItemApplyResult::stored:
+    const NxItemApplyResult result = ApplyPidLoopEdit(m_edit, working);
+    if (NxUnitItemCommit::ClosesEditor(result))
         QDialog::accept();
-        return;
-    case NxItemApplyResult::invalidName:
-        Refuse(m_ui->nameEdit, kInvalidName);
-        return;
-    case NxItemApplyResult::nameExists:
-        Refuse(m_ui->nameEdit, kNameExists);
-        return;
-    case NxItemApplyResult::reservedName:
-        Refuse(m_ui->nameEdit, kReservedName);
-        return;
-    case NxItemApplyResult::declined:
-    case NxItemApplyResult::failed:
-        return;
-    }
+    else if (const int message = NxUnitItemCommit::NameRefusalMessage(result, kNameRefusals))
+        Refuse(m_ui->nameEdit, message);
 }
 
 void NxDlgEditPID2::OnDestroy() {
