@@ -13,11 +13,12 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/blocks/NxOperandCombo.h"
+#include "ui/blocks/NxOperandKinds.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxLumenDialog.h"
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxTypeMaskCombo.h"
-#include "ui/controls/NxUiHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,10 +40,7 @@ constexpr int kAllValidTypesString = 2001;
 constexpr int kNameLimit = 50;
 constexpr int kTextLimit = 1024;
 
-const NxTypeMask kLiteralKinds(0, 0, 0, kNumericLiterals | kStringLiterals, 0);
-const NxTypeMask kIntegerLiterals(0, 0, 0, 0x1 | 0x8000, 0);
-const NxTypeMask kLiteralFloat(0, 0, 0, 0x2, 0);
-const NxTypeMask kLiteralString(0, 0, 0, kStringLiterals, 0);
+using namespace NxOperandKinds;
 
 // The name fill's arrays: the kinds go to the name edit, the global flags to the row.
 class RowArrays : public NxItemTypeArrays {
@@ -58,13 +56,6 @@ private:
     std::vector<NxTypeMask>& m_masks;
     std::vector<int>& m_globals;
 };
-
-NxTypeMask Without(const NxTypeMask& mask, const NxTypeMask& bits) {
-    NxTypeMask result = mask;
-    for (int word = 0; word < 5; ++word)
-        result.SetWord(word, mask.GetWord(word) & ~bits.GetWord(word));
-    return result;
-}
 
 // The kinds an edited operand lists: both kinds of a digital pair, analog points without the
 // kinds that only mark them, a pointer as the type the row offers for it.
@@ -190,13 +181,13 @@ void NxInstructionScroll::DeleteRows() {
 NxInstructionScroll::Row& NxInstructionScroll::AddRow(int index, const NxLumenString& prompt) {
     auto row = std::make_unique<Row>();
     const int gridRow = index + 1;
-    row->type = new QComboBox(m_pContents);
+    row->type = new NxOperandCombo(m_pContents);
     row->type->setProperty(kControlIdProperty, TypeId(index));
     row->type->setObjectName(QStringLiteral("typeCombo%1").arg(index));
     row->prompt = new QLabel(NxCodePage::ToQString(prompt), m_pContents);
     row->prompt->setProperty(kControlIdProperty, PromptId(index));
     row->prompt->setObjectName(QStringLiteral("prompt%1").arg(index));
-    row->name = new QComboBox(m_pContents);
+    row->name = new NxOperandCombo(m_pContents);
     row->name->setEditable(true);
     row->name->setProperty(kControlIdProperty, NameId(index));
     row->name->setObjectName(QStringLiteral("nameCombo%1").arg(index));
@@ -236,7 +227,6 @@ void NxInstructionScroll::FillTypes(Row& row, const NxTypeMask& allowed) {
         row.type->addItem(NxCodePage::ToQString(names[i]));
         row.typeMasks.push_back(masks[i]);
     }
-    FitComboDropWidth(row.type);
 }
 
 void NxInstructionScroll::FillNames(Row& row, const NxTypeMask& kinds) {
@@ -246,7 +236,7 @@ void NxInstructionScroll::FillNames(Row& row, const NxTypeMask& kinds) {
     row.globals.clear();
     row.nameSel = -1;
     NxLumenApp* app = NxGetApp();
-    const NxTypeMask filter = Without(kinds, kLiteralKinds);
+    const NxTypeMask filter = Without(kinds, kAnyLiteralKind);
     if (app && filter.IsNonEmpty()) {
         NxComboItemList box(*row.name);
         RowArrays arrays(row.nameEdit->TypeMasks(), row.globals);
@@ -256,7 +246,6 @@ void NxInstructionScroll::FillNames(Row& row, const NxTypeMask& kinds) {
     }
     row.name->setCurrentIndex(-1);
     row.name->setEditText(QString());
-    FitComboDropWidth(row.name);
 }
 
 void NxInstructionScroll::SelectName(Row& row, int index) {
@@ -282,23 +271,23 @@ void NxInstructionScroll::ClearName(Row& row) {
 void NxInstructionScroll::SetNameInput(Row& row, bool setLimit) {
     const NxTypeMask kind = SelectedType(row);
     uint32_t input = 0;
-    if (kind.Intersects(kIntegerLiterals))
+    if (kind.Intersects(kInt32LiteralKind) || kind.Intersects(kInt64LiteralKind))
         input |= NxComboBox::kInteger;
-    if (kind.Intersects(kLiteralFloat))
+    if (kind.Intersects(kFloatLiteralKind))
         input |= NxComboBox::kFloat;
-    if (kind.Intersects(kLiteralString))
+    if (kind.Intersects(kStringLiteralKind))
         input |= NxComboBox::kAnyText;
-    if (Without(kind, kLiteralKinds).IsNonEmpty())
+    if (Without(kind, kAnyLiteralKind).IsNonEmpty())
         input |= NxComboBox::kName;
     row.nameEdit->SetInputKind(input);
-    const bool text = kind.Intersects(kLiteralString);
+    const bool text = kind.Intersects(kStringLiteralKind);
     row.nameEdit->SetAllowBlank(text ? 1 : 0);
     if (setLimit)
         row.nameEdit->setMaxLength(text ? kTextLimit : kNameLimit);
     // In Online mode only a literal may be typed; names are picked from the list.
     NxLumenApp* app = NxGetApp();
     const bool online = app && app->GetMode() == NxAppCore::modeOnline;
-    row.nameEdit->setReadOnly(online && !kind.Intersects(kLiteralKinds));
+    row.nameEdit->setReadOnly(online && !kind.Intersects(kAnyLiteralKind));
 }
 
 int NxInstructionScroll::BuildOperandRows(uint16_t count, const std::vector<NxLumenString>& prompts,
@@ -343,7 +332,7 @@ int NxInstructionScroll::BuildOperandRows(uint16_t count, const std::vector<NxLu
             row.builtTypeSel = typeSel;
 
         const NxTypeMask nameKinds = matched ? operand->GetTypeMask() : rowAllowed;
-        NxTypeMask listed = Without(nameKinds, kLiteralKinds);
+        NxTypeMask listed = Without(nameKinds, kAnyLiteralKind);
         if (editing) {
             if (listed.GetWord(3) & kPointer) {
                 for (size_t i = 1; i < row.typeMasks.size(); ++i) {
@@ -372,7 +361,7 @@ int NxInstructionScroll::BuildOperandRows(uint16_t count, const std::vector<NxLu
             }
             SelectName(row, nameSel);
         } else if (editing && operand && operand->GetTypeMask() == nameKinds &&
-                   nameKinds.Intersects(kLiteralKinds)) {
+                   nameKinds.Intersects(kAnyLiteralKind)) {
             ShowLiteralOperand(row, nameKinds, *operand);
         }
         SetNameInput(row, /*setLimit=*/true);
@@ -389,7 +378,7 @@ void NxInstructionScroll::ShowLiteralOperand(Row& row, const NxTypeMask& kind,
     if (NxLumenApp* app = NxGetApp())
         app->GetDataDude().FindItemById(literal, operand.GetOperandId(), operand.GetTypeMask(), ScopeKind(),
                                         ScopeId());
-    if (kind.Intersects(NxTypeMask(0, 0, 0, kNumericLiterals, 0)))
+    if (kind.Intersects(kNumericLiteralKinds))
         text = literal ? literal->GetName() : NxLumenString(" ");
     else if (const auto* value = dynamic_cast<const NxStringLiteral*>(literal.get()))
         text = value->GetValueText();
@@ -434,7 +423,7 @@ void NxInstructionScroll::OnTypeSelChange(int index) {
     if (m_bNewInstruction)
         return;
     const NxOperandSpecifier* operand = EditedOperand(index);
-    if (operand && operand->GetTypeMask() == kind && kind.Intersects(kLiteralKinds))
+    if (operand && operand->GetTypeMask() == kind && kind.Intersects(kAnyLiteralKind))
         ShowLiteralOperand(row, kind, *operand);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/blocks/NxInstructionScroll.h"
+#include "ui/blocks/NxOperandKinds.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxTypeMaskCombo.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace NxTypeMaskWords;
+using namespace NxOperandKinds;
 
 constexpr int kNoTypeString = 2005;
 constexpr int kNoNameString = 2002;
@@ -31,21 +33,7 @@ constexpr int kPointerMismatchString = 393;
 // The command that moves an object or pointer into a pointer.
 constexpr int32_t kMoveToPointerId = 465;
 
-const NxTypeMask kLiteralString(0, 0, 0, kStringLiterals, 0);
 const NxTypeMask kPointerOnly(0, 0, 0, kPointer, 0);
-const NxTypeMask kLiteralKinds[] = {NxTypeMask(0, 0, 0, 0x1, 0), NxTypeMask(0, 0, 0, 0x8000, 0),
-                                    NxTypeMask(0, 0, 0, 0x2, 0), NxTypeMask(0, 0, 0, kStringLiterals, 0)};
-
-bool IsLiteralKind(const NxTypeMask& kind) {
-    for (const NxTypeMask& literal : kLiteralKinds)
-        if (kind == literal)
-            return true;
-    return false;
-}
-
-NxLumenString TextOf(const QComboBox& combo) {
-    return NxCodePage::FromQString(combo.currentText()).value_or(std::string());
-}
 
 // The external-instruction file that defines the command, by its id.
 NxLumenString ExternalFileOf(int32_t definitionId, bool action, CSubroutineDoc* subroutine,
@@ -84,7 +72,7 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
         }
         NxTypeMask kind = SelectedType(row);
         NxLumenString text = TextOf(*row.name);
-        if (text.empty() && kind != kLiteralString) {
+        if (text.empty() && kind != kStringLiteralKind) {
             ShowBalloonTextId(row.name, kNoNameString);
             row.name->setFocus();
             return 0;
@@ -92,7 +80,7 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
         // A row still at "All Valid Types", an empty string literal or a text that is not the
         // selected entry's has its name resolved first.
         const bool listed = row.nameSel >= 0 && row.name->itemText(row.nameSel) == row.name->currentText();
-        if (row.typeSel == 0 || (text.empty() && kind == kLiteralString) || !listed) {
+        if (row.typeSel == 0 || (text.empty() && kind == kStringLiteralKind) || !listed) {
             OnNameKillFocus(i);
             if (m_bLiteralInvalid || !row.accepted || row.typeSel <= 0 || row.nameSel < 0) {
                 if (!m_bLiteralInvalid) {
@@ -110,7 +98,7 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
             edited->GetOperandItem(static_cast<uint16_t>(i), ownerKind, ownerId);
         if (!item || row.typeSel != row.builtTypeSel) {
             unchanged = false;
-        } else if (item->GetTypeMask().Intersects(kLiteralString)) {
+        } else if (item->GetTypeMask().Intersects(kStringLiteralKind)) {
             const auto* literal = dynamic_cast<const NxStringLiteral*>(item.get());
             unchanged = literal && literal->GetValueText() == text;
         } else {

@@ -20,11 +20,11 @@
 #include "platform/text/NxNoCase.h"
 #include "ui/blocks/NxDlgChooseType.h"
 #include "ui/blocks/NxInstructionScroll.h"
+#include "ui/blocks/NxOperandKinds.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxTypeMaskCombo.h"
-#include "ui/controls/NxUiHelpers.h"
 
 #include <QComboBox>
 
@@ -35,6 +35,7 @@
 namespace {
 
 using namespace NxTypeMaskWords;
+using namespace NxOperandKinds;
 
 constexpr int kAskToAddString = 2000;
 constexpr int kInvalidIntegerString = 2004;
@@ -45,11 +46,6 @@ constexpr int kOnlineNoNewItemsString = 2844;
 constexpr int kBadStringLiteralString = 61730;
 constexpr size_t kTemplateNameLength = 50;
 
-const NxTypeMask kLiteralInt32(0, 0, 0, 0x1, 0);
-const NxTypeMask kLiteralInt64(0, 0, 0, 0x8000, 0);
-const NxTypeMask kLiteralFloat(0, 0, 0, 0x2, 0);
-const NxTypeMask kLiteralString(0, 0, 0, kStringLiterals, 0);
-const NxTypeMask kNumericLiteralKinds(0, 0, 0, kNumericLiterals, 0);
 // Every kind an operand can name.
 const NxTypeMask kAllValid(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7);
 // The kinds a subroutine may create on the fly: literals, numeric and string variables and
@@ -57,26 +53,8 @@ const NxTypeMask kAllValid(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7);
 const NxTypeMask kSubroutineCreatable(0, 0, 0, 0x5EF7F, 0);
 const NxTypeMask kChartKind(0, kChart, 0, 0, 0);
 
-bool IsLiteralKind(const NxTypeMask& kind) {
-    return kind == kLiteralInt32 || kind == kLiteralInt64 || kind == kLiteralFloat || kind == kLiteralString;
-}
-
 bool HasLiteralKind(const NxTypeMask& kind) {
-    return kind.Intersects(kNumericLiteralKinds) || kind.Intersects(kLiteralString);
-}
-
-NxTypeMask Xor(const NxTypeMask& a, const NxTypeMask& b) {
-    NxTypeMask result;
-    for (int word = 0; word < 5; ++word)
-        result.SetWord(word, a.GetWord(word) ^ b.GetWord(word));
-    return result;
-}
-
-NxTypeMask And(const NxTypeMask& a, const NxTypeMask& b) {
-    NxTypeMask result;
-    for (int word = 0; word < 5; ++word)
-        result.SetWord(word, a.GetWord(word) & b.GetWord(word));
-    return result;
+    return kind.Intersects(kAnyLiteralKind);
 }
 
 NxLumenString Trimmed(const NxLumenString& text) {
@@ -84,10 +62,6 @@ NxLumenString Trimmed(const NxLumenString& text) {
     if (first == NxLumenString::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-NxLumenString TextOf(const QComboBox& combo) {
-    return NxCodePage::FromQString(combo.currentText()).value_or(std::string());
 }
 
 bool IsOnline() {
@@ -152,7 +126,7 @@ void NxInstructionScroll::OnNameKillFocus(int index) {
 
     NxLumenString text = TextOf(*row.name);
     const NxTypeMask kind = SelectedType(row);
-    const bool stringKind = kind == kLiteralString;
+    const bool stringKind = kind == kStringLiteralKind;
     if (text.empty() && !stringKind)
         return;
 
@@ -160,13 +134,11 @@ void NxInstructionScroll::OnNameKillFocus(int index) {
     // name without regard to case.
     int found = -1;
     if (stringKind) {
-        if (row.name->count() > 0 && !row.name->itemText(0).isEmpty() &&
-            NxCodePage::FromQString(row.name->itemText(0)).value_or(std::string()) == text)
+        if (row.name->count() > 0 && !row.name->itemText(0).isEmpty() && EntryText(*row.name, 0) == text)
             found = 0;
     } else {
         for (int i = 0; i < row.name->count() && found < 0; ++i)
-            if (NxCompareNoCase(NxCodePage::FromQString(row.name->itemText(i)).value_or(std::string()),
-                                text) == 0)
+            if (NxCompareNoCase(EntryText(*row.name, i), text) == 0)
                 found = i;
     }
     if (found >= 0) {
@@ -303,17 +275,17 @@ int NxInstructionScroll::CreateLiteral(const NxTypeMask& kind, int index) {
         return 0;
     NxLumenString text = TextOf(*row.name);
     int valid = 1;
-    if (kind == kLiteralInt32) {
+    if (kind == kInt32LiteralKind) {
         valid = CheckIntegerLiteral(text, row.name);
-    } else if (kind == kLiteralInt64) {
+    } else if (kind == kInt64LiteralKind) {
         valid = CheckInteger64Literal(text, row.name);
-    } else if (kind == kLiteralFloat) {
+    } else if (kind == kFloatLiteralKind) {
         valid = CheckFloatLiteral(text, row.name);
         if (valid)
             text = FloatLiteralText(text);
     }
     std::unique_ptr<NxLumenItem> literal;
-    if (kind == kLiteralString) {
+    if (kind == kStringLiteralKind) {
         auto stringLiteral = std::make_unique<NxStringLiteral>();
         if (!stringLiteral->SetFromEscapedText(text)) {
             ShowBalloonTextId(row.name, kBadStringLiteralString);
@@ -388,8 +360,7 @@ int NxInstructionScroll::CreateItemOnTheFly(const NxTypeMask& kind, int index) {
     FillNames(row, kind);
     int found = 0;
     for (int i = 0; i < row.name->count(); ++i) {
-        if (NxCompareNoCase(NxCodePage::FromQString(row.name->itemText(i)).value_or(std::string()),
-                            createdName) == 0) {
+        if (NxCompareNoCase(EntryText(*row.name, i), createdName) == 0) {
             found = i;
             break;
         }

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QStringList>
 
 namespace {
 
@@ -38,27 +39,61 @@ void* DataPointer(const QVariant& value) {
 
 } // namespace
 
+NxComboItemList::NxComboItemList(QComboBox& combo, bool sorted) : m_combo(combo), m_bSorted(sorted) {
+    m_Entries.reserve(static_cast<size_t>(combo.count()));
+    for (int i = 0; i < combo.count(); ++i)
+        m_Entries.push_back(Entry{Bytes(combo.itemText(i)), DataOf(combo, i)});
+}
+
+NxComboItemList::~NxComboItemList() {
+    Flush();
+}
+
 int NxComboItemList::AddString(const NxLumenString& text) {
-    const int place = m_bSorted ? SortedPlace(m_combo.count(), text, [this](int i) { return GetText(i); })
-                                : m_combo.count();
-    m_combo.insertItem(place, NxCodePage::ToQString(text));
+    const int count = GetCount();
+    const int place =
+        m_bSorted
+            ? SortedPlace(count, text, [this](int i) -> const NxLumenString& { return m_Entries[i].text; })
+            : count;
+    m_Entries.insert(m_Entries.begin() + place, Entry{text, nullptr});
+    m_bChanged = true;
     return place;
 }
 
 void NxComboItemList::SetItemData(int index, void* data) {
-    m_combo.setItemData(index, DataVariant(data), kDataRole);
+    m_Entries.at(static_cast<size_t>(index)).data = data;
+    m_bChanged = true;
 }
 
 void* NxComboItemList::GetItemData(int index) const {
-    return DataOf(m_combo, index);
+    return m_Entries.at(static_cast<size_t>(index)).data;
 }
 
 NxLumenString NxComboItemList::GetText(int index) const {
-    return Bytes(m_combo.itemText(index));
+    return m_Entries.at(static_cast<size_t>(index)).text;
 }
 
 int NxComboItemList::GetCount() const {
-    return m_combo.count();
+    return static_cast<int>(m_Entries.size());
+}
+
+void NxComboItemList::Flush() {
+    if (!m_bChanged)
+        return;
+    m_bChanged = false;
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(m_Entries.size()));
+    for (const Entry& entry : m_Entries)
+        texts.push_back(NxCodePage::ToQString(entry.text));
+    const QString edited = m_combo.currentText();
+    const int current = m_combo.currentIndex();
+    m_combo.clear();
+    m_combo.addItems(texts);
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+        m_combo.setItemData(static_cast<int>(i), DataVariant(m_Entries[i].data), kDataRole);
+    m_combo.setCurrentIndex(current < m_combo.count() ? current : -1);
+    if (m_combo.isEditable())
+        m_combo.setEditText(edited);
 }
 
 void* NxComboItemList::DataOf(const QComboBox& combo, int index) {

@@ -6,12 +6,19 @@
 
 #include "core/NxItemDataList.h"
 
+#include <vector>
+
 class QComboBox;
 class QListWidget;
 
+// The combo box's entries are gathered and handed to the box in one step when the list ends
+// (or at Flush), so that a fill of thousands of items does not insert them one by one.
 class NxComboItemList : public NxItemDataList {
 public:
-    explicit NxComboItemList(QComboBox& combo, bool sorted = true) : m_combo(combo), m_bSorted(sorted) {}
+    explicit NxComboItemList(QComboBox& combo, bool sorted = true);
+    ~NxComboItemList() override;
+    NxComboItemList(const NxComboItemList&) = delete;
+    NxComboItemList& operator=(const NxComboItemList&) = delete;
 
     int AddString(const NxLumenString& text) override;
     void SetItemData(int index, void* data) override;
@@ -19,12 +26,22 @@ public:
     NxLumenString GetText(int index) const override;
     int GetCount() const override;
 
+    // Puts the gathered entries into the combo box (its other entries stay in front).
+    void Flush();
+
     // The data of the combo's entry, as the fill stored it.
     static void* DataOf(const QComboBox& combo, int index);
 
 private:
+    struct Entry {
+        NxLumenString text;
+        void* data = nullptr;
+    };
     QComboBox& m_combo;
     bool m_bSorted;
+    // The entries the box held before, then the gathered ones, in their final order.
+    std::vector<Entry> m_Entries;
+    bool m_bChanged = false;
 };
 
 class NxListItemList : public NxItemDataList {

@@ -156,6 +156,7 @@ TEST_F(AddInstructionTest, TypedLiteralsAreCheckedAndStoredAsTheirKindWants) {
         {"beyondFloat", "Float Literal", "3.5e38", nullptr, kFloatLit},
         {"stringUntrimmed", "String Literal", " a b ", "\" a b \"", kStrLit},
         {"escapedByte", "String Literal", "\\41\\42", "\"AB\"", kStrLit},
+        {"emptyString", "String Literal", "", "\"\"", kStrLit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +272,8 @@ TEST_F(AddInstructionTest, NewNamesAreRefusedWhereTheyCannotBeCreated) {
         {"onlineMode", false, true, "Add", "Integer 32 Variable", NxStrings::Get(2844)},
         {"subroutinePointerType", true, false, "Move to Pointer", "Pointer Variable",
          "Cannot configure a parameter of this type On-The-Fly in a subroutine:\n\nPointer Variable"},
+        {"subroutineNoCreatableKind", true, false, "Start Chart", nullptr, NxStrings::Get(2743)},
+        {"chart", false, false, "Start Chart", nullptr, NxStrings::Get(2745)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +282,12 @@ TEST_F(AddInstructionTest, NewNamesAreRefusedWhereTheyCannotBeCreated) {
         auto block = ActionBlock(c.subroutine);
         auto dialog = Open(*block, 1, -1);
         Choose(*dialog, c.command);
+        ASSERT_EQ(Command(*dialog)->currentText(), c.command)
+            << ::testing::PrintToString(Entries(Command(*dialog)));
         if (c.type)
             SetType(*dialog, 0, c.type);
+        // In Online mode only a literal may be typed.
+        EXPECT_EQ(Name(*dialog, 0)->lineEdit()->isReadOnly(), c.online);
         // Online mode takes no typed name; the text is set as a paste would.
         Name(*dialog, 0)->setEditText("Fresh");
         Name(*dialog, 0)->lineEdit()->setFocus();
@@ -291,6 +298,28 @@ TEST_F(AddInstructionTest, NewNamesAreRefusedWhereTheyCannotBeCreated) {
         dialog->reject();
     }
     m_app.SetMode(NxAppCore::modeConfigure);
+}
+
+TEST_F(AddInstructionTest, AnEditedLiteralIsTheOnlyEntryOfItsRow) {
+    auto literal = std::make_unique<NxNumericLiteral>();
+    literal->SetTypeMask(W3(kIntLit));
+    const int id = StoreVariable(std::move(literal), "42", NxScopeChart, kMixer);
+    auto block = ActionBlock();
+    block->GetInstructionList().AddTail(
+        MakeInstruction(kAddId, {{kIntLit, id, 0}, {kInt, m_nCount, 1}, {kInt, m_nTotal, 1}}, "Sum"));
+    auto dialog = Open(*block, 0, 0);
+    EXPECT_EQ(Type(*dialog, 0)->currentText(), "Integer 32 Literal");
+    EXPECT_EQ(Entries(Name(*dialog, 0)), std::vector<std::string>{"42"});
+    EXPECT_EQ(Name(*dialog, 0)->currentText(), "42");
+    // Online mode: a literal row still takes typing, a variable row does not.
+    dialog->reject();
+    m_app.SetMode(NxAppCore::modeOnline);
+    auto online = Open(*block, 0, 0);
+    EXPECT_FALSE(Name(*online, 0)->lineEdit()->isReadOnly());
+    EXPECT_TRUE(Name(*online, 1)->lineEdit()->isReadOnly());
+    online->reject();
+    m_app.SetMode(NxAppCore::modeConfigure);
+    block->UpdateReferenceCounts(0);
 }
 
 TEST_F(AddInstructionTest, OtherCapitalisationFindsTheStoredItemAndPicksItsType) {
@@ -332,6 +361,21 @@ TEST_F(AddInstructionTest, OkBuildsTheInstructionBeforeTheCaretAndCountsItsOpera
     EXPECT_EQ(Literals(kIntLit), std::vector<std::string>{"7"});
     EXPECT_TRUE(Chart()->IsModified());
     EXPECT_EQ(block->GetInstructionList().GetAt(1)->GetIdOfDefinition(), kNoOperandsId);
+}
+
+TEST_F(AddInstructionTest, EnterInANameFieldChecksTheNameAndConfirms) {
+    auto block = ActionBlock();
+    auto dialog = Open(*block, 1, -1);
+    Choose(*dialog, "Move");
+    SetType(*dialog, 1, "Integer 32 Variable");
+    Name(*dialog, 1)->setCurrentIndex(Name(*dialog, 1)->findText("Total"));
+    SetType(*dialog, 0, "Float Variable");
+    Name(*dialog, 0)->setFocus();
+    Name(*dialog, 0)->setEditText("LEVEL");
+    QTest::keyClick(Name(*dialog, 0)->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_EQ(block->GetInstructionList().GetCount(), 1u);
+    EXPECT_EQ(block->GetInstructionList().GetAt(0)->GetOperandList().GetAt(0)->GetOperandId(), m_nLevel);
 }
 
 TEST_F(AddInstructionTest, EditsChangeTheCountsOnlyWhenSomethingChanged) {
@@ -482,6 +526,11 @@ TEST_F(AddInstructionTest, AConditionBlockOffersConditionsAndTheMarkerLeavesTheC
     EXPECT_EQ(dialog->minimumWidth(), dialog->maximumWidth());
     EXPECT_EQ(dialog->minimumHeight(), dialog->height());
     WriteSnapshot(dialog.get(), "NxDlgInEdit-edit");
+    // Both modes keep their place under one value.
+    dialog->reject();
+    NxDlgInEdit adding(nullptr, 1, block, -1);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    EXPECT_TRUE(adding.ReadWindowPosition("Edit Instruction", &left, &top, &right, &bottom));
 }
 
 TEST_F(AddInstructionTest, OpeningOnTwentyThousandVariablesIsTimed) {

@@ -88,6 +88,9 @@ BlockTestApp::BlockTestApp() {
         std::vector<std::pair<const char*, NxTypeMask>>{{"Object", W3(kInt | kFloat | kPointer)},
                                                         {"Pointer", W3(kPointer | kInt | kFloat)}},
         "MoveToPointer"));
+    lists.m_Actions.Add(std::make_unique<TestAction>(
+        "Start Chart", kStartChartId, 2,
+        std::vector<std::pair<const char*, NxTypeMask>>{{"Chart", W1(0x100)}}, "StartChart"));
     lists.m_Actions.Add(
         std::make_unique<TestAction>("Legacy Only", 110, 3, std::vector<std::pair<const char*, NxTypeMask>>{},
                                      "LegacyOnly", NxInstructionDefinition::RequiresLegacyVintra));
