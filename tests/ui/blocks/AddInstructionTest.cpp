@@ -2,6 +2,7 @@
 // on the fly and the instruction built into the block.
 
 #include "core/NxNumericLiteral.h"
+#include "core/uihooks/IoUiHooks.h"
 #include "fakes/ui/DesktopRecorder.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxSubroutineAction.h"
@@ -259,6 +260,47 @@ TEST_F(AddInstructionTest, AMissingNameIsCreatedRefusedOrKeptAsTheUserAnswers) {
     }
 }
 
+// The editors the I/O items are made with answer by writing an id into the pending item.
+class ScriptedIoHooks : public IoUiHooks {
+public:
+    int RunConfigureIoDialog(int selection) override {
+        return Made("unit list " + std::to_string(selection));
+    }
+    int RunEditIoUnitDialog(int addMode, const NxIoUnit*, std::unique_ptr<NxIoUnit>&) override {
+        return Made("unit editor " + std::to_string(addMode));
+    }
+    int Made(std::string opened) {
+        m_Opened.push_back(opened + " for " + NxGetApp()->GetItemOnTheFly()->GetName());
+        NxGetApp()->GetItemOnTheFly()->SetId(77);
+        return 1;
+    }
+    std::vector<std::string> m_Opened;
+};
+
+TEST_F(AddInstructionTest, EachKindIsCreatedThroughItsOwnEditor) {
+    auto& io = m_app.GetUiHooks().SetIo(std::make_unique<ScriptedIoHooks>());
+    struct Case {
+        const char* type;
+        const char* opened;
+    };
+    for (const Case& c : {Case{"Digital Input", "unit list 0"}, Case{"Analog Input", "unit list 0"},
+                          Case{"PID Loop", "unit list 0"}, Case{"Event/Reaction", "unit list 0"},
+                          Case{"Digital Unit", "unit editor 1"}}) {
+        SCOPED_TRACE(c.type);
+        io.m_Opened.clear();
+        auto block = ActionBlock();
+        auto dialog = Open(*block, 1, -1);
+        Choose(*dialog, "Configure");
+        SetType(*dialog, 0, c.type);
+        m_messages->QueueAnswer(IDYES);
+        Enter(*dialog, 0, "New_1");
+        EXPECT_EQ(io.m_Opened, std::vector<std::string>{std::string(c.opened) + " for New_1"});
+        // The pending item is gone again.
+        EXPECT_EQ(m_app.GetItemOnTheFly(), nullptr);
+        dialog->reject();
+    }
+}
+
 TEST_F(AddInstructionTest, NewNamesAreRefusedWhereTheyCannotBeCreated) {
     struct Case {
         const char* name;
@@ -320,6 +362,27 @@ TEST_F(AddInstructionTest, AnEditedLiteralIsTheOnlyEntryOfItsRow) {
     online->reject();
     m_app.SetMode(NxAppCore::modeConfigure);
     block->UpdateReferenceCounts(0);
+}
+
+TEST_F(AddInstructionTest, AnEditedDigitalPointListsBothKindsOfItsPair) {
+    auto point = [this](const char* name, uint32_t kind) {
+        auto item = std::make_unique<NxLumenItem>();
+        item->SetTypeMask(NxTypeMask(kind, 0, 0, 0, 0));
+        return StoreVariable(std::move(item), name);
+    };
+    const int pairA = point("PairA", 0x100);
+    point("PairB", 0x40000);
+    point("Other", 0x200);
+    auto block = ActionBlock();
+    auto instruction = std::make_unique<NxAction>();
+    instruction->SetIdOfDefinition(kConfigureId);
+    instruction->GetOperandList().AddTail(
+        std::make_unique<NxOperandSpecifier>(NxTypeMask(0x100, 0, 0, 0, 0), pairA, 1));
+    block->GetInstructionList().AddTail(std::move(instruction));
+    auto dialog = Open(*block, 0, 0);
+    EXPECT_EQ(Type(*dialog, 0)->currentText(), "Digital Pair A");
+    EXPECT_EQ(Entries(Name(*dialog, 0)), (std::vector<std::string>{"PairA", "PairB"}));
+    EXPECT_EQ(Name(*dialog, 0)->currentText(), "PairA");
 }
 
 TEST_F(AddInstructionTest, OtherCapitalisationFindsTheStoredItemAndPicksItsType) {
@@ -417,6 +480,28 @@ TEST_F(AddInstructionTest, EditsChangeTheCountsOnlyWhenSomethingChanged) {
         EXPECT_EQ(block->GetInstructionList().GetAt(0)->GetDescription(), c.comment);
         block->UpdateReferenceCounts(0);
     }
+}
+
+TEST_F(AddInstructionTest, AReplacementCommandKeepsTheOperandsWhoseKindsFit) {
+    auto block = ActionBlock();
+    block->GetInstructionList().AddTail(
+        MakeInstruction(kAddId, {{kInt, m_nCount, 1}, {kFloat, m_nLevel, 1}, {kInt, m_nTotal, 1}}, "Sum"));
+    NxDlgInEdit dialog(nullptr, 0, *block, 0, /*replaceDefinition=*/1, kMoveId);
+    ASSERT_TRUE(ShowActive(&dialog));
+    EXPECT_EQ(Command(dialog)->currentText(), "Move");
+    EXPECT_EQ(Type(dialog, 0)->currentText(), "Integer 32 Variable");
+    EXPECT_EQ(Name(dialog, 0)->currentText(), "Count");
+    EXPECT_EQ(Type(dialog, 1)->currentText(), "Float Variable");
+    EXPECT_EQ(Name(dialog, 1)->currentText(), "Level");
+    Ok(dialog);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(block->GetInstructionList().GetCount(), 1u);
+    const NxInstruction& replaced = *block->GetInstructionList().GetAt(0);
+    EXPECT_EQ(replaced.GetIdOfDefinition(), kMoveId);
+    EXPECT_EQ(replaced.GetOperandCount(), 2);
+    // The third operand's item lost the reference of the old instruction.
+    EXPECT_EQ(RefCount(m_nTotal, kInt), 0);
+    block->UpdateReferenceCounts(0);
 }
 
 TEST_F(AddInstructionTest, RefusedRowsKeepTheDialogOpenAndChangeNothing) {

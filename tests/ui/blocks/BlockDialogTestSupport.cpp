@@ -60,6 +60,14 @@ BlockTestApp::BlockTestApp() {
                                                        {"Pointer Variable", kPointer}})
         names.Add(std::make_unique<NxTypeMaskDefinition>(name, 0, W3(kind)));
     names.Add(std::make_unique<NxTypeMaskDefinition>("Chart", 0, W1(0x100)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Digital Input", 0, NxTypeMask(0x1, 0, 0, 0, 0)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Analog Input", 0, W1(0x1)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Digital Pair A", 0, NxTypeMask(0x100, 0, 0, 0, 0)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Digital Pair B", 0, NxTypeMask(0x40000, 0, 0, 0, 0)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Digital Other", 0, NxTypeMask(0x200, 0, 0, 0, 0)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("PID Loop", 0, W1(0x4)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Event/Reaction", 0, W1(0x8)));
+    names.Add(std::make_unique<NxTypeMaskDefinition>("Digital Unit", 0, NxTypeMask(0, 0, 0x1, 0, 0)));
 
     NxDefinitionLists& lists = GetDefinitionLists();
     lists.m_ActionGroups.Add(MakeGroup<NxActionGroupDefinition>("Math", 1));
@@ -91,6 +99,11 @@ BlockTestApp::BlockTestApp() {
     lists.m_Actions.Add(std::make_unique<TestAction>(
         "Start Chart", kStartChartId, 2,
         std::vector<std::pair<const char*, NxTypeMask>>{{"Chart", W1(0x100)}}, "StartChart"));
+    lists.m_Actions.Add(std::make_unique<TestAction>(
+        "Configure", kConfigureId, 2,
+        std::vector<std::pair<const char*, NxTypeMask>>{
+            {"Object", NxTypeMask(0x1 | 0x100 | 0x200 | 0x40000, 0x1 | 0x4 | 0x8, 0x1, 0, 0)}},
+        "Configure"));
     lists.m_Actions.Add(
         std::make_unique<TestAction>("Legacy Only", 110, 3, std::vector<std::pair<const char*, NxTypeMask>>{},
                                      "LegacyOnly", NxInstructionDefinition::RequiresLegacyVintra));
