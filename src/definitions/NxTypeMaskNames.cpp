@@ -4,6 +4,7 @@
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionList.h"
 #include "definitions/NxTypeMaskDefinition.h"
+#include "platform/text/NxNoCase.h"
 
 namespace {
 
@@ -46,8 +47,19 @@ NxLumenString GetTypeName(const NxTypeMask& mask, int pointerPrefix) {
     return text;
 }
 
-int ListMatchingTypes(const NxTypeMask& mask, std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names,
-                      uint32_t filter) {
+NxTypeMask TypeMaskFromDefinitionName(const NxLumenString& name) {
+    if (const auto* definitions = TypeMaskDefinitions()) {
+        for (size_t i = 0; i < definitions->GetCount(); ++i) {
+            const NxTypeMaskDefinition& definition = *definitions->GetAt(i);
+            if (NxEqualsNoCase(definition.GetName(), name))
+                return definition.GetTypeMask();
+        }
+    }
+    return NxTypeMask();
+}
+
+int ListMatchingTypes(const NxTypeMask& mask, std::vector<NxTypeMask>& masks,
+                      std::vector<NxLumenString>& names, uint32_t filter) {
     const auto* definitions = TypeMaskDefinitions();
     if (!definitions)
         return 0;

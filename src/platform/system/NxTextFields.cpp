@@ -13,11 +13,9 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-} // namespace
-
-std::string GetDelimitedField(std::string_view line, int field, char separator, bool restOfLine) {
-    if (field <= 0)
-        return {};
+// Calls field(number, start, text) for every field of the line in order: its number from 1, the
+// offset where it starts and its untrimmed text. Stops when field answers false.
+template <class Visit> void VisitDelimitedFields(std::string_view line, char separator, Visit field) {
     bool inQuotes = false;
     int number = 1;
     size_t start = 0;
@@ -29,12 +27,35 @@ std::string GetDelimitedField(std::string_view line, int field, char separator, 
         const bool endsField = atEnd || c == '\n' || (c == separator && !inQuotes);
         if (!endsField)
             continue;
-        if (number == field)
-            return TrimBlanks(restOfLine ? line.substr(start) : line.substr(start, i - start));
+        if (!field(number, start, line.substr(start, i - start)))
+            return;
         ++number;
         start = i + 1;
     }
-    return {};
+}
+
+} // namespace
+
+std::string GetDelimitedField(std::string_view line, int field, char separator, bool restOfLine) {
+    std::string text;
+    if (field <= 0)
+        return text;
+    VisitDelimitedFields(line, separator, [&](int number, size_t start, std::string_view piece) {
+        if (number != field)
+            return true;
+        text = TrimBlanks(restOfLine ? line.substr(start) : piece);
+        return false;
+    });
+    return text;
+}
+
+std::vector<std::string> SplitDelimitedFields(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    VisitDelimitedFields(line, separator, [&](int, size_t, std::string_view piece) {
+        fields.push_back(TrimBlanks(piece));
+        return true;
+    });
+    return fields;
 }
 
 void ExtractQuotedText(std::string& text) {

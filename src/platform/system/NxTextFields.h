@@ -4,12 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Field number `field` (from 1) of the line, split at the separator outside double quotes (the
 // quotes stay in the field) and at line feeds; with restOfLine, everything from that field's
 // start to the end of the line. Blanks are trimmed at both ends; empty when the line has fewer
 // fields or the field number is below 1.
 std::string GetDelimitedField(std::string_view line, int field, char separator, bool restOfLine);
+// Every field of the line in one pass, as GetDelimitedField gives them: fields[n - 1] is field
+// n. For long lines with many fields, where asking field by field would read the line again
+// for each one.
+std::vector<std::string> SplitDelimitedFields(std::string_view line, char separator);
 
 // When the text holds two double quotes it becomes the characters between the first two, with
 // every byte 0xC2 left out; otherwise it is unchanged.

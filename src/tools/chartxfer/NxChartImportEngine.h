@@ -22,6 +22,7 @@
 #include "core/NxLumenImportItemList.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "tools/NxImportReport.h"
 
 #include <functional>
 #include <map>
@@ -133,7 +134,7 @@ private:
     NxLumenString m_strTargetChartName;
     NxDataDude* m_pDatabase;
     ImportList m_ImportList;
-    NxRichTextDocument* m_pReportDoc = nullptr;
+    NxImportReport m_report{"Chart Import Report"};
     std::function<void(const NxLumenString&)> m_progress;
     std::vector<std::pair<NxTypeMask, NameIndex>> m_indexes;
 };

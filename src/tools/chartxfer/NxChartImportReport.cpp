@@ -4,8 +4,6 @@
 #include "tools/chartxfer/NxChartImportEngine.h"
 
 #include "charts/NxInstructionBlock.h"
-#include "core/MessageService.h"
-#include "core/NxAppCore.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxStringLiteralValue.h"
 #include "core/NxTypeMaskWords.h"
@@ -13,26 +11,12 @@
 #include "instructions/NxInstruction.h"
 #include "instructions/NxOperandSpecifier.h"
 #include "items/NxItemAccess.h"
-#include "platform/strings/NxStrings.h"
 #include "strategy/CStrategyDoc.h"
-
-#include <algorithm>
 
 namespace {
 
-constexpr int kReportFailedString = 2661;
-constexpr char kReportTitle[] = "Chart Import Report";
-constexpr int kReportMargin = 100;
 // The type names of unmatched operands: every definition of the first four feature groups.
 constexpr uint32_t kOperandTypeFilter = 15;
-
-const NxStringEntry kImportReportStrings[] = {
-    {kReportFailedString, "Couldn't create an NxRichTextDocument\nfor reporting import messages."},
-};
-NX_REGISTER_STRINGS(kImportReportStrings)
-
-// Set once the message about a report that cannot be made was shown; for the whole run.
-bool g_reportFailureShown = false;
 
 NxLumenString FirstTypeName(const NxTypeMask& mask, uint32_t filter) {
     std::vector<NxTypeMask> masks;
@@ -49,48 +33,25 @@ uint32_t StrategyFeatureFlags() {
 } // namespace
 
 NxRichTextDocument* NxChartImportEngine::GetReportDocument() const {
-    NxAppCore* app = NxGetAppCore();
-    if (!m_pReportDoc || !app)
-        return nullptr;
-    // The user may have closed the report window since: such a report is never written to.
-    const std::vector<NxRichTextDocument*> open = app->GetReportDocuments();
-    return std::find(open.begin(), open.end(), m_pReportDoc) != open.end() ? m_pReportDoc : nullptr;
+    return m_report.GetDocument();
 }
 
 void NxChartImportEngine::AddReportLine(const NxLumenString& line) {
-    m_pReportDoc = GetReportDocument();
-    if (!m_pReportDoc) {
-        NxAppCore* app = NxGetAppCore();
-        m_pReportDoc = app ? app->OpenReportDocument() : nullptr;
-        if (!m_pReportDoc) {
-            if (!g_reportFailureShown) {
-                g_reportFailureShown = true;
-                NxMessageBox(kReportFailedString, MB_OK);
-            }
-            return;
-        }
+    if (!m_report.GetDocument())
         m_bReportEmpty = 1;
-        m_pReportDoc->SetPrintMargins(kReportMargin, kReportMargin, kReportMargin, kReportMargin);
-        const NxLumenString title = "Imported to Chart " + m_strTargetChartName;
-        m_pReportDoc->WriteReportHeader(title.c_str(), nullptr, nullptr, nullptr);
-        m_pReportDoc->SetTitle(kReportTitle);
-        m_pReportDoc->AppendNewLine();
-    }
-    m_pReportDoc->AppendString(line);
-    m_pReportDoc->AppendNewLine();
-    m_bReportEmpty = 0;
+    if (m_report.Append(line, "Imported to Chart " + m_strTargetChartName))
+        m_bReportEmpty = 0;
 }
 
 void NxChartImportEngine::ShowImportReport() {
-    m_pReportDoc = GetReportDocument();
-    if (!m_pReportDoc)
+    NxRichTextDocument* document = m_report.GetDocument();
+    if (!document)
         return;
     if (m_bReportEmpty) {
-        NxGetAppCore()->CloseReportDocument(m_pReportDoc);
-        m_pReportDoc = nullptr;
+        m_report.Close();
         return;
     }
-    m_pReportDoc->ShowFrame();
+    document->ShowFrame();
 }
 
 void NxChartImportEngine::ReportItemResult(const NxLumenItem& imported, const NxLumenItem& target,

@@ -12,6 +12,7 @@
 
 #include "core/NxLumenObjectListFwd.h"
 #include "database/NxStrategyTree.h"
+#include "tools/variables/NxVariablesImport.h"
 #include "ui/tree/NxTreeControl.h"
 
 #include <array>
@@ -91,6 +92,9 @@ public:
     // "Export to CSV format..." (32929): writes the strategy's variables and tables to the file
     // the user chooses; items that cannot be written are named afterwards.
     void OnExportVariables();
+    // "Import from CSV format..." (32928): reads the file the user chooses into the strategy and
+    // shows what each line did in the report "Variables Import Report".
+    void OnImportVariables();
 
     // ---- Item nodes (NxStrategyTreeItems.cpp) ----
 
@@ -167,4 +171,6 @@ private:
     // The sort keys of the nodes under I/O units' folders, by node.
     std::unordered_map<NxTreeHandle, int> m_SortKeys;
     int m_nSubroutineScopeId = -1;
+    // The variables import's report: later imports add to it while it stays open.
+    NxImportReport m_ImportReport{kVariablesImportReportTitle};
 };

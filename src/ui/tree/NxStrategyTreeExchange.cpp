@@ -1,4 +1,5 @@
-// The strategy tree's variables exchange commands: the file dialog, then the model's export.
+// The strategy tree's variables exchange commands: the file dialog, then the model's export or
+// import.
 
 #include "ui/tree/NxStrategyTreeControl.h"
 
@@ -8,13 +9,19 @@
 #include "platform/text/NxFormat.h"
 #include "tools/variables/NxVariablesCsv.h"
 
+namespace {
+
+constexpr char kFilter[] = "Velk Strategy Variables (*.csv)|*.csv||";
+
+} // namespace
+
 void NxStrategyTreeControl::OnExportVariables() {
     NxAppCore* app = NxGetAppCore();
     if (!app)
         return;
     FileDialogRequest request;
     request.title = "Export Strategy Variables to a File";
-    request.filter = "Velk Strategy Variables (*.csv)|*.csv||";
+    request.filter = kFilter;
     request.defaultExtension = "csv";
     request.options = FileDialogRequest::hideReadOnly | FileDialogRequest::overwritePrompt;
     const std::string path = app->GetFileDialogService().GetSaveFileName(request);
@@ -31,4 +38,18 @@ void NxStrategyTreeControl::OnExportVariables() {
                           "file cannot represent.%s",
                           names.c_str()),
                  MB_OK | MB_ICONWARNING);
+}
+
+void NxStrategyTreeControl::OnImportVariables() {
+    NxAppCore* app = NxGetAppCore();
+    if (!app)
+        return;
+    FileDialogRequest request;
+    request.title = "Import Strategy Variables from a File";
+    request.filter = kFilter;
+    request.options = FileDialogRequest::hideReadOnly | FileDialogRequest::overwritePrompt;
+    const std::vector<std::string> paths = app->GetFileDialogService().GetOpenFileNames(request);
+    if (paths.empty())
+        return;
+    ImportVariables(QString::fromStdString(paths.front()), m_ImportReport);
 }

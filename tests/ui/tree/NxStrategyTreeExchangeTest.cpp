@@ -1,6 +1,8 @@
-// The tree's variables export command: the path from the file dialog, the file written by the
-// model, and the items it cannot write named to the user.
+// The tree's variables exchange commands: the path from the file dialog, the file written by
+// the model and the items it cannot write named to the user; the file read, its items in the
+// tree and one report for the imports while it stays open.
 
+#include "core/NxPlainTextReport.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "fakes/ScriptedMessageService.h"
 #include "items/NxIntegerVariable.h"
@@ -39,6 +41,44 @@ TEST(StrategyTreeExchange, ExportWritesTheChosenFileAndNamesWhatItLeftOut) {
     files.QueueSaveAnswer(""); // cancelled: nothing happens
     tree.OnExportVariables();
     EXPECT_EQ(messages.Count(), 1u);
+}
+
+TEST(StrategyTreeExchange, ImportReadsTheChosenFileIntoTheTreeAndOneReport) {
+    DialogTestApp();
+    TreeTestApp app;
+    auto& files = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+    NxStrategyTreeControl tree{app.Document()};
+    app.Document().SetStrategyTree(&tree);
+    ASSERT_TRUE(tree.BuildRootAndTopFolders());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("vars.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("INT32_VAR, Tank, \"level\", ON_RUN, 5\r\n");
+    file.close();
+
+    files.QueueOpenAnswer({path.toStdString()});
+    tree.OnImportVariables();
+    EXPECT_EQ(files.Requests().back().title, "Import Strategy Variables from a File");
+    const NxLumenItem* tank = app.GetDataDude().FindNameInScope("Tank", NxScopeStrategy, -1);
+    ASSERT_TRUE(tank);
+    EXPECT_NE(tank->GetTreeItem(), 0) << "the database inserts the node";
+    ASSERT_EQ(app.GetReportDocuments().size(), 1u);
+    const auto& report = dynamic_cast<const NxPlainTextReport&>(*app.GetReportDocuments().front());
+    EXPECT_TRUE(report.IsShown());
+    EXPECT_NE(report.GetText().find("Tank: Added"), std::string::npos);
+    EXPECT_NE(report.GetText().find("Number Added: 1\nNumber Modified: 0"), std::string::npos);
+
+    files.QueueOpenAnswer({path.toStdString()});
+    tree.OnImportVariables();
+    ASSERT_EQ(app.GetReportDocuments().size(), 1u) << "the open report collects the next import";
+    EXPECT_NE(report.GetText().find("Tank: Matched"), std::string::npos);
+
+    files.QueueOpenAnswer({}); // cancelled: no report line
+    const std::string before = report.GetText();
+    tree.OnImportVariables();
+    EXPECT_EQ(report.GetText(), before);
+    app.Document().SetStrategyTree(nullptr);
 }
 
 } // namespace
