@@ -123,6 +123,7 @@ void NxDlgInEdit::FillInstructionCombo() {
         definitions->m_Conditions.FillCommandLists(&box, nullptr, nullptr, flags);
     else
         definitions->m_Actions.FillCommandLists(&box, nullptr, scope.GetSubroutineNames(), flags);
+    box.Flush();
     FitComboDropWidth(m_ui->instructionCombo);
 }
 

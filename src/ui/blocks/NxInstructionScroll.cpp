@@ -83,7 +83,8 @@ NxInstructionScroll::NxInstructionScroll(NxInstructionBlock& block, QWidget* par
     : QScrollArea(parent), m_Block(block) {
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a very long prompt makes the rows wider than the panel.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pContents = new QWidget;
     m_pGrid = new QGridLayout(m_pContents);

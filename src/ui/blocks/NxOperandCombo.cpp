@@ -5,7 +5,7 @@
 namespace {
 
 // Characters the closed box is wide enough for.
-constexpr int kShownCharacters = 24;
+constexpr int kShownCharacters = 16;
 
 } // namespace
 

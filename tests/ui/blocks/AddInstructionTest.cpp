@@ -301,6 +301,18 @@ TEST_F(AddInstructionTest, EachKindIsCreatedThroughItsOwnEditor) {
     }
 }
 
+TEST_F(AddInstructionTest, LeavingANameForCancelChecksNothing) {
+    auto block = ActionBlock();
+    auto dialog = Open(*block, 1, -1);
+    Choose(*dialog, "Add");
+    SetType(*dialog, 0, "Integer 32 Variable");
+    TypeInto(Name(*dialog, 0), "Fresh");
+    QTest::mouseClick(Control<QPushButton>(*dialog, 2), Qt::LeftButton);
+    EXPECT_TRUE(m_messages->Texts().empty());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(m_app.m_pVariables->m_nCalls, 0);
+}
+
 TEST_F(AddInstructionTest, NewNamesAreRefusedWhereTheyCannotBeCreated) {
     struct Case {
         const char* name;
