@@ -585,7 +585,24 @@ TEST_F(AddInstructionTest, ASubroutineCallRaisesTheCallersCountOfCalledSubroutin
     EXPECT_NE(dynamic_cast<const NxSubroutineAction*>(block->GetInstructionList().GetAt(0)), nullptr);
 }
 
-TEST_F(AddInstructionTest, NoCommandSelectedIsRefusedAndEnterInTheOpenListOnlyClosesIt) {
+TEST_F(AddInstructionTest, AnExtensionCommandNamesTheFileThatDefinesIt) {
+    auto file = std::make_unique<NxExternalDefInfo>();
+    file->SetId(kPumpStartId);
+    file->SetName("pumps");
+    file->SetFileName(NxFileName("C:\\Plants\\pumps.inc"));
+    m_app.m_Document.GetExternalActionFiles().Add(std::move(file));
+    auto block = ActionBlock();
+    auto dialog = Open(*block, 1, -1);
+    Choose(*dialog, "Pump Start");
+    Ok(*dialog);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    const auto* call = dynamic_cast<const NxExternalDefAction*>(block->GetInstructionList().GetAt(0));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->GetExternalInstructionName(), "Pump Start");
+    EXPECT_EQ(call->GetExternalDefFile(), "C:\\Plants\\pumps.inc");
+}
+
+TEST_F(AddInstructionTest, NoCommandIsRefusedAndTheSameCommandPickedAgainKeepsItsRows) {
     auto block = ActionBlock();
     auto dialog = Open(*block, 1, -1);
     Command(*dialog)->setCurrentIndex(-1);

@@ -104,6 +104,9 @@ BlockTestApp::BlockTestApp() {
         std::vector<std::pair<const char*, NxTypeMask>>{
             {"Object", NxTypeMask(0x1 | 0x100 | 0x200 | 0x40000, 0x1 | 0x4 | 0x8, 0x1, 0, 0)}},
         "Configure"));
+    lists.m_Actions.Add(std::make_unique<TestAction>(
+        "Pump Start", kPumpStartId, 2, std::vector<std::pair<const char*, NxTypeMask>>{}, "PumpStart", 0,
+        NxInstructionDefinition::FromExtensionFile));
     lists.m_Actions.Add(
         std::make_unique<TestAction>("Legacy Only", 110, 3, std::vector<std::pair<const char*, NxTypeMask>>{},
                                      "LegacyOnly", NxInstructionDefinition::RequiresLegacyVintra));

@@ -18,6 +18,7 @@
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTypeMaskDefinition.h"
 #include "instructions/NxAction.h"
+#include "instructions/NxExternalDefInfo.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
@@ -53,7 +54,8 @@ constexpr uint32_t kInt = 0x8, kFloat = 0x10, kString = 0x40, kIntLit = 0x1, kFl
                    kInt64Lit = 0x8000, kPointer = 0x80000000u;
 // Command ids.
 constexpr int kAddId = 100, kMoveId = 101, kNoOperandsId = 102, kAppendId = 103, kPrintId = 104,
-              kMoveToPointerId = 465, kStartChartId = 105, kConfigureId = 106, kEqualId = 200;
+              kMoveToPointerId = 465, kStartChartId = 105, kConfigureId = 106, kPumpStartId = -20,
+              kEqualId = 200;
 
 // A command of the catalogue made in the test.
 template <class Base> class TestCommand : public Base {
