@@ -60,6 +60,8 @@ NxPublicAccessRepresentationList* Importer::List(bool make) {
 }
 
 void Importer::NumberGroups(NxLumenVariable& item, Representations& groups) const {
+    if (groups.empty())
+        return;
     uint32_t last = item.GetLastRepresentationNumber();
     const auto raise = [&last](const NxPublicAccessRepresentation& entry) {
         if (entry.IsNumbered())
