@@ -2,10 +2,11 @@
 // 400,000 items in 13 kinds (numeric variables the largest list). Measures the lookup by id (the
 // debugger's and most callers' path), the lookups by name, the name test and full walks.
 // Baselines in the same run, the same lookups the plain way: a hash map from the lower-case
-// name (or from the id) to the item, the query folded, and the same copy of what was found.
+// name (or from the id) to the item, the query folded, and the same copy of what was found (the
+// read-only lookup by name, ViewItemByName, against the hash map reading the item in place).
 //
 // Prints Google Benchmark's table (medians of 3 repetitions), then for the lookups by name and
-// by id the time at each size, the ratio against the baseline and the growth of the ratio from
+// by id and the read-only lookup by name the time at each size, the ratio against the baseline and the growth of the ratio from
 // the smallest size to the largest. Goals (exit code 1 when one is missed): each lookup at most
 // 1.5x its baseline at 100,000 items, and its ratio growing less than 2x from 25,000 to 400,000
 // items. The goals are ratios because the times themselves follow the machine and its load:
@@ -184,6 +185,29 @@ void BM_Baseline_FindItemByName(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_FindItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
+// The read-only lookup by name: the stored item shown under the lock, no copy.
+void BM_ViewItemByName(benchmark::State& state) {
+    Strategy& s = TheStrategy(state.range(0));
+    size_t next = 0;
+    for (auto _ : state) {
+        const NxDataDude::ItemView view = s.db.ViewItemByName(s.numericNames[next++ % s.numericNames.size()],
+                                                              kNumericVariables, NxScopeStrategy, -1);
+        benchmark::DoNotOptimize(view->GetId());
+    }
+}
+BENCHMARK(BM_ViewItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+
+// Baseline: the folded name in a hash map, the item read where it is.
+void BM_Baseline_ViewItemByName(benchmark::State& state) {
+    Strategy& s = TheStrategy(state.range(0));
+    size_t next = 0;
+    for (auto _ : state) {
+        auto it = s.plainByName.find(NxToLowerAscii(s.numericNames[next++ % s.numericNames.size()]));
+        benchmark::DoNotOptimize(it == s.plainByName.end() ? -1 : it->second->GetId());
+    }
+}
+BENCHMARK(BM_Baseline_ViewItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+
 // The name test of the item editors: every list of the scope, no copy.
 void BM_FindNameInScope(benchmark::State& state) {
     Strategy& s = TheStrategy(state.range(0));
@@ -265,9 +289,8 @@ int main(int argc, char** argv) {
 
     bool met = true;
     bool measured = false;
-    std::printf("\n%-18s %10s %10s %10s %8s\n", "lookup (with copy)", "items", "ours ns", "plain ns",
-                "ratio");
-    for (const char* lookup : {"FindItemByName", "FindItemById"}) {
+    std::printf("\n%-18s %10s %10s %10s %8s\n", "lookup", "items", "ours ns", "plain ns", "ratio");
+    for (const char* lookup : {"FindItemByName", "FindItemById", "ViewItemByName"}) {
         const auto& ours = reporter.medians["BM_" + std::string(lookup)];
         const auto& plain = reporter.medians["BM_Baseline_" + std::string(lookup)];
         if (ours.size() != std::size(kSizes) || plain.size() != std::size(kSizes))

@@ -66,7 +66,7 @@ const NxTypeMask kIntegerLiterals(0, 0, 0, 0x1, 0);
 
 class ChartNaming : public ChartUiHooks {
 public:
-    int EditFlowchartName(NxLumenString& name, NxLumenString& description) override {
+    int EditFlowchartName(int /*kind*/, NxLumenString& name, NxLumenString& description) override {
         name = m_next;
         description = " ";
         return 1;

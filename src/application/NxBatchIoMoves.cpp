@@ -232,11 +232,10 @@ NxTypeMask GetUnitKindsForPoint(const NxIoUnit& source, int pointId, const NxTyp
 namespace NxBatchIoMoves {
 
 bool FindIoUnitIdByName(const std::string& name, int& id) {
-    std::unique_ptr<NxLumenItem> item;
-    Database().FindItemByName(item, name, kUnits, NxScopeStrategy, -1);
-    if (!item)
+    const NxDataDude::ItemView unit = Database().ViewItemByName(name, kUnits, NxScopeStrategy, -1);
+    if (!unit)
         return false;
-    id = item->GetId();
+    id = unit->GetId();
     return true;
 }
 

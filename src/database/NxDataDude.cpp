@@ -256,6 +256,16 @@ NxDataDude::ItemView NxDataDude::ViewItemById(int id, NxTypeMask mask, int kind,
     return ItemView(std::move(lock), item);
 }
 
+NxDataDude::ItemView NxDataDude::ViewItemByName(const NxLumenString& name, NxTypeMask mask, int kind,
+                                                int scopeId) {
+    auto lock = Lock();
+    ItemList* list = FindList(mask, kind, scopeId);
+    const NxLumenItem* item = list ? list->FindByName(name) : nullptr;
+    if (!item)
+        return ItemView();
+    return ItemView(std::move(lock), item);
+}
+
 int NxDataDude::FindItemById(std::unique_ptr<NxLumenItem>& item, int id, NxTypeMask mask, int kind,
                              int scopeId) {
     CopyFromList(item, mask, kind, scopeId, [id](ItemList& list) { return list.FindById(id); });

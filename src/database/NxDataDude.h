@@ -7,12 +7,12 @@
 //
 // Every lookup hands out a copy (the stored object's Clone) that the caller owns; the stored
 // object changes only through AddItem, RemoveItem and UpdateItem. Four documented exceptions:
-// FindNameInScope returns the stored item itself for a name test, ViewItemById shows the
-// stored item to a caller that only reads it, VisitItems and WriteItemsCode hand the stored
-// items to a walk that only reads them, and RemoveItem hands over the unlinked stored object.
-// Every operation that changes a stored strategy item marks it (NxRecordChanges), so that the
-// next save writes its record. Results are 1 for done and 0 for a missing scope or list; a
-// missing object is a null copy, not an error. The database reports nothing to the user.
+// FindNameInScope returns the stored item itself for a name test, ViewItemById and
+// ViewItemByName show the stored item to a caller that only reads it, VisitItems and WriteItemsCode hand the
+// stored items to a walk that only reads them, and RemoveItem hands over the unlinked stored object. Every
+// operation that changes a stored strategy item marks it (NxRecordChanges), so that the next save writes its
+// record. Results are 1 for done and 0 for a missing scope or list; a missing object is a null copy, not an
+// error. The database reports nothing to the user.
 //
 // Threads. The user-interface thread makes every change; the debugger thread calls
 // FindItemById while it polls. Every operation that touches the lists or the stored objects
@@ -134,6 +134,9 @@ public:
     // The item FindItemById would copy; an empty view (no lock held) when there is none.
     // Safe on the debugger thread.
     ItemView ViewItemById(int id, NxTypeMask mask, int kind, int scopeId);
+    // The item FindItemByName would copy (the name without regard to case); an empty view when
+    // there is none.
+    ItemView ViewItemByName(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId);
 
     // ---- Finding items (each hands out a new copy) ----
 

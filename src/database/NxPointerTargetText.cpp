@@ -40,9 +40,7 @@ bool ExistsInStrategy(const NxLumenString& name, const NxTypeMask& kind) {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return false;
-    std::unique_ptr<NxLumenItem> item;
-    app->GetDataDude().FindItemByName(item, name, kind, NxScopeStrategy, -1);
-    return item != nullptr;
+    return static_cast<bool>(app->GetDataDude().ViewItemByName(name, kind, NxScopeStrategy, -1));
 }
 
 // The kind and sign length of a text recognised by its sign; 0 when not recognised.

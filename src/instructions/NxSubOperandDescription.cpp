@@ -10,6 +10,8 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
+#include <optional>
+
 NX_IMPLEMENT_SERIAL(NxSubOperandDescription, NxOperandDescription, 3 | NxVersionableSchema)
 
 namespace {
@@ -59,14 +61,14 @@ void NxSubOperandDescription::PrintDatabaseEntry(NxRichTextDocument& report, int
     report.AppendString(NxStrings::Get(kStringType), NxRichTextDocument::bold);
     report.AppendString(GetTypeName(m_TypeMask, 0), NxRichTextDocument::plain, kEntryWidth);
     report.AppendString(NxStrings::Get(kStringRefCount), NxRichTextDocument::bold);
-    std::unique_ptr<NxLumenItem> local;
+    std::optional<int> references;
     if (NxAppDatabase* app = NxGetAppDatabase())
-        app->GetDataDude().FindItemByName(local, m_strOperandPseudoName, m_TypeMask, NxScopeSubroutine,
-                                          subroutineId);
-    // The database's lists hold several kinds; a namesake of another kind is not the variable.
-    if (local && !local->GetTypeMask().Intersects(m_TypeMask))
-        local.reset();
-    report.AppendString(local ? NxFormat("%d", local->GetReferenceCount()) : NxStrings::Get(kStringUnknown),
+        // The database's lists hold several kinds; a namesake of another kind is not the variable.
+        if (const NxDataDude::ItemView local = app->GetDataDude().ViewItemByName(
+                m_strOperandPseudoName, m_TypeMask, NxScopeSubroutine, subroutineId);
+            local && local->GetTypeMask().Intersects(m_TypeMask))
+            references = local->GetReferenceCount();
+    report.AppendString(references ? NxFormat("%d", *references) : NxStrings::Get(kStringUnknown),
                         NxRichTextDocument::plain);
     report.AppendNewLines(2);
 }

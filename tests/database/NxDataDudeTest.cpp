@@ -129,10 +129,12 @@ TEST_F(DatabaseTest, FindItemByIdAnswersZeroForMissingItemsListsAndScopes) {
         EXPECT_EQ(db.FindItemById(item, c.id, c.mask, c.kind, c.scopeId), 0);
         EXPECT_EQ(item, nullptr);
         EXPECT_FALSE(db.ViewItemById(c.id, c.mask, c.kind, c.scopeId));
+        if (c.id == 3)
+            EXPECT_FALSE(db.ViewItemByName("Pump", c.mask, c.kind, c.scopeId));
     }
 }
 
-TEST_F(DatabaseTest, ViewItemByIdShowsTheStoredItemItself) {
+TEST_F(DatabaseTest, ViewsByIdAndByNameShowTheStoredItemItself) {
     Add("Pump", kIntVar, 3, NxScopeStrategy, -1, 10);
     Add("Valve", kIntVar, 4, NxScopeStrategy, -1, 20);
     const NxDataDude::ItemView pump = db.ViewItemById(3, kIntVar, NxScopeStrategy, -1);
@@ -142,6 +144,10 @@ TEST_F(DatabaseTest, ViewItemByIdShowsTheStoredItemItself) {
     const NxDataDude::ItemView valve = db.ViewItemById(4, kIntVar, NxScopeStrategy, -1);
     ASSERT_TRUE(valve);
     EXPECT_EQ(valve->GetName(), "Valve");
+    const NxDataDude::ItemView byName = db.ViewItemByName("PUMP", kIntVar, NxScopeStrategy, -1);
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(&*byName, &*pump);
+    EXPECT_FALSE(db.ViewItemByName("Tank", kIntVar, NxScopeStrategy, -1));
 }
 
 TEST_F(DatabaseTest, FindNameInScopeReturnsTheStoredItemAndNothingForAnEmptyName) {
