@@ -121,9 +121,9 @@ public:
     void OnToolScriptBlock() { SelectTool(toolScript); }
     void OnToolSyncBlock() { SelectTool(toolSync); }
     void OnToolConditionBlock() { SelectTool(toolCondition); }
-    // Ends the connection line the active flowchart view is drawing; nothing until flowchart
-    // views exist.
-    virtual void EndConnectionDrawing() {}
+    // Ends the connection line the active document window's view is drawing, when that view
+    // is a flowchart view.
+    virtual void EndConnectionDrawing();
     // Load Last Mode: flips the option.
     void OnToggleLoadLastMode() { SetLoadLastMode(GetLoadLastMode() ? 0 : 1); }
 

@@ -4,7 +4,10 @@
 #include "application/NxLumenApp.h"
 
 #include "charts/NxChart.h"
+#include "charts/NxFlowchartViewSeam.h"
 #include "database/NxDataDude.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/docview/NxView.h"
 
 namespace {
 
@@ -81,6 +84,12 @@ void NxLumenApp::OnNewChart() {
     strategy->SetNeedsCompile(1);
     strategy->SetModifiedFlag(1);
     document->OnSaveDocument(path);
+}
+
+void NxLumenApp::EndConnectionDrawing() {
+    NxFrame* frame = GetActiveFrame();
+    if (auto* view = dynamic_cast<NxFlowchartViewSeam*>(frame ? frame->GetActiveView() : nullptr))
+        view->CancelConnection();
 }
 
 void NxLumenApp::SelectTool(int tool) {

@@ -23,6 +23,8 @@ public:
     virtual void CenterOnBlock(int /*blockId*/) {}
     // Centres the view on the flowchart's first block (id 0), when it has one.
     virtual void CenterOnFirstBlock() {}
+    // Abandons the connection line the connect tool is drawing, freeing the exit it claimed.
+    virtual void CancelConnection() {}
 
     // Status wanted: set when the document registers and again when the view has handled a
     // WM_DEBUG_CHART_STATUS; the poll clears it when it posts, so at most one status waits.

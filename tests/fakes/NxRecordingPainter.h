@@ -51,7 +51,10 @@ public:
                "," + std::to_string(r.bottom) + ")";
     }
     static std::string PenText(const NxPen& pen) {
-        return pen.style == NxPenStyle::null ? "null" : std::to_string(pen.width) + "/" + Hex(pen.color);
+        if (pen.style == NxPenStyle::null)
+            return "null";
+        return (pen.style == NxPenStyle::dot ? "dot " : "") + std::to_string(pen.width) + "/" +
+               Hex(pen.color);
     }
     static std::string BrushText(const NxBrush& brush) {
         switch (brush.style) {

@@ -29,7 +29,8 @@
 #include <string_view>
 
 // Pens and brushes, described by value.
-enum class NxPenStyle : uint8_t { solid, null };
+// dot: a one-pixel dotted line (the drag frames).
+enum class NxPenStyle : uint8_t { solid, null, dot };
 struct NxPen {
     NxPenStyle style = NxPenStyle::solid;
     int32_t width = 1;
@@ -38,6 +39,7 @@ struct NxPen {
     bool operator==(const NxPen&) const = default;
     static NxPen Solid(int32_t width, NxColorRef color) { return {NxPenStyle::solid, width, color}; }
     static NxPen Null() { return {NxPenStyle::null, 0, 0}; }
+    static NxPen Dot(NxColorRef color) { return {NxPenStyle::dot, 1, color}; }
 };
 
 // Hatch styles by the system's numbers.

@@ -193,6 +193,8 @@ void NxQtPainter::PrepareFigure() {
         if (m_pen.style == NxPenStyle::solid) {
             pen = QPen(ToQColor(m_pen.color), m_pen.width > 1 ? m_pen.width : 0);
             pen.setJoinStyle(Qt::MiterJoin);
+        } else if (m_pen.style == NxPenStyle::dot) {
+            pen = QPen(ToQColor(m_pen.color), 0, Qt::DotLine);
         }
         m_painter.setPen(pen);
         m_applied.pen = m_pen;

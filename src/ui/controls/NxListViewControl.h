@@ -46,10 +46,14 @@ class NxListViewControlBase : public QTreeView {
     Q_OBJECT
 public:
     explicit NxListViewControlBase(NxListCompare compare = {}, QWidget* parent = nullptr);
+    // A list made by a form; SetCompare gives its compare function.
+    explicit NxListViewControlBase(QWidget* parent) : NxListViewControlBase(NxListCompare{}, parent) {}
     ~NxListViewControlBase() override;
 
     NxListModel* GetModel() const { return m_model; }
     NxHeaderControl* GetHeader() const { return m_header; }
+    // The compare function of a list made by a form.
+    void SetCompare(NxListCompare compare) { m_compare = std::move(compare); }
 
     virtual bool DeleteItem(int row);
     virtual int GetItemCount() const;

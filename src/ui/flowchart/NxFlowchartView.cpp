@@ -10,8 +10,12 @@
 #include "platform/gdi/NxQtPainter.h"
 #include "platform/gdi/NxRegion.h"
 #include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
+#include "ui/flowchart/NxToolCursor.h"
+#include "ui/frame/NxMouseHook.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -58,6 +62,8 @@ NxFlowchartView::NxFlowchartView(NxFrame& frame, QWidget* parent)
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, bar, horizontal](int action) { OnBarAction(bar, horizontal, action); });
     }
+    viewport()->setMouseTracking(true);
+    m_pTools = std::make_unique<NxFlowchartTools>(*this);
     m_bStatusWanted = 1;
 }
 
@@ -219,6 +225,12 @@ bool NxFlowchartView::event(QEvent* event) {
         OnDebugPosition(static_cast<NxDebugEvent&>(*event));
         return true;
     }
+    if (event->type() == NxMouseTrackEvent::kType) {
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        m_pTools->OnMouseEnterLeave(static_cast<NxMouseTrackEvent*>(event)->Entered(),
+                                    {pointer.x(), pointer.y()});
+        return true;
+    }
     return NxFlowchartViewWidget::event(event);
 }
 
@@ -236,6 +248,7 @@ void NxFlowchartView::OnDebugPosition(NxDebugEvent& event) {
 void NxFlowchartView::OnUpdate(NxView*, int64_t, const NxRegion* region) {
     // A hint without a region stands for everything.
     if (!region) {
+        m_sceneStale = viewport()->rect();
         viewport()->update();
         return;
     }
@@ -247,6 +260,7 @@ void NxFlowchartView::OnUpdate(NxView*, int64_t, const NxRegion* region) {
         if (!d.IsRectEmpty())
             device += ToQRect(d);
     }
+    m_sceneStale += device;
     if (!device.isEmpty())
         viewport()->update(device);
 }
@@ -266,28 +280,65 @@ void NxFlowchartView::paintEvent(QPaintEvent* event) {
             ShowBarZoom();
         }
     }
-    QPainter screen(viewport());
     const QRect bounds = viewport()->rect();
+    if (m_scene.size() != bounds.size() || m_sceneOrigin != m_ptOrigin || m_nSceneZoom != m_nZoom) {
+        if (m_scene.size() != bounds.size())
+            m_scene = QImage(bounds.size(), QImage::Format_RGB32);
+        m_sceneValid = QRegion();
+        m_sceneOrigin = m_ptOrigin;
+        m_nSceneZoom = m_nZoom;
+    }
+    // Where only the tools' feedback changed, the composed picture is still good.
+    const QRegion reused = (m_overlayOnly & m_sceneValid) - m_sceneStale;
+    m_overlayOnly = QRegion();
+    m_sceneStale = QRegion();
+    QPainter screen(viewport());
+    if (m_scene.isNull()) {
+        // Without a picture to keep everything is drawn straight on the screen.
+        NxQtPainter painter(screen);
+        for (const QRect& clip : event->region())
+            DrawArea(painter,
+                     ToNxRect(clip.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin)),
+                     /*withoutBuffer=*/true);
+        m_pTools->DrawOverlay(painter);
+        return;
+    }
+    ComposeScene(event->region() - reused);
     for (const QRect& clip : event->region()) {
+        QImage piece = m_scene.copy(clip);
+        {
+            QPainter over(&piece);
+            NxQtPainter painter(over);
+            painter.SetWindowOrg({clip.left(), clip.top()});
+            m_pTools->DrawOverlay(painter);
+        }
+        screen.drawImage(clip.topLeft(), piece);
+    }
+}
+
+// Each rectangle grown by the margin is composed in the back buffer and kept in the scene.
+void NxFlowchartView::ComposeScene(const QRegion& region) {
+    const QRect bounds = viewport()->rect();
+    QPainter scene(&m_scene);
+    for (const QRect& clip : region) {
         const QRect area = clip.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin);
         const QSize size = area.size();
         if (m_buffer.width() < size.width() || m_buffer.height() < size.height())
             m_buffer = QImage(size.expandedTo(bounds.size() + QSize(2 * kPaintMargin, 2 * kPaintMargin)),
                               QImage::Format_RGB32);
         if (m_buffer.isNull()) {
-            // Without a buffer the area is drawn straight on the screen.
-            NxQtPainter painter(screen);
+            NxQtPainter painter(scene);
             DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/true);
-            continue;
-        }
-        {
+        } else {
             QPainter composer(&m_buffer);
             NxQtPainter painter(composer);
             painter.SetWindowOrg({area.left(), area.top()});
             composer.setClipRect(QRect(QPoint(0, 0), size));
             DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);
+            composer.end();
+            scene.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), size));
         }
-        screen.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), size));
+        m_sceneValid += area & bounds;
     }
 }
 
@@ -337,6 +388,60 @@ void NxFlowchartView::ResumeTextEdit(const NxLumenString& text) {
     const float zoom = ZoomFactor();
     m_pEditedText->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, kTextEditorId);
     m_pEditedText->ApplyFormatToEditor(zoom, m_ptOrigin.x, m_ptOrigin.y);
+}
+
+// ---- Drawing tools ----
+
+namespace {
+
+uint32_t MouseFlags(const QMouseEvent& event) {
+    uint32_t flags = 0;
+    if (event.buttons() & Qt::LeftButton)
+        flags |= NxFlowchartTools::MK_LBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier)
+        flags |= NxFlowchartTools::MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier)
+        flags |= NxFlowchartTools::MK_CONTROL;
+    return flags;
+}
+
+NxPoint PointOf(const QMouseEvent& event) {
+    const QPoint point = event.position().toPoint();
+    return {point.x(), point.y()};
+}
+
+} // namespace
+
+void NxFlowchartView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_pTools->OnLButtonDown(MouseFlags(*event), PointOf(*event));
+}
+
+void NxFlowchartView::mouseMoveEvent(QMouseEvent* event) {
+    m_pTools->OnMouseMove(MouseFlags(*event), PointOf(*event));
+}
+
+void NxFlowchartView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_pTools->OnLButtonUp(MouseFlags(*event), PointOf(*event));
+}
+
+void NxFlowchartView::CancelConnection() {
+    m_pTools->CancelConnection();
+}
+
+void NxFlowchartView::SetOrigin(NxPoint origin) {
+    m_ptOrigin = origin;
+    viewport()->update();
+}
+
+void NxFlowchartView::RepaintOverlay(const QRegion& device) {
+    m_overlayOnly += device;
+    viewport()->update(device);
+}
+
+void NxFlowchartView::SetToolCursor(int cursorId) {
+    viewport()->setCursor(NxToolCursor(cursorId));
 }
 
 // ---- The host's dialog bar ----

@@ -24,12 +24,14 @@
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class NxFlowchartDocument;
+class NxFlowchartTools;
 class NxGraphicText;
 class NxLumenBaseGraphic;
 class NxPainter;
@@ -148,6 +150,18 @@ public:
     // Opens the editor again at the zoom and origin in force with the text.
     void ResumeTextEdit(const NxLumenString& text);
 
+    // ---- Drawing tools (NxFlowchartTools) ----
+    NxFlowchartTools& GetTools() { return *m_pTools; }
+    // Abandons the connection the connect tool is drawing.
+    void CancelConnection() override;
+    // Moves the origin without limits (the pan tool) and repaints; the bars stay.
+    void SetOrigin(NxPoint origin);
+    // Repaints the viewport region with the tools' feedback over the picture already composed
+    // there: no graphic is drawn again where the picture is still good.
+    void RepaintOverlay(const QRegion& device);
+    // The tool cursor (NxToolCursor ids).
+    void SetToolCursor(int cursorId);
+
     // ---- The host's dialog bar ----
     void ShowBarZoom();
     // Hides (0) or shows (1) the bar.
@@ -166,6 +180,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The view moves its origin itself.
     void scrollContentsBy(int, int) override {}
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Composes one area (viewport pixels, the margin included) on the painter: background,
     // grid from 25 percent on (at every zoom when withoutBuffer), graphics.
     virtual void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer);
@@ -176,6 +193,10 @@ protected:
     int m_bTextEditorShown = 0;
 
 private:
+    friend class NxFlowchartTools;
+    // The composed picture of the viewport kept for the tools' feedback: valid where composed
+    // at the zoom and origin it was composed at.
+    void ComposeScene(const QRegion& region);
     // A bar's action: the code it stands for, carried out on the view's own terms.
     void OnBarAction(QScrollBar* bar, bool horizontal, int action);
     void Scroll(bool horizontal, int code, int track);
@@ -195,6 +216,14 @@ private:
     int m_bInitialized = 0;
     int m_bFirstDrawDone = 0;
     QImage m_buffer;
+    QImage m_scene;
+    QRegion m_sceneValid;
+    NxPoint m_sceneOrigin;
+    int m_nSceneZoom = 0;
+    // Asked for by the tools' feedback alone, and by the document (the picture changed there).
+    QRegion m_overlayOnly;
+    QRegion m_sceneStale;
+    std::unique_ptr<NxFlowchartTools> m_pTools;
     Clock m_clock;
     Sleep m_sleep;
 };

@@ -1,10 +1,35 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 
 #include "platform/docview/NxView.h"
+#include "ui/flowchart/NxDlgContinueBlockExit.h"
+#include "ui/flowchart/NxDlgNameBlock.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/QtTextWin.h"
 
 #include <QApplication>
+
+namespace {
+
+QWidget* ParentOf(NxView* view) {
+    auto* widget = dynamic_cast<QWidget*>(view);
+    return widget ? widget : QApplication::activeWindow();
+}
+
+} // namespace
+
+int QtChartUiHooks::EditBlockName(NxView* view, NxLumenString& name, int justification) {
+    NxLumenString edited = name;
+    NxDlgNameBlock dialog(&edited, justification, ParentOf(view));
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    name = edited;
+    return 1;
+}
+
+int QtChartUiHooks::ChooseContinueTarget(NxView* view, int& targetId, int ownerKind, int ownerId) {
+    NxDlgContinueBlockExit dialog(ParentOf(view), &targetId, ownerKind, ownerId);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
 
 std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const NxRect& rect, int controlId) {
     auto* widget = dynamic_cast<QWidget*>(view);

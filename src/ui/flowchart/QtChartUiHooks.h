@@ -1,15 +1,20 @@
 #pragma once
-// The chart windows' part of the user interface the model opens: the in-place text editor and
-// the chart name dialog.
+// The chart windows' part of the user interface the model opens: the block name and continue
+// destination dialogs, the in-place text editor and the chart name dialog.
 
 #include "core/uihooks/ChartUiHooks.h"
 
 class QtChartUiHooks : public ChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
-        return IsListed(operation, {ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName});
+        return IsListed(operation, {ChartUiOperation::EditBlockName, ChartUiOperation::ChooseContinueTarget,
+                                    ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName});
     }
 
+    // "Name Block" over the view.
+    int EditBlockName(NxView* view, NxLumenString& name, int justification) override;
+    // "Select Continue Block Destination" over the view.
+    int ChooseContinueTarget(NxView* view, int& targetId, int ownerKind, int ownerId) override;
     // A text window over the view (a widget) at the device rectangle, on white.
     std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
     // "Add New Chart" (kind 0) or "Rename Chart" (kind 1), modal over the active window.

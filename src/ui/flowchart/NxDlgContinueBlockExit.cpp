@@ -1,0 +1,203 @@
+#include "ui/flowchart/NxDlgContinueBlockExit.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxCheckpointBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxScriptBlock.h"
+#include "core/NxLumenString.h"
+#include "database/NxDataDude.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNoCase.h"
+#include "ui_NxDlgContinueBlockExit.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kIdTitle = 2639;
+constexpr int kNameTitle = 132;
+constexpr int kTypeTitle = 139;
+
+// The kind a row names, or null for what the list leaves out.
+const char* TypeOf(const NxLumenGraphic& graphic) {
+    if (dynamic_cast<const NxActionBlock*>(&graphic))
+        return "Action";
+    if (dynamic_cast<const NxScriptBlock*>(&graphic))
+        return "VelkScript";
+    if (dynamic_cast<const NxCheckpointBlock*>(&graphic))
+        return "Sync";
+    if (dynamic_cast<const NxConditionBlock*>(&graphic))
+        return "Condition";
+    return nullptr;
+}
+
+// A name on several lines shows on one, each line break a blank.
+std::string OneLine(std::string name) {
+    for (size_t at = name.find("\r\n"); at != std::string::npos; at = name.find("\r\n", at))
+        name.replace(at, 2, " ");
+    return name;
+}
+
+} // namespace
+
+NxDlgContinueBlockExit::NxDlgContinueBlockExit(QWidget* parent, int* targetId, int scopeKind, int scopeId)
+    : NxLumenDialog(kTemplateId, parent), m_pTargetId(targetId), m_nLastClickedId(targetId ? *targetId : -1),
+      m_nScopeKind(scopeKind), m_nScopeId(scopeId), m_ui(std::make_unique<Ui::NxDlgContinueBlockExit>()) {
+    m_ui->setupUi(this);
+    m_ui->blockList->SetCompare(
+        [this](qintptr first, qintptr second, qintptr column) { return Compare(first, second, column); });
+    m_ui->blockList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui->blockList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ui->blockList->installEventFilter(this);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgContinueBlockExit::OnCommandHelp);
+    connect(m_ui->blockList, &QAbstractItemView::clicked, this, &NxDlgContinueBlockExit::OnClicked);
+    connect(m_ui->blockList, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    connect(m_ui->blockList, &NxListViewControlBase::ColumnClicked, this,
+            &NxDlgContinueBlockExit::OnHeadingClicked);
+}
+
+NxDlgContinueBlockExit::~NxDlgContinueBlockExit() = default;
+
+int NxDlgContinueBlockExit::GetControlHelpId(int id) const {
+    switch (id) {
+    case 5401:
+        return 27502;
+    case 5402:
+        return 27503;
+    case kListId:
+        return 27504;
+    default:
+        return 0;
+    }
+}
+
+const char* NxDlgContinueBlockExit::ClassNameOf(const NxLumenGraphic& block) {
+    if (dynamic_cast<const NxActionBlock*>(&block))
+        return "NxActionBlock";
+    if (dynamic_cast<const NxScriptBlock*>(&block))
+        return "NxScriptBlock";
+    if (dynamic_cast<const NxCheckpointBlock*>(&block))
+        return "NxCheckpointBlock";
+    if (dynamic_cast<const NxConditionBlock*>(&block))
+        return "NxConditionBlock";
+    return "";
+}
+
+void NxDlgContinueBlockExit::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    QStringList titles;
+    for (int id : {kIdTitle, kNameTitle, kTypeTitle})
+        titles << NxCodePage::ToQString(NxStrings::Get(id));
+    m_ui->blockList->SetColumns(m_ui->blockList->viewport()->rect(), &titles, true);
+    RestoreWindowPosition(NxStrings::Get(kPlaceString), false);
+    RestoreListColumnWidths(kListId, NxStrings::Get(kColumnsString), kListKind);
+    FillList();
+    m_ui->blockList->SortByColumn(1);
+    SelectRowOf(m_pTargetId ? *m_pTargetId : -1);
+    m_ui->blockList->setFocus();
+}
+
+void NxDlgContinueBlockExit::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceString));
+    SaveListColumnWidths(kListId, NxStrings::Get(kColumnsString), kListKind);
+}
+
+void NxDlgContinueBlockExit::FillList() {
+    NxListViewControlBase& list = *m_ui->blockList;
+    while (list.GetItemCount() > 0)
+        list.DeleteItem(0);
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    NxDataDude& db = app->GetDataDude();
+    NxDataDude::GraphicCopy graphic;
+    for (db.GetFirstGraphic(graphic, m_nScopeKind, m_nScopeId); graphic;
+         db.GetNextGraphic(graphic, m_nScopeKind, m_nScopeId)) {
+        const char* type = TypeOf(*graphic);
+        if (!type)
+            continue;
+        const QStringList texts{QString::number(graphic->GetId()),
+                                NxCodePage::ToQString(OneLine(graphic->GetName())),
+                                QString::fromLatin1(type)};
+        list.InsertRow(list.GetItemCount(), texts, false, graphic->GetId(), -1);
+    }
+}
+
+int NxDlgContinueBlockExit::Compare(qintptr first, qintptr second, qintptr column) const {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return 0;
+    NxDataDude& db = app->GetDataDude();
+    NxDataDude::GraphicCopy a;
+    NxDataDude::GraphicCopy b;
+    if (!db.FindGraphicById(a, static_cast<int>(first), m_nScopeKind, m_nScopeId) ||
+        !db.FindGraphicById(b, static_cast<int>(second), m_nScopeKind, m_nScopeId))
+        return 0;
+    int result = 0;
+    if (column == 0)
+        result = a->GetId() - b->GetId();
+    else if (column == 1)
+        result = NxCompareNoCase(a->GetName(), b->GetName());
+    else
+        result = NxCompareNoCase(ClassNameOf(*a), ClassNameOf(*b));
+    return m_ui->blockList->IsSortAscending() ? result : -result;
+}
+
+void NxDlgContinueBlockExit::SelectRowOf(int blockId) {
+    NxListViewControlBase& list = *m_ui->blockList;
+    int row = 0;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemParam(i, 0) == blockId)
+            row = i;
+    if (list.GetItemCount() > 0) {
+        list.SelectRow(row);
+        list.scrollTo(list.model()->index(row, 0));
+    }
+}
+
+void NxDlgContinueBlockExit::OnClicked() {
+    NxListViewControlBase& list = *m_ui->blockList;
+    int row = list.GetSelectedIndex();
+    if (row < 0 && list.GetItemCount() > 0) {
+        row = 0;
+        list.SelectRow(0);
+    }
+    if (row >= 0)
+        m_nLastClickedId = static_cast<int>(list.GetItemParam(row, 0));
+}
+
+void NxDlgContinueBlockExit::OnHeadingClicked() {
+    SelectRowOf(m_nLastClickedId);
+}
+
+// Enter in the list is OK; Tab leaves it for OK, Shift+Tab for Help.
+bool NxDlgContinueBlockExit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->blockList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? m_ui->helpButton
+                                                                                     : m_ui->okButton)
+                ->setFocus();
+            return true;
+        }
+    }
+    return NxLumenDialog::eventFilter(watched, event);
+}
+
+void NxDlgContinueBlockExit::OnOK() {
+    NxLumenApp* app = NxGetApp();
+    const bool debug = app && app->GetMode() == NxAppCore::modeDebug;
+    const int row = m_ui->blockList->GetSelectedIndex();
+    if (!debug && row >= 0 && m_pTargetId)
+        *m_pTargetId = static_cast<int>(m_ui->blockList->GetItemParam(row, 0));
+    QDialog::accept();
+}

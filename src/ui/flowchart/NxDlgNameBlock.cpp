@@ -1,0 +1,61 @@
+#include "ui/flowchart/NxDlgNameBlock.h"
+
+#include "core/MessageService.h"
+#include "platform/text/NxCodePage.h"
+#include "ui/controls/NxMessageBeep.h"
+#include "ui_NxDlgNameBlock.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+Qt::Alignment AlignmentOf(int alignment) {
+    return alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+} // namespace
+
+NxDlgNameBlock::NxDlgNameBlock(NxLumenString* name, int alignment, QWidget* parent)
+    : NxLumenDialog(kTemplateId, parent), m_pName(name), m_nAlignment(alignment),
+      m_ui(std::make_unique<Ui::NxDlgNameBlock>()) {
+    m_ui->setupUi(this);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgNameBlock::OnCommandHelp);
+}
+
+NxDlgNameBlock::~NxDlgNameBlock() = default;
+
+void NxDlgNameBlock::OnInitDialog() {
+    QTextOption option = m_ui->nameEdit->document()->defaultTextOption();
+    option.setAlignment(AlignmentOf(m_nAlignment));
+    m_ui->nameEdit->document()->setDefaultTextOption(option);
+    NxLumenDialog::OnInitDialog();
+    m_ui->nameEdit->setFocus();
+    // The size it opens with is the least.
+    setMinimumSize(sizeHint());
+}
+
+void NxDlgNameBlock::DoDataExchange(NxDataExchange& exchange) {
+    if (!m_pName)
+        return;
+    if (!exchange.m_bSaveAndValidate) {
+        std::string text = *m_pName;
+        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+            text.erase(at, 1);
+        m_ui->nameEdit->setPlainText(NxCodePage::ToQString(text));
+        return;
+    }
+    std::optional<std::string> read = NxCodePage::FromQString(m_ui->nameEdit->toPlainText());
+    if (!read) {
+        // A character the strategy's code page cannot hold: the dialog stays open.
+        NxMessageBeep(MB_ICONEXCLAMATION);
+        exchange.m_bFailed = true;
+        return;
+    }
+    std::string text = std::move(*read);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    *m_pName = text;
+}

@@ -1,0 +1,289 @@
+// The tools that create or move the view: the placing tools put a block where the outline
+// stands, the connect tool builds a connection click by click, the text tool opens an editor
+// where the outline stands, the pan tool drags the view, the breakpoint tool hands its click to
+// the debugger.
+
+#include "ui/flowchart/NxFlowchartTools.h"
+
+#include "application/NxBreakpointTool.h"
+#include "application/NxLumenApp.h"
+#include "charts/NxFlowchartDocument.h"
+#include "charts/NxGraphicText.h"
+#include "core/MessageService.h"
+#include "core/NxGrid.h"
+#include "database/NxDataDude.h"
+#include "platform/gdi/NxQtPainter.h"
+#include "platform/strings/NxStrings.h"
+#include "ui/flowchart/NxFlowchartView.h"
+#include "ui/flowchart/NxToolCursor.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr int kNoSubroutineBreakpointsText = 2711;
+constexpr int kTextEditorId = 1000;
+
+} // namespace
+
+// ---- Placing ----
+
+void NxFlowchartTools::PlaceMove(NxPoint p) {
+    if (!m_pDragGraphic)
+        return;
+    ChangeFeedback([&] { CentreDragGraphic(NxGrid::AlignTo8(p)); });
+}
+
+void NxFlowchartTools::PlaceRelease(int tool) {
+    NxFlowchartDocument* document = Document();
+    NxLumenApp* app = NxGetApp();
+    const auto* prototype = dynamic_cast<const NxInstructionBlock*>(Prototype(tool));
+    if (!app || !prototype || (tool == NxLumenApp::toolSync && ScopeKind() == 2))
+        return;
+    std::unique_ptr<NxLumenGraphic> created = prototype->Clone();
+    auto* block = static_cast<NxInstructionBlock*>(created.get());
+    block->SetId(document->AllocateGraphicId());
+    block->SetDefaultName();
+    block->SetOwnerId(document->GetId());
+    block->SetOwnerKind(ScopeKind());
+    app->GetDataDude().AddGraphic(*block, ScopeKind(), ScopeId());
+    block->Invalidate(document);
+    document->SetModifiedFlag(1);
+    document->SetNeedsCompile(1);
+}
+
+// ---- Connecting ----
+
+void NxFlowchartTools::ConnectMove(NxPoint p) {
+    const std::unique_ptr<NxInstructionBlock> block = BlockAt(p);
+    NxConnection& connection = m_NewConnection;
+    if (connection.GetSourceBlockId() == -1) {
+        SetCursor(!block                 ? NxCursorId::kCross
+                  : block->HasFreeExit() ? NxCursorId::kArrow
+                                         : NxCursorId::kNoEntry);
+        return;
+    }
+    ChangeFeedback([&] {
+        bool attach = false;
+        if (block && block->GetId() == connection.GetSourceBlockId()) {
+            if (connection.GetVertexList().GetCount() == 1) {
+                // Back over the source before a bend: the start point goes and is found again
+                // where the pointer leaves the block.
+                while (connection.GetVertexList().GetCount() > 0)
+                    connection.RemoveLastVertex();
+                m_bOverSourceBlock = 1;
+                m_bConnectionEndDrawn = 0;
+            } else {
+                attach = connection.GetVertexList().GetCount() > 1;
+            }
+        } else {
+            m_bOverSourceBlock = 0;
+            attach = block != nullptr;
+        }
+        if (!m_bOverSourceBlock && connection.GetVertexList().GetCount() == 0) {
+            NxDataDude::GraphicCopy source;
+            if (NxLumenApp* app = NxGetApp())
+                app->GetDataDude().FindGraphicById(source, connection.GetSourceBlockId(), ScopeKind(),
+                                                   ScopeId());
+            if (const auto* sourceBlock = dynamic_cast<const NxInstructionBlock*>(source.get())) {
+                const NxPoint start = sourceBlock->GetNearestConnectionPoint(p.x, p.y);
+                connection.AddVertex(start.x, start.y);
+            }
+            m_bConnectionEndDrawn = 0;
+        }
+        if (connection.GetVertexList().GetCount() == 0) {
+            SetCursor(NxCursorId::kCross);
+            return;
+        }
+        if (attach) {
+            m_ptConnectionEnd = block->GetNearestConnectionPoint(p.x, p.y);
+            SetCursor(NxCursorId::kArrow);
+        } else {
+            m_ptConnectionEnd = Align(p);
+            SetCursor(NxCursorId::kCross);
+        }
+        m_bConnectionEndDrawn = 1;
+    });
+}
+
+void NxFlowchartTools::ConnectRelease(NxPoint p) {
+    NxFlowchartDocument* document = Document();
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    std::unique_ptr<NxInstructionBlock> block = BlockAt(p);
+    NxConnection& connection = m_NewConnection;
+    if (connection.GetSourceBlockId() == -1) {
+        // Continue blocks are no source.
+        if (!block || block->HasFreeExit() == 0 || dynamic_cast<const NxContinueBlock*>(block.get())) {
+            Beep();
+            return;
+        }
+        const bool condition = dynamic_cast<const NxConditionBlock*>(block.get()) != nullptr;
+        const int conditionExit = condition ? ChooseConditionExit(block->HasFreeExit()) : 1;
+        if (conditionExit == 0) {
+            connection = NxConnection();
+            return;
+        }
+        int kind = 0;
+        int exit = 1;
+        NxColorRef color = 0;
+        TakeSourceKind(*block, conditionExit, kind, exit, color);
+        connection.SetSourceBlockId(block->GetId());
+        connection.SetSourceKind(kind);
+        connection.SetColor(color);
+        block->SetExit(exit);
+        m_bOverSourceBlock = 1;
+        Capture(true);
+        StartTracking();
+        WriteBack(*block);
+        block->Invalidate(document);
+        return;
+    }
+
+    bool destination = false;
+    if (block) {
+        if (block->GetId() == connection.GetSourceBlockId() && connection.GetVertexList().GetCount() <= 1) {
+            Beep();
+            block.reset();
+        } else {
+            connection.SetDestinationBlockId(block->GetId());
+            connection.SetDestinationKind(DestinationKindOf(*block));
+            Capture(false);
+            StopTracking();
+            destination = true;
+        }
+    }
+    ChangeFeedback([&] {
+        m_bConnectionEndDrawn = 0;
+        if (connection.GetVertexList().GetCount() >= 1)
+            connection.AddVertex(m_ptConnectionEnd.x, m_ptConnectionEnd.y);
+    });
+    if (!destination)
+        return;
+    std::unique_ptr<NxLumenGraphic> made = connection.Clone();
+    made->SetId(document->AllocateGraphicId());
+    ChangeFeedback([&] {
+        connection = NxConnection();
+        m_bOverSourceBlock = 0;
+        m_ptConnectionEnd = {0, 0};
+        m_bConnectionEndDrawn = 0;
+    });
+    app->GetDataDude().AddGraphic(*made, ScopeKind(), ScopeId());
+    made->Invalidate(document);
+    document->SetModifiedFlag(1);
+    document->SetNeedsCompile(1);
+}
+
+void NxFlowchartTools::CancelConnection() {
+    if (CurrentTool() != NxLumenApp::toolConnect || m_NewConnection.GetSourceBlockId() == -1)
+        return;
+    NxFlowchartDocument* document = Document();
+    Capture(false);
+    StopTracking();
+    const NxConnection connection = m_NewConnection;
+    ChangeFeedback([&] {
+        m_bConnectionEndDrawn = 0;
+        m_NewConnection = NxConnection();
+        m_bOverSourceBlock = 0;
+    });
+    NxDataDude::GraphicCopy source;
+    if (NxLumenApp* app = NxGetApp())
+        app->GetDataDude().FindGraphicById(source, connection.GetSourceBlockId(), ScopeKind(), ScopeId());
+    if (auto* block = dynamic_cast<NxInstructionBlock*>(source.get())) {
+        const bool falseExit =
+            dynamic_cast<const NxConditionBlock*>(block) && connection.GetSourceKind() != 2;
+        block->ClearExit(falseExit ? 2 : 1);
+        WriteBack(*block);
+        if (document)
+            block->Invalidate(document);
+    }
+}
+
+// ---- Text ----
+
+void NxFlowchartTools::TextPress() {
+    NxFlowchartDocument* document = Document();
+    for (NxView* other : document->GetViews())
+        if (auto* view = dynamic_cast<NxFlowchartView*>(other); view && view != &m_view)
+            view->EndTextEdit();
+    if (!m_view.m_bTextEditorShown)
+        return;
+    SetCursor(NxCursorId::kArrow);
+    std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
+    if (text && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        QPainter measure(&image);
+        NxQtPainter painter(measure);
+        text->TakeEditorText(painter, /*relayout=*/1);
+        text->EndEdit();
+        text->SetId(document->AllocateGraphicId());
+        if (NxLumenApp* app = NxGetApp())
+            app->GetDataDude().AddGraphic(*text, ScopeKind(), ScopeId());
+        document->SetModifiedFlag(1);
+        text->Invalidate(document);
+    } else if (text) {
+        text->EndEdit();
+    }
+    // An empty new text is dropped.
+    text.reset();
+}
+
+void NxFlowchartTools::TextRelease() {
+    NxFlowchartDocument* document = Document();
+    if (m_view.m_bTextEditorShown) {
+        ChangeFeedback([&] { m_view.m_bTextEditorShown = 0; });
+        return;
+    }
+    const NxLumenDefaults& defaults = document->GetDefaults();
+    auto text = std::make_unique<NxGraphicText>(m_pProtoText->GetRectBounding());
+    text->SetFont(defaults.m_fontText);
+    text->SetJustification(defaults.m_TextJustification);
+    text->SetColor(defaults.m_crefText);
+    text->BeginEdit(&m_view, m_view.ZoomFactor(), m_view.GetOrigin().x, m_view.GetOrigin().y, kTextEditorId);
+    m_view.m_pEditedText = std::move(text);
+    SetCursor(NxCursorId::kArrow);
+    // The editor takes the outline's place.
+    ChangeFeedback([&] { m_view.m_bTextEditorShown = 1; });
+}
+
+// ---- Panning ----
+
+void NxFlowchartTools::PanPress(NxPoint device) {
+    SetCursor(NxCursorId::kClosedHand);
+    Capture(true);
+    m_ptPanStart = device;
+    m_ptPanOrigin = m_view.GetOrigin();
+}
+
+void NxFlowchartTools::PanMove(NxPoint device) {
+    // One pixel of the pointer is one pixel of the picture; the bars wait for the release.
+    const NxSize delta = m_view.DeviceToLogicalSize({m_ptPanStart.x - device.x, m_ptPanStart.y - device.y});
+    m_view.SetOrigin({m_ptPanOrigin.x + delta.cx, m_ptPanOrigin.y + delta.cy});
+}
+
+void NxFlowchartTools::PanRelease() {
+    m_ptPanStart = {0, 0};
+    m_ptPanOrigin = {0, 0};
+    m_view.CenterOnPoint(nullptr);
+    Capture(false);
+    SetCursor(NxCursorId::kOpenHand);
+}
+
+// ---- Breakpoints ----
+
+void NxFlowchartTools::BreakpointRelease(NxPoint p) {
+    NxFlowchartDocument* document = Document();
+    const NxBreakpointTool::Result result = NxBreakpointTool::OnClick(*document, p);
+    if (result == NxBreakpointTool::exclamation) {
+        Beep();
+        return;
+    }
+    if (result != NxBreakpointTool::notHandled)
+        return;
+    if (ScopeKind() == 2)
+        NxMessageBox(NxStrings::Get(kNoSubroutineBreakpointsText), MB_OK | MB_ICONEXCLAMATION);
+    else
+        Beep();
+}
