@@ -48,6 +48,7 @@ public:
 // The view with its composed areas and the regions of its paints recorded.
 class RecordingView : public NxFlowchartView {
 public:
+    using NxFlowchartView::m_bTextEditorShown;
     using NxFlowchartView::NxFlowchartView;
     void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer) override {
         ++composed;
@@ -66,10 +67,24 @@ public:
     QRegion painted;
 };
 
-class FlowchartToolsTest : public DialogTest {
+// A document window whose active view is the one given.
+class ViewFrame : public NxFrame {
+public:
+    NxView* GetActiveView() const override { return m_pView; }
+    NxView* m_pView = nullptr;
+};
+
+// The application with the active document window the test chooses.
+class ToolsApp : public NxLumenApp {
+public:
+    NxFrame* GetActiveFrame() const override { return m_pActiveFrame; }
+    NxFrame* m_pActiveFrame = nullptr;
+};
+
+class FlowchartToolsTest : public BasicDialogTest<ToolsApp> {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        BasicDialogTest::SetUp();
         NxSetBeepHook([this](uint32_t) { ++beeps; });
         database().AddScope("Main", NxScopeChart, kChartId, nullptr);
         Show(chart, host, view);
@@ -473,6 +488,20 @@ TEST_F(FlowchartToolsTest, TheConnectToolRefusesClaimsAskesDropsTheStartPointAnd
     EXPECT_EQ(before, 4);
 }
 
+TEST_F(FlowchartToolsTest, AToolCommandEndsTheConnectionBeingDrawnInTheActiveView) {
+    AddBlock(1, {0, 0, 96, 48});
+    ViewFrame active;
+    active.m_pView = view;
+    m_app.m_pActiveFrame = &active;
+    UseTool(NxLumenApp::toolConnect);
+    Click({40, 20});
+    ASSERT_EQ(Block(1)->HasFreeExit(), 0);
+    m_app.OnToolActionBlock();
+    EXPECT_EQ(Block(1)->HasFreeExit(), 1) << "the claimed exit is free again";
+    EXPECT_EQ(tools().GetNewConnection().GetSourceBlockId(), -1);
+    m_app.m_pActiveFrame = nullptr;
+}
+
 // ---- Text, pan, breakpoints ----
 
 TEST_F(FlowchartToolsTest, TheTextToolDropsANewTextLeftEmpty) {
@@ -555,6 +584,24 @@ TEST_F(FlowchartToolsTest, EnteringShowsTheDefaultOutlineCentredAndLeavingErases
     tools().OnMouseEnterLeave(true, {101, 101});
     EXPECT_FALSE(tools().GetDragGraphic()) << "the select tool clears it";
     EXPECT_EQ(tools().GetCursorId(), NxCursorId::kArrow);
+}
+
+TEST_F(FlowchartToolsTest, AnOpenTextEditorOrAHeldGrabKeepsTheOutlineOff) {
+    UseTool(NxLumenApp::toolAction);
+    view->m_bTextEditorShown = 1;
+    tools().OnMouseEnterLeave(true, {101, 101});
+    EXPECT_TRUE(tools().GetDragGraphic()) << "the prototype still follows the pointer";
+    EXPECT_TRUE(tools().OverlayRegion().isEmpty()) << "but no outline is drawn";
+    tools().OnMouseEnterLeave(false, {101, 101});
+    view->m_bTextEditorShown = 0;
+
+    UseTool(NxLumenApp::toolPan);
+    Press({300, 300});
+    UseTool(NxLumenApp::toolAction);
+    tools().OnMouseEnterLeave(true, {101, 101});
+    EXPECT_FALSE(tools().GetDragGraphic()) << "nothing while the pan holds the mouse";
+    UseTool(NxLumenApp::toolPan);
+    Release({300, 300});
 }
 
 // ---- Feedback over the picture ----
