@@ -21,16 +21,25 @@ constexpr int kIdTitle = 2639;
 constexpr int kNameTitle = 132;
 constexpr int kTypeTitle = 139;
 
-// The kind a row names, or null for what the list leaves out.
-const char* TypeOf(const NxLumenGraphic& graphic) {
+// The kinds the list shows: the Type column's text and the class name it sorts by.
+struct BlockKind {
+    const char* type;
+    const char* className;
+};
+
+const BlockKind* KindOf(const NxLumenGraphic& graphic) {
+    static const BlockKind kAction{"Action", "NxActionBlock"};
+    static const BlockKind kScript{"VelkScript", "NxScriptBlock"};
+    static const BlockKind kSync{"Sync", "NxCheckpointBlock"};
+    static const BlockKind kCondition{"Condition", "NxConditionBlock"};
     if (dynamic_cast<const NxActionBlock*>(&graphic))
-        return "Action";
+        return &kAction;
     if (dynamic_cast<const NxScriptBlock*>(&graphic))
-        return "VelkScript";
+        return &kScript;
     if (dynamic_cast<const NxCheckpointBlock*>(&graphic))
-        return "Sync";
+        return &kSync;
     if (dynamic_cast<const NxConditionBlock*>(&graphic))
-        return "Condition";
+        return &kCondition;
     return nullptr;
 }
 
@@ -77,15 +86,8 @@ int NxDlgContinueBlockExit::GetControlHelpId(int id) const {
 }
 
 const char* NxDlgContinueBlockExit::ClassNameOf(const NxLumenGraphic& block) {
-    if (dynamic_cast<const NxActionBlock*>(&block))
-        return "NxActionBlock";
-    if (dynamic_cast<const NxScriptBlock*>(&block))
-        return "NxScriptBlock";
-    if (dynamic_cast<const NxCheckpointBlock*>(&block))
-        return "NxCheckpointBlock";
-    if (dynamic_cast<const NxConditionBlock*>(&block))
-        return "NxConditionBlock";
-    return "";
+    const BlockKind* kind = KindOf(block);
+    return kind ? kind->className : "";
 }
 
 void NxDlgContinueBlockExit::OnInitDialog() {
@@ -118,12 +120,12 @@ void NxDlgContinueBlockExit::FillList() {
     NxDataDude::GraphicCopy graphic;
     for (db.GetFirstGraphic(graphic, m_nScopeKind, m_nScopeId); graphic;
          db.GetNextGraphic(graphic, m_nScopeKind, m_nScopeId)) {
-        const char* type = TypeOf(*graphic);
-        if (!type)
+        const BlockKind* kind = KindOf(*graphic);
+        if (!kind)
             continue;
         const QStringList texts{QString::number(graphic->GetId()),
                                 NxCodePage::ToQString(OneLine(graphic->GetName())),
-                                QString::fromLatin1(type)};
+                                QString::fromLatin1(kind->type)};
         list.InsertRow(list.GetItemCount(), texts, false, graphic->GetId(), -1);
     }
 }

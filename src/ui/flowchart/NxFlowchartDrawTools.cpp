@@ -12,13 +12,9 @@
 #include "core/MessageService.h"
 #include "core/NxGrid.h"
 #include "database/NxDataDude.h"
-#include "platform/gdi/NxQtPainter.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/NxToolCursor.h"
-
-#include <QImage>
-#include <QPainter>
 
 namespace {
 
@@ -213,10 +209,7 @@ void NxFlowchartTools::TextPress() {
     SetCursor(NxCursorId::kArrow);
     std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
     if (text && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
-        QImage image(1, 1, QImage::Format_RGB32);
-        QPainter measure(&image);
-        NxQtPainter painter(measure);
-        text->TakeEditorText(painter, /*relayout=*/1);
+        WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });
         text->EndEdit();
         text->SetId(document->AllocateGraphicId());
         if (NxLumenApp* app = NxGetApp())

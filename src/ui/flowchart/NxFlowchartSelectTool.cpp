@@ -11,27 +11,10 @@
 #include "core/NxGrid.h"
 #include "core/NxSelectionHandle.h"
 #include "database/NxDataDude.h"
-#include "platform/gdi/NxQtPainter.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/NxToolCursor.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include <algorithm>
-
-namespace {
-
-// Ends the edit of a text in place: the editor's text measured into the graphic, which is
-// stored again (an emptied text stays as an empty text graphic).
-void TakeText(NxGraphicText& text) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    QPainter measure(&image);
-    NxQtPainter painter(measure);
-    text.TakeEditorText(painter, /*relayout=*/1);
-}
-
-} // namespace
 
 const NxSelectionHandle* NxFlowchartTools::HitHandle(const NxLumenGraphic& graphic, NxPoint p) {
     const NxLumenGraphic::HandleList& handles = graphic.GetSelectionHandles();
@@ -45,8 +28,9 @@ void NxFlowchartTools::EndEditedText() {
     std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
     NxFlowchartDocument* document = Document();
     if (text && document) {
+        // An emptied text stays as an empty text graphic.
         text->Invalidate(document);
-        TakeText(*text);
+        WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });
         text->EndEdit();
         WriteBack(*text);
         document->SetModifiedFlag(1);
@@ -349,10 +333,7 @@ void NxFlowchartTools::ResizeRelease() {
         r.bottom = r.top + std::clamp(r.Height(), minHeight, kMaxGraphicSize);
         if (auto* textGraphic = dynamic_cast<NxGraphicText*>(graphic)) {
             textGraphic->SetRect(r.left, r.top, r.right, r.bottom);
-            QImage image(1, 1, QImage::Format_RGB32);
-            QPainter measure(&image);
-            NxQtPainter painter(measure);
-            textGraphic->RecalcLayout(document, painter);
+            WithMeasuringPainter([&](NxPainter& painter) { textGraphic->RecalcLayout(document, painter); });
         } else {
             document->RerouteBlockConnections(*graphic, r.left, r.top, r.right, r.bottom);
             graphic->SetRect(r.left, r.top, r.right, r.bottom);

@@ -9,12 +9,15 @@
 #include "database/NxDataDude.h"
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxPainter.h"
+#include "platform/gdi/NxQtPainter.h"
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/NxToolCursor.h"
 
 #include <QCursor>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -227,11 +230,21 @@ int NxFlowchartTools::ChooseConditionExit(int freeExits) {
 
 // ---- The left button ----
 
-void NxFlowchartTools::OnLButtonDown(uint32_t flags, NxPoint point) {
+// In Online mode a read-only subroutine takes no press and no release.
+bool NxFlowchartTools::RefusesButton() const {
     const NxFlowchartDocument* document = Document();
-    if (!document)
-        return;
-    if (document->GetMode() == NxFlowchartDocument::modeOnline && document->IsReadOnly())
+    return !document || (document->GetMode() == NxFlowchartDocument::modeOnline && document->IsReadOnly());
+}
+
+void NxFlowchartTools::WithMeasuringPainter(const std::function<void(NxPainter&)>& use) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter measure(&image);
+    NxQtPainter painter(measure);
+    use(painter);
+}
+
+void NxFlowchartTools::OnLButtonDown(uint32_t flags, NxPoint point) {
+    if (RefusesButton())
         return;
     const NxPoint p = ToLogical(point);
     switch (CurrentTool()) {
@@ -253,17 +266,15 @@ void NxFlowchartTools::OnMouseMove(uint32_t flags, NxPoint point) {
     if (!Document())
         return;
     const NxPoint p = ToLogical(point);
-    switch (CurrentTool()) {
+    const int tool = CurrentTool();
+    // The placing tools and the text tool carry their outline along.
+    if (Prototype(tool)) {
+        PlaceMove(p);
+        return;
+    }
+    switch (tool) {
     case NxLumenApp::toolSelect:
         SelectMove(flags, p);
-        break;
-    case NxLumenApp::toolAction:
-    case NxLumenApp::toolCondition:
-    case NxLumenApp::toolContinue:
-    case NxLumenApp::toolScript:
-    case NxLumenApp::toolSync:
-    case NxLumenApp::toolText:
-        PlaceMove(p);
         break;
     case NxLumenApp::toolConnect:
         ConnectMove(p);
@@ -281,25 +292,19 @@ void NxFlowchartTools::OnMouseMove(uint32_t flags, NxPoint point) {
 }
 
 void NxFlowchartTools::OnLButtonUp(uint32_t flags, NxPoint point) {
-    const NxFlowchartDocument* document = Document();
-    if (!document)
-        return;
-    if (document->GetMode() == NxFlowchartDocument::modeOnline && document->IsReadOnly())
+    if (RefusesButton())
         return;
     const int tool = CurrentTool();
     if (m_bCaptured && tool != NxLumenApp::toolConnect)
         Capture(false);
     const NxPoint p = ToLogical(point);
+    if (tool != NxLumenApp::toolText && Prototype(tool)) {
+        PlaceRelease(tool);
+        return;
+    }
     switch (tool) {
     case NxLumenApp::toolSelect:
         SelectRelease(flags, p);
-        break;
-    case NxLumenApp::toolAction:
-    case NxLumenApp::toolCondition:
-    case NxLumenApp::toolContinue:
-    case NxLumenApp::toolScript:
-    case NxLumenApp::toolSync:
-        PlaceRelease(tool);
         break;
     case NxLumenApp::toolConnect:
         ConnectRelease(p);

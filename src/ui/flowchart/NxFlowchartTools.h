@@ -108,6 +108,9 @@ private:
     int ScopeId() const;
     int CurrentTool() const;
     int IsReadOnly() const;
+    bool RefusesButton() const;
+    // Text measuring needs a painter: one on a small image.
+    static void WithMeasuringPainter(const std::function<void(NxPainter&)>& use);
     NxPoint ToLogical(NxPoint device) const;
     // Writes a graphic to the database and, when selected, to its working copy.
     void WriteBack(const NxLumenGraphic& graphic);
