@@ -225,13 +225,17 @@ bool NxFlowchartView::event(QEvent* event) {
         OnDebugPosition(static_cast<NxDebugEvent&>(*event));
         return true;
     }
+    return NxFlowchartViewWidget::event(event);
+}
+
+bool NxFlowchartView::viewportEvent(QEvent* event) {
     if (event->type() == NxMouseTrackEvent::kType) {
         const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
         m_pTools->OnMouseEnterLeave(static_cast<NxMouseTrackEvent*>(event)->Entered(),
                                     {pointer.x(), pointer.y()});
         return true;
     }
-    return NxFlowchartViewWidget::event(event);
+    return NxFlowchartViewWidget::viewportEvent(event);
 }
 
 void NxFlowchartView::OnDebugPosition(NxDebugEvent& event) {

@@ -176,6 +176,8 @@ protected:
     const NxCommandTable& GetCommandTable() const override;
 
     bool event(QEvent* event) override;
+    // The pointer's coming and going (NxMouseTrackEvent) reaches the viewport.
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The view moves its origin itself.

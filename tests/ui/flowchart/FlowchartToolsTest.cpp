@@ -20,6 +20,7 @@
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/NxToolCursor.h"
+#include "ui/frame/NxMouseHook.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -575,9 +576,13 @@ TEST_F(FlowchartToolsTest, EnteringShowsTheDefaultOutlineCentredAndLeavingErases
         EXPECT_TRUE(tools().OverlayRegion().isEmpty());
     }
 
+    // The mouse hook tells the viewport; the outline stands under the pointer.
     UseTool(NxLumenApp::toolAction);
     chart.GetDefaults().m_szActionBlock = {128, 64};
-    tools().OnMouseEnterLeave(true, {101, 101});
+    QCursor::setPos(view->viewport()->mapToGlobal(QPoint(101, 101)));
+    NxMouseTrackEvent entered(true, nullptr);
+    QCoreApplication::sendEvent(view->viewport(), &entered);
+    ASSERT_TRUE(tools().GetDragGraphic());
     EXPECT_EQ(tools().GetDragGraphic()->GetRectBounding(), (NxRect{37, 69, 165, 133})) << "changed defaults";
 
     UseTool(NxLumenApp::toolSelect);
