@@ -207,6 +207,12 @@ void NxFlowchartTools::TextPress() {
     if (!m_view.m_bTextEditorShown)
         return;
     SetCursor(NxCursorId::kArrow);
+    // A text already stored is written back, not added a second time.
+    if (m_view.m_bTextEditActive) {
+        EndEditedText();
+        m_view.m_bTextEditorShown = 1;
+        return;
+    }
     std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
     if (text && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
         WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });

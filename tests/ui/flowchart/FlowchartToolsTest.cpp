@@ -49,7 +49,9 @@ public:
 // The view with its composed areas and the regions of its paints recorded.
 class RecordingView : public NxFlowchartView {
 public:
+    using NxFlowchartView::m_bTextEditActive;
     using NxFlowchartView::m_bTextEditorShown;
+    using NxFlowchartView::m_pEditedText;
     using NxFlowchartView::NxFlowchartView;
     void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer) override {
         ++composed;
@@ -513,6 +515,19 @@ TEST_F(FlowchartToolsTest, TheTextToolDropsANewTextLeftEmpty) {
     Click({300, 300});
     EXPECT_EQ(GraphicCount(), 0);
     EXPECT_FALSE(tools().OverlayRegion().isEmpty()) << "the outline is back";
+
+    // A stored text being edited in place is written back, not stored twice.
+    NxGraphicText stored(NxRect{40, 40, 120, 80});
+    stored.SetId(3);
+    stored.SetName("Pump");
+    database().AddGraphic(stored, NxScopeChart, kChartId);
+    view->m_pEditedText = std::make_unique<NxGraphicText>(stored);
+    view->m_bTextEditActive = 1;
+    view->m_bTextEditorShown = 1;
+    Click({300, 300});
+    EXPECT_EQ(GraphicCount(), 1);
+    EXPECT_FALSE(view->m_pEditedText);
+    EXPECT_EQ(view->m_bTextEditorShown, 0);
 }
 
 TEST_F(FlowchartToolsTest, PanningFollowsThePointerPixelForPixelAndSetsTheBarsAtTheRelease) {
