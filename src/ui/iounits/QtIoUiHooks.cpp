@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "io/NxIoUnit.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
+#include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
 
 #include <QApplication>
@@ -26,6 +27,15 @@ int RunConfigureIoUnitsDialog(int initialSelection) {
 
 int QtIoUiHooks::RunConfigureIoDialog(int initialSelection) {
     return RunConfigureIoUnitsDialog(initialSelection);
+}
+
+int QtIoUiHooks::RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc() || !unit)
+        return 2;
+    NxDlgConfigurePoint2 dialog(Parent(), unitId, std::move(unit));
+    dialog.exec();
+    unit = dialog.TakeUnit();
+    return 1;
 }
 
 int QtIoUiHooks::RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,

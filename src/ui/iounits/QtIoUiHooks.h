@@ -1,6 +1,6 @@
 #pragma once
-// The I/O windows of the Qt program (IoUiHooks): the I/O unit list and the I/O unit editor. The
-// I/O dialogs that follow add their operations here.
+// The I/O windows of the Qt program (IoUiHooks): the I/O unit list, the I/O unit editor and the
+// module and point tree. The I/O dialogs that follow add their operations here.
 
 #include "core/uihooks/IoUiHooks.h"
 
@@ -10,10 +10,12 @@ class QtIoUiHooks : public IoUiHooks {
 public:
     bool Provides(IoUiOperation operation) const override {
         using Op = IoUiOperation;
-        return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunEditIoUnitDialog});
+        return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
+                                    Op::RunEditIoUnitDialog});
     }
 
     int RunConfigureIoDialog(int initialSelection) override;
+    int RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) override;
     int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
                             std::unique_ptr<NxIoUnit>& workingUnit) override;
 };

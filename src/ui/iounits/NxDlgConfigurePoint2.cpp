@@ -1,0 +1,495 @@
+#include "ui/iounits/NxDlgConfigurePoint2.h"
+
+#include "application/NxLumenApp.h"
+#include "core/MessageService.h"
+#include "core/uihooks/IoUiHooks.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxDefinitionLists.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoPoint.h"
+#include "io/NxIoUnit.h"
+#include "io/NxIoUnitKinds.h"
+#include "items/NxSerialChannel.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/iounits/NxDlgAutoAddModules.h"
+#include "ui/iounits/NxModPtTreeModel.h"
+#include "ui_NxDlgConfigurePoint2.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr const char* kPlaceName = "Configure I/O Point 2";
+constexpr const char* kColumnsName = "Configure I/O Point 2 List";
+constexpr int kListKind = 0;
+constexpr int kColumnWidths[NxModPtTreeModel::kColumnCount] = {250, 90, 100, 70, 65, 65, 65, 300};
+constexpr int kPowerModuleChannels = 64;
+constexpr uint32_t kRackControllerW2 = 0x10000000u;
+constexpr const char* kNoteTitle = "KORA-ZEL-M10 Information";
+constexpr const char* kNoteText =
+    "A KORA-ZEL-M10 with 2 or 4-channel digital modules in positions 8 through 15 require a new style "
+    "KORA-ZEL-M10. Such a controller has a hardware revision of February 16, 2007 or later, shows a "
+    "\"Digital Modules Supported\" value of 16 in the configuration tool's inspect mode, or has a serial "
+    "number of 600000 or greater. See the maker's knowledge base for details.";
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+// Modules changed only through dialogs of their own (the power-monitoring modules and the
+// mixed-I/O module), which this dialog does not open.
+bool HasOwnDialog(int moduleId) {
+    return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == 0x6000002D ||
+           moduleId == NxModPtTreeModel::kMixedModuleId;
+}
+
+bool IsSerialMask(const NxTypeMask& mask) {
+    return mask.GetWord(1) == 0x400;
+}
+
+} // namespace
+
+NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::unique_ptr<NxIoUnit> unit)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigurePoint2>()),
+      m_nUnitId(unitId), m_pUnit(std::move(unit)), m_pModel(new NxModPtTreeModel(this)) {
+    m_ui->setupUi(this);
+    m_ui->autoAddButton->hide();
+    m_ui->scanButton->hide();
+    m_ui->hardwareNoteButton->hide();
+    m_ui->moduleTree->setModel(m_pModel);
+    m_ui->moduleTree->installEventFilter(this);
+    m_ui->moduleTree->setIconSize(QSize(18, 18));
+    m_ui->moduleTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui->moduleTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ui->moduleTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int column = 0; column < NxModPtTreeModel::kColumnCount; ++column)
+        m_ui->moduleTree->setColumnWidth(column, kColumnWidths[column]);
+    connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnAdd);
+    connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnModify);
+    connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnDelete);
+    connect(m_ui->expandButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnExpandAll);
+    connect(m_ui->collapseButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnCollapseAll);
+    connect(m_ui->scanButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnScanForNewModules);
+    connect(m_ui->hardwareNoteButton, &QAbstractButton::clicked, this, &NxDlgConfigurePoint2::OnHardwareNote);
+    connect(m_ui->moduleTree, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePoint2::OnDoubleClick);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+}
+
+NxDlgConfigurePoint2::~NxDlgConfigurePoint2() = default;
+
+std::unique_ptr<NxIoUnit> NxDlgConfigurePoint2::TakeUnit() {
+    m_pModel->SetUnit(nullptr);
+    return std::move(m_pUnit);
+}
+
+CStrategyDoc* NxDlgConfigurePoint2::Document() const {
+    return App() ? App()->GetStrategyDoc() : nullptr;
+}
+
+bool NxDlgConfigurePoint2::IsOnline() const {
+    return App() && App()->GetMode() == NxAppCore::modeOnline;
+}
+
+bool NxDlgConfigurePoint2::IsModifierKeyDown() const {
+    return (QApplication::queryKeyboardModifiers() &
+            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
+}
+
+void NxDlgConfigurePoint2::OnInitDialog() {
+    const bool modifier = IsModifierKeyDown();
+    NxLumenDialog::OnInitDialog();
+    RestoreWindowPosition(kPlaceName, false);
+    m_pModel->SetShowEmptyChannels(!modifier);
+    if (m_pUnit) {
+        m_ui->unitNameEdit->setText(NxCodePage::ToQString(m_pUnit->GetName()));
+        NxDefinitionLists* lists = NxIoAccess::Definitions();
+        const NxIoUnitAddressDefinition* definition =
+            lists ? lists->m_IoUnits.FindByCode(m_pUnit->GetDefinitionId()) : nullptr;
+        if (definition)
+            m_ui->typeEdit->setText(NxCodePage::ToQString(definition->GetName()));
+    } else {
+        m_ui->typeEdit->setText("Type Unknown");
+    }
+    m_ui->hardwareNoteButton->SetIconResource(977, 16, false);
+    m_pModel->SetUnit(m_pUnit.get());
+    m_pModel->BuildTree();
+    RestoreListColumnWidths(kTreeId, kColumnsName, kListKind);
+    connect(m_ui->moduleTree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { UpdateButtons(); });
+    UpdateLayout();
+    m_ui->moduleTree->setFocus();
+    Select(m_pModel->index(0, 0));
+}
+
+void NxDlgConfigurePoint2::OnDestroy() {
+    SaveWindowPosition(kPlaceName);
+    SaveListColumnWidths(kTreeId, kColumnsName, kListKind);
+}
+
+// ---- Selection and buttons ----
+
+QModelIndex NxDlgConfigurePoint2::SelectedIndex() const {
+    const QModelIndex current = m_ui->moduleTree->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+}
+
+void NxDlgConfigurePoint2::Select(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    m_ui->moduleTree->setCurrentIndex(index);
+    m_ui->moduleTree->scrollTo(index);
+    UpdateButtons();
+}
+
+bool NxDlgConfigurePoint2::SelectModule(int position) {
+    const QModelIndex index = m_pModel->FindModuleNode(position);
+    Select(index);
+    return index.isValid();
+}
+
+bool NxDlgConfigurePoint2::SelectChannel(int channel) {
+    const QModelIndex index = m_pModel->FindChannelNode(channel);
+    Select(index);
+    return index.isValid();
+}
+
+void NxDlgConfigurePoint2::SetDefaultButton(int id) {
+    m_nDefaultButtonId = id;
+    m_ui->addButton->setDefault(id == kAddId);
+    m_ui->modifyButton->setDefault(id == kModifyId);
+}
+
+int NxDlgConfigurePoint2::GetDefaultButtonId() const {
+    return m_nDefaultButtonId;
+}
+
+int NxDlgConfigurePoint2::ModuleIdOfChannel(int channel) const {
+    const NxIoSlot* slot = m_pUnit ? m_pUnit->GetModuleSlot(m_pUnit->GetModuleOfChannel(channel)) : nullptr;
+    return slot && !slot->IsEmpty() ? slot->m_nId : -1;
+}
+
+bool NxDlgConfigurePoint2::IsPowerModuleReferenced(int position) const {
+    for (int c = position * kPowerModuleChannels; c < (position + 1) * kPowerModuleChannels; ++c) {
+        const NxIoSlot* slot = m_pUnit->GetChannelSlot(c);
+        if (!slot || slot->IsEmpty())
+            continue;
+        std::unique_ptr<NxLumenItem> item = NxModPtTreeModel::FindSlotItem(slot->m_Mask, slot->m_nId);
+        if (item && item->GetReferenceCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool NxDlgConfigurePoint2::IsModuleEmpty(int position) const {
+    return m_pUnit && m_pUnit->CountPointsInModule(position) == 0;
+}
+
+void NxDlgConfigurePoint2::UpdateButtons() {
+    const QModelIndex index = SelectedIndex();
+    const NxModPtNodeData* record = m_pModel->GetRecord(index);
+    if (!record)
+        return;
+    bool add = false, modify = false, remove = false;
+    if (!record->m_bModule && HasOwnDialog(ModuleIdOfChannel(record->m_nPosition))) {
+        // The channels of these modules are changed through the modules' own dialogs, which
+        // this dialog does not open.
+        SetDefaultButton(kModifyId);
+    } else if (record->m_nId == -1) {
+        add = true;
+        SetDefaultButton(kAddId);
+    } else if (record->m_nId == -2) {
+    } else if (!record->m_bModule) {
+        modify = remove = true;
+        SetDefaultButton(kModifyId);
+    } else {
+        modify = !HasOwnDialog(record->m_nId);
+        remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
+                     ? !IsPowerModuleReferenced(record->m_nPosition)
+                     : IsModuleEmpty(record->m_nPosition);
+        SetDefaultButton(kModifyId);
+    }
+    m_ui->addButton->setEnabled(add);
+    m_ui->modifyButton->setEnabled(modify);
+    m_ui->deleteButton->setEnabled(remove);
+    m_ui->moveButton->setEnabled(false);
+    m_ui->copyButton->setEnabled(false);
+}
+
+void NxDlgConfigurePoint2::UpdateLayout() {
+    bool note = false;
+    if (m_pUnit && (m_pUnit->GetTypeMask().GetWord(2) & kRackControllerW2)) {
+        NxDefinitionLists* lists = NxIoAccess::Definitions();
+        for (int p = 8; p < m_pUnit->GetNumModules() && lists && !note; ++p) {
+            const NxIoSlot* slot = m_pUnit->GetModuleSlot(p);
+            if (!slot || slot->IsEmpty() || slot->m_Mask.GetWord(0) <= 0x0FFFFFFFu)
+                continue;
+            const NxIoModuleDefinition* definition =
+                slot->m_Mask.GetWord(0) >= 0x40000000u    ? lists->m_DigitalInputs.FindById(slot->m_nId)
+                : (slot->m_Mask.GetWord(0) & 0x30000000u) ? lists->m_DigitalOutputs.FindById(slot->m_nId)
+                                                          : nullptr;
+            note = definition && definition->GetChannelCount() <= 4;
+        }
+    }
+    m_ui->hardwareNoteButton->setVisible(note);
+    if (m_pModel->IsNewerFamily())
+        m_ui->scanButton->show();
+}
+
+// ---- Commands ----
+
+void NxDlgConfigurePoint2::ReloadUnit() {
+    std::unique_ptr<NxIoUnit> fresh = NxIoAccess::FindUnit(m_nUnitId);
+    if (!fresh)
+        return;
+    m_pUnit = std::move(fresh);
+    m_pModel->SetUnit(m_pUnit.get());
+}
+
+void NxDlgConfigurePoint2::ReloadAndRefreshModules() {
+    ReloadUnit();
+    m_pModel->RefreshAllModules();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::OnAdd() {
+    const QModelIndex index = SelectedIndex();
+    const NxModPtNodeData* record = m_pModel->GetRecord(index);
+    if (!index.isValid()) {
+        UpdateLayout();
+        return;
+    }
+    if (!record || !m_pUnit) {
+        QApplication::beep();
+        return;
+    }
+    if (record->m_bModule) {
+        // The module dialog comes with its own work; nothing to add here yet.
+        UpdateLayout();
+        return;
+    }
+    const int channel = record->m_nPosition;
+    const NxIoSlot* module = m_pUnit->GetModuleSlot(m_pUnit->GetModuleOfChannel(channel));
+    if (!module || module->IsEmpty())
+        return;
+    const NxTypeMask moduleMask = module->m_Mask;
+    const int moduleId = module->m_nId;
+    if (HasOwnDialog(moduleId))
+        return;
+    int added = -1;
+    if (moduleMask.GetWord(1) & 0x400)
+        added = NxSerialChannel::AddWithDialog(moduleMask, moduleId, m_nUnitId, channel, nullptr);
+    else
+        added = NxIoPoint::AddPointOfKindAtChannel(moduleMask, /*editorOption=*/0, m_nUnitId, channel);
+    ReloadUnit();
+    m_pModel->RefreshChannelNode(channel);
+    m_ui->moduleTree->setFocus();
+    if (added >= 0) {
+        const QModelIndex next = index.sibling(index.row() + 1, 0);
+        const NxModPtNodeData* nextRecord = m_pModel->GetRecord(next);
+        if (nextRecord && !nextRecord->m_bModule && nextRecord->m_nId == -1)
+            Select(next);
+    }
+    UpdateButtons();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::OnModify() {
+    const QModelIndex index = SelectedIndex();
+    const NxModPtNodeData* record = m_pModel->GetRecord(index);
+    if (!record || !m_pUnit || record->m_bModule) {
+        UpdateLayout();
+        return;
+    }
+    const int channel = record->m_nPosition;
+    const NxIoSlot* slot = m_pUnit->GetChannelSlot(channel);
+    std::unique_ptr<NxLumenItem> item =
+        slot ? NxModPtTreeModel::FindSlotItem(record->m_Mask, slot->m_nId) : std::unique_ptr<NxLumenItem>();
+    if (item) {
+        if (auto* serial = dynamic_cast<NxSerialChannel*>(item.get()))
+            serial->EditWithDialog(m_nUnitId, channel);
+        else if (auto* point = dynamic_cast<NxIoPoint*>(item.get()))
+            point->EditPointAtChannel(m_nUnitId, channel);
+        ReloadUnit();
+        m_pModel->RefreshChannelNode(channel);
+        Select(m_pModel->FindChannelNode(channel));
+    }
+    m_ui->moduleTree->setFocus();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::OnDelete() {
+    if (IsOnline() || !m_pUnit)
+        return;
+    const QModelIndex index = SelectedIndex();
+    const NxModPtNodeData* record = m_pModel->GetRecord(index);
+    if (record) {
+        const NxModPtNodeData copy = *record;
+        if (copy.m_bModule)
+            DeleteModule(copy);
+        else
+            DeleteChannel(copy);
+    }
+    UpdateButtons();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::DeleteModule(const NxModPtNodeData& record) {
+    const int position = record.m_nPosition;
+    NxDataDude* database = NxIoAccess::Database();
+    if (!database)
+        return;
+    bool changed = false;
+    if (record.m_nId == NxModPtTreeModel::kPowerModuleId) {
+        const int first = position * kPowerModuleChannels;
+        for (int c = first; c < first + kPowerModuleChannels; ++c) {
+            const NxIoSlot* slot = m_pUnit->GetChannelSlot(c);
+            if (!slot || slot->IsEmpty())
+                continue;
+            std::unique_ptr<NxLumenItem> removed;
+            const NxTypeMask mask = slot->m_Mask;
+            database->RemoveItem(removed, slot->m_nId, mask, Document(), 1, NxScopeStrategy, -1);
+            if (!removed)
+                continue;
+            const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
+            m_pUnit->DetachPoint(mask, c, point ? point->GetDefinitionId() : -1);
+            if (CStrategyDoc* document = Document())
+                document->AddDeletedItem(std::move(removed));
+        }
+        changed = true;
+    } else if (!IsModuleEmpty(position)) {
+        return;
+    }
+    m_pUnit->SetModuleSlot(position, NxTypeMask(), -1);
+    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    m_pModel->RefreshModuleNode(position);
+    if (changed) {
+        NotifyParent();
+        MarkChanged();
+    } else if (CStrategyDoc* document = Document()) {
+        document->SetModifiedFlag(1);
+    }
+}
+
+void NxDlgConfigurePoint2::DeleteChannel(const NxModPtNodeData& record) {
+    const int channel = record.m_nPosition;
+    const NxIoSlot* slot = m_pUnit->GetChannelSlot(channel);
+    NxDataDude* database = NxIoAccess::Database();
+    if (!slot || slot->IsEmpty() || !database)
+        return;
+    const NxTypeMask mask = slot->m_Mask;
+    const int id = slot->m_nId;
+    std::unique_ptr<NxLumenItem> item = NxModPtTreeModel::FindSlotItem(mask, id);
+    if (!item)
+        return;
+    const bool allowReferenced = App() && App()->GetStartupParameters().allowDeletingReferencedItems != 0;
+    if (!allowReferenced && item->GetReferenceCount() > 0) {
+        NxMessageBox(276, MB_OK);
+        return;
+    }
+    std::unique_ptr<NxLumenItem> removed;
+    database->RemoveItem(removed, id, mask, Document(), 1, NxScopeStrategy, -1);
+    if (!removed)
+        return;
+    if (IsSerialMask(mask)) {
+        m_pUnit->SetChannelSlot(channel, NxTypeMask(), -1);
+        m_pUnit->RemoveReference(-1);
+    } else {
+        const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
+        m_pUnit->DetachPoint(mask, channel, point ? point->GetDefinitionId() : -1);
+    }
+    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    NotifyParent();
+    const QModelIndex index = m_pModel->FindChannelNode(channel);
+    m_pModel->SetRecord(index, {0, -1, channel, NxTypeMask()});
+    m_pModel->RefreshChannelNode(channel);
+    if (CStrategyDoc* document = Document())
+        document->AddDeletedItem(std::move(removed));
+    MarkChanged();
+    m_ui->moduleTree->setFocus();
+    for (int step : {1, -1}) {
+        const QModelIndex sibling = index.sibling(index.row() + step, 0);
+        const NxModPtNodeData* siblingRecord = m_pModel->GetRecord(sibling);
+        if (siblingRecord && !siblingRecord->m_bModule && siblingRecord->m_nId != -1) {
+            Select(sibling);
+            break;
+        }
+    }
+}
+
+void NxDlgConfigurePoint2::NotifyParent() {
+    if (auto* notify = dynamic_cast<NxIoUnitChangeNotify*>(parentWidget()))
+        notify->OnIoUnitChanged(m_nUnitId);
+}
+
+void NxDlgConfigurePoint2::MarkChanged() {
+    if (CStrategyDoc* document = Document()) {
+        document->SetModifiedFlag(1);
+        document->SetNeedsCompile(1);
+    }
+}
+
+void NxDlgConfigurePoint2::OnScanForNewModules() {
+    if (!m_pUnit)
+        return;
+    const int modulesBefore = m_pUnit->CountUsedModules();
+    const int pointsBefore = m_pUnit->CountUsedChannels();
+    NxDlgAutoAddModules scan(this, m_pUnit.get(), /*scanMode=*/1);
+    const int result = scan.exec();
+    if (result != NxDlgAutoAddModules::kYes || !App() || !App()->GetStartupParameters().autoDetectModules)
+        return;
+    if (scan.IsNotContacted()) {
+        NxMessageBox("The device could not be contacted.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (NxDataDude* database = NxIoAccess::Database())
+        database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    ReloadAndRefreshModules();
+    const int modulesAdded = m_pUnit->CountUsedModules() - modulesBefore;
+    const int pointsAdded = m_pUnit->CountUsedChannels() - pointsBefore;
+    if (modulesAdded <= 0)
+        return;
+    std::string text = NxFormat("\n%d modules were automatically detected\nand added to I/O Unit %s.\n",
+                                modulesAdded, m_pUnit->GetName().c_str());
+    if (pointsAdded > 0)
+        text += NxFormat("\n%d channels were created and added.\n", pointsAdded);
+    text += "\n";
+    NxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+void NxDlgConfigurePoint2::OnExpandAll() {
+    m_ui->moduleTree->expandAll();
+}
+
+void NxDlgConfigurePoint2::OnCollapseAll() {
+    m_ui->moduleTree->collapseAll();
+}
+
+void NxDlgConfigurePoint2::OnDoubleClick() {
+    const NxModPtNodeData* record = m_pModel->GetRecord(SelectedIndex());
+    if (!record)
+        return;
+    if (record->m_nId == -1)
+        OnAdd();
+    else if (record->m_nId != -2)
+        OnModify();
+}
+
+void NxDlgConfigurePoint2::OnHardwareNote() {
+    ShowBalloonMessage(m_ui->hardwareNoteButton, kNoteText, kNoteTitle, NxBalloonIcon::information);
+}
+
+bool NxDlgConfigurePoint2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->moduleTree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (m_ui->deleteButton->isEnabled())
+            OnDelete();
+        return true;
+    }
+    return NxLumenDialog::eventFilter(watched, event);
+}

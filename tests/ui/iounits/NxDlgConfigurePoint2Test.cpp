@@ -1,0 +1,181 @@
+// "Configure I/O Modules and Points" offscreen: the buttons each row allows, double-click and
+// the Delete key, and the delete commands on a real strategy database.
+
+#include "ModPtTestSupport.h"
+
+#include "items/NxDeletedItemList.h"
+#include "ui/iounits/NxDlgConfigurePoint2.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace iounits_test {
+namespace {
+
+using Dlg = NxDlgConfigurePoint2;
+
+class ConfigurePoint2Test : public ModPtTest {
+protected:
+    std::unique_ptr<Dlg> Open(std::unique_ptr<NxIoUnit> unit) {
+        const int id = unit->GetId();
+        auto dialog = std::make_unique<Dlg>(nullptr, id, std::move(unit));
+        EXPECT_TRUE(ShowActive(dialog.get()));
+        return dialog;
+    }
+    // Add, Modify, Delete, Move To and Copy To as "AMDVC" with '-' for a disabled one, then the
+    // default button ("+A" or "+M").
+    std::string Buttons(Dlg& dialog) {
+        std::string state;
+        const std::pair<int, char> buttons[] = {{Dlg::kAddId, 'A'},
+                                                {Dlg::kModifyId, 'M'},
+                                                {Dlg::kDeleteId, 'D'},
+                                                {Dlg::kMoveToId, 'V'},
+                                                {Dlg::kCopyToId, 'C'}};
+        for (auto [id, letter] : buttons)
+            state += Control(dialog, id)->isEnabled() ? letter : '-';
+        return state + (dialog.GetDefaultButtonId() == Dlg::kAddId ? "+A" : "+M");
+    }
+    QTreeView& Tree(Dlg& dialog) { return *Control<QTreeView>(dialog, Dlg::kTreeId); }
+    std::vector<std::string> EditorCalls() {
+        std::vector<std::string> calls;
+        for (const auto& call : m_app.Hooks().m_calls)
+            calls.push_back(call.editor + " " + std::to_string(call.addMode) + " ch" +
+                            std::to_string(call.channel));
+        return calls;
+    }
+};
+
+TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
+    struct Row {
+        const char* name;
+        bool module;
+        int position;
+        const char* buttons;
+    };
+    auto dialog = Open(OlderUnit());
+    EXPECT_EQ(Control<QLineEdit>(*dialog, Dlg::kUnitNameId)->text(), "Rack");
+    EXPECT_FALSE(Control(*dialog, Dlg::kScanId)->isVisible());
+    const Row older[] = {
+        {"empty module", true, 0, "-MD--+M"},   {"empty channel", false, 1, "A----+A"},
+        {"empty position", true, 1, "A----+A"}, {"module with points", true, 2, "-M---+M"},
+        {"point", false, 8, "-MD--+M"},         {"partner position", true, 3, "-----+M"},
+    };
+    for (const Row& row : older) {
+        ASSERT_TRUE(row.module ? dialog->SelectModule(row.position) : dialog->SelectChannel(row.position))
+            << row.name;
+        EXPECT_EQ(Buttons(*dialog), row.buttons) << row.name;
+    }
+    WriteSnapshot(dialog.get(), "NxDlgConfigurePoint2");
+
+    auto newer = Open(NewerUnit());
+    EXPECT_TRUE(Control(*newer, Dlg::kScanId)->isVisible());
+    const Row rows[] = {
+        {"power module", true, 0, "--D--+M"},      {"power module's row", false, 0, "-----+M"},
+        {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-----+M"},
+        {"mixed channel", false, 192, "-----+M"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
+            << row.name;
+        EXPECT_EQ(Buttons(*newer), row.buttons) << row.name;
+    }
+    newer->OnExpandAll();
+    WriteSnapshot(newer.get(), "NxDlgConfigurePoint2Newer");
+}
+
+TEST_F(ConfigurePoint2Test, DoubleClickAddsModifiesOrDoesNothingAndNeverExpands) {
+    auto dialog = Open(OlderUnit());
+    QTreeView& tree = Tree(*dialog);
+    auto doubleClick = [&](const QModelIndex& index) {
+        tree.setCurrentIndex(index);
+        emit tree.doubleClicked(index);
+    };
+    NxModPtTreeModel& model = dialog->Model();
+    doubleClick(model.FindChannelNode(1));
+    doubleClick(model.FindChannelNode(8));
+    EXPECT_EQ(EditorCalls(), (std::vector<std::string>{"digital 1 ch1", "digital 0 ch8"}));
+    const QModelIndex partner = model.FindModuleNode(3);
+    doubleClick(partner);
+    EXPECT_EQ(m_app.Hooks().m_calls.size(), 2u);
+    const QModelIndex module = model.FindModuleNode(2);
+    dialog->OnCollapseAll();
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(module).center());
+    EXPECT_FALSE(tree.isExpanded(module));
+}
+
+TEST_F(ConfigurePoint2Test, AddSelectsTheNextEmptyChannel) {
+    auto dialog = Open(OlderUnit());
+    m_app.Hooks().m_answer = 1;
+    m_app.Hooks().m_resultId = 12;
+    m_app.Hooks().m_onOk = [this] {
+        auto point = MakePoint(DigitalOutput(), 12, 1, 1, 700, "Lamp");
+        StorePoint(*point);
+    };
+    ASSERT_TRUE(dialog->SelectChannel(1));
+    dialog->OnAdd();
+    NxModPtTreeModel& model = dialog->Model();
+    EXPECT_EQ(model.GetText(model.FindChannelNode(1)), "1  Lamp");
+    EXPECT_EQ(Tree(*dialog).currentIndex(), model.FindChannelNode(2));
+    EXPECT_EQ(m_app.FindUnit(1)->GetChannelSlot(1)->m_nId, 12);
+}
+
+TEST_F(ConfigurePoint2Test, DeletingAPointAsksForNoReferencesUnlessAllowed) {
+    auto unit = OlderUnit();
+    {
+        auto door = m_app.Find(10, DigitalInput());
+        door->AddReference(-1);
+        ASSERT_EQ(m_app.GetDataDude().UpdateItem(*door, nullptr, 0, NxScopeStrategy, -1, 0, 0), 1);
+    }
+    auto dialog = Open(std::move(unit));
+    ASSERT_TRUE(dialog->SelectChannel(8));
+    QTest::keyClick(&Tree(*dialog), Qt::Key_Delete);
+    EXPECT_EQ(m_messages->Texts(),
+              std::vector<std::string>{
+                  "You cannot delete an I/O point with a\nreference count greater than zero.\n"});
+    EXPECT_TRUE(m_app.Find(10, DigitalInput()));
+
+    m_app.SetMode(NxAppCore::modeOnline);
+    m_app.GetStartupParameters().allowDeletingReferencedItems = 1;
+    dialog->OnDelete();
+    EXPECT_TRUE(m_app.Find(10, DigitalInput())) << "Online: nothing is deleted";
+
+    m_app.SetMode(NxAppCore::modeConfigure);
+    dialog->OnDelete();
+    EXPECT_FALSE(m_app.Find(10, DigitalInput()));
+    NxModPtTreeModel& model = dialog->Model();
+    EXPECT_EQ(model.GetText(model.FindChannelNode(8)), "0  Not Used");
+    EXPECT_TRUE(m_app.FindUnit(1)->GetChannelSlot(8)->IsEmpty());
+    EXPECT_TRUE(m_app.Document().GetDeletedItems().FindDeletedItem(DigitalInput(), 10));
+    EXPECT_EQ(m_app.Document().GetNeedsCompile(), 1);
+
+    // The module is empty now: it can go, and its position reads "Not Used".
+    ASSERT_TRUE(dialog->SelectModule(2));
+    EXPECT_TRUE(Control(*dialog, Dlg::kDeleteId)->isEnabled());
+    QTest::keyClick(&Tree(*dialog), Qt::Key_Delete);
+    EXPECT_EQ(model.GetText(model.FindModuleNode(2)), "[02] Not Used");
+    EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(2)->IsEmpty());
+}
+
+TEST_F(ConfigurePoint2Test, DeletingSerialChannelsAndPowerModules) {
+    auto dialog = Open(NewerUnit());
+    const int references = m_app.FindUnit(1)->GetReferenceCount();
+    ASSERT_TRUE(dialog->SelectChannel(128));
+    dialog->OnDelete();
+    std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(1);
+    EXPECT_TRUE(stored->GetChannelSlot(128)->IsEmpty());
+    EXPECT_EQ(stored->GetReferenceCount(), references - 1);
+    EXPECT_FALSE(m_app.Find(30, NxSerialChannel::Kind()));
+
+    ASSERT_TRUE(dialog->SelectModule(0));
+    dialog->OnDelete();
+    stored = m_app.FindUnit(1);
+    EXPECT_TRUE(stored->GetModuleSlot(0)->IsEmpty());
+    EXPECT_TRUE(stored->GetChannelSlot(1)->IsEmpty());
+    EXPECT_TRUE(m_app.Document().GetDeletedItems().FindDeletedItem(AnalogInput(), 20));
+    EXPECT_EQ(dialog->Model().GetText(dialog->Model().FindModuleNode(0)), "[00] Not Used");
+}
+
+} // namespace
+} // namespace iounits_test
