@@ -5,6 +5,7 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/points/NxDlgEditSerialChannel.h"
 
 #include <QApplication>
 
@@ -46,5 +47,18 @@ int QtIoUiHooks::RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
     if (dialog.exec() != QDialog::Accepted || !dialog.GetCommittedUnit())
         return 2;
     workingUnit.reset(static_cast<NxIoUnit*>(dialog.GetCommittedUnit()->Clone().release()));
+    return 1;
+}
+
+int QtIoUiHooks::RunEditSerialChannelDialog(int addMode, int unitId, int channel, int channelId,
+                                            const NxTypeMask& /*moduleMask*/, int moduleDefinitionId,
+                                            int& resultId, int& moduleCode) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgEditSerialChannel dialog(Parent(), addMode, unitId, channel, channelId, moduleDefinitionId);
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    resultId = dialog.GetChannelId();
+    moduleCode = moduleDefinitionId;
     return 1;
 }

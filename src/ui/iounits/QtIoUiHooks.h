@@ -1,6 +1,6 @@
 #pragma once
 // The I/O windows of the Qt program (IoUiHooks): the I/O unit list, the I/O unit editor and the
-// module and point tree. The I/O dialogs that follow add their operations here.
+// module and point tree, the serial channel editor. The I/O dialogs that follow add their operations here.
 
 #include "core/uihooks/IoUiHooks.h"
 
@@ -11,13 +11,16 @@ public:
     bool Provides(IoUiOperation operation) const override {
         using Op = IoUiOperation;
         return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
-                                    Op::RunEditIoUnitDialog});
+                                    Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog});
     }
 
     int RunConfigureIoDialog(int initialSelection) override;
     int RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) override;
     int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
                             std::unique_ptr<NxIoUnit>& workingUnit) override;
+    int RunEditSerialChannelDialog(int addMode, int unitId, int channel, int channelId,
+                                   const NxTypeMask& moduleMask, int moduleDefinitionId, int& resultId,
+                                   int& moduleCode) override;
 };
 
 // The I/O unit list on the main window, with a unit id to select or -1; 1 when it closed.

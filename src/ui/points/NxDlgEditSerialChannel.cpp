@@ -1,0 +1,211 @@
+#include "ui/points/NxDlgEditSerialChannel.h"
+
+#include "application/NxLumenApp.h"
+#include "compiler/language/NxReservedWords.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxDefinitionLists.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoUnit.h"
+#include "items/NxSerialChannel.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxUiHelpers.h"
+#include "ui_NxDlgEditSerialChannel.h"
+
+namespace {
+
+constexpr int kPlaceNameId = 435;
+constexpr int kAddCaptionId = 436;
+constexpr int kEditCaptionId = 437;
+constexpr int kNoNameId = 438;
+constexpr int kNameUsedId = 433;
+constexpr int kNameReservedId = 434;
+constexpr int kNameInvalidId = 449;
+// No channel type chosen (no listed type matched the channel's): OK is refused with this text.
+constexpr const char* kNoTypeText = "Please select a channel type.";
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+std::unique_ptr<NxSerialChannel> FindChannel(int id) {
+    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, NxSerialChannel::Kind());
+    return std::unique_ptr<NxSerialChannel>(dynamic_cast<NxSerialChannel*>(item.release()));
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+NxDlgEditSerialChannel::NxDlgEditSerialChannel(QWidget* parent, int addMode, int unitId, int channel,
+                                               int channelId, int moduleId)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditSerialChannel>()),
+      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nChannelId(channelId),
+      m_nModuleId(moduleId) {
+    m_ui->setupUi(this);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditSerialChannel::OnOK);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    connect(m_ui->typeCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditSerialChannel::OnTypeChanged);
+}
+
+NxDlgEditSerialChannel::~NxDlgEditSerialChannel() = default;
+
+void NxDlgEditSerialChannel::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
+    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    if (!m_bAddMode) {
+        std::unique_ptr<NxSerialChannel> stored = FindChannel(m_nChannelId);
+        if (!stored)
+            return;
+        m_ui->nameEdit->setText(NxCodePage::ToQString(stored->GetName()));
+        m_ui->descriptionEdit->setText(NxCodePage::ToQString(stored->GetDescription()));
+    }
+    FillChannelTypes();
+    m_bInitialised = true;
+    if (App() && App()->GetMode() == NxAppCore::modeOnline) {
+        m_LockedControls = {kNameId, kDescriptionId, kTypeId};
+        DisableLockedControls();
+    }
+}
+
+void NxDlgEditSerialChannel::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
+}
+
+void NxDlgEditSerialChannel::FillChannelTypes() {
+    QComboBox& combo = *m_ui->typeCombo;
+    combo.clear();
+    m_nChosenTypeId = -1;
+    NxDefinitionLists* lists = NxIoAccess::Definitions();
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
+    const NxTLMModuleDefinition* module = lists ? lists->m_TLMModules.FindByModuleId(m_nModuleId) : nullptr;
+    if (!unit || !module)
+        return;
+    const int place = unit->GetChannelInModule(m_nChannel);
+    int current = module->GetChannelSlots().GetDefaultChannelTypeId(place);
+    if (!m_bAddMode)
+        if (std::unique_ptr<NxSerialChannel> stored = FindChannel(m_nChannelId))
+            current = stored->GetDefinitionId();
+    int selected = -1;
+    if (const NxTLMChannelTypeList* types = module->GetChannelSlots().GetChannelTypes(place)) {
+        for (const auto& type : *types) {
+            if (!type)
+                continue;
+            combo.addItem(NxCodePage::ToQString(module->GetProductNumber() + ": " + type->GetName()),
+                          type->GetTypeId());
+            if (type->GetTypeId() == current && selected < 0)
+                selected = combo.count() - 1;
+        }
+    }
+    combo.setCurrentIndex(selected);
+    OnTypeChanged();
+    FitComboDropWidth(&combo);
+}
+
+void NxDlgEditSerialChannel::OnTypeChanged() {
+    const int index = m_ui->typeCombo->currentIndex();
+    m_nChosenTypeId = index >= 0 ? m_ui->typeCombo->itemData(index).toInt() : -1;
+}
+
+bool NxDlgEditSerialChannel::FillChannelFromDialog(NxSerialChannel& channel) {
+    channel.SetOwningUnitId(m_nUnitId);
+    channel.SetDefinitionId(m_nChosenTypeId);
+    channel.SetChannel(m_nChannel);
+    const std::string name = NxCodePage::FromQString(m_ui->nameEdit->text()).value_or("");
+    if (name.empty()) {
+        ShowBalloonTextId(m_ui->nameEdit, kNoNameId);
+        m_ui->nameEdit->setFocus();
+        return false;
+    }
+    if (m_nChosenTypeId < 0) {
+        ShowBalloonText(m_ui->typeCombo, kNoTypeText);
+        m_ui->typeCombo->setFocus();
+        return false;
+    }
+    channel.SetName(name);
+    channel.SetId(m_nChannelId);
+    const std::string description = NxCodePage::FromQString(m_ui->descriptionEdit->text()).value_or("");
+    channel.SetDescription(description.empty() ? " " : description);
+    channel.SetTypeMask(NxSerialChannel::Kind());
+    return true;
+}
+
+bool NxDlgEditSerialChannel::RefuseName(int stringId) {
+    ShowBalloonTextId(m_ui->nameEdit, stringId);
+    m_ui->nameEdit->selectAll();
+    m_ui->nameEdit->setFocus();
+    return false;
+}
+
+bool NxDlgEditSerialChannel::CommitChannel(NxSerialChannel& candidate) {
+    NxDataDude* database = NxIoAccess::Database();
+    if (!database || !App())
+        return false;
+    std::unique_ptr<NxSerialChannel> stored;
+    if (!m_bAddMode) {
+        stored = FindChannel(m_nChannelId);
+        if (!stored)
+            return false;
+    }
+    const std::string name = candidate.GetName();
+    if (m_bAddMode || !SameIgnoringCase(name, stored->GetName())) {
+        if (database->FindNameInScope(name, NxScopeStrategy, -1))
+            return RefuseName(kNameUsedId);
+        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
+            return RefuseName(kNameReservedId);
+        if (!IsValidItemName(name))
+            return RefuseName(kNameInvalidId);
+    }
+    CStrategyDoc* document = App()->GetStrategyDoc();
+    if (m_bAddMode) {
+        int id = 0;
+        if (!database->AllocateItemId(id, NxSerialChannel::Kind(), NxScopeStrategy, -1))
+            return false;
+        candidate.SetId(id);
+        if (!database->AddItem(candidate, document, 1, NxScopeStrategy, -1, 0))
+            return false;
+    } else {
+        // Recording the channel on its unit again is the caller's (NxSerialChannel::EditWithDialog).
+        FillChannelFromDialog(*stored);
+        if (!database->UpdateItem(*stored, document, 1, NxScopeStrategy, -1, 0, 0))
+            return false;
+    }
+    m_nChannelId = candidate.GetId();
+    return true;
+}
+
+void NxDlgEditSerialChannel::OnOK() {
+    if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
+        reject();
+        return;
+    }
+    NxSerialChannel candidate;
+    if (!FillChannelFromDialog(candidate))
+        return;
+    bool changed = true, descriptionOnly = false;
+    if (!m_bAddMode) {
+        std::unique_ptr<NxSerialChannel> stored = FindChannel(m_nChannelId);
+        if (!stored)
+            return;
+        if (stored->GetName() == candidate.GetName() && stored->GetTypeMask() == candidate.GetTypeMask() &&
+            stored->GetDefinitionId() == candidate.GetDefinitionId()) {
+            changed = stored->GetDescription() != candidate.GetDescription();
+            descriptionOnly = changed;
+        }
+    }
+    if (changed && !CommitChannel(candidate))
+        return;
+    if (changed)
+        if (CStrategyDoc* document = App()->GetStrategyDoc()) {
+            document->SetModifiedFlag(1);
+            if (!descriptionOnly)
+                document->SetNeedsCompile(1);
+        }
+    done(QDialog::Accepted);
+}
