@@ -177,5 +177,18 @@ TEST_F(ConfigurePoint2Test, DeletingSerialChannelsAndPowerModules) {
     EXPECT_EQ(dialog->Model().GetText(dialog->Model().FindModuleNode(0)), "[00] Not Used");
 }
 
+TEST_F(ConfigurePoint2Test, TheHardwareNoteShowsWhileASmallDigitalModuleSitsInAnUpperPosition) {
+    m_app.AddDigitalModule(true, 610, 4);
+    auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x10000000), 64, 16, 1, "Rack");
+    unit->SetModuleSlot(9, DigitalInput(), 610);
+    StoreUnit(*unit);
+    auto dialog = Open(std::move(unit));
+    EXPECT_TRUE(Control(*dialog, Dlg::kHardwareNoteId)->isVisible());
+    ASSERT_TRUE(dialog->SelectModule(9));
+    dialog->OnDelete();
+    EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(9)->IsEmpty());
+    EXPECT_FALSE(Control(*dialog, Dlg::kHardwareNoteId)->isVisible());
+}
+
 } // namespace
 } // namespace iounits_test
