@@ -3,12 +3,19 @@
 
 #include "ModPtTestSupport.h"
 
+#include "LoopbackDefinitions.h"
+#include "database/NxControllerList.h"
+#include "database/NxVintraController.h"
+#include "iounit/NxFakeIoUnit.h"
 #include "items/NxDeletedItemList.h"
+#include "ui/iounits/NxDlgAutoAddModules.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace iounits_test {
@@ -188,6 +195,73 @@ TEST_F(ConfigurePoint2Test, TheHardwareNoteShowsWhileASmallDigitalModuleSitsInAn
     dialog->OnDelete();
     EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(9)->IsEmpty());
     EXPECT_FALSE(Control(*dialog, Dlg::kHardwareNoteId)->isVisible());
+}
+
+// Scan for New Modules against the fake I/O unit, the detection dialog answered Yes.
+class ScanTest : public ConfigurePoint2Test {
+protected:
+    void SetUp() override {
+        ConfigurePoint2Test::SetUp();
+        NxSetControllerDefinitions(&m_definitions);
+        m_app.Document().GetControllerList()->AddTail(std::make_unique<NxVintraController>("C1", "engine"));
+        m_app.Document().SetActiveController(m_app.Document().GetControllerList()->GetTail());
+        m_fake.SetQuadlet(0xF0300020u, 0x101);
+        m_fake.SetQuadlet(0xF0100000u, 0x5000001A);
+        m_fake.SetQuadlet(0xF0100000u + 3 * 0x3000, 0x90000010);
+        m_app.GetStartupParameters().autoDetectModules = 1;
+        m_app.GetStartupParameters().autoCreateChannels = 0;
+    }
+    void TearDown() override { NxSetControllerDefinitions(nullptr); }
+    std::unique_ptr<Dlg> OpenUnitAt(int port) {
+        m_app.Lists().m_TLMModules.Add(NewerModule(0x5000001A, "DI-4", 4));
+        auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x04000000), 1024, 16, 1, "T1");
+        unit->SetHostname("127.0.0.1");
+        unit->SetEthernetPort(static_cast<uint16_t>(port));
+        unit->SetCommunicationTimeout(9.9f); // far above any delay of the fake unit
+        StoreUnit(*unit);
+        return Open(std::move(unit));
+    }
+    void AnswerYes() {
+        QTimer::singleShot(0, [] {
+            auto* detection = dynamic_cast<NxDlgAutoAddModules*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(detection);
+            Control<QPushButton>(*detection, NxDlgAutoAddModules::kYes)->click();
+        });
+    }
+
+    LoopbackDefinitions m_definitions;
+    NxFakeIoUnit m_fake;
+};
+
+TEST_F(ScanTest, ModulesFoundAreStoredShownAndReported) {
+    auto dialog = OpenUnitAt(m_fake.TcpPort());
+    AnswerYes();
+    dialog->OnScanForNewModules();
+    EXPECT_EQ(
+        m_messages->Texts(),
+        std::vector<std::string>{"\n2 modules were automatically detected\nand added to I/O Unit T1.\n\n"});
+    std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(1);
+    EXPECT_EQ(stored->GetModuleSlot(0)->m_nId, 0x5000001A);
+    EXPECT_EQ(stored->GetModuleSlot(3)->m_nId, static_cast<int>(0x90000010));
+    NxModPtTreeModel& model = dialog->Model();
+    EXPECT_EQ(model.GetText(model.FindModuleNode(0)), "[00] DI-4");
+
+    // Nothing new the second time: no message.
+    AnswerYes();
+    dialog->OnScanForNewModules();
+    EXPECT_EQ(m_messages->Texts().size(), 1u);
+}
+
+TEST_F(ScanTest, AnUnreachableUnitIsReportedAndNotWritten) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int port = closed.serverPort();
+    closed.close();
+    auto dialog = OpenUnitAt(port);
+    AnswerYes();
+    dialog->OnScanForNewModules();
+    EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{"The device could not be contacted."});
+    EXPECT_EQ(m_app.FindUnit(1)->CountUsedModules(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // fake I/O unit.
 
 #include "IoUnitTestSupport.h"
+#include "LoopbackDefinitions.h"
 
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
@@ -31,16 +32,6 @@ namespace iounits_test {
 namespace {
 
 using Dlg = NxDlgEditIOUnit;
-
-// The controller definitions: every engine's record names the address.
-class LoopbackDefinitions : public NxControllerDefinitionSeam {
-public:
-    int ReadCDef(const NxLumenString&, std::vector<uint8_t>& record) override {
-        record.assign(512, 0);
-        std::memcpy(record.data() + kAddressOffset, "127.0.0.1", 9);
-        return 0;
-    }
-};
 
 class EditIoUnitTest : public BasicDialogTest<IoUnitDialogApp> {
 protected:
