@@ -201,14 +201,15 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         // this dialog does not open.
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
-        add = true;
+        // Modules are added and changed through a module dialog the program does not have yet:
+        // Add and Modify stay off on module rows rather than doing nothing.
+        add = !record->m_bModule;
         SetDefaultButton(kAddId);
     } else if (record->m_nId == -2) {
     } else if (!record->m_bModule) {
         modify = remove = true;
         SetDefaultButton(kModifyId);
     } else {
-        modify = !HasOwnDialog(record->m_nId);
         remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
                      ? !IsPowerModuleReferenced(record->m_nPosition)
                      : IsModuleEmpty(record->m_nPosition);

@@ -65,8 +65,8 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     EXPECT_EQ(Control<QLineEdit>(*dialog, Dlg::kUnitNameId)->text(), "Rack");
     EXPECT_FALSE(Control(*dialog, Dlg::kScanId)->isVisible());
     const Row older[] = {
-        {"empty module", true, 0, "-MD--+M"},   {"empty channel", false, 1, "A----+A"},
-        {"empty position", true, 1, "A----+A"}, {"module with points", true, 2, "-M---+M"},
+        {"empty module", true, 0, "--D--+M"},   {"empty channel", false, 1, "A----+A"},
+        {"empty position", true, 1, "-----+A"}, {"module with points", true, 2, "-----+M"},
         {"point", false, 8, "-MD--+M"},         {"partner position", true, 3, "-----+M"},
     };
     for (const Row& row : older) {
