@@ -106,6 +106,10 @@ inline constexpr uint32_t kRegenerateReferenceCounts = 33133;
 // The same work under a second id.
 inline constexpr uint32_t kRegenerateReferenceCounts2 = 32784;
 
+// ---- Strategy tree: the Generic Variable Folder popup ----
+inline constexpr uint32_t kImportVariablesCsv = 32928;
+inline constexpr uint32_t kExportVariablesCsv = 32929;
+
 // ---- Compile ----
 inline constexpr uint32_t kCompileActiveView = 32944;
 inline constexpr uint32_t kCompileChanges = 32945;

@@ -10,6 +10,7 @@
 // files, the filling on open), NxStrategyTreeItems.cpp (item nodes and I/O unit folders),
 // NxStrategyTreeKinds.cpp (the classification).
 
+#include "core/NxCommandIds.h"
 #include "core/NxLumenObjectListFwd.h"
 #include "database/NxStrategyTree.h"
 #include "tools/variables/NxVariablesImport.h"
@@ -88,6 +89,18 @@ public:
     UnitFolders GetUnitFolders(int unitId) const;
 
     // ---- Variables exchange (NxStrategyTreeExchange.cpp) ----
+
+    // The exchange entries of the Generic Variable Folder popup, in menu order.
+    struct PopupEntry {
+        uint32_t command;
+        const char* text;
+    };
+    static constexpr std::array<PopupEntry, 2> kVariablesExchangeEntries{{
+        {NxCommandId::kImportVariablesCsv, "Import from CSV format..."},
+        {NxCommandId::kExportVariablesCsv, "Export to CSV format..."},
+    }};
+    // Carries out one of those commands; false for any other id.
+    bool OnVariablesExchangeCommand(uint32_t command);
 
     // "Export to CSV format..." (32929): writes the strategy's variables and tables to the file
     // the user chooses; items that cannot be written are named afterwards.

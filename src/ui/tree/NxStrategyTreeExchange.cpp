@@ -15,6 +15,19 @@ constexpr char kFilter[] = "Velk Strategy Variables (*.csv)|*.csv||";
 
 } // namespace
 
+bool NxStrategyTreeControl::OnVariablesExchangeCommand(uint32_t command) {
+    switch (command) {
+    case NxCommandId::kImportVariablesCsv:
+        OnImportVariables();
+        return true;
+    case NxCommandId::kExportVariablesCsv:
+        OnExportVariables();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void NxStrategyTreeControl::OnExportVariables() {
     NxAppCore* app = NxGetAppCore();
     if (!app)

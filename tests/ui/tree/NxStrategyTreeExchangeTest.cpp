@@ -69,8 +69,9 @@ TEST(StrategyTreeExchange, ImportReadsTheChosenFileIntoTheTreeAndOneReport) {
     EXPECT_NE(report.GetText().find("Tank: Added"), std::string::npos);
     EXPECT_NE(report.GetText().find("Number Added: 1\nNumber Modified: 0"), std::string::npos);
 
+    // The popup's entry reaches the same command.
     files.QueueOpenAnswer({path.toStdString()});
-    tree.OnImportVariables();
+    EXPECT_TRUE(tree.OnVariablesExchangeCommand(tree.kVariablesExchangeEntries[0].command));
     ASSERT_EQ(app.GetReportDocuments().size(), 1u) << "the open report collects the next import";
     EXPECT_NE(report.GetText().find("Tank: Matched"), std::string::npos);
 
