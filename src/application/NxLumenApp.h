@@ -12,6 +12,7 @@
 
 #include "application/NxFindWindowSeam.h"
 #include "application/NxMainFrameSeam.h"
+#include "application/NxPageSetup.h"
 #include "application/NxStartupParameters.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
@@ -230,6 +231,8 @@ public:
     // ---- Settings (NxLumenAppSettings.cpp) ----
 
     NxStartupParameters& GetStartupParameters() { return m_StartupParameters; }
+    // The page set-up of flowchart printing: the defaults at every start, never stored.
+    NxPageSetup& GetPageSetup() { return m_PageSetup; }
     // The seventeen start-up parameters in table order from "Startup Parameters"; a missing key
     // or value leaves the default. A number takes the first 4 bytes of a value of any type.
     void ReadStartupParameters();
@@ -475,6 +478,7 @@ private:
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     std::string m_strCommandLine;
     NxStartupParameters m_StartupParameters;
+    NxPageSetup m_PageSetup;
     std::vector<std::string> m_lstRecentFiles;
     MainFrameFactory m_makeMainFrame;
     OptionsSheetRunner m_runOptionsSheet;

@@ -158,6 +158,8 @@ public:
     // pairs end at an old id of -1, at most 13.
     void RemapParameterOperands(const int* oldIds, const int* newIds);
     // The three reports: "<subroutine> - Instructions", " - Cross Reference", " - Database".
+    void OnPrintGraphics();
+    void OnPrintPreviewGraphics();
     void OnViewPrintInstructions();
     void OnViewPrintCrossReference();
     void OnViewPrintDatabase();

@@ -129,6 +129,12 @@ const NxCommandTable& CSubroutineDoc::GetCommandTable() const {
             .On(NxCommandId::kPrintSubroutineInstructions, &CSubroutineDoc::OnViewPrintInstructions)
             .On(NxCommandId::kPrintSubroutineDatabase, &CSubroutineDoc::OnViewPrintDatabase)
             .On(NxCommandId::kPrintSubroutineCrossReference, &CSubroutineDoc::OnViewPrintCrossReference)
+            .On(NxCommandId::kPrintSubroutineGraphics, &CSubroutineDoc::OnPrintGraphics)
+            .On(NxCommandId::kPrintPreviewSubroutine, &CSubroutineDoc::OnPrintPreviewGraphics)
+            .Needs(NxCommandId::kPrintSubroutineGraphics,
+                   [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::PrintFlowchart); })
+            .Needs(NxCommandId::kPrintPreviewSubroutine,
+                   [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::PrintFlowchart); })
             .Needs(NxCommandId::kSubroutineProperties,
                    [](CSubroutineDoc&) { return NxProvidesWindow(ChartUiOperation::EditDefaults); })
             .Needs(NxCommandId::kSubroutineOptions,
@@ -265,6 +271,16 @@ NxRichTextDocument* CSubroutineDoc::OpenSubroutineReport(int titleId, int suffix
     report->WriteReportHeader(NxStrings::Get(titleId).c_str(), nullptr, nullptr, subroutine.c_str());
     report->AppendNewLines(2);
     return report;
+}
+
+void CSubroutineDoc::OnPrintGraphics() {
+    if (NxAppDatabase* app = NxGetAppDatabase(); app && GetFirstView())
+        app->GetUiHooks().Charts().PrintFlowchart(GetFirstView(), 0);
+}
+
+void CSubroutineDoc::OnPrintPreviewGraphics() {
+    if (NxAppDatabase* app = NxGetAppDatabase(); app && GetFirstView())
+        app->GetUiHooks().Charts().PrintFlowchart(GetFirstView(), 1);
 }
 
 void CSubroutineDoc::OnViewPrintInstructions() {

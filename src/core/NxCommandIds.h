@@ -28,6 +28,7 @@ inline constexpr uint32_t kPrintIoPointMappings = 32983;
 inline constexpr uint32_t kPrintAllGraphics = 32985;
 inline constexpr uint32_t kPrintPreviewAllGraphics = 32986;
 inline constexpr uint32_t kPageSetup = 57605;
+inline constexpr uint32_t kFilePrint = 57607;
 // Save of the active chart or subroutine window (Ctrl+S there).
 inline constexpr uint32_t kSaveDocument = 57603;
 // The first of the recent strategies listed in the File menu.
@@ -93,6 +94,8 @@ inline constexpr uint32_t kConfigureParameters = 32969;
 inline constexpr uint32_t kPrintSubroutineInstructions = 32977;
 inline constexpr uint32_t kPrintSubroutineDatabase = 32981;
 inline constexpr uint32_t kPrintSubroutineCrossReference = 32982;
+inline constexpr uint32_t kPrintSubroutineGraphics = 32967;
+inline constexpr uint32_t kPrintPreviewSubroutine = 32968;
 
 // ---- Configure ----
 inline constexpr uint32_t kConfigureControlEngines = 32801;

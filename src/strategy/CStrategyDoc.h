@@ -527,6 +527,10 @@ public:
     static int64_t MakeInt64(int32_t high, int32_t low);
     static int GetPortColumn(uint32_t port, int32_t count);
     static void WriteReportSectionTitle(NxRichTextDocument& report, uint32_t stringId);
+    // Set while all charts print one after the other: each chart prints straight to the
+    // current printer, without the print dialog.
+    int IsPrintingAllGraphics() const { return m_bPrintingAllGraphics; }
+    void SetPrintingAllGraphics(int printing) { m_bPrintingAllGraphics = printing; }
 
     // ---- Debug mode (CStrategyDocDebug.cpp) ----
 
@@ -693,6 +697,7 @@ protected:
     int32_t m_bClosing = 0;
     int32_t m_bSkipReferencePreparation = 0;
     int32_t m_bEngineAtLeastA72a = 0;
+    int32_t m_bPrintingAllGraphics = 0;
     std::vector<NxLumenString> m_lstCompiledSubroutines;
     std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
     NxStrategyViewSeam* m_pStrategyView = nullptr; // not owned

@@ -81,7 +81,7 @@ TEST(ClassRegistry, ThePersistentClassesResolveByName) {
     };
     ASSERT_EQ(std::size(names), 66u);
     // Classes of windows that do not exist yet.
-    const std::vector<std::string> later = {"NxPageSetup", "NxWatchDoc", "NxWatchItem"};
+    const std::vector<std::string> later = {"NxWatchDoc", "NxWatchItem"};
     for (const char* name : names) {
         if (std::find(later.begin(), later.end(), name) != later.end())
             continue;

@@ -463,12 +463,15 @@ void NxFlowchartView::ShowDialogBar(int show) {
 // ---- Commands ----
 
 const NxCommandTable& NxFlowchartView::GetCommandTable() const {
-    static const NxCommandTable table = NxCommandTable::Of<NxFlowchartView>()
-                                            .On(kCmdZoomIn, &NxFlowchartView::OnZoomIn)
-                                            .Update(kCmdZoomIn, &NxFlowchartView::OnUpdateZoomIn)
-                                            .On(kCmdZoomOut, &NxFlowchartView::OnZoomOut)
-                                            .Update(kCmdZoomOut, &NxFlowchartView::OnUpdateZoomOut)
-                                            .On(kCmdZoomReset, &NxFlowchartView::OnZoomReset)
-                                            .Update(kCmdZoomReset, &NxFlowchartView::OnUpdateZoomReset);
+    static const NxCommandTable table =
+        NxCommandTable::Of<NxFlowchartView>()
+            .On(kCmdZoomIn, &NxFlowchartView::OnZoomIn)
+            .Update(kCmdZoomIn, &NxFlowchartView::OnUpdateZoomIn)
+            .On(kCmdZoomOut, &NxFlowchartView::OnZoomOut)
+            .Update(kCmdZoomOut, &NxFlowchartView::OnUpdateZoomOut)
+            .On(kCmdZoomReset, &NxFlowchartView::OnZoomReset)
+            .Update(kCmdZoomReset, &NxFlowchartView::OnUpdateZoomReset)
+            .On(NxCommandId::kFilePrint,
+                static_cast<void (NxFlowchartView::*)()>(&NxFlowchartView::PrintFlowchart));
     return table;
 }

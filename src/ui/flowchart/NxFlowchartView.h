@@ -10,15 +10,19 @@
 // dot grid from 25 percent on, the graphics) and copy it to the screen at once.
 //
 // One class in several files: NxFlowchartView.cpp (coordinates, drawing, repaints, the
-// debugger's step positions, text editing), NxFlowchartViewScroll.cpp (zoom and scrolling).
+// debugger's step positions, text editing), NxFlowchartViewScroll.cpp (zoom and scrolling),
+// NxFlowchartViewPrint.cpp (printing and print preview), NxFlowchartViewActivation.cpp (the view
+// becoming the active one).
 //
 // The debugger thread posts WM_DEBUG_CHART_STATUS to the view (GetWindow); the view hands each
 // to its document in order and wants the next one again. A view destroyed with positions
 // queued frees them unhandled.
 
+#include "application/NxPageSetup.h"
 #include "charts/NxFlowchartViewSeam.h"
 #include "core/NxCommandIds.h"
 #include "core/NxLumenString.h"
+#include "platform/docview/NxPrintInfo.h"
 #include "platform/docview/NxView.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
@@ -35,6 +39,8 @@ class NxFlowchartTools;
 class NxGraphicText;
 class NxLumenBaseGraphic;
 class NxPainter;
+class NxQtPainter;
+class QPrinter;
 class QScrollBar;
 
 class NxFlowchartView : public NxFlowchartViewWidget, public NxView, public NxFlowchartViewSeam {
@@ -162,10 +168,60 @@ public:
     // The tool cursor (NxToolCursor ids).
     void SetToolCursor(int cursorId);
 
+    // ---- Activation (NxFlowchartViewActivation.cpp) ----
+    // The view became the active one (it took the focus): the bar shows its zoom and the main
+    // window's status bar the path of the strategy (chart view) or of the subroutine.
+    void OnActivateView(int activate);
+
     // ---- The host's dialog bar ----
     void ShowBarZoom();
     // Hides (0) or shows (1) the bar.
     void ShowDialogBar(int show);
+
+    // ---- Printing (NxFlowchartViewPrint.cpp) ----
+    // The print dialog on the printer: false when the user cancels. Tests replace it.
+    using PrintDialog = std::function<bool(QPrinter&)>;
+    void SetPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
+    // The print dialog (none while the strategy prints all charts), then the pages on the
+    // printer; false when cancelled or refused. Without a printer: the system's default one.
+    bool PrintFlowchart(QPrinter& printer);
+    void PrintFlowchart();
+    // The print preview of the pages, the host's bar hidden while it is open.
+    void PrintPreviewFlowchart(QPrinter& printer);
+    void PrintPreviewFlowchart();
+    // The print loop: every page of the job on the printer; false when refused.
+    bool PrintPages(QPrinter& printer, NxPrintInfo& info);
+    // The steps of a print job. OnPreparePrinting takes the copy of the application's page
+    // set-up the job works from and asks for the printer unless the job is direct.
+    // OnBeginPrinting lays the pages out; it refuses (false, with a message) a device whose
+    // printable area is empty. OnPrepareDC sets the current page's column and row.
+    bool OnPreparePrinting(NxPrintInfo& info, QPrinter& printer);
+    bool OnBeginPrinting(NxPainter& painter, NxPrintInfo& info);
+    void OnPrepareDC(NxPainter& painter, const NxPrintInfo* info);
+    void OnPrint(NxQtPainter& painter, const NxPrintInfo& info);
+    virtual void OnEndPrintPreview();
+    // The header text of the current page; empty here, the chart and subroutine views fill it.
+    virtual void FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info);
+    // The layout's steps: the header's height (0 without a header), the pages across and down
+    // (their product answered), the printed size and scale.
+    int GetPrintHeaderHeight(NxPainter& painter, const NxPrintInfo& info);
+    int CountPrintPages(const NxPrintInfo& info);
+    void ComputePrintSize(const NxPrintInfo& info);
+    // The header at the area's left edge and its rule at y.
+    void PrintHeader(NxQtPainter& painter, const NxPrintInfo& info, int y);
+    // The page set-up the print job works from.
+    NxPageSetup& GetPrintSetup() { return m_PrintSetup; }
+
+    // Printing: all graphics with a margin (logical), the printable area of a page (printer
+    // pixels), pages across and down, the printed size, the column and row of the page being
+    // printed (from 1), the start of the job (seconds) and the drawing scale.
+    NxRect m_rectPrintExtent;
+    NxRect m_rectPrintArea;
+    NxSize m_sizePrintPages;
+    NxSize m_sizePrintTotal;
+    NxPoint m_ptPrintPage;
+    int64_t m_timePrint = 0;
+    float m_fPrintScale = 1.0f;
 
     // Smooth-scroll parameters.
     int m_nLineScrollSteps = 10;
@@ -180,6 +236,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // The view moves its origin itself.
     void scrollContentsBy(int, int) override {}
     void mousePressEvent(QMouseEvent* event) override;
@@ -228,4 +285,6 @@ private:
     std::unique_ptr<NxFlowchartTools> m_pTools;
     Clock m_clock;
     Sleep m_sleep;
+    PrintDialog m_printDialog;
+    NxPageSetup m_PrintSetup;
 };

@@ -4,6 +4,7 @@
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameBlock.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
+#include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtTextWin.h"
 
 #include <QApplication>
@@ -48,4 +49,14 @@ int QtChartUiHooks::EditFlowchartName(int kind, NxLumenString& name, NxLumenStri
     name = dialog.m_strName;
     description = dialog.m_strDescription;
     return 1;
+}
+
+void QtChartUiHooks::PrintFlowchart(NxView* view, int preview) {
+    auto* flowchart = dynamic_cast<NxFlowchartView*>(view);
+    if (!flowchart)
+        return;
+    if (preview)
+        flowchart->PrintPreviewFlowchart();
+    else
+        flowchart->PrintFlowchart();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The chart windows' part of the user interface the model opens: the block name and continue
-// destination dialogs, the in-place text editor and the chart name dialog.
+// destination dialogs, the in-place text editor, the chart name dialog and the printing of a
+// flowchart view.
 
 #include "core/uihooks/ChartUiHooks.h"
 
@@ -8,7 +9,8 @@ class QtChartUiHooks : public ChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
         return IsListed(operation, {ChartUiOperation::EditBlockName, ChartUiOperation::ChooseContinueTarget,
-                                    ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName});
+                                    ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
+                                    ChartUiOperation::PrintFlowchart});
     }
 
     // "Name Block" over the view.
@@ -19,4 +21,6 @@ public:
     std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
     // "Add New Chart" (kind 0) or "Rename Chart" (kind 1), modal over the active window.
     int EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) override;
+    // The view's print command on the system's printer, or its print preview.
+    void PrintFlowchart(NxView* view, int preview) override;
 };

@@ -10,7 +10,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxFindControl.h"
-#include "ui/flowchart/NxFlowchartView.h"
+#include "ui/flowchart/CLumenChartView.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/frame/CMainFrame.h"
 
@@ -62,7 +62,7 @@ CMDITabbedWnd::CMDITabbedWnd(QMdiArea& area, NxFlowchartDocument& document) : Nx
     m_pFlowchartWnd = new NxFlowchartWnd;
     m_pFlowchartWnd->setObjectName(QStringLiteral("No Name"));
     m_pFlowchartWnd->setProperty(kControlIdProperty, kFlowchartWindowId);
-    m_pView = new NxFlowchartView(*this);
+    m_pView = NxMakeFlowchartView(*this, document);
     document.AddView(m_pView);
     m_pFlowchartWnd->SetView(m_pView);
     const char* label = dynamic_cast<CChartDoc*>(&document)        ? "Chart"
@@ -199,7 +199,7 @@ NxView* CMDITabbedWnd::AddSubroutineTab(NxDocument& document) {
     auto* window = new NxFlowchartWnd;
     window->setObjectName(QStringLiteral("Sub No Name"));
     window->setProperty(kControlIdProperty, kSubroutineWindowId);
-    auto* view = new NxFlowchartView(*this);
+    NxFlowchartView* view = NxMakeFlowchartView(*this, document);
     document.AddView(view);
     window->SetView(view);
     view->OnInitialUpdate();
