@@ -6,7 +6,10 @@
 // strategy database. Each fill nine times, in turn, timed in the processor time of the thread
 // (the machine may be busy with other work); prints the best times and their ratio and fails
 // when the tree takes longer than the baseline, longer than 300 ms, or an addition longer than
-// 1 ms.
+// 1 ms. Last, 1,000 variables are deleted one by one from that folder by the tree's Delete
+// command (the item leaves the database and its node the tree, the next node is selected),
+// against removing the same rows from a QStandardItemModel and moving its current index; it
+// fails above twice the baseline or above 1 ms per delete.
 //
 //   StrategyTreeBench
 
@@ -24,6 +27,7 @@
 #include "ui/tree/NxStrategyTreeControl.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QStandardItemModel>
 
@@ -47,6 +51,8 @@ constexpr int kChannels = 512;
 constexpr int kErsPerUnit = 64;
 constexpr int kLoopsPerUnit = 16;
 constexpr int kAdds = 200;
+constexpr int kDeletes = 1000;
+constexpr double kDeleteRatioGoal = 2.0;
 
 void Fail(const char* what) {
     std::fprintf(stderr, "StrategyTreeBench: %s\n", what);
@@ -309,7 +315,47 @@ int main(int argc, char** argv) {
     }
     std::sort(adds.begin(), adds.end());
     const double medianAdd = adds[adds.size() / 2];
+
+    // Deleting every twentieth variable of the folder, one by one.
+    const NxTreeHandle folder = tree.GetVariableFolder(NxStrategyTreeControl::numericVariables);
+    std::vector<NxTreeHandle> victims;
+    int position = 0;
+    for (NxTreeHandle node = tree.GetChildItem(folder); node;
+         node = tree.GetNextSiblingItem(node), ++position)
+        if (position % (kVariables / kDeletes) == 0)
+            victims.push_back(node);
+    double start = ThreadSeconds();
+    for (NxTreeHandle node : victims) {
+        const NxTreeHandle next = tree.GetNextSiblingItem(node);
+        tree.SelectItem(node);
+        tree.OnDeleteItem();
+        tree.SelectItem(next);
+    }
+    const double treeDeletes = ThreadSeconds() - start;
+    if (victims.size() != static_cast<size_t>(kDeletes) ||
+        tree.GetChildCount(folder) != kVariables - kDeletes)
+        Fail("deleting variables");
     app.GetStrategyDoc()->SetStrategyTree(nullptr);
+
+    QStandardItemModel rows;
+    auto* numericFolder = new QStandardItem(QStringLiteral("Numeric Variables"));
+    rows.appendRow(numericFolder);
+    for (int number = 0; number < kVariables; ++number) {
+        auto* item = new QStandardItem(icons[50], QString::fromStdString(Name("Var", number)));
+        item->setData(number, Qt::UserRole + 1);
+        numericFolder->appendRow(item);
+    }
+    QItemSelectionModel selection(&rows);
+    start = ThreadSeconds();
+    for (int deleted = 0; deleted < kDeletes; ++deleted) {
+        // The row of the next victim once the earlier ones are gone.
+        const int row = deleted * (kVariables / kDeletes - 1);
+        numericFolder->removeRow(row);
+        selection.setCurrentIndex(rows.index(row, 0, numericFolder->index()),
+                                  QItemSelectionModel::ClearAndSelect);
+    }
+    const double baselineDeletes = ThreadSeconds() - start;
+    const double deleteRatio = treeDeletes / baselineDeletes;
 
     const double ratio = bestTree / bestBaseline;
     std::printf("StrategyTreeBench: %d nodes\n", treeNodes);
@@ -322,7 +368,15 @@ int main(int argc, char** argv) {
         Fail("the tree takes longer than the baseline");
     if (bestTree > kLimitSeconds)
         Fail("the tree takes longer than 300 ms");
+    std::printf(
+        "  delete %d variables    %8.1f ms tree, %.1f ms QStandardItemModel, ratio %.2f (goal <= %.2f)\n",
+        kDeletes, treeDeletes * 1e3, baselineDeletes * 1e3, deleteRatio, kDeleteRatioGoal);
+    std::printf("  per delete              %8.3f ms (goal < 1 ms)\n", treeDeletes / kDeletes * 1e3);
     if (medianAdd > kAddLimitSeconds)
         Fail("adding one item takes longer than 1 ms");
+    if (deleteRatio > kDeleteRatioGoal)
+        Fail("deleting takes longer than twice the baseline");
+    if (treeDeletes / kDeletes > kAddLimitSeconds)
+        Fail("deleting one item takes longer than 1 ms");
     return 0;
 }

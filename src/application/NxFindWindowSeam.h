@@ -3,6 +3,10 @@
 // open. The user interface makes them (NxLumenApp::SetFindWindowFactory) and tells the
 // application when one closes (NxLumenApp::OnFindWindowClosed).
 
+#include "core/NxLumenItem.h"
+
+#include <memory>
+
 class NxFindWindowSeam {
 public:
     enum Kind { find = 0, replace = 1 };
@@ -11,4 +15,7 @@ public:
     virtual void BringToTop() = 0;
     // Destroys the window.
     virtual void DestroyWindow() = 0;
+    // Presets the search with an item (the workspace tree's Find and Replace); the window keeps
+    // the copy.
+    virtual void SetSearchItem(std::unique_ptr<NxLumenItem> /*item*/) {}
 };

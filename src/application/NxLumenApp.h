@@ -88,8 +88,9 @@ public:
     void SetFindWindowFactory(FindWindowFactory factory) { m_makeFindWindow = std::move(factory); }
     // Whether the user interface makes Find and Replace windows.
     bool HasFindWindows() const { return static_cast<bool>(m_makeFindWindow); }
-    void OpenFindDialog(int a, int b, int c);
-    void OpenReplaceDialog(int a, int b, int c);
+    // The window opened; null when none was (one is open already, or nothing to search).
+    NxFindWindowSeam* OpenFindDialog(int a, int b, int c);
+    NxFindWindowSeam* OpenReplaceDialog(int a, int b, int c);
     NxFindWindowSeam* GetFindWindow() const { return m_pFindWindow; }
     NxFindWindowSeam* GetReplaceWindow() const { return m_pReplaceWindow; }
     // A Find or Replace window closed: the application forgets it.

@@ -202,6 +202,11 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kDefaultProperties, Window(ChartUiOperation::EditDefaults))
                 .Needs(NxCommandId::kNewChart, Window(ChartUiOperation::EditFlowchartName))
                 .Needs(NxCommandId::kOpenChart, Window(StrategyUiOperation::RunOpenChartDialog))
+                .Needs(NxCommandId::kExportChart,
+                       [](NxLumenApp&) {
+                           return NxChartExchangeDialogs::Get().Provides(
+                               NxChartExchangeOperation::RunExportChartDialog);
+                       })
                 .Needs(
                     NxCommandId::kCopyChart,
                     [](NxLumenApp&) { return NxChartCopyDialog::Get().Provides(NxChartCopyOperation::Run); })

@@ -23,24 +23,26 @@ NxFlowchartDocument* NxLumenApp::FindFlowchartDoc(int id) const {
     return FindChartDoc(id);
 }
 
-void NxLumenApp::OpenFindDialog(int a, int b, int c) {
+NxFindWindowSeam* NxLumenApp::OpenFindDialog(int a, int b, int c) {
     if (m_pFindWindow || m_pReplaceWindow || !m_makeFindWindow)
-        return;
+        return nullptr;
     if (!GetStrategyDoc() && GetSubroutineTemplate().GetDocuments().empty())
-        return;
+        return nullptr;
     m_pFindWindow = m_makeFindWindow(NxFindWindowSeam::find, a, b, c);
     if (m_pFindWindow)
         m_pFindWindow->BringToTop();
+    return m_pFindWindow;
 }
 
-void NxLumenApp::OpenReplaceDialog(int a, int b, int c) {
+NxFindWindowSeam* NxLumenApp::OpenReplaceDialog(int a, int b, int c) {
     if (m_pFindWindow || m_pReplaceWindow || !m_makeFindWindow)
-        return;
+        return nullptr;
     if (!GetStrategyDoc() && GetSubroutineTemplate().GetDocuments().empty())
-        return;
+        return nullptr;
     m_pReplaceWindow = m_makeFindWindow(NxFindWindowSeam::replace, a, b, c);
     if (m_pReplaceWindow)
         m_pReplaceWindow->BringToTop();
+    return m_pReplaceWindow;
 }
 
 void NxLumenApp::OnFindWindowClosed(NxFindWindowSeam* window) {

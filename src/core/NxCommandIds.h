@@ -194,4 +194,27 @@ inline constexpr uint32_t kHelp = 57670;
 // The mode pane: the command table's update handlers serve it like a command.
 inline constexpr uint32_t kModePane = 59143;
 
+// ---- Strategy tree popups ----
+// The commands of the workspace tree's context menus; the tree carries them out on its selected
+// node (Find 32854, Replace 32974, Inspect 32808 and Messages 33161 keep their ids above).
+inline constexpr uint32_t kTreeNewChart = 32915;
+inline constexpr uint32_t kTreeDeleteChart = 32916;
+inline constexpr uint32_t kTreeImportChart = 32917;
+inline constexpr uint32_t kTreeExportChart = 32918;
+inline constexpr uint32_t kTreeAdd = 32919;
+inline constexpr uint32_t kTreeConfigure = 32920;
+inline constexpr uint32_t kTreeDelete = 32921;
+inline constexpr uint32_t kTreeModify = 32925;
+inline constexpr uint32_t kTreeAddIncludedSubroutine = 32926;
+inline constexpr uint32_t kTreeRemoveIncludedSubroutine = 32927;
+inline constexpr uint32_t kTreeImportVariables = 32928;
+inline constexpr uint32_t kTreeExportVariables = 32929;
+inline constexpr uint32_t kTreeSetActive = 32957;
+inline constexpr uint32_t kTreeInspectChart = 32998;
+inline constexpr uint32_t kTreeWatch = 33007;
+inline constexpr uint32_t kTreeExportUnitTagDatabase = 33045;
+inline constexpr uint32_t kTreeImportTagDatabase = 33060;
+inline constexpr uint32_t kTreeExportTagDatabase = 33061;
+inline constexpr uint32_t kTreeCompileEngineDownloadFile = 33127;
+
 } // namespace NxCommandId

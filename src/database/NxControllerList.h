@@ -9,4 +9,13 @@ class NxControllerList : public NxObjectPtrList<NxVintraController> {
 public:
     NxControllerList() = default;
     ~NxControllerList() override = default;
+
+    // Unlinks the engine and hands it over; null when it is not in the list.
+    std::unique_ptr<NxVintraController> Remove(const NxVintraController* engine) {
+        for (size_t index = 0; index < GetCount(); ++index)
+            if (GetAt(index) == engine)
+                return TakeOwned(index);
+        return nullptr;
+    }
+    void AddHead(std::unique_ptr<NxVintraController> engine) { InsertOwned(0, std::move(engine)); }
 };

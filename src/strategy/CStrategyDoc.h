@@ -186,7 +186,7 @@ public:
     // entered. True when the strategy is in the new mode afterwards, false when refused. The
     // work needs the debugger engine, so the definitions live with the application
     // (application/CStrategyDocModeChange.cpp).
-    bool ChangeMode(int newMode);
+    virtual bool ChangeMode(int newMode);
     // The road into Debug mode, called by ChangeMode after the mode is set: true when the engine
     // is connected, holds this strategy and is being polled.
     bool EnterDebugMode();
@@ -231,7 +231,10 @@ public:
     const std::vector<NxLumenString>& GetFindHistory() const { return m_Settings.m_arrFindHistory; }
     void SetFindHistory(const std::vector<NxLumenString>& history) { m_Settings.m_arrFindHistory = history; }
     // The "Strategy Options" sheet: the document takes the pages' values after OK.
-    void EditStrategyOptions();
+    virtual void EditStrategyOptions();
+    // The QA report of the commands the strategy uses. The report itself belongs to the reports
+    // subsystem; until it exists nothing is written.
+    virtual void WriteQaReport() {}
 
     // ---- Settings file (CStrategyDocSettingsFile.cpp) ----
 

@@ -209,7 +209,10 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(DebugUiOperation, DebugUiHooks, GetOpenWatchViewWindows),
          OPERATION(DebugUiOperation, DebugUiHooks, HasMainWindow),
          OPERATION(DebugUiOperation, DebugUiHooks, GetStatusPaneText),
-         OPERATION(DebugUiOperation, DebugUiHooks, InvalidateStatusBar)});
+         OPERATION(DebugUiOperation, DebugUiHooks, InvalidateStatusBar),
+         OPERATION(DebugUiOperation, DebugUiHooks, OpenChartStatus),
+         OPERATION(DebugUiOperation, DebugUiHooks, OpenChartInspect),
+         OPERATION(DebugUiOperation, DebugUiHooks, RunAddWatchDialog)});
     ExpectProvidesWhatItOverrides<IoUiHooks, IoUiOperation>(
         "I/O", hooks.Io(),
         {OPERATION(IoUiOperation, IoUiHooks, RunEditDigitalPointDialog),
@@ -221,7 +224,8 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(IoUiOperation, IoUiHooks, RunEditSerialChannelDialog),
          OPERATION(IoUiOperation, IoUiHooks, OpenUnitDisplay),
          OPERATION(IoUiOperation, IoUiHooks, OpenAnalogPointView),
-         OPERATION(IoUiOperation, IoUiHooks, OpenDigitalPointView)});
+         OPERATION(IoUiOperation, IoUiHooks, OpenDigitalPointView),
+         OPERATION(IoUiOperation, IoUiHooks, OpenViewUnits)});
     ExpectProvidesWhatItOverrides<StrategyUiHooks, StrategyUiOperation>(
         "strategy", hooks.Strategy(),
         {OPERATION(StrategyUiOperation, StrategyUiHooks, GetModeMenu),
@@ -269,6 +273,10 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(NxSubroutineDialogOperation, NxSubroutineDialogs, ChooseDatabaseReport)});
     ExpectProvidesWhatItOverrides<NxChartCopyDialog, NxChartCopyOperation>(
         "chart copy", NxChartCopyDialog::Get(), {OPERATION(NxChartCopyOperation, NxChartCopyDialog, Run)});
+    ExpectProvidesWhatItOverrides<NxChartExchangeDialogs, NxChartExchangeOperation>(
+        "chart exchange dialogs", NxChartExchangeDialogs::Get(),
+        {OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunExportChartDialog),
+         OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunImportChartDialog)});
 }
 
 } // namespace

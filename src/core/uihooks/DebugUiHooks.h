@@ -14,6 +14,7 @@
 #include <vector>
 
 class NxEventReaction;
+class NxLumenItem;
 class NxPidLoop;
 class QObject;
 class QString;
@@ -51,6 +52,9 @@ enum class DebugUiOperation {
     HasMainWindow,
     GetStatusPaneText,
     InvalidateStatusBar,
+    OpenChartStatus,
+    OpenChartInspect,
+    RunAddWatchDialog,
     Count
 };
 
@@ -124,4 +128,20 @@ public:
     virtual NxLumenString GetStatusPaneText(int /*paneId*/) { return {}; }
     // Has the status bar repaint.
     virtual void InvalidateStatusBar() {}
+
+    // ---- Windows of the workspace tree in Debug mode ----
+
+    // The modeless chart status window (NxDlgChartStatus), owned by the main window; true when
+    // one was opened.
+    virtual bool OpenChartStatus() { return false; }
+    // The modeless chart inspection window (NxDlgChartInspect) of the chart with that name; it
+    // closes itself when the chart cannot be found. True when one was opened.
+    virtual bool OpenChartInspect(const NxLumenString& /*chartName*/) { return false; }
+    // "Add Watch Entry" (NxDlgAddWatch), modal, for the item: into the watch window of that name
+    // (empty: the dialog lets the user choose) at the position (-1: the end). The default
+    // answers Cancel (2).
+    virtual int RunAddWatchDialog(const NxLumenItem& /*item*/, const NxLumenString& /*watchWindowName*/,
+                                  int /*insertPosition*/) {
+        return 2;
+    }
 };

@@ -34,6 +34,7 @@ enum class IoUiOperation {
     OpenUnitDisplay,
     OpenAnalogPointView,
     OpenDigitalPointView,
+    OpenViewUnits,
     Count
 };
 
@@ -109,4 +110,7 @@ public:
     // (NxDlgViewDigitalPoint); they show the point's FormatInfoText.
     virtual void* OpenAnalogPointView(NxAnalogPoint& /*point*/) { return nullptr; }
     virtual void* OpenDigitalPointView(NxDigitalPoint& /*point*/) { return nullptr; }
+    // The modeless list of the strategy's I/O units with their states (NxDlgViewUnits), owned by
+    // the main window; true when one was opened.
+    virtual bool OpenViewUnits() { return false; }
 };

@@ -63,5 +63,8 @@ private:
 // The chart exchange dialogs of the program.
 class QtChartExchangeDialogs : public NxChartExchangeDialogs {
 public:
+    bool Provides(NxChartExchangeOperation operation) const override {
+        return IsListed(operation, {NxChartExchangeOperation::RunExportChartDialog});
+    }
     int RunExportChartDialog(int chartId) override;
 };

@@ -8,21 +8,27 @@
 //
 // One class in several files by topic: NxStrategyTreeControl.cpp (folders, engines, included
 // files, the filling on open), NxStrategyTreeItems.cpp (item nodes and I/O unit folders),
-// NxStrategyTreeKinds.cpp (the classification).
+// NxStrategyTreeKinds.cpp (the classification), NxStrategyTreeCommands.cpp (the context menu's
+// commands: charts, engines, Add and Configure), NxStrategyTreeActivation.cpp (double click and
+// Enter), NxStrategyTreeModify.cpp, NxStrategyTreeDelete.cpp, NxStrategyTreeWatch.cpp (drag,
+// Watch, the engine download file) and NxStrategyTreeTags.cpp (tag database files, Find).
 
 #include "core/NxCommandIds.h"
 #include "core/NxLumenObjectListFwd.h"
 #include "database/NxStrategyTree.h"
 #include "tools/variables/NxVariablesImport.h"
+#include "ui/tree/NxStrategyTreeMenus.h"
 #include "ui/tree/NxTreeControl.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 class CStrategyDoc;
 class CSubroutineDoc;
 class NxDataDude;
+class NxLumenItem;
 class NxLumenObject;
 class NxTypeMask;
 class NxVintraController;
@@ -124,6 +130,58 @@ public:
     NxTreeItemKind GetItemKind(NxTreeHandle node, int& unitId);
     int GetSubroutineScopeId() const { return m_nSubroutineScopeId; }
 
+    // ---- Commands of the context menus (NxStrategyTreeCommands.cpp) ----
+    // Each acts on the selected node.
+
+    // The mode (0 Configure, 1 Debug, 2 Online) and the facts that choose the node's popup.
+    int GetMode() const;
+    NxTreeMenuFacts MenuFactsOf(NxTreeHandle node);
+    // Runs a command of the popups; false for an id the tree does not take.
+    bool OnCommand(uint32_t id);
+    void OnNewChart();
+    void OnDeleteChart();
+    void OnImportChart();
+    void OnExportChart();
+    void OnInspectChart();
+    void OnSetActive();
+    void OnAdd();
+    void OnConfigure();
+    // Included subroutines are added and removed with the Subroutines Included command.
+    void OnAddIncludedSubroutine() {}
+    void OnRemoveIncludedSubroutine() {}
+
+    // ---- Activation (NxStrategyTreeActivation.cpp) ----
+
+    // Opens what belongs to the node (a double click or Enter, posted): 0 when the node has no
+    // kind and for the Charts folder outside Debug mode, else 1.
+    int OnActivateItem(NxTreeHandle node);
+
+    // ---- Modify and Delete (NxStrategyTreeModify.cpp, NxStrategyTreeDelete.cpp) ----
+
+    void OnModify();
+    void OnDeleteItem();
+    // The Control Engines folder's caption with the active engine's name.
+    void SetEnginesCaption(const NxVintraController* active);
+
+    // ---- Drag and Watch (NxStrategyTreeWatch.cpp) ----
+
+    // A copy of the item behind the node for a watch window; null for a node without one
+    // (folders, engines, items of included subroutines).
+    std::unique_ptr<NxLumenItem> BuildItemPackage(NxTreeHandle node);
+    void OnWatch();
+    void OnCompileEngineDownloadFile();
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // ---- Tag database files and Find (NxStrategyTreeTags.cpp) ----
+
+    void OnExportTagDatabase();
+    void OnImportTagDatabase();
+    void OnExportUnitTagDatabase();
+    void OnFind();
+    void OnReplace();
+
     // ---- NxStrategyTree ----
 
     bool HasTreeControl() const override { return true; }
@@ -153,6 +211,30 @@ public:
 
 private:
     NxDataDude* Database() const;
+    // Add and Configure on an I/O unit's channel folder or channel: the unit's point dialog.
+    void RunUnitPointDialog(int unitId, int preselection);
+    // Configure Variables for the kind's filter in the strategy, or in the current subroutine.
+    void ConfigureVariables(int kind, int selectedId);
+    // The open document of the current subroutine, its window brought forward; null when closed.
+    CSubroutineDoc* ShowCurrentSubroutine();
+    // The item behind an item node (scope 0, or 2 for the current subroutine); null when none.
+    std::unique_ptr<NxLumenItem> FindNodeItem(int kind, intptr_t data, int scopeKind, int scopeId);
+    // The editor of a unit's channel (Modify, activation): the result of the point editor, -1
+    // when nothing was edited.
+    int EditChannel(int unitId, int channel);
+    // Activation helpers.
+    int ActivateEditOrInspect(NxLumenItem& item, int mode, int unitId);
+    void OpenChartNode(intptr_t chartId);
+    void OpenIncludedSubroutine(NxTreeHandle node);
+    void ReselectByData(NxTreeHandle parent, intptr_t data);
+    void ActivateRoot(int mode);
+    void ModifyEngine(NxVintraController& engine);
+    // Delete helpers.
+    void DeleteEngine(NxTreeHandle node, NxVintraController* engine);
+    void DeleteIncludedSubroutine(NxTreeHandle node);
+    // True when the item was removed.
+    bool DeleteStoredItem(int kind, intptr_t data, int unitId);
+
     // The engine node's text and images; fills the engine's option word.
     NxLumenString EngineNodeText(const NxVintraController& engine) const;
     int EngineImage(NxVintraController& engine) const;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 
 #include <algorithm>
@@ -101,6 +102,15 @@ NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* 
     connect(m_ui->strategyTree, &QTreeView::expanded, this, &NxStrategyView::OnExpanded);
     // A double click activates a node; it neither expands nor collapses it.
     m_ui->strategyTree->setExpandsOnDoubleClick(false);
+    connect(m_ui->strategyTree, &QTreeView::doubleClicked, this, &NxStrategyView::OnDoubleClicked);
+    connect(m_ui->strategyTree, &QTreeView::clicked, this, &NxStrategyView::OnClicked);
+    m_ui->strategyTree->installEventFilter(this);
+    m_ui->strategyTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->strategyTree, &QWidget::customContextMenuRequested, this, &NxStrategyView::OnContextMenu);
+    // Items leave for watch windows by dragging, in Debug mode (the model decides).
+    m_ui->strategyTree->setDragEnabled(true);
+    m_ui->strategyTree->setDragDropMode(QAbstractItemView::DragOnly);
+    m_ui->strategyTree->setDefaultDropAction(Qt::CopyAction);
 }
 
 NxStrategyView::~NxStrategyView() {
@@ -211,6 +221,69 @@ void NxStrategyView::OnExpanded(const QModelIndex& index) {
     int openedHere = 0;
     if (CChartDoc* chart = m_Document.OpenChartForBuild(chartId, openedHere); chart && openedHere)
         m_Document.CloseBuildDocument(*chart);
+}
+
+// ---- Context menu and activation ----
+
+QMenu* NxStrategyView::MakeContextMenu(const QPoint& position) {
+    QTreeView* tree = m_ui->strategyTree;
+    const QModelIndex index = tree->indexAt(position);
+    if (!index.isValid() || !tree->visualRect(index).contains(position))
+        return nullptr;
+    const NxTreeHandle node = m_Tree.HandleOf(index);
+    m_Tree.SelectItem(node);
+    int unitId = -1;
+    const int kind = m_Tree.GetItemKind(node, unitId);
+    QMenu* menu = NxMakeTreePopup(NxChooseTreePopup(kind, m_Tree.GetMode(), m_Tree.MenuFactsOf(node)), this);
+    if (menu)
+        connect(menu, &QMenu::triggered, this, &NxStrategyView::OnPopupCommand);
+    return menu;
+}
+
+void NxStrategyView::OnContextMenu(const QPoint& position) {
+    QMenu* menu = MakeContextMenu(position);
+    if (!menu)
+        return;
+    menu->exec(m_ui->strategyTree->viewport()->mapToGlobal(position));
+    menu->deleteLater();
+}
+
+void NxStrategyView::OnPopupCommand(QAction* action) {
+    m_Tree.OnCommand(action->property(kTreeCommandProperty).toUInt());
+}
+
+void NxStrategyView::PostActivation() {
+    const NxTreeHandle node = m_Tree.GetSelectedItem();
+    if (!node)
+        return;
+    // The node opens after the mouse or key event has been handled.
+    QMetaObject::invokeMethod(
+        this, [this, node] { m_Tree.OnActivateItem(node); }, Qt::QueuedConnection);
+}
+
+void NxStrategyView::OnDoubleClicked(const QModelIndex&) {
+    m_bDoubleClicked = true;
+    PostActivation();
+}
+
+void NxStrategyView::OnClicked(const QModelIndex&) {
+    m_bDoubleClicked = false;
+}
+
+bool NxStrategyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_ui->strategyTree || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        PostActivation();
+        return true;
+    }
+    // Delete removes the selected object in Configure mode only; elsewhere the tree has the key.
+    if (key->key() == Qt::Key_Delete && m_Tree.GetMode() == kModeConfigure) {
+        m_Tree.OnDeleteItem();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- Caption ----

@@ -16,6 +16,8 @@
 class CStrategyDoc;
 class NxFrame;
 class QAction;
+class QMenu;
+class QPoint;
 class QModelIndex;
 
 namespace Ui {
@@ -61,8 +63,17 @@ public:
     // The caption the pane gives the main window now.
     std::string Caption() const;
 
+    // The context menu of the tree at a point of its viewport: the node there is selected and
+    // its popup made (owned by the pane); null beside the nodes and for a node without a popup.
+    QMenu* MakeContextMenu(const QPoint& position);
+    // Posts the activation of the selected node (nothing without one).
+    void PostActivation();
+    // Set by a double click, cleared by a single click.
+    bool WasDoubleClicked() const { return m_bDoubleClicked; }
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -75,6 +86,10 @@ private:
     void OnRegenerateReferenceCounts();
     void OnTreeSelection(const QModelIndex& current);
     void OnExpanded(const QModelIndex& index);
+    void OnContextMenu(const QPoint& position);
+    void OnPopupCommand(QAction* action);
+    void OnDoubleClicked(const QModelIndex& index);
+    void OnClicked(const QModelIndex& index);
     void UpdateCaption();
 
     CStrategyDoc& m_Document;
@@ -86,4 +101,5 @@ private:
     std::string m_strCaption;
     bool m_bInitialized = false;
     bool m_bDetached = false;
+    bool m_bDoubleClicked = false;
 };

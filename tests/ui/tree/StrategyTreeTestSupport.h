@@ -11,10 +11,10 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
 #include "core/NxItemListsManager.h"
-#include "fakes/ScriptedMessageService.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "fakes/ScriptedMessageService.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "io/IoTestSupport.h"
 #include "items/NxFloatVariable.h"
@@ -70,7 +70,20 @@ public:
         m_Closed.push_back(document.GetId());
         m_Chart.reset();
     }
+    // Mode changes, the options sheet and the QA report are recorded (a refused mode change
+    // when asked).
+    bool ChangeMode(int mode) override {
+        m_Calls.push_back("mode " + std::to_string(mode));
+        if (m_bRefuseModes)
+            return false;
+        NxGetAppCore()->SetMode(mode);
+        return true;
+    }
+    void EditStrategyOptions() override { m_Calls.push_back("strategy options"); }
+    void WriteQaReport() override { m_Calls.push_back("QA report"); }
     std::vector<int> m_Opened, m_Closed;
+    std::vector<std::string> m_Calls;
+    bool m_bRefuseModes = false;
     std::unique_ptr<CChartDoc> m_Chart;
 };
 
