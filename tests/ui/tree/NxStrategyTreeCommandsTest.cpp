@@ -117,23 +117,10 @@ protected:
     }
     ~TreeCommandsTest() override { app.Document().SetStrategyTree(nullptr); }
 
-    NxTreeHandle Node(const std::string& text, NxTreeHandle below = 0) {
-        NxTreeHandle at = below ? tree.GetChildItem(below) : tree.GetRootItem();
-        const NxTreeHandle end = below ? tree.GetNextItemInOrder(tree.GetLastItemInOrder(below)) : 0;
-        for (; at && at != end; at = tree.GetNextItemInOrder(at))
-            if (std::string(tree.GetItemText(at)) == text)
-                return at;
-        ADD_FAILURE() << "no node " << text;
-        return 0;
-    }
+    NxTreeHandle Node(const std::string& text, NxTreeHandle below = 0) { return FindNode(tree, text, below); }
     NxTreeHandle Unit(const char* name) { return Node(name, tree.GetUnitsFolder()); }
     NxTreeHandle Filler() { return Node("Filler", tree.GetSubroutinesFolder()); }
-    std::vector<std::string> Children(NxTreeHandle node) {
-        std::vector<std::string> texts;
-        for (NxTreeHandle child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child))
-            texts.push_back(tree.GetItemText(child));
-        return texts;
-    }
+    std::vector<std::string> Children(NxTreeHandle node) { return ChildTexts(tree, node); }
     CallLog Run(NxTreeHandle node, uint32_t command, int mode = kConfigure) {
         app.SetMode(mode);
         app.log.clear();

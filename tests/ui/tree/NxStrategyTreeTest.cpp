@@ -26,22 +26,8 @@ protected:
     }
     ~StrategyTreeTest() override { app.Document().SetStrategyTree(nullptr); }
 
-    // The first node in display order with the text, below the node (null: anywhere).
-    NxTreeHandle Node(const std::string& text, NxTreeHandle below = 0) {
-        NxTreeHandle at = below ? tree.GetChildItem(below) : tree.GetRootItem();
-        const NxTreeHandle end = below ? tree.GetNextItemInOrder(tree.GetLastItemInOrder(below)) : 0;
-        for (; at && at != end; at = tree.GetNextItemInOrder(at))
-            if (std::string(tree.GetItemText(at)) == text)
-                return at;
-        ADD_FAILURE() << "no node " << text;
-        return 0;
-    }
-    std::vector<std::string> Children(NxTreeHandle node) {
-        std::vector<std::string> texts;
-        for (NxTreeHandle child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child))
-            texts.push_back(tree.GetItemText(child));
-        return texts;
-    }
+    NxTreeHandle Node(const std::string& text, NxTreeHandle below = 0) { return FindNode(tree, text, below); }
+    std::vector<std::string> Children(NxTreeHandle node) { return ChildTexts(tree, node); }
     NxTreeHandle Unit(const char* name) { return Node(name, tree.GetUnitsFolder()); }
 
     TreeTestApp app;

@@ -33,13 +33,7 @@ protected:
 
     QTreeView* Tree() { return ::Control<QTreeView>(*view, 1009); }
     NxStrategyTreeControl& Model() { return view->GetTree(); }
-    NxTreeHandle Node(const std::string& text) {
-        for (NxTreeHandle at = Model().GetRootItem(); at; at = Model().GetNextItemInOrder(at))
-            if (std::string(Model().GetItemText(at)) == text)
-                return at;
-        ADD_FAILURE() << "no node " << text;
-        return 0;
-    }
+    NxTreeHandle Node(const std::string& text) { return FindNode(Model(), text); }
     // The middle of the node's label, made visible first.
     QPoint PointOf(NxTreeHandle node) {
         const QModelIndex index = Model().IndexOf(node);

@@ -36,6 +36,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include <memory>
@@ -237,6 +239,26 @@ inline void StoreStrategy(TreeTestApp& app) {
                      "Local", 1),
               NxScopeSubroutine, kFillerScope);
     app.Store(*Named(std::make_unique<NxPointerTable>(), "LocalPtrs", 2), NxScopeSubroutine, kFillerScope);
+}
+
+// The first node in display order with the text, below the node (0: anywhere); 0, and a test
+// failure, when there is none.
+inline NxTreeHandle FindNode(const NxTreeControl& tree, const std::string& text, NxTreeHandle below = 0) {
+    NxTreeHandle at = below ? tree.GetChildItem(below) : tree.GetRootItem();
+    const NxTreeHandle end = below ? tree.GetNextItemInOrder(tree.GetLastItemInOrder(below)) : 0;
+    for (; at && at != end; at = tree.GetNextItemInOrder(at))
+        if (std::string(tree.GetItemText(at)) == text)
+            return at;
+    ADD_FAILURE() << "no node " << text;
+    return 0;
+}
+
+// The texts of the node's children.
+inline std::vector<std::string> ChildTexts(const NxTreeControl& tree, NxTreeHandle node) {
+    std::vector<std::string> texts;
+    for (NxTreeHandle child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child))
+        texts.push_back(tree.GetItemText(child));
+    return texts;
 }
 
 // The tree as text: one line per node in display order, indented by depth, with its images
