@@ -116,12 +116,9 @@ bool NxStrategyTreeControl::OnCommand(uint32_t id) {
     case kTreeExportUnitTagDatabase:
         OnExportUnitTagDatabase();
         return true;
-    case kTreeImportVariables:
-        OnImportVariables();
-        return true;
-    case kTreeExportVariables:
-        OnExportVariables();
-        return true;
+    case kImportVariablesCsv:
+    case kExportVariablesCsv:
+        return OnVariablesExchangeCommand(id);
     case kTreeWatch:
         OnWatch();
         return true;

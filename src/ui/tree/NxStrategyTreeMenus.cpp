@@ -67,7 +67,7 @@ NxTreePopupChoice ChooseInConfigure(int kind, const NxTreeMenuFacts& facts) {
     if (kind == 23)
         return facts.powerupChart ? Choice(kSpecificChart, {kTreeDeleteChart}) : Choice(kSpecificChart);
     if (kind == 28)
-        return facts.hasVariables ? Choice(kVariableFolder, {}, {kTreeExportVariables})
+        return facts.hasVariables ? Choice(kVariableFolder, {}, {kExportVariablesCsv})
                                   : Choice(kVariableFolder);
     if (kind == 37)
         return facts.hasIoUnits ? Choice(kIoUnitFolder, {}, {kTreeExportTagDatabase}) : Choice(kIoUnitFolder);
@@ -137,8 +137,8 @@ const std::vector<NxTreePopup>& NxTreeMenu147() {
           {kTreeConfigure, "Configure..."},
           {kTreeDelete, "Delete", true},
           {},
-          {kTreeImportVariables, "Import from CSV format..."},
-          {kTreeExportVariables, "Export to CSV format...", true}}},
+          {kImportVariablesCsv, "Import from CSV format..."},
+          {kExportVariablesCsv, "Export to CSV format...", true}}},
         {"Controller Folder",
          {{kTreeAdd, "Add..."}, {kTreeConfigure, "Configure...", true}, {kTreeDelete, "Delete", true}}},
         {"Specific Controller",

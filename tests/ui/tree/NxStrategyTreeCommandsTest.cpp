@@ -65,7 +65,7 @@ TEST(TreeMenus, PopupAndGrayedEntriesByKindAndMode) {
          kConfigure,
          {},
          kVariableFolder,
-         {kTreeAdd, kTreeDelete, kTreeExportVariables}},
+         {kTreeAdd, kTreeDelete, kExportVariablesCsv}},
         {"Variables folder, lists", 28, kConfigure, lists, kVariableFolder, {kTreeAdd, kTreeDelete}},
         {"numeric folder", 29, kConfigure, {}, kFolderItems, {kTreeDelete}},
         {"subroutine folder", 8, kConfigure, {}, kFolderItems, {kTreeDelete}},
