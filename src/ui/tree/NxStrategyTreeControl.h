@@ -96,16 +96,8 @@ public:
 
     // ---- Variables exchange (NxStrategyTreeExchange.cpp) ----
 
-    // The exchange entries of the Generic Variable Folder popup, in menu order.
-    struct PopupEntry {
-        uint32_t command;
-        const char* text;
-    };
-    static constexpr std::array<PopupEntry, 2> kVariablesExchangeEntries{{
-        {NxCommandId::kImportVariablesCsv, "Import from CSV format..."},
-        {NxCommandId::kExportVariablesCsv, "Export to CSV format..."},
-    }};
-    // Carries out one of those commands; false for any other id.
+    // Carries out Import from CSV format... (32928) or Export to CSV format... (32929), entries of
+    // the Generic Variable Folder's popup; false for any other id.
     bool OnVariablesExchangeCommand(uint32_t command);
 
     // "Export to CSV format..." (32929): writes the strategy's variables and tables to the file

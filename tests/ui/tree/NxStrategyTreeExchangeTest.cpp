@@ -71,7 +71,7 @@ TEST(StrategyTreeExchange, ImportReadsTheChosenFileIntoTheTreeAndOneReport) {
 
     // The popup's entry reaches the same command.
     files.QueueOpenAnswer({path.toStdString()});
-    EXPECT_TRUE(tree.OnVariablesExchangeCommand(tree.kVariablesExchangeEntries[0].command));
+    EXPECT_TRUE(tree.OnVariablesExchangeCommand(NxCommandId::kImportVariablesCsv));
     ASSERT_EQ(app.GetReportDocuments().size(), 1u) << "the open report collects the next import";
     EXPECT_NE(report.GetText().find("Tank: Matched"), std::string::npos);
 
