@@ -14,6 +14,7 @@
 #include "ui/frame/CMainFrame.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
+#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/reports/QtRichTextDocument.h"
 #include "ui/variables/QtVariableUiHooks.h"
 
@@ -31,8 +32,6 @@ NxProgramSetup::NxProgramSetup(NxLumenApp& app, unsigned parts) : m_app(app) {
 NxProgramSetup::~NxProgramSetup() {
     if (!m_bDialogsInstalled)
         return;
-    if (&NxSubroutineDialogs::Get() == &m_subroutineDialogs)
-        NxSubroutineDialogs::Install(nullptr);
     if (&NxChartExchangeDialogs::Get() == &m_chartExchangeDialogs)
         NxChartExchangeDialogs::Install(nullptr);
     if (&NxChartCopyDialog::Get() == &m_chartCopyDialog)
@@ -55,7 +54,6 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetCharts(std::make_unique<QtChartUiHooks>());
     hooks.SetIo(std::make_unique<QtIoUiHooks>());
     hooks.SetVariables(std::make_unique<QtVariableUiHooks>());
-    NxSubroutineDialogs::Install(&m_subroutineDialogs);
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     NxChartCopyDialog::Install(&m_chartCopyDialog);
     m_bDialogsInstalled = true;

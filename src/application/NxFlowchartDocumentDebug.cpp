@@ -142,14 +142,6 @@ void NxFlowchartDocument::UnmarkDebugPositionBlock() {
     MarkBlock(m_nDebugPositionBlockId, 0, 0);
 }
 
-void NxFlowchartDocument::CloseFrameBlockEditor() {
-    NxLumenApp* app = NxGetApp();
-    if (!app || !m_pBlockEditor)
-        return;
-    app->GetUiHooks().Charts().CloseBlockEditor(m_pBlockEditor);
-    m_pBlockEditor = nullptr;
-}
-
 // ---- Mode ----
 
 void NxFlowchartDocument::SetMode(int mode) {
@@ -317,8 +309,7 @@ void NxFlowchartDocument::OnUpdateDebugAutoStep(NxCmdUI& ui) {
 
 void NxFlowchartDocument::OnUpdateBreakpointTool(NxCmdUI& ui) {
     NxLumenApp* app = NxGetApp();
-    const bool scriptEditorOpen =
-        app && m_pBlockEditor && app->GetUiHooks().Charts().IsScriptEditor(m_pBlockEditor);
+    const bool scriptEditorOpen = m_pBlockEditor && m_pBlockEditor->IsScript();
     ui.Enable(AppMode() == modeDebug && !(!IsFullDebug() && scriptEditorOpen));
     ui.SetRadio(app && app->GetCurrentTool() == NxLumenApp::toolBreakpoint);
 }
@@ -376,7 +367,7 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
                         // The chart moved on in its own blocks.
                         UnmarkDebugPositionBlock();
                         EndStepping();
-                        CloseFrameBlockEditor();
+                        CloseBlockEditor();
                     } else {
                         m_pSteppingDoc->OnDebugPosition(position, status);
                     }
@@ -505,7 +496,7 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
                 EndStepping();
             }
             if (isChart) {
-                CloseFrameBlockEditor();
+                CloseBlockEditor();
                 m_bStepping = 0;
             }
             MarkBlock(shown, 0, 1);
@@ -514,7 +505,7 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
                 m_pSteppingDoc->OnDebugPosition(nullptr, status);
             if (isChart && !((status & kChartRunning) && (status & kChartStepMode))) {
                 EndStepping();
-                CloseFrameBlockEditor();
+                CloseBlockEditor();
                 UnmarkDebugPositionBlock();
             }
         }

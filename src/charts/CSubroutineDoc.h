@@ -22,6 +22,7 @@
 
 class LoggingProgressWindow;
 class NxExternalDefInfo;
+class NxModeMenu;
 class NxOperandDescription;
 class NxSubOperandDescription;
 class NxSubroutineInfo;
@@ -115,7 +116,7 @@ public:
     // subroutine (opening closed ones for the purpose).
     void SetNeedsCompile(int needsCompile) override;
     // The menu of the application's mode (none for another mode).
-    void* GetDefaultMenu() const;
+    NxModeMenu* GetDefaultMenu() const;
     int IsLockHeld() const { return m_LockFile.IsOpen() ? 1 : 0; }
 
     // ---- Controller code (compiler/build/CSubroutineDocCompile.cpp) ----

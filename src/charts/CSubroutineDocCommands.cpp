@@ -4,7 +4,6 @@
 #include "charts/CSubroutineDoc.h"
 
 #include "charts/NxInstructionBlock.h"
-#include "charts/NxSubroutineDialogs.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
@@ -99,11 +98,12 @@ void WriteSectionHead(NxRichTextDocument& report, const DatabaseSection& section
     report.AppendNewLines(2);
 }
 
-using Dialog = NxSubroutineDialogOperation;
+using Dialog = StrategyUiOperation;
 
-// Whether the installed subroutine dialogs provide the dialog.
+// Whether the application's windows provide the dialog.
 bool Provides(Dialog dialog) {
-    return NxSubroutineDialogs::Get().Provides(dialog);
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app && app->GetUiHooks().Provides(dialog);
 }
 
 } // namespace
@@ -189,21 +189,22 @@ void CSubroutineDoc::OnSubroutineOptions() {
     pages.legacyFlags = m_nDisplayFilters;
     pages.qaFlags = m_nDisplayFilters;
     pages.disableStackCleanup = 0;
-    if (NxSubroutineDialogs::Get().RunSubroutineOptionsSheet(pages, NxStrings::Get(kOptionsConfirmText)) !=
+    if (app->GetUiHooks().Strategy().RunSubroutineOptionsSheet(pages, NxStrings::Get(kOptionsConfirmText)) !=
         IDOK)
         return;
     AddFeatureFlags(pages.legacyFlags | pages.qaFlags);
 }
 
 void CSubroutineDoc::OnConfigureVariables() {
-    NxSubroutineDialogs::Get().ConfigureSubroutineVariables(Word3(0x6038), -1, 3, m_Id);
+    if (NxAppDatabase* app = NxGetAppDatabase())
+        app->GetUiHooks().Strategy().ConfigureSubroutineVariables(Word3(0x6038), -1, 3, m_Id);
 }
 
 void CSubroutineDoc::OnConfigureParameters() {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return;
-    if (!NxSubroutineDialogs::Get().ConfigureSubroutineParameters(*this))
+    if (!app->GetUiHooks().Strategy().ConfigureSubroutineParameters(*this))
         return;
     if (IsModified())
         m_bNeedsToBeCompiled = 1;
@@ -323,7 +324,7 @@ void CSubroutineDoc::OnViewPrintDatabase() {
     const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();
     NxDatabaseReportChoices choices;
-    if (!app || !NxSubroutineDialogs::Get().ChooseDatabaseReport(2, choices))
+    if (!app || !app->GetUiHooks().Strategy().ChooseDatabaseReport(2, choices))
         return;
     NxRichTextDocument* report = OpenSubroutineReport(kDatabaseTitle, kDatabaseSuffix);
     if (!report)

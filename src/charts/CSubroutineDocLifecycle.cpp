@@ -479,7 +479,8 @@ void CSubroutineDoc::OnCloseDocument() {
         app->ForgetFocusedSubroutineDoc(this);
     if (!m_bNewDocument && !GetPathName().empty()) {
         if (m_nCallerChartId != -1) {
-            if (auto* chart = app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)
+            if (auto* chart =
+                    app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)
                 chart->ForgetSteppingDoc(this);
             ResetStepState();
         }
@@ -581,7 +582,7 @@ void CSubroutineDoc::SetNeedsCompile(int needsCompile) {
     m_bNeedsToBeCompiled = needsCompile;
 }
 
-void* CSubroutineDoc::GetDefaultMenu() const {
+NxModeMenu* CSubroutineDoc::GetDefaultMenu() const {
     NxAppDatabase* app = App();
     if (!app)
         return nullptr;

@@ -19,6 +19,7 @@
 #include "core/NxLumenObjectList.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "core/uihooks/NxBlockEditor.h"
 #include "database/NxFlowchartDocumentSeam.h"
 #include "platform/archive/NxArchiveDocument.h"
 #include "platform/docview/NxDocument.h"
@@ -213,8 +214,14 @@ public:
     int GetAutoStep() const { return m_bAutoStep; }
     void SetAutoStep(int autoStep) { m_bAutoStep = autoStep; }
     // The open block editor (instruction list or script editor) of this flowchart, or null.
-    void* GetBlockEditor() const { return m_pBlockEditor; }
-    void SetBlockEditor(void* editor) { m_pBlockEditor = editor; }
+    NxBlockEditor* GetBlockEditor() const { return m_pBlockEditor; }
+    void SetBlockEditor(NxBlockEditor* editor) { m_pBlockEditor = editor; }
+    // Closes the open block editor's window, if any, and drops its handle.
+    void CloseBlockEditor() {
+        if (m_pBlockEditor)
+            m_pBlockEditor->Close();
+        m_pBlockEditor = nullptr;
+    }
     const NxWindowPlacement& GetPlacement() const { return m_Placement; }
     int GetZoom() const { return m_nZoom; }
     NxPoint GetScrollOrigin() const { return m_ptScrollOrigin; }
@@ -308,7 +315,7 @@ protected:
     int32_t m_bNewDocument = 1;
     NxRichTextDocument* m_pInvalidRefReport = nullptr; // kept by the application
     int32_t m_nCurrentBlockId = -1;
-    void* m_pBlockEditor = nullptr;
+    NxBlockEditor* m_pBlockEditor = nullptr; // the frame owns the editor's window
     NxLumenString m_strFileVersion;
     NxFlowchartWndSeam* m_pFlowchartWnd = nullptr;
     int32_t m_NextGraphicId = -1;
@@ -350,7 +357,6 @@ protected:
     void UnmarkDebugPositionBlock();
     void CloseStepSubroutine(StepRecord& record);
     int OpenCallLevels(int firstLevel);
-    void CloseFrameBlockEditor();
     // Repaints what the debugging collected, when anything.
     void FlushPendingRepaints();
     // The debug bars of this document and of the target (once when they are one).

@@ -553,8 +553,7 @@ int NxInstructionBlock::ShowInstructionTab(int line) {
     if (line <= 0) {
         if (!document->GetBlockEditor())
             return 0;
-        hooks.CloseBlockEditor(document->GetBlockEditor());
-        document->SetBlockEditor(nullptr);
+        document->CloseBlockEditor();
         return 1;
     }
     int created = 0;
@@ -562,8 +561,8 @@ int NxInstructionBlock::ShowInstructionTab(int line) {
         document->SetBlockEditor(hooks.OpenBlockInstructionTab(document->GetFrame(), *this, StrategyMode()));
         created = document->GetBlockEditor() ? 1 : 0;
     }
-    if (document->GetBlockEditor())
-        hooks.SetBlockEditorLine(document->GetBlockEditor(), line);
+    if (NxBlockEditor* editor = document->GetBlockEditor())
+        editor->SetLine(line);
     return created;
 }
 

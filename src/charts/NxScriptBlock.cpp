@@ -251,10 +251,7 @@ int NxScriptBlock::ShowCurrentLine(int line) {
         return 0;
     ChartUiHooks& hooks = app->GetUiHooks().Charts();
     if (line <= 0) {
-        if (document->GetBlockEditor()) {
-            hooks.CloseDebugScriptTab(document->GetBlockEditor());
-            document->SetBlockEditor(nullptr);
-        }
+        document->CloseBlockEditor();
         return 0;
     }
     int created = 0;
@@ -263,8 +260,8 @@ int NxScriptBlock::ShowCurrentLine(int line) {
         document->SetBlockEditor(hooks.OpenDebugScriptTab(document->GetFrame(), *this, document->GetMode()));
         created = document->GetBlockEditor() ? 1 : 0;
     }
-    if (document->GetBlockEditor())
-        hooks.SetScriptDebugLine(document->GetBlockEditor(), line);
+    if (NxBlockEditor* editor = document->GetBlockEditor())
+        editor->SetLine(line);
     return created;
 }
 

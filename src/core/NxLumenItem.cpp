@@ -227,7 +227,7 @@ int NxLumenItem::PrintCrossReference(NxRichTextDocument& report, int abandon) {
     return 1;
 }
 
-void* NxLumenItem::Inspect() {
+NxInspectionWindow* NxLumenItem::Inspect() {
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+class NxInspectionWindow;
 class NxInstructionDefinition;
 class NxRichTextDocument;
 class NxTextFileWriter;
@@ -48,8 +49,8 @@ public:
     // Writes the item's where-used block into the report and consumes the cross-references;
     // with abandon nonzero only throws them away (one line break each). Returns 1.
     virtual int PrintCrossReference(NxRichTextDocument& report, int abandon);
-    // Opens the item's debugger inspection window; returns it as an opaque handle, null for the base.
-    virtual void* Inspect();
+    // Opens the item's debugger inspection window; returns it, null for the base.
+    virtual NxInspectionWindow* Inspect();
     // Removes one reference held by the document (-1: not held per document); returns the total.
     virtual int RemoveReference(int documentId);
     // A new copy of the most derived class, owned by the caller.

@@ -251,7 +251,7 @@ void NxAnalogPoint::SyncChannelGroup() {
     SyncChannelGroupOf(kPairedAnalogW2, kChannelsPerPair, AnalogPoints());
 }
 
-void* NxAnalogPoint::Inspect() {
+NxInspectionWindow* NxAnalogPoint::Inspect() {
     if (!CheckPlotControlInstalled())
         return nullptr;
     NxAppCore* app = NxGetAppCore();

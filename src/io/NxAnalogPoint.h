@@ -86,7 +86,7 @@ public:
     void ToRecord(std::span<uint8_t> record) const override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // Opens the analog point view; null when none opened.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     // One entry: 1 "Current Value".
     int GetWatchTypes(std::vector<NxWatchType>& types) override;
     // 0 for a file that is not open; in pass 2 also for a missing unit or module definition, a

@@ -288,7 +288,7 @@ void NxDigitalPoint::SyncChannelGroup() {
     SyncChannelGroupOf(kDigitalUnitsW2, kChannelsPerGroup, DigitalPoints());
 }
 
-void* NxDigitalPoint::Inspect() {
+NxInspectionWindow* NxDigitalPoint::Inspect() {
     if (!CheckPlotControlInstalled())
         return nullptr;
     NxAppCore* app = NxGetAppCore();

@@ -66,7 +66,7 @@ public:
     void ToRecord(std::span<uint8_t> record) const override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // Opens the digital point view; null when none opened.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     // The watchable values by kind and feature (1 "State", 2 "On-Latch", 4 "Off-Latch", 8
     // "Value"; outputs with a feature 2 "TPO Period", 4 "TPO Percent"); returns 1.
     int GetWatchTypes(std::vector<NxWatchType>& types) override;

@@ -157,7 +157,7 @@ public:
     // on the module racks, empty on other kinds.
     NxLumenString FormatPositionName(uint32_t positionCode) const;
     // Opens the unit's inspection window (with an empty mask and 0); null when none opened.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     // The I/O unit list's Add command: the unit editor in add mode; on OK this unit becomes a
     // copy of the editor's working unit, id included. The editor's result (1 OK).
     int ConfigureNewWithDialog();

@@ -23,7 +23,7 @@ IoUiHooks* Hooks() {
 
 } // namespace
 
-void* NxIoUnit::Inspect() {
+NxInspectionWindow* NxIoUnit::Inspect() {
     IoUiHooks* hooks = Hooks();
     return hooks ? hooks->OpenUnitDisplay(*this, NxTypeMask(), 0) : nullptr;
 }

@@ -77,7 +77,7 @@ int NxLumenTable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return EmitControllerCode(file, NxFormat("}%s ,\n", m_strName.c_str()));
 }
 
-void* NxLumenTable::Inspect() {
+NxInspectionWindow* NxLumenTable::Inspect() {
     NxAppDatabase* app = NxGetAppDatabase();
     return app ? app->GetUiHooks().Variables().OpenTableInspect(*this) : nullptr;
 }

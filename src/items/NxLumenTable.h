@@ -44,7 +44,7 @@ public:
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // The table inspection window, whatever the element kind.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     // The variable part (NxLumenVariable::IsEqualTo), then the lengths; the debugger index and
     // the init-all flag take no part.
     bool IsEqualTo(const NxLumenVariable& other) const override;

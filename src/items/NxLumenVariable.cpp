@@ -63,7 +63,7 @@ int NxLumenVariable::WriteControllerCode(NxTextFileWriter&, int) {
     return 1;
 }
 
-void* NxLumenVariable::Inspect() {
+NxInspectionWindow* NxLumenVariable::Inspect() {
     NxAppDatabase* app = NxGetAppDatabase();
     return app ? app->GetUiHooks().Variables().OpenVariableInspect(*this) : nullptr;
 }

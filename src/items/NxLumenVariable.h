@@ -81,7 +81,7 @@ public:
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // The variable inspection window; pointers and communication handles open their own.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     // Appends code 1 "Value"; returns 1.
     int GetWatchTypes(std::vector<NxWatchType>& types) override;
 

@@ -3,13 +3,13 @@
 #include "compiler/language/NxNullObjectName.h"
 #include "core/MessageService.h"
 #include "core/NxLookupScope.h"
-#include "definitions/NxTypeMaskNames.h"
-#include "database/NxAppDatabase.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
+#include "definitions/NxTypeMaskNames.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -133,7 +133,7 @@ int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return EmitControllerCode(file, lines);
 }
 
-void* NxPointerVariable::Inspect() {
+NxInspectionWindow* NxPointerVariable::Inspect() {
     NxAppDatabase* app = NxGetAppDatabase();
     return app ? app->GetUiHooks().Variables().OpenPointerInspect(*this) : nullptr;
 }

@@ -34,7 +34,7 @@ public:
     void Serialize(NxArchive& ar) override;
     void ToRecord(std::span<uint8_t> record) const override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // A pointer has no value a watch window shows; answers 1 with nothing added.
     int GetWatchTypes(std::vector<NxWatchType>& types) override;

@@ -1,9 +1,9 @@
 #include "items/NxStreamVariable.h"
 
-#include "database/NxAppDatabase.h"
 #include "core/NxRichTextDocument.h"
 #include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxItemCopyTable.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
@@ -60,7 +60,7 @@ int NxStreamVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
     return WriteStringCode(file, pass, "COMVAR", /*parameterTest=*/false);
 }
 
-void* NxStreamVariable::Inspect() {
+NxInspectionWindow* NxStreamVariable::Inspect() {
     NxAppDatabase* app = NxGetAppDatabase();
     return app ? app->GetUiHooks().Variables().OpenCommunicationHandleInspect(*this) : nullptr;
 }

@@ -22,7 +22,7 @@ public:
     void Serialize(NxArchive& ar) override;
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     // Opens the communication handle inspection window through the application's UiHooks.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // Code 1 "Status", 2 "Number of characters waiting", 4 "Value"; returns 3.
     int GetWatchTypes(std::vector<NxWatchType>& types) override;

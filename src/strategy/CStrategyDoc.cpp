@@ -55,7 +55,7 @@ void CStrategyDoc::SetModifiedFlag(int modified) {
     NxDocument::SetModifiedFlag(modified);
 }
 
-void* CStrategyDoc::GetDefaultMenu() const {
+NxModeMenu* CStrategyDoc::GetDefaultMenu() const {
     NxAppCore* app = NxGetAppCore();
     if (!app || m_nMode < NxAppCore::modeConfigure || m_nMode > NxAppCore::modeOnline)
         return nullptr;

@@ -39,6 +39,7 @@
 class LoggingProgressWindow;
 class NxChannelRenumbering;
 class NxFlowchartDocument;
+class NxModeMenu;
 class NxRichTextDocument;
 class NxTextFileWriter;
 struct NxCmdUI;
@@ -146,7 +147,7 @@ public:
     int GetMode() const override { return m_nMode; }
     void SetMode(int mode) { m_nMode = mode; }
     // The application's menu of the current mode; null for a mode without one.
-    void* GetDefaultMenu() const;
+    NxModeMenu* GetDefaultMenu() const;
     // The strategy's flowchart defaults: a copy of the program-wide record, kind 1.
     const NxLumenDefaults& GetDefaults() const override { return m_Defaults; }
     NxLumenDefaults& GetDefaults() { return m_Defaults; }

@@ -8,7 +8,6 @@
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
 #include "application/NxLumenApp.h"
-#include "charts/NxSubroutineDialogs.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "fakes/ScriptedMessageService.h"
@@ -96,7 +95,6 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"debugging", typeid(hooks.Debug()), typeid(QtDebugUiHooks)},
             {"I/O", typeid(hooks.Io()), typeid(QtIoUiHooks)},
             {"variables", typeid(hooks.Variables()), typeid(QtVariableUiHooks)},
-            {"subroutine dialogs", typeid(NxSubroutineDialogs::Get()), typeid(QtSubroutineDialogs)},
             {"chart exchange dialogs", typeid(NxChartExchangeDialogs::Get()), typeid(QtChartExchangeDialogs)},
             {"chart copy", typeid(NxChartCopyDialog::Get()), typeid(QtChartCopyDialog)},
         };
@@ -104,7 +102,6 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             EXPECT_EQ(row.installed, row.expected) << row.name << " is " << row.installed.name();
     }
     // The process-wide dialogs leave with the set-up.
-    EXPECT_EQ(typeid(NxSubroutineDialogs::Get()), typeid(NxSubroutineDialogs));
     EXPECT_EQ(typeid(NxChartExchangeDialogs::Get()), typeid(NxChartExchangeDialogs));
     EXPECT_EQ(typeid(NxChartCopyDialog::Get()), typeid(NxChartCopyDialog));
 }
@@ -176,9 +173,6 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(ChartUiOperation, ChartUiHooks, EditBlockName),
          OPERATION(ChartUiOperation, ChartUiHooks, EditBlockInstructions),
          OPERATION(ChartUiOperation, ChartUiHooks, OpenBlockInstructionTab),
-         OPERATION(ChartUiOperation, ChartUiHooks, SetBlockEditorLine),
-         OPERATION(ChartUiOperation, ChartUiHooks, CloseBlockEditor),
-         OPERATION(ChartUiOperation, ChartUiHooks, IsScriptEditor),
          OPERATION(ChartUiOperation, ChartUiHooks, ChooseContinueTarget),
          OPERATION(ChartUiOperation, ChartUiHooks, EditDefaults),
          OPERATION(ChartUiOperation, ChartUiHooks, CreateTextEditor),
@@ -186,8 +180,6 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(ChartUiOperation, ChartUiHooks, OpenScriptEditor),
          OPERATION(ChartUiOperation, ChartUiHooks, CloseScriptEditors),
          OPERATION(ChartUiOperation, ChartUiHooks, OpenDebugScriptTab),
-         OPERATION(ChartUiOperation, ChartUiHooks, SetScriptDebugLine),
-         OPERATION(ChartUiOperation, ChartUiHooks, CloseDebugScriptTab),
          OPERATION(ChartUiOperation, ChartUiHooks, EditScriptModal),
          OPERATION(ChartUiOperation, ChartUiHooks, ChooseInstructionsSort),
          OPERATION(ChartUiOperation, ChartUiHooks, EditFlowchartName),
@@ -256,7 +248,11 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunEditEventReactionDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureEventReactionsDialog),
          OPERATION(StrategyUiOperation, StrategyUiHooks, RunEventReactionGroupDialog),
-         OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureMomoDialog)});
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunConfigureMomoDialog),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, RunSubroutineOptionsSheet),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, ConfigureSubroutineVariables),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, ConfigureSubroutineParameters),
+         OPERATION(StrategyUiOperation, StrategyUiHooks, ChooseDatabaseReport)});
     ExpectProvidesWhatItOverrides<VariableUiHooks, VariableUiOperation>(
         "variables", hooks.Variables(),
         {OPERATION(VariableUiOperation, VariableUiHooks, RunEditVariableDialog),
@@ -265,12 +261,6 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(VariableUiOperation, VariableUiHooks, OpenCommunicationHandleInspect),
          OPERATION(VariableUiOperation, VariableUiHooks, OpenTableInspect),
          OPERATION(VariableUiOperation, VariableUiHooks, OpenPointerInspect)});
-    ExpectProvidesWhatItOverrides<NxSubroutineDialogs, NxSubroutineDialogOperation>(
-        "subroutine dialogs", NxSubroutineDialogs::Get(),
-        {OPERATION(NxSubroutineDialogOperation, NxSubroutineDialogs, RunSubroutineOptionsSheet),
-         OPERATION(NxSubroutineDialogOperation, NxSubroutineDialogs, ConfigureSubroutineVariables),
-         OPERATION(NxSubroutineDialogOperation, NxSubroutineDialogs, ConfigureSubroutineParameters),
-         OPERATION(NxSubroutineDialogOperation, NxSubroutineDialogs, ChooseDatabaseReport)});
     ExpectProvidesWhatItOverrides<NxChartCopyDialog, NxChartCopyOperation>(
         "chart copy", NxChartCopyDialog::Get(), {OPERATION(NxChartCopyOperation, NxChartCopyDialog, Run)});
     ExpectProvidesWhatItOverrides<NxChartExchangeDialogs, NxChartExchangeOperation>(

@@ -1,8 +1,8 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/ChartsTestSupport.h"
-#include "charts/NxSubroutineDialogs.h"
 #include "core/NxCommandIds.h"
 #include "core/NxPlainTextReport.h"
+#include "core/UiHooks.h"
 #include "definitions/NxDefinitionLists.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxOperandSpecifier.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kSubroutine = 2;
 
 // The subroutine dialogs answering from the test.
-class SubroutineDialogs : public NxSubroutineDialogs {
+class SubroutineDialogs : public StrategyUiHooks {
 public:
     std::vector<std::string> calls;
     int optionsAnswer = IDCANCEL;
@@ -54,7 +54,7 @@ class SubroutineCommandsTest : public ::testing::Test {
 protected:
     static constexpr int kId = -5;
     SubroutineCommandsTest() {
-        NxSubroutineDialogs::Install(&m_dialogs);
+        dialogs = &app.GetUiHooks().SetStrategy(std::make_unique<SubroutineDialogs>());
         app.SetReportDocumentFactory([this] {
             auto report = std::make_unique<NxPlainTextReport>();
             reports.push_back(report.get());
@@ -64,7 +64,6 @@ protected:
         doc.NxFlowchartDocument::OnNewDocument();
         doc.SetPathName(QDir(m_dir.path()).filePath("Fill.isb").toStdString());
     }
-    ~SubroutineCommandsTest() override { NxSubroutineDialogs::Install(nullptr); }
     NxDataDude& db() { return app.GetDataDude(); }
     bool Enabled(uint32_t command) {
         NxCmdUI ui(command);
@@ -74,8 +73,7 @@ protected:
 
     QTemporaryDir m_dir;
     ChartsApp app;
-    SubroutineDialogs m_dialogs;
-    SubroutineDialogs* dialogs = &m_dialogs;
+    SubroutineDialogs* dialogs = nullptr; // owned by the application's hooks
     std::vector<NxPlainTextReport*> reports;
     CSubroutineDoc doc{kId};
 };

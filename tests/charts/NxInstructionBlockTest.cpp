@@ -303,7 +303,7 @@ TEST(NxInstructionBlock, InstructionTabOpensOnceFollowsTheLineAndCloses) {
     app.strategy = &strategy;
     CChartDoc chart(3);
     app.charts[3] = &chart;
-    int editor = 0;
+    NxFakeChartUiHooks::Editor editor(app.hooks->calls);
     app.hooks->tabEditor = &editor;
     std::unique_ptr<NxConditionBlock> block = MakeBlock<NxConditionBlock>(1, {0, 0, 96, 64});
 

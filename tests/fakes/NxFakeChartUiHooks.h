@@ -19,7 +19,18 @@ public:
     NxLogFont chosenFont;
     uint32_t chosenFontColor = 0;
     int detailsAnswer = 2;
-    void* tabEditor = nullptr;
+    // The block editor the instruction tab opens (null: none opens); it records into calls.
+    class Editor : public NxBlockEditor {
+    public:
+        explicit Editor(std::vector<std::string>& calls) : m_calls(calls) {}
+        void SetLine(int line) override { m_calls.push_back("line " + std::to_string(line)); }
+        void Close() override { m_calls.push_back("close tab"); }
+        bool IsScript() const override { return false; }
+
+    private:
+        std::vector<std::string>& m_calls;
+    };
+    Editor* tabEditor = nullptr;
 
     std::vector<std::string> calls;
 
@@ -50,12 +61,10 @@ public:
         calls.push_back("details mode " + std::to_string(mode) + " argument " + std::to_string(argument));
         return detailsAnswer;
     }
-    void* OpenBlockInstructionTab(NxFrame*, NxInstructionBlock&, int mode) override {
+    NxBlockEditor* OpenBlockInstructionTab(NxFrame*, NxInstructionBlock&, int mode) override {
         calls.push_back("open tab mode " + std::to_string(mode));
         return tabEditor;
     }
-    void SetBlockEditorLine(void*, int line) override { calls.push_back("line " + std::to_string(line)); }
-    void CloseBlockEditor(void*) override { calls.push_back("close tab"); }
 
     // Continue target chooser: 0 cancels, else the target becomes chosenTarget.
     int continueAnswer = 0;
@@ -90,7 +99,7 @@ public:
             }
         return 0;
     }
-    void OpenScriptEditor(void*, const NxScriptBlock&, int mode, int line) override {
+    void OpenScriptEditor(NxFlowchartWndSeam*, const NxScriptBlock&, int mode, int line) override {
         calls.push_back("open script editor mode " + std::to_string(mode) + " line " + std::to_string(line));
     }
     int sortAnswer = 0;

@@ -73,7 +73,7 @@ public:
 
 // The point editors: record what they were opened with and answer from a script. When an
 // answer stores a point, the editor has put it into the database (as the dialogs do).
-class ScriptedIoHooks : public IoUiHooks {
+class ScriptedIoHooks : public IoUiHooks, public NxInspectionWindow {
 public:
     struct Call {
         std::string editor; // "digital", "analog", "configure io", "module points", "points", "serial"
@@ -127,15 +127,15 @@ public:
         return m_answer;
     }
     // The inspection windows: logged; the hooks stand for the window.
-    void* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask&, int option) override {
+    NxInspectionWindow* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask&, int option) override {
         Log("unit display", unit.GetId(), option);
         return this;
     }
-    void* OpenAnalogPointView(NxAnalogPoint&) override {
+    NxInspectionWindow* OpenAnalogPointView(NxAnalogPoint&) override {
         Log("analog view", 0, 0);
         return this;
     }
-    void* OpenDigitalPointView(NxDigitalPoint&) override {
+    NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint&) override {
         Log("digital view", 0, 0);
         return this;
     }

@@ -412,7 +412,8 @@ TEST(VariableNames, CompileFailsForANameThatIsNotAValidItemName) {
 
 // ---- Dialogs and inspection windows ----
 
-class RecordingHooks : public VariableUiHooks {
+// The hooks stand for the inspection window they open.
+class RecordingHooks : public VariableUiHooks, public NxInspectionWindow {
 public:
     int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
                               int owningDocumentId, int& resultId) override {
@@ -420,15 +421,15 @@ public:
         resultId = 42;
         return answer;
     }
-    void* OpenVariableInspect(NxLumenVariable& variable) override {
+    NxInspectionWindow* OpenVariableInspect(NxLumenVariable& variable) override {
         inspected.push_back("variable " + variable.GetName());
         return this;
     }
-    void* OpenCommunicationHandleInspect(NxStreamVariable& handle) override {
+    NxInspectionWindow* OpenCommunicationHandleInspect(NxStreamVariable& handle) override {
         inspected.push_back("handle " + handle.GetName());
         return this;
     }
-    void* OpenTableInspect(NxLumenTable& table) override {
+    NxInspectionWindow* OpenTableInspect(NxLumenTable& table) override {
         inspected.push_back("table " + table.GetName());
         return this;
     }

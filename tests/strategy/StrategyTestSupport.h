@@ -20,7 +20,7 @@ namespace strategy_test {
 // answers OK (1) or Cancel (2) as told.
 class ScriptedStrategyHooks : public StrategyUiHooks {
 public:
-    void* GetModeMenu(int mode) override { return &m_Menus[mode]; }
+    NxModeMenu* GetModeMenu(int mode) override { return &m_Menus[mode]; }
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override {
         m_Given.push_back(pages);
         if (m_Edit)
@@ -32,7 +32,7 @@ public:
             layout = m_Layout;
         return m_bDocked;
     }
-    int m_Menus[3] = {};
+    NxModeMenu m_Menus[3];
     bool m_bDocked = false;
     NxPaneLayout m_Layout;
     std::vector<NxStrategyOptionsPages> m_Given;

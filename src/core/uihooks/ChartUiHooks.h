@@ -1,12 +1,13 @@
 #pragma once
-// The chart, block and subroutine windows the model opens: block and instruction editors, the
-// in-place text editor, script editors, default properties, chart and subroutine dialogs.
+// The chart and block windows the model opens: block and instruction editors, the in-place text
+// editor, script editors, default properties and the chart dialogs.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
 // with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
 // of its own; an implementation lists the operations it provides (NxHookArea).
 
 #include "core/NxLumenString.h"
 #include "core/NxTextWin.h"
+#include "core/uihooks/NxBlockEditor.h"
 #include "core/uihooks/NxHookArea.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/gdi/NxLogFont.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+class NxFlowchartWndSeam;
 class NxFrame;
 class NxInstructionBlock;
 class NxLumenDefaults;
@@ -28,9 +30,6 @@ enum class ChartUiOperation {
     EditBlockName,
     EditBlockInstructions,
     OpenBlockInstructionTab,
-    SetBlockEditorLine,
-    CloseBlockEditor,
-    IsScriptEditor,
     ChooseContinueTarget,
     EditDefaults,
     CreateTextEditor,
@@ -38,8 +37,6 @@ enum class ChartUiOperation {
     OpenScriptEditor,
     CloseScriptEditors,
     OpenDebugScriptTab,
-    SetScriptDebugLine,
-    CloseDebugScriptTab,
     EditScriptModal,
     ChooseInstructionsSort,
     EditFlowchartName,
@@ -71,15 +68,10 @@ public:
     // The block instruction dialog of the block as a tab of the chart or subroutine frame
     // (template 205, a child of the frame), in the strategy's mode; the editor's handle, or
     // null when none was made.
-    virtual void* OpenBlockInstructionTab(NxFrame* /*frame*/, NxInstructionBlock& /*block*/, int /*mode*/) {
+    virtual NxBlockEditor* OpenBlockInstructionTab(NxFrame* /*frame*/, NxInstructionBlock& /*block*/,
+                                                   int /*mode*/) {
         return nullptr;
     }
-    // Selects the 1-based instruction line in an open block editor (if not selected already).
-    virtual void SetBlockEditorLine(void* /*editor*/, int /*line*/) {}
-    // Destroys an open block editor's window.
-    virtual void CloseBlockEditor(void* /*editor*/) {}
-    // Whether an open block editor is a script editor (not an instruction list).
-    virtual int IsScriptEditor(void* /*editor*/) { return 0; }
 
     // The continue destination chooser (NxDlgContinueBlockExit) over the view for a block of
     // the owner's flowchart: on OK (1) targetId holds the chosen block id, -1 for none.
@@ -101,21 +93,19 @@ public:
     // When a modeless editor of the block (its id and owner id) is open: its caret to the
     // line, brought to the top, and 1; otherwise 0.
     virtual int RaiseScriptEditor(int /*blockId*/, int /*ownerId*/, int /*line*/) { return 0; }
-    // A new modeless editor (dialog 1351, caption "VelkScript") over the window on its own copy
-    // of the block; read-only in mode 1 (Debug). The application keeps it in its list of editors.
-    virtual void OpenScriptEditor(void* /*parent*/, const NxScriptBlock& /*block*/, int /*mode*/,
-                                  int /*line*/) {}
+    // A new modeless editor (dialog 1351, caption "VelkScript") over the flowchart window on its
+    // own copy of the block; read-only in mode 1 (Debug). The application keeps it in its list of
+    // editors.
+    virtual void OpenScriptEditor(NxFlowchartWndSeam* /*parent*/, const NxScriptBlock& /*block*/,
+                                  int /*mode*/, int /*line*/) {}
     // Closes the modeless editors of the block and drops them from the list.
     virtual void CloseScriptEditors(int /*blockId*/, int /*ownerId*/) {}
     // The debugger's script tab (dialog 1356) as a tab of the frame on a copy of the block;
-    // the window's handle, or null.
-    virtual void* OpenDebugScriptTab(NxFrame* /*frame*/, const NxScriptBlock& /*block*/, int /*mode*/) {
+    // the editor's handle, or null.
+    virtual NxBlockEditor* OpenDebugScriptTab(NxFrame* /*frame*/, const NxScriptBlock& /*block*/,
+                                              int /*mode*/) {
         return nullptr;
     }
-    // Marks the debugger's current line in a debug script tab.
-    virtual void SetScriptDebugLine(void* /*tab*/, int /*line*/) {}
-    // Destroys a debug script tab.
-    virtual void CloseDebugScriptTab(void* /*tab*/) {}
     // The modal editor on the block in the mode, its caret at the 0-based line and column;
     // 1 on OK (the block holds the edited code), 0 on cancel.
     virtual int EditScriptModal(NxScriptBlock& /*block*/, int /*mode*/, int /*line*/, int /*column*/) {

@@ -8,6 +8,7 @@
 #include "core/NxLumenString.h"
 #include "core/uihooks/NxDownloadProgressSeam.h"
 #include "core/uihooks/NxHookArea.h"
+#include "core/uihooks/NxInspectionWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,11 +101,11 @@ public:
     // Each is modeless and owns itself; null when none was opened.
 
     // The one-page PID loop view (NxDlgViewPID) of a loop of the older units.
-    virtual void* OpenPidView(NxPidLoop& /*loop*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenPidView(NxPidLoop& /*loop*/) { return nullptr; }
     // The tabbed PID loop view (NxDlgViewPID2) of a loop of the newer units.
-    virtual void* OpenPidView2(NxPidLoop& /*loop*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenPidView2(NxPidLoop& /*loop*/) { return nullptr; }
     // "View Event/Reaction" (NxDlgViewEventReaction).
-    virtual void* OpenEventReactionView(NxEventReaction& /*item*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenEventReactionView(NxEventReaction& /*item*/) { return nullptr; }
 
     // ---- Top-level windows by title ----
 

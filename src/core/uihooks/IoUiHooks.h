@@ -6,6 +6,7 @@
 // of its own; an implementation lists the operations it provides (NxHookArea).
 
 #include "core/uihooks/NxHookArea.h"
+#include "core/uihooks/NxInspectionWindow.h"
 #include <memory>
 #include <string>
 
@@ -103,13 +104,14 @@ public:
 
     // The modeless inspection windows; each owns itself. Null when none was opened.
     // The I/O unit window (NxDlgUnitDisplay) with a type mask and an option word.
-    virtual void* OpenUnitDisplay(NxIoUnit& /*unit*/, const NxTypeMask& /*mask*/, int /*option*/) {
+    virtual NxInspectionWindow* OpenUnitDisplay(NxIoUnit& /*unit*/, const NxTypeMask& /*mask*/,
+                                                int /*option*/) {
         return nullptr;
     }
     // The analog point view (NxDlgViewAnalogPoint) and the digital point view
     // (NxDlgViewDigitalPoint); they show the point's FormatInfoText.
-    virtual void* OpenAnalogPointView(NxAnalogPoint& /*point*/) { return nullptr; }
-    virtual void* OpenDigitalPointView(NxDigitalPoint& /*point*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenAnalogPointView(NxAnalogPoint& /*point*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint& /*point*/) { return nullptr; }
     // The modeless list of the strategy's I/O units with their states (NxDlgViewUnits), owned by
     // the main window; true when one was opened.
     virtual bool OpenViewUnits() { return false; }

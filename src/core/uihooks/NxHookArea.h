@@ -1,6 +1,6 @@
 #pragma once
 // The base of every hook area (ChartUiHooks, DebugUiHooks, IoUiHooks, StrategyUiHooks,
-// VariableUiHooks, and the process-wide NxSubroutineDialogs and NxChartCopyDialog): it tells a
+// VariableUiHooks, and the process-wide NxChartCopyDialog): it tells a
 // command whether the user interface carries out the window the command opens.
 //
 // Each area names its operations in an enum beside the class, one enumerator per virtual

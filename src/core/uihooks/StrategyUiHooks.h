@@ -1,11 +1,14 @@
 #pragma once
 // The strategy-level windows the model opens: the workspace pane, option sheets, PID loop and
-// event/reaction dialogs, reports and the strategy's own dialogs.
+// event/reaction dialogs, reports, the strategy's own dialogs and the subroutine window's.
 // See UiHooks. Each operation is added by the work that first needs it, as a virtual function
 // with a do-nothing default (answering "cancelled" where it returns a choice) and an enumerator
 // of its own; an implementation lists the operations it provides (NxHookArea).
 
+#include "core/NxLumenString.h"
+#include "core/NxTypeMask.h"
 #include "core/uihooks/NxHookArea.h"
+#include "core/uihooks/NxModeMenu.h"
 #include "platform/gdi/NxWindowPlacement.h"
 
 #include <array>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CSubroutineDoc;
 struct NxControllerListEdit;
 class NxVintraController;
 class NxIoUnitChangeNotify;
@@ -75,6 +79,18 @@ struct NxPaneLayout {
     bool operator==(const NxPaneLayout&) const = default;
 };
 
+// What the database report dialog answers: the sections to write and whether item lines carry
+// their descriptions.
+struct NxDatabaseReportChoices {
+    int numericVariables = 0;
+    int stringVariables = 0;
+    int communicationHandles = 0;
+    int numericTables = 0;
+    int stringTables = 0;
+    int passedParameters = 0;
+    int descriptions = 0;
+};
+
 // The operations of StrategyUiHooks, in the order of the class (see NxHookArea).
 enum class StrategyUiOperation {
     GetModeMenu,
@@ -106,6 +122,10 @@ enum class StrategyUiOperation {
     RunConfigureEventReactionsDialog,
     RunEventReactionGroupDialog,
     RunConfigureMomoDialog,
+    RunSubroutineOptionsSheet,
+    ConfigureSubroutineVariables,
+    ConfigureSubroutineParameters,
+    ChooseDatabaseReport,
     Count
 };
 
@@ -116,7 +136,7 @@ public:
     // ---- The strategy document ----
 
     // The application's menu of a mode (0 Configure, 1 Debug, 2 Online); null when none.
-    virtual void* GetModeMenu(int /*mode*/) { return nullptr; }
+    virtual NxModeMenu* GetModeMenu(int /*mode*/) { return nullptr; }
     // Shows the "Strategy Options" sheet modally (pages Archive, Download, Serial I/O Ports,
     // Legacy, and QA when pages.showQaPage is 1) on the values given; on OK (1) pages holds
     // what the pages give back. The default answers Cancel (2).
@@ -230,4 +250,22 @@ public:
     // the reaction side (0). On OK (1) masks holds what the dialog gives back; on Cancel (2, the
     // default) it is left as it was.
     virtual int RunConfigureMomoDialog(uint32_t& /*masks*/, int /*unitId*/, int /*eventSide*/) { return 2; }
+
+    // ---- The subroutine window ----
+
+    // "Subroutine Options": a Legacy and a QA page on pages.featureFlags, each confirming with
+    // the text (its "%s" the option) before enabling; they give back legacyFlags and qaFlags.
+    // IDOK (1) or IDCANCEL (2, the default).
+    virtual int RunSubroutineOptionsSheet(NxStrategyOptionsPages& /*pages*/,
+                                          const NxLumenString& /*confirm*/) {
+        return 2;
+    }
+    // The variable configuration dialog (modal) on a subroutine's locals, starting at the kind.
+    virtual void ConfigureSubroutineVariables(const NxTypeMask& /*initialKind*/, int /*selected*/,
+                                              int /*mode*/, int /*subroutineId*/) {}
+    // The parameter configuration dialog: edits the subroutine's description, instruction
+    // group and parameters in place; 1 on OK, 0 when cancelled.
+    virtual int ConfigureSubroutineParameters(CSubroutineDoc& /*subroutine*/) { return 0; }
+    // The database report dialog in the mode (2: a subroutine); 1 on OK, 0 when cancelled.
+    virtual int ChooseDatabaseReport(int /*mode*/, NxDatabaseReportChoices& /*choices*/) { return 0; }
 };

@@ -3,6 +3,7 @@
 // windows of variables, tables, pointers and communication handles. See UiHooks.
 
 #include "core/uihooks/NxHookArea.h"
+#include "core/uihooks/NxInspectionWindow.h"
 
 class NxLumenTable;
 class NxLumenVariable;
@@ -43,11 +44,13 @@ public:
     }
     // The modeless "Inspect Variable" window (NxDlgVariableInspect) of a numeric, timer or
     // string variable; the window owns itself. Null when none was opened.
-    virtual void* OpenVariableInspect(NxLumenVariable& /*variable*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenVariableInspect(NxLumenVariable& /*variable*/) { return nullptr; }
     // The modeless communication handle inspection window (NxDlgCommunctionVariableInspect).
-    virtual void* OpenCommunicationHandleInspect(NxStreamVariable& /*handle*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenCommunicationHandleInspect(NxStreamVariable& /*handle*/) {
+        return nullptr;
+    }
     // The modeless "Inspect Table" window (NxDlgTableInspect) of a numeric, string or pointer table.
-    virtual void* OpenTableInspect(NxLumenTable& /*table*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenTableInspect(NxLumenTable& /*table*/) { return nullptr; }
     // The modeless "Pointer Inspect Dialog" window (NxDlgPointerInspection) of a pointer variable.
-    virtual void* OpenPointerInspect(NxPointerVariable& /*pointer*/) { return nullptr; }
+    virtual NxInspectionWindow* OpenPointerInspect(NxPointerVariable& /*pointer*/) { return nullptr; }
 };

@@ -163,7 +163,7 @@ const NxReactionDefinition* NxEventReaction::FindReactionDefinition() const {
 
 // ---- Small operations ----
 
-void* NxEventReaction::Inspect() {
+NxInspectionWindow* NxEventReaction::Inspect() {
     NxAppCore* app = NxGetAppCore();
     return app ? app->GetUiHooks().Debug().OpenEventReactionView(*this) : nullptr;
 }

@@ -75,7 +75,7 @@ public:
     // Pass 1 declares the item, pass 2 defines it (four lines), pass 3 writes its array entry.
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     // Opens "View Event/Reaction" for the item.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // The owning unit's own answer (looked up in the subroutine scope for kind 2, else in the
     // strategy scope); 0 without a unit.

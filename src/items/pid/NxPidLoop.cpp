@@ -296,7 +296,7 @@ int NxPidLoop::GetWatchTypes(std::vector<NxWatchType>& types) {
 
 // ---- Windows ----
 
-void* NxPidLoop::Inspect() {
+NxInspectionWindow* NxPidLoop::Inspect() {
     NxAppCore* app = NxGetAppCore();
     if (!app || !CheckPlotControlInstalled())
         return nullptr;

@@ -94,7 +94,7 @@ public:
     // Pass 2 the declaration, pass 3 the array entry, pass 4 the enable state.
     int WriteControllerCode(NxTextFileWriter& file, int pass) override;
     // The PID view of the loop's kind; null when the plot is missing or the kind is neither.
-    void* Inspect() override;
+    NxInspectionWindow* Inspect() override;
     std::unique_ptr<NxLumenItem> Clone() const override;
     // The owning unit's own answer (looked up in the subroutine scope for kind 2, else in the
     // strategy scope); 0 without a unit.

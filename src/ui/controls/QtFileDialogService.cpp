@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "ui/controls/NxDialogOwner.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -101,7 +102,7 @@ std::vector<std::string> QtFileDialogService::Run(const FileDialogRequest& reque
 }
 
 std::vector<std::string> QtFileDialogService::RunHere(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(NxDialogOwner());
     Prepare(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -1,15 +1,14 @@
 #include "ui/debug/QtDebugUiHooks.h"
 
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/debug/NxDlgDebugPrompt.h"
 #include "ui/debug/NxDlgDownloadInformation.h"
 #include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
 
-#include <QApplication>
-
 int QtDebugUiHooks::EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) {
-    NxDlgEngineDefinition editor(engineName, address, QApplication::activeWindow());
+    NxDlgEngineDefinition editor(engineName, address, NxDialogOwner());
     if (editor.exec() != QDialog::Accepted)
         return 0;
     engineName = editor.GetName();
@@ -20,17 +19,16 @@ int QtDebugUiHooks::EditEngineDefinition(NxLumenString& engineName, NxLumenStrin
 std::unique_ptr<NxDownloadProgressSeam>
 QtDebugUiHooks::CreateDownloadProgress(int layoutFlags, int fullDownload,
                                        const std::vector<NxLumenString>& fileNames) {
-    return std::make_unique<NxDlgDownloadProgress>(QApplication::activeWindow(), layoutFlags, fullDownload,
-                                                   fileNames);
+    return std::make_unique<NxDlgDownloadProgress>(NxDialogOwner(), layoutFlags, fullDownload, fileNames);
 }
 
 int QtDebugUiHooks::RunDownloadWarning(const NxDownloadWarning& warning) {
-    NxDlgDownloadInformation dialog(warning, QApplication::activeWindow());
+    NxDlgDownloadInformation dialog(warning, NxDialogOwner());
     return dialog.exec();
 }
 
 int QtDebugUiHooks::RunDebugPrompt(int start) {
-    NxDlgDebugPrompt prompt(start, QApplication::activeWindow());
+    NxDlgDebugPrompt prompt(start, NxDialogOwner());
     return prompt.exec();
 }
 

@@ -9,10 +9,10 @@
 #include "platform/system/NxSmallHelpers.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui_NxDlgCopyChart.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,7 +96,7 @@ void NxDlgCopyChart::OnOK() {
 }
 
 int QtChartCopyDialog::Run(NxLumenString& source, NxLumenString& name, NxLumenString& description) {
-    NxDlgCopyChart dialog(QApplication::activeWindow());
+    NxDlgCopyChart dialog(NxDialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     source = dialog.m_strFromName;

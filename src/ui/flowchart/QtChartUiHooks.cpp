@@ -1,19 +1,18 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 
 #include "platform/docview/NxView.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameBlock.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtTextWin.h"
 
-#include <QApplication>
-
 namespace {
 
 QWidget* ParentOf(NxView* view) {
     auto* widget = dynamic_cast<QWidget*>(view);
-    return widget ? widget : QApplication::activeWindow();
+    return widget ? widget : NxDialogOwner();
 }
 
 } // namespace
@@ -41,7 +40,7 @@ std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const 
 }
 
 int QtChartUiHooks::EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) {
-    NxDlgNameFlowchart dialog(kind, QApplication::activeWindow());
+    NxDlgNameFlowchart dialog(kind, NxDialogOwner());
     dialog.m_strName = name;
     dialog.m_strDescription = description;
     if (dialog.exec() != QDialog::Accepted)

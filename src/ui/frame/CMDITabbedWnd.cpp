@@ -242,12 +242,8 @@ void CMDITabbedWnd::UpdateCloseCommand() {
 }
 
 void CMDITabbedWnd::CloseBlockEditor() {
-    NxFlowchartDocument* document = Document();
-    if (!document || !document->GetBlockEditor())
-        return;
-    if (NxAppCore* app = NxGetAppCore())
-        app->GetUiHooks().Charts().CloseBlockEditor(document->GetBlockEditor());
-    document->SetBlockEditor(nullptr);
+    if (NxFlowchartDocument* document = Document())
+        document->CloseBlockEditor();
 }
 
 void CMDITabbedWnd::closeEvent(QCloseEvent* event) {

@@ -2,26 +2,16 @@
 
 #include "application/NxLumenApp.h"
 #include "io/NxIoUnit.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
 #include "ui/points/NxDlgEditSerialChannel.h"
 
-#include <QApplication>
-
-namespace {
-
-// The window the I/O dialogs open over: the active window, else none.
-QWidget* Parent() {
-    return QApplication::activeWindow();
-}
-
-} // namespace
-
 int RunConfigureIoUnitsDialog(int initialSelection) {
     if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
         return 2;
-    NxDlgConfigureIO dialog(Parent(), initialSelection);
+    NxDlgConfigureIO dialog(NxDialogOwner(), initialSelection);
     dialog.exec();
     return 1;
 }
@@ -33,7 +23,7 @@ int QtIoUiHooks::RunConfigureIoDialog(int initialSelection) {
 int QtIoUiHooks::RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) {
     if (!NxGetApp() || !NxGetApp()->GetStrategyDoc() || !unit)
         return 2;
-    NxDlgConfigurePoint2 dialog(Parent(), unitId, std::move(unit));
+    NxDlgConfigurePoint2 dialog(NxDialogOwner(), unitId, std::move(unit));
     dialog.exec();
     unit = dialog.TakeUnit();
     return 1;
@@ -43,7 +33,7 @@ int QtIoUiHooks::RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
                                      std::unique_ptr<NxIoUnit>& workingUnit) {
     if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
         return 2;
-    NxDlgEditIOUnit dialog(Parent(), addMode, unit);
+    NxDlgEditIOUnit dialog(NxDialogOwner(), addMode, unit);
     if (dialog.exec() != QDialog::Accepted || !dialog.GetCommittedUnit())
         return 2;
     workingUnit.reset(static_cast<NxIoUnit*>(dialog.GetCommittedUnit()->Clone().release()));
@@ -55,7 +45,7 @@ int QtIoUiHooks::RunEditSerialChannelDialog(int addMode, int unitId, int channel
                                             int& resultId, int& moduleCode) {
     if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
         return 2;
-    NxDlgEditSerialChannel dialog(Parent(), addMode, unitId, channel, channelId, moduleDefinitionId);
+    NxDlgEditSerialChannel dialog(NxDialogOwner(), addMode, unitId, channel, channelId, moduleDefinitionId);
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     resultId = dialog.GetChannelId();

@@ -1,12 +1,11 @@
 #include "ui/options/NxApplicationOptionsSheet.h"
 
 #include "core/MessageService.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui_NxDlgOptionsAdvancedTab.h"
 #include "ui_NxDlgOptionsDebuggerTab.h"
 #include "ui_NxDlgOptionsWorkspaceTab.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -150,7 +149,7 @@ void NxApplicationOptionsSheet::Store(NxApplicationOptions& options) const {
 }
 
 int RunApplicationOptionsSheet(NxApplicationOptions& options, bool debugMode) {
-    NxApplicationOptionsSheet sheet(options, debugMode, QApplication::activeWindow());
+    NxApplicationOptionsSheet sheet(options, debugMode, NxDialogOwner());
     if (sheet.exec() != QDialog::Accepted)
         return 2;
     sheet.Store(options);

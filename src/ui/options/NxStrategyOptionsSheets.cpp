@@ -1,14 +1,13 @@
 #include "ui/options/NxStrategyOptionsSheets.h"
 
 #include "platform/strings/NxStrings.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/options/NxDlgOptionsArchiveTab.h"
 #include "ui/options/NxDlgOptionsDownloadTab.h"
 #include "ui/options/NxDlgOptionsLegacyTab.h"
 #include "ui/options/NxDlgOptionsQaTab.h"
 #include "ui/options/NxDlgOptionsRedundancyTab.h"
 #include "ui/options/NxDlgOptionsSerialPortTab.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -89,11 +88,11 @@ void NxSubroutineOptionsSheet::Store(NxStrategyOptionsPages& pages) const {
 }
 
 int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) {
-    NxStrategyOptionsSheet sheet(pages, QApplication::activeWindow());
+    NxStrategyOptionsSheet sheet(pages, NxDialogOwner());
     return RunSheet(sheet, pages);
 }
 
 int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) {
-    NxSubroutineOptionsSheet sheet(pages, confirm, QApplication::activeWindow());
+    NxSubroutineOptionsSheet sheet(pages, confirm, NxDialogOwner());
     return RunSheet(sheet, pages);
 }

@@ -4,6 +4,7 @@
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "ui/controls/CAboutDlg.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/flowchart/NxDlgChartOpen.h"
@@ -40,7 +41,7 @@ NxFrame* StrategyFrame() {
 
 // Runs a PID loop editor of the class on the edit; the stored loop's id on OK.
 template <class Editor> int RunPidEditor(NxPidLoopEdit edit, int& resultId) {
-    Editor dialog(edit, MainFrame());
+    Editor dialog(edit, NxDialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     resultId = dialog.GetEdit().m_nLoopId;
@@ -72,7 +73,7 @@ int QtStrategyUiHooks::RunEditEventReactionDialog(int mode, int unitId, int posi
     edit.m_byNumber = static_cast<uint8_t>(position);
     edit.m_nItemId = mode ? -1 : itemId;
     edit.m_pNotify = notify;
-    NxDlgEditEventReaction dialog(edit, MainFrame());
+    NxDlgEditEventReaction dialog(edit, NxDialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     resultId = dialog.GetEdit().m_nItemId;
@@ -81,7 +82,7 @@ int QtStrategyUiHooks::RunEditEventReactionDialog(int mode, int unitId, int posi
 
 int QtStrategyUiHooks::RunEventReactionGroupDialog(int unitId, int selectedNumber,
                                                    NxIoUnitChangeNotify* notify) {
-    NxDlgEventReactionGroup dialog(unitId, selectedNumber, notify, MainFrame());
+    NxDlgEventReactionGroup dialog(unitId, selectedNumber, notify, NxDialogOwner());
     dialog.exec();
     return dialog.IsModified() ? 1 : 2;
 }
@@ -142,8 +143,8 @@ void QtStrategyUiHooks::SetStrategyTabLabel(const std::string& label) {
         windows.front()->setWindowTitle(QString::fromStdString(label));
 }
 
-int QtSubroutineDialogs::RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages,
-                                                   const NxLumenString& confirm) {
+int QtStrategyUiHooks::RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages,
+                                                 const NxLumenString& confirm) {
     return ::RunSubroutineOptionsSheet(pages, confirm);
 }
 
@@ -163,13 +164,13 @@ void QtStrategyUiHooks::OpenInTextEditor(const std::string& path) {
 }
 
 int QtStrategyUiHooks::RunAboutBox() {
-    CAboutDlg dialog(MainFrame());
+    CAboutDlg dialog(NxDialogOwner());
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
 int QtStrategyUiHooks::RunConfigureEnginesDialog(NxControllerListEdit& edit,
                                                  const NxVintraController* preselected) {
-    NxDlgConfigVintraCntlr dialog(MainFrame(), edit, preselected);
+    NxDlgConfigVintraCntlr dialog(NxDialogOwner(), edit, preselected);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
@@ -178,20 +179,20 @@ int QtStrategyUiHooks::RunConfigureIoDialog() {
 }
 
 int QtStrategyUiHooks::RunErrorLookupDialog() {
-    NxDlgErrorLookup dialog(MainFrame());
+    NxDlgErrorLookup dialog(NxDialogOwner());
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
 int QtStrategyUiHooks::RunOpenChartDialog(std::vector<std::string>& names) {
-    NxDlgChartOpen dialog(MainFrame());
+    NxDlgChartOpen dialog(NxDialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     names = dialog.m_arrChartNames;
     return 1;
 }
 
-void QtSubroutineDialogs::ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
-                                                       int subroutineId) {
+void QtStrategyUiHooks::ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
+                                                     int subroutineId) {
     if (NxAppCore* app = NxGetAppCore())
         app->GetUiHooks().Variables().RunConfigureVariablesDialog(initialKind, selected, mode, subroutineId);
 }

@@ -1,24 +1,36 @@
 #pragma once
 // The strategy-level windows of the user interface (StrategyUiHooks): the "Strategy Options"
 // sheet and the strategy's frame in the main window (placement, title, tab label, the
-// workspace pane's dock). The
-// subroutine window's option sheet comes through QtSubroutineDialogs.
+// workspace pane's dock) and the subroutine window's option sheet and variables.
 
-#include "charts/NxSubroutineDialogs.h"
 #include "core/uihooks/StrategyUiHooks.h"
 
 class QtStrategyUiHooks : public StrategyUiHooks {
 public:
     bool Provides(StrategyUiOperation operation) const override {
         using Op = StrategyUiOperation;
-        return IsListed(operation,
-                        {Op::RunStrategyOptionsSheet, Op::GetStrategyFramePlacement, Op::IsAnyChildMaximized,
-                         Op::GetWorkspacePaneLayout, Op::ApplyStrategyFramePlacement, Op::DockStrategyPane,
-                         Op::SetMainWindowTitle, Op::SetStrategyTabLabel, Op::IsDeveloperKeyHeld,
-                         Op::IsControlKeyHeld, Op::OpenInTextEditor, Op::RunAboutBox,
-                         Op::RunConfigureEnginesDialog, Op::RunConfigureIoDialog, Op::RunErrorLookupDialog,
-                         Op::RunOpenChartDialog, Op::RunEditPidDialog, Op::RunEditPid2Dialog,
-                         Op::RunEditEventReactionDialog, Op::RunEventReactionGroupDialog});
+        return IsListed(operation, {Op::RunStrategyOptionsSheet,
+                                    Op::GetStrategyFramePlacement,
+                                    Op::IsAnyChildMaximized,
+                                    Op::GetWorkspacePaneLayout,
+                                    Op::ApplyStrategyFramePlacement,
+                                    Op::DockStrategyPane,
+                                    Op::SetMainWindowTitle,
+                                    Op::SetStrategyTabLabel,
+                                    Op::IsDeveloperKeyHeld,
+                                    Op::IsControlKeyHeld,
+                                    Op::OpenInTextEditor,
+                                    Op::RunAboutBox,
+                                    Op::RunConfigureEnginesDialog,
+                                    Op::RunConfigureIoDialog,
+                                    Op::RunErrorLookupDialog,
+                                    Op::RunOpenChartDialog,
+                                    Op::RunEditPidDialog,
+                                    Op::RunEditPid2Dialog,
+                                    Op::RunEditEventReactionDialog,
+                                    Op::RunEventReactionGroupDialog,
+                                    Op::RunSubroutineOptionsSheet,
+                                    Op::ConfigureSubroutineVariables});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -52,14 +64,6 @@ public:
     int RunEditEventReactionDialog(int mode, int unitId, int position, int itemId, int& resultId,
                                    NxIoUnitChangeNotify* notify) override;
     int RunEventReactionGroupDialog(int unitId, int selectedNumber, NxIoUnitChangeNotify* notify) override;
-};
-
-class QtSubroutineDialogs : public NxSubroutineDialogs {
-public:
-    bool Provides(NxSubroutineDialogOperation operation) const override {
-        return IsListed(operation, {NxSubroutineDialogOperation::RunSubroutineOptionsSheet,
-                                    NxSubroutineDialogOperation::ConfigureSubroutineVariables});
-    }
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;
     // The application's Configure Variables dialog on the subroutine's items.
     void ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,

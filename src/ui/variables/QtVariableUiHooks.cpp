@@ -1,15 +1,13 @@
 #include "ui/variables/QtVariableUiHooks.h"
 
 #include "core/MessageService.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/variables/NxDlgConfigureVariable.h"
 #include "ui/variables/NxDlgEditVariable.h"
 
-#include <QApplication>
-
 int QtVariableUiHooks::RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds,
                                              int scope, int owningDocumentId, int& resultId) {
-    NxDlgEditVariable dialog(QApplication::activeWindow(), addMode, itemId, allowedKinds, scope,
-                             owningDocumentId);
+    NxDlgEditVariable dialog(NxDialogOwner(), addMode, itemId, allowedKinds, scope, owningDocumentId);
     if (!dialog.IsUsable())
         return IDCANCEL;
     if (dialog.exec() != QDialog::Accepted)
@@ -20,8 +18,7 @@ int QtVariableUiHooks::RunEditVariableDialog(int addMode, int itemId, const NxTy
 
 int QtVariableUiHooks::RunConfigureVariablesDialog(const NxTypeMask& typeMaskFilter, int selectedId,
                                                    int scopeCode, int scopeId) {
-    NxDlgConfigureVariable dialog(QApplication::activeWindow(), typeMaskFilter, selectedId, scopeCode,
-                                  scopeId);
+    NxDlgConfigureVariable dialog(NxDialogOwner(), typeMaskFilter, selectedId, scopeCode, scopeId);
     dialog.exec();
     return IDOK;
 }

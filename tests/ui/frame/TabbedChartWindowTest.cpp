@@ -9,7 +9,7 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxScriptBlock.h"
-#include "core/uihooks/ChartUiHooks.h"
+#include "core/uihooks/NxBlockEditor.h"
 #include "database/NxDataDude.h"
 #include "platform/docview/NxView.h"
 #include "ui/controls/NxDialogBarEditControl.h"
@@ -27,10 +27,13 @@
 
 namespace {
 
-class RecordingHooks : public ChartUiHooks {
+// The document's handle of an open block editor; counts how often it was closed.
+class RecordingEditor : public NxBlockEditor {
 public:
-    void CloseBlockEditor(void* editor) override { closed.push_back(editor); }
-    std::vector<void*> closed;
+    void SetLine(int) override {}
+    void Close() override { ++closed; }
+    bool IsScript() const override { return false; }
+    size_t closed = 0;
 };
 
 class FakeEditor : public QWidget, public NxBlockEditorWindow {
@@ -58,7 +61,6 @@ class TabbedChartWindowTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        hooks = &m_app.GetUiHooks().SetCharts(std::make_unique<RecordingHooks>());
         NxDataDude& database = m_app.GetDataDude();
         database.AddScope("Main", NxScopeChart, 5, nullptr);
         AddBlock<NxActionBlock>(database, 4, "Fill\r\nTank");
@@ -87,8 +89,7 @@ protected:
     CChartDoc chart{5};
     QMdiArea area;
     CMDITabbedWnd* window = nullptr; // owned by its sub-window
-    RecordingHooks* hooks = nullptr;
-    int editorToken = 0;
+    RecordingEditor editorToken;
 };
 
 TEST_F(TabbedChartWindowTest, FirstTabHoldsTheFlowchartNamedByTheDocumentKind) {
@@ -142,7 +143,7 @@ TEST_F(TabbedChartWindowTest, OnlyLeavingTheEditorTabClosesTheEditor) {
     for (const Step& step : steps) {
         chart.SetBlockEditor(&editorToken);
         tabs().setCurrentIndex(step.tab);
-        EXPECT_EQ(hooks->closed.size(), step.closedAfter) << "to tab " << step.tab;
+        EXPECT_EQ(editorToken.closed, step.closedAfter) << "to tab " << step.tab;
         EXPECT_EQ(window->GetActiveTab(), step.tab);
     }
     EXPECT_EQ(chart.GetBlockEditor(), nullptr) << "the document forgets the closed editor";
@@ -159,7 +160,7 @@ TEST_F(TabbedChartWindowTest, RemovingTabsShowsTheRemainingOnes) {
     EXPECT_EQ(Labels(), std::vector<QString>{"Chart"});
     EXPECT_EQ(tabs().currentIndex(), 0) << "the flowchart tab is shown";
     EXPECT_EQ(window->GetActiveTab(), 0);
-    EXPECT_TRUE(hooks->closed.empty()) << "the editor going away is not closed a second time";
+    EXPECT_EQ(editorToken.closed, 0u) << "the editor going away is not closed a second time";
     delete editor;
 
     window->AddBlockEditorTab(new FakeEditor(NxBlockEditorWindow::blockDetails, 4, 0));

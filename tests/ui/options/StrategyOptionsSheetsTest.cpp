@@ -355,7 +355,6 @@ TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
     EXPECT_EQ(pages.archiveOnClose, 1);
 
     // The subroutine's sheet: Legacy with the subroutine's question, and QA in use.
-    QtSubroutineDialogs dialogs;
     NxStrategyOptionsPages subroutine;
     subroutine.featureFlags = subroutine.legacyFlags = subroutine.qaFlags = 0x10;
     m_messages->QueueAnswer(IDYES);
@@ -366,7 +365,7 @@ TEST_F(StrategyOptionsSheetsTest, TheHooksRunTheSheetsModally) {
         WriteSnapshot(&sheet, "NxSubroutineOptionsSheet");
         Control<QPushButton>(sheet, NxDlgOptionsLegacyTab::kEnableEthernetId)->click();
     });
-    EXPECT_EQ(dialogs.RunSubroutineOptionsSheet(subroutine, NxStrings::Get(3026)), 1);
+    EXPECT_EQ(hooks.RunSubroutineOptionsSheet(subroutine, NxStrings::Get(3026)), 1);
     EXPECT_NE(m_messages->Last().text.find("for this subroutine"), std::string::npos);
     EXPECT_EQ(subroutine.legacyFlags | subroutine.qaFlags, 0x12u);
 }

@@ -1,0 +1,14 @@
+#include "ui/controls/NxDialogOwner.h"
+
+#include "application/NxLumenApp.h"
+#include "application/NxMainFrameSeam.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QWidget* NxDialogOwner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    NxLumenApp* app = NxGetApp();
+    return app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr;
+}
