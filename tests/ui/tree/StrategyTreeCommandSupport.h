@@ -43,14 +43,16 @@ public:
                                  selectedId, scopeCode, scopeId));
         return 2;
     }
-    void* OpenVariableInspect(NxLumenVariable& variable) override { return Inspect(variable); }
-    void* OpenCommunicationHandleInspect(NxStreamVariable& handle) override { return Inspect(handle); }
-    void* OpenTableInspect(NxLumenTable& table) override { return Inspect(table); }
-    void* OpenPointerInspect(NxPointerVariable& pointer) override { return Inspect(pointer); }
+    NxInspectionWindow* OpenVariableInspect(NxLumenVariable& variable) override { return Inspect(variable); }
+    NxInspectionWindow* OpenCommunicationHandleInspect(NxStreamVariable& handle) override {
+        return Inspect(handle);
+    }
+    NxInspectionWindow* OpenTableInspect(NxLumenTable& table) override { return Inspect(table); }
+    NxInspectionWindow* OpenPointerInspect(NxPointerVariable& pointer) override { return Inspect(pointer); }
     std::string m_rename;
 
 private:
-    void* Inspect(const NxLumenItem& item) {
+    NxInspectionWindow* Inspect(const NxLumenItem& item) {
         m_log.push_back("inspect " + std::string(item.GetName()));
         return nullptr;
     }
@@ -88,15 +90,15 @@ public:
         m_log.push_back(NxFormat("edit unit add=%d %s", addMode, unit ? unit->GetName().c_str() : "-"));
         return 2;
     }
-    void* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int) override {
+    NxInspectionWindow* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int) override {
         m_log.push_back(NxFormat("unit display %s pages=%x", unit.GetName().c_str(), mask.GetWord(1)));
         return nullptr;
     }
-    void* OpenAnalogPointView(NxAnalogPoint& point) override {
+    NxInspectionWindow* OpenAnalogPointView(NxAnalogPoint& point) override {
         m_log.push_back("view point " + std::string(point.GetName()));
         return nullptr;
     }
-    void* OpenDigitalPointView(NxDigitalPoint& point) override {
+    NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint& point) override {
         m_log.push_back("view point " + std::string(point.GetName()));
         return nullptr;
     }
@@ -154,9 +156,9 @@ public:
         name = m_rename;
         return 1;
     }
-    void* OpenPidView(NxPidLoop& loop) override { return Inspect(loop); }
-    void* OpenPidView2(NxPidLoop& loop) override { return Inspect(loop); }
-    void* OpenEventReactionView(NxEventReaction& item) override { return Inspect(item); }
+    NxInspectionWindow* OpenPidView(NxPidLoop& loop) override { return Inspect(loop); }
+    NxInspectionWindow* OpenPidView2(NxPidLoop& loop) override { return Inspect(loop); }
+    NxInspectionWindow* OpenEventReactionView(NxEventReaction& item) override { return Inspect(item); }
     bool OpenChartStatus() override {
         m_log.push_back("chart status");
         return true;
@@ -172,7 +174,7 @@ public:
     std::string m_rename;
 
 private:
-    void* Inspect(const NxLumenItem& item) {
+    NxInspectionWindow* Inspect(const NxLumenItem& item) {
         m_log.push_back("inspect " + std::string(item.GetName()));
         return nullptr;
     }
