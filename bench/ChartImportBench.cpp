@@ -9,6 +9,8 @@
 //
 //   ChartImportBench
 
+#include "BenchFigures.h"
+
 #include "application/NxLumenApp.h"
 #include "core/NxItemListsManager.h"
 #include "database/NxDataDude.h"
@@ -38,12 +40,6 @@ const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
 void Fail(const char* what) {
     std::fprintf(stderr, "ChartImportBench: %s failed\n", what);
     std::exit(1);
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::unique_ptr<NxIntegerVariable> Variable(const std::string& name, int id, int value) {

@@ -13,6 +13,8 @@
 //
 //   StrategyTreeBench
 
+#include "BenchFigures.h"
+
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
 #include "core/NxItemListsManager.h"
@@ -57,12 +59,6 @@ constexpr double kDeleteRatioGoal = 2.0;
 void Fail(const char* what) {
     std::fprintf(stderr, "StrategyTreeBench: %s\n", what);
     std::exit(1);
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 class BenchApp : public NxLumenApp {

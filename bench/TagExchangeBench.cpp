@@ -8,6 +8,8 @@
 //
 //   TagExchangeBench
 
+#include "BenchFigures.h"
+
 #include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
@@ -207,12 +209,6 @@ int CountItems(NxDataDude& database) {
 }
 
 // The processor time this thread has used, in seconds.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -15,6 +15,8 @@
 //
 //   VariablesBench
 
+#include "BenchFigures.h"
+
 #include "application/NxLumenApp.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxRichTextDocument.h"
@@ -56,12 +58,6 @@ constexpr uint32_t kNumericVariables = 0x6038;
 void Fail(const char* what) {
     std::fprintf(stderr, "VariablesBench: %s\n", what);
     std::exit(1);
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 class BenchApp : public NxLumenApp {
