@@ -13,6 +13,7 @@
 #include "platform/text/NxFormat.h"
 #include "tools/chartxfer/NxChartExport.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxPlainTextLimit.h"
 #include "ui_NxDlgExportChart.h"
 
 #include <QComboBox>
@@ -44,10 +45,8 @@ NxDlgExportChart::NxDlgExportChart(QWidget* parent)
     connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
-    connect(m_ui->fromDescriptionEdit, &QPlainTextEdit::textChanged, this,
-            [this] { LimitDescription(kFromDescriptionId); });
-    connect(m_ui->toDescriptionEdit, &QPlainTextEdit::textChanged, this,
-            [this] { LimitDescription(kToDescriptionId); });
+    NxLimitPlainText(m_ui->fromDescriptionEdit, kDescriptionLimit);
+    NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
 }
 
 NxDlgExportChart::~NxDlgExportChart() = default;
@@ -63,16 +62,6 @@ void NxDlgExportChart::OnInitDialog() {
 
 void NxDlgExportChart::OnDestroy() {
     SaveWindowPosition(NxStrings::Get(kPlaceNameString));
-}
-
-void NxDlgExportChart::LimitDescription(int controlId) {
-    auto* edit = controlId == kToDescriptionId ? m_ui->toDescriptionEdit : m_ui->fromDescriptionEdit;
-    const QString text = edit->toPlainText();
-    if (text.size() <= kDescriptionLimit)
-        return;
-    const QSignalBlocker blocker(edit);
-    edit->setPlainText(text.left(kDescriptionLimit));
-    edit->moveCursor(QTextCursor::End);
 }
 
 void NxDlgExportChart::FillChartList() {

@@ -50,8 +50,6 @@ public:
     static int CheckFileName(NxLumenString& name);
 
 private:
-    void LimitDescription(int controlId);
-
     std::unique_ptr<Ui::NxDlgExportChart> m_ui;
     int m_nChartId = -1;
     NxLumenString m_strChartName;

@@ -10,6 +10,7 @@
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/controls/NxPlainTextLimit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui_NxDlgCopyChart.h"
 
@@ -32,8 +33,7 @@ NxDlgCopyChart::NxDlgCopyChart(QWidget* parent)
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgCopyChart::OnCommandHelp);
     connect(m_ui->fromCombo, &QComboBox::currentIndexChanged, this, &NxDlgCopyChart::OnFromChanged);
-    connect(m_ui->toDescriptionEdit, &QPlainTextEdit::textChanged, this,
-            [this] { LimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit); });
+    NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
 }
 
 NxDlgCopyChart::~NxDlgCopyChart() = default;

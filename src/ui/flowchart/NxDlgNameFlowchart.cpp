@@ -8,6 +8,7 @@
 #include "platform/system/NxSmallHelpers.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxPlainTextLimit.h"
 #include "ui_NxDlgNameFlowchart.h"
 
 #include <QPlainTextEdit>
@@ -60,23 +61,13 @@ int FindChartNameFault(const NxLumenString& name, const NxLumenString& oldName, 
     return 0;
 }
 
-void LimitPlainText(QPlainTextEdit* edit, int limit) {
-    const QString text = edit->toPlainText();
-    if (text.size() <= limit)
-        return;
-    const QSignalBlocker quiet(edit);
-    edit->setPlainText(text.left(limit));
-    edit->moveCursor(QTextCursor::End);
-}
-
 NxDlgNameFlowchart::NxDlgNameFlowchart(int kind, QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgNameFlowchart>()), m_nKind(kind) {
     m_ui->setupUi(this);
     connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgNameFlowchart::OnCommandHelp);
-    connect(m_ui->descriptionEdit, &QPlainTextEdit::textChanged, this,
-            [this] { LimitPlainText(m_ui->descriptionEdit, kDescriptionLimit); });
+    NxLimitPlainText(m_ui->descriptionEdit, kDescriptionLimit);
 }
 
 NxDlgNameFlowchart::~NxDlgNameFlowchart() = default;

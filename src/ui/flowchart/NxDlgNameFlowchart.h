@@ -52,5 +52,3 @@ private:
 // equal to oldName (case-sensitive) only need to be non-empty. The checks run in the order of
 // Add New Chart; copyOrder runs Copy Chart's (empty, not a name, taken, reserved).
 int FindChartNameFault(const NxLumenString& name, const NxLumenString& oldName, bool copyOrder = false);
-// Keeps a plain-text description within the limit as the user types.
-void LimitPlainText(class QPlainTextEdit* edit, int limit);
