@@ -147,18 +147,6 @@ protected:
                                                    const char* comment = "");
 };
 
-// Runs the handler on the next modal dialog that opens (QDialog::exec blocks).
-inline void WhenModal(std::function<void(QWidget*)> handler) {
-    QTimer::singleShot(0, [handler] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(handler);
-            return;
-        }
-        handler(modal);
-    });
-}
-
 // Replaces the text of an editable combo box with the text, typed.
 inline void TypeInto(QComboBox* combo, const QString& text) {
     QLineEdit* edit = combo->lineEdit();

@@ -31,11 +31,13 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -136,4 +138,16 @@ inline bool ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// Runs the handler on the next modal dialog that opens (QDialog::exec blocks).
+inline void WhenModal(std::function<void(QWidget*)> handler) {
+    QTimer::singleShot(0, [handler] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            WhenModal(handler);
+            return;
+        }
+        handler(modal);
+    });
 }

@@ -113,18 +113,6 @@ protected:
     }
 };
 
-// Runs the handler on the next modal dialog that opens over the window (QDialog::exec blocks).
-inline void WhenModal(std::function<void(QWidget*)> handler) {
-    QTimer::singleShot(0, [handler] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(handler);
-            return;
-        }
-        handler(modal);
-    });
-}
-
 // Types the text into a line edit, replacing what it holds.
 inline void Type(QWidget* edit, const QString& text) {
     auto* line = qobject_cast<QLineEdit*>(edit);
