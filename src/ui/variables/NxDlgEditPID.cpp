@@ -24,7 +24,6 @@ constexpr int kPlaceName = 156;
 constexpr int kMissingInput = 313;
 constexpr int kMissingSetpoint = 314;
 constexpr int kMissingOutput = 315;
-constexpr NxNameRefusalMessages kNameRefusals{.invalidName = 449, .nameExists = 320, .reservedName = 2920};
 
 const NxTypeMask kOlderKind{0, NxPidLoop::kOlderKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
@@ -470,22 +469,10 @@ bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
 }
 
 void NxDlgEditPID::OnOK() {
-    NxAppCore* app = NxGetAppCore();
-    if (!app || app->GetMode() != NxAppCore::modeConfigure) {
-        reject();
-        return;
-    }
-    if (!CheckMissingPoints(kOkId))
-        return;
-    std::unique_ptr<NxPidLoop> stored = m_edit.m_bNew ? nullptr : FindStoredPidLoop(m_edit.m_nLoopId);
-    NxPidLoop working = stored ? *stored : NxPidLoop();
-    if (!ReadControls(working))
-        return;
-    const NxItemApplyResult result = ApplyPidLoopEdit(m_edit, working);
-    if (NxUnitItemCommit::ClosesEditor(result))
-        QDialog::accept();
-    else if (const int message = NxUnitItemCommit::NameRefusalMessage(result, kNameRefusals))
-        Refuse(m_ui->nameEdit, message);
+    NxPidLists::CommitEdit(
+        *this, m_edit, [this] { return CheckMissingPoints(kOkId); },
+        [this](NxPidLoop& loop) { return ReadControls(loop); },
+        [this](int message) { Refuse(m_ui->nameEdit, message); });
 }
 
 void NxDlgEditPID::OnDestroy() {

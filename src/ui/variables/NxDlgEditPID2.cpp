@@ -25,7 +25,6 @@ constexpr int kNoInputPoint = 325;
 constexpr int kNoSetpointPoint = 330;
 constexpr int kNoOutputPoint = 335;
 constexpr int kNoInputLoop = 479;
-constexpr NxNameRefusalMessages kNameRefusals{.invalidName = 449, .nameExists = 320, .reservedName = 2920};
 
 const NxTypeMask kNewerKind{0, NxPidLoop::kNewerKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
@@ -566,22 +565,10 @@ bool NxDlgEditPID2::ReadControls(NxPidLoop& loop) {
 }
 
 void NxDlgEditPID2::OnOK() {
-    NxAppCore* app = NxGetAppCore();
-    if (!app || app->GetMode() != NxAppCore::modeConfigure) {
-        reject();
-        return;
-    }
-    if (!CheckMissingPoints(kOkId))
-        return;
-    std::unique_ptr<NxPidLoop> stored = m_edit.m_bNew ? nullptr : FindStoredPidLoop(m_edit.m_nLoopId);
-    NxPidLoop working = stored ? *stored : NxPidLoop();
-    if (!ReadControls(working))
-        return;
-    const NxItemApplyResult result = ApplyPidLoopEdit(m_edit, working);
-    if (NxUnitItemCommit::ClosesEditor(result))
-        QDialog::accept();
-    else if (const int message = NxUnitItemCommit::NameRefusalMessage(result, kNameRefusals))
-        Refuse(m_ui->nameEdit, message);
+    NxPidLists::CommitEdit(
+        *this, m_edit, [this] { return CheckMissingPoints(kOkId); },
+        [this](NxPidLoop& loop) { return ReadControls(loop); },
+        [this](int message) { Refuse(m_ui->nameEdit, message); });
 }
 
 void NxDlgEditPID2::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "io/NxIoUnit.h"
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"
+#include "items/pid/NxPidLoopEdit.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
@@ -178,6 +179,29 @@ Offer OfferMissingPoint(QComboBox* list, int messageId, const NxTypeMask& kinds,
     const std::unique_ptr<NxLumenItem> created = app->ExchangeItemOnTheFly(std::move(previous));
     createdId = created ? created->GetId() : -1;
     return createdId != -1 ? Offer::created : Offer::notCreated;
+}
+
+void CommitEdit(NxLumenDialog& dialog, NxPidLoopEdit& edit, const std::function<bool()>& checkPoints,
+                const std::function<bool(NxPidLoop&)>& readControls,
+                const std::function<void(int)>& refuseName) {
+    static constexpr NxNameRefusalMessages kNameRefusals{
+        .invalidName = 449, .nameExists = 320, .reservedName = 2920};
+    NxAppCore* app = NxGetAppCore();
+    if (!app || app->GetMode() != NxAppCore::modeConfigure) {
+        dialog.reject();
+        return;
+    }
+    if (!checkPoints())
+        return;
+    const std::unique_ptr<NxPidLoop> stored = edit.m_bNew ? nullptr : FindStoredPidLoop(edit.m_nLoopId);
+    NxPidLoop working = stored ? *stored : NxPidLoop();
+    if (!readControls(working))
+        return;
+    const NxItemApplyResult result = ApplyPidLoopEdit(edit, working);
+    if (NxUnitItemCommit::ClosesEditor(result))
+        dialog.QDialog::accept(); // the base's accept runs OK again
+    else if (const int message = NxUnitItemCommit::NameRefusalMessage(result, kNameRefusals))
+        refuseName(message);
 }
 
 } // namespace NxPidLists

@@ -6,11 +6,14 @@
 
 #include "core/NxTypeMask.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class NxLumenDialog;
+class NxPidLoop;
 class QComboBox;
+struct NxPidLoopEdit;
 
 // One entry of a point or loop list: the name shown, the item's id and its own kinds.
 struct NxPidListEntry {
@@ -63,5 +66,13 @@ enum class Offer { cancelled, created, notCreated };
 // unit's point configuration and answers created (with the point's id in createdId) when a
 // point editor stored a point there; the previous pending item is restored in every case.
 Offer OfferMissingPoint(QComboBox* list, int messageId, const NxTypeMask& kinds, int unitId, int& createdId);
+
+// OK of either PID loop editor: outside Configure mode the dialog closes as Cancel; otherwise,
+// once checkPoints passed, the working loop starts from the stored one (empty for a new loop),
+// readControls fills it (false: it showed its own refusal) and ApplyPidLoopEdit stores it. The
+// dialog closes when the edit is done; a refused name goes to refuseName with its message id.
+void CommitEdit(NxLumenDialog& dialog, NxPidLoopEdit& edit, const std::function<bool()>& checkPoints,
+                const std::function<bool(NxPidLoop&)>& readControls,
+                const std::function<void(int)>& refuseName);
 
 } // namespace NxPidLists
