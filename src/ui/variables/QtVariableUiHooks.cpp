@@ -2,6 +2,7 @@
 
 #include "core/MessageService.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/inspect/NxInspectWindows.h"
 #include "ui/variables/NxDlgConfigureVariable.h"
 #include "ui/variables/NxDlgEditVariable.h"
 
@@ -21,4 +22,8 @@ int QtVariableUiHooks::RunConfigureVariablesDialog(const NxTypeMask& typeMaskFil
     NxDlgConfigureVariable dialog(NxDialogOwner(), typeMaskFilter, selectedId, scopeCode, scopeId);
     dialog.exec();
     return IDOK;
+}
+
+NxInspectionWindow* QtVariableUiHooks::OpenVariableInspect(NxLumenVariable& variable) {
+    return OpenLiveWindow<NxDlgVariableInspect>(variable);
 }

@@ -1,0 +1,118 @@
+#pragma once
+// The fixture of the live inspection windows: an application with an open strategy in Debug
+// mode whose debugger engine talks to the fake control engine "Plant" on 127.0.0.1 (connection
+// 0 for writes, connection 1 for the polls), the charts "Main" (id 0) and "Pump" (id 1) in the
+// strategy database, and helpers that serve a window once (the engine's poll, then the record
+// delivered), close windows and read the commands the fake engine received.
+
+#include "ui/controls/DialogTestSupport.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/NxChart.h"
+#include "database/NxDataDude.h"
+#include "database/NxVintraController.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "engine/FakeControlEngine.h"
+#include "platform/settings/NxControllerNames.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/inspect/NxLiveInspectDialog.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+class InspectApp : public NxLumenApp {
+public:
+    CStrategyDoc* GetStrategyDoc() const override { return m_bStrategyOpen ? &m_Strategy : nullptr; }
+    mutable CStrategyDoc m_Strategy;
+    bool m_bStrategyOpen = true;
+};
+
+class InspectTest : public BasicDialogTest<InspectApp> {
+protected:
+    using Match = FakeControlEngine::Match;
+
+    void SetUp() override {
+        BasicDialogTest::SetUp();
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_engine.Start());
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 1;
+        auto& link = m_app.SetLinkwire(std::make_unique<LinkwireTcp>());
+        link.SetControllerNamesFolder(m_folder.path());
+        link.SetConnectTimeout(30000);
+        link.SetDefaultReplyTimeout(30000);
+        ASSERT_TRUE(NxControllerNames(m_folder.path()).WriteAddress("Plant", m_engine.Address()));
+        auto engine = std::make_unique<NxDebugDude>();
+        engine->GetTapline().SetFolder(m_folder.path());
+        m_dude = engine.get();
+        m_app.m_Strategy.SetDebugDude(std::move(engine));
+        const NxVintraController controller("Plant", m_engine.Address());
+        int connected = 0;
+        ASSERT_EQ(m_dude->ConnectController(&controller, 0, &connected), 1);
+        ASSERT_EQ(m_dude->PickConnection(), 1);
+        m_nPollConnection = m_engine.ConnectionCount();
+
+        Db().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
+        AddChart("Main", 0);
+        AddChart("Pump", 1);
+        // Every command not answered otherwise succeeds without a reply.
+        Answer({});
+    }
+    void TearDown() override {
+        CloseAll();
+        m_dude->CloseConnections();
+        m_app.m_Strategy.SetDebugDude(nullptr);
+        g_bDebuggerPolling = 0;
+        g_bDebuggerQuit = 0;
+    }
+
+    NxDataDude& Db() { return m_app.GetDataDude(); }
+    void AddChart(const std::string& name, int id) {
+        NxChart chart;
+        chart.SetName(name);
+        chart.SetId(id);
+        ASSERT_EQ(Db().AddItem(chart, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    }
+
+    // The fake engine's answers: exact commands first, then success without a reply.
+    void Answer(const std::vector<std::pair<std::string, FakeControlEngine::Reply>>& answers) {
+        m_engine.ClearRules();
+        for (const auto& [command, reply] : answers)
+            m_engine.AddRule(Match::exact, command, {reply});
+        m_engine.AddRule(Match::prefix, "", {{0, ""}});
+        m_engine.ClearRequests();
+    }
+    // The engine serves the window once; true when it posted a record, which the window has
+    // then handled.
+    bool Serve(NxLiveInspectDialog* window) {
+        m_dude->PollInspectDialog(window, 1);
+        const bool posted = !window->m_bWantsValues;
+        QCoreApplication::sendPostedEvents();
+        return posted;
+    }
+    // The text commands the engine received, in order.
+    std::vector<std::string> Commands() const { return m_engine.Commands(); }
+    // Whether the engine received exactly this command.
+    bool Received(const std::string& command) const {
+        const std::vector<std::string> commands = m_engine.Commands();
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+    // Deletes the windows that closed.
+    static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void CloseAll() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* live = dynamic_cast<NxLiveInspectDialog*>(window))
+                live->close();
+        DeleteClosed();
+    }
+
+    QTemporaryDir m_folder;
+    FakeControlEngine m_engine;
+    NxDebugDude* m_dude = nullptr;
+    int m_nPollConnection = 0;
+};
