@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -112,6 +113,35 @@ TEST(NxFormat, FloatsRoundHalfAwayFromZero) {
         EXPECT_EQ(NxFormat(c.format, c.value), c.expected) << c.format << " of " << c.value;
     // Digits beyond the seventeenth significant one are zeros.
     EXPECT_EQ(NxFormat("%f", 1e23), "99999999999999992000000.000000");
+}
+
+TEST(NxFormat, AppendExponentWritesWhatTheExponentConversionWrites) {
+    struct Case {
+        const char* name;
+        double value;
+        int precision;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"zero", 0.0, 8, "0.00000000e+000"},
+        {"negative zero", -0.0, 8, "-0.00000000e+000"},
+        {"float literal", static_cast<double>(2.5f), 8, "2.50000000e+000"},
+        {"float with a long expansion", static_cast<double>(0.1f), 8, "1.00000001e-001"},
+        {"carry into a new power of ten", 9.9999999951, 8, "1.00000000e+001"},
+        {"tie rounds away from zero", 1.5, 0, "2e+000"},
+        {"negative tie", -2.5, 0, "-3e+000"},
+        {"more digits than are significant", 1.0 / 3.0, 20, "3.33333333333333310000e-001"},
+        {"largest float", static_cast<double>(3.402823466e38f), 8, "3.40282347e+038"},
+        {"smallest normal float", static_cast<double>(1.17549435e-38f), 8, "1.17549435e-038"},
+        {"subnormal double", 4.9406564584124654e-324, 3, "4.941e-324"},
+        {"infinity", std::numeric_limits<double>::infinity(), 8, "inf"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        NxAppendExponent(out, c.value, c.precision);
+        EXPECT_EQ(out, std::string("x") + c.expected) << c.name;
+        EXPECT_EQ(NxFormat("%1.*e", c.precision, c.value), c.expected) << c.name;
+    }
 }
 
 TEST(NxFormat, StringsCharactersAndPercent) {

@@ -37,12 +37,6 @@ void SetText(TreeNodeStruct& node, const char* format) {
     AppendScriptFormat(node.text, format, node.name);
 }
 
-std::string Decimal(int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, result.ptr);
-}
-
 bool IsAbsentWord(const std::string& word) {
     return word.empty() || word == " ";
 }
@@ -249,54 +243,59 @@ void TranslateComparison(TreeNodeStruct& node) {
 
 // ---- Literals ----
 
+void AppendDecimal(std::string& out, int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// The word that follows a literal's value for its consumer; null: no conversion fits.
+const char* LiteralSuffix(int kind, int consumer) {
+    switch (kind) {
+    case NODE_LIT_INT32:
+        if (consumer == TYPE_NONE || consumer == TYPE_INT32 || consumer == TYPE_STRING)
+            return " ";
+        return consumer == TYPE_INT64 ? " I>D " : consumer == TYPE_FLOAT ? " I>F " : nullptr;
+    case NODE_LIT_INT64:
+        if (consumer == TYPE_STRING || consumer == TYPE_INT64)
+            return ".. ";
+        return consumer == TYPE_INT32 ? ".. D>I " : consumer == TYPE_FLOAT ? ".. D>F " : nullptr;
+    case NODE_LIT_FLOAT:
+        if (consumer == TYPE_INT32 || consumer == TYPE_STRING)
+            return " F>I ";
+        return consumer == TYPE_INT64 ? " F>D " : consumer == TYPE_FLOAT ? " " : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// The literal's value followed by the conversion its consumer needs, written straight into the
+// node's text (the numbers make up much of the generated code).
 void TranslateLiteral(TreeNodeStruct& node) {
     const int consumer = Consumer(node);
-    switch (node.kind) {
-    case NODE_LIT_INT32: {
-        const std::string value = Decimal(node.int32Value);
+    if (node.kind == NODE_LIT_STRING) {
         if (consumer == TYPE_NONE || consumer == TYPE_INT32 || consumer == TYPE_STRING)
-            node.text = value + " ";
-        else if (consumer == TYPE_INT64)
-            node.text = value + " I>D ";
-        else if (consumer == TYPE_FLOAT)
-            node.text = value + " I>F ";
-        else
-            InternalError("Internal compiler error. Unknown conversion type for integer 32 literal.");
-        break;
-    }
-    case NODE_LIT_INT64: {
-        const std::string value = Decimal(node.int64Value) + "..";
-        if (consumer == TYPE_INT32)
-            node.text = value + " D>I ";
-        else if (consumer == TYPE_STRING || consumer == TYPE_INT64)
-            node.text = value + " ";
-        else if (consumer == TYPE_FLOAT)
-            node.text = value + " D>F ";
-        else
-            InternalError("Internal compiler error. Unknown conversion type for integer 64 literal.");
-        break;
-    }
-    case NODE_LIT_FLOAT: {
-        const std::string value = NxFormat("%1.8e", static_cast<double>(node.floatValue));
-        if (consumer == TYPE_INT32 || consumer == TYPE_STRING)
-            node.text = value + " F>I ";
-        else if (consumer == TYPE_INT64)
-            node.text = value + " F>D ";
-        else if (consumer == TYPE_FLOAT)
-            node.text = value + " ";
-        else
-            InternalError("Internal compiler error. Unknown conversion type for float literal.");
-        break;
-    }
-    case NODE_LIT_STRING:
-        if (consumer == TYPE_NONE || consumer == TYPE_INT32 || consumer == TYPE_STRING)
-            node.text = "\" " + node.name + "\" ";
+            node.text.append("\" ").append(node.name).append("\" ");
         else
             InternalError("Internal compiler error. Unknown type for string literal.");
-        break;
-    default:
-        break;
+        return;
     }
+    const char* suffix = LiteralSuffix(node.kind, consumer);
+    if (!suffix) {
+        InternalError(node.kind == NODE_LIT_INT32
+                          ? "Internal compiler error. Unknown conversion type for integer 32 literal."
+                      : node.kind == NODE_LIT_INT64
+                          ? "Internal compiler error. Unknown conversion type for integer 64 literal."
+                          : "Internal compiler error. Unknown conversion type for float literal.");
+        return;
+    }
+    if (node.kind == NODE_LIT_INT32)
+        AppendDecimal(node.text, node.int32Value);
+    else if (node.kind == NODE_LIT_INT64)
+        AppendDecimal(node.text, node.int64Value);
+    else
+        NxAppendExponent(node.text, static_cast<double>(node.floatValue), 8);
+    node.text += suffix;
 }
 
 // ---- Named objects ----

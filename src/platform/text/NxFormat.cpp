@@ -1,5 +1,6 @@
 #include "platform/text/NxFormat.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <climits>
@@ -291,11 +292,13 @@ std::string KeepDigits(const Decimal& d, int count, bool& carry) {
     return kept;
 }
 
-std::string ExponentText(int exponent, bool upper) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%c%c%03d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+',
-                  std::abs(exponent));
-    return buffer;
+// "e+000": the exponent with its sign and at least three digits (a double's exponent never needs four).
+void AppendExponentText(std::string& out, int exponent, bool upper) {
+    const int magnitude = std::abs(exponent);
+    const char text[5] = {
+        upper ? 'E' : 'e', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 100 % 10),
+        static_cast<char>('0' + magnitude / 10 % 10), static_cast<char>('0' + magnitude % 10)};
+    out.append(text, sizeof text);
 }
 
 // digits stand for the positions high down to -fraction (any missing high positions are zero).
@@ -312,13 +315,6 @@ std::string LayoutFixed(const std::string& digits, int high, int fraction, bool 
     if (fraction > 0 || point)
         out += '.' + fractionDigits;
     return out;
-}
-
-std::string LayoutExponent(const std::string& digits, int exponent, bool point, bool upper) {
-    std::string out(1, digits[0]);
-    if (digits.size() > 1 || point)
-        out += '.' + digits.substr(1);
-    return out + ExponentText(exponent, upper);
 }
 
 void StripTrailingZeros(std::string& mantissa) {
@@ -344,15 +340,41 @@ std::string FormatFixed(const Decimal& d, int precision, bool alt) {
     return LayoutFixed(digits, high, precision, alt);
 }
 
-std::string FormatExponent(const Decimal& d, int precision, bool alt, bool upper) {
-    bool carry = false;
-    std::string digits = KeepDigits(d, precision + 1, carry);
+// The mantissa and exponent of a finite non-negative value in the exponent form, appended to
+// out without a temporary: the first precision + 1 digits of d rounded half away from zero, a
+// point when digits follow it (or alt asks for one) and a three-digit exponent.
+void AppendExponentBody(std::string& out, const Decimal& d, int precision, bool alt, bool upper) {
+    assert(precision >= 0);
+    const size_t kept = static_cast<size_t>(precision) + 1;
+    char digits[Decimal::kDigits];
+    const size_t known = std::min(kept, Decimal::kDigits);
+    std::memcpy(digits, d.buffer, known);
     int exponent = d.exponent;
-    if (carry) {
-        digits = "1" + digits.substr(1);
-        ++exponent;
+    if (kept < Decimal::kDigits && d.buffer[kept] >= '5') {
+        size_t i = kept;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            // A carry out of the first digit: 1 followed by zeros, one power of ten higher.
+            digits[0] = '1';
+            ++exponent;
+        }
     }
-    return LayoutExponent(digits, exponent, alt, upper);
+    out += digits[0];
+    if (kept > 1 || alt)
+        out += '.';
+    out.append(digits + 1, known - 1);
+    if (kept > known)
+        out.append(kept - known, '0');
+    AppendExponentText(out, exponent, upper);
+}
+
+std::string FormatExponent(const Decimal& d, int precision, bool alt, bool upper) {
+    std::string body;
+    AppendExponentBody(body, d, precision, alt, upper);
+    return body;
 }
 
 std::string FormatGeneral(const Decimal& d, int precision, bool alt, bool upper) {
@@ -371,7 +393,8 @@ std::string FormatGeneral(const Decimal& d, int precision, bool alt, bool upper)
             out += '.' + digits.substr(1);
         if (!alt)
             StripTrailingZeros(out);
-        return out + ExponentText(exponent, upper);
+        AppendExponentText(out, exponent, upper);
+        return out;
     }
     out = LayoutFixed(digits, exponent, significant - 1 - exponent, alt);
     if (!alt)
@@ -512,4 +535,14 @@ void NxAppendVFormat(std::string& out, const char* fmt, va_list ap) {
     va_copy(args, ap);
     FormatInto(out, fmt, args);
     va_end(args);
+}
+
+void NxAppendExponent(std::string& out, double value, int precision) {
+    if (!std::isfinite(value) || precision < 0) {
+        NxAppendFormat(out, "%.*e", precision, value);
+        return;
+    }
+    if (std::signbit(value))
+        out += '-';
+    AppendExponentBody(out, ToDecimal(std::fabs(value)), precision, /*alt=*/false, /*upper=*/false);
 }

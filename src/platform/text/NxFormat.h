@@ -19,3 +19,7 @@ std::string NxVFormat(const char* fmt, va_list ap);
 // Append the formatted text to out.
 void NxAppendFormat(std::string& out, const char* fmt, ...);
 void NxAppendVFormat(std::string& out, const char* fmt, va_list ap);
+
+// Appends the value as "%.*e" (and so "%1.*e") formats it with the given precision, without
+// reading a format: for code generators that write many such numbers.
+void NxAppendExponent(std::string& out, double value, int precision);
