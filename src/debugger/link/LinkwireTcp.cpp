@@ -377,6 +377,10 @@ int16_t LinkwireTcp::Send(Connection& connection, uint8_t kind, uint32_t sequenc
 int16_t LinkwireTcp::Receive(Connection& connection, uint8_t kind, uint32_t sequence,
                              std::vector<uint8_t>* payload, const CancelQuery& cancelled) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(connection.replyTimeout);
+    // Without a cancel query the first wait is the receive itself, bounded by the socket's
+    // receive limit, which is the reply limit: one system call per reply instead of a poll and
+    // a receive. Later waits (the rest of a split reply) poll for what is left of the limit.
+    bool receiveWaits = !cancelled && connection.replyTimeout > 0;
     for (;;) {
         NxLinkFrame::Reply reply;
         size_t consumed = 0;
@@ -401,21 +405,24 @@ int16_t LinkwireTcp::Receive(Connection& connection, uint8_t kind, uint32_t sequ
                 payload->assign(reply.payload.begin(), reply.payload.end());
             return reply.status;
         }
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return LwStatus::replyTimeout;
-        // Wait for bytes in looks of kCancelLookMs when the wait can be cancelled.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-        const int look = static_cast<int>(cancelled ? std::min<int64_t>(left, kCancelLookMs) : left);
-        pollfd readable{connection.fd, POLLIN, 0};
-        const int ready = poll(&readable, 1, std::max(look, 1));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0) {
-            if (cancelled && cancelled())
-                return LwStatus::cancelled;
-            continue;
+        if (!receiveWaits) {
+            const auto now = Clock::now();
+            if (now >= deadline)
+                return LwStatus::replyTimeout;
+            // Wait for bytes in looks of kCancelLookMs when the wait can be cancelled.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+            const int look = static_cast<int>(cancelled ? std::min<int64_t>(left, kCancelLookMs) : left);
+            pollfd readable{connection.fd, POLLIN, 0};
+            const int ready = poll(&readable, 1, std::max(look, 1));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready == 0) {
+                if (cancelled && cancelled())
+                    return LwStatus::cancelled;
+                continue;
+            }
         }
+        receiveWaits = false;
         // Make room at the tail: move what is pending to the front, grow when that is not enough.
         if (connection.head > 0) {
             std::memmove(connection.buffer.data(), connection.buffer.data() + connection.head,
