@@ -1,6 +1,7 @@
 #include "ui/inspect/NxLiveInspectDialog.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartDocument.h"
 #include "core/NxTypeMaskWords.h"
@@ -184,6 +185,31 @@ NxLumenString NxLiveInspectDialog::SubroutineName() const {
     const NxLumenApp* app = NxGetApp();
     const CSubroutineDoc* subroutine = app ? app->FindSubroutineDoc(m_nInspectScope) : nullptr;
     return subroutine ? subroutine->GetSubroutineName() : NxLumenString();
+}
+
+void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds,
+                                           bool chartInspection) {
+    NxLumenApp* app = NxGetApp();
+    if (!app || name.empty() || kinds == NxTypeMask())
+        return;
+    std::unique_ptr<NxLumenItem> item;
+    app->GetDataDude().FindItemByName(item, name, kinds, NxScopeStrategy, -1);
+    if (!item)
+        return;
+    if (!(item->GetTypeMask().GetWord(1) & NxTypeMaskWords::kChart)) {
+        item->Inspect();
+        return;
+    }
+    if (chartInspection) {
+        app->GetUiHooks().Debug().OpenChartInspect(item->GetName());
+        return;
+    }
+    CChartDoc* chart = app->FindChartDoc(item->GetId());
+    if (!chart)
+        if (CStrategyDoc* strategy = app->GetStrategyDoc())
+            chart = strategy->OpenChartById(item->GetId(), /*visible=*/1);
+    if (chart)
+        chart->ShowFrame(/*restore=*/1);
 }
 
 // ---- MODE ----

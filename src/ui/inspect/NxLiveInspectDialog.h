@@ -85,6 +85,11 @@ protected:
     // After the format changed (command stored, button text and check set).
     virtual void OnDisplayFormatChanged() {}
 
+    // Opens the window of the item with that name among the kinds: a chart in its chart window
+    // (or, with chartInspection, in its inspection window), any other item through its Inspect.
+    // A name or kind that is empty, or an item not found, opens nothing.
+    static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds, bool chartInspection);
+
     // ---- Watch and More Info ----
     // Add Watch Entry for the item, modal.
     void OnAddWatch();

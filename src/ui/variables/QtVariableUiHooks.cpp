@@ -27,3 +27,7 @@ int QtVariableUiHooks::RunConfigureVariablesDialog(const NxTypeMask& typeMaskFil
 NxInspectionWindow* QtVariableUiHooks::OpenVariableInspect(NxLumenVariable& variable) {
     return OpenLiveWindow<NxDlgVariableInspect>(variable);
 }
+
+NxInspectionWindow* QtVariableUiHooks::OpenTableInspect(NxLumenTable& table) {
+    return OpenLiveWindow<NxDlgTableInspect>(table);
+}

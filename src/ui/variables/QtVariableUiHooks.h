@@ -10,8 +10,8 @@ class QtVariableUiHooks : public VariableUiHooks {
 public:
     bool Provides(VariableUiOperation operation) const override {
         using Op = VariableUiOperation;
-        return IsListed(
-            operation, {Op::RunEditVariableDialog, Op::RunConfigureVariablesDialog, Op::OpenVariableInspect});
+        return IsListed(operation, {Op::RunEditVariableDialog, Op::RunConfigureVariablesDialog,
+                                    Op::OpenVariableInspect, Op::OpenTableInspect});
     }
 
     int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
@@ -19,4 +19,5 @@ public:
     int RunConfigureVariablesDialog(const NxTypeMask& typeMaskFilter, int selectedId, int scopeCode,
                                     int scopeId) override;
     NxInspectionWindow* OpenVariableInspect(NxLumenVariable& variable) override;
+    NxInspectionWindow* OpenTableInspect(NxLumenTable& table) override;
 };

@@ -9,6 +9,7 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
+#include "core/NxSubroutineParameters.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
 #include "debugger/engine/NxDebugDude.h"
@@ -17,6 +18,7 @@
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/inspect/NxLiveInspectDialog.h"
+#include "ui/variables/QtVariableUiHooks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,10 +27,21 @@
 #include <string>
 #include <vector>
 
+// The parameters of every subroutine: one, passed by reference (its items are told apart by a
+// trailing blank while debugging).
+class InspectParameters : public NxSubroutineParameters {
+public:
+    int GetParameterCount() const override { return 1; }
+    NxTypeMask GetParameterMask(int) const override { return NxTypeMask(0, 0, 0, 0x100, 0); }
+};
+
 class InspectApp : public NxLumenApp {
 public:
+    InspectApp() { SetMode(modeDebug); }
     CStrategyDoc* GetStrategyDoc() const override { return m_bStrategyOpen ? &m_Strategy : nullptr; }
+    const NxSubroutineParameters* FindSubroutineParameters(int) const override { return &m_Parameters; }
     mutable CStrategyDoc m_Strategy;
+    InspectParameters m_Parameters;
     bool m_bStrategyOpen = true;
 };
 
@@ -57,6 +70,8 @@ protected:
         ASSERT_EQ(m_dude->PickConnection(), 1);
         m_nPollConnection = m_engine.ConnectionCount();
 
+        // The windows an item's Inspect opens are the program's.
+        m_app.GetUiHooks().SetVariables(std::make_unique<QtVariableUiHooks>());
         Db().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
         AddChart("Main", 0);
         AddChart("Pump", 1);
