@@ -10,11 +10,13 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "items/NxSerialChannel.h"
+#include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
+#include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxModPtTreeModel.h"
 #include "ui_NxDlgConfigurePoint2.h"
 
@@ -31,11 +33,7 @@ constexpr int kColumnWidths[NxModPtTreeModel::kColumnCount] = {250, 90, 100, 70,
 constexpr int kPowerModuleChannels = 64;
 constexpr uint32_t kRackControllerW2 = 0x10000000u;
 constexpr const char* kNoteTitle = "KORA-ZEL-M10 Information";
-constexpr const char* kNoteText =
-    "A KORA-ZEL-M10 with 2 or 4-channel digital modules in positions 8 through 15 require a new style "
-    "KORA-ZEL-M10. Such a controller has a hardware revision of February 16, 2007 or later, shows a "
-    "\"Digital Modules Supported\" value of 16 in the configuration tool's inspect mode, or has a serial "
-    "number of 600000 or greater. See the maker's knowledge base for details.";
+constexpr int kNoteTextId = 3028;
 
 NxLumenApp* App() {
     return NxGetApp();
@@ -201,15 +199,14 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         // this dialog does not open.
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
-        // Modules are added and changed through a module dialog the program does not have yet:
-        // Add and Modify stay off on module rows rather than doing nothing.
-        add = !record->m_bModule;
+        add = true;
         SetDefaultButton(kAddId);
     } else if (record->m_nId == -2) {
     } else if (!record->m_bModule) {
         modify = remove = true;
         SetDefaultButton(kModifyId);
     } else {
+        modify = !HasOwnDialog(record->m_nId);
         remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
                      ? !IsPowerModuleReferenced(record->m_nPosition)
                      : IsModuleEmpty(record->m_nPosition);
@@ -270,7 +267,12 @@ void NxDlgConfigurePoint2::OnAdd() {
         return;
     }
     if (record->m_bModule) {
-        // The module dialog comes with its own work; nothing to add here yet.
+        const int position = record->m_nPosition;
+        NxDlgConfigureModule dialog(this, /*addMode=*/1, m_pUnit.get(), position);
+        if (dialog.exec() == QDialog::Accepted)
+            m_pModel->RefreshModuleNode(position);
+        m_ui->moduleTree->setFocus();
+        UpdateButtons();
         UpdateLayout();
         return;
     }
@@ -303,7 +305,22 @@ void NxDlgConfigurePoint2::OnAdd() {
 void NxDlgConfigurePoint2::OnModify() {
     const QModelIndex index = SelectedIndex();
     const NxModPtNodeData* record = m_pModel->GetRecord(index);
-    if (!record || !m_pUnit || record->m_bModule) {
+    if (!record || !m_pUnit) {
+        UpdateLayout();
+        return;
+    }
+    if (record->m_bModule) {
+        // The power-monitoring and mixed-I/O modules are changed through their own dialogs.
+        if (HasOwnDialog(record->m_nId)) {
+            UpdateLayout();
+            return;
+        }
+        const int position = record->m_nPosition;
+        NxDlgConfigureModule dialog(this, /*addMode=*/0, m_pUnit.get(), position);
+        dialog.exec();
+        m_pModel->RefreshModuleNode(position);
+        Select(m_pModel->FindModuleNode(position));
+        m_ui->moduleTree->setFocus();
         UpdateLayout();
         return;
     }
@@ -482,7 +499,8 @@ void NxDlgConfigurePoint2::OnDoubleClick() {
 }
 
 void NxDlgConfigurePoint2::OnHardwareNote() {
-    ShowBalloonMessage(m_ui->hardwareNoteButton, kNoteText, kNoteTitle, NxBalloonIcon::information);
+    ShowBalloonMessage(m_ui->hardwareNoteButton, NxStrings::Get(kNoteTextId), kNoteTitle,
+                       NxBalloonIcon::information);
 }
 
 bool NxDlgConfigurePoint2::eventFilter(QObject* watched, QEvent* event) {

@@ -2,8 +2,9 @@
 // "Configure I/O Modules and Points": the module and point tree of one module-based I/O unit
 // (NxModPtTreeModel) with the commands on its rows. The dialog works on the unit copy it is
 // handed; every command writes its result to the strategy database at once, so closing writes
-// nothing. Move To and Copy To stay disabled, as do the commands of the power-monitoring and
-// mixed-I/O modules' own dialogs, until those dialogs exist.
+// nothing. Modules are added and changed through NxDlgConfigureModule. Move To and Copy To stay
+// disabled, as do the commands of the power-monitoring and mixed-I/O modules' own dialogs,
+// until those dialogs exist.
 
 #include "ui/controls/NxLumenDialog.h"
 

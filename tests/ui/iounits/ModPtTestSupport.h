@@ -36,6 +36,16 @@ inline std::string Dump(const NxModPtTreeModel& model) {
 
 class ModPtTest : public BasicDialogTest<io_test::IoTestApp> {
 protected:
+    // A unit type with the code; the positions of the mask take digital modules of class 1.
+    void AddUnitType(uint32_t code, int channels, int modules, uint32_t digitalPositions) {
+        auto definition = std::make_unique<NxIoUnitAddressDefinition>(0);
+        char head[64], numbers[96];
+        std::snprintf(head, sizeof head, "%X;0;Unit;Type;Second", code);
+        std::snprintf(numbers, sizeof numbers, "%d;%d;FFFF;FFFF;%X;F00F03FF;0;0;0;1", channels, modules,
+                      digitalPositions);
+        ASSERT_EQ(definition->ParseRecordLines(head, "0", numbers), 1);
+        m_app.Lists().m_IoUnits.Add(std::move(definition));
+    }
     void StoreUnit(NxIoUnit& unit) { m_app.Store(unit); }
     void StorePoint(NxLumenItem& point) { m_app.Store(point); }
     void AttachDigital(NxIoUnit& unit, int id, int channel, int definition, const char* name,

@@ -65,8 +65,8 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     EXPECT_EQ(Control<QLineEdit>(*dialog, Dlg::kUnitNameId)->text(), "Rack");
     EXPECT_FALSE(Control(*dialog, Dlg::kScanId)->isVisible());
     const Row older[] = {
-        {"empty module", true, 0, "--D--+M"},   {"empty channel", false, 1, "A----+A"},
-        {"empty position", true, 1, "-----+A"}, {"module with points", true, 2, "-----+M"},
+        {"empty module", true, 0, "-MD--+M"},   {"empty channel", false, 1, "A----+A"},
+        {"empty position", true, 1, "A----+A"}, {"module with points", true, 2, "-M---+M"},
         {"point", false, 8, "-MD--+M"},         {"partner position", true, 3, "-----+M"},
     };
     for (const Row& row : older) {
@@ -184,13 +184,34 @@ TEST_F(ConfigurePoint2Test, DeletingSerialChannelsAndPowerModules) {
     EXPECT_EQ(dialog->Model().GetText(dialog->Model().FindModuleNode(0)), "[00] Not Used");
 }
 
+// The module dialog opens from Add on an empty position and Modify on a module; the note
+// follows what was added.
 TEST_F(ConfigurePoint2Test, TheHardwareNoteShowsWhileASmallDigitalModuleSitsInAnUpperPosition) {
+    AddUnitType(0x10000000, 64, 16, 0xFFFF);
     m_app.AddDigitalModule(true, 610, 4);
     auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x10000000), 64, 16, 1, "Rack");
-    unit->SetModuleSlot(9, DigitalInput(), 610);
     StoreUnit(*unit);
     auto dialog = Open(std::move(unit));
+    EXPECT_FALSE(Control(*dialog, Dlg::kHardwareNoteId)->isVisible());
+    ASSERT_TRUE(dialog->SelectModule(9));
+    std::string caption;
+    auto answer = [&caption](bool ok) {
+        WhenModal([&caption, ok](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            Control<QPushButton>(*modal, ok ? NxLumenDialog::kOkId : NxLumenDialog::kCancelId)->click();
+        });
+    };
+    answer(true);
+    dialog->OnAdd();
+    EXPECT_EQ(caption, "Add Module");
+    EXPECT_EQ(SlotText(m_app.FindUnit(1)->GetModuleSlot(9)), "610/40000000.0");
+    EXPECT_EQ(dialog->Model().GetText(dialog->Model().FindModuleNode(9)).left(4), "[09]");
+    EXPECT_EQ(dialog->Model().rowCount(dialog->Model().FindModuleNode(9)), 4);
     EXPECT_TRUE(Control(*dialog, Dlg::kHardwareNoteId)->isVisible());
+    ASSERT_TRUE(dialog->SelectModule(9));
+    answer(false);
+    dialog->OnModify();
+    EXPECT_EQ(caption, "Edit Module");
     ASSERT_TRUE(dialog->SelectModule(9));
     dialog->OnDelete();
     EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(9)->IsEmpty());
