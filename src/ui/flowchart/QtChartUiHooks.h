@@ -1,20 +1,27 @@
 #pragma once
-// The chart windows' part of the user interface the model opens: the block name and continue
-// destination dialogs, the in-place text editor, the chart name dialog and the printing of a
-// flowchart view.
+// The chart windows' part of the user interface the model opens: the block name, block
+// instructions and continue destination dialogs, the block instructions' Debug pane, the
+// in-place text editor, the chart name dialog and the printing of a flowchart view.
 
 #include "core/uihooks/ChartUiHooks.h"
 
 class QtChartUiHooks : public ChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
-        return IsListed(operation, {ChartUiOperation::EditBlockName, ChartUiOperation::ChooseContinueTarget,
-                                    ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
-                                    ChartUiOperation::PrintFlowchart});
+        return IsListed(operation,
+                        {ChartUiOperation::EditBlockName, ChartUiOperation::EditBlockInstructions,
+                         ChartUiOperation::OpenBlockInstructionTab, ChartUiOperation::ChooseContinueTarget,
+                         ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
+                         ChartUiOperation::PrintFlowchart});
     }
 
     // "Name Block" over the view.
     int EditBlockName(NxView* view, NxLumenString& name, int justification) override;
+    // "Instructions" (NxDlgDetails) over the view; one at a time (a second call answers Cancel).
+    // (QtChartUiHooksInstructions.cpp)
+    int EditBlockInstructions(NxView* view, NxInstructionBlock& block, int mode, int argument) override;
+    // The Debug pane of the block as a tab of the chart or subroutine window.
+    NxBlockEditor* OpenBlockInstructionTab(NxFrame* frame, NxInstructionBlock& block, int mode) override;
     // "Select Continue Block Destination" over the view.
     int ChooseContinueTarget(NxView* view, int& targetId, int ownerKind, int ownerId) override;
     // A text window over the view (a widget) at the device rectangle, on white.

@@ -1,0 +1,29 @@
+#pragma once
+// The Debug pane: the block instructions list (form 205, the list alone) as a tab of the chart or
+// subroutine window while the debugger is stopped inside an action or condition block. The
+// document holds it as its open block editor: SetLine marks the debugger's line, Close removes
+// the tab and destroys the pane. It is no script editor.
+
+#include "core/uihooks/NxBlockEditor.h"
+#include "ui/blocks/NxDlgDetails.h"
+
+class CMDITabbedWnd;
+
+class NxInstructionPane : public NxDlgDetails, public NxBlockEditor {
+public:
+    // A child of the window, not yet a tab.
+    NxInstructionPane(CMDITabbedWnd& frame, const NxInstructionBlock& block, int mode);
+    ~NxInstructionPane() override;
+
+    // Adds the pane as the window's tab and fills it.
+    void Open();
+
+    // ---- NxBlockEditor ----
+    void SetLine(int line) override { SetCurrentLine(line); }
+    void Close() override;
+    bool IsScript() const override { return false; }
+
+private:
+    CMDITabbedWnd* m_pFrame;
+    bool m_bClosed = false;
+};
