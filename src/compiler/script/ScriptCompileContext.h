@@ -8,6 +8,7 @@
 // The context says which block, document, scope and output are concerned, where messages go
 // (an error list, a compile report, or only the counters) and which scan modes are on.
 
+#include "compiler/script/ScriptSpellingMap.h"
 #include "compiler/script/ScriptTokens.h"
 #include "compiler/script/TreeNodeStruct.h"
 #include "core/NxLumenString.h"
@@ -128,14 +129,10 @@ struct ScriptCompileContext {
             const NxLumenItem* item; // null: no list holds the name
             int kindIndex;
         };
-        struct SpellingHash {
-            using is_transparent = void;
-            size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-        };
         const NxTypeMask* kinds = nullptr;
         int kindCount = 0;
         std::vector<Entry> lists;
-        std::unordered_map<std::string, Found, SpellingHash, std::equal_to<>> found;
+        ScriptSpellingMap<Found> found;
     };
     std::vector<ListSet> listSets;
     // The token and token text of each spelling of a name that resolved, kept while no scan
@@ -144,7 +141,7 @@ struct ScriptCompileContext {
         int token;
         std::string text;
     };
-    std::unordered_map<std::string, ClassifiedName, ListSet::SpellingHash, std::equal_to<>> classifiedNames;
+    ScriptSpellingMap<ClassifiedName> classifiedNames;
     // Commands by script name (lower case), first in catalogue order, built on first use.
     bool commandIndexBuilt = false;
     std::unordered_map<std::string, const NxInstructionDefinition*> actionsByScriptName;

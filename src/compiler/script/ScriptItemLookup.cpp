@@ -43,10 +43,10 @@ const NxLumenItem* FindScriptItem(std::string_view name, const NxTypeMask* kinds
     // A scan that writes items back replaces the stored items it found.
     const bool keep = !c.referenceCountMode && !c.crossReferenceMode;
     if (keep) {
-        if (const auto known = set.found.find(name); known != set.found.end()) {
-            if (kindIndex && known->second.item)
-                *kindIndex = known->second.kindIndex;
-            return known->second.item;
+        if (const ScriptCompileContext::ListSet::Found* known = set.found.Find(name)) {
+            if (kindIndex && known->item)
+                *kindIndex = known->kindIndex;
+            return known->item;
         }
     }
     auto lock = c.database->Lock();
@@ -58,7 +58,7 @@ const NxLumenItem* FindScriptItem(std::string_view name, const NxTypeMask* kinds
         }
     }
     if (keep)
-        set.found.emplace(std::string(name), found);
+        set.found.Insert(name, found);
     if (kindIndex && found.item)
         *kindIndex = found.kindIndex;
     return found.item;

@@ -224,15 +224,14 @@ int ClassifyScriptName(std::string_view text) {
     // the options, which do not change while it runs.
     const bool keep = !c.referenceCountMode && !c.crossReferenceMode && !c.featureScanMode;
     if (keep) {
-        if (const auto known = c.classifiedNames.find(text); known != c.classifiedNames.end()) {
-            c.tokenValue.text = known->second.text;
-            return known->second.token;
+        if (const ScriptCompileContext::ClassifiedName* known = c.classifiedNames.Find(text)) {
+            c.tokenValue.text = known->text;
+            return known->token;
         }
     }
     const int token = ClassifyNameOnce(c, text);
     if (keep && token != BAD_NAME)
-        c.classifiedNames.emplace(std::string(text),
-                                  ScriptCompileContext::ClassifiedName{token, c.tokenValue.text});
+        c.classifiedNames.Insert(text, ScriptCompileContext::ClassifiedName{token, c.tokenValue.text});
     return token;
 }
 

@@ -45,6 +45,8 @@ void WriteForthText(std::string_view format, std::string_view text) {
         FlushWhenFull(c);
     } else if (format == "%s") {
         WriteCounted(c, text);
+    } else if (format.find('%') == std::string_view::npos) {
+        WriteCounted(c, format); // nothing to fill
     } else {
         WriteCounted(c, FillScriptFormat(format, text));
     }
