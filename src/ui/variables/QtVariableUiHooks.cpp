@@ -31,3 +31,11 @@ NxInspectionWindow* QtVariableUiHooks::OpenVariableInspect(NxLumenVariable& vari
 NxInspectionWindow* QtVariableUiHooks::OpenTableInspect(NxLumenTable& table) {
     return OpenLiveWindow<NxDlgTableInspect>(table);
 }
+
+NxInspectionWindow* QtVariableUiHooks::OpenCommunicationHandleInspect(NxStreamVariable& handle) {
+    return OpenLiveWindow<NxDlgCommunctionVariableInspect>(handle);
+}
+
+NxInspectionWindow* QtVariableUiHooks::OpenPointerInspect(NxPointerVariable& pointer) {
+    return OpenLiveWindow<NxDlgPointerInspection>(pointer);
+}

@@ -10,8 +10,9 @@ class QtVariableUiHooks : public VariableUiHooks {
 public:
     bool Provides(VariableUiOperation operation) const override {
         using Op = VariableUiOperation;
-        return IsListed(operation, {Op::RunEditVariableDialog, Op::RunConfigureVariablesDialog,
-                                    Op::OpenVariableInspect, Op::OpenTableInspect});
+        return IsListed(operation,
+                        {Op::RunEditVariableDialog, Op::RunConfigureVariablesDialog, Op::OpenVariableInspect,
+                         Op::OpenTableInspect, Op::OpenCommunicationHandleInspect, Op::OpenPointerInspect});
     }
 
     int RunEditVariableDialog(int addMode, int itemId, const NxTypeMask& allowedKinds, int scope,
@@ -20,4 +21,6 @@ public:
                                     int scopeId) override;
     NxInspectionWindow* OpenVariableInspect(NxLumenVariable& variable) override;
     NxInspectionWindow* OpenTableInspect(NxLumenTable& table) override;
+    NxInspectionWindow* OpenCommunicationHandleInspect(NxStreamVariable& handle) override;
+    NxInspectionWindow* OpenPointerInspect(NxPointerVariable& pointer) override;
 };
