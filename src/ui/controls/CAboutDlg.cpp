@@ -36,7 +36,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::CAboutDlg>()) {
     m_ui->setupUi(this);
     m_ui->programIcon->setPixmap(NxResourceIcon(128).pixmap(32, 32));
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    WireStandardButtons();
 }
 
 CAboutDlg::~CAboutDlg() = default;

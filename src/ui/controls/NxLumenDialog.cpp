@@ -5,6 +5,7 @@
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxResourceIcons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -40,6 +41,26 @@ void NxLumenDialog::InitDialog() {
     for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
         connect(box, &QDialogButtonBox::helpRequested, this, [this] { OnCommandHelp(); });
     OnInitDialog();
+    if (!m_strPlaceName.empty())
+        RestoreWindowPosition(m_strPlaceName, /*cascade=*/false);
+}
+
+void NxLumenDialog::WireStandardButtons() {
+    if (auto* ok = qobject_cast<QAbstractButton*>(FindControl(this, kOkId)))
+        connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
+    if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(this, kCancelId)))
+        connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    if (auto* help = qobject_cast<QAbstractButton*>(FindControl(this, kHelpId)))
+        connect(help, &QAbstractButton::clicked, this, &NxLumenDialog::OnCommandHelp);
+}
+
+void NxLumenDialog::RememberPlace(const NxLumenString& valueName) {
+    m_strPlaceName = valueName;
+}
+
+int NxLumenDialog::GetControlHelpId(int controlId) const {
+    const QWidget* control = FindControl(this, controlId);
+    return control ? control->property(kHelpIdProperty).toInt() : 0;
 }
 
 void NxLumenDialog::OnInitDialog() {
@@ -59,6 +80,8 @@ void NxLumenDialog::OnOK() {
 void NxLumenDialog::done(int result) {
     if (!m_bDestroyed) {
         m_bDestroyed = true;
+        if (!m_strPlaceName.empty())
+            SaveWindowPosition(m_strPlaceName);
         OnDestroy();
     }
     QDialog::done(result);

@@ -1,16 +1,42 @@
 #pragma once
 // The base of every dialog: remembered place and list column widths (per dialog, under the
 // user's settings key "Software\Velkor\Zel Control\Dialogs"), a help topic opened by F1, the
-// Help button and the help command, a notice when the focus moves to another control, the
-// controls locked in Online mode, the turning caption icon of live inspection windows, the
-// number display format word, and the data exchange routines that report a number that does
-// not read as a balloon at its field.
+// Help button and the help command, per-control help ids read from the form, a notice when the
+// focus moves to another control, the controls locked in Online mode, the turning caption icon
+// of live inspection windows and the number display format word. The data exchange routines
+// are in NxDataExchange.h.
 //
-// One class in several files: NxLumenDialog.cpp (construction, help, focus, icon),
-// NxLumenDialogPlaces.cpp (place and column memory), NxLumenDialogExchange.cpp (data exchange).
+// One class in several files: NxLumenDialog.cpp (construction, buttons, help, focus, icon),
+// NxLumenDialogPlaces.cpp (place and column memory).
 //
-// Derived dialogs restore their place in OnInitDialog (after the base's) and save it in
-// OnDestroy; the base does neither by itself.
+// The shape of a new dialog (its form gives every control a "controlId", the OK, Cancel and
+// Help buttons the ids 1, 2 and 57670, and a control with a pop-up help topic a "helpId"):
+//
+//     class NxDlgEditCount : public NxLumenDialog {
+//     public:
+//         static constexpr int kTemplateId = 4711;
+//         static constexpr int kTopic = 4712;
+//         NxDlgEditCount(int32_t count, QWidget* parent)
+//             : NxLumenDialog(kTemplateId, parent), m_nCount(count),
+//               m_ui(std::make_unique<Ui::NxDlgEditCount>()) {
+//             m_ui->setupUi(this);
+//             WireStandardButtons();      // 1 OK, 2 Cancel, 57670 Help
+//             RememberPlace("Edit Count"); // restored when shown, saved when it ends
+//         }
+//         int GetHelpTopicId() const override { return kTopic; }
+//         void DoDataExchange(NxDataExchange& dx) override {
+//             DDX_TextInt(dx, m_ui->countEdit, m_nCount);
+//             DDX_Check(dx, m_ui->enabledCheck, m_bEnabled);
+//         }
+//         int32_t m_nCount;
+//         int32_t m_bEnabled = 0;
+//     private:
+//         std::unique_ptr<Ui::NxDlgEditCount> m_ui;
+//     };
+//
+// Code reaches a control as m_ui->name; control ids serve the forms, tests, help and the
+// exchange by id. A dialog that places itself in the middle of its set-up calls
+// RestoreWindowPosition in OnInitDialog and SaveWindowPosition in OnDestroy instead.
 //
 // Connections. A dialog that connects to a sender living longer than itself (qApp, the
 // document, the debugger) keeps the QMetaObject::Connection and drops it first thing in its own
@@ -25,6 +51,7 @@
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 #include "debugger/engine/NxInspectDialogSeam.h"
+#include "ui/controls/NxDataExchange.h"
 
 #include <QDialog>
 #include <QRect>
@@ -33,15 +60,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class NxLumenDialog;
-
-// One data exchange between a dialog's controls and its fields (DoDataExchange).
-struct NxDataExchange {
-    NxLumenDialog* m_pDlgWnd = nullptr;
-    bool m_bSaveAndValidate = false; // true: controls -> fields; false: fields -> controls
-    bool m_bFailed = false;          // a field did not read; the rest of the exchange is skipped
-};
 
 class NxLumenDialog : public QDialog, public NxInspectDialogSeam {
 public:
@@ -53,6 +71,8 @@ public:
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
     static constexpr int kHelpId = NxCommandId::kHelp;
+    // The form property that gives a control its pop-up help number (GetControlHelpId).
+    static constexpr const char* kHelpIdProperty = "helpId";
 
     NxLumenDialog(int templateId, QWidget* parent);
     ~NxLumenDialog() override;
@@ -82,7 +102,8 @@ public:
     virtual void OnOK();
     virtual void DoDataExchange(NxDataExchange&) {}
     virtual int GetHelpTopicId() const { return 0; }
-    virtual int GetControlHelpId(int) const { return 0; }
+    // The pop-up help number of the control with the id: its form's "helpId"; 0 when none.
+    virtual int GetControlHelpId(int controlId) const;
     virtual void OnFocusControlChanged(int) {}
     // The help command (F1, the Help button): opens GetHelpTopicId's topic; 0 opens nothing
     // and answers 0, else 1.
@@ -90,6 +111,13 @@ public:
     // F1 with the focus on a control (null: none): the dialog's topic.
     virtual void OnHelpRequest(QWidget* control);
     virtual void SetDisplayFormat(uint32_t) {}
+
+    // Connects the buttons of the form with the ids 1 (OK: accept), 2 (Cancel: reject) and
+    // 57670 (Help: OnCommandHelp); ids the form does not have are skipped. Once, after setupUi.
+    void WireStandardButtons();
+    // The dialog's place is remembered under the name: restored right after OnInitDialog (at
+    // the default place while Ctrl is held), saved when the dialog ends, before OnDestroy.
+    void RememberPlace(const NxLumenString& valueName);
 
     // Runs the data exchange; false when a field did not read (its balloon shows then).
     bool UpdateData(bool saveAndValidate);
@@ -138,6 +166,8 @@ private:
     QRect ScreenRect() const;
 
     int m_nTemplateId;
+    // The value name of the remembered place; empty: the dialog keeps its place itself.
+    NxLumenString m_strPlaceName;
     // qApp's focusChanged: dropped in the destructor.
     QMetaObject::Connection m_focusConnection;
     int32_t m_nFocusControlId = -1;
@@ -149,26 +179,3 @@ private:
     bool m_bInitDone = false;
     bool m_bDestroyed = false;
 };
-
-// ---- Data exchange routines (NxLumenDialogExchange.cpp) ----
-// Each moves one field to or from the text of the control with the id. Loading formats the
-// value and sets the text only when it differs; saving reads at most 31 characters, and a text
-// that does not read shows the prompt for its kind as a balloon at the control, selects the text,
-// gives the control the focus and fails the exchange.
-void DDX_TextByte(NxDataExchange& dx, int id, uint8_t& value);
-void DDX_TextShort(NxDataExchange& dx, int id, int16_t& value);
-void DDX_TextWord(NxDataExchange& dx, int id, uint16_t& value);
-void DDX_TextInt(NxDataExchange& dx, int id, int32_t& value);
-void DDX_TextUInt(NxDataExchange& dx, int id, uint32_t& value);
-void DDX_TextLong(NxDataExchange& dx, int id, int32_t& value);
-void DDX_TextDWord(NxDataExchange& dx, int id, uint32_t& value);
-void DDX_TextFloat(NxDataExchange& dx, int id, float& value);
-void DDX_TextDouble(NxDataExchange& dx, int id, double& value);
-void DDX_TextString(NxDataExchange& dx, int id, std::string& value);
-// The text cut to size - 1 characters and terminated.
-void DDX_TextBuffer(NxDataExchange& dx, int id, char* buffer, int size);
-
-// The text of a control that shows one (line edits, editable combo boxes, labels, buttons,
-// plain text edits), in the program's code page; SetControlText the reverse.
-std::string GetControlText(const QWidget* control);
-void SetControlText(QWidget* control, const std::string& text);

@@ -5,7 +5,6 @@
 #include "core/NxAppCore.h"
 #include "database/NxStrategyTree.h"
 #include "debugger/engine/NxDebugDude.h"
-#include "ui/controls/NxFindControl.h"
 #include "ui/debug/NxDlgDownloadOptions.h"
 #include "ui_NxDlgConfigVintraCntlr.h"
 
@@ -40,9 +39,8 @@ NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, NxControllerList
         m_nSelected = row;
         UpdateButtons();
     });
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
+    RememberPlace(kPlaceName);
 }
 
 NxDlgConfigVintraCntlr::~NxDlgConfigVintraCntlr() = default;
@@ -54,30 +52,8 @@ QString NxDlgConfigVintraCntlr::DisplayText(const NxVintraController& engine) {
     return "\\\\" + QString::fromStdString(engine.GetAddress()) + "\\" + name;
 }
 
-int NxDlgConfigVintraCntlr::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kActiveEngineId:
-        return 25002;
-    case kEngineListId:
-        return 25003;
-    case kSetActiveId:
-        return 25004;
-    case kAddId:
-        return 25005;
-    case kDeleteId:
-        return 25006;
-    case kModifyId:
-        return 25007;
-    case kDownloadOptionsId:
-        return 25008;
-    default:
-        return 0;
-    }
-}
-
 void NxDlgConfigVintraCntlr::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    RestoreWindowPosition(kPlaceName, false);
     FillList();
     int select = -1;
     if (m_bPreselected) {
@@ -91,10 +67,6 @@ void NxDlgConfigVintraCntlr::OnInitDialog() {
     }
     SelectEntry(select);
     ShowActive();
-}
-
-void NxDlgConfigVintraCntlr::OnDestroy() {
-    SaveWindowPosition(kPlaceName);
 }
 
 void NxDlgConfigVintraCntlr::FillList() {
@@ -114,9 +86,10 @@ void NxDlgConfigVintraCntlr::SelectEntry(int index) {
 
 void NxDlgConfigVintraCntlr::UpdateButtons() {
     const bool selected = m_nSelected >= 0;
-    for (int id : {kSetActiveId, kDeleteId, kModifyId, kDownloadOptionsId})
-        FindControl(this, id)->setEnabled(selected);
-    FindControl(this, kPortsId)->setEnabled(m_nSelected == 0);
+    for (QPushButton* button :
+         {m_ui->setActiveButton, m_ui->deleteButton, m_ui->modifyButton, m_ui->downloadOptionsButton})
+        button->setEnabled(selected);
+    m_ui->portsButton->setEnabled(m_nSelected == 0);
 }
 
 void NxDlgConfigVintraCntlr::ShowActive() {
@@ -198,7 +171,7 @@ void NxDlgConfigVintraCntlr::OnModify() {
     if (engine == m_edit.m_pActive)
         ShowActive();
     SelectEntry(index);
-    FindControl(this, 1)->setFocus();
+    m_ui->okButton->setFocus();
 }
 
 void NxDlgConfigVintraCntlr::OnDelete() {

@@ -36,9 +36,7 @@ public:
     static QString DisplayText(const NxVintraController& engine);
 
     void OnInitDialog() override;
-    void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int controlId) const override;
 
     using WorkingList = NxControllerListEdit::WorkingList;
     const WorkingList& GetWorkingList() const { return *m_edit.m_pEngines; }

@@ -29,11 +29,14 @@ NxDlgDebugPrompt::NxDlgDebugPrompt(int start, QWidget* parent)
     m_ui->declineButton->setText(texts.decline);
     m_ui->dontAskCheck->setChecked(NxGetAppCore()->GetDebuggerPromptForStartOrStop() == 0);
 
-    connect(m_ui->confirmButton, &QPushButton::clicked, this, [this] { Finish(1); });
-    connect(m_ui->declineButton, &QPushButton::clicked, this, [this] { Finish(2); });
+    WireStandardButtons();
 }
 
 NxDlgDebugPrompt::~NxDlgDebugPrompt() = default;
+
+void NxDlgDebugPrompt::OnOK() {
+    Finish(1);
+}
 
 void NxDlgDebugPrompt::reject() {
     Finish(2);

@@ -21,7 +21,8 @@ public:
     NxDlgDebugPrompt(int start, QWidget* parent = nullptr);
     ~NxDlgDebugPrompt() override;
 
-    // Esc declines.
+    // The confirming button answers 1; the declining button and Esc answer 2.
+    void OnOK() override;
     void reject() override;
 
 private:

@@ -1,6 +1,5 @@
 #include "ui/debug/NxDlgDownloadInformation.h"
 
-#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxStandardIcons.h"
 #include "ui/controls/NxStatic.h"
 #include "ui/controls/NxSysColors.h"
@@ -23,41 +22,34 @@ NxDlgDownloadInformation::NxDlgDownloadInformation(const NxDownloadWarning& warn
     };
     for (auto [value, text] : values)
         value->setText(QString::fromStdString(*text));
-    connect(m_ui->yesButton, &QPushButton::clicked, this, [this] { done(1); });
-    connect(m_ui->noButton, &QPushButton::clicked, this, [this] { done(2); });
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgDownloadInformation::~NxDlgDownloadInformation() = default;
 
 void NxDlgDownloadInformation::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    auto* title = static_cast<NxStatic*>(FindControl(this, 5367));
-    title->SetStandardIcon(IDI_WARNING, 32, false);
-    title->setMinimumHeight(32);
-    for (int id : {5380, 5381, 5389}) {
+    m_ui->titleBar->SetStandardIcon(IDI_WARNING, 32, false);
+    m_ui->titleBar->setMinimumHeight(32);
+    for (NxStatic* caption : {m_ui->downloadCaption, m_ui->engineCaption, m_ui->redundancyCaption}) {
         // The label measures itself in the bold font it paints with.
-        auto* caption = static_cast<NxStatic*>(FindControl(this, id));
         QFont bold = caption->font();
         bold.setBold(true);
         caption->setFont(bold);
         caption->SetBold(true, false);
     }
     // Exact comparisons: equal names and checksums get the check mark, different ones the cross.
-    auto mark = [this](int id, int image) {
-        static_cast<NxStatic*>(FindControl(this, id))->SetImageIndex(image);
-    };
-    mark(kDownloadNameLabelId,
-         m_Warning.m_strDownloadName == m_Warning.m_strEngineStrategyName ? kCheckImage : kCrossImage);
-    mark(kDownloadChecksumLabelId, m_Warning.m_strDownloadChecksum == m_Warning.m_strEngineStrategyChecksum
-                                       ? kCheckImage
-                                       : kCrossImage);
-    for (int id : {kDownloadTimeLabelId, kEngineNameLabelId, kEngineTimeLabelId, kEngineChecksumLabelId})
-        mark(id, kNoImage);
-    for (int id : {kRedundancyCaptionId, kRedundancyLineId})
-        FindControl(this, id)->hide();
-    for (int i = 0; i < kRedundancyOptionCount; ++i)
-        FindControl(this, kFirstRedundancyOptionId + i)->hide();
-    FindControl(this, kStorageTextId)->setVisible(m_Warning.m_bPermanentStorage != 0);
-    FindControl(this, kCancelId)->setFocus();
+    m_ui->downloadNameLabel->SetImageIndex(
+        m_Warning.m_strDownloadName == m_Warning.m_strEngineStrategyName ? kCheckImage : kCrossImage);
+    m_ui->downloadChecksumLabel->SetImageIndex(
+        m_Warning.m_strDownloadChecksum == m_Warning.m_strEngineStrategyChecksum ? kCheckImage : kCrossImage);
+    for (NxStatic* label :
+         {m_ui->downloadTimeLabel, m_ui->engineNameLabel, m_ui->engineTimeLabel, m_ui->engineChecksumLabel})
+        label->SetImageIndex(kNoImage);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui->redundancyCaption, m_ui->redundancyLine, m_ui->redundancyOption1, m_ui->redundancyOption2,
+             m_ui->redundancyOption3, m_ui->redundancyOption4, m_ui->redundancyOption5})
+        control->hide();
+    m_ui->storageText->setVisible(m_Warning.m_bPermanentStorage != 0);
+    m_ui->noButton->setFocus();
 }

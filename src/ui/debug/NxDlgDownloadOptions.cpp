@@ -39,14 +39,12 @@ NxDlgDownloadOptions::NxDlgDownloadOptions(FileList& beforeRun, FileList& afterR
         m_After.combo = form.afterCombo;
         m_After.add = form.afterAddButton;
         m_After.remove = form.afterRemoveButton;
-        connect(form.okButton, &QPushButton::clicked, this, &QDialog::accept);
-        connect(form.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-        connect(form.helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
     };
     if (m_nTemplate == kBeforeTemplateId)
         build(Ui::NxDlgDownloadOptions());
     else
         build(Ui::NxDlgDownloadOptionsAfterOnly());
+    WireStandardButtons();
     for (Side* side : {&m_Before, &m_After}) {
         const bool before = side == &m_Before;
         connect(side->add, &QPushButton::clicked, this, [this, before] { OnAdd(before); });
@@ -59,25 +57,6 @@ NxDlgDownloadOptions::NxDlgDownloadOptions(FileList& beforeRun, FileList& afterR
 }
 
 NxDlgDownloadOptions::~NxDlgDownloadOptions() = default;
-
-int NxDlgDownloadOptions::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kBeforeComboId:
-        return 25502;
-    case kAfterComboId:
-        return 25503;
-    case kBeforeAddId:
-        return 25504;
-    case kBeforeRemoveId:
-        return 25505;
-    case kAfterAddId:
-        return 25506;
-    case kAfterRemoveId:
-        return 25507;
-    default:
-        return 0;
-    }
-}
 
 void NxDlgDownloadOptions::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
@@ -108,7 +87,7 @@ void NxDlgDownloadOptions::OnInitDialog() {
                                  static_cast<QWidget*>(m_Before.remove)})
             control->setEnabled(false);
     if (online)
-        FindControl(this, 1)->setEnabled(false);
+        FindControl(this, kOkId)->setEnabled(false);
     m_bInitialised = true;
 }
 

@@ -40,7 +40,6 @@ public:
     void OnOK() override;
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int controlId) const override;
 
     const WorkingList& GetWorkingList(bool before) const {
         return before ? *m_Before.working : *m_After.working;

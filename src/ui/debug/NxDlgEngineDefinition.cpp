@@ -14,8 +14,7 @@ NxDlgEngineDefinition::NxDlgEngineDefinition(const NxLumenString& name, const Nx
     m_ui->setupUi(this);
     m_ui->nameEdit->setText(QString::fromStdString(name));
     m_ui->addressEdit->setText(QString::fromStdString(address));
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    WireStandardButtons();
 }
 
 NxDlgEngineDefinition::~NxDlgEngineDefinition() = default;

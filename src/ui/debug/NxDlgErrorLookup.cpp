@@ -19,7 +19,7 @@ NxDlgErrorLookup::NxDlgErrorLookup(QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgErrorLookup>()) {
     m_ui->setupUi(this);
     connect(m_ui->getErrorButton, &QPushButton::clicked, this, &NxDlgErrorLookup::OnGetError);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    WireStandardButtons();
 }
 
 NxDlgErrorLookup::~NxDlgErrorLookup() = default;

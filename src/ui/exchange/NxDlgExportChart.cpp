@@ -42,9 +42,8 @@ NxDlgExportChart::NxDlgExportChart(QWidget* parent)
     m_ui->setupUi(this);
     connect(m_ui->chartCombo, &QComboBox::currentIndexChanged, this, [this] { OnChartSelected(); });
     connect(m_ui->selectButton, &QPushButton::clicked, this, [this] { OnSelectFile(); });
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
+    RememberPlace(NxStrings::Get(kPlaceNameString));
     NxLimitPlainText(m_ui->fromDescriptionEdit, kDescriptionLimit);
     NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
 }
@@ -53,15 +52,10 @@ NxDlgExportChart::~NxDlgExportChart() = default;
 
 void NxDlgExportChart::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    RestoreWindowPosition(NxStrings::Get(kPlaceNameString), false);
     FillChartList();
     m_strExportPath.clear();
     m_ui->toNameEdit->clear();
     m_bInitialized = true;
-}
-
-void NxDlgExportChart::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceNameString));
 }
 
 void NxDlgExportChart::FillChartList() {

@@ -34,7 +34,6 @@ public:
     const NxLumenString& GetExportPath() const { return m_strExportPath; }
 
     void OnInitDialog() override;
-    void OnDestroy() override;
     // Checks the path and the file name, then writes the file; closes only when it is written.
     void OnOK() override;
     int GetHelpTopicId() const override { return kHelpTopic; }

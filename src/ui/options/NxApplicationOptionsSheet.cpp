@@ -55,10 +55,10 @@ NxDlgOptionsWorkspaceTab::NxDlgOptionsWorkspaceTab(const NxApplicationOptions& o
 NxDlgOptionsWorkspaceTab::~NxDlgOptionsWorkspaceTab() = default;
 
 void NxDlgOptionsWorkspaceTab::DoDataExchange(NxDataExchange& dx) {
-    DDX_Check(dx, *this, 6201, m_bLoadLastStrategy);
-    DDX_Check(dx, *this, 6202, m_bLoadLastMode);
-    DDX_Check(dx, *this, 6204, m_bPromptForSave);
-    DDX_Check(dx, *this, 6206, m_bShowTypeInfo);
+    DDX_Check(dx, m_ui->loadLastStrategy, m_bLoadLastStrategy);
+    DDX_Check(dx, m_ui->loadLastMode, m_bLoadLastMode);
+    DDX_Check(dx, m_ui->promptForSave, m_bPromptForSave);
+    DDX_Check(dx, m_ui->showTypeInfo, m_bShowTypeInfo);
 }
 
 // ---- Debugger ----
@@ -102,9 +102,9 @@ NxDlgOptionsAdvancedTab::NxDlgOptionsAdvancedTab(const NxApplicationOptions& opt
 NxDlgOptionsAdvancedTab::~NxDlgOptionsAdvancedTab() = default;
 
 void NxDlgOptionsAdvancedTab::DoDataExchange(NxDataExchange& dx) {
-    DDX_Check(dx, *this, 6240, m_bNoScriptSearchWhenAdding);
-    DDX_Check(dx, *this, 6241, m_bNoScriptSearchWhenRenaming);
-    DDX_Check(dx, *this, 6242, m_bAllowDeletingReferencedItems);
+    DDX_Check(dx, m_ui->noSearchWhenAdding, m_bNoScriptSearchWhenAdding);
+    DDX_Check(dx, m_ui->noSearchWhenRenaming, m_bNoScriptSearchWhenRenaming);
+    DDX_Check(dx, m_ui->allowDeletingReferenced, m_bAllowDeletingReferencedItems);
 }
 
 void NxDlgOptionsAdvancedTab::OnClicked(int id) {

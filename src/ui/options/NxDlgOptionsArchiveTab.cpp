@@ -14,9 +14,9 @@ NxDlgOptionsArchiveTab::NxDlgOptionsArchiveTab(int32_t archiveToEngine, int32_t 
 NxDlgOptionsArchiveTab::~NxDlgOptionsArchiveTab() = default;
 
 void NxDlgOptionsArchiveTab::DoDataExchange(NxDataExchange& dx) {
-    DDX_Check(dx, *this, 6209, m_bArchiveToEngine);
-    DDX_Check(dx, *this, 6211, m_bArchiveOnClose);
-    DDX_Check(dx, *this, 6210, m_bArchiveOnDownload);
+    DDX_Check(dx, m_ui->archiveToEngine, m_bArchiveToEngine);
+    DDX_Check(dx, m_ui->archiveOnClose, m_bArchiveOnClose);
+    DDX_Check(dx, m_ui->archiveOnDownload, m_bArchiveOnDownload);
 }
 
 void NxDlgOptionsArchiveTab::OnInitDialog() {

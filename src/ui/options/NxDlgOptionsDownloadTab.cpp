@@ -18,10 +18,10 @@ NxDlgOptionsDownloadTab::NxDlgOptionsDownloadTab(int32_t compression, int32_t sa
 NxDlgOptionsDownloadTab::~NxDlgOptionsDownloadTab() = default;
 
 void NxDlgOptionsDownloadTab::DoDataExchange(NxDataExchange& dx) {
-    DDX_Check(dx, *this, 6214, m_bSavePermanent);
-    DDX_Check(dx, *this, 6215, m_bSetAutorun);
-    DDX_Check(dx, *this, 6226, m_bBackgroundDownload);
-    DDX_Check(dx, *this, 6311, m_bStartAfterDownload);
+    DDX_Check(dx, m_ui->savePermanent, m_bSavePermanent);
+    DDX_Check(dx, m_ui->setAutorun, m_bSetAutorun);
+    DDX_Check(dx, m_ui->backgroundDownload, m_bBackgroundDownload);
+    DDX_Check(dx, m_ui->startAfterDownload, m_bStartAfterDownload);
 }
 
 void NxDlgOptionsDownloadTab::OnInitDialog() {

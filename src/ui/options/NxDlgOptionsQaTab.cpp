@@ -41,7 +41,7 @@ bool NxDlgOptionsQaTab::IsInUse() const {
 }
 
 void NxDlgOptionsQaTab::DoDataExchange(NxDataExchange& dx) {
-    DDX_Check(dx, *this, 6299, m_bStackCleanupDisabled);
+    DDX_Check(dx, m_ui->stackCleanup, m_bStackCleanupDisabled);
 }
 
 void NxDlgOptionsQaTab::OnInitDialog() {

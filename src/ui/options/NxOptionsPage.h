@@ -1,7 +1,8 @@
 #pragma once
 // The base of the option pages: a tab of an option sheet built from a form, that is set up
 // after the sheet has shown every page's values (OnInitDialog) and reads what its controls
-// hold on OK (OnOK), before the sheet's own exchange reads the check boxes back.
+// hold on OK (OnOK), before the sheet's own exchange reads the check boxes back
+// (DDX_Check(dx, m_ui->name, value), NxDataExchange.h).
 
 #include "ui/controls/NxLumenPropertySheet.h"
 
@@ -18,6 +19,3 @@ public:
     // OK on the sheet, before the exchange reads the values back.
     virtual void OnOK() {}
 };
-
-// Moves a 0/1 value to or from the check box of the page with the id.
-void DDX_Check(NxDataExchange& dx, const QWidget& page, int id, int32_t& value);

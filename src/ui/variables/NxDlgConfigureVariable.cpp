@@ -67,8 +67,7 @@ NxDlgConfigureVariable::NxDlgConfigureVariable(QWidget* parent, const NxTypeMask
     m_ui->variableList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ui->variableList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->variableList->installEventFilter(this);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxLumenDialog::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->typeCombo, &QComboBox::activated, this, &NxDlgConfigureVariable::OnTypeChanged);
     connect(m_ui->scopeCombo, &QComboBox::activated, this, &NxDlgConfigureVariable::OnScopeChanged);
     connect(m_ui->subroutineCombo, &QComboBox::activated, this, &NxDlgConfigureVariable::OnSubroutineChanged);

@@ -182,9 +182,7 @@ NxDlgEditEventReaction::NxDlgEditEventReaction(const NxEventReactionEdit& edit, 
         filter->SetAllowBlank(0);
         filter->setMaxLength(50);
     }
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgEditEventReaction::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->eventTypeCombo, &QComboBox::currentIndexChanged, this,
             &NxDlgEditEventReaction::OnEventTypeChanged);
     connect(m_ui->reactionTypeCombo, &QComboBox::currentIndexChanged, this,

@@ -37,13 +37,6 @@ constexpr int kLockedControls[] = {1801, 1802, 1803, 1804, 1805, 1806, 1809, 181
                                    1812, 1813, 1814, 1815, 1816, 1817, 1820, 1821, 1822,
                                    1823, 1824, 1825, 1826, 1827, 1828, 1830, 1832};
 
-// The pop-up help of the controls.
-constexpr std::pair<int, int> kControlHelp[] = {
-    {1801, 7002}, {1802, 7003}, {1803, 7004}, {1804, 7005}, {1805, 7006}, {1806, 7007},
-    {1809, 7010}, {1810, 7011}, {1811, 7012}, {1812, 7013}, {1813, 7014}, {1814, 7015},
-    {1815, 7016}, {1816, 7017}, {1817, 7018}, {1820, 7021}, {1821, 7022}, {1822, 7023},
-    {1823, 7024}, {1824, 7025}, {1825, 7026}, {1826, 7027}};
-
 QString Text(int id) {
     return NxCodePage::ToQString(NxStrings::Get(id));
 }
@@ -87,9 +80,7 @@ NxDlgEditPID::NxDlgEditPID(const NxPidLoopEdit& edit, QWidget* parent)
         filter->SetAllowBlank(0);
         filter->setMaxLength(50);
     }
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgEditPID::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->optionsButton, &QPushButton::clicked, this, &NxDlgEditPID::OnOptions);
     connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
             &NxDlgEditPID::OnInputSourceChanged);
@@ -137,13 +128,6 @@ void NxDlgEditPID::LoadStoredLoop() {
     m_nOutputPointId = stored->GetOutputPointId();
     m_bSquareRoot = (m_wToAuto & kSquareRootBit) ? 1 : 0;
     m_bAverage = (m_wToAuto & kAverageBit) ? 1 : 0;
-}
-
-int NxDlgEditPID::GetControlHelpId(int id) const {
-    for (auto [control, topic] : kControlHelp)
-        if (control == id)
-            return topic;
-    return 0;
 }
 
 // ---- Opening ----

@@ -66,7 +66,6 @@ public:
     void OnDestroy() override;
     void DoDataExchange(NxDataExchange& dx) override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int id) const override;
     void OnFocusControlChanged(int id) override;
 
 private:

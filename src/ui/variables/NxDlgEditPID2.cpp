@@ -89,9 +89,7 @@ NxDlgEditPID2::NxDlgEditPID2(const NxPidLoopEdit& edit, QWidget* parent)
         filter->SetAllowBlank(0);
         filter->setMaxLength(50);
     }
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgEditPID2::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
             &NxDlgEditPID2::OnInputSourceChanged);
     connect(m_ui->inputPointCombo, &QComboBox::currentIndexChanged, this,

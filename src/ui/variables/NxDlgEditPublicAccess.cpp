@@ -69,8 +69,7 @@ NxDlgEditPublicAccess::NxDlgEditPublicAccess(QWidget* parent, int addMode, uint3
       m_bAddMode(addMode), m_dwOwnerKind(ownerKind), m_dwTableLength(tableLength), m_strOwnerName(ownerName),
       m_record(record) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    WireStandardButtons();
     connect(m_ui->makePublicCheck, &QCheckBox::clicked, this, &NxDlgEditPublicAccess::OnMakePublic);
     connect(m_ui->representAsCombo, &QComboBox::activated, this,
             &NxDlgEditPublicAccess::OnRepresentAsChanged);

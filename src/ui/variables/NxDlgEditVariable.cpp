@@ -167,9 +167,7 @@ NxDlgEditVariable::NxDlgEditVariable(QWidget* parent, int addMode, int itemId, c
     list->setColumnWidth(0, 20);
     list->setColumnWidth(1, 200);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxLumenDialog::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->typeCombo, &QComboBox::activated, this, &NxDlgEditVariable::OnSelchangeType);
     connect(m_ui->pointerTypeCombo, &QComboBox::activated, this, &NxDlgEditVariable::OnSelchangePointerType);
     for (QRadioButton* radio : {m_ui->downloadRadio, m_ui->runRadio, m_ui->persistentRadio})

@@ -33,21 +33,16 @@ NxDlgEventReactionGroup::NxDlgEventReactionGroup(int unitId, int selectedNumber,
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEventReactionGroup>()),
       m_nUnitId(unitId), m_nSelectedNumber(selectedNumber), m_pNotify(notify) {
     m_ui->setupUi(this);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgEventReactionGroup::OnCommandHelp);
+    WireStandardButtons();
+    RememberPlace(NxStrings::Get(kPlaceName));
     connect(m_ui->groupList, &QListWidget::currentRowChanged, this,
             &NxDlgEventReactionGroup::OnGroupSelChanged);
 }
 
 NxDlgEventReactionGroup::~NxDlgEventReactionGroup() = default;
 
-int NxDlgEventReactionGroup::GetControlHelpId(int id) const {
-    return id == kGroupListId ? 9002 : id == kNameId ? 9003 : 0;
-}
-
 void NxDlgEventReactionGroup::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    RestoreWindowPosition(NxStrings::Get(kPlaceName), false);
     NxItemAccess::UnitCopy unit(m_nUnitId);
     const int groups = unit ? NxEventReactionGroups::CountGroups(unit.View().GetNumERs()) : 0;
     {
@@ -116,8 +111,4 @@ bool NxDlgEventReactionGroup::CommitName() {
 void NxDlgEventReactionGroup::OnOK() {
     if (CommitName())
         QDialog::accept();
-}
-
-void NxDlgEventReactionGroup::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceName));
 }

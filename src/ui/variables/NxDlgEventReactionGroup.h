@@ -33,9 +33,7 @@ public:
 
     void OnInitDialog() override;
     void OnOK() override;
-    void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int id) const override;
 
 private:
     void OnGroupSelChanged();

@@ -3,13 +3,17 @@
 #include "DialogTestSupport.h"
 #include "platform/system/NxRegistryValues.h"
 #include "platform/text/NxFormat.h"
+#include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
@@ -90,6 +94,59 @@ public:
     int m_nTopic = 0;
     std::vector<int> m_focusMoves;
     QTreeWidget* m_list;
+};
+
+// A dialog shaped as a form-backed one: controls with ids, a help id on one, OK, Cancel and
+// Help by their ids, a remembered place, and an exchange through the controls themselves.
+class FormDialog : public NxLumenDialog {
+public:
+    static constexpr const char* kPlaceName = "Form Dialog";
+    static constexpr int kCountHelpId = 7001;
+
+    FormDialog() : NxLumenDialog(203, nullptr) {
+        setWindowTitle("Form");
+        auto* layout = new QVBoxLayout(this);
+        m_count = Add(new QLineEdit(this), "countEdit", 1001);
+        m_count->setProperty(kHelpIdProperty, kCountHelpId);
+        m_enabled = Add(new QCheckBox("Enabled", this), "enabledCheck", 1002);
+        m_first = Add(new QRadioButton("First", this), "firstRadio", 1003);
+        m_second = Add(new QRadioButton("Second", this), "secondRadio", 1004);
+        m_third = Add(new QRadioButton("Third", this), "thirdRadio", 1005);
+        m_kind = Add(new QComboBox(this), "kindCombo", 1006);
+        m_kind->addItems({"Analog", "Digital", "Serial"});
+        Add(new QPushButton("OK", this), "okButton", kOkId);
+        Add(new QPushButton("Cancel", this), "cancelButton", kCancelId);
+        Add(new QPushButton("Help", this), "helpButton", kHelpId);
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            layout->addWidget(control);
+        WireStandardButtons();
+        RememberPlace(kPlaceName);
+    }
+    int GetHelpTopicId() const override { return 4711; }
+    void DoDataExchange(NxDataExchange& dx) override {
+        DDX_TextInt(dx, m_count, m_nCount);
+        DDX_Check(dx, m_enabled, m_bEnabled);
+        DDX_Radio(dx, {m_first, m_second, m_third}, m_nChoice);
+        DDX_CBIndex(dx, m_kind, m_nKind);
+    }
+
+    int32_t m_nCount = 12;
+    int32_t m_bEnabled = 1;
+    int32_t m_nChoice = 1;
+    int32_t m_nKind = 2;
+    QLineEdit* m_count;
+    QCheckBox* m_enabled;
+    QRadioButton* m_first;
+    QRadioButton* m_second;
+    QRadioButton* m_third;
+    QComboBox* m_kind;
+
+private:
+    template <class T> T* Add(T* control, const char* name, int id) {
+        control->setObjectName(name);
+        control->setProperty(kControlIdProperty, id);
+        return control;
+    }
 };
 
 class NxLumenDialogTest : public DialogTest {
@@ -289,6 +346,66 @@ TEST_F(NxLumenDialogTest, CaptionIconTurnsThroughEightFramesAndLockedControlsAre
     EXPECT_TRUE(dialog.Edit(1001)->isEnabled());
     EXPECT_FALSE(dialog.Edit(1002)->isEnabled());
     EXPECT_TRUE(FindControl(&dialog, 1003)->isEnabled());
+}
+
+TEST_F(NxLumenDialogTest, AFormDialogWiresItsButtonsByIdRemembersItsPlaceAndExchangesThroughItsControls) {
+    Store(FormDialog::kPlaceName, "100,80,400,380");
+    FormDialog dialog;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    ASSERT_TRUE(ShowActive(&dialog));
+    EXPECT_EQ(Place(dialog).topLeft(), QPoint(100, 80));
+    EXPECT_EQ(dialog.m_count->text(), "12");
+    EXPECT_TRUE(dialog.m_enabled->isChecked());
+    EXPECT_TRUE(dialog.m_second->isChecked());
+    EXPECT_EQ(dialog.m_kind->currentIndex(), 2);
+    WriteSnapshot(&dialog, "NxLumenDialog-form");
+
+    // Help by its id; pop-up help ids come from the form.
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kHelpId), Qt::LeftButton);
+    EXPECT_EQ(HelpTopics(), std::vector<uint32_t>{4711});
+    EXPECT_EQ(dialog.GetControlHelpId(1001), FormDialog::kCountHelpId);
+    EXPECT_EQ(dialog.GetControlHelpId(1002), 0);
+    EXPECT_EQ(dialog.GetControlHelpId(9999), 0);
+
+    // OK with a count that does not read keeps the dialog open and the fields as they were.
+    dialog.m_count->setText("12a");
+    dialog.m_enabled->setChecked(false);
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(dialog.m_bEnabled, 1);
+    EXPECT_NE(CurrentBalloon(), nullptr);
+    delete CurrentBalloon();
+
+    dialog.m_count->setText(" 40 ");
+    dialog.m_third->setChecked(true);
+    dialog.m_kind->setCurrentIndex(0);
+    dialog.setGeometry(120, 90, 300, 300);
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_nCount, 40);
+    EXPECT_EQ(dialog.m_bEnabled, 0);
+    EXPECT_EQ(dialog.m_nChoice, 2);
+    EXPECT_EQ(dialog.m_nKind, 0);
+    EXPECT_EQ(Stored(FormDialog::kPlaceName), "120,90,420,390");
+}
+
+TEST_F(NxLumenDialogTest, CancelLeavesTheFieldsAndNoChoiceLoadsAsNoneChecked) {
+    FormDialog dialog;
+    dialog.m_nChoice = -1;
+    dialog.m_nKind = 7;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    ASSERT_TRUE(ShowActive(&dialog));
+    for (QRadioButton* button : {dialog.m_first, dialog.m_second, dialog.m_third})
+        EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
+    EXPECT_EQ(dialog.m_kind->currentIndex(), -1);
+    dialog.m_count->setText("99");
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kCancelId), Qt::LeftButton);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_nCount, 12);
+    // The place is saved however the dialog ends.
+    EXPECT_FALSE(Stored(FormDialog::kPlaceName).empty());
 }
 
 TEST_F(NxLumenDialogTest, NewDialogCopiesTheDisplayFormatAndStartsWithEmptyFields) {

@@ -32,21 +32,24 @@ void CollectNumbers(const QString& text, const QRegularExpression& pattern, std:
 }
 
 // Every help topic the program's windows name: the constants k...HelpTopic..., the numbers the
-// topic functions (GetHelpTopicId, GetControlHelpId) return, and the contents.
+// topic functions (GetHelpTopicId, GetControlHelpId) return, the forms' "helpId" properties and
+// the contents.
 std::set<uint32_t> TopicsTheProgramAsksFor() {
     std::set<uint32_t> topics{kHelpTopicContents};
     const QRegularExpression constant(QStringLiteral(R"(\bk\w*HelpTopic\w*\s*=\s*(\d+))"));
     const QRegularExpression function(
         QStringLiteral(R"(\b(?:GetHelpTopicId|GetControlHelpId)\([^)]*\)\s*const\s*(?:override\s*)?\{)"));
     const QRegularExpression returned(QStringLiteral(R"(\breturn\s+(\d+)\s*;)"));
+    const QRegularExpression formHelpId(QStringLiteral(R"(name="helpId"[^>]*>\s*<number>(\d+)</number>)"));
     QDirIterator files(QString::fromStdString(NxSourceDir() + "/src"),
-                       {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.ui")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         const QString text = QString::fromUtf8(file.readAll());
         CollectNumbers(text, constant, topics);
+        CollectNumbers(text, formHelpId, topics);
         for (const QRegularExpressionMatch& match : function.globalMatch(text)) {
             // The function's body: up to the brace that closes it.
             qsizetype end = match.capturedEnd();

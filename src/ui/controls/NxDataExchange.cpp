@@ -1,4 +1,4 @@
-#include "ui/controls/NxLumenDialog.h"
+#include "ui/controls/NxDataExchange.h"
 
 #include "core/MessageService.h"
 #include "platform/strings/NxStrings.h"
@@ -6,6 +6,7 @@
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxLumenDialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -121,7 +122,12 @@ void FailAt(NxDataExchange& dx, QWidget* control, int promptId) {
 }
 
 // The control of the exchange, or null when the exchange failed before or the control is missing.
-QWidget* ExchangeControl(NxDataExchange& dx, int id) {
+QWidget* ExchangeControl(const NxDataExchange& dx, QWidget* control) {
+    return dx.m_bFailed ? nullptr : control;
+}
+
+// The control with the id in the exchange's dialog.
+QWidget* ControlWithId(const NxDataExchange& dx, int id) {
     if (dx.m_bFailed || !dx.m_pDlgWnd)
         return nullptr;
     return FindControl(dx.m_pDlgWnd, id);
@@ -137,9 +143,9 @@ std::string NumberText(const QWidget* control) {
 }
 
 template <typename T>
-void ExchangeInteger(NxDataExchange& dx, int id, T& value, const char* format, bool isSigned, bool isShort,
-                     int promptId) {
-    QWidget* control = ExchangeControl(dx, id);
+void ExchangeInteger(NxDataExchange& dx, QWidget* field, T& value, const char* format, bool isSigned,
+                     bool isShort, int promptId) {
+    QWidget* control = ExchangeControl(dx, field);
     if (!control)
         return;
     if (!dx.m_bSaveAndValidate) {
@@ -152,8 +158,8 @@ void ExchangeInteger(NxDataExchange& dx, int id, T& value, const char* format, b
     value = static_cast<T>(read);
 }
 
-template <typename T> void ExchangeFloat(NxDataExchange& dx, int id, T& value, int precision) {
-    QWidget* control = ExchangeControl(dx, id);
+template <typename T> void ExchangeFloat(NxDataExchange& dx, QWidget* field, T& value, int precision) {
+    QWidget* control = ExchangeControl(dx, field);
     if (!control)
         return;
     if (!dx.m_bSaveAndValidate) {
@@ -197,8 +203,8 @@ void SetControlText(QWidget* control, const std::string& text) {
         button->setText(shown);
 }
 
-void DDX_TextByte(NxDataExchange& dx, int id, uint8_t& value) {
-    QWidget* control = ExchangeControl(dx, id);
+void DDX_TextByte(NxDataExchange& dx, QWidget* field, uint8_t& value) {
+    QWidget* control = ExchangeControl(dx, field);
     if (!control)
         return;
     if (!dx.m_bSaveAndValidate) {
@@ -218,40 +224,40 @@ void DDX_TextByte(NxDataExchange& dx, int id, uint8_t& value) {
     value = static_cast<uint8_t>(read);
 }
 
-void DDX_TextShort(NxDataExchange& dx, int id, int16_t& value) {
-    ExchangeInteger(dx, id, value, "%hd", true, true, kPromptInteger);
+void DDX_TextShort(NxDataExchange& dx, QWidget* field, int16_t& value) {
+    ExchangeInteger(dx, field, value, "%hd", true, true, kPromptInteger);
 }
 
-void DDX_TextWord(NxDataExchange& dx, int id, uint16_t& value) {
-    ExchangeInteger(dx, id, value, "%hu", false, true, kPromptInteger);
+void DDX_TextWord(NxDataExchange& dx, QWidget* field, uint16_t& value) {
+    ExchangeInteger(dx, field, value, "%hu", false, true, kPromptInteger);
 }
 
-void DDX_TextInt(NxDataExchange& dx, int id, int32_t& value) {
-    ExchangeInteger(dx, id, value, "%d", true, false, kPromptInteger);
+void DDX_TextInt(NxDataExchange& dx, QWidget* field, int32_t& value) {
+    ExchangeInteger(dx, field, value, "%d", true, false, kPromptInteger);
 }
 
-void DDX_TextUInt(NxDataExchange& dx, int id, uint32_t& value) {
-    ExchangeInteger(dx, id, value, "%u", false, false, kPromptUnsigned);
+void DDX_TextUInt(NxDataExchange& dx, QWidget* field, uint32_t& value) {
+    ExchangeInteger(dx, field, value, "%u", false, false, kPromptUnsigned);
 }
 
-void DDX_TextLong(NxDataExchange& dx, int id, int32_t& value) {
-    ExchangeInteger(dx, id, value, "%ld", true, false, kPromptInteger);
+void DDX_TextLong(NxDataExchange& dx, QWidget* field, int32_t& value) {
+    ExchangeInteger(dx, field, value, "%ld", true, false, kPromptInteger);
 }
 
-void DDX_TextDWord(NxDataExchange& dx, int id, uint32_t& value) {
-    ExchangeInteger(dx, id, value, "%lu", false, false, kPromptUnsigned);
+void DDX_TextDWord(NxDataExchange& dx, QWidget* field, uint32_t& value) {
+    ExchangeInteger(dx, field, value, "%lu", false, false, kPromptUnsigned);
 }
 
-void DDX_TextFloat(NxDataExchange& dx, int id, float& value) {
-    ExchangeFloat(dx, id, value, 6);
+void DDX_TextFloat(NxDataExchange& dx, QWidget* field, float& value) {
+    ExchangeFloat(dx, field, value, 6);
 }
 
-void DDX_TextDouble(NxDataExchange& dx, int id, double& value) {
-    ExchangeFloat(dx, id, value, 15);
+void DDX_TextDouble(NxDataExchange& dx, QWidget* field, double& value) {
+    ExchangeFloat(dx, field, value, 15);
 }
 
-void DDX_TextString(NxDataExchange& dx, int id, std::string& value) {
-    QWidget* control = ExchangeControl(dx, id);
+void DDX_TextString(NxDataExchange& dx, QWidget* field, std::string& value) {
+    QWidget* control = ExchangeControl(dx, field);
     if (!control)
         return;
     if (dx.m_bSaveAndValidate)
@@ -260,8 +266,8 @@ void DDX_TextString(NxDataExchange& dx, int id, std::string& value) {
         LoadText(control, value);
 }
 
-void DDX_TextBuffer(NxDataExchange& dx, int id, char* buffer, int size) {
-    QWidget* control = ExchangeControl(dx, id);
+void DDX_TextBuffer(NxDataExchange& dx, QWidget* field, char* buffer, int size) {
+    QWidget* control = ExchangeControl(dx, field);
     if (!control || size < 1)
         return;
     if (!dx.m_bSaveAndValidate) {
@@ -270,4 +276,104 @@ void DDX_TextBuffer(NxDataExchange& dx, int id, char* buffer, int size) {
     }
     const std::string text = GetControlText(control).substr(0, static_cast<size_t>(size - 1));
     std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+void DDX_Check(NxDataExchange& dx, QAbstractButton* box, int32_t& value) {
+    if (!ExchangeControl(dx, box))
+        return;
+    if (dx.m_bSaveAndValidate)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
+}
+
+void DDX_Radio(NxDataExchange& dx, std::initializer_list<QAbstractButton*> buttons, int32_t& index) {
+    if (dx.m_bFailed)
+        return;
+    if (dx.m_bSaveAndValidate) {
+        index = -1;
+        int position = 0;
+        for (QAbstractButton* button : buttons) {
+            if (button && button->isChecked()) {
+                index = position;
+                return;
+            }
+            ++position;
+        }
+        return;
+    }
+    int position = 0;
+    for (QAbstractButton* button : buttons) {
+        if (button) {
+            // An exclusive group keeps one button checked; clearing goes around it.
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
+            button->setChecked(position == index);
+            button->setAutoExclusive(exclusive);
+        }
+        ++position;
+    }
+}
+
+void DDX_CBIndex(NxDataExchange& dx, QComboBox* combo, int32_t& index) {
+    if (!ExchangeControl(dx, combo))
+        return;
+    if (dx.m_bSaveAndValidate)
+        index = combo->currentIndex();
+    else
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+// ---- The forms by control id ----
+
+void DDX_TextByte(NxDataExchange& dx, int id, uint8_t& value) {
+    DDX_TextByte(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextShort(NxDataExchange& dx, int id, int16_t& value) {
+    DDX_TextShort(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextWord(NxDataExchange& dx, int id, uint16_t& value) {
+    DDX_TextWord(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextInt(NxDataExchange& dx, int id, int32_t& value) {
+    DDX_TextInt(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextUInt(NxDataExchange& dx, int id, uint32_t& value) {
+    DDX_TextUInt(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextLong(NxDataExchange& dx, int id, int32_t& value) {
+    DDX_TextLong(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextDWord(NxDataExchange& dx, int id, uint32_t& value) {
+    DDX_TextDWord(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextFloat(NxDataExchange& dx, int id, float& value) {
+    DDX_TextFloat(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextDouble(NxDataExchange& dx, int id, double& value) {
+    DDX_TextDouble(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextString(NxDataExchange& dx, int id, std::string& value) {
+    DDX_TextString(dx, ControlWithId(dx, id), value);
+}
+
+void DDX_TextBuffer(NxDataExchange& dx, int id, char* buffer, int size) {
+    DDX_TextBuffer(dx, ControlWithId(dx, id), buffer, size);
+}
+
+void DDX_Check(NxDataExchange& dx, int id, int32_t& value) {
+    DDX_Check(dx, qobject_cast<QAbstractButton*>(ControlWithId(dx, id)), value);
+}
+
+void DDX_CBIndex(NxDataExchange& dx, int id, int32_t& index) {
+    DDX_CBIndex(dx, qobject_cast<QComboBox*>(ControlWithId(dx, id)), index);
 }
