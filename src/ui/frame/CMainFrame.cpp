@@ -14,6 +14,7 @@
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
+#include "ui/frame/NxCustomizeSheet.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMdiChildFrame.h"
 #include "ui/frame/NxToolBar.h"
@@ -21,19 +22,15 @@
 #include "ui/tree/NxStrategyFrame.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -44,7 +41,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstring>
 
@@ -552,47 +548,9 @@ void CMainFrame::RunUserTool(int index) {
 }
 
 void CMainFrame::OnShowHideToolBars() {
-    QDialog sheet(this);
-    sheet.setObjectName(QStringLiteral("CustomizeSheet"));
-    sheet.setWindowTitle(QString::fromStdString(NxStrings::Get(20538)));
-    auto* tabs = new QTabWidget(&sheet);
-    // Toolbars page: each toolbar shown or hidden.
-    auto* toolbarsPage = new QWidget;
-    auto* toolbarsLayout = new QVBoxLayout(toolbarsPage);
-    auto* showToolBar = new QCheckBox(m_toolBar->windowTitle(), toolbarsPage);
-    showToolBar->setChecked(m_toolBar->isVisible() || !isVisible());
-    toolbarsLayout->addWidget(showToolBar);
-    toolbarsLayout->addStretch();
-    tabs->addTab(toolbarsPage, QStringLiteral("Toolbars"));
-    // Commands page: the command groups and the commands of the chosen one.
-    auto* commandsPage = new QWidget;
-    commandsPage->setObjectName(QStringLiteral("CommandsPage20509"));
-    auto* commandsLayout = new QHBoxLayout(commandsPage);
-    auto* groups = new QListWidget(commandsPage);
-    groups->setObjectName(QStringLiteral("CommandGroups"));
-    auto* commands = new QListWidget(commandsPage);
-    commands->setObjectName(QStringLiteral("GroupCommands"));
-    for (const NxCommandGroup& group : NxCustomizeCommandGroups())
-        groups->addItem(QString::fromLatin1(group.name));
-    connect(groups, &QListWidget::currentRowChanged, commands, [commands](int row) {
-        commands->clear();
-        if (row < 0)
-            return;
-        for (const auto& [id, name] : NxCustomizeCommandGroups()[static_cast<size_t>(row)].commands)
-            if (id != 0)
-                commands->addItem(QString::fromLatin1(name));
-    });
-    groups->setCurrentRow(0);
-    commandsLayout->addWidget(groups);
-    commandsLayout->addWidget(commands);
-    tabs->addTab(commandsPage, QString::fromStdString(NxStrings::Get(426)));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &sheet);
-    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(tabs);
-    layout->addWidget(buttons);
+    NxCustomizeSheet sheet(m_toolBar->windowTitle(), m_toolBar->isVisible() || !isVisible(), this);
     sheet.exec();
-    m_toolBar->setVisible(showToolBar->isChecked());
+    m_toolBar->setVisible(sheet.IsToolBarChecked());
 }
 
 QMenu* CMainFrame::MakeDeveloperMenu() {

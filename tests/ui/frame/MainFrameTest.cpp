@@ -12,6 +12,7 @@
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxCustomizeSheet.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
 #include "ui/frame/NxMouseHook.h"
 #include "ui/frame/NxProgramIdentity.h"
@@ -448,7 +449,7 @@ TEST_F(MainFrameTest, CustomizeToolsKeepsTheListAndAnEmptyListRemovesTheFile) {
             ASSERT_NE(dialog, nullptr);
             change(*dialog);
             WriteSnapshot(dialog, "NxDlgConfigureUserTools");
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            Control<QPushButton>(*dialog, NxLumenDialog::kOkId)->click();
         });
         frame->RunCommand(43043);
     };
@@ -489,7 +490,7 @@ TEST_F(MainFrameTest, CustomizeListsTheSevenCommandGroups) {
         QWidget* sheet = QApplication::activeModalWidget();
         ASSERT_NE(sheet, nullptr);
         title = sheet->windowTitle();
-        auto* list = sheet->findChild<QListWidget*>("CommandGroups");
+        auto* list = Control<QListWidget>(*sheet, NxCustomizeSheet::kCommandGroupsId);
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i)
             groups << list->item(i)->text();
