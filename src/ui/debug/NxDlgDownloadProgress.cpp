@@ -2,7 +2,6 @@
 
 #include "debugger/link/NxDownloadProgressEvent.h"
 #include "ui/controls/NxBusyProgressCtrl.h"
-#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxStatic.h"
 #include "ui/controls/NxStaticTitleBar.h"
 #include "ui/controls/NxSysColors.h"
@@ -44,17 +43,6 @@ NxDlgDownloadProgress::NxDlgDownloadProgress(QWidget* parent, int layoutFlags, i
     : NxLumenDialog(kTemplateId, parent), m_nLayoutFlags(layoutFlags), m_bFullDownload(fullDownload),
       m_FileNames(fileNames), m_ui(std::make_unique<Ui::NxDlgDownloadProgress>()) {
     m_ui->setupUi(this);
-    m_pTitle = m_ui->titleBar;
-    m_pStrategyLabel = m_ui->strategyLabel;
-    m_pStrategyBar = m_ui->strategyBar;
-    m_pCreateArchiveBar = m_ui->createArchiveBar;
-    m_pDownloadArchiveBar = m_ui->downloadArchiveBar;
-    m_pStorageBar = m_ui->storageBar;
-    m_pSwitch = m_ui->switchButton;
-    m_pSwitchAndRun = m_ui->switchAndRunButton;
-    m_pMemoryText = m_ui->memoryText;
-    m_pChangeList = m_ui->changeList;
-    m_pCancel = m_ui->cancelButton;
     m_pMarkers[kStrategyMarker] = m_ui->strategyMarker;
     m_pMarkers[kCreateArchiveMarker] = m_ui->createArchiveMarker;
     m_pMarkers[kDownloadArchiveMarker] = m_ui->downloadArchiveMarker;
@@ -64,51 +52,51 @@ NxDlgDownloadProgress::NxDlgDownloadProgress(QWidget* parent, int layoutFlags, i
     m_pMarkers[kChangesMarker] = m_ui->changesMarker;
 
     m_Rows = {
-        {kStrategyRow, m_pStrategyLabel, m_pStrategyBar, nullptr, m_pMarkers[kStrategyMarker]},
-        {kCreateArchiveRow, m_ui->createArchiveLabel, m_pCreateArchiveBar, nullptr,
+        {kStrategyRow, m_ui->strategyLabel, m_ui->strategyBar, nullptr, m_pMarkers[kStrategyMarker]},
+        {kCreateArchiveRow, m_ui->createArchiveLabel, m_ui->createArchiveBar, nullptr,
          m_pMarkers[kCreateArchiveMarker]},
-        {kDownloadArchiveRow, m_ui->downloadArchiveLabel, m_pDownloadArchiveBar, nullptr,
+        {kDownloadArchiveRow, m_ui->downloadArchiveLabel, m_ui->downloadArchiveBar, nullptr,
          m_pMarkers[kDownloadArchiveMarker]},
-        {kStorageRow, m_ui->storageLabel, m_pStorageBar, nullptr, m_pMarkers[kStorageMarker]},
-        {kPendingRow, m_ui->pendingLabel, m_pSwitch, m_pSwitchAndRun, m_pMarkers[kPendingMarker]},
-        {0, m_ui->memoryLabel, m_pMemoryText, nullptr, m_pMarkers[kMemoryMarker]},
-        {-1, m_ui->changesLabel, m_ui->changesNote, m_pChangeList, m_pMarkers[kChangesMarker]},
+        {kStorageRow, m_ui->storageLabel, m_ui->storageBar, nullptr, m_pMarkers[kStorageMarker]},
+        {kPendingRow, m_ui->pendingLabel, m_ui->switchButton, m_ui->switchAndRunButton,
+         m_pMarkers[kPendingMarker]},
+        {0, m_ui->memoryLabel, m_ui->memoryText, nullptr, m_pMarkers[kMemoryMarker]},
+        {-1, m_ui->changesLabel, m_ui->changesNote, m_ui->changeList, m_pMarkers[kChangesMarker]},
     };
 
-    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(m_pSwitch, &QPushButton::clicked, this, [this] { OnSwitch(false); });
-    connect(m_pSwitchAndRun, &QPushButton::clicked, this, [this] { OnSwitch(true); });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(m_ui->switchButton, &QPushButton::clicked, this, [this] { OnSwitch(false); });
+    connect(m_ui->switchAndRunButton, &QPushButton::clicked, this, [this] { OnSwitch(true); });
 }
 
 NxDlgDownloadProgress::~NxDlgDownloadProgress() = default;
 
 void NxDlgDownloadProgress::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    m_pTitle->SetIconResource(128, 32, false);
-    m_pTitle->setMinimumHeight(32);
+    m_ui->titleBar->SetIconResource(128, 32, false);
+    m_ui->titleBar->setMinimumHeight(32);
     QFont markerFont = font();
     markerFont.setPointSize(14);
     for (NxStatic* marker : m_pMarkers) {
         marker->SetFontFace(markerFont.family(), 14, 0, false);
         marker->SetText(QString());
     }
-    SetControlText(m_pMemoryText, "");
-    m_pChangeList->setProperty("checkBoxes", true);
+    SetControlText(m_ui->memoryText, "");
+    m_ui->changeList->setProperty("checkBoxes", true);
     BuildLayout();
-    m_pSwitch->setEnabled(m_nStage == kStagePending);
-    m_pSwitchAndRun->setEnabled(m_nStage == kStagePending);
+    m_ui->switchButton->setEnabled(m_nStage == kStagePending);
+    m_ui->switchAndRunButton->setEnabled(m_nStage == kStagePending);
     m_bInitialised = 1;
 }
 
 void NxDlgDownloadProgress::BuildLayout() {
     if (!m_bFullDownload) {
         setWindowTitle("Download Online Changes");
-        m_pTitle->SetText("Downloading your online changes");
-        SetControlText(m_pStrategyLabel, "Download changes");
+        m_ui->titleBar->SetText("Downloading your online changes");
+        SetControlText(m_ui->strategyLabel, "Download changes");
     }
     // The form places every row; the rows the flags name are laid out again here, in order.
-    m_pRows = m_ui->rowsLayout;
-    while (QLayoutItem* item = m_pRows->takeAt(0))
+    while (QLayoutItem* item = m_ui->rowsLayout->takeAt(0))
         delete item;
 
     // Exactly the strategy row of a full download: its bar alone, without a marker.
@@ -122,32 +110,32 @@ void NxDlgDownloadProgress::BuildLayout() {
                 control->setVisible(false);
         if (!shown)
             continue;
-        m_pRows->addWidget(row.label, line, 0);
+        m_ui->rowsLayout->addWidget(row.label, line, 0);
         if (row.bar2) {
             auto* buttons = new QHBoxLayout;
             buttons->addWidget(row.bar);
             buttons->addWidget(row.bar2);
-            m_pRows->addLayout(buttons, line, 1);
+            m_ui->rowsLayout->addLayout(buttons, line, 1);
         } else {
-            m_pRows->addWidget(row.bar, line, 1);
+            m_ui->rowsLayout->addWidget(row.bar, line, 1);
         }
         row.label->setVisible(true);
         row.bar->setVisible(true);
         if (row.bar2)
             row.bar2->setVisible(true);
         if (!single) {
-            m_pRows->addWidget(row.marker, line, 2);
+            m_ui->rowsLayout->addWidget(row.marker, line, 2);
             row.marker->setVisible(true);
         }
         ++line;
     }
     // The fixed size is the layout's: wide enough for the title and bars of a useful length.
-    QFont bold = m_pTitle->font();
+    QFont bold = m_ui->titleBar->font();
     bold.setBold(true);
-    m_pTitle->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(m_pTitle->text()) + 32 + 24);
+    m_ui->titleBar->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(m_ui->titleBar->text()) + 32 + 24);
     for (QWidget* bar :
-         {static_cast<QWidget*>(m_pStrategyBar), static_cast<QWidget*>(m_pCreateArchiveBar),
-          static_cast<QWidget*>(m_pDownloadArchiveBar), static_cast<QWidget*>(m_pStorageBar), m_pMemoryText})
+         std::initializer_list<QWidget*>{m_ui->strategyBar, m_ui->createArchiveBar, m_ui->downloadArchiveBar,
+                                         m_ui->storageBar, m_ui->memoryText})
         bar->setMinimumWidth(200);
 }
 
@@ -161,11 +149,11 @@ bool NxDlgDownloadProgress::event(QEvent* event) {
 }
 
 QProgressBar* NxDlgDownloadProgress::PlainBar(int index) const {
-    return index == 1 ? m_pStrategyBar : index == 4 ? m_pDownloadArchiveBar : nullptr;
+    return index == 1 ? m_ui->strategyBar : index == 4 ? m_ui->downloadArchiveBar : nullptr;
 }
 
 NxBusyProgressCtrl* NxDlgDownloadProgress::BusyBar(int index) const {
-    return index == 2 ? m_pCreateArchiveBar : index == 8 ? m_pStorageBar : nullptr;
+    return index == 2 ? m_ui->createArchiveBar : index == 8 ? m_ui->storageBar : nullptr;
 }
 
 int NxDlgDownloadProgress::OnDownloadProgress(uint32_t wParam, int64_t lParam,
@@ -219,7 +207,7 @@ int NxDlgDownloadProgress::OnDownloadProgress(uint32_t wParam, int64_t lParam,
         return 0;
     case 11:
         if (argument == 32 && text)
-            SetControlText(m_pMemoryText, *text);
+            SetControlText(m_ui->memoryText, *text);
         return 0;
     default:
         return 0;
@@ -250,7 +238,7 @@ void NxDlgDownloadProgress::EnterStage(int stage) {
         {kStageDone, {2, 2, 2, 2, 3, 2}},
     };
     m_nStage = stage;
-    m_pCancel->setEnabled(stage != kStageStorage);
+    m_ui->cancelButton->setEnabled(stage != kStageStorage);
     for (const StageMarks& entry : kStages) {
         if (entry.stage != stage)
             continue;
@@ -262,11 +250,11 @@ void NxDlgDownloadProgress::EnterStage(int stage) {
                                          : entry.marks[m] == 1 ? kArrowMarker
                                                                : kCheckMarker);
         if (stage == kStagePending) {
-            m_pSwitch->setEnabled(true);
-            m_pSwitchAndRun->setEnabled(true);
+            m_ui->switchButton->setEnabled(true);
+            m_ui->switchAndRunButton->setEnabled(true);
         }
         if (stage == kStageDone)
-            m_pCancel->setText("Continue");
+            m_ui->cancelButton->setText("Continue");
         break;
     }
     update();
@@ -274,13 +262,13 @@ void NxDlgDownloadProgress::EnterStage(int stage) {
 
 void NxDlgDownloadProgress::reject() {
     // Esc acts as the button while the button can be pressed.
-    if (m_pCancel->isEnabled())
+    if (m_ui->cancelButton->isEnabled())
         OnCancel();
 }
 
 void NxDlgDownloadProgress::OnCancel() {
     m_bCancelPending = 1;
-    m_pCancel->setEnabled(false);
+    m_ui->cancelButton->setEnabled(false);
     if (m_nStage == kStageDone)
         done(kContinue);
     else if (m_nStage != kStageStrategy)
@@ -290,8 +278,8 @@ void NxDlgDownloadProgress::OnCancel() {
 
 void NxDlgDownloadProgress::OnSwitch(bool run) {
     (run ? m_bSwitchAndRun : m_bSwitch) = 1;
-    m_pSwitch->setEnabled(false);
-    m_pSwitchAndRun->setEnabled(false);
+    m_ui->switchButton->setEnabled(false);
+    m_ui->switchAndRunButton->setEnabled(false);
     done(run ? kSwitchAndRun : kSwitch);
 }
 

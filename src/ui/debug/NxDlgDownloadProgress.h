@@ -20,11 +20,7 @@
 class NxBusyProgressCtrl;
 class NxDownloadProgressEvent;
 class NxStatic;
-class NxStaticTitleBar;
-class QGridLayout;
-class QListWidget;
 class QProgressBar;
-class QPushButton;
 
 namespace Ui {
 class NxDlgDownloadProgress;
@@ -121,18 +117,6 @@ private:
     int m_nStep[2] = {10, 10};
 
     std::unique_ptr<Ui::NxDlgDownloadProgress> m_ui;
-    NxStaticTitleBar* m_pTitle = nullptr;
-    QGridLayout* m_pRows = nullptr;
-    QWidget* m_pStrategyLabel = nullptr;
-    QProgressBar* m_pStrategyBar = nullptr;
-    NxBusyProgressCtrl* m_pCreateArchiveBar = nullptr;
-    QProgressBar* m_pDownloadArchiveBar = nullptr;
-    NxBusyProgressCtrl* m_pStorageBar = nullptr;
-    QPushButton* m_pSwitch = nullptr;
-    QPushButton* m_pSwitchAndRun = nullptr;
-    QWidget* m_pMemoryText = nullptr;
-    QListWidget* m_pChangeList = nullptr;
-    QPushButton* m_pCancel = nullptr;
     std::vector<Row> m_Rows;
     // The markers of rows 0x1, 0x2, 0x4, 0x8, 0x10, memory, chart changes.
     NxStatic* m_pMarkers[7] = {};
