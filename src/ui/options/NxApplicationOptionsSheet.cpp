@@ -94,9 +94,9 @@ NxDlgOptionsAdvancedTab::NxDlgOptionsAdvancedTab(const NxApplicationOptions& opt
       m_bAllowDeletingReferencedItems(options.allowDeletingReferencedItems),
       m_ui(std::make_unique<Ui::NxDlgOptionsAdvancedTab>()) {
     m_ui->setupUi(this);
-    connect(m_ui->noSearchWhenAdding, &QCheckBox::clicked, this, [this] { OnClicked(6240); });
-    connect(m_ui->noSearchWhenRenaming, &QCheckBox::clicked, this, [this] { OnClicked(6241); });
-    connect(m_ui->allowDeletingReferenced, &QCheckBox::clicked, this, [this] { OnClicked(6242); });
+    for (QCheckBox* box :
+         {m_ui->noSearchWhenAdding, m_ui->noSearchWhenRenaming, m_ui->allowDeletingReferenced})
+        connect(box, &QCheckBox::clicked, this, [this, box] { OnClicked(box); });
 }
 
 NxDlgOptionsAdvancedTab::~NxDlgOptionsAdvancedTab() = default;
@@ -107,12 +107,11 @@ void NxDlgOptionsAdvancedTab::DoDataExchange(NxDataExchange& dx) {
     DDX_Check(dx, m_ui->allowDeletingReferenced, m_bAllowDeletingReferencedItems);
 }
 
-void NxDlgOptionsAdvancedTab::OnClicked(int id) {
-    auto* box = qobject_cast<QCheckBox*>(FindControl(this, id));
-    if (!box || !box->isChecked())
+void NxDlgOptionsAdvancedTab::OnClicked(QCheckBox* box) {
+    if (!box->isChecked())
         return;
     for (const AdvancedWarning& warning : kWarnings)
-        if (warning.id == id)
+        if (warning.id == ControlIdOf(box))
             NxMessageBox(warning.text, MB_OK | MB_ICONWARNING, GetControlText(box));
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QCheckBox;
+
 namespace Ui {
 class NxDlgOptionsWorkspaceTab;
 class NxDlgOptionsDebuggerTab;
@@ -77,7 +79,7 @@ public:
 
 private:
     // Checking a box warns what the speed costs; the warning is captioned with the box's text.
-    void OnClicked(int id);
+    void OnClicked(QCheckBox* box);
 
     std::unique_ptr<Ui::NxDlgOptionsAdvancedTab> m_ui;
 };
