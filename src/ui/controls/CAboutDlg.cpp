@@ -3,31 +3,20 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxVersionText.h"
 #include "platform/text/NxFormat.h"
-#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui_CAboutDlg.h"
 
 #include <QLabel>
+
+#include <utility>
 
 namespace {
 
 // The program's version information: its title is the application title (string 57344).
 constexpr const char* kLegalCopyright = "Copyright (C) 2026 Velkor";
 
-struct LibraryText {
-    int controlId;
-    const char* moduleName;
-};
-constexpr LibraryText kLibraries[] = {
-    {1013, "tagvault.dll"},
-    {1017, "linkwire.dll"},
-    {1019, "faultbook.dll"},
-    {1020, "tapline.dll"},
-};
-
-void SetLabel(QWidget* dialog, int id, const std::string& text) {
-    if (auto* label = qobject_cast<QLabel*>(FindControl(dialog, id)))
-        label->setText(QString::fromLatin1(text.c_str()));
+void SetLabel(QLabel* label, const std::string& text) {
+    label->setText(QString::fromLatin1(text.c_str()));
 }
 
 } // namespace
@@ -43,12 +32,17 @@ CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    SetLabel(this, 1011, NxStrings::Get(57344));
-    SetLabel(this, 1014, NxFormat("%s", kLegalCopyright));
-    SetLabel(this, 1015, NxStrings::Get(2646) + kProgramVersion);
-    SetLabel(
-        this, 1016,
-        NxFormat(NxStrings::Get(2959).c_str(), NxStrings::Get(2961).c_str(), NxStrings::Get(2960).c_str()));
-    for (const LibraryText& library : kLibraries)
-        SetLabel(this, library.controlId, NxStrings::Get(2646) + GetModuleVersionText(library.moduleName));
+    SetLabel(m_ui->titleText, NxStrings::Get(57344));
+    SetLabel(m_ui->copyrightText, NxFormat("%s", kLegalCopyright));
+    SetLabel(m_ui->versionText, NxStrings::Get(2646) + kProgramVersion);
+    SetLabel(m_ui->buildText, NxFormat(NxStrings::Get(2959).c_str(), NxStrings::Get(2961).c_str(),
+                                       NxStrings::Get(2960).c_str()));
+    const std::pair<QLabel*, const char*> libraries[] = {
+        {m_ui->tagvaultVersion, "tagvault.dll"},
+        {m_ui->linkwireVersion, "linkwire.dll"},
+        {m_ui->faultbookVersion, "faultbook.dll"},
+        {m_ui->taplineVersion, "tapline.dll"},
+    };
+    for (auto [label, moduleName] : libraries)
+        SetLabel(label, NxStrings::Get(2646) + GetModuleVersionText(moduleName));
 }
