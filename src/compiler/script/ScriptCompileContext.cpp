@@ -41,8 +41,10 @@ int BeginScriptCompile(const NxLumenGraphic* block, NxLumenString scriptText, Nx
         return 0;
     // A new context, keeping the storage of the last one for reuse.
     std::vector<std::unique_ptr<TreeNodeStruct[]>> nodeChunks = std::move(c.nodeChunks);
+    std::vector<ScriptCompileContext::ResolvedKinds> resolvedKinds = std::move(c.resolvedKinds);
     c = ScriptCompileContext();
     c.nodeChunks = std::move(nodeChunks);
+    c.resolvedKinds = std::move(resolvedKinds);
     c.open = true;
     c.application = NxGetAppDatabase();
     c.database = c.application ? &c.application->GetDataDude() : nullptr;

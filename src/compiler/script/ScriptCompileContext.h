@@ -135,6 +135,17 @@ struct ScriptCompileContext {
         ScriptSpellingMap<Found> found;
     };
     std::vector<ListSet> listSets;
+    // Which lists (by index) each set of kinds selects in a catalogue of a given number of
+    // lists. Each catalogue configuration has its own list count and fixed list kinds, so the
+    // answer depends on nothing else; it is kept from compile to compile (resolving it took a
+    // sixth of the compile of a small script block).
+    struct ResolvedKinds {
+        const NxTypeMask* kinds;
+        int kindCount;
+        int listCount;
+        std::vector<std::pair<int, int>> entries; // list index, first kind it serves
+    };
+    std::vector<ResolvedKinds> resolvedKinds;
     // The token and token text of each spelling of a name that resolved, kept while no scan
     // mode is on (they count, cross-reference or collect per occurrence).
     struct ClassifiedName {

@@ -8,6 +8,32 @@
 
 namespace {
 
+// The lists of the catalogue that the kinds select, by index, with the first kind each serves.
+const ScriptCompileContext::ResolvedKinds& ResolveKinds(ScriptCompileContext& c,
+                                                        const NxItemListsManager& lists,
+                                                        const NxTypeMask* kinds, int kindCount) {
+    const int listCount = lists.GetCount();
+    for (const ScriptCompileContext::ResolvedKinds& resolved : c.resolvedKinds) {
+        if (resolved.kinds == kinds && resolved.kindCount == kindCount && resolved.listCount == listCount)
+            return resolved;
+    }
+    ScriptCompileContext::ResolvedKinds& resolved = c.resolvedKinds.emplace_back();
+    resolved.kinds = kinds;
+    resolved.kindCount = kindCount;
+    resolved.listCount = listCount;
+    for (int k = 0; k < kindCount; ++k) {
+        const NxItemListsManager::ItemList* list = lists.FindListForType(kinds[k]);
+        int index = 0;
+        while (index < listCount && lists.GetAt(index) != list)
+            ++index;
+        const bool known = std::any_of(resolved.entries.begin(), resolved.entries.end(),
+                                       [index](const auto& entry) { return entry.first == index; });
+        if (list && !known)
+            resolved.entries.emplace_back(index, k);
+    }
+    return resolved;
+}
+
 ScriptCompileContext::ListSet& ResolveLists(ScriptCompileContext& c, const NxTypeMask* kinds, int kindCount) {
     for (ScriptCompileContext::ListSet& set : c.listSets) {
         if (set.kinds == kinds && set.kindCount == kindCount)
@@ -20,13 +46,8 @@ ScriptCompileContext::ListSet& ResolveLists(ScriptCompileContext& c, const NxTyp
     NxItemListsManager* lists = c.database->GetScopeItemLists(c.lookupScopeKind, c.lookupScopeId);
     if (!lists)
         return set;
-    for (int k = 0; k < kindCount; ++k) {
-        NxItemListsManager::ItemList* list = lists->FindListForType(kinds[k]);
-        const bool known = std::any_of(set.lists.begin(), set.lists.end(),
-                                       [list](const auto& entry) { return entry.list == list; });
-        if (list && !known)
-            set.lists.push_back({list, k});
-    }
+    for (const auto& [index, firstKind] : ResolveKinds(c, *lists, kinds, kindCount).entries)
+        set.lists.push_back({lists->GetAt(index), firstKind});
     return set;
 }
 
