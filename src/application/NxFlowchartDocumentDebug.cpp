@@ -118,7 +118,7 @@ int NxFlowchartDocument::MarkBlock(int blockId, int current, int closeList) {
         return 0;
     block->SetIsCurrentBlock(current);
     if (closeList)
-        block->ShowInstructionList(0);
+        block->ShowCurrentLine(0);
     db.UpdateGraphic(*block, GetScopeKind(), m_Id);
     if (m_pSelection)
         m_pSelection->UpdateGraphic(*block);
@@ -475,7 +475,7 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
                 m_bBreakpointStop = 1;
             }
         }
-        if (block && block->ShowInstructionList(line))
+        if (block && block->ShowCurrentLine(line))
             app->GetDataDude().UpdateGraphic(*block, GetScopeKind(), m_Id);
 
         if (m_bStepRequest && (status & kChartPaused)) {
@@ -549,7 +549,7 @@ int NxFlowchartDocument::ShowCallStack() {
         NxLumenApp* app = NxGetApp();
         if (app && app->GetDataDude().FindGraphicById(copy, m_nDebugPositionBlockId, GetScopeKind(), m_Id))
             if (auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
-                block && block->ShowInstructionList(line))
+                block && block->ShowCurrentLine(line))
                 app->GetDataDude().UpdateGraphic(*block, GetScopeKind(), m_Id);
     }
     m_bStepping = 1;

@@ -130,9 +130,6 @@ public:
     void SetDescriptionJustification(int justification) { m_DescriptionJustification = justification; }
     int IsCurrentBlock() const { return m_bIsCurrentBlock; }
     void SetIsCurrentBlock(int current) { m_bIsCurrentBlock = current; }
-    // Shows the block's instruction list with the line marked (line above 0) or closes it;
-    // nonzero when the block changed and must be written back. The base has no list.
-    virtual int ShowInstructionList(int /*line*/) { return 0; }
 
     // Breakpoints: bit 1 counts the instruction breakpoints and stays set until the count
     // drops to 0.

@@ -277,6 +277,11 @@ TEST_F(BlockInstructionsDialogTest, ShowTypeInfoIsKeptForLaterDialogs) {
         EXPECT_FALSE(list.IsShowTypeInfo());
     }
     EXPECT_EQ(m_app.GetStartupParameters().showTypeInfo, 0);
+    // Kept across a restart: written at exit, read at start-up.
+    m_app.WriteStartupParameters();
+    m_app.GetStartupParameters().showTypeInfo = 1;
+    m_app.ReadStartupParameters();
+    EXPECT_EQ(m_app.GetStartupParameters().showTypeInfo, 0);
     auto later = Open(kPump);
     EXPECT_FALSE(later->GetList().IsShowTypeInfo());
     EXPECT_TRUE(

@@ -318,10 +318,15 @@ protected:
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_1 1");
         EXPECT_EQ(Ask("^nCount @@ .").second, "1 ");
         ShowStatus(*main);
+        // Inside block 1 the chart window shows the block's instructions as a tab, at line 1.
+        ASSERT_NE(main->GetBlockEditor(), nullptr);
+        EXPECT_FALSE(main->GetBlockEditor()->IsScript());
         ChooseInChart(*main, NxCommandId::kStepInto);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_2 0");
         EXPECT_EQ(Ask("^nCount @@ .").second, "2 ");
         ShowStatus(*main);
+        // At a block's head (line 0) the tab is gone.
+        EXPECT_EQ(main->GetBlockEditor(), nullptr);
 
         // Every kind of value, written and read back while Main stands still.
         const NxFileName none;
