@@ -68,6 +68,20 @@ void CopyText(const std::string& text, char* out, size_t size) {
     out[length] = '\0';
 }
 
+// Buffers kept between exchanges give their storage back past this size.
+constexpr size_t kKeptBufferSize = 64 * 1024;
+
+// The calling thread's buffer for the payload of a text or binary reply, kept between
+// exchanges so that a poll does not allocate one per reply (a large reply's storage is given
+// back on the next use).
+std::vector<uint8_t>& ReplyBuffer() {
+    thread_local std::vector<uint8_t> payload;
+    if (payload.capacity() > kKeptBufferSize)
+        std::vector<uint8_t>().swap(payload);
+    payload.clear();
+    return payload;
+}
+
 void SetSocketTimeouts(int fd, int milliseconds) {
     timeval limit{};
     limit.tv_sec = milliseconds / 1000;
@@ -132,6 +146,8 @@ struct LinkwireTcp::Connection {
     uint32_t nextSequence = 1;
     int replyTimeout = nDefaultReplyTimeout;
     int exchangeSetting = 0;
+    // The request being sent (see Send).
+    std::string frame;
     // Bytes received and not yet read: [head, tail) of buffer.
     std::vector<uint8_t> buffer;
     size_t head = 0;
@@ -357,9 +373,19 @@ int16_t LinkwireTcp::LwGetDefinitionAddress(char* out, const char* definition) {
 // ---- Exchanges ----
 
 int16_t LinkwireTcp::Send(Connection& connection, uint8_t kind, uint32_t sequence, std::string_view request) {
-    std::string frame;
+    // Laid out in the connection's own frame buffer (the exchange lock is held), which keeps its
+    // storage from one request to the next unless a large request grew it.
+    std::string& frame = connection.frame;
+    frame.clear();
     frame.reserve(NxLinkFrame::kLengthSize + NxLinkFrame::kRequestHeadSize + request.size());
     NxLinkFrame::AppendRequest(frame, kind, sequence, request);
+    struct Trim {
+        std::string& frame;
+        ~Trim() {
+            if (frame.capacity() > kKeptBufferSize)
+                std::string().swap(frame);
+        }
+    } trim{frame};
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t count = ::send(connection.fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
@@ -495,7 +521,7 @@ int16_t LinkwireTcp::LwTransactText(LwHandle handle, const char* command, char* 
     if (!command || !reply || capacity <= 0)
         return LwStatus::badArgument;
     reply[0] = '\0';
-    std::vector<uint8_t> payload;
+    std::vector<uint8_t>& payload = ReplyBuffer();
     int16_t status = HandleExchange(handle, NxLinkFrame::kText, command, &payload);
     // The text ends at its first zero byte, if it has one.
     const size_t length = std::find(payload.begin(), payload.end(), uint8_t(0)) - payload.begin();
@@ -514,7 +540,7 @@ int16_t LinkwireTcp::LwTransactBinary(LwHandle handle, const void* data, int len
         *replyLength = 0;
     if ((!data && length > 0) || length < 0 || (!reply && capacity > 0) || capacity < 0)
         return LwStatus::badArgument;
-    std::vector<uint8_t> payload;
+    std::vector<uint8_t>& payload = ReplyBuffer();
     int16_t status = HandleExchange(
         handle, NxLinkFrame::kBinary,
         std::string_view(static_cast<const char*>(data), static_cast<size_t>(length)), &payload);
