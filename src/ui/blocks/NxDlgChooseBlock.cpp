@@ -1,15 +1,10 @@
 #include "ui/blocks/NxDlgChooseBlock.h"
 
 #include "application/NxLumenApp.h"
-#include "charts/NxActionBlock.h"
-#include "charts/NxCheckpointBlock.h"
-#include "charts/NxConditionBlock.h"
-#include "charts/NxContinueBlock.h"
-#include "charts/NxScriptBlock.h"
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "platform/text/NxNoCase.h"
+#include "ui/flowchart/NxBlockListRows.h"
 #include "ui_NxDlgChooseBlock.h"
 
 #include <QKeyEvent>
@@ -23,25 +18,6 @@ constexpr int kIdTitle = 2639;
 constexpr int kNameTitle = 132;
 constexpr int kTypeTitle = 139;
 
-struct BlockKind {
-    const char* text;
-    const char* className;
-};
-
-BlockKind KindOf(const NxLumenGraphic& graphic) {
-    if (dynamic_cast<const NxActionBlock*>(&graphic))
-        return {"Action", "NxActionBlock"};
-    if (dynamic_cast<const NxScriptBlock*>(&graphic))
-        return {"VelkScript", "NxScriptBlock"};
-    if (dynamic_cast<const NxCheckpointBlock*>(&graphic))
-        return {"Sync", "NxCheckpointBlock"};
-    if (dynamic_cast<const NxConditionBlock*>(&graphic))
-        return {"Condition", "NxConditionBlock"};
-    if (dynamic_cast<const NxContinueBlock*>(&graphic))
-        return {"Continue", "NxContinueBlock"};
-    return {"Unknown", ""};
-}
-
 } // namespace
 
 NxDlgChooseBlock::NxDlgChooseBlock(QWidget* parent, const std::vector<int>& candidates, int ownerKind,
@@ -54,15 +30,15 @@ NxDlgChooseBlock::NxDlgChooseBlock(QWidget* parent, const std::vector<int>& cand
     m_ui->blockList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ui->blockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ui->blockList->installEventFilter(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    WireStandardButtons();
     connect(m_ui->blockList, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 }
 
 NxDlgChooseBlock::~NxDlgChooseBlock() = default;
 
 const char* NxDlgChooseBlock::KindText(const NxLumenGraphic& block) {
-    return KindOf(block).text;
+    const NxBlockKindText* kind = NxBlockKindTextOf(block);
+    return kind ? kind->type : "Unknown";
 }
 
 void NxDlgChooseBlock::OnInitDialog() {
@@ -99,40 +75,15 @@ void NxDlgChooseBlock::FillRows() {
 }
 
 int NxDlgChooseBlock::CompareRows(qintptr first, qintptr second, qintptr column) const {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return 0;
-    NxDataDude& db = app->GetDataDude();
-    NxDataDude::GraphicCopy a;
-    NxDataDude::GraphicCopy b;
-    if (!db.FindGraphicById(a, static_cast<int>(first), m_nOwnerKind, m_nOwnerId) || !a ||
-        !db.FindGraphicById(b, static_cast<int>(second), m_nOwnerKind, m_nOwnerId) || !b)
-        return 0;
-    int result = 0;
-    if (column == 0)
-        result = a->GetId() - b->GetId();
-    else if (column == 1)
-        result = NxCompareNoCase(a->GetName(), b->GetName());
-    else
-        result = NxCompareNoCase(KindOf(*a).className, KindOf(*b).className);
-    return m_ui->blockList->IsSortAscending() ? result : -result;
+    return NxCompareBlockRows(static_cast<int>(first), static_cast<int>(second), static_cast<int>(column),
+                              m_ui->blockList->IsSortAscending(), m_nOwnerKind, m_nOwnerId);
 }
 
 // Enter in the list is OK; Tab moves to OK, Shift+Tab to Cancel.
 bool NxDlgChooseBlock::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui->blockList && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? m_ui->cancelButton
-                                                                                     : m_ui->okButton)
-                ->setFocus();
-            return true;
-        }
-    }
+    if (watched == m_ui->blockList && event->type() == QEvent::KeyPress &&
+        NxTakeBlockListKey(*static_cast<QKeyEvent*>(event), *this, m_ui->okButton, m_ui->cancelButton))
+        return true;
     return NxLumenDialog::eventFilter(watched, event);
 }
 

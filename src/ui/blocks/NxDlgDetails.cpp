@@ -93,6 +93,8 @@ NxDlgDetails::NxDlgDetails(QWidget* parent, const NxInstructionBlock& block, int
     m_pList->setItemDelegate(m_pDelegate);
     m_pList->installEventFilter(this);
     m_pList->viewport()->installEventFilter(this);
+    if (!pane)
+        RememberPlace(NxStrings::Get(kPlaceString));
     WireControls();
 }
 
@@ -106,6 +108,8 @@ void NxDlgDetails::WireControls() {
     connect(m_c->previousBlock, &QPushButton::clicked, this, &NxDlgDetails::OnPreviousBlock);
     connect(m_c->andButton, &QRadioButton::clicked, this, [this] { OnOperator(0); });
     connect(m_c->orButton, &QRadioButton::clicked, this, [this] { OnOperator(1); });
+    // Not WireStandardButtons: Help opens the dialog's topic, while OnCommandHelp (F1, Command
+    // Help) opens the command reference of the caret line's instruction.
     connect(m_c->close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_c->help, &QPushButton::clicked, this, &NxDlgDetails::OnHelp);
     connect(m_c->commandHelp, &QPushButton::clicked, this, &NxDlgDetails::ShowInstructionHelp);
@@ -116,25 +120,6 @@ void NxDlgDetails::WireControls() {
             &NxDlgDetails::UpdateButtons);
 }
 
-int NxDlgDetails::GetControlHelpId(int id) const {
-    switch (id) {
-    case kListId:
-        return 1502;
-    case kAddId:
-        return 1504;
-    case kModifyId:
-        return 1505;
-    case kDeleteId:
-        return 1506;
-    case kNextBlockId:
-        return 1508;
-    case kPreviousBlockId:
-        return 1509;
-    default:
-        return 0;
-    }
-}
-
 // ---- Opening and closing ----
 
 void NxDlgDetails::OnInitDialog() {
@@ -143,8 +128,6 @@ void NxDlgDetails::OnInitDialog() {
     if (block)
         SetTitle(*block);
     m_bInitialised = true;
-    if (!m_bPane)
-        RestoreWindowPosition(NxStrings::Get(kPlaceString), false);
     m_pList->AttachTip(*this);
     if (block)
         FillList(*block);
@@ -163,8 +146,6 @@ void NxDlgDetails::OnInitDialog() {
 
 void NxDlgDetails::OnDestroy() {
     m_pList->GetTip().Hide();
-    if (!m_bPane)
-        SaveWindowPosition(NxStrings::Get(kPlaceString));
 }
 
 std::unique_ptr<NxInstructionBlock> NxDlgDetails::FetchBlock() const {

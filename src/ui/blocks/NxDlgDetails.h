@@ -64,7 +64,6 @@ public:
     void OnInitDialog() override;
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kInstructionsHelpTopic; }
-    int GetControlHelpId(int id) const override;
     // The command help of the instruction at the caret line (F1 and Command Help).
     int OnCommandHelp() override;
     void OnHelpRequest(QWidget* control) override;

@@ -1,15 +1,12 @@
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 
 #include "application/NxLumenApp.h"
-#include "charts/NxActionBlock.h"
-#include "charts/NxCheckpointBlock.h"
-#include "charts/NxConditionBlock.h"
-#include "charts/NxScriptBlock.h"
+#include "charts/NxContinueBlock.h"
 #include "core/NxLumenString.h"
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "platform/text/NxNoCase.h"
+#include "ui/flowchart/NxBlockListRows.h"
 #include "ui_NxDlgContinueBlockExit.h"
 
 #include <QKeyEvent>
@@ -20,28 +17,6 @@ namespace {
 constexpr int kIdTitle = 2639;
 constexpr int kNameTitle = 132;
 constexpr int kTypeTitle = 139;
-
-// The kinds the list shows: the Type column's text and the class name it sorts by.
-struct BlockKind {
-    const char* type;
-    const char* className;
-};
-
-const BlockKind* KindOf(const NxLumenGraphic& graphic) {
-    static const BlockKind kAction{"Action", "NxActionBlock"};
-    static const BlockKind kScript{"VelkScript", "NxScriptBlock"};
-    static const BlockKind kSync{"Sync", "NxCheckpointBlock"};
-    static const BlockKind kCondition{"Condition", "NxConditionBlock"};
-    if (dynamic_cast<const NxActionBlock*>(&graphic))
-        return &kAction;
-    if (dynamic_cast<const NxScriptBlock*>(&graphic))
-        return &kScript;
-    if (dynamic_cast<const NxCheckpointBlock*>(&graphic))
-        return &kSync;
-    if (dynamic_cast<const NxConditionBlock*>(&graphic))
-        return &kCondition;
-    return nullptr;
-}
 
 // A name on several lines shows on one, each line break a blank.
 std::string OneLine(std::string name) {
@@ -85,11 +60,6 @@ int NxDlgContinueBlockExit::GetControlHelpId(int id) const {
     }
 }
 
-const char* NxDlgContinueBlockExit::ClassNameOf(const NxLumenGraphic& block) {
-    const BlockKind* kind = KindOf(block);
-    return kind ? kind->className : "";
-}
-
 void NxDlgContinueBlockExit::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
     QStringList titles;
@@ -120,8 +90,9 @@ void NxDlgContinueBlockExit::FillList() {
     NxDataDude::GraphicCopy graphic;
     for (db.GetFirstGraphic(graphic, m_nScopeKind, m_nScopeId); graphic;
          db.GetNextGraphic(graphic, m_nScopeKind, m_nScopeId)) {
-        const BlockKind* kind = KindOf(*graphic);
-        if (!kind)
+        // Every block but continue blocks.
+        const NxBlockKindText* kind = NxBlockKindTextOf(*graphic);
+        if (!kind || dynamic_cast<const NxContinueBlock*>(graphic.get()))
             continue;
         const QStringList texts{QString::number(graphic->GetId()),
                                 NxCodePage::ToQString(OneLine(graphic->GetName())),
@@ -131,23 +102,8 @@ void NxDlgContinueBlockExit::FillList() {
 }
 
 int NxDlgContinueBlockExit::Compare(qintptr first, qintptr second, qintptr column) const {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return 0;
-    NxDataDude& db = app->GetDataDude();
-    NxDataDude::GraphicCopy a;
-    NxDataDude::GraphicCopy b;
-    if (!db.FindGraphicById(a, static_cast<int>(first), m_nScopeKind, m_nScopeId) ||
-        !db.FindGraphicById(b, static_cast<int>(second), m_nScopeKind, m_nScopeId))
-        return 0;
-    int result = 0;
-    if (column == 0)
-        result = a->GetId() - b->GetId();
-    else if (column == 1)
-        result = NxCompareNoCase(a->GetName(), b->GetName());
-    else
-        result = NxCompareNoCase(ClassNameOf(*a), ClassNameOf(*b));
-    return m_ui->blockList->IsSortAscending() ? result : -result;
+    return NxCompareBlockRows(static_cast<int>(first), static_cast<int>(second), static_cast<int>(column),
+                              m_ui->blockList->IsSortAscending(), m_nScopeKind, m_nScopeId);
 }
 
 void NxDlgContinueBlockExit::SelectRowOf(int blockId) {
@@ -179,19 +135,9 @@ void NxDlgContinueBlockExit::OnHeadingClicked() {
 
 // Enter in the list is OK; Tab leaves it for OK, Shift+Tab for Help.
 bool NxDlgContinueBlockExit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui->blockList && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? m_ui->helpButton
-                                                                                     : m_ui->okButton)
-                ->setFocus();
-            return true;
-        }
-    }
+    if (watched == m_ui->blockList && event->type() == QEvent::KeyPress &&
+        NxTakeBlockListKey(*static_cast<QKeyEvent*>(event), *this, m_ui->okButton, m_ui->helpButton))
+        return true;
     return NxLumenDialog::eventFilter(watched, event);
 }
 

@@ -36,8 +36,6 @@ public:
 
     // The order of two rows (block ids) by the column: ids, names or class names.
     int Compare(qintptr first, qintptr second, qintptr column) const;
-    // The class name a row sorts by in the Type column.
-    static const char* ClassNameOf(const NxLumenGraphic& block);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -238,6 +238,13 @@ TEST_F(BlockInstructionsDialogTest, HelpAndCommandHelp) {
     EXPECT_EQ(desktop.opened.size(), 1u);
     QTest::mouseClick(Button(*dialog, NxLumenDialog::kHelpId), Qt::LeftButton);
     EXPECT_EQ(HelpTopics(), std::vector<uint32_t>{1501});
+    const std::pair<int, int> controlTopics[] = {
+        {NxDlgDetails::kListId, 1502},      {NxDlgDetails::kAddId, 1504},
+        {NxDlgDetails::kModifyId, 1505},    {NxDlgDetails::kDeleteId, 1506},
+        {NxDlgDetails::kNextBlockId, 1508}, {NxDlgDetails::kPreviousBlockId, 1509},
+        {NxLumenDialog::kOkId, 0}};
+    for (const auto& [control, topic] : controlTopics)
+        EXPECT_EQ(dialog->GetControlHelpId(control), topic) << control;
     // On the blank line Command Help opens nothing.
     Select(*dialog, {});
     dialog->GetList().setCurrentIndex(dialog->GetModel().index(7));
