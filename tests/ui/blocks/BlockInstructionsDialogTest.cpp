@@ -1,12 +1,16 @@
 // The block instructions dialog in Edit and Debug use: the list it shows, Add, Modify, Delete,
 // the operator, the title, keys, menus and pictures of both layouts.
 
+#include "application/NxMainFrameSeam.h"
+#include "core/UiHooks.h"
 #include "fakes/ui/DesktopRecorder.h"
+#include "items/NxLumenVariable.h"
 #include "ui/blocks/InstructionListTestSupport.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxInstructionClipboard.h"
 #include "ui/blocks/NxInstructionDelegate.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -21,6 +25,39 @@ namespace block_test {
 namespace {
 
 constexpr int kPump = 7;
+
+// The names of the variables whose inspection windows were asked for.
+class InspectRecorder : public VariableUiHooks {
+public:
+    NxInspectionWindow* OpenVariableInspect(NxLumenVariable& variable) override {
+        inspected.push_back(variable.GetName());
+        return nullptr;
+    }
+    std::vector<std::string> inspected;
+};
+
+// A main window with one command on F5; counts how often it ran.
+class ShortcutMainWindow : public QWidget, public NxMainFrameSeam {
+public:
+    ShortcutMainWindow() {
+        auto* run = new QAction(this);
+        run->setShortcut(Qt::Key_F5);
+        addAction(run);
+        connect(run, &QAction::triggered, this, [this] { ++m_nRuns; });
+    }
+    void ShowMainWindow() override { show(); }
+    void UpdateStatusBarForMode(int) override {}
+    int SetToolbarMode(int) override { return 1; }
+    void CloseMainWindow() override {
+        m_bClosed = true;
+        QCoreApplication::quit();
+    }
+    bool IsClosed() const override { return m_bClosed; }
+    int m_nRuns = 0;
+
+private:
+    bool m_bClosed = false;
+};
 
 class BlockInstructionsDialogTest : public InstructionListTest {
 protected:
@@ -230,6 +267,32 @@ TEST_F(BlockInstructionsDialogTest, DebugUseOnlyMovesThroughTheList) {
     WriteSnapshot(dialog.get(), "NxDlgDetails-debug");
 }
 
+TEST_F(BlockInstructionsDialogTest, InDebugUseTheMainWindowsShortcutsStillWork) {
+    StoreSeven();
+    ShortcutMainWindow* main = nullptr;
+    m_app.SetMainFrameFactory([&main] {
+        auto window = std::make_unique<ShortcutMainWindow>();
+        main = window.get();
+        return window;
+    });
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto debug = Open(kPump, NxDlgDetails::debugMode);
+        QTest::keyClick(&debug->GetList(), Qt::Key_F5);
+        EXPECT_EQ(main->m_nRuns, 1);
+        debug->reject();
+        // In Edit use the list keeps its keys.
+        auto edit = Open(kPump);
+        QTest::keyClick(&edit->GetList(), Qt::Key_F5);
+        EXPECT_EQ(main->m_nRuns, 1);
+        edit->reject();
+        ran = true;
+        m_app.GetMainFrame()->CloseMainWindow();
+    });
+    EXPECT_EQ(m_app.RunMainWindow({}), 0);
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(BlockInstructionsDialogTest, HelpAndCommandHelp) {
     StoreSeven();
     auto dialog = Open(kPump);
@@ -318,6 +381,10 @@ TEST_F(BlockInstructionsDialogTest, TheDebugMenuInspectsEachNamedItemOnce) {
               (std::vector<std::pair<std::string, int>>{
                   {"Inspect Count...", 2124}, {"Inspect Level...", 2127}, {"Inspect Total...", 2128}}));
     EXPECT_NE(list.GetInspectItem(3), nullptr);
+    // An entry opens the item's inspection window.
+    auto& inspections = m_app.GetUiHooks().SetVariables(std::make_unique<InspectRecorder>());
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(inspections.inspected, std::vector<std::string>{"Level"});
     // An instruction whose operands are all literals, or the blank line: no menu.
     EXPECT_FALSE(
         list.MakeContextMenu(list.visualRect(dialog->GetModel().index(1)).topLeft() + QPoint(20, 5)));
