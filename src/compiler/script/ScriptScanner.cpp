@@ -207,26 +207,29 @@ private:
 
     // -1: nothing returned (a skipped text); else the token.
     int NormalToken() {
-        if (c.readPosition >= text.size()) {
-            c.scanState = ScriptCompileContext::Normal;
-            return 0;
+        // Runs of blanks and line breaks are tracked here, one after another, rather than each
+        // going back through Next.
+        for (;;) {
+            if (c.readPosition >= text.size()) {
+                c.scanState = ScriptCompileContext::Normal;
+                return 0;
+            }
+            const char first = text[c.readPosition];
+            if (IsBlank(first)) {
+                size_t n = 1;
+                while (HasAt(n) && IsBlank(At(n)))
+                    ++n;
+                Track(n);
+            } else if (first == '\n') {
+                Track(1);
+                ++c.line;
+            } else {
+                break;
+            }
         }
         const size_t at = c.readPosition;
         const char ch = text[at];
         switch (ch) {
-        case ' ':
-        case '\t':
-        case '\r': {
-            size_t n = 1;
-            while (HasAt(n) && IsBlank(At(n)))
-                ++n;
-            Track(n);
-            return -1;
-        }
-        case '\n':
-            Track(1);
-            ++c.line;
-            return -1;
         case '/':
             if (At(1) == '*' && HasAt(1)) {
                 Track(2);
