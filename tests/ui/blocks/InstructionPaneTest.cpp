@@ -73,6 +73,23 @@ TEST_F(InstructionPaneTest, ThePaneFollowsTheDebuggerAndGoesWithLineZero) {
     EXPECT_EQ(block->ShowCurrentLine(-1), 0);
 }
 
+// The block's own Edit (a double click or Detail in the chart) opens the modal dialog through the
+// installed chart hooks, one at a time.
+TEST_F(InstructionPaneTest, EditOpensTheDialogOnce) {
+    m_app.m_Document.SetMode(NxDlgDetails::configureMode);
+    std::unique_ptr<NxInstructionBlock> block = Stored(kPump);
+    std::string title;
+    int nested = -1;
+    WhenModal([&](QWidget* modal) {
+        title = modal->windowTitle().toStdString();
+        nested = Stored(kPump)->Edit(nullptr, 0);
+        QTest::mouseClick(Control<QPushButton>(*modal, NxLumenDialog::kOkId), Qt::LeftButton);
+    });
+    EXPECT_EQ(block->Edit(nullptr, 0), 1);
+    EXPECT_EQ(title, "Instructions - Main - Pump - Block 7");
+    EXPECT_EQ(nested, 2);
+}
+
 TEST_F(InstructionPaneTest, APaneThatGoesWithItsWindowIsForgotten) {
     Stored(kPump)->ShowCurrentLine(1);
     ASSERT_NE(Chart()->GetBlockEditor(), nullptr);
