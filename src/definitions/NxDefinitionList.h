@@ -71,6 +71,15 @@ public:
         });
     }
 
+    // Adds every definition whose kinds, read as a 64-bit value (word 4 the high half, word 2 the
+    // low half), share a bit with the unit feature mask. Returns how many were added.
+    uint16_t AddUnitKindMatchesToCombo(NxItemDataList& combo, uint64_t unitFeatureMask) {
+        return FillComboWhere(combo, [unitFeatureMask](const T& definition) {
+            const NxTypeMask kinds = definition.GetTypeMask();
+            return ((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & unitFeatureMask) != 0;
+        });
+    }
+
 protected:
     // Adds to the box, in list order, every definition that passes the test, by name with the
     // definition as item data. Returns how many were added.

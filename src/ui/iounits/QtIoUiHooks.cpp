@@ -1,12 +1,27 @@
 #include "ui/iounits/QtIoUiHooks.h"
 
 #include "application/NxLumenApp.h"
+#include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
+#include "io/NxIoUnitKinds.h"
 #include "ui/controls/NxDialogOwner.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/points/NxDlgEditDigitalPoint.h"
 #include "ui/points/NxDlgEditSerialChannel.h"
+
+namespace {
+
+// The definition id of the module slot that holds the channel; -1 without one.
+int ModuleIdAt(int unitId, int channel) {
+    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(unitId, NxIoUnitKinds::AllUnits());
+    const auto* unit = dynamic_cast<const NxIoUnit*>(item.get());
+    const NxIoSlot* slot = unit ? unit->GetModuleSlot(unit->GetModuleOfChannel(channel)) : nullptr;
+    return slot && !slot->IsEmpty() ? slot->m_nId : -1;
+}
+
+} // namespace
 
 int RunConfigureIoUnitsDialog(int initialSelection) {
     if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
@@ -50,5 +65,17 @@ int QtIoUiHooks::RunEditSerialChannelDialog(int addMode, int unitId, int channel
         return 2;
     resultId = dialog.GetChannelId();
     moduleCode = moduleDefinitionId;
+    return 1;
+}
+
+int QtIoUiHooks::RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
+                                           const NxTypeMask& moduleKinds, int option, int& resultId) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgEditDigitalPoint dialog(NxDialogOwner(), addMode, unitId, channel, pointId, moduleKinds,
+                                 ModuleIdAt(unitId, channel), option);
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    resultId = dialog.GetPointId();
     return 1;
 }

@@ -1,0 +1,547 @@
+#include "ui/points/NxDlgEditDigitalPoint.h"
+
+#include "application/NxLumenApp.h"
+#include "definitions/NxDefinitionLists.h"
+#include "io/NxDigitalPoint.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoUnit.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "ui/controls/NxSortedItemLists.h"
+#include "ui/controls/NxUiHelpers.h"
+#include "ui_NxDlgEditDigitalPoint.h"
+
+namespace {
+
+constexpr int kPlaceNameId = 201;
+constexpr int kOffTextId = 551;
+constexpr int kOnTextId = 552;
+constexpr int kInputTextId = 553;
+constexpr int kOutputTextId = 554;
+constexpr int kAddCaptionId = 556;
+constexpr int kEditCaptionId = 557;
+
+constexpr uint32_t kInputClass = 0xC0000000u;
+constexpr uint32_t kOutputClass = 0x30000000u;
+constexpr uint32_t kDigitalKinds = 0xF0000000u;
+constexpr uint32_t kInputFeatures = 0x000003FFu;
+constexpr uint32_t kOutputFeatures = 0x000F0000u;
+constexpr uint32_t kAllFeatures = kInputFeatures | kOutputFeatures;
+constexpr uint32_t kPeriodFeature = 0x00010000u;
+// A channel type of this bit has no features and no quality indicator.
+constexpr int32_t kPlainChannelTypeBit = 0x04000000;
+// The newer-family digital input module whose features depend on the channel's place.
+constexpr int32_t kPlaceFeaturesModule = 0x5000001A;
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+NxDefinitionLists* Lists() {
+    return NxIoAccess::Definitions();
+}
+
+template <class T> const T* DataOf(const QComboBox& combo) {
+    const int index = combo.currentIndex();
+    return index < 0 ? nullptr : static_cast<const T*>(NxComboItemList::DataOf(combo, index));
+}
+
+int IndexOfData(const QComboBox& combo, const void* data) {
+    for (int i = 0; data && i < combo.count(); ++i)
+        if (NxComboItemList::DataOf(combo, i) == data)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+NxDlgEditDigitalPoint::NxDlgEditDigitalPoint(QWidget* parent, int addMode, int unitId, int channel,
+                                             int pointId, NxTypeMask kind, int moduleId, int directionFixed)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()),
+      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nPointId(addMode ? -1 : pointId),
+      m_Kind(kind), m_nModuleId(moduleId), m_bDirectionFixed(directionFixed) {
+    Construct();
+}
+
+NxDlgEditDigitalPoint::NxDlgEditDigitalPoint(QWidget* parent, int addMode, int unitId, int channel,
+                                             NxTypeMask kind, int moduleId, int directionFixed,
+                                             NxDigitalPoint& workingPoint)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()),
+      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel),
+      m_nPointId(addMode ? -1 : workingPoint.GetId()), m_Kind(kind), m_nModuleId(moduleId),
+      m_bDirectionFixed(directionFixed), m_pWorkingPoint(&workingPoint) {
+    Construct();
+}
+
+NxDlgEditDigitalPoint::~NxDlgEditDigitalPoint() = default;
+
+std::unique_ptr<NxIoUnit> NxDlgEditDigitalPoint::FetchUnit() const {
+    return NxIoAccess::FindUnit(m_nUnitId);
+}
+
+std::unique_ptr<NxDigitalPoint> NxDlgEditDigitalPoint::FetchPoint() const {
+    if (m_pWorkingPoint)
+        return std::make_unique<NxDigitalPoint>(*m_pWorkingPoint);
+    std::unique_ptr<NxLumenItem> item =
+        NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(kDigitalKinds, 0, 0, 0, 0));
+    auto* point = dynamic_cast<NxDigitalPoint*>(item.get());
+    if (point)
+        item.release();
+    return std::unique_ptr<NxDigitalPoint>(point);
+}
+
+bool NxDlgEditDigitalPoint::IsNewerUnit() const {
+    return (m_UnitKind.GetWord(2) & 0x0C000000u) != 0;
+}
+
+bool NxDlgEditDigitalPoint::IsRemoteUnit() const {
+    return m_UnitKind.GetWord(4) != 0;
+}
+
+bool NxDlgEditDigitalPoint::HasQualityFamily() const {
+    return (static_cast<uint32_t>(m_nFeatureMask) & 0x0C000000u) != 0 || ((m_nFeatureMask >> 32) & 0x7) != 0;
+}
+
+const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(const NxTypeMask& kind,
+                                                                            int direction) const {
+    NxDefinitionLists* lists = Lists();
+    const uint32_t w0 = kind.GetWord(0);
+    uint32_t bits = 0;
+    if (w0 & 0x40000000u)
+        bits = w0 & kInputFeatures;
+    else if (w0 & 0x10000000u)
+        bits = w0 & kOutputFeatures;
+    if (!bits || !lists)
+        return nullptr;
+    auto& features = direction == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
+    for (size_t i = 0; i < features.GetCount(); ++i)
+        if (features.GetAt(i)->GetTypeMask() == NxTypeMask(bits, 0, 0, 0, 0))
+            return features.GetAt(i);
+    return nullptr;
+}
+
+// ---- Construction ----
+
+void NxDlgEditDigitalPoint::Construct() {
+    m_ui->setupUi(this);
+    std::unique_ptr<NxDigitalPoint> point;
+    if (!m_bAddMode) {
+        point = FetchPoint();
+        if (point) {
+            m_nChannel = point->GetChannel();
+            m_nUnitId = point->GetOwningUnitId();
+            m_fPeriod = point->GetPeriod();
+            m_strName = point->GetName();
+            m_strDescription = point->GetDescription();
+            m_nSecurity = point->GetSecurity();
+        }
+    }
+    NxDefinitionLists* lists = Lists();
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    if (unit) {
+        m_UnitKind = unit->GetTypeMask();
+        m_pUnitDefinition = lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
+        m_nFeatureMask = m_pUnitDefinition ? m_pUnitDefinition->GetCode() : 0;
+        const int module = unit->GetModuleOfChannel(m_nChannel);
+        const uint32_t bit = module >= 0 ? 1u << (module % 32) : 0;
+        m_bCanBeInput = m_pUnitDefinition && (m_pUnitDefinition->GetInputPositionMask() & bit) &&
+                        !unit->ModuleHasDirection(1, m_nChannel);
+        m_bCanBeOutput = m_pUnitDefinition && (m_pUnitDefinition->GetOutputPositionMask() & bit) &&
+                         !unit->ModuleHasDirection(0, m_nChannel);
+    }
+
+    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
+    const bool unitWithoutPendingRule =
+        (static_cast<uint32_t>(m_nFeatureMask) & 0xFCFE6330u) == 0 && ((m_nFeatureMask >> 32) & 0x7) == 0;
+    if (!m_bAddMode && point) {
+        m_nDirection = point->GetTypeMask().GetWord(0) & (kInputClass | kInputFeatures) ? kInput : kOutput;
+    } else if (m_bAddMode && (pendingW0 & kDigitalKinds) && unitWithoutPendingRule) {
+        m_nDirection = pendingW0 & (kInputClass | kInputFeatures) ? kInput : kOutput;
+    } else if (m_bAddMode && !m_Kind.IsNonEmpty()) {
+        m_nDirection = m_bCanBeInput ? kInput : kOutput;
+    } else if (m_bAddMode) {
+        m_nDirection =
+            m_Kind.GetWord(0) & kOutputClass && !(m_Kind.GetWord(0) & kInputClass) ? kOutput : kInput;
+    }
+
+    if (!m_bAddMode && point && (point->GetTypeMask().GetWord(0) & kAllFeatures) &&
+        point->GetReferenceCount() >= 1)
+        m_LockedFeatureBits = point->GetTypeMask().GetWord(0) & kAllFeatures;
+
+    if (lists && IsNewerUnit())
+        m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
+    if (lists && m_bAddMode && (pendingW0 & kAllFeatures)) {
+        auto& features = m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
+        for (size_t i = 0; i < features.GetCount() && !m_pFeature; ++i)
+            if (features.GetAt(i)->GetTypeMask() == pending->GetTypeMask())
+                m_pFeature = features.GetAt(i);
+    }
+    if (lists && !m_bAddMode && point) {
+        const uint32_t w0 = point->GetTypeMask().GetWord(0);
+        if (IsNewerUnit() || IsRemoteUnit())
+            m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
+        else if (w0 & (kInputClass | kInputFeatures))
+            m_pModuleType = lists->m_DigitalInputs.FindById(point->GetDefinitionId());
+        else if (w0 & kOutputClass)
+            m_pModuleType = lists->m_DigitalOutputs.FindById(point->GetDefinitionId());
+        m_pFeature = FindFeatureForMask(point->GetTypeMask(), m_nDirection);
+    }
+    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
+
+    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditDigitalPoint::OnOK);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditDigitalPoint::OnDirectionChanged);
+    connect(m_ui->channelTypeCombo, &QComboBox::activated, this,
+            &NxDlgEditDigitalPoint::OnChannelTypeChanged);
+    connect(m_ui->featureCombo, &QComboBox::activated, this, &NxDlgEditDigitalPoint::OnFeatureChanged);
+    for (QAbstractButton* radio : {m_ui->defaultNoRadio, m_ui->defaultYesRadio})
+        connect(radio, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::ArrangeRows);
+    for (QAbstractButton* radio : {m_ui->watchdogNoRadio, m_ui->watchdogYesRadio})
+        connect(radio, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::UpdateWatchdogRow);
+    connect(m_ui->publicCheck, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::OnPublicClicked);
+    connect(m_ui->securitySpin, &QSpinBox::valueChanged, this,
+            [this](int value) { m_ui->securityEdit->setText(QString::number(value)); });
+}
+
+void NxDlgEditDigitalPoint::DoDataExchange(NxDataExchange& dx) {
+    DDX_TextString(dx, kNameId, m_strName);
+    DDX_TextString(dx, kDescriptionId, m_strDescription);
+    DDX_TextInt(dx, kSecurityId, m_nSecurity);
+    DDX_TextFloat(dx, kPeriodId, m_fPeriod);
+}
+
+// ---- Opening ----
+
+void NxDlgEditDigitalPoint::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
+    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    if (m_bAddMode && unit)
+        InitAdd(*unit);
+    else if (m_bAddMode || !InitEdit())
+        return;
+    UpdateWatchdogRow();
+    if (m_bDirectionFixed) {
+        m_ui->channelTypeCombo->setEnabled(false);
+        m_ui->directionCombo->setEnabled(false);
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_ui->securityLabel), static_cast<QWidget*>(m_ui->securityEdit),
+          static_cast<QWidget*>(m_ui->securitySpin)}) {
+        control->setEnabled(false);
+        control->hide();
+    }
+    ArrangeRows();
+    if (App() && App()->GetMode() == NxAppCore::modeOnline) {
+        m_LockedControls = {kNameId,          kDescriptionId, kDirectionId,    kFeatureId,     kChannelTypeId,
+                            kDefaultYesId,    kDefaultNoId,   kDefaultStateId, kWatchdogYesId, kWatchdogNoId,
+                            kWatchdogStateId, kQualityId,     kEnableId,       kSecurityId};
+        DisableLockedControls();
+    }
+}
+
+void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
+    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
+    if (pendingW0 & 0xF00F03FFu) {
+        if ((m_nDirection == kInput && m_bCanBeInput && (pendingW0 & kInputClass)) ||
+            (m_nDirection == kOutput && m_bCanBeOutput && (pendingW0 & kOutputClass))) {
+            m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
+        } else if (!m_bCanBeInput) {
+            m_nDirection = kOutput;
+            m_pFeature = nullptr;
+        } else if (!m_bCanBeOutput) {
+            m_nDirection = kInput;
+            m_pFeature = nullptr;
+        }
+    }
+    FillInOut();
+    if (IsNewerUnit()) {
+        FillTLMChannelTypes(nullptr);
+    } else if (IsRemoteUnit()) {
+        FillDEXChannelTypes(nullptr);
+    } else {
+        const NxDigitalModuleDefinition* preselection = nullptr;
+        if (unit.ModuleHasDirection(0, m_nChannel) || unit.ModuleHasDirection(1, m_nChannel)) {
+            preselection =
+                dynamic_cast<const NxDigitalModuleDefinition*>(unit.GetChannelDefinition(m_nChannel));
+            m_ui->channelTypeCombo->setEnabled(false);
+        }
+        if (m_bDirectionFixed && Lists()) {
+            auto& modules =
+                m_Kind.GetWord(0) & kInputClass ? Lists()->m_DigitalInputs : Lists()->m_DigitalOutputs;
+            preselection = modules.FindById(m_nModuleId);
+            m_ui->channelTypeCombo->setEnabled(false);
+        }
+        FillModuleTypes(m_nDirection, preselection);
+    }
+    FillFeatures(m_pFeature);
+    FillStates(*m_ui->defaultStateCombo, 1, 2, 0);
+    FillStates(*m_ui->watchdogStateCombo, 0, 1, 0);
+    if (IsNewerUnit() || IsRemoteUnit() || !(m_bCanBeInput && m_bCanBeOutput))
+        m_ui->directionCombo->setEnabled(false);
+    m_ui->defaultNoRadio->setChecked(true);
+    m_ui->watchdogNoRadio->setChecked(true);
+    m_ui->enableCheck->setChecked(true);
+    m_ui->qualityCheck->setChecked(HasQualityFamily());
+    m_ui->publicCheck->setChecked(false);
+    m_ui->writeCheck->setChecked(false);
+    m_ui->writeCheck->setEnabled(false);
+    m_ui->securitySpin->setValue(0);
+}
+
+bool NxDlgEditDigitalPoint::InitEdit() {
+    std::unique_ptr<NxDigitalPoint> point = FetchPoint();
+    if (!point)
+        return false;
+    FillInOut();
+    if (IsNewerUnit())
+        FillTLMChannelTypes(m_pChannelType);
+    else if (IsRemoteUnit())
+        FillDEXChannelTypes(m_pChannelType);
+    else
+        FillModuleTypes(m_nDirection, m_pModuleType);
+    FillFeatures(m_pFeature);
+    FillStates(*m_ui->defaultStateCombo, 1, 2, point->GetDefaultState());
+    FillStates(*m_ui->watchdogStateCombo, 0, 1, point->GetWatchdogState());
+    m_ui->directionCombo->setEnabled(false);
+    if (m_LockedFeatureBits)
+        m_ui->featureCombo->setEnabled(false);
+    (point->GetDefaultState() != 0 ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
+    (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
+    m_ui->enableCheck->setChecked(point->IsEnabled());
+    m_ui->qualityCheck->setChecked(HasQualityFamily() && point->IsQualityIndicatorEnabled());
+    m_ui->publicCheck->setChecked(point->GetPublicAccess());
+    m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
+    m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
+                                 point->GetPublicAccessWrites());
+    m_ui->securitySpin->setValue(point->GetSecurity());
+    return true;
+}
+
+// ---- Lists ----
+
+void NxDlgEditDigitalPoint::FillInOut() {
+    QComboBox& combo = *m_ui->directionCombo;
+    combo.clear();
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kInputTextId)));
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOutputTextId)));
+    combo.setCurrentIndex(m_nDirection == kOutput ? 1 : 0);
+}
+
+void NxDlgEditDigitalPoint::FillStates(QComboBox& combo, int offData, int onData, int state) {
+    combo.clear();
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOffTextId)), offData);
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOnTextId)), onData);
+    const int index = combo.findData(state);
+    combo.setCurrentIndex(state != 0 && index >= 0 ? index : 0);
+}
+
+void NxDlgEditDigitalPoint::FillModuleTypes(int direction, const NxDigitalModuleDefinition* preselection) {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    m_pModuleType = nullptr;
+    NxDefinitionLists* lists = Lists();
+    if (!lists)
+        return;
+    {
+        NxComboItemList items(combo, /*sorted=*/false);
+        (direction == kOutput ? lists->m_DigitalOutputs : lists->m_DigitalInputs)
+            .AddUnitKindMatchesToCombo(items, m_nFeatureMask);
+    }
+    if (m_LockedFeatureBits)
+        for (int i = combo.count() - 1; i >= 0; --i) {
+            const auto* type =
+                static_cast<const NxDigitalModuleDefinition*>(NxComboItemList::DataOf(combo, i));
+            if (!(type->GetPointKinds().GetWord(0) & m_LockedFeatureBits))
+                combo.removeItem(i);
+        }
+    const int index = IndexOfData(combo, preselection);
+    combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
+    m_pModuleType = DataOf<NxDigitalModuleDefinition>(combo);
+}
+
+void NxDlgEditDigitalPoint::FillTLMChannelTypes(const NxTLMChannelDefinition* current) {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    NxDefinitionLists* lists = Lists();
+    if (!m_pTLMModule || !unit || !lists) {
+        m_pChannelType = nullptr;
+        return;
+    }
+    const int place = unit->GetChannelInModule(m_nChannel);
+    const NxTLMChannelSlots& channelSlots = m_pTLMModule->GetChannelSlots();
+    const int32_t defaultId = channelSlots.GetDefaultChannelTypeId(place);
+    const int32_t enhancedId = m_pTLMModule->GetEnhancedDigitalChannelTypeId();
+    const NxTLMChannelDefinition* display =
+        lists->m_TLMChannels.FindByTypeId(enhancedId ? enhancedId : defaultId);
+    const int32_t wanted = current ? current->GetTypeId() : defaultId;
+    int remembered = -1;
+    {
+        NxComboItemList items(combo, /*sorted=*/false);
+        if (const NxTLMChannelTypeList* types = channelSlots.GetChannelTypes(place))
+            for (const auto& type : *types) {
+                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
+                    continue;
+                const NxLumenString name =
+                    type->GetTypeId() == defaultId && display ? display->GetName() : type->GetName();
+                const int index = items.AddItem(m_pTLMModule->GetProductNumber() + ": " + name,
+                                                const_cast<NxTLMChannelDefinition*>(type.get()));
+                if (type->GetTypeId() == wanted && remembered < 0)
+                    remembered = index;
+            }
+    }
+    combo.setCurrentIndex(remembered >= 0 ? remembered : combo.count() > 0 ? 0 : -1);
+    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+    FitComboDropWidth(&combo);
+}
+
+void NxDlgEditDigitalPoint::FillDEXChannelTypes(const NxTLMChannelDefinition* current) {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    NxDefinitionLists* lists = Lists();
+    const NxDEXUnitDefinition* remote =
+        unit && lists ? lists->m_RemoteUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
+    int selected = -1;
+    if (remote) {
+        NxComboItemList items(combo, /*sorted=*/false);
+        if (const NxTLMChannelTypeList* types = remote->GetChannelSlots().GetChannelTypes(m_nChannel))
+            for (const auto& type : *types) {
+                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
+                    continue;
+                const int index =
+                    items.AddItem(type->GetDisplayName(), const_cast<NxTLMChannelDefinition*>(type.get()));
+                if (current && type->GetTypeId() == current->GetTypeId() && selected < 0)
+                    selected = index;
+            }
+    }
+    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
+    // A new point takes the type shown; an edited one keeps its own.
+    if (!m_pChannelType)
+        m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+}
+
+uint32_t NxDlgEditDigitalPoint::FeatureListBits() const {
+    if (IsNewerUnit() || IsRemoteUnit()) {
+        if (m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit))
+            return 0;
+        if (m_nDirection == kOutput)
+            return kOutputFeatures;
+        if (m_pTLMModule && m_pTLMModule->GetModuleId() == kPlaceFeaturesModule && m_pUnitDefinition &&
+            m_pUnitDefinition->GetModuleCount() > 0) {
+            const int perModule = m_pUnitDefinition->GetChannelCount() / m_pUnitDefinition->GetModuleCount();
+            const int place = perModule > 0 ? m_nChannel % perModule : m_nChannel;
+            if (place < 12)
+                return place % 3 == 2 ? 0x3FD : 0x3F3;
+            return 0x3FF;
+        }
+        return 0x3F1;
+    }
+    return m_pModuleType && m_pUnitDefinition
+               ? m_pModuleType->GetPointKinds().GetWord(0) & m_pUnitDefinition->GetDigitalPointKinds()
+               : 0;
+}
+
+void NxDlgEditDigitalPoint::FillFeatures(const NxDigitalFeatureDefinition* feature) {
+    QComboBox& combo = *m_ui->featureCombo;
+    combo.clear();
+    m_pFeature = nullptr;
+    NxDefinitionLists* lists = Lists();
+    if (!lists)
+        return;
+    const uint32_t bits = FeatureListBits();
+    const bool acceptUntyped = m_nDirection == kOutput || HasQualityFamily() || !(bits & 0x2);
+    {
+        NxComboItemList items(combo, /*sorted=*/false);
+        (m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures)
+            .FillComboForPointTypes(items, bits, acceptUntyped ? 1 : 0);
+    }
+    if (combo.count() == 0)
+        return;
+    const int index = IndexOfData(combo, feature);
+    combo.setCurrentIndex(index >= 0 ? index : 0);
+    m_pFeature = DataOf<NxDigitalFeatureDefinition>(combo);
+}
+
+// ---- Handlers ----
+
+void NxDlgEditDigitalPoint::OnDirectionChanged() {
+    const int direction = m_ui->directionCombo->currentIndex() == 0 ? kInput : kOutput;
+    if (direction == m_nDirection)
+        return;
+    m_nDirection = direction;
+    if (!IsNewerUnit() && !IsRemoteUnit())
+        FillModuleTypes(direction, nullptr);
+    FillFeatures(nullptr);
+    UpdateWatchdogRow();
+    OnFeatureChanged();
+}
+
+void NxDlgEditDigitalPoint::OnChannelTypeChanged() {
+    if (m_ui->channelTypeCombo->currentIndex() < 0)
+        return;
+    bool changed = false;
+    if (IsNewerUnit() || IsRemoteUnit()) {
+        const auto* type = DataOf<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
+        changed = type != m_pChannelType;
+        m_pChannelType = type;
+    } else {
+        const auto* type = DataOf<NxDigitalModuleDefinition>(*m_ui->channelTypeCombo);
+        changed = type != m_pModuleType;
+        m_pModuleType = type;
+    }
+    if (!changed || m_LockedFeatureBits)
+        return;
+    const QString shown = m_ui->featureCombo->currentText();
+    FillFeatures(nullptr);
+    const int same = m_ui->featureCombo->findText(shown);
+    if (same >= 0)
+        m_ui->featureCombo->setCurrentIndex(same);
+    OnFeatureChanged();
+}
+
+void NxDlgEditDigitalPoint::OnFeatureChanged() {
+    m_pFeature = DataOf<NxDigitalFeatureDefinition>(*m_ui->featureCombo);
+    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
+    ArrangeRows();
+}
+
+void NxDlgEditDigitalPoint::OnPublicClicked() {
+    if (!m_ui->publicCheck->isChecked()) {
+        m_ui->writeCheck->setChecked(false);
+        m_ui->writeCheck->setEnabled(false);
+    } else {
+        m_ui->writeCheck->setEnabled(m_nDirection == kOutput);
+    }
+}
+
+void NxDlgEditDigitalPoint::UpdateWatchdogRow() {
+    const bool allowed = m_nDirection == kOutput && !(static_cast<uint32_t>(m_nFeatureMask) & 0x20004u);
+    if (!allowed) {
+        m_ui->watchdogYesRadio->setChecked(false);
+        m_ui->watchdogNoRadio->setChecked(true);
+    }
+    m_ui->watchdogYesRadio->setEnabled(allowed);
+    ArrangeRows();
+}
+
+// The rows keep their order; what is not shown takes no room.
+void NxDlgEditDigitalPoint::ArrangeRows() {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_ui->periodLabel), static_cast<QWidget*>(m_ui->periodEdit),
+          static_cast<QWidget*>(m_ui->periodUnitLabel)})
+        control->setVisible(m_bPeriodShown);
+    m_ui->defaultStateCombo->setVisible(m_ui->defaultYesRadio->isChecked());
+    m_ui->watchdogStateCombo->setVisible(m_ui->watchdogYesRadio->isChecked());
+    m_ui->qualityCheck->setVisible(HasQualityFamily() &&
+                                   !(m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit)));
+}
+
+void NxDlgEditDigitalPoint::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
+}

@@ -1,0 +1,217 @@
+// OK of the digital point editor: the point built from the controls, the two-channel rule of
+// the older module types, the name checks, and the point stored (with its unit's channel slot
+// when edited) or written into the caller's working point.
+
+#include "ui/points/NxDlgEditDigitalPoint.h"
+
+#include "application/NxLumenApp.h"
+#include "compiler/language/NxReservedWords.h"
+#include "core/MessageService.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxDefinitionLists.h"
+#include "io/NxDigitalPoint.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoPoint.h"
+#include "io/NxIoUnit.h"
+#include "io/NxPointConfigurations.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
+#include "platform/text/NxCodePage.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxSortedItemLists.h"
+#include "ui_NxDlgEditDigitalPoint.h"
+
+namespace {
+
+constexpr int kNameInvalidId = 449;
+constexpr int kNameUsedId = 555;
+constexpr int kTwoChannelsId = 558;
+constexpr int kNoNameId = 559;
+constexpr int kNameReservedId = 2923;
+// OK without a channel type: refused with this balloon at the list.
+constexpr const char* kNoChannelTypeText = "Please select a channel type.";
+
+// The unit families whose points carry the selected feature's bits.
+constexpr uint64_t kFeatureFamilies[] = {
+    0x1,       0x2,        0x10,       0x20,       0x100,       0x200,       0x2000,     0x10000,
+    0x40000,   0x80000,    0x100000,   0x200000,   0x400000,    0x800000,    0x1000000,  0x4000000,
+    0x8000000, 0x10000000, 0x20000000, 0x80000000, 0x100000000, 0x200000000, 0x400000000};
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool NxDlgEditDigitalPoint::CheckTwoChannelRule() const {
+    if (m_nChannel % 2 != 0)
+        return false;
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    if (!unit)
+        return false;
+    const NxIoSlot* partner = unit->GetChannelSlot(m_nChannel + 1);
+    return !(partner && partner->m_nId != -1 && (m_bAddMode || partner->m_nId != m_nPointId));
+}
+
+bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    target.SetOwningUnitId(m_nUnitId);
+    if (IsNewerUnit() || IsRemoteUnit()) {
+        if (!m_pChannelType) {
+            ShowBalloonText(m_ui->channelTypeCombo, kNoChannelTypeText);
+            return false;
+        }
+        target.SetDefinitionId(m_pChannelType->GetTypeId());
+    } else {
+        if (!m_pModuleType) {
+            ShowBalloonText(m_ui->channelTypeCombo, kNoChannelTypeText);
+            return false;
+        }
+        target.SetDefinitionId(m_pModuleType->GetId());
+        if (m_pModuleType->GetChannelCount() == 2 && !CheckTwoChannelRule()) {
+            NxMessageBox(kTwoChannelsId, MB_OK);
+            return false;
+        }
+    }
+    target.SetChannel(m_nChannel);
+    if (m_strName.empty()) {
+        ShowBalloonTextId(m_ui->nameEdit, kNoNameId);
+        m_ui->nameEdit->setFocus();
+        return false;
+    }
+    target.SetName(m_strName);
+    target.SetId(m_nPointId);
+    target.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
+    uint32_t w0 = m_ui->directionCombo->currentIndex() > 0 ? 0x10000000u : 0x40000000u;
+    if (m_nFeatureMask == 0x4 || m_nFeatureMask == 0x20000) {
+        // These units take no feature bits.
+    } else if (std::find(std::begin(kFeatureFamilies), std::end(kFeatureFamilies), m_nFeatureMask) !=
+               std::end(kFeatureFamilies)) {
+        const int index = m_ui->featureCombo->currentIndex();
+        const auto* feature = index >= 0 ? static_cast<const NxDigitalFeatureDefinition*>(
+                                               NxComboItemList::DataOf(*m_ui->featureCombo, index))
+                                         : nullptr;
+        if (feature)
+            w0 |= feature->GetTypeMask().GetWord(0);
+    } else {
+        return false;
+    }
+    target.SetTypeMask(NxTypeMask(w0, 0, 0, 0, 0));
+    if (m_bPeriodShown)
+        target.SetPeriod(m_fPeriod);
+    target.SetEnabled(m_ui->enableCheck->isChecked());
+    if (HasQualityFamily())
+        target.SetQualityIndicatorEnabled(m_ui->qualityCheck->isChecked());
+    if (m_ui->publicCheck->isChecked())
+        target.SetPublicAccess();
+    else
+        target.ClearPublicAccess();
+    if (m_ui->writeCheck->isChecked())
+        target.SetPublicAccessWrites();
+    else
+        target.ClearPublicAccessWrites();
+    target.SetDefaultState(
+        m_ui->defaultNoRadio->isChecked() ? 0 : m_ui->defaultStateCombo->currentData().toInt());
+    target.SetWatchdogEnabled(m_ui->watchdogYesRadio->isChecked());
+    target.SetWatchdogState(m_ui->watchdogStateCombo->currentData().toInt());
+    target.SetSecurity(static_cast<uint8_t>(m_nSecurity));
+    return true;
+}
+
+bool NxDlgEditDigitalPoint::RefuseName(int stringId) {
+    ShowBalloonTextId(m_ui->nameEdit, stringId);
+    m_ui->nameEdit->selectAll();
+    m_ui->nameEdit->setFocus();
+    return false;
+}
+
+bool NxDlgEditDigitalPoint::CommitPoint(NxDigitalPoint& built) {
+    NxDataDude* database = NxIoAccess::Database();
+    CStrategyDoc* document = App() ? App()->GetStrategyDoc() : nullptr;
+    if (!database)
+        return false;
+    const NxTypeMask digitalKinds(0xF0000000u, 0, 0, 0, 0);
+    std::unique_ptr<NxDigitalPoint> stored;
+    if (!m_bAddMode) {
+        stored = FetchPoint();
+        if (!stored)
+            return false;
+    }
+    const std::string name = built.GetName();
+    if (m_bAddMode || !SameIgnoringCase(name, stored->GetName())) {
+        if (database->FindNameInScope(name, NxScopeStrategy, -1))
+            return RefuseName(kNameUsedId);
+        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
+            return RefuseName(kNameReservedId);
+        if (!IsValidItemName(name))
+            return RefuseName(kNameInvalidId);
+        if (document && (document->ConfirmReuseOfDeletedName(name, digitalKinds) ||
+                         document->ConfirmReuseOfDeletedName(name, NxTypeMask(0, 0x3, 0, 0, 0))))
+            return false;
+    }
+    if (m_bAddMode) {
+        int id = 0;
+        if (!database->AllocateItemId(id, digitalKinds, NxScopeStrategy, -1))
+            return false;
+        built.SetId(id);
+        if (!database->AddItem(built, document, 1, NxScopeStrategy, -1, 0))
+            return false;
+    } else {
+        std::unique_ptr<NxIoUnit> unit = FetchUnit();
+        if (!unit)
+            return false;
+        unit->DetachPoint(stored->GetTypeMask(), stored->GetChannel(), stored->GetDefinitionId());
+        BuildPoint(*stored);
+        unit->AttachPoint(stored->GetTypeMask(), stored->GetId(), stored->GetChannel(),
+                          stored->GetDefinitionId());
+        database->UpdateItem(*stored, document, 1, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*unit, document, 0, NxScopeStrategy, -1, 0, 0);
+        built.SetId(stored->GetId());
+    }
+    m_nPointId = built.GetId();
+    NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    if (m_bAddMode && pending && (pending->GetTypeMask() & built.GetTypeMask()).IsNonEmpty()) {
+        pending->SetId(built.GetId());
+        pending->SetName(built.GetName());
+    }
+    return true;
+}
+
+void NxDlgEditDigitalPoint::OnOK() {
+    if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
+        reject();
+        return;
+    }
+    if (!UpdateData(true))
+        return;
+    // An edited point is built over its own copy: what the dialog does not show keeps its value.
+    std::unique_ptr<NxDigitalPoint> existing = m_bAddMode ? nullptr : FetchPoint();
+    NxDigitalPoint built = existing ? *existing : NxDigitalPoint();
+    if (!BuildPoint(built))
+        return;
+    bool changed = true, descriptionOnly = false;
+    if (existing && AreDigitalPointConfigurationsEqual(*existing, built)) {
+        changed = existing->GetDescription() != built.GetDescription();
+        descriptionOnly = changed;
+    }
+    if (m_pWorkingPoint) {
+        // The caller stores its point: nothing is checked or written here.
+        if (changed)
+            BuildPoint(*m_pWorkingPoint);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (changed && !CommitPoint(built))
+        return;
+    if (changed)
+        if (CStrategyDoc* document = App()->GetStrategyDoc()) {
+            document->SetModifiedFlag(1);
+            if (!descriptionOnly)
+                document->SetNeedsCompile(1);
+        }
+    done(QDialog::Accepted);
+}
