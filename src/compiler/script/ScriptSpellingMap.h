@@ -60,7 +60,7 @@ private:
 
     void Grow() {
         std::vector<Slot> old =
-            std::exchange(m_slots, std::vector<Slot>(m_slots.empty() ? 64 : m_slots.size() * 2));
+            std::exchange(m_slots, std::vector<Slot>(m_slots.empty() ? 16 : m_slots.size() * 2));
         const size_t mask = m_slots.size() - 1;
         for (Slot& slot : old) {
             if (!slot.used)
