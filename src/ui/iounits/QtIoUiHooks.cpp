@@ -8,6 +8,7 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 #include "ui/points/NxDlgEditSerialChannel.h"
 
@@ -74,6 +75,18 @@ int QtIoUiHooks::RunEditDigitalPointDialog(int addMode, int unitId, int channel,
         return 2;
     NxDlgEditDigitalPoint dialog(NxDialogOwner(), addMode, unitId, channel, pointId, moduleKinds,
                                  ModuleIdAt(unitId, channel), option);
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    resultId = dialog.GetPointId();
+    return 1;
+}
+
+int QtIoUiHooks::RunEditAnalogPointDialog(int addMode, int unitId, int channel, int pointId,
+                                          const NxTypeMask& moduleKinds, int option, int& resultId) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgEditAnalogPoint dialog(NxDialogOwner(), addMode, unitId, channel, pointId, moduleKinds,
+                                ModuleIdAt(unitId, channel), option);
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     resultId = dialog.GetPointId();

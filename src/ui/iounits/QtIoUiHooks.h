@@ -1,6 +1,6 @@
 #pragma once
 // The I/O windows of the Qt program (IoUiHooks): the I/O unit list, the I/O unit editor and the
-// module and point tree, the serial channel editor and the digital point editor. The I/O dialogs
+// module and point tree, the serial channel editor and the digital and analog point editors. The I/O dialogs
 // that follow add their operations here.
 
 #include "core/uihooks/IoUiHooks.h"
@@ -13,11 +13,13 @@ public:
         using Op = IoUiOperation;
         return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
                                     Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog,
-                                    Op::RunEditDigitalPointDialog});
+                                    Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog});
     }
 
     int RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
                                   const NxTypeMask& moduleKinds, int option, int& resultId) override;
+    int RunEditAnalogPointDialog(int addMode, int unitId, int channel, int pointId,
+                                 const NxTypeMask& moduleKinds, int option, int& resultId) override;
     int RunConfigureIoDialog(int initialSelection) override;
     int RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) override;
     int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,

@@ -1,0 +1,639 @@
+#include "ui/points/NxDlgEditAnalogPoint.h"
+
+#include "application/NxLumenApp.h"
+#include "core/NxValueHelpers.h"
+#include "definitions/NxDefinitionLists.h"
+#include "io/NxAnalogPoint.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoUnit.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
+#include "ui/controls/NxSortedItemLists.h"
+#include "ui/controls/NxUiHelpers.h"
+#include "ui_NxDlgEditAnalogPoint.h"
+
+namespace {
+
+constexpr int kPlaceNameId = 164;
+constexpr int kInputTextId = 278;
+constexpr int kOutputTextId = 279;
+constexpr int kAddCaptionId = 281;
+constexpr int kEditCaptionId = 282;
+constexpr const char* kFahrenheitUnits = "Degrees F";
+// The unit type on which only the first module type of the list is scalable.
+constexpr uint64_t kFirstTypeScalableUnit = 0x4000;
+constexpr int32_t kThermistorChannelTypes[] = {0x6000003F, 0x60000040, 0x60000041, 0x60000042, 0x60000043,
+                                               0x600000B1, 0x600000B2, 0x600000B3, 0x600000B4, 0x600000B5};
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+NxDefinitionLists* Lists() {
+    return NxIoAccess::Definitions();
+}
+
+QString Number(float value) {
+    return QString::fromStdString(NxFormat("%-1.7g", double(value)));
+}
+
+template <class T> const T* DataOf(const QComboBox& combo) {
+    const int index = combo.currentIndex();
+    return index < 0 ? nullptr : static_cast<const T*>(NxComboItemList::DataOf(combo, index));
+}
+
+int IndexOfData(const QComboBox& combo, const void* data) {
+    for (int i = 0; data && i < combo.count(); ++i)
+        if (NxComboItemList::DataOf(combo, i) == data)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+NxDlgEditAnalogPoint::NxDlgEditAnalogPoint(QWidget* parent, int addMode, int unitId, int channel, int pointId,
+                                           NxTypeMask kind, int moduleId, int directionFixed)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()),
+      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nPointId(addMode ? -1 : pointId),
+      m_Kind(kind), m_nModuleId(moduleId), m_bDirectionFixed(directionFixed) {
+    Construct();
+}
+
+NxDlgEditAnalogPoint::NxDlgEditAnalogPoint(QWidget* parent, int addMode, int unitId, int channel,
+                                           NxTypeMask kind, int moduleId, int directionFixed,
+                                           NxAnalogPoint& workingPoint)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()),
+      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel),
+      m_nPointId(addMode ? -1 : workingPoint.GetId()), m_Kind(kind), m_nModuleId(moduleId),
+      m_bDirectionFixed(directionFixed), m_pWorkingPoint(&workingPoint) {
+    Construct();
+}
+
+NxDlgEditAnalogPoint::~NxDlgEditAnalogPoint() = default;
+
+std::unique_ptr<NxIoUnit> NxDlgEditAnalogPoint::FetchUnit() const {
+    return NxIoAccess::FindUnit(m_nUnitId);
+}
+
+std::unique_ptr<NxAnalogPoint> NxDlgEditAnalogPoint::FetchPoint() const {
+    if (m_pWorkingPoint)
+        return std::make_unique<NxAnalogPoint>(*m_pWorkingPoint);
+    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(0, 0x3, 0, 0, 0));
+    auto* point = dynamic_cast<NxAnalogPoint*>(item.get());
+    if (point)
+        item.release();
+    return std::unique_ptr<NxAnalogPoint>(point);
+}
+
+bool NxDlgEditAnalogPoint::IsNewerUnit() const {
+    return (m_UnitKind.GetWord(2) & 0x0C000000u) != 0;
+}
+
+bool NxDlgEditAnalogPoint::IsRemoteUnit() const {
+    return m_UnitKind.GetWord(4) != 0;
+}
+
+bool NxDlgEditAnalogPoint::HasQualityFamily() const {
+    return (static_cast<uint32_t>(m_nFeatureMask) & 0x0C000000u) != 0 || ((m_nFeatureMask >> 32) & 0x7) != 0;
+}
+
+// ---- Construction ----
+
+void NxDlgEditAnalogPoint::Construct() {
+    m_ui->setupUi(this);
+    std::unique_ptr<NxAnalogPoint> point;
+    if (!m_bAddMode && (point = FetchPoint())) {
+        m_nChannel = point->GetChannel();
+        m_nUnitId = point->GetOwningUnitId();
+        m_strUnits = point->GetUnits();
+        m_fActualLow = point->GetLowerRealReading();
+        m_fActualHigh = point->GetUpperRealReading();
+        m_fScaledLow = point->GetLowerScaledReading();
+        m_fScaledHigh = point->GetUpperScaledReading();
+        m_bClamped = point->IsClamped();
+        m_fLowerClamp = point->GetLowerClamp();
+        m_fUpperClamp = point->GetUpperClamp();
+        for (int i = 0; i < 4; ++i)
+            m_fCoefficients[i] = point->GetCoefficient(i);
+        m_strName = point->GetName();
+        m_strDescription = point->GetDescription();
+        m_nSecurity = point->GetSecurity();
+        m_fFilterWeight = point->GetFilterWeight();
+        m_fOffset = point->GetOffset();
+        m_fGain = point->GetGain();
+        m_nSamples = static_cast<uint32_t>(point->GetMovingAverageSamples());
+        m_fDefaultValue = point->GetDefaultValue();
+        m_fWatchdogValue = point->GetWatchdogValue();
+    }
+    NxDefinitionLists* lists = Lists();
+    if (std::unique_ptr<NxIoUnit> unit = FetchUnit()) {
+        m_UnitKind = unit->GetTypeMask();
+        m_bFahrenheit = unit->GetExtraFlag() == 1;
+        m_pUnitDefinition = lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
+        m_nFeatureMask = m_pUnitDefinition ? m_pUnitDefinition->GetCode() : 0;
+        const int module = unit->GetModuleOfChannel(m_nChannel);
+        const uint32_t bit = module >= 0 ? 1u << (module % 32) : 0;
+        m_bCanBeInput = m_pUnitDefinition && (m_pUnitDefinition->GetInputPositionMask() & bit) &&
+                        !unit->ModuleHasDirection(1, m_nChannel);
+        m_bCanBeOutput = m_pUnitDefinition && (m_pUnitDefinition->GetOutputPositionMask() & bit) &&
+                         !unit->ModuleHasDirection(0, m_nChannel);
+    }
+    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
+    const bool unitWithoutPendingRule =
+        (static_cast<uint32_t>(m_nFeatureMask) & 0xFCFE6330u) == 0 && ((m_nFeatureMask >> 32) & 0x7) == 0;
+    if (!m_bAddMode)
+        m_nDirection = point && (point->GetTypeMask().GetWord(1) & 0x1) ? kInput : kOutput;
+    else if ((pendingW1 & 0x3) && unitWithoutPendingRule)
+        m_nDirection = pendingW1 & 0x1 ? kInput : kOutput;
+    else if (m_Kind.IsNonEmpty())
+        m_nDirection = m_Kind.GetWord(1) & 0x1 ? kInput : kOutput;
+    else
+        m_nDirection = m_bCanBeInput ? kInput : kOutput;
+    if (lists && IsNewerUnit())
+        m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
+    if (lists && point) {
+        if (HasChannelTypes())
+            m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
+        else
+            m_pModuleType =
+                (point->GetTypeMask().GetWord(1) & 0x1 ? lists->m_AnalogInputs : lists->m_AnalogOutputs)
+                    .FindById(point->GetDefinitionId());
+    }
+
+    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnOK);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnDirectionChanged);
+    connect(m_ui->channelTypeCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnChannelTypeChanged);
+    connect(m_ui->defaultScalingButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnDefaultScaling);
+    connect(m_ui->clearClampButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnClearClamps);
+    connect(m_ui->offsetGainDefaultButton, &QPushButton::clicked, this, [this] {
+        m_ui->offsetEdit->setText("0");
+        m_ui->gainEdit->setText("1");
+    });
+    for (QAbstractButton* check : {m_ui->averageCheck, m_ui->filterCheck, m_ui->offsetGainCheck})
+        connect(check, &QAbstractButton::clicked, this, &NxDlgEditAnalogPoint::UpdateInputRows);
+    for (QAbstractButton* radio :
+         {m_ui->defaultNoRadio, m_ui->defaultYesRadio, m_ui->watchdogNoRadio, m_ui->watchdogYesRadio})
+        connect(radio, &QAbstractButton::clicked, this, &NxDlgEditAnalogPoint::UpdateValueRows);
+    connect(m_ui->publicCheck, &QAbstractButton::clicked, this, [this] {
+        if (!m_ui->publicCheck->isChecked())
+            m_ui->writeCheck->setChecked(false);
+        m_ui->writeCheck->setEnabled(m_ui->publicCheck->isChecked() && m_nDirection == kOutput);
+    });
+    connect(m_ui->securitySpin, &QSpinBox::valueChanged, this,
+            [this](int value) { m_ui->securityEdit->setText(QString::number(value)); });
+}
+
+void NxDlgEditAnalogPoint::DoDataExchange(NxDataExchange& dx) {
+    DDX_TextString(dx, kNameId, m_strName);
+    DDX_TextString(dx, kDescriptionId, m_strDescription);
+    DDX_TextInt(dx, kSecurityId, m_nSecurity);
+    DDX_TextFloat(dx, kFilterWeightId, m_fFilterWeight);
+    DDX_TextFloat(dx, kOffsetId, m_fOffset);
+    DDX_TextFloat(dx, kGainId, m_fGain);
+    DDX_TextUInt(dx, kSamplesId, m_nSamples);
+    DDX_TextFloat(dx, kDefaultValueId, m_fDefaultValue);
+    DDX_TextFloat(dx, kWatchdogValueId, m_fWatchdogValue);
+}
+
+// ---- Opening ----
+
+void NxDlgEditAnalogPoint::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
+    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    m_bClampingAllowed =
+        m_pUnitDefinition && (m_pUnitDefinition->GetOptionWord() & 0x4) && m_nDirection == kOutput;
+    std::unique_ptr<NxAnalogPoint> point = m_bAddMode ? nullptr : FetchPoint();
+    if (m_bAddMode) {
+        const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+        const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
+        if (pendingW1 & 0x3) {
+            if ((m_nDirection == kInput && m_bCanBeInput && (pendingW1 & 0x1)) ||
+                (m_nDirection == kOutput && m_bCanBeOutput && (pendingW1 & 0x2)))
+                m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
+            else if (!m_bCanBeInput)
+                m_nDirection = kOutput;
+            else if (!m_bCanBeOutput)
+                m_nDirection = kInput;
+        }
+        FillInOut();
+        FillChannelTypes(/*reset=*/true);
+        if (!(m_bCanBeInput && m_bCanBeOutput))
+            m_ui->directionCombo->setEnabled(false);
+        m_ui->defaultNoRadio->setChecked(true);
+        m_ui->watchdogNoRadio->setChecked(true);
+        m_ui->enableCheck->setChecked(true);
+        m_ui->qualityCheck->setChecked(HasQualityFamily());
+        m_ui->writeCheck->setEnabled(false);
+        m_ui->securitySpin->setValue(0);
+    } else {
+        if (!point)
+            return;
+        FillInOut();
+        FillChannelTypes(/*reset=*/false);
+        m_ui->directionCombo->setEnabled(false);
+        m_ui->filterCheck->setChecked(point->UsesFilter());
+        m_ui->offsetGainCheck->setChecked(point->UsesOffsetGain());
+        m_ui->averageCheck->setChecked(point->UsesMovingAverage());
+        (point->HasDefaultValue() ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
+        (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
+        m_ui->enableCheck->setChecked(point->IsEnabled());
+        m_ui->qualityCheck->setChecked(HasQualityFamily() && point->IsQualityIndicatorEnabled());
+        m_ui->publicCheck->setChecked(point->GetPublicAccess());
+        m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
+        m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
+                                     point->GetPublicAccessWrites());
+        m_ui->securitySpin->setValue(point->GetSecurity());
+    }
+    UpdateInputRows();
+    UpdateValueRows();
+    UpdateCoefficientFields();
+    if (m_bDirectionFixed) {
+        m_ui->channelTypeCombo->setEnabled(true);
+        m_ui->directionCombo->setEnabled(false);
+    }
+    if (!m_bClampingAllowed)
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{(m_ui->clampUnitsEdit), m_ui->lowerClampEdit,
+                                             m_ui->upperClampEdit, m_ui->clearClampButton, m_ui->clampLabel})
+            control->setEnabled(false);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{(m_ui->securityLabel), m_ui->securityEdit, m_ui->securitySpin}) {
+        control->setEnabled(false);
+        control->hide();
+    }
+    ArrangeForDirection();
+    if (App() && App()->GetMode() == NxAppCore::modeOnline) {
+        m_LockedControls = {kNameId,
+                            kDescriptionId,
+                            kDirectionId,
+                            kChannelTypeId,
+                            kFullUnitsId,
+                            kFullLowId,
+                            kFullHighId,
+                            kDefaultScalingId,
+                            kDefaultYesId,
+                            kDefaultNoId,
+                            kDefaultValueId,
+                            kWatchdogYesId,
+                            kWatchdogNoId,
+                            kWatchdogValueId,
+                            kEnableId,
+                            kQualityId,
+                            kSecurityId,
+                            1676,
+                            1688,
+                            kActualLowId,
+                            kActualHighId,
+                            kScaledUnitsId,
+                            kScaledLowId,
+                            kScaledHighId,
+                            kOffsetGainId,
+                            kFilterWeightId,
+                            kOffsetId,
+                            kGainId,
+                            1700};
+        DisableLockedControls();
+    }
+}
+
+void NxDlgEditAnalogPoint::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
+}
+
+void NxDlgEditAnalogPoint::FillInOut() {
+    QComboBox& combo = *m_ui->directionCombo;
+    combo.clear();
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kInputTextId)));
+    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOutputTextId)));
+    combo.setCurrentIndex(m_nDirection == kOutput ? 1 : 0);
+}
+
+// ---- Channel types and ranges ----
+
+void NxDlgEditAnalogPoint::FillChannelTypes(bool reset) {
+    if (IsNewerUnit()) {
+        FillTLMChannelTypes();
+    } else if (IsRemoteUnit()) {
+        FillDEXChannelTypes();
+    } else {
+        const NxAnalogModuleDefinition* preselection = m_pModuleType;
+        std::unique_ptr<NxIoUnit> unit = FetchUnit();
+        if (m_bAddMode && unit) {
+            preselection =
+                dynamic_cast<const NxAnalogModuleDefinition*>(unit->GetChannelDefinition(m_nChannel));
+            if (m_Kind.IsNonEmpty() && Lists()) {
+                preselection = (m_Kind.GetWord(1) & 0x1 ? Lists()->m_AnalogInputs : Lists()->m_AnalogOutputs)
+                                   .FindById(m_nModuleId);
+                m_ui->channelTypeCombo->setEnabled(false);
+            }
+        }
+        FillModuleTypes(preselection);
+    }
+    FitComboDropWidth(m_ui->channelTypeCombo);
+    ApplyChannelTypeRange(reset);
+    ShowClampRange();
+}
+
+void NxDlgEditAnalogPoint::FillModuleTypes(const NxAnalogModuleDefinition* preselection) {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    m_pModuleType = nullptr;
+    NxDefinitionLists* lists = Lists();
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    if (!lists || !unit)
+        return;
+    auto& types = m_nDirection == kOutput ? lists->m_AnalogOutputs : lists->m_AnalogInputs;
+    const auto* installed =
+        dynamic_cast<const NxAnalogModuleDefinition*>(unit->GetChannelDefinition(m_nChannel));
+    const int perModule = std::max(unit->GetChannelsPerModule(), 1);
+    const uint32_t placeBit = 1u << ((m_nChannel % perModule) % 32);
+    {
+        NxComboItemList items(combo, /*sorted=*/false);
+        for (size_t i = 0; i < types.GetCount(); ++i) {
+            NxAnalogModuleDefinition* type = types.GetAt(i);
+            const NxTypeMask kinds = type->GetCompatibleUnitMask();
+            if (!((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & m_nFeatureMask))
+                continue;
+            if (installed && m_bDirectionFixed &&
+                (type->GetModuleNumber() != installed->GetModuleNumber() ||
+                 !(type->GetChannelMask() & placeBit)))
+                continue;
+            items.AddItem(type->GetName(), type);
+        }
+    }
+    const int index = IndexOfData(combo, preselection);
+    combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
+    m_pModuleType = DataOf<NxAnalogModuleDefinition>(combo);
+}
+
+void NxDlgEditAnalogPoint::FillTLMChannelTypes() {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    const NxTLMChannelDefinition* current = m_pChannelType;
+    m_pChannelType = nullptr;
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    if (!m_pTLMModule || !unit)
+        return;
+    const int place = unit->GetChannelInModule(m_nChannel);
+    const NxTLMChannelSlots& channelSlots = m_pTLMModule->GetChannelSlots();
+    const int32_t wanted = current ? current->GetTypeId() : channelSlots.GetDefaultChannelTypeId(place);
+    int selected = -1;
+    {
+        NxComboItemList items(combo, /*sorted=*/false);
+        if (const NxTLMChannelTypeList* types = channelSlots.GetChannelTypes(place))
+            for (const auto& type : *types) {
+                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
+                    continue;
+                const int index = items.AddItem(m_pTLMModule->GetProductNumber() + ": " + type->GetName(),
+                                                const_cast<NxTLMChannelDefinition*>(type.get()));
+                if (type->GetTypeId() == wanted && selected < 0)
+                    selected = index;
+            }
+    }
+    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
+    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+}
+
+void NxDlgEditAnalogPoint::FillDEXChannelTypes() {
+    QComboBox& combo = *m_ui->channelTypeCombo;
+    combo.clear();
+    const NxTLMChannelDefinition* current = m_pChannelType;
+    m_pChannelType = nullptr;
+    std::unique_ptr<NxIoUnit> unit = FetchUnit();
+    NxDefinitionLists* lists = Lists();
+    const NxDEXUnitDefinition* remote =
+        unit && lists ? lists->m_RemoteUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
+    int selected = -1;
+    if (remote) {
+        NxComboItemList items(combo, /*sorted=*/false);
+        if (const NxTLMChannelTypeList* types = remote->GetChannelSlots().GetChannelTypes(m_nChannel))
+            for (const auto& type : *types) {
+                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
+                    continue;
+                const int index =
+                    items.AddItem(type->GetDisplayName(), const_cast<NxTLMChannelDefinition*>(type.get()));
+                if (current && type->GetTypeId() == current->GetTypeId() && selected < 0)
+                    selected = index;
+            }
+    }
+    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
+    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+}
+
+bool NxDlgEditAnalogPoint::TypeRange(float& low, float& high) const {
+    if (HasChannelTypes() && m_pChannelType) {
+        low = m_pChannelType->GetRangeLow();
+        high = m_pChannelType->GetRangeHigh();
+        return true;
+    }
+    if (!HasChannelTypes() && m_pModuleType) {
+        low = m_pModuleType->GetRangeLow();
+        high = m_pModuleType->GetRangeHigh();
+        return true;
+    }
+    return false;
+}
+
+void NxDlgEditAnalogPoint::ApplyChannelTypeRange(bool reset) {
+    if (m_ui->channelTypeCombo->currentIndex() < 0)
+        return;
+    float low = 0, high = 0;
+    if (!TypeRange(low, high))
+        return;
+    std::string units;
+    bool temperature = false;
+    if (HasChannelTypes()) {
+        temperature = m_pChannelType->IsTemperature() != 0;
+        m_bScalingApplicable = !temperature && low != high;
+        units = m_pChannelType->GetUnits();
+    } else {
+        units = m_pModuleType->GetUnits();
+        // Temperature modules and modules without a shown range are not scaled.
+        m_bScalingApplicable =
+            m_pModuleType->GetNoRange() == 0 && units.rfind("Degrees", 0) != 0 &&
+            !(m_nFeatureMask == kFirstTypeScalableUnit && m_ui->channelTypeCombo->currentIndex() > 0);
+        temperature = m_nDirection == kInput && !m_bScalingApplicable;
+    }
+    m_strFullUnits = units;
+    m_fFullLow = low;
+    m_fFullHigh = high;
+    if (m_strUnits.empty())
+        m_strUnits = units;
+    if (reset) {
+        m_fActualLow = m_fScaledLow = low;
+        m_fActualHigh = m_fScaledHigh = high;
+        m_strUnits = units;
+    }
+    if (temperature && m_bFahrenheit) {
+        m_strFullUnits = kFahrenheitUnits;
+        m_fFullLow = CelsiusToFahrenheit(m_fFullLow);
+        m_fFullHigh = CelsiusToFahrenheit(m_fFullHigh);
+    }
+    m_ui->fullUnitsEdit->setText(NxCodePage::ToQString(m_strFullUnits));
+    m_ui->fullLowEdit->setText(Number(m_fFullLow));
+    m_ui->fullHighEdit->setText(Number(m_fFullHigh));
+    const bool scaled = m_bScalingApplicable != 0;
+    m_ui->actualUnitsEdit->setText(scaled ? NxCodePage::ToQString(m_strFullUnits) : QString());
+    m_ui->actualLowEdit->setText(scaled ? Number(m_fActualLow) : QString());
+    m_ui->actualHighEdit->setText(scaled ? Number(m_fActualHigh) : QString());
+    m_ui->scaledUnitsEdit->setText(scaled ? NxCodePage::ToQString(m_strUnits) : QString());
+    m_ui->scaledLowEdit->setText(scaled ? Number(m_fScaledLow) : QString());
+    m_ui->scaledHighEdit->setText(scaled ? Number(m_fScaledHigh) : QString());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             (m_ui->defaultScalingButton), m_ui->scaledLowEdit, m_ui->scaledHighEdit, m_ui->actualHighEdit,
+             m_ui->actualLowEdit, m_ui->scaledUnitsEdit, m_ui->actualUnitsEdit, m_ui->actualLabel,
+             m_ui->scalingLabel, m_ui->scaledLabel})
+        control->setEnabled(scaled);
+}
+
+void NxDlgEditAnalogPoint::ShowClampRange() {
+    if (m_ui->channelTypeCombo->currentIndex() < 0 || !m_bClampingAllowed)
+        return;
+    const std::string units = HasChannelTypes()
+                                  ? (m_pChannelType ? m_pChannelType->GetUnits() : std::string())
+                                  : (m_pModuleType ? m_pModuleType->GetUnits() : std::string());
+    m_ui->clampUnitsEdit->setText(NxCodePage::ToQString(units));
+    m_ui->lowerClampEdit->setText(m_bClamped ? Number(m_fLowerClamp) : QString());
+    m_ui->upperClampEdit->setText(m_bClamped ? Number(m_fUpperClamp) : QString());
+}
+
+bool NxDlgEditAnalogPoint::IsThermistor() const {
+    if (!HasChannelTypes())
+        return m_pModuleType && m_pModuleType->GetCodeWord() == 0xBC && m_pModuleType->GetId() >= 2199 &&
+               m_pModuleType->GetId() <= 2203;
+    return m_pChannelType && std::find(std::begin(kThermistorChannelTypes), std::end(kThermistorChannelTypes),
+                                       m_pChannelType->GetTypeId()) != std::end(kThermistorChannelTypes);
+}
+
+bool NxDlgEditAnalogPoint::HasEditableCoefficients() const {
+    if (!IsThermistor())
+        return false;
+    if (!HasChannelTypes())
+        return m_pModuleType->GetId() == 2199;
+    return m_pChannelType->GetTypeId() == 0x60000043 || m_pChannelType->GetTypeId() == 0x600000B5;
+}
+
+void NxDlgEditAnalogPoint::UpdateCoefficientFields() {
+    const bool thermistor = IsThermistor();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             (m_ui->actualHighEdit), m_ui->actualLowEdit, m_ui->scaledUnitsEdit, m_ui->actualUnitsEdit,
+             m_ui->actualLabel, m_ui->scalingLabel, m_ui->scaledLabel, m_ui->scaledLowEdit,
+             m_ui->scaledHighEdit, m_ui->defaultScalingButton})
+        control->setVisible(!thermistor);
+    QLineEdit* edits[] = {m_ui->coefficientAEdit, m_ui->coefficientBEdit, m_ui->coefficientCEdit,
+                          m_ui->secondOrderEdit};
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             (m_ui->coefficientLabel), m_ui->coefficientALabel, m_ui->coefficientBLabel,
+             m_ui->coefficientCLabel, m_ui->secondOrderLabel, m_ui->coefficientAEdit, m_ui->coefficientBEdit,
+             m_ui->coefficientCEdit, m_ui->secondOrderEdit})
+        control->setVisible(thermistor);
+    if (!thermistor)
+        return;
+    const bool editable = HasEditableCoefficients();
+    for (QLineEdit* edit : edits)
+        edit->setEnabled(editable);
+    if (!editable) {
+        for (QLineEdit* edit : edits)
+            edit->setText("Pre-defined");
+        return;
+    }
+    // A and B are blank while 0; C and the second-order coefficient always show their value.
+    m_ui->coefficientAEdit->setText(m_fCoefficients[0] != 0 ? Number(m_fCoefficients[0]) : QString());
+    m_ui->coefficientBEdit->setText(m_fCoefficients[1] != 0 ? Number(m_fCoefficients[1]) : QString());
+    m_ui->coefficientCEdit->setText(Number(m_fCoefficients[2]));
+    m_ui->secondOrderEdit->setText(Number(m_fCoefficients[3]));
+}
+
+// ---- Handlers ----
+
+void NxDlgEditAnalogPoint::OnDirectionChanged() {
+    const int direction = m_ui->directionCombo->currentIndex() == 1 ? kOutput : kInput;
+    if (direction == m_nDirection)
+        return;
+    m_nDirection = direction;
+    if (!HasChannelTypes()) {
+        m_pModuleType = nullptr;
+        FillChannelTypes(/*reset=*/true);
+        UpdateCoefficientFields();
+    }
+    UpdateInputRows();
+    UpdateValueRows();
+    ArrangeForDirection();
+}
+
+void NxDlgEditAnalogPoint::OnChannelTypeChanged() {
+    float oldLow = 0, oldHigh = 0;
+    const bool hadRange = TypeRange(oldLow, oldHigh);
+    bool changed = false;
+    if (HasChannelTypes()) {
+        const auto* type = DataOf<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
+        changed = type != m_pChannelType;
+        m_pChannelType = type;
+    } else {
+        const auto* type = DataOf<NxAnalogModuleDefinition>(*m_ui->channelTypeCombo);
+        changed = type != m_pModuleType;
+        m_pModuleType = type;
+    }
+    if (!changed)
+        return;
+    UpdateCoefficientFields();
+    ApplyChannelTypeRange(/*reset=*/true);
+    float low = 0, high = 0;
+    if (!hadRange || !TypeRange(low, high) || low != oldLow || high != oldHigh) {
+        m_bClamped = 0;
+        ShowClampRange();
+    }
+}
+
+void NxDlgEditAnalogPoint::OnDefaultScaling() {
+    ApplyChannelTypeRange(/*reset=*/true);
+}
+
+void NxDlgEditAnalogPoint::OnClearClamps() {
+    m_bClamped = 0;
+    ShowClampRange();
+}
+
+void NxDlgEditAnalogPoint::UpdateInputRows() {
+    const bool average = m_ui->averageCheck->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{(m_ui->averageLabel), m_ui->samplesEdit,
+                                                            m_ui->samplesLabel, m_ui->samplesNoteLabel})
+        control->setEnabled(average);
+    const bool filter = m_ui->filterCheck->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{(m_ui->filterLabel), m_ui->filterEdit, m_ui->filterNoteLabel})
+        control->setEnabled(filter);
+    const bool offsetGain = m_ui->offsetGainCheck->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{(m_ui->offsetLabel), m_ui->offsetEdit, m_ui->gainLabel,
+                                         m_ui->gainEdit, m_ui->offsetGainDefaultButton})
+        control->setEnabled(offsetGain);
+}
+
+void NxDlgEditAnalogPoint::UpdateValueRows() {
+    if (m_nDirection == kInput) {
+        m_ui->watchdogYesRadio->setChecked(false);
+        m_ui->watchdogNoRadio->setChecked(true);
+    }
+    m_ui->watchdogYesRadio->setEnabled(m_nDirection == kOutput);
+    m_ui->defaultValueEdit->setVisible(m_ui->defaultYesRadio->isChecked());
+    m_ui->watchdogValueEdit->setVisible(m_ui->watchdogYesRadio->isChecked());
+}
+
+// The rows keep their order; what is hidden takes no room.
+void NxDlgEditAnalogPoint::ArrangeForDirection() {
+    m_ui->qualityCheck->setVisible(HasQualityFamily());
+    const bool noInputProcessing =
+        m_nDirection == kOutput || (static_cast<uint32_t>(m_nFeatureMask) & 0x3700Eu);
+    m_ui->inputGroup->setVisible(!noInputProcessing);
+    const bool average = !noInputProcessing && HasQualityFamily();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{(m_ui->averageCheck), m_ui->averageLabel, m_ui->samplesEdit,
+                                         m_ui->samplesLabel, m_ui->samplesNoteLabel})
+        control->setVisible(average);
+}
