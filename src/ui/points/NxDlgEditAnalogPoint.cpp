@@ -38,18 +38,6 @@ QString Number(float value) {
     return QString::fromStdString(NxFormat("%-1.7g", double(value)));
 }
 
-template <class T> const T* DataOf(const QComboBox& combo) {
-    const int index = combo.currentIndex();
-    return index < 0 ? nullptr : static_cast<const T*>(NxComboItemList::DataOf(combo, index));
-}
-
-int IndexOfData(const QComboBox& combo, const void* data) {
-    for (int i = 0; data && i < combo.count(); ++i)
-        if (NxComboItemList::DataOf(combo, i) == data)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 NxDlgEditAnalogPoint::NxDlgEditAnalogPoint(QWidget* parent, int addMode, int unitId, int channel, int pointId,
@@ -86,18 +74,6 @@ std::unique_ptr<NxAnalogPoint> NxDlgEditAnalogPoint::FetchPoint() const {
     return std::unique_ptr<NxAnalogPoint>(point);
 }
 
-bool NxDlgEditAnalogPoint::IsNewerUnit() const {
-    return (m_UnitKind.GetWord(2) & 0x0C000000u) != 0;
-}
-
-bool NxDlgEditAnalogPoint::IsRemoteUnit() const {
-    return m_UnitKind.GetWord(4) != 0;
-}
-
-bool NxDlgEditAnalogPoint::HasQualityFamily() const {
-    return (static_cast<uint32_t>(m_nFeatureMask) & 0x0C000000u) != 0 || ((m_nFeatureMask >> 32) & 0x7) != 0;
-}
-
 // ---- Construction ----
 
 void NxDlgEditAnalogPoint::Construct() {
@@ -127,22 +103,11 @@ void NxDlgEditAnalogPoint::Construct() {
         m_fWatchdogValue = point->GetWatchdogValue();
     }
     NxDefinitionLists* lists = Lists();
-    if (std::unique_ptr<NxIoUnit> unit = FetchUnit()) {
-        m_UnitKind = unit->GetTypeMask();
-        m_bFahrenheit = unit->GetExtraFlag() == 1;
-        m_pUnitDefinition = lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-        m_nFeatureMask = m_pUnitDefinition ? m_pUnitDefinition->GetCode() : 0;
-        const int module = unit->GetModuleOfChannel(m_nChannel);
-        const uint32_t bit = module >= 0 ? 1u << (module % 32) : 0;
-        m_bCanBeInput = m_pUnitDefinition && (m_pUnitDefinition->GetInputPositionMask() & bit) &&
-                        !unit->ModuleHasDirection(1, m_nChannel);
-        m_bCanBeOutput = m_pUnitDefinition && (m_pUnitDefinition->GetOutputPositionMask() & bit) &&
-                         !unit->ModuleHasDirection(0, m_nChannel);
-    }
+    m_Unit = ReadPointUnitFacts(FetchUnit().get(), m_nChannel);
     const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
     const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
-    const bool unitWithoutPendingRule =
-        (static_cast<uint32_t>(m_nFeatureMask) & 0xFCFE6330u) == 0 && ((m_nFeatureMask >> 32) & 0x7) == 0;
+    // The pending item's kind names a new point's direction on the units outside these families.
+    const bool unitWithoutPendingRule = !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7);
     if (!m_bAddMode)
         m_nDirection = point && (point->GetTypeMask().GetWord(1) & 0x1) ? kInput : kOutput;
     else if ((pendingW1 & 0x3) && unitWithoutPendingRule)
@@ -150,8 +115,8 @@ void NxDlgEditAnalogPoint::Construct() {
     else if (m_Kind.IsNonEmpty())
         m_nDirection = m_Kind.GetWord(1) & 0x1 ? kInput : kOutput;
     else
-        m_nDirection = m_bCanBeInput ? kInput : kOutput;
-    if (lists && IsNewerUnit())
+        m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
+    if (lists && m_Unit.IsNewerUnit())
         m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
     if (lists && point) {
         if (HasChannelTypes())
@@ -206,28 +171,28 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
     setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
     RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
     m_bClampingAllowed =
-        m_pUnitDefinition && (m_pUnitDefinition->GetOptionWord() & 0x4) && m_nDirection == kOutput;
+        m_Unit.definition && (m_Unit.definition->GetOptionWord() & 0x4) && m_nDirection == kOutput;
     std::unique_ptr<NxAnalogPoint> point = m_bAddMode ? nullptr : FetchPoint();
     if (m_bAddMode) {
         const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
         const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
         if (pendingW1 & 0x3) {
-            if ((m_nDirection == kInput && m_bCanBeInput && (pendingW1 & 0x1)) ||
-                (m_nDirection == kOutput && m_bCanBeOutput && (pendingW1 & 0x2)))
+            if ((m_nDirection == kInput && m_Unit.canBeInput && (pendingW1 & 0x1)) ||
+                (m_nDirection == kOutput && m_Unit.canBeOutput && (pendingW1 & 0x2)))
                 m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
-            else if (!m_bCanBeInput)
+            else if (!m_Unit.canBeInput)
                 m_nDirection = kOutput;
-            else if (!m_bCanBeOutput)
+            else if (!m_Unit.canBeOutput)
                 m_nDirection = kInput;
         }
         FillInOut();
         FillChannelTypes(/*reset=*/true);
-        if (!(m_bCanBeInput && m_bCanBeOutput))
+        if (!(m_Unit.canBeInput && m_Unit.canBeOutput))
             m_ui->directionCombo->setEnabled(false);
         m_ui->defaultNoRadio->setChecked(true);
         m_ui->watchdogNoRadio->setChecked(true);
         m_ui->enableCheck->setChecked(true);
-        m_ui->qualityCheck->setChecked(HasQualityFamily());
+        m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily());
         m_ui->writeCheck->setEnabled(false);
         m_ui->securitySpin->setValue(0);
     } else {
@@ -242,7 +207,7 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
         (point->HasDefaultValue() ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
         (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
         m_ui->enableCheck->setChecked(point->IsEnabled());
-        m_ui->qualityCheck->setChecked(HasQualityFamily() && point->IsQualityIndicatorEnabled());
+        m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily() && point->IsQualityIndicatorEnabled());
         m_ui->publicCheck->setChecked(point->GetPublicAccess());
         m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
         m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
@@ -306,19 +271,15 @@ void NxDlgEditAnalogPoint::OnDestroy() {
 }
 
 void NxDlgEditAnalogPoint::FillInOut() {
-    QComboBox& combo = *m_ui->directionCombo;
-    combo.clear();
-    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kInputTextId)));
-    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOutputTextId)));
-    combo.setCurrentIndex(m_nDirection == kOutput ? 1 : 0);
+    FillDirectionCombo(*m_ui->directionCombo, kInputTextId, kOutputTextId, m_nDirection == kOutput);
 }
 
 // ---- Channel types and ranges ----
 
 void NxDlgEditAnalogPoint::FillChannelTypes(bool reset) {
-    if (IsNewerUnit()) {
+    if (m_Unit.IsNewerUnit()) {
         FillTLMChannelTypes();
-    } else if (IsRemoteUnit()) {
+    } else if (m_Unit.IsRemoteUnit()) {
         FillDEXChannelTypes();
     } else {
         const NxAnalogModuleDefinition* preselection = m_pModuleType;
@@ -357,7 +318,7 @@ void NxDlgEditAnalogPoint::FillModuleTypes(const NxAnalogModuleDefinition* prese
         for (size_t i = 0; i < types.GetCount(); ++i) {
             NxAnalogModuleDefinition* type = types.GetAt(i);
             const NxTypeMask kinds = type->GetCompatibleUnitMask();
-            if (!((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & m_nFeatureMask))
+            if (!((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & m_Unit.featureMask))
                 continue;
             if (installed && m_bDirectionFixed &&
                 (type->GetModuleNumber() != installed->GetModuleNumber() ||
@@ -366,9 +327,7 @@ void NxDlgEditAnalogPoint::FillModuleTypes(const NxAnalogModuleDefinition* prese
             items.AddItem(type->GetName(), type);
         }
     }
-    const int index = IndexOfData(combo, preselection);
-    combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
-    m_pModuleType = DataOf<NxAnalogModuleDefinition>(combo);
+    m_pModuleType = SelectComboEntry<NxAnalogModuleDefinition>(combo, IndexOfComboData(combo, preselection));
 }
 
 void NxDlgEditAnalogPoint::FillTLMChannelTypes() {
@@ -382,47 +341,21 @@ void NxDlgEditAnalogPoint::FillTLMChannelTypes() {
     const int place = unit->GetChannelInModule(m_nChannel);
     const NxTLMChannelSlots& channelSlots = m_pTLMModule->GetChannelSlots();
     const int32_t wanted = current ? current->GetTypeId() : channelSlots.GetDefaultChannelTypeId(place);
-    int selected = -1;
-    {
-        NxComboItemList items(combo, /*sorted=*/false);
-        if (const NxTLMChannelTypeList* types = channelSlots.GetChannelTypes(place))
-            for (const auto& type : *types) {
-                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
-                    continue;
-                const int index = items.AddItem(m_pTLMModule->GetProductNumber() + ": " + type->GetName(),
-                                                const_cast<NxTLMChannelDefinition*>(type.get()));
-                if (type->GetTypeId() == wanted && selected < 0)
-                    selected = index;
-            }
-    }
-    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
-    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+    const NxLumenString product = m_pTLMModule->GetProductNumber();
+    const int found =
+        AddChannelTypes(combo, current, wanted, channelSlots.GetChannelTypes(place),
+                        [&](const NxTLMChannelDefinition& type) { return product + ": " + type.GetName(); });
+    m_pChannelType = SelectComboEntry<NxTLMChannelDefinition>(combo, found);
 }
 
 void NxDlgEditAnalogPoint::FillDEXChannelTypes() {
     QComboBox& combo = *m_ui->channelTypeCombo;
     combo.clear();
     const NxTLMChannelDefinition* current = m_pChannelType;
-    m_pChannelType = nullptr;
-    std::unique_ptr<NxIoUnit> unit = FetchUnit();
-    NxDefinitionLists* lists = Lists();
-    const NxDEXUnitDefinition* remote =
-        unit && lists ? lists->m_RemoteUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-    int selected = -1;
-    if (remote) {
-        NxComboItemList items(combo, /*sorted=*/false);
-        if (const NxTLMChannelTypeList* types = remote->GetChannelSlots().GetChannelTypes(m_nChannel))
-            for (const auto& type : *types) {
-                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
-                    continue;
-                const int index =
-                    items.AddItem(type->GetDisplayName(), const_cast<NxTLMChannelDefinition*>(type.get()));
-                if (current && type->GetTypeId() == current->GetTypeId() && selected < 0)
-                    selected = index;
-            }
-    }
-    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
-    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+    const int found = AddChannelTypes(
+        combo, current, current ? current->GetTypeId() : 0, RemoteChannelTypes(FetchUnit().get(), m_nChannel),
+        [](const NxTLMChannelDefinition& type) { return type.GetDisplayName(); });
+    m_pChannelType = SelectComboEntry<NxTLMChannelDefinition>(combo, current ? found : -1);
 }
 
 bool NxDlgEditAnalogPoint::TypeRange(float& low, float& high) const {
@@ -456,7 +389,7 @@ void NxDlgEditAnalogPoint::ApplyChannelTypeRange(bool reset) {
         // Temperature modules and modules without a shown range are not scaled.
         m_bScalingApplicable =
             m_pModuleType->GetNoRange() == 0 && units.rfind("Degrees", 0) != 0 &&
-            !(m_nFeatureMask == kFirstTypeScalableUnit && m_ui->channelTypeCombo->currentIndex() > 0);
+            !(m_Unit.featureMask == kFirstTypeScalableUnit && m_ui->channelTypeCombo->currentIndex() > 0);
         temperature = m_nDirection == kInput && !m_bScalingApplicable;
     }
     m_strFullUnits = units;
@@ -469,7 +402,7 @@ void NxDlgEditAnalogPoint::ApplyChannelTypeRange(bool reset) {
         m_fActualHigh = m_fScaledHigh = high;
         m_strUnits = units;
     }
-    if (temperature && m_bFahrenheit) {
+    if (temperature && m_Unit.fahrenheit) {
         m_strFullUnits = kFahrenheitUnits;
         m_fFullLow = CelsiusToFahrenheit(m_fFullLow);
         m_fFullHigh = CelsiusToFahrenheit(m_fFullHigh);
@@ -571,11 +504,11 @@ void NxDlgEditAnalogPoint::OnChannelTypeChanged() {
     const bool hadRange = TypeRange(oldLow, oldHigh);
     bool changed = false;
     if (HasChannelTypes()) {
-        const auto* type = DataOf<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
+        const auto* type = CurrentComboData<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
         changed = type != m_pChannelType;
         m_pChannelType = type;
     } else {
-        const auto* type = DataOf<NxAnalogModuleDefinition>(*m_ui->channelTypeCombo);
+        const auto* type = CurrentComboData<NxAnalogModuleDefinition>(*m_ui->channelTypeCombo);
         changed = type != m_pModuleType;
         m_pModuleType = type;
     }
@@ -627,11 +560,11 @@ void NxDlgEditAnalogPoint::UpdateValueRows() {
 
 // The rows keep their order; what is hidden takes no room.
 void NxDlgEditAnalogPoint::ArrangeForDirection() {
-    m_ui->qualityCheck->setVisible(HasQualityFamily());
+    m_ui->qualityCheck->setVisible(m_Unit.HasQualityFamily());
     const bool noInputProcessing =
-        m_nDirection == kOutput || (static_cast<uint32_t>(m_nFeatureMask) & 0x3700Eu);
+        m_nDirection == kOutput || (static_cast<uint32_t>(m_Unit.featureMask) & 0x3700Eu);
     m_ui->inputGroup->setVisible(!noInputProcessing);
-    const bool average = !noInputProcessing && HasQualityFamily();
+    const bool average = !noInputProcessing && m_Unit.HasQualityFamily();
     for (QWidget* control :
          std::initializer_list<QWidget*>{(m_ui->averageCheck), m_ui->averageLabel, m_ui->samplesEdit,
                                          m_ui->samplesLabel, m_ui->samplesNoteLabel})

@@ -8,6 +8,7 @@
 
 #include "core/NxTypeMask.h"
 #include "ui/controls/NxLumenDialog.h"
+#include "ui/points/NxPointEditorSupport.h"
 
 #include <memory>
 #include <string>
@@ -96,10 +97,7 @@ private:
     void Construct();
     std::unique_ptr<NxIoUnit> FetchUnit() const;
     std::unique_ptr<NxAnalogPoint> FetchPoint() const;
-    bool IsNewerUnit() const;
-    bool IsRemoteUnit() const;
-    bool HasQualityFamily() const;
-    bool HasChannelTypes() const { return IsNewerUnit() || IsRemoteUnit(); }
+    bool HasChannelTypes() const { return m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit(); }
     void FillInOut();
     void FillChannelTypes(bool reset);
     void FillModuleTypes(const NxAnalogModuleDefinition* preselection);
@@ -148,12 +146,7 @@ private:
     float m_fFullLow = 0, m_fFullHigh = 0;
     int m_bScalingApplicable = 1;
 
-    NxTypeMask m_UnitKind;
-    int m_bFahrenheit = 0;
-    const NxIoUnitAddressDefinition* m_pUnitDefinition = nullptr;
-    uint64_t m_nFeatureMask = 0;
-    int m_bCanBeInput = 0;
-    int m_bCanBeOutput = 0;
+    NxPointUnitFacts m_Unit;
     int m_nDirection = kInput;
     int m_bClampingAllowed = 0;
     const NxAnalogModuleDefinition* m_pModuleType = nullptr;

@@ -52,10 +52,6 @@ std::string Trimmed(const QLineEdit* edit) {
     return NxCodePage::FromQString(edit->text().trimmed()).value_or("");
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 bool NxDlgEditAnalogPoint::Refuse(QWidget* control, const std::string& text, bool selectAll) {
@@ -94,7 +90,7 @@ bool NxDlgEditAnalogPoint::FillScaling(NxAnalogPoint& candidate, float rangeLow,
     }
     const float largest = LargestScaledValue();
     const bool reverseAllowed =
-        (static_cast<uint32_t>(m_nFeatureMask) & 0xFCE80330u) || ((m_nFeatureMask >> 32) & 0x7);
+        (static_cast<uint32_t>(m_Unit.featureMask) & 0xFCE80330u) || ((m_Unit.featureMask >> 32) & 0x7);
     const float upperMinimum = reverseAllowed && m_nDirection == kInput ? -largest : s;
     if (!ValidateFloatEntry(&scaledLow, m_ui->scaledLowEdit, "The lower scaled", -largest, largest, true) ||
         !ValidateFloatEntry(&scaledHigh, m_ui->scaledHighEdit, "The upper scaled", upperMinimum, largest,
@@ -150,21 +146,18 @@ bool NxDlgEditAnalogPoint::CommitPoint(NxAnalogPoint& candidate) {
     if (!m_bAddMode && !(stored = FetchPoint()))
         return false;
     const std::string name = candidate.GetName();
-    if (m_bAddMode || !SameIgnoringCase(name, stored->GetName())) {
+    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
         auto refuseName = [this](int stringId) {
             ShowBalloonTextId(m_ui->nameEdit, stringId);
             m_ui->nameEdit->selectAll();
             m_ui->nameEdit->setFocus();
             return false;
         };
-        if (!IsValidItemName(name))
-            return refuseName(kNameInvalidId);
-        if (database->FindNameInScope(name, NxScopeStrategy, -1))
-            return refuseName(kNameUsedId);
-        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
-            return refuseName(kNameReservedId);
-        if (document && (document->ConfirmReuseOfDeletedName(name, analogKinds) ||
-                         document->ConfirmReuseOfDeletedName(name, NxTypeMask(0xF0000000u, 0, 0, 0, 0))))
+        if (const int fault =
+                FindNameFaultText(name, {NxNameFault::invalid, NxNameFault::used, NxNameFault::reserved},
+                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
+            return refuseName(fault);
+        if (DeclinesDeletedName(name, analogKinds, NxTypeMask(0xF0000000u, 0, 0, 0, 0)))
             return false;
     }
     if (m_bAddMode) {
@@ -175,11 +168,7 @@ bool NxDlgEditAnalogPoint::CommitPoint(NxAnalogPoint& candidate) {
         if (!database->AddItem(candidate, document, 1, NxScopeStrategy, -1, 0))
             return false;
         m_nPointId = id;
-        NxLumenItem* pending = App()->GetItemOnTheFly();
-        if (pending && (pending->GetTypeMask() & candidate.GetTypeMask()).IsNonEmpty()) {
-            pending->SetId(id);
-            pending->SetName(name);
-        }
+        HandNewItemToPending(candidate);
         return true;
     }
     if (std::unique_ptr<NxIoUnit> unit = FetchUnit()) {
@@ -227,7 +216,7 @@ void NxDlgEditAnalogPoint::OnOK() {
         candidate.SetOffsetGain(m_ui->offsetGainCheck->isChecked(), m_fOffset, m_fGain);
     }
     candidate.SetEnabled(m_ui->enableCheck->isChecked());
-    if (HasQualityFamily())
+    if (m_Unit.HasQualityFamily())
         candidate.SetQualityIndicatorEnabled(m_ui->qualityCheck->isChecked());
     if (m_ui->publicCheck->isChecked())
         candidate.SetPublicAccess();
@@ -288,10 +277,6 @@ void NxDlgEditAnalogPoint::OnOK() {
     if (changed && !CommitPoint(candidate))
         return;
     if (changed)
-        if (CStrategyDoc* document = App()->GetStrategyDoc()) {
-            document->SetModifiedFlag(1);
-            if (!descriptionOnly)
-                document->SetNeedsCompile(1);
-        }
+        MarkStrategyChanged(descriptionOnly);
     done(QDialog::Accepted);
 }

@@ -41,18 +41,6 @@ NxDefinitionLists* Lists() {
     return NxIoAccess::Definitions();
 }
 
-template <class T> const T* DataOf(const QComboBox& combo) {
-    const int index = combo.currentIndex();
-    return index < 0 ? nullptr : static_cast<const T*>(NxComboItemList::DataOf(combo, index));
-}
-
-int IndexOfData(const QComboBox& combo, const void* data) {
-    for (int i = 0; data && i < combo.count(); ++i)
-        if (NxComboItemList::DataOf(combo, i) == data)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 NxDlgEditDigitalPoint::NxDlgEditDigitalPoint(QWidget* parent, int addMode, int unitId, int channel,
@@ -90,18 +78,6 @@ std::unique_ptr<NxDigitalPoint> NxDlgEditDigitalPoint::FetchPoint() const {
     return std::unique_ptr<NxDigitalPoint>(point);
 }
 
-bool NxDlgEditDigitalPoint::IsNewerUnit() const {
-    return (m_UnitKind.GetWord(2) & 0x0C000000u) != 0;
-}
-
-bool NxDlgEditDigitalPoint::IsRemoteUnit() const {
-    return m_UnitKind.GetWord(4) != 0;
-}
-
-bool NxDlgEditDigitalPoint::HasQualityFamily() const {
-    return (static_cast<uint32_t>(m_nFeatureMask) & 0x0C000000u) != 0 || ((m_nFeatureMask >> 32) & 0x7) != 0;
-}
-
 const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(const NxTypeMask& kind,
                                                                             int direction) const {
     NxDefinitionLists* lists = Lists();
@@ -137,29 +113,18 @@ void NxDlgEditDigitalPoint::Construct() {
         }
     }
     NxDefinitionLists* lists = Lists();
-    std::unique_ptr<NxIoUnit> unit = FetchUnit();
-    if (unit) {
-        m_UnitKind = unit->GetTypeMask();
-        m_pUnitDefinition = lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-        m_nFeatureMask = m_pUnitDefinition ? m_pUnitDefinition->GetCode() : 0;
-        const int module = unit->GetModuleOfChannel(m_nChannel);
-        const uint32_t bit = module >= 0 ? 1u << (module % 32) : 0;
-        m_bCanBeInput = m_pUnitDefinition && (m_pUnitDefinition->GetInputPositionMask() & bit) &&
-                        !unit->ModuleHasDirection(1, m_nChannel);
-        m_bCanBeOutput = m_pUnitDefinition && (m_pUnitDefinition->GetOutputPositionMask() & bit) &&
-                         !unit->ModuleHasDirection(0, m_nChannel);
-    }
+    m_Unit = ReadPointUnitFacts(FetchUnit().get(), m_nChannel);
 
     const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
-    const bool unitWithoutPendingRule =
-        (static_cast<uint32_t>(m_nFeatureMask) & 0xFCFE6330u) == 0 && ((m_nFeatureMask >> 32) & 0x7) == 0;
+    // The pending item's kind names a new point's direction on the units outside these families.
+    const bool unitWithoutPendingRule = !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7);
     if (!m_bAddMode && point) {
         m_nDirection = point->GetTypeMask().GetWord(0) & (kInputClass | kInputFeatures) ? kInput : kOutput;
     } else if (m_bAddMode && (pendingW0 & kDigitalKinds) && unitWithoutPendingRule) {
         m_nDirection = pendingW0 & (kInputClass | kInputFeatures) ? kInput : kOutput;
     } else if (m_bAddMode && !m_Kind.IsNonEmpty()) {
-        m_nDirection = m_bCanBeInput ? kInput : kOutput;
+        m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
     } else if (m_bAddMode) {
         m_nDirection =
             m_Kind.GetWord(0) & kOutputClass && !(m_Kind.GetWord(0) & kInputClass) ? kOutput : kInput;
@@ -169,7 +134,7 @@ void NxDlgEditDigitalPoint::Construct() {
         point->GetReferenceCount() >= 1)
         m_LockedFeatureBits = point->GetTypeMask().GetWord(0) & kAllFeatures;
 
-    if (lists && IsNewerUnit())
+    if (lists && m_Unit.IsNewerUnit())
         m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
     if (lists && m_bAddMode && (pendingW0 & kAllFeatures)) {
         auto& features = m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
@@ -179,7 +144,7 @@ void NxDlgEditDigitalPoint::Construct() {
     }
     if (lists && !m_bAddMode && point) {
         const uint32_t w0 = point->GetTypeMask().GetWord(0);
-        if (IsNewerUnit() || IsRemoteUnit())
+        if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit())
             m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
         else if (w0 & (kInputClass | kInputFeatures))
             m_pModuleType = lists->m_DigitalInputs.FindById(point->GetDefinitionId());
@@ -247,21 +212,21 @@ void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
     const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
     if (pendingW0 & 0xF00F03FFu) {
-        if ((m_nDirection == kInput && m_bCanBeInput && (pendingW0 & kInputClass)) ||
-            (m_nDirection == kOutput && m_bCanBeOutput && (pendingW0 & kOutputClass))) {
+        if ((m_nDirection == kInput && m_Unit.canBeInput && (pendingW0 & kInputClass)) ||
+            (m_nDirection == kOutput && m_Unit.canBeOutput && (pendingW0 & kOutputClass))) {
             m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
-        } else if (!m_bCanBeInput) {
+        } else if (!m_Unit.canBeInput) {
             m_nDirection = kOutput;
             m_pFeature = nullptr;
-        } else if (!m_bCanBeOutput) {
+        } else if (!m_Unit.canBeOutput) {
             m_nDirection = kInput;
             m_pFeature = nullptr;
         }
     }
     FillInOut();
-    if (IsNewerUnit()) {
+    if (m_Unit.IsNewerUnit()) {
         FillTLMChannelTypes(nullptr);
-    } else if (IsRemoteUnit()) {
+    } else if (m_Unit.IsRemoteUnit()) {
         FillDEXChannelTypes(nullptr);
     } else {
         const NxDigitalModuleDefinition* preselection = nullptr;
@@ -281,12 +246,12 @@ void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
     FillFeatures(m_pFeature);
     FillStates(*m_ui->defaultStateCombo, 1, 2, 0);
     FillStates(*m_ui->watchdogStateCombo, 0, 1, 0);
-    if (IsNewerUnit() || IsRemoteUnit() || !(m_bCanBeInput && m_bCanBeOutput))
+    if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit() || !(m_Unit.canBeInput && m_Unit.canBeOutput))
         m_ui->directionCombo->setEnabled(false);
     m_ui->defaultNoRadio->setChecked(true);
     m_ui->watchdogNoRadio->setChecked(true);
     m_ui->enableCheck->setChecked(true);
-    m_ui->qualityCheck->setChecked(HasQualityFamily());
+    m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily());
     m_ui->publicCheck->setChecked(false);
     m_ui->writeCheck->setChecked(false);
     m_ui->writeCheck->setEnabled(false);
@@ -298,9 +263,9 @@ bool NxDlgEditDigitalPoint::InitEdit() {
     if (!point)
         return false;
     FillInOut();
-    if (IsNewerUnit())
+    if (m_Unit.IsNewerUnit())
         FillTLMChannelTypes(m_pChannelType);
-    else if (IsRemoteUnit())
+    else if (m_Unit.IsRemoteUnit())
         FillDEXChannelTypes(m_pChannelType);
     else
         FillModuleTypes(m_nDirection, m_pModuleType);
@@ -313,7 +278,7 @@ bool NxDlgEditDigitalPoint::InitEdit() {
     (point->GetDefaultState() != 0 ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
     (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
     m_ui->enableCheck->setChecked(point->IsEnabled());
-    m_ui->qualityCheck->setChecked(HasQualityFamily() && point->IsQualityIndicatorEnabled());
+    m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily() && point->IsQualityIndicatorEnabled());
     m_ui->publicCheck->setChecked(point->GetPublicAccess());
     m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
     m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
@@ -325,11 +290,7 @@ bool NxDlgEditDigitalPoint::InitEdit() {
 // ---- Lists ----
 
 void NxDlgEditDigitalPoint::FillInOut() {
-    QComboBox& combo = *m_ui->directionCombo;
-    combo.clear();
-    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kInputTextId)));
-    combo.addItem(NxCodePage::ToQString(NxStrings::Get(kOutputTextId)));
-    combo.setCurrentIndex(m_nDirection == kOutput ? 1 : 0);
+    FillDirectionCombo(*m_ui->directionCombo, kInputTextId, kOutputTextId, m_nDirection == kOutput);
 }
 
 void NxDlgEditDigitalPoint::FillStates(QComboBox& combo, int offData, int onData, int state) {
@@ -350,7 +311,7 @@ void NxDlgEditDigitalPoint::FillModuleTypes(int direction, const NxDigitalModule
     {
         NxComboItemList items(combo, /*sorted=*/false);
         (direction == kOutput ? lists->m_DigitalOutputs : lists->m_DigitalInputs)
-            .AddUnitKindMatchesToCombo(items, m_nFeatureMask);
+            .AddUnitKindMatchesToCombo(items, m_Unit.featureMask);
     }
     if (m_LockedFeatureBits)
         for (int i = combo.count() - 1; i >= 0; --i) {
@@ -359,9 +320,7 @@ void NxDlgEditDigitalPoint::FillModuleTypes(int direction, const NxDigitalModule
             if (!(type->GetPointKinds().GetWord(0) & m_LockedFeatureBits))
                 combo.removeItem(i);
         }
-    const int index = IndexOfData(combo, preselection);
-    combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
-    m_pModuleType = DataOf<NxDigitalModuleDefinition>(combo);
+    m_pModuleType = SelectComboEntry<NxDigitalModuleDefinition>(combo, IndexOfComboData(combo, preselection));
 }
 
 void NxDlgEditDigitalPoint::FillTLMChannelTypes(const NxTLMChannelDefinition* current) {
@@ -380,61 +339,37 @@ void NxDlgEditDigitalPoint::FillTLMChannelTypes(const NxTLMChannelDefinition* cu
     const NxTLMChannelDefinition* display =
         lists->m_TLMChannels.FindByTypeId(enhancedId ? enhancedId : defaultId);
     const int32_t wanted = current ? current->GetTypeId() : defaultId;
-    int remembered = -1;
-    {
-        NxComboItemList items(combo, /*sorted=*/false);
-        if (const NxTLMChannelTypeList* types = channelSlots.GetChannelTypes(place))
-            for (const auto& type : *types) {
-                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
-                    continue;
-                const NxLumenString name =
-                    type->GetTypeId() == defaultId && display ? display->GetName() : type->GetName();
-                const int index = items.AddItem(m_pTLMModule->GetProductNumber() + ": " + name,
-                                                const_cast<NxTLMChannelDefinition*>(type.get()));
-                if (type->GetTypeId() == wanted && remembered < 0)
-                    remembered = index;
-            }
-    }
-    combo.setCurrentIndex(remembered >= 0 ? remembered : combo.count() > 0 ? 0 : -1);
-    m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+    const NxLumenString product = m_pTLMModule->GetProductNumber();
+    const int found = AddChannelTypes(
+        combo, current, wanted, channelSlots.GetChannelTypes(place), [&](const NxTLMChannelDefinition& type) {
+            return product + ": " +
+                   (type.GetTypeId() == defaultId && display ? display->GetName() : type.GetName());
+        });
+    m_pChannelType = SelectComboEntry<NxTLMChannelDefinition>(combo, found);
     FitComboDropWidth(&combo);
 }
 
 void NxDlgEditDigitalPoint::FillDEXChannelTypes(const NxTLMChannelDefinition* current) {
     QComboBox& combo = *m_ui->channelTypeCombo;
     combo.clear();
-    std::unique_ptr<NxIoUnit> unit = FetchUnit();
-    NxDefinitionLists* lists = Lists();
-    const NxDEXUnitDefinition* remote =
-        unit && lists ? lists->m_RemoteUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-    int selected = -1;
-    if (remote) {
-        NxComboItemList items(combo, /*sorted=*/false);
-        if (const NxTLMChannelTypeList* types = remote->GetChannelSlots().GetChannelTypes(m_nChannel))
-            for (const auto& type : *types) {
-                if (!type || (current && ((type->GetTypeId() ^ current->GetTypeId()) & 0xF0000000)))
-                    continue;
-                const int index =
-                    items.AddItem(type->GetDisplayName(), const_cast<NxTLMChannelDefinition*>(type.get()));
-                if (current && type->GetTypeId() == current->GetTypeId() && selected < 0)
-                    selected = index;
-            }
-    }
-    combo.setCurrentIndex(selected >= 0 ? selected : combo.count() > 0 ? 0 : -1);
+    const int found = AddChannelTypes(
+        combo, current, current ? current->GetTypeId() : 0, RemoteChannelTypes(FetchUnit().get(), m_nChannel),
+        [](const NxTLMChannelDefinition& type) { return type.GetDisplayName(); });
+    const auto* shown = SelectComboEntry<NxTLMChannelDefinition>(combo, current ? found : -1);
     // A new point takes the type shown; an edited one keeps its own.
     if (!m_pChannelType)
-        m_pChannelType = DataOf<NxTLMChannelDefinition>(combo);
+        m_pChannelType = shown;
 }
 
 uint32_t NxDlgEditDigitalPoint::FeatureListBits() const {
-    if (IsNewerUnit() || IsRemoteUnit()) {
+    if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit()) {
         if (m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit))
             return 0;
         if (m_nDirection == kOutput)
             return kOutputFeatures;
-        if (m_pTLMModule && m_pTLMModule->GetModuleId() == kPlaceFeaturesModule && m_pUnitDefinition &&
-            m_pUnitDefinition->GetModuleCount() > 0) {
-            const int perModule = m_pUnitDefinition->GetChannelCount() / m_pUnitDefinition->GetModuleCount();
+        if (m_pTLMModule && m_pTLMModule->GetModuleId() == kPlaceFeaturesModule && m_Unit.definition &&
+            m_Unit.definition->GetModuleCount() > 0) {
+            const int perModule = m_Unit.definition->GetChannelCount() / m_Unit.definition->GetModuleCount();
             const int place = perModule > 0 ? m_nChannel % perModule : m_nChannel;
             if (place < 12)
                 return place % 3 == 2 ? 0x3FD : 0x3F3;
@@ -442,8 +377,8 @@ uint32_t NxDlgEditDigitalPoint::FeatureListBits() const {
         }
         return 0x3F1;
     }
-    return m_pModuleType && m_pUnitDefinition
-               ? m_pModuleType->GetPointKinds().GetWord(0) & m_pUnitDefinition->GetDigitalPointKinds()
+    return m_pModuleType && m_Unit.definition
+               ? m_pModuleType->GetPointKinds().GetWord(0) & m_Unit.definition->GetDigitalPointKinds()
                : 0;
 }
 
@@ -455,7 +390,7 @@ void NxDlgEditDigitalPoint::FillFeatures(const NxDigitalFeatureDefinition* featu
     if (!lists)
         return;
     const uint32_t bits = FeatureListBits();
-    const bool acceptUntyped = m_nDirection == kOutput || HasQualityFamily() || !(bits & 0x2);
+    const bool acceptUntyped = m_nDirection == kOutput || m_Unit.HasQualityFamily() || !(bits & 0x2);
     {
         NxComboItemList items(combo, /*sorted=*/false);
         (m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures)
@@ -463,9 +398,9 @@ void NxDlgEditDigitalPoint::FillFeatures(const NxDigitalFeatureDefinition* featu
     }
     if (combo.count() == 0)
         return;
-    const int index = IndexOfData(combo, feature);
+    const int index = IndexOfComboData(combo, feature);
     combo.setCurrentIndex(index >= 0 ? index : 0);
-    m_pFeature = DataOf<NxDigitalFeatureDefinition>(combo);
+    m_pFeature = CurrentComboData<NxDigitalFeatureDefinition>(combo);
 }
 
 // ---- Handlers ----
@@ -475,7 +410,7 @@ void NxDlgEditDigitalPoint::OnDirectionChanged() {
     if (direction == m_nDirection)
         return;
     m_nDirection = direction;
-    if (!IsNewerUnit() && !IsRemoteUnit())
+    if (!m_Unit.IsNewerUnit() && !m_Unit.IsRemoteUnit())
         FillModuleTypes(direction, nullptr);
     FillFeatures(nullptr);
     UpdateWatchdogRow();
@@ -486,12 +421,12 @@ void NxDlgEditDigitalPoint::OnChannelTypeChanged() {
     if (m_ui->channelTypeCombo->currentIndex() < 0)
         return;
     bool changed = false;
-    if (IsNewerUnit() || IsRemoteUnit()) {
-        const auto* type = DataOf<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
+    if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit()) {
+        const auto* type = CurrentComboData<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
         changed = type != m_pChannelType;
         m_pChannelType = type;
     } else {
-        const auto* type = DataOf<NxDigitalModuleDefinition>(*m_ui->channelTypeCombo);
+        const auto* type = CurrentComboData<NxDigitalModuleDefinition>(*m_ui->channelTypeCombo);
         changed = type != m_pModuleType;
         m_pModuleType = type;
     }
@@ -506,7 +441,7 @@ void NxDlgEditDigitalPoint::OnChannelTypeChanged() {
 }
 
 void NxDlgEditDigitalPoint::OnFeatureChanged() {
-    m_pFeature = DataOf<NxDigitalFeatureDefinition>(*m_ui->featureCombo);
+    m_pFeature = CurrentComboData<NxDigitalFeatureDefinition>(*m_ui->featureCombo);
     m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
     ArrangeRows();
 }
@@ -521,7 +456,7 @@ void NxDlgEditDigitalPoint::OnPublicClicked() {
 }
 
 void NxDlgEditDigitalPoint::UpdateWatchdogRow() {
-    const bool allowed = m_nDirection == kOutput && !(static_cast<uint32_t>(m_nFeatureMask) & 0x20004u);
+    const bool allowed = m_nDirection == kOutput && !(static_cast<uint32_t>(m_Unit.featureMask) & 0x20004u);
     if (!allowed) {
         m_ui->watchdogYesRadio->setChecked(false);
         m_ui->watchdogNoRadio->setChecked(true);
@@ -538,7 +473,7 @@ void NxDlgEditDigitalPoint::ArrangeRows() {
         control->setVisible(m_bPeriodShown);
     m_ui->defaultStateCombo->setVisible(m_ui->defaultYesRadio->isChecked());
     m_ui->watchdogStateCombo->setVisible(m_ui->watchdogYesRadio->isChecked());
-    m_ui->qualityCheck->setVisible(HasQualityFamily() &&
+    m_ui->qualityCheck->setVisible(m_Unit.HasQualityFamily() &&
                                    !(m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit)));
 }
 

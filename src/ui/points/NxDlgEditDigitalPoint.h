@@ -11,6 +11,7 @@
 
 #include "core/NxTypeMask.h"
 #include "ui/controls/NxLumenDialog.h"
+#include "ui/points/NxPointEditorSupport.h"
 
 #include <memory>
 #include <string>
@@ -82,9 +83,6 @@ private:
     void Construct();
     std::unique_ptr<NxIoUnit> FetchUnit() const;
     std::unique_ptr<NxDigitalPoint> FetchPoint() const;
-    bool IsNewerUnit() const;
-    bool IsRemoteUnit() const;
-    bool HasQualityFamily() const;
     uint32_t FeatureBitsOf(const NxTypeMask& kind) const;
     const NxDigitalFeatureDefinition* FindFeatureForMask(const NxTypeMask& kind, int direction) const;
     void InitAdd(const NxIoUnit& unit);
@@ -118,14 +116,10 @@ private:
     int m_nSecurity = 0;
     float m_fPeriod = 1.0f;
 
-    NxTypeMask m_UnitKind;
-    int m_bCanBeInput = 0;
-    int m_bCanBeOutput = 0;
+    NxPointUnitFacts m_Unit;
     int m_nDirection = kInput;
     uint32_t m_LockedFeatureBits = 0;
     int m_bPeriodShown = 0;
-    const NxIoUnitAddressDefinition* m_pUnitDefinition = nullptr;
-    uint64_t m_nFeatureMask = 0;
     const NxDigitalModuleDefinition* m_pModuleType = nullptr;
     const NxTLMModuleDefinition* m_pTLMModule = nullptr;
     const NxTLMChannelDefinition* m_pChannelType = nullptr;

@@ -41,10 +41,6 @@ NxLumenApp* App() {
     return NxGetApp();
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 bool NxDlgEditDigitalPoint::CheckTwoChannelRule() const {
@@ -60,7 +56,7 @@ bool NxDlgEditDigitalPoint::CheckTwoChannelRule() const {
 bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     std::unique_ptr<NxIoUnit> unit = FetchUnit();
     target.SetOwningUnitId(m_nUnitId);
-    if (IsNewerUnit() || IsRemoteUnit()) {
+    if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit()) {
         if (!m_pChannelType) {
             ShowBalloonText(m_ui->channelTypeCombo, kNoChannelTypeText);
             return false;
@@ -87,9 +83,9 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     target.SetId(m_nPointId);
     target.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
     uint32_t w0 = m_ui->directionCombo->currentIndex() > 0 ? 0x10000000u : 0x40000000u;
-    if (m_nFeatureMask == 0x4 || m_nFeatureMask == 0x20000) {
+    if (m_Unit.featureMask == 0x4 || m_Unit.featureMask == 0x20000) {
         // These units take no feature bits.
-    } else if (std::find(std::begin(kFeatureFamilies), std::end(kFeatureFamilies), m_nFeatureMask) !=
+    } else if (std::find(std::begin(kFeatureFamilies), std::end(kFeatureFamilies), m_Unit.featureMask) !=
                std::end(kFeatureFamilies)) {
         const int index = m_ui->featureCombo->currentIndex();
         const auto* feature = index >= 0 ? static_cast<const NxDigitalFeatureDefinition*>(
@@ -104,7 +100,7 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     if (m_bPeriodShown)
         target.SetPeriod(m_fPeriod);
     target.SetEnabled(m_ui->enableCheck->isChecked());
-    if (HasQualityFamily())
+    if (m_Unit.HasQualityFamily())
         target.SetQualityIndicatorEnabled(m_ui->qualityCheck->isChecked());
     if (m_ui->publicCheck->isChecked())
         target.SetPublicAccess();
@@ -142,15 +138,12 @@ bool NxDlgEditDigitalPoint::CommitPoint(NxDigitalPoint& built) {
             return false;
     }
     const std::string name = built.GetName();
-    if (m_bAddMode || !SameIgnoringCase(name, stored->GetName())) {
-        if (database->FindNameInScope(name, NxScopeStrategy, -1))
-            return RefuseName(kNameUsedId);
-        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
-            return RefuseName(kNameReservedId);
-        if (!IsValidItemName(name))
-            return RefuseName(kNameInvalidId);
-        if (document && (document->ConfirmReuseOfDeletedName(name, digitalKinds) ||
-                         document->ConfirmReuseOfDeletedName(name, NxTypeMask(0, 0x3, 0, 0, 0))))
+    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
+        if (const int fault =
+                FindNameFaultText(name, {NxNameFault::used, NxNameFault::reserved, NxNameFault::invalid},
+                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
+            return RefuseName(fault);
+        if (DeclinesDeletedName(name, digitalKinds, NxTypeMask(0, 0x3, 0, 0, 0)))
             return false;
     }
     if (m_bAddMode) {
@@ -173,11 +166,8 @@ bool NxDlgEditDigitalPoint::CommitPoint(NxDigitalPoint& built) {
         built.SetId(stored->GetId());
     }
     m_nPointId = built.GetId();
-    NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
-    if (m_bAddMode && pending && (pending->GetTypeMask() & built.GetTypeMask()).IsNonEmpty()) {
-        pending->SetId(built.GetId());
-        pending->SetName(built.GetName());
-    }
+    if (m_bAddMode)
+        HandNewItemToPending(built);
     return true;
 }
 
@@ -208,10 +198,6 @@ void NxDlgEditDigitalPoint::OnOK() {
     if (changed && !CommitPoint(built))
         return;
     if (changed)
-        if (CStrategyDoc* document = App()->GetStrategyDoc()) {
-            document->SetModifiedFlag(1);
-            if (!descriptionOnly)
-                document->SetNeedsCompile(1);
-        }
+        MarkStrategyChanged(descriptionOnly);
     done(QDialog::Accepted);
 }

@@ -1,7 +1,6 @@
 #include "ui/points/NxDlgEditSerialChannel.h"
 
 #include "application/NxLumenApp.h"
-#include "compiler/language/NxReservedWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoAccess.h"
@@ -12,6 +11,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxUiHelpers.h"
+#include "ui/points/NxPointEditorSupport.h"
 #include "ui_NxDlgEditSerialChannel.h"
 
 namespace {
@@ -33,10 +33,6 @@ NxLumenApp* App() {
 std::unique_ptr<NxSerialChannel> FindChannel(int id) {
     std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, NxSerialChannel::Kind());
     return std::unique_ptr<NxSerialChannel>(dynamic_cast<NxSerialChannel*>(item.release()));
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -154,13 +150,11 @@ bool NxDlgEditSerialChannel::CommitChannel(NxSerialChannel& candidate) {
             return false;
     }
     const std::string name = candidate.GetName();
-    if (m_bAddMode || !SameIgnoringCase(name, stored->GetName())) {
-        if (database->FindNameInScope(name, NxScopeStrategy, -1))
-            return RefuseName(kNameUsedId);
-        if (IsReservedScriptName(name, /*includeSubroutines=*/1))
-            return RefuseName(kNameReservedId);
-        if (!IsValidItemName(name))
-            return RefuseName(kNameInvalidId);
+    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
+        if (const int fault =
+                FindNameFaultText(name, {NxNameFault::used, NxNameFault::reserved, NxNameFault::invalid},
+                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
+            return RefuseName(fault);
     }
     CStrategyDoc* document = App()->GetStrategyDoc();
     if (m_bAddMode) {
