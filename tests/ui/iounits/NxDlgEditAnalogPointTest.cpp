@@ -297,3 +297,67 @@ TEST_F(EditAnalogPointTest, TheModuleTreeAddsThroughTheEditor) {
 
 } // namespace
 } // namespace iounits_test
+
+namespace iounits_test {
+namespace {
+
+// The clamps and the watchdog of an output, and the sample counts of an input, at OK.
+TEST_F(EditAnalogPointTest, ClampsWatchdogAndSamplesAreCheckedAtOk) {
+    struct Row {
+        const char* name;
+        bool output;
+        std::vector<std::pair<int, const char*>> texts;
+        bool watchdog;
+        const char* balloon; // the start of the balloon's message; empty: stored
+    };
+    const Row rows[] = {
+        {"lower clamp outside the range", true, {{Dlg::kLowerClampId, "-20"}}, false, "The lower clamp"},
+        {"upper clamp below the lower",
+         true,
+         {{Dlg::kLowerClampId, "2"}, {Dlg::kUpperClampId, "1"}},
+         false,
+         "The upper clamp"},
+        {"only the upper clamp", true, {{Dlg::kUpperClampId, "8"}}, false, ""},
+        {"watchdog outside the range",
+         true,
+         {{Dlg::kWatchdogValueId, "50"}},
+         true,
+         "The Watchdog value for this point is outside the scaled range of\n  -10.000000 to 10.000000."},
+        {"-1 samples", false, {{Dlg::kSamplesId, "-1"}}, false, "?"},
+        {"0 samples", false, {{Dlg::kSamplesId, "0"}}, false, ""},
+    };
+    Rack();
+    int index = 0;
+    for (const Row& row : rows) {
+        auto dialog = Adding(row.output ? 4 : 0, row.output ? AnalogOutput() : AnalogInput());
+        Edit(*dialog, Dlg::kNameId)->setText(QString("P%1").arg(++index));
+        if (row.watchdog)
+            Control<QAbstractButton>(*dialog, Dlg::kWatchdogYesId)->click();
+        for (auto [id, text] : row.texts)
+            Edit(*dialog, id)->setText(text);
+        const bool stored = PressOk(*dialog);
+        EXPECT_EQ(stored, !*row.balloon) << row.name;
+        if (*row.balloon && *row.balloon != '?')
+            EXPECT_EQ(GetBalloonMessage().rfind(row.balloon, 0), 0u)
+                << row.name << ": " << GetBalloonMessage();
+        if (std::string(row.name) == "only the upper clamp") {
+            auto point = Stored(dialog->GetPointId());
+            EXPECT_EQ(point->IsClamped(), 1);
+            EXPECT_EQ(point->GetLowerClamp(), -10.0f);
+            EXPECT_EQ(point->GetUpperClamp(), 8.0f);
+        }
+    }
+}
+
+TEST_F(EditAnalogPointTest, OnlineLocksTheFieldsAndOkStoresNothing) {
+    Rack();
+    m_app.SetMode(NxAppCore::modeOnline);
+    auto dialog = Adding(0, AnalogInput());
+    for (int id : {Dlg::kNameId, Dlg::kDescriptionId, Dlg::kChannelTypeId, Dlg::kScaledLowId, Dlg::kEnableId})
+        EXPECT_FALSE(Control(*dialog, id)->isEnabled()) << id;
+    EXPECT_FALSE(PressOk(*dialog));
+    EXPECT_EQ(m_app.Document().IsModified(), 0);
+}
+
+} // namespace
+} // namespace iounits_test
