@@ -61,6 +61,7 @@ int NxLumenApp::Run(const QStringList& arguments) {
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))
         return kStartupFailed;
+    LoadScriptLanguage();
     // A file given on the command line opens in the main window.
     return RunMainWindow(arguments.mid(1));
 }

@@ -17,6 +17,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
+#include "compiler/language/NxScriptLanguage.h"
 #include "core/NxCommandIds.h"
 #include "core/uihooks/NxApplicationOptions.h"
 #include "database/NxAppDatabase.h"
@@ -343,6 +344,14 @@ public:
     // order, checking the check words of the checked files. At the first file that cannot be
     // loaded or was altered it shows why and returns 0 (what was loaded stays in the lists).
     int LoadDefinitionFiles(const NxFileName& folder);
+    // The script editor's language: "VelkScript.ini" in the common data folder's
+    // "Velkor/Zel Project" when it is there, else the one in the definition folder. A file that
+    // is missing or damaged shows one message and leaves the editor without colours; the
+    // start-up goes on.
+    void LoadScriptLanguage();
+    // Where LoadScriptLanguage reads the file.
+    std::string GetScriptLanguagePath() const;
+    const NxScriptLanguage& GetScriptLanguage() const { return m_ScriptLanguage; }
 
     // ---- Strategy build ----
 
@@ -479,6 +488,7 @@ private:
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     std::string m_strCommandLine;
     NxStartupParameters m_StartupParameters;
+    NxScriptLanguage m_ScriptLanguage;
     NxPageSetup m_PageSetup;
     std::vector<std::string> m_lstRecentFiles;
     MainFrameFactory m_makeMainFrame;

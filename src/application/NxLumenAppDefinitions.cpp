@@ -10,8 +10,11 @@
 #include "definitions/NxEventReactionDefinitionFiles.h"
 #include "definitions/VerifyCheckWord.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/system/NxProgramFolders.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
+
+#include <QFileInfo>
 
 #include <functional>
 #include <string>
@@ -197,4 +200,27 @@ int NxLumenApp::LoadDefinitionFiles(const NxFileName& folder) {
         }
     }
     return 1;
+}
+
+// ---- The script editor's language ----
+
+std::string NxLumenApp::GetScriptLanguagePath() const {
+    const std::string common = GetCommonAppDataFolder();
+    if (!common.empty()) {
+        const std::string shared = common + "/Velkor/Zel Project/" + NxScriptLanguage::kFileName;
+        if (QFileInfo::exists(QString::fromStdString(shared)))
+            return shared;
+    }
+    return GetDefinitionFolder() + NxScriptLanguage::kFileName;
+}
+
+void NxLumenApp::LoadScriptLanguage() {
+    std::string error;
+    if (m_ScriptLanguage.Load(GetScriptLanguagePath(), error))
+        return;
+    // Our text: the editor works on without colours.
+    NxMessageBox(NxFormat("The VelkScript language file cannot be read: %s.\n\nScript blocks are edited "
+                          "without colours.",
+                          error.c_str()),
+                 MB_OK | MB_ICONEXCLAMATION);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The chart windows' part of the user interface the model opens: the block name, block
 // instructions and continue destination dialogs, the block instructions' Debug pane, the
-// in-place text editor, the chart name dialog and the printing of a flowchart view.
+// script editors, the in-place text editor, the chart name dialog and the printing of a
+// flowchart view.
 
 #include "core/uihooks/ChartUiHooks.h"
 
@@ -12,7 +13,11 @@ public:
                         {ChartUiOperation::EditBlockName, ChartUiOperation::EditBlockInstructions,
                          ChartUiOperation::OpenBlockInstructionTab, ChartUiOperation::ChooseContinueTarget,
                          ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
-                         ChartUiOperation::PrintFlowchart});
+                         ChartUiOperation::PrintFlowchart,
+                         // Script editors (ui/blocks/QtScriptEditorHooks.cpp).
+                         ChartUiOperation::RaiseScriptEditor, ChartUiOperation::OpenScriptEditor,
+                         ChartUiOperation::CloseScriptEditors, ChartUiOperation::OpenDebugScriptTab,
+                         ChartUiOperation::EditScriptModal});
     }
 
     // "Name Block" over the view.
@@ -30,4 +35,12 @@ public:
     int EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) override;
     // The view's print command on the system's printer, or its print preview.
     void PrintFlowchart(NxView* view, int preview) override;
+
+    // ---- Script editors (NxDlgEditScript; ui/blocks/QtScriptEditorHooks.cpp) ----
+    int RaiseScriptEditor(int blockId, int ownerId, int line) override;
+    void OpenScriptEditor(NxFlowchartWndSeam* parent, const NxScriptBlock& block, int mode,
+                          int line) override;
+    void CloseScriptEditors(int blockId, int ownerId) override;
+    NxBlockEditor* OpenDebugScriptTab(NxFrame* frame, const NxScriptBlock& block, int mode) override;
+    int EditScriptModal(NxScriptBlock& block, int mode, int line, int column) override;
 };

@@ -30,10 +30,15 @@ public:
                                     Op::RunEditEventReactionDialog,
                                     Op::RunEventReactionGroupDialog,
                                     Op::RunSubroutineOptionsSheet,
-                                    Op::ConfigureSubroutineVariables});
+                                    Op::ConfigureSubroutineVariables,
+                                    Op::DestroyAllScriptEditors,
+                                    Op::CountOpenScriptEditors});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
+    // The modeless script editors (NxScriptEditorList; ui/blocks/QtScriptEditorHooks.cpp).
+    void DestroyAllScriptEditors() override;
+    int CountOpenScriptEditors() override;
     bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
     bool IsAnyChildMaximized() override;
     void ApplyStrategyFramePlacement(const NxWindowPlacement& placement) override;
