@@ -140,13 +140,10 @@ void NxDlgEditScript::SetUp() {
         setWindowFlags(Qt::Widget);
         m_ui->saveButton->setText(QStringLiteral("OK"));
     }
-    connect(m_ui->saveButton, &QPushButton::clicked, this, &NxDlgEditScript::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &NxDlgEditScript::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] {
-        if (NxLumenApp* app = NxGetApp())
-            app->WinHelp(kHelpTopic, NxLumenApp::kHelpContext);
-    });
-    connect(m_ui->commandHelpButton, &QPushButton::clicked, this, &NxDlgEditScript::OnCommandHelp);
+    WireStandardButtons();
+    if (m_nUse != useEmbedded)
+        RememberPlace(kPlaceName);
+    connect(m_ui->commandHelpButton, &QPushButton::clicked, this, &NxDlgEditScript::OnCommandHelpButton);
     connect(m_ui->outputList, &QListWidget::itemDoubleClicked, this, &NxDlgEditScript::OnDblClkOutput);
     connect(m_ui->editor, &NxEditorCtrl::KeyForwarded, this, &NxDlgEditScript::OnEditorKey);
     connect(m_ui->editor, &NxEditorCtrl::BreakpointLineClicked, this,
@@ -177,8 +174,6 @@ void NxDlgEditScript::OnInitDialog() {
             connect(shortcut, &QShortcut::activated, this, handler);
         }
     }
-    if (m_nUse != useEmbedded)
-        RestoreWindowPosition(kPlaceName, false);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setPointSize(10);
@@ -599,7 +594,7 @@ void NxDlgEditScript::OnDblClkOutput() {
 
 // ---- Command help and Inspect ----
 
-int NxDlgEditScript::OnCommandHelp() {
+int NxDlgEditScript::OnCommandHelpButton() {
     const std::optional<std::string> word = NxCodePage::FromQString(Editor().GetWordAtCaret());
     NxLumenApp* app = NxGetApp();
     if (word && !word->empty() && app) {
@@ -797,6 +792,4 @@ void NxDlgEditScript::FinishClosing() {
 
 void NxDlgEditScript::OnDestroy() {
     FinishClosing();
-    if (m_nUse != useEmbedded)
-        SaveWindowPosition(kPlaceName);
 }

@@ -79,7 +79,9 @@ public:
     void reject() override;
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int OnCommandHelp() override;
+    // Command Help: the command reference at the command named at the caret (a subroutine's
+    // call: its own help), else at its start.
+    int OnCommandHelpButton();
 
     // ---- NxBlockEditor (the debugger's tab) ----
     void SetLine(int line) override { ShowExecutionLine(line); }

@@ -53,9 +53,7 @@ NxDlgSelectVariable::NxDlgSelectVariable(QWidget* parent, NxDocument* document)
         m_nScopeKind = NxScopeSubroutine;
         m_nScopeId = subroutine->GetId();
     }
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->typeList, &QListWidget::currentRowChanged, this, &NxDlgSelectVariable::OnSelChangeType);
     connect(m_ui->nameList, &QListWidget::currentRowChanged, this, [this](int row) {
         m_nLastNameSel = row;
