@@ -276,10 +276,9 @@ void NxEditorCtrl::OnBreakpointToolClick() {
 }
 
 void NxEditorCtrl::UpdateToolCursor() {
+    // Otherwise QScintilla sets its own cursors as the mouse moves.
     if (IsBreakpointToolActive())
         viewport()->setCursor(NxToolCursor(155));
-    else
-        viewport()->setCursor(Qt::IBeamCursor);
 }
 
 // ---- Events ----
@@ -334,8 +333,8 @@ void NxEditorCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void NxEditorCtrl::mouseMoveEvent(QMouseEvent* event) {
-    UpdateToolCursor();
     QsciScintilla::mouseMoveEvent(event);
+    UpdateToolCursor();
 }
 
 // ---- Context menu ----

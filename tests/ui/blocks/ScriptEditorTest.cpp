@@ -4,6 +4,8 @@
 #include "charts/NxScriptBlock.h"
 #include "fakes/ui/DesktopRecorder.h"
 #include "platform/system/NxRegistryValues.h"
+#include "platform/text/NxFormat.h"
+#include "strategy/NxDebugDudeSeam.h"
 #include "ui/blocks/BlockDialogTestSupport.h"
 #include "ui/blocks/NxDlgEditScript.h"
 #include "ui/blocks/NxDlgSelectInstruction.h"
@@ -507,6 +509,145 @@ TEST_F(ScriptEditorTest, InsertActionPutsTheChosenCommandAtTheCaret) {
     EXPECT_EQ(editor->Editor().text(), "x = 1;\r\n/* Result = */ AppendString();\n")
         << "word position 0 and one operand: the result and no operand";
     EXPECT_EQ(editor->focusWidget(), &editor->Editor());
+}
+
+// ---- Breakpoints ----
+
+// The debugger's side of script breakpoints: records the commands, refuses when told.
+class RecordingDebugger : public NxDebugDudeSeam {
+public:
+    int GetPickedController() const override { return 0; }
+    int GetRedundancyState() const override { return -1; }
+    bool SetBlockBreakpoint(int kind, int flowchartId, int blockId, int extra, int slot, int) override {
+        commands.push_back(NxFormat("set %d %d_%d line %d slot %d", kind, flowchartId, blockId, extra, slot));
+        return !refuse;
+    }
+    bool ClearBreakpointSlot(int slot, int) override {
+        commands.push_back(NxFormat("clear slot %d", slot));
+        return true;
+    }
+    bool SetChartBreakpointsEnabled(int chartId, int on, int) override {
+        commands.push_back(NxFormat(on ? "BREAKON %d" : "BREAKOFF %d", chartId));
+        return true;
+    }
+    std::vector<std::string> commands;
+    bool refuse = false;
+};
+
+class ScriptBreakpointTest : public ScriptEditorTest {
+protected:
+    void SetUp() override {
+        ScriptEditorTest::SetUp();
+        auto debugger = std::make_unique<RecordingDebugger>();
+        m_pDebugger = debugger.get();
+        m_app.m_Document.SetDebugDude(std::move(debugger));
+        NxSetBeepHook([this](uint32_t) { ++m_nBeeps; });
+    }
+    void TearDown() override {
+        NxSetBeepHook({});
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        ScriptEditorTest::TearDown();
+    }
+    int Slots() { return m_app.m_Document.GetBreakpointCount(); }
+
+    RecordingDebugger* m_pDebugger = nullptr;
+    int m_nBeeps = 0;
+};
+
+TEST_F(ScriptBreakpointTest, F9SetsAndClearsTheLinesBreakpointInDebugMode) {
+    const NxScriptBlock block = AddScript(7, "Pump", "a = 1;\r\nb = 2;\r\n");
+    NxDlgEditScript* editor = Open(block, NxFlowchartDocument::modeDebug);
+    editor->Editor().setCursorPosition(1, 0);
+    QTest::keyClick(&editor->Editor(), Qt::Key_F9);
+    EXPECT_EQ(m_pDebugger->commands, (std::vector<std::string>{"set 1 5_7 line 2 slot 0", "BREAKON 5"}));
+    EXPECT_TRUE(editor->Editor().HasMarker(1, NxEditorCtrl::kBreakpointMarker));
+    EXPECT_EQ(m_app.m_Document.GetBreakpoint(0), (NxBreakpointRecord{2, kMixer, 7, 2}));
+    EXPECT_TRUE(Stored(7).HasInstructionBreakpoint());
+
+    // The marker returns when the block is opened again.
+    editor->reject();
+    editor = Open(Stored(7), NxFlowchartDocument::modeDebug);
+    EXPECT_TRUE(editor->Editor().HasMarker(1, NxEditorCtrl::kBreakpointMarker));
+    editor->Editor().setCursorPosition(1, 0);
+    m_pDebugger->commands.clear();
+    QTest::keyClick(&editor->Editor(), Qt::Key_F9);
+    EXPECT_EQ(m_pDebugger->commands, (std::vector<std::string>{"clear slot 0", "BREAKOFF 5"}))
+        << "the chart has no breakpoint left";
+    EXPECT_FALSE(editor->Editor().HasMarker(1, NxEditorCtrl::kBreakpointMarker));
+    EXPECT_EQ(Slots(), 0);
+    EXPECT_FALSE(Stored(7).HasInstructionBreakpoint());
+
+    // F9 sets nothing in Configure mode.
+    NxDlgEditScript* edit = Open(AddScript(8, "Fill", "a = 1;"));
+    m_pDebugger->commands.clear();
+    QTest::keyClick(&edit->Editor(), Qt::Key_F9);
+    EXPECT_TRUE(m_pDebugger->commands.empty());
+}
+
+TEST_F(ScriptBreakpointTest, ARefusalBeepsAndDropsTheRecordAndAFullTableDoesNothing) {
+    NxDlgEditScript* editor = Open(AddScript(7, "Pump", "a = 1;"), NxFlowchartDocument::modeDebug);
+    m_pDebugger->refuse = true;
+    editor->ToggleScriptBreakpoint(1);
+    EXPECT_EQ(m_nBeeps, 1);
+    EXPECT_EQ(Slots(), 0);
+    EXPECT_FALSE(editor->Editor().HasMarker(0, NxEditorCtrl::kBreakpointMarker));
+
+    m_pDebugger->refuse = false;
+    for (int slot = 0; slot < kBreakpointSlots; ++slot)
+        m_app.m_Document.AddBreakpoint(NxBreakpointRecord{1, kMixer, 100 + slot, -1});
+    m_pDebugger->commands.clear();
+    editor->ToggleScriptBreakpoint(1);
+    EXPECT_TRUE(m_pDebugger->commands.empty()) << "a 17th breakpoint does nothing";
+    EXPECT_FALSE(editor->Editor().HasMarker(0, NxEditorCtrl::kBreakpointMarker));
+}
+
+TEST_F(ScriptBreakpointTest, TheBreakpointToolTakesLinesWithContentOnly) {
+    NxDlgEditScript* editor =
+        Open(AddScript(7, "Pump", "a = 1;\r\n\r\n// note\r\n   \r\nb = 2;\r\nc = 3;\r\nd = 4;\r\n"),
+             NxFlowchartDocument::modeDebug);
+    m_app.SelectTool(NxLumenApp::toolBreakpoint);
+    QSignalSpy clicked(&editor->Editor(), &NxEditorCtrl::BreakpointLineClicked);
+    struct Case {
+        const char* name;
+        int line, column, toLine; // toLine -1: no selection
+        int sent;                 // 0: nothing
+    };
+    const std::vector<Case> cases = {
+        {"code", 0, 2, -1, 1},
+        {"emptyLine", 1, 0, -1, 0},
+        {"commentOnly", 2, 3, -1, 0},
+        {"blanksCount", 3, 1, -1, 4},
+        {"selectionOverLines5To7", 4, 2, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicked.clear();
+        if (c.toLine >= 0)
+            editor->Editor().setSelection(c.line, c.column, c.toLine, 1);
+        else
+            editor->Editor().setCursorPosition(c.line, c.column);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->Editor().viewport(), &release);
+        ASSERT_EQ(clicked.count(), c.sent ? 1 : 0);
+        if (c.sent)
+            EXPECT_EQ(clicked.at(0).at(0).toInt(), c.sent);
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(editor->Editor().viewport(), &move);
+    EXPECT_EQ(editor->Editor().viewport()->cursor().shape(), Qt::BitmapCursor) << "cursor 155";
+
+    m_app.m_Document.SetDebugLevel(CStrategyDoc::MinimalDebug);
+    clicked.clear();
+    editor->Editor().setCursorPosition(0, 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->Editor().viewport(), &release);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(m_messages->Texts(),
+              std::vector<std::string>{"Breakpoints in Velkscript blocks are not allowed unless Full Debug\n"
+                                       "has been chosen from the Configure menu in Config mode."});
 }
 
 // ---- Select Variable ----

@@ -16,6 +16,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
+#include "charts/NxScriptBlock.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
@@ -36,6 +37,9 @@
 #include "items/NxTimerVariable.h"
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/blocks/NxDlgEditScript.h"
+#include "ui/blocks/NxEditorCtrl.h"
+#include "ui/blocks/NxScriptEditorList.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
 #include "ui/flowchart/QtChartUiHooks.h"
@@ -405,6 +409,49 @@ protected:
         EXPECT_EQ(Ask("^nCount @@ .").second, "0 ") << "the values start again";
     }
 
+    // A script block in Main, F9 twice in its editor in Debug mode: the engine gets the line's
+    // breakpoint and the chart's breakpoints on, then the slot freed and the breakpoints off.
+    void ScriptBreakpointSession() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        AddItems();
+        CChartDoc* main = AddCountingChart("Main", {"nCount"}, {0});
+        ASSERT_NE(main, nullptr);
+        const int mainId = main->GetId();
+        NxScriptBlock script;
+        script.SetId(main->GetNextGraphicId());
+        script.SetName("Calc");
+        script.SetOwnerId(mainId);
+        script.SetOwnerKind(NxInstructionBlock::ownerChart);
+        script.SetRect(300, 100, 400, 160);
+        script.SetCode("nCount = nCount + 1;\r\nnCount = nCount + 2;\r\n");
+        ASSERT_EQ(m_app.GetDataDude().AddGraphic(script, NxScopeChart, mainId), 1);
+        main->SetNextGraphicId(script.GetId() + 1);
+
+        m_messages->QueueAnswer(IDYES); // download
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        EXPECT_EQ(script.Edit(nullptr, 2), 1);
+        NxDlgEditScript* editor = NxScriptEditorList::Find(script.GetId(), mainId);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->Editor().isReadOnly());
+        const std::string word = std::to_string(mainId) + "_" + std::to_string(script.GetId());
+
+        QTest::keyClick(&editor->Editor(), Qt::Key_F9);
+        EXPECT_TRUE(editor->Editor().HasMarker(1, NxEditorCtrl::kBreakpointMarker));
+        EXPECT_EQ(Ask("0 BP@ >NAME .NAME SPACE . ").second, word + " 2 ");
+        EXPECT_EQ(ChartStatus("Main") & kBreakpointsOn, kBreakpointsOn);
+        EXPECT_EQ(Strategy().GetBreakpoint(0), (NxBreakpointRecord{2, mainId, script.GetId(), 2}));
+
+        QTest::keyClick(&editor->Editor(), Qt::Key_F9);
+        EXPECT_FALSE(editor->Editor().HasMarker(1, NxEditorCtrl::kBreakpointMarker));
+        EXPECT_EQ(Ask("0 BP@ . .").second, "0 0 ") << "the slot is free";
+        EXPECT_EQ(ChartStatus("Main") & kBreakpointsOn, 0u);
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
+        NxScriptEditorList::CloseAll();
+    }
+
     QTemporaryDir m_dir;
     FakeEngineProcess m_engine;
     NxLumenApp m_app;
@@ -418,6 +465,11 @@ protected:
 TEST_F(FakeEngineDebugSessionTest, RunBreakStepWatchAndDebugAgain) {
     MakeStrategy();
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
+}
+
+TEST_F(FakeEngineDebugSessionTest, F9InTheScriptEditorSetsAndClearsALineBreakpoint) {
+    MakeStrategy();
+    EXPECT_TRUE(RunSession(m_app, [this] { ScriptBreakpointSession(); }));
 }
 
 } // namespace
