@@ -6,6 +6,12 @@
 // the thread (the machine may be busy with other work); prints the best times and the ratios and
 // fails when a ratio is above 1.5 or a scroll step takes 16 ms or more.
 //
+// Then the select tool on the same chart: hovering (hit test and cursor choice) at 1,000 points
+// of the viewport, a band over every graphic, and moving the 5,000 selected blocks by 8 units.
+// Baseline in the same run: bare loops over the graphics' rectangles (point in rectangle until
+// the first hit, rectangle in rectangle, offset). Fails when a hover takes 1 ms or more or is
+// more than 3 times its baseline, or when the band or the move takes 1 s or more.
+//
 //   FlowchartViewBench
 
 #include "LargeChart.h"
@@ -16,6 +22,7 @@
 #include "fakes/NxTestDocumentFrame.h"
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/CLumenChartView.h"
+#include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
 
 #include <QApplication>
@@ -26,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,10 @@ constexpr int kScrolls = 200;
 constexpr double kGoalRatio = 1.5;
 constexpr double kStepLimitMs = 16.0;
 constexpr QSize kClient(1600, 1000);
+constexpr int kHoverPoints = 1000;
+constexpr double kHoverLimitMs = 1.0;
+constexpr double kHoverGoalRatio = 3.0;
+constexpr double kDragLimitMs = 1000.0;
 
 double ThreadMs() {
     timespec now{};
@@ -73,6 +85,101 @@ void Report(const char* what, double view, double bare) {
     }
 }
 
+// The extents of the scope's graphics from the front to the back (the hit-test order).
+std::vector<NxRect> Extents(NxDataDude& db, int kind, int scopeId) {
+    std::vector<NxRect> extents;
+    NxDataDude::GraphicCopy graphic;
+    for (db.GetFirstGraphic(graphic, kind, scopeId); graphic; db.GetNextGraphic(graphic, kind, scopeId))
+        extents.push_back(graphic->GetExtent());
+    return extents;
+}
+
+// The bare hover: the first rectangle from the front that holds the point.
+int BareHitTest(const std::vector<NxRect>& extents, NxPoint p) {
+    for (size_t i = 0; i < extents.size(); ++i)
+        if (extents[i].PtInRect(p))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The select tool over the chart: hover, band, move; each against its bare loop.
+void BenchSelectTool(NxLumenApp& app, NxFlowchartView& view) {
+    NxFlowchartTools& tools = view.GetTools();
+    app.SetCurrentTool(NxLumenApp::toolSelect);
+    std::vector<NxRect> extents = Extents(app.GetDataDude(), NxScopeChart, kChartId);
+
+    // Hover at 100 percent: points spread over the viewport on blocks, bends and empty space.
+    view.SetZoom(100);
+    const NxPoint middle{6000, 2000};
+    view.CenterOnPoint(&middle);
+    std::vector<NxPoint> points;
+    for (int i = 0; i < kHoverPoints; ++i)
+        points.push_back({(i * 37) % kClient.width(), (i * 53) % kClient.height()});
+    double hoverView = 0, hoverBare = 0, slowestHover = 0;
+    int sink = 0;
+    for (const NxPoint point : points) {
+        const double spent = Time([&] { tools.OnMouseMove(0, point); });
+        hoverView += spent;
+        slowestHover = std::max(slowestHover, spent);
+        hoverBare += Time([&] { sink += BareHitTest(extents, view.DeviceToLogical(point)); });
+    }
+    std::printf("%-24s view %8.4f ms  bare loop %8.4f ms  ratio %.2f  (slowest %.3f ms, mean of %d)\n",
+                "hover", hoverView / kHoverPoints, hoverBare / kHoverPoints, hoverView / hoverBare, slowestHover,
+                kHoverPoints);
+    if (slowestHover >= kHoverLimitMs || hoverView / hoverBare > kHoverGoalRatio) {
+        std::printf("  above the goal: under %.0f ms and at most %.0f times the bare loop\n", kHoverLimitMs,
+                    kHoverGoalRatio);
+        g_failed = true;
+    }
+
+    // A band over everything, fitted: from the empty top-left corner to the bottom-right one.
+    view.SetZoom(-1);
+    const double band = Time([&] {
+        tools.OnLButtonDown(NxFlowchartTools::MK_LBUTTON, {2, 2});
+        tools.OnMouseMove(NxFlowchartTools::MK_LBUTTON, {kClient.width() / 2, kClient.height() / 2});
+        tools.OnMouseMove(NxFlowchartTools::MK_LBUTTON, {kClient.width() - 2, kClient.height() - 2});
+        tools.OnLButtonUp(0, {kClient.width() - 2, kClient.height() - 2});
+    });
+    const NxPoint bandFrom = view.DeviceToLogical({2, 2});
+    const NxPoint bandTo = view.DeviceToLogical({kClient.width() - 2, kClient.height() - 2});
+    const NxRect all{bandFrom.x, bandFrom.y, bandTo.x, bandTo.y};
+    std::vector<char> inside(extents.size());
+    const double bandBare = Time([&] {
+        for (size_t i = 0; i < extents.size(); ++i)
+            inside[i] = all.PtInRect(extents[i].TopLeft()) && all.PtInRect(extents[i].BottomRight()) ? 1 : 0;
+    });
+    const size_t selected = view.GetFlowchartDocument()->GetSelection()->GetCount();
+    std::printf("%-24s view %8.2f ms  bare loop %8.4f ms  (%zu selected)\n", "band over everything", band,
+                bandBare, selected);
+
+    // The 5,000 blocks alone selected, moved by 8 units at 100 percent by dragging block 0.
+    app.GetDataDude().SelectGraphicsByKind(1, view.GetFlowchartDocument(), NxScopeChart, kChartId);
+    view.SetZoom(100);
+    const NxPoint start{48, 24};
+    view.CenterOnPoint(&start);
+    const NxPoint grab = view.LogicalToDevice(start);
+    const double move = Time([&] {
+        tools.OnLButtonDown(NxFlowchartTools::MK_LBUTTON, grab);
+        tools.OnMouseMove(NxFlowchartTools::MK_LBUTTON, {grab.x + 4, grab.y});
+        tools.OnMouseMove(NxFlowchartTools::MK_LBUTTON, {grab.x + 8, grab.y});
+        tools.OnLButtonUp(0, {grab.x + 8, grab.y});
+    });
+    const double moveBare = Time([&] {
+        for (NxRect& extent : extents)
+            extent.OffsetRect(8, 0);
+    });
+    NxDataDude::GraphicCopy first;
+    app.GetDataDude().FindGraphicById(first, 0, NxScopeChart, kChartId);
+    std::printf("%-24s view %8.2f ms  bare loop %8.4f ms  (block 0 now at x %d)\n", "move 5,000 blocks by 8",
+                move, moveBare, first ? first->GetRectBounding().left : -1);
+    if (band >= kDragLimitMs || move >= kDragLimitMs) {
+        std::printf("  above the goal of %.0f ms\n", kDragLimitMs);
+        g_failed = true;
+    }
+    if (sink == 42)
+        std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +191,7 @@ int main(int argc, char** argv) {
     largechart::Fill(app.GetDataDude(), NxScopeChart, kChartId);
 
     CChartDoc chart(kChartId);
+    chart.OnNewDocument();
     chart.GetDefaults().m_bSmoothScrolling = 0;
     chart.GetDefaults().m_bDisplayBlockNumbers = 0;
     chart.GetGrid().SetVisible(0);
@@ -152,6 +260,8 @@ int main(int argc, char** argv) {
     std::printf("slowest scroll step %.2f ms (limit %.0f ms)\n", slowest, kStepLimitMs);
     if (slowest >= kStepLimitMs)
         g_failed = true;
+
+    BenchSelectTool(app, *view);
     chart.RemoveView(view);
     return g_failed ? 1 : 0;
 }

@@ -163,6 +163,24 @@ TEST(NxQtPainter, ClipPolygonLimitsDrawingAndTheClipBox) {
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
 }
 
+// A strip of a larger image: the clip box and the visibility tests answer for the strip alone,
+// in logical units after the window origin.
+TEST(NxQtPainter, ALimitMakesTheStripTheSurfaceOfClipBoxAndVisibility) {
+    NxRect box;
+    bool inStrip = false;
+    bool besideStrip = true;
+    Draw([&](NxQtPainter& p) {
+        p.SetWindowOrg({100, 200});
+        p.LimitTo({0, 0, 40, 10});
+        p.GetClipBox(box);
+        inStrip = p.RectVisible({130, 205, 150, 215});
+        besideStrip = p.RectVisible({100, 212, 120, 220});
+    });
+    EXPECT_EQ(box, (NxRect{100, 200, 140, 210}));
+    EXPECT_TRUE(inStrip);
+    EXPECT_FALSE(besideStrip);
+}
+
 TEST(NxQtPainter, SelectionsAnswerWhatWasSelectedBefore) {
     Draw([](NxQtPainter& p) {
         const NxPen pen = NxPen::Solid(3, 0x123456);

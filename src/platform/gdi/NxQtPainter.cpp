@@ -351,11 +351,17 @@ NxSize NxQtPainter::GetTextExtent(std::string_view text) {
 
 // ---- Clipping ----
 
+void NxQtPainter::LimitTo(const NxRect& device) {
+    m_limit = device;
+    m_bLimited = true;
+}
+
 NxRect NxQtPainter::DeviceBounds() const {
     const QPaintDevice* device = m_painter.device();
     if (!device)
         return {};
-    return {0, 0, device->width(), device->height()};
+    const NxRect whole{0, 0, device->width(), device->height()};
+    return m_bLimited ? NxIntersectRect(whole, m_limit) : whole;
 }
 
 int NxQtPainter::GetClipBox(NxRect& box) const {

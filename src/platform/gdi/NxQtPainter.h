@@ -25,6 +25,10 @@ public:
 
     // Shifts logical coordinates: device = logical - origin.
     void SetWindowOrg(NxPoint origin);
+    // Takes the device rectangle as the drawing surface's bounds: the clip box and the
+    // visibility tests answer for it alone, so that a caller drawing one strip of a larger
+    // image (clipped on the QPainter itself) has the graphics outside the strip skipped.
+    void LimitTo(const NxRect& device);
 
     NxPen SelectPen(const NxPen& pen) override;
     NxBrush SelectBrush(const NxBrush& brush) override;
@@ -107,6 +111,9 @@ private:
     int m_nFont = -1;
     std::string m_lastText;
     QString m_lastQText;
+    // The device bounds set by LimitTo.
+    bool m_bLimited = false;
+    NxRect m_limit;
     // The clip region in device pixels while clipping.
     bool m_bClipping = false;
     bool m_bClipIsRect = false;

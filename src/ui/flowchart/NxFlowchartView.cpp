@@ -338,6 +338,8 @@ void NxFlowchartView::ComposeScene(const QRegion& region) {
             NxQtPainter painter(composer);
             painter.SetWindowOrg({area.left(), area.top()});
             composer.setClipRect(QRect(QPoint(0, 0), size));
+            // The buffer is larger than most areas: graphics outside this one are skipped.
+            painter.LimitTo({0, 0, size.width(), size.height()});
             DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);
             composer.end();
             scene.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), size));
