@@ -475,6 +475,9 @@ void NxDlgEditDigitalPoint::ArrangeRows() {
     m_ui->watchdogStateCombo->setVisible(m_ui->watchdogYesRadio->isChecked());
     m_ui->qualityCheck->setVisible(m_Unit.HasQualityFamily() &&
                                    !(m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit)));
+    // The dialog grows and shrinks with its rows (a remembered height would leave gaps).
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void NxDlgEditDigitalPoint::OnDestroy() {

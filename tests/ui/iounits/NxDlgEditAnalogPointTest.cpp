@@ -185,6 +185,9 @@ TEST_F(EditAnalogPointTest, OkRefusesEachEntryInItsOrder) {
         };
     };
     auto check = [](int id) { return [id](Dlg& dialog) { Control<QAbstractButton>(dialog, id)->click(); }; };
+    const std::function<void(Dlg&)> thermistor = [](Dlg& dialog) {
+        Choose(dialog, Dlg::kChannelTypeId, "AI-THM");
+    };
     const Row rows[] = {
         {"33 samples", both(check(Dlg::kAverageId), set(Dlg::kSamplesId, "33")), Dlg::kSamplesId,
          "Simple Moving Average must be 0 to 32"},
@@ -206,7 +209,22 @@ TEST_F(EditAnalogPointTest, OkRefusesEachEntryInItsOrder) {
          "This name is reserved, an instruction, or a subroutine.\n\nPlease enter a unique name for the "
          "analog "
          "point.\n"},
+        {"lower actual below the range", set(Dlg::kActualLowId, "-1"), Dlg::kActualLowId,
+         "The lower actual must be a valid floating point value in the range of 0 to 20."},
+        {"upper actual below the lower", both(set(Dlg::kActualLowId, "10"), set(Dlg::kActualHighId, "5")),
+         Dlg::kActualHighId,
+         "The upper actual must be a valid floating point value in the range of 10 to 20."},
+        {"lower scaled not a number", set(Dlg::kScaledLowId, "abc"), Dlg::kScaledLowId,
+         "The lower scaled must be a valid floating point value."},
+        {"coefficient A", both(thermistor, set(Dlg::kCoefficientAId, "")), Dlg::kCoefficientAId,
+         "Coefficient A must contain a value."},
+        {"coefficient B", both(thermistor, set(Dlg::kCoefficientAId, "1")), Dlg::kCoefficientBId,
+         "Coefficient B must contain a value."},
         {"32 samples", both(check(Dlg::kAverageId), set(Dlg::kSamplesId, "32")), 0, ""},
+        // An input of this unit may be scaled in reverse.
+        {"reverse scaling",
+         both(set(Dlg::kNameId, "Flow2"), both(set(Dlg::kScaledLowId, "100"), set(Dlg::kScaledHighId, "0"))),
+         0, ""},
     };
     auto unit = Rack();
     AttachDigital(*unit, 50, 12, 602, "Lamp", DigitalInput());
@@ -219,8 +237,9 @@ TEST_F(EditAnalogPointTest, OkRefusesEachEntryInItsOrder) {
         EXPECT_EQ(stored, !*row.text) << row.name;
         if (*row.text) {
             EXPECT_EQ(GetBalloonMessage(), row.text) << row.name;
-            if (Control(*dialog, row.field)->isVisible())
+            if (Control(*dialog, row.field)->isVisible()) {
                 EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, row.field)) << row.name;
+            }
         }
     }
 }
@@ -325,6 +344,11 @@ TEST_F(EditAnalogPointTest, ClampsWatchdogAndSamplesAreCheckedAtOk) {
          "The Watchdog value for this point is outside the scaled range of\n  -10.000000 to 10.000000."},
         {"-1 samples", false, {{Dlg::kSamplesId, "-1"}}, false, "?"},
         {"0 samples", false, {{Dlg::kSamplesId, "0"}}, false, ""},
+        {"reverse scaling of an output",
+         true,
+         {{Dlg::kScaledLowId, "5"}, {Dlg::kScaledHighId, "-5"}},
+         false,
+         "The upper scaled"},
     };
     Rack();
     int index = 0;
@@ -337,9 +361,10 @@ TEST_F(EditAnalogPointTest, ClampsWatchdogAndSamplesAreCheckedAtOk) {
             Edit(*dialog, id)->setText(text);
         const bool stored = PressOk(*dialog);
         EXPECT_EQ(stored, !*row.balloon) << row.name;
-        if (*row.balloon && *row.balloon != '?')
+        if (*row.balloon && *row.balloon != '?') {
             EXPECT_EQ(GetBalloonMessage().rfind(row.balloon, 0), 0u)
                 << row.name << ": " << GetBalloonMessage();
+        }
         if (std::string(row.name) == "only the upper clamp") {
             auto point = Stored(dialog->GetPointId());
             EXPECT_EQ(point->IsClamped(), 1);

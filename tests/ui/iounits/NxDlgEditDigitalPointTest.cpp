@@ -3,6 +3,9 @@
 
 #include "ModPtTestSupport.h"
 
+#include "core/MessageService.h"
+#include "definitions/NxDEXUnitDefinition.h"
+#include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
@@ -246,16 +249,22 @@ TEST_F(EditDigitalPointTest, OkRefusesWhatCannotBeStored) {
         int channel;
         const char* type;
         const char* pointName;
-        const char* refusal; // message or balloon text; empty: stored
+        const char* refusal; // message box or balloon text; empty: stored
     };
     const char* twoChannels =
         "This module requires two adjacent unused channels,\nstarting with an even-numbered channel.\n";
+    // The channel rule comes before the name; the name tests run in this order. (The name field
+    // repairs what is typed into a valid name, so the invalid-name text 449 cannot be reached
+    // through it.)
     const Row rows[] = {
-        {"two-channel type on an odd channel", 3, "DI-QUAD", "Q1", twoChannels},
+        {"two-channel type on an odd channel", 3, "DI-QUAD", "", twoChannels},
         {"two-channel type beside another point", 4, "DI-QUAD", "Q2", twoChannels},
-        {"empty name", 0, "DI-4", "", "balloon"},
-        {"used name", 0, "DI-4", "Lamp", "balloon"},
-        {"reserved name", 0, "DI-4", "while", "balloon"},
+        {"empty name", 0, "DI-4", "", "Please enter a name for the digital point.\n"},
+        {"used name", 0, "DI-4", "Lamp",
+         "This name already exists. Please enter a\nunique name for the digital point.\n"},
+        {"reserved name", 0, "DI-4", "while",
+         "This name is reserved, an instruction, or a subroutine.\n\nPlease enter a unique name for the "
+         "digital point.\n"},
         {"two-channel type with a free partner", 6, "DI-QUAD", "Q3", ""},
     };
     auto unit = Rack();
@@ -268,8 +277,10 @@ TEST_F(EditDigitalPointTest, OkRefusesWhatCannotBeStored) {
         SetName(*dialog, row.pointName);
         const bool stored = PressOk(*dialog);
         EXPECT_EQ(stored, *row.refusal == 0) << row.name;
-        if (*row.refusal && std::string(row.refusal) != "balloon") {
-            EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{row.refusal}) << row.name;
+        if (*row.refusal) {
+            const std::string shown =
+                m_messages->Texts().empty() ? GetBalloonMessage() : m_messages->Texts().front();
+            EXPECT_EQ(shown, row.refusal) << row.name;
         }
         if (!stored) {
             EXPECT_EQ(m_app.GetDataDude().FindNameInScope(row.pointName, NxScopeStrategy, -1) != nullptr,
@@ -278,6 +289,27 @@ TEST_F(EditDigitalPointTest, OkRefusesWhatCannotBeStored) {
         }
     }
     EXPECT_NE(m_app.GetDataDude().FindNameInScope("Q3", NxScopeStrategy, -1), nullptr);
+}
+
+// A name deleted since the last save is asked about for digital and for analog points; No keeps
+// the dialog open with nothing stored.
+TEST_F(EditDigitalPointTest, ReusingADeletedNameIsAskedForEitherKind) {
+    const std::pair<const char*, NxTypeMask> deleted[] = {{"OldSwitch", DigitalInput()},
+                                                          {"OldLevel", AnalogInput()}};
+    Rack();
+    for (auto [name, kind] : deleted) {
+        auto item = MakePoint(kind, 90, 1, 0, 602, name);
+        m_app.Document().AddDeletedItem(std::move(item));
+    }
+    for (auto [name, kind] : deleted) {
+        m_messages->Clear();
+        m_messages->QueueAnswer(IDNO);
+        auto dialog = Adding(0);
+        SetName(*dialog, name);
+        EXPECT_FALSE(PressOk(*dialog)) << name;
+        EXPECT_EQ(m_messages->Count(), 1u) << name;
+        EXPECT_EQ(m_app.GetDataDude().FindNameInScope(name, NxScopeStrategy, -1), nullptr) << name;
+    }
 }
 
 TEST_F(EditDigitalPointTest, EditingStoresWhatChangedAndMarksTheStrategy) {
@@ -402,6 +434,130 @@ TEST_F(EditDigitalPointTest, TheModuleTreeAddsAndModifiesThroughTheEditor) {
     });
     tree.OnModify();
     EXPECT_EQ(Stored(slot->m_nId)->GetName(), "Valve2");
+}
+
+} // namespace
+} // namespace iounits_test
+
+namespace iounits_test {
+namespace {
+
+// Newer and remote units: the channel types come from the module's places or from the remote
+// unit's definition.
+class EditDigitalChannelTypeTest : public EditDigitalPointTest {
+protected:
+    static constexpr uint32_t kPlainType = 0x5000000E;
+    static constexpr uint32_t kOnOffType = 0x5400000B; // takes no feature
+    static std::unique_ptr<NxTLMChannelTypeList> InputTypes() {
+        auto types = std::make_unique<NxTLMChannelTypeList>();
+        types->push_back(std::make_unique<NxTLMChannelDefinition>(kPlainType, "10 to 32 V DC"));
+        types->push_back(std::make_unique<NxTLMChannelDefinition>(kOnOffType, "On/off only"));
+        return types;
+    }
+    void SetUp() override {
+        EditDigitalPointTest::SetUp();
+        for (uint32_t id : {kPlainType, kOnOffType})
+            m_app.Lists().m_TLMChannels.Add(std::make_unique<NxTLMChannelDefinition>(
+                id, id == kPlainType ? "10 to 32 V DC" : "On/off only"));
+    }
+};
+
+// The module tree adds and changes a point on a newer unit with the program's own editor; a
+// module without channel types refuses OK and stores nothing.
+TEST_F(EditDigitalChannelTypeTest, TheModuleTreeAddsAndModifiesOnANewerUnit) {
+    m_app.GetUiHooks().SetIo(std::make_unique<QtIoUiHooks>());
+    AddUnitType(0x04000000, 1024, 16, 0xFFFF);
+    auto typed = NewerModule(0x50000010, "DI-8", 8);
+    auto& places = const_cast<NxTLMChannelSlots&>(typed->GetChannelSlots());
+    places.SetChannelTypes(0, 7, InputTypes());
+    places.SetDefaultChannelTypeId(0, 7, kPlainType);
+    m_app.Lists().m_TLMModules.Add(std::move(typed));
+    m_app.Lists().m_TLMModules.Add(NewerModule(0x50000011, "DI-UNTYPED", 8));
+    auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x04000000), 1024, 16, 1, "Newer");
+    unit->SetModuleSlot(0, NxTLMModuleDefinition::TypeMaskFromModuleId(0x50000010), 0x50000010);
+    unit->SetModuleSlot(1, NxTLMModuleDefinition::TypeMaskFromModuleId(0x50000011), 0x50000011);
+    StoreUnit(*unit);
+    NxDlgConfigurePoint2 tree(nullptr, 1, std::move(unit));
+    ASSERT_TRUE(ShowActive(&tree));
+
+    ASSERT_TRUE(tree.SelectChannel(3));
+    WhenModal([](QWidget* modal) {
+        auto* editor = dynamic_cast<Dlg*>(modal);
+        ASSERT_TRUE(editor);
+        auto* types = Control<QComboBox>(*editor, Dlg::kChannelTypeId);
+        EXPECT_EQ(types->count(), 2);
+        EXPECT_EQ(types->currentText(), "DI-8: 10 to 32 V DC");
+        EXPECT_FALSE(Control(*editor, Dlg::kDirectionId)->isEnabled());
+        EXPECT_EQ(Items(*editor, Dlg::kFeatureId), "None|Counter|Frequency"); // bits 0x3F1
+        WriteSnapshot(editor, "NxDlgEditDigitalPoint-newer");
+        Control<QLineEdit>(*editor, Dlg::kNameId)->setText("Feed");
+        Control<QPushButton>(*editor, NxLumenDialog::kOkId)->click();
+    });
+    tree.OnAdd();
+    const int id = m_app.FindUnit(1)->GetChannelSlot(3)->m_nId;
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(Stored(id)->GetName(), "Feed");
+    EXPECT_EQ(Stored(id)->GetDefinitionId(), static_cast<int>(kPlainType));
+
+    // Another type of the place; it takes no feature.
+    ASSERT_TRUE(tree.SelectChannel(3));
+    WhenModal([](QWidget* modal) {
+        Choose(*modal, Dlg::kChannelTypeId, "DI-8: On/off only");
+        EXPECT_EQ(Items(*modal, Dlg::kFeatureId), "None");
+        Control<QPushButton>(*modal, NxLumenDialog::kOkId)->click();
+    });
+    tree.OnModify();
+    EXPECT_EQ(Stored(id)->GetDefinitionId(), static_cast<int>(kOnOffType));
+    EXPECT_EQ(Stored(id)->GetTypeMask().GetWord(0), 0x40000000u);
+    EXPECT_EQ(m_app.FindUnit(1)->GetChannelSlot(3)->m_nId, id);
+
+    ASSERT_TRUE(tree.SelectChannel(64));
+    WhenModal([](QWidget* modal) {
+        EXPECT_EQ(Control<QComboBox>(*modal, Dlg::kChannelTypeId)->count(), 0);
+        Control<QLineEdit>(*modal, Dlg::kNameId)->setText("Untyped");
+        Control<QPushButton>(*modal, NxLumenDialog::kOkId)->click();
+        EXPECT_EQ(GetBalloonMessage(), "Please select a channel type.");
+        EXPECT_TRUE(modal->isVisible());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    tree.OnAdd();
+    EXPECT_TRUE(m_app.FindUnit(1)->GetChannelSlot(64)->IsEmpty());
+    EXPECT_EQ(m_app.GetDataDude().FindNameInScope("Untyped", NxScopeStrategy, -1), nullptr);
+}
+
+// The mixed-I/O channels of a remote unit edit a working point: it gets the entries and the
+// database stays as it was.
+TEST_F(EditDigitalChannelTypeTest, ARemoteChannelsWorkingPointGetsTheEntries) {
+    NxTextFileReader file("{\n  \"moduleId\": \"0xF0000022\",\n  \"productNumber\": \"DEX-12\",\n"
+                          "  \"numberOfChannels\": 12,\n  \"channelDescriptions\": {}\n}\n");
+    auto remote = std::make_unique<NxDEXUnitDefinition>();
+    ASSERT_EQ(remote->ReadJsonFile(file, NxChannelDescriptionList()), 1);
+    const_cast<NxTLMChannelSlots&>(remote->GetChannelSlots()).SetChannelTypes(0, 11, InputTypes());
+    m_app.Lists().m_RemoteUnits.Add(std::move(remote));
+    auto type = std::make_unique<NxIoUnitAddressDefinition>(0);
+    ASSERT_EQ(type->ParseRecordLines("100000000;0;Remote;Type;Second", "0", "12;1;1;1;F;F00F03FF;0;0;0;1"),
+              1);
+    m_app.Lists().m_IoUnits.Add(std::move(type));
+    auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0, 1), 12, 1, 1, "Remote");
+    StoreUnit(*unit);
+    NxDigitalPoint working;
+    working.SetName("Chan2");
+    working.SetChannel(2);
+    working.SetOwningUnitId(1);
+    working.SetTypeMask(DigitalInput());
+    working.SetDefinitionId(kPlainType);
+    NxDlgEditDigitalPoint dialog(nullptr, 0, 1, 2, NxTypeMask(), -1, 0, working);
+    ASSERT_TRUE(ShowActive(&dialog));
+    EXPECT_EQ(Items(dialog, Dlg::kChannelTypeId), "DI|DI");
+    EXPECT_EQ(Control<QComboBox>(dialog, Dlg::kChannelTypeId)->currentText(), "DI: 10 to 32 V DC");
+    Choose(dialog, Dlg::kFeatureId, "Counter");
+    Control<QLineEdit>(dialog, Dlg::kDescriptionId)->setText("belt");
+    ASSERT_TRUE(PressOk(dialog));
+    EXPECT_EQ(working.GetDescription(), "belt");
+    EXPECT_EQ(working.GetTypeMask().GetWord(0), 0x40000001u);
+    EXPECT_EQ(working.GetDefinitionId(), static_cast<int>(kPlainType));
+    EXPECT_EQ(m_app.GetDataDude().FindNameInScope("Chan2", NxScopeStrategy, -1), nullptr);
+    EXPECT_EQ(m_app.Document().IsModified(), 0);
 }
 
 } // namespace
