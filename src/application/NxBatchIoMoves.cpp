@@ -1,5 +1,6 @@
 #include "application/NxBatchIoMoves.h"
 
+#include "application/NxIoPointRelocation.h"
 #include "application/NxLumenApp.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
@@ -98,63 +99,6 @@ const NxIoModuleDefinition* ModuleDefinitionOf(const NxTypeMask& mask, int defin
     if (mask.GetWord(1) & kAnalogOutput)
         return lists.m_AnalogOutputs.FindById(definitionId);
     return nullptr;
-}
-
-// A point taken out and put back elsewhere; the original is kept to undo the move.
-struct MovedPoint {
-    std::unique_ptr<NxIoPoint> original;
-    std::unique_ptr<NxIoPoint> moved;
-    bool removed = false;
-    bool added = false;
-};
-
-// Puts every point back as it was: the moved copy out, the original in.
-void Restore(std::vector<MovedPoint>& points, CStrategyDoc* strategy) {
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        if (it->added) {
-            std::unique_ptr<NxLumenItem> gone;
-            Database().RemoveItem(gone, it->moved->GetId(), it->moved->GetTypeMask(), strategy, 1,
-                                  NxScopeStrategy, -1);
-        }
-        if (it->removed)
-            Database().AddItem(*it->original, strategy, 1, NxScopeStrategy, -1, 0);
-    }
-}
-
-// Takes each point out and adds its moved copy; on a failure everything is put back.
-bool ApplyPointMoves(std::vector<MovedPoint>& points, CStrategyDoc* strategy) {
-    for (MovedPoint& point : points) {
-        std::unique_ptr<NxLumenItem> removed;
-        Database().RemoveItem(removed, point.original->GetId(), point.original->GetTypeMask(), strategy, 1,
-                              NxScopeStrategy, -1);
-        if (!removed) {
-            Restore(points, strategy);
-            return false;
-        }
-        point.removed = true;
-        if (!Database().AddItem(*point.moved, strategy, 1, NxScopeStrategy, -1, 0)) {
-            Restore(points, strategy);
-            return false;
-        }
-        point.added = true;
-    }
-    return true;
-}
-
-// Writes the units back; a refused write puts the written ones and the points back.
-bool WriteUnits(NxIoUnit& source, NxIoUnit* destination, const NxIoUnit& sourceBefore,
-                std::vector<MovedPoint>& points, CStrategyDoc* strategy) {
-    if (!Database().UpdateItem(source, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
-        Restore(points, strategy);
-        return false;
-    }
-    if (destination && !Database().UpdateItem(*destination, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
-        NxIoUnit restored(sourceBefore);
-        Database().UpdateItem(restored, strategy, 1, NxScopeStrategy, -1, 0, 0);
-        Restore(points, strategy);
-        return false;
-    }
-    return true;
 }
 
 void MarkChanged(CStrategyDoc* strategy) {
@@ -402,14 +346,14 @@ int MoveModule(int sourceId, int sourceModule, int destinationId, int destinatio
 
     const int sourcePerModule = source->GetChannelsPerModule();
     const int destinationPerModule = destination->GetChannelsPerModule();
-    std::vector<MovedPoint> points;
+    std::vector<NxMovedPoint> points;
     for (int position = sourceModule * sourcePerModule; position < (sourceModule + 1) * sourcePerModule;
          ++position) {
         NxTypeMask mask;
         int id = -1;
         if (!source->GetChannelItem(position, mask, id) || id == -1)
             continue;
-        MovedPoint point;
+        NxMovedPoint point;
         point.original = GetPointById(id, mask);
         if (!point.original)
             return 0;
@@ -420,14 +364,12 @@ int MoveModule(int sourceId, int sourceModule, int destinationId, int destinatio
         point.moved->SetOwningUnitId(destinationId);
         points.push_back(std::move(point));
     }
-    for (MovedPoint& point : points)
+    for (NxMovedPoint& point : points)
         destination->AttachPoint(point.moved->GetTypeMask(), point.moved->GetId(), point.moved->GetChannel(),
                                  point.moved->GetDefinitionId());
     source->SetModuleSlot(sourceModule, NxTypeMask(), -1);
 
-    if (!ApplyPointMoves(points, strategy))
-        return 0;
-    if (!WriteUnits(*source, other.get(), sourceBefore, points, strategy))
+    if (!CommitPointMoves(points, *source, other.get(), sourceBefore, strategy))
         return 0;
     MarkChanged(strategy);
     return 1;
@@ -450,7 +392,7 @@ int MovePoint(int sourceId, const std::string& pointName, int destinationId, int
     CStrategyDoc* strategy = NxGetApp()->GetStrategyDoc();
     const int position = channel + module * destination->GetChannelsPerModule();
 
-    MovedPoint point;
+    NxMovedPoint point;
     point.original = std::move(original);
     point.moved.reset(static_cast<NxIoPoint*>(point.original->Clone().release()));
     NxIoPoint& moved = *point.moved;
@@ -507,10 +449,9 @@ int MovePoint(int sourceId, const std::string& pointName, int destinationId, int
     moved.SetOwningUnitId(destinationId);
     destination->AttachPoint(mask, moved.GetId(), position, moved.GetDefinitionId());
 
-    std::vector<MovedPoint> points;
+    std::vector<NxMovedPoint> points;
     points.push_back(std::move(point));
-    if (!ApplyPointMoves(points, strategy) ||
-        !WriteUnits(*source, other.get(), sourceBefore, points, strategy)) {
+    if (!CommitPointMoves(points, *source, other.get(), sourceBefore, strategy)) {
         warning.clear();
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/points/NxDlgConfigurePoint.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 #include "ui/points/NxDlgEditSerialChannel.h"
@@ -42,6 +43,14 @@ int QtIoUiHooks::RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIo
     NxDlgConfigurePoint2 dialog(NxDialogOwner(), unitId, std::move(unit));
     dialog.exec();
     unit = dialog.TakeUnit();
+    return 1;
+}
+
+int QtIoUiHooks::RunConfigurePointsDialog(int unitId, int preselectedPointId) {
+    if (!NxGetApp() || !NxGetApp()->GetStrategyDoc())
+        return 2;
+    NxDlgConfigurePoint dialog(NxDialogOwner(), unitId, preselectedPointId);
+    dialog.exec();
     return 1;
 }
 

@@ -13,7 +13,8 @@ public:
         using Op = IoUiOperation;
         return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
                                     Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog,
-                                    Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog});
+                                    Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog,
+                                    Op::RunConfigurePointsDialog});
     }
 
     int RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
@@ -22,6 +23,7 @@ public:
                                  const NxTypeMask& moduleKinds, int option, int& resultId) override;
     int RunConfigureIoDialog(int initialSelection) override;
     int RunConfigureModulePointsDialog(int unitId, std::unique_ptr<NxIoUnit>& unit) override;
+    int RunConfigurePointsDialog(int unitId, int preselectedPointId) override;
     int RunEditIoUnitDialog(int addMode, const NxIoUnit* unit,
                             std::unique_ptr<NxIoUnit>& workingUnit) override;
     int RunEditSerialChannelDialog(int addMode, int unitId, int channel, int channelId,

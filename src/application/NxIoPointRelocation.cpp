@@ -1,0 +1,67 @@
+#include "application/NxIoPointRelocation.h"
+
+#include "application/NxLumenApp.h"
+#include "database/NxDataDude.h"
+#include "io/NxIoPoint.h"
+#include "io/NxIoUnit.h"
+#include "platform/system/NxFaultSim.h"
+
+namespace {
+
+NxDataDude& Database() {
+    return NxGetApp()->GetDataDude();
+}
+
+// Puts every point back as it was: the moved copy out, the original in.
+void Restore(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) {
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        if (it->added) {
+            std::unique_ptr<NxLumenItem> gone;
+            Database().RemoveItem(gone, it->moved->GetId(), it->moved->GetTypeMask(), strategy, 1,
+                                  NxScopeStrategy, -1);
+            it->added = false;
+        }
+        if (it->removed) {
+            Database().AddItem(*it->original, strategy, 1, NxScopeStrategy, -1, 0);
+            it->removed = false;
+        }
+    }
+}
+
+// Takes each point out and adds its moved copy.
+bool ApplyPointMoves(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) {
+    for (NxMovedPoint& point : points) {
+        std::unique_ptr<NxLumenItem> removed;
+        Database().RemoveItem(removed, point.original->GetId(), point.original->GetTypeMask(), strategy, 1,
+                              NxScopeStrategy, -1);
+        if (!removed)
+            return false;
+        point.removed = true;
+        if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(point.moved->GetName())) ||
+            !Database().AddItem(*point.moved, strategy, 1, NxScopeStrategy, -1, 0))
+            return false;
+        point.added = true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CommitPointMoves(std::vector<NxMovedPoint>& points, NxIoUnit& source, NxIoUnit* destination,
+                      const NxIoUnit& sourceBefore, CStrategyDoc* strategy) {
+    if (!ApplyPointMoves(points, strategy)) {
+        Restore(points, strategy);
+        return false;
+    }
+    if (!Database().UpdateItem(source, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
+        Restore(points, strategy);
+        return false;
+    }
+    if (destination && !Database().UpdateItem(*destination, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
+        NxIoUnit restored(sourceBefore);
+        Database().UpdateItem(restored, strategy, 1, NxScopeStrategy, -1, 0, 0);
+        Restore(points, strategy);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// "Configure I/O Points": the channels of one I/O unit without modules, one row per channel
+// (NxOlderPointRows decides the texts and the searches). Add, Modify and Delete work through the
+// point editors and the strategy database at once; the spin control moves the selected point to
+// the next usable channel up or down, all or nothing; the unit combo switches between the
+// strategy's units of these kinds, each kind with its own column set and saved widths.
+
+#include "core/uihooks/IoUiHooks.h"
+#include "ui/controls/NxLumenDialog.h"
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class NxDlgConfigurePoint;
+}
+
+class CStrategyDoc;
+class NxIoPoint;
+class NxIoUnit;
+
+class NxDlgConfigurePoint : public NxLumenDialog {
+public:
+    static constexpr int kTemplateId = 701;
+    static constexpr int kAddId = 1601;
+    static constexpr int kModifyId = 1602;
+    static constexpr int kDeleteId = 1603;
+    static constexpr int kAutoAddId = 1604;
+    static constexpr int kMoveToId = 1605;
+    static constexpr int kUnitComboId = 1606;
+    static constexpr int kListId = 1607;
+    static constexpr int kSpinId = 1609;
+    static constexpr int kTypeId = 1610;
+
+    // preselectedPointId -1 selects the first free channel.
+    NxDlgConfigurePoint(QWidget* parent, int unitId, int preselectedPointId);
+    ~NxDlgConfigurePoint() override;
+
+    void OnInitDialog() override;
+    void OnDestroy() override;
+    int GetHelpTopicId() const override { return 5001; }
+    int GetControlHelpId(int controlId) const override;
+
+    void OnAdd();
+    void OnModify();
+    void OnDelete();
+    void OnAutoAdd();
+    void OnUnitChanged();
+    void OnDoubleClick();
+    // One step of the spin control: 0 or less toward lower channels, above 0 toward higher.
+    void OnSpin(int delta);
+    void UpdateButtons();
+
+    int GetCurrentUnitId() const { return m_nUnitId; }
+    int GetCurrentChannel() const { return m_nCurrentChannel; }
+    // The row data of every channel (point id, -1 free, -2 used by the rack partner).
+    const std::vector<int>& GetRows() const { return m_Rows; }
+    bool SelectChannel(int channel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CStrategyDoc* Document() const;
+    bool IsOnline() const;
+    NxIoUnitChangeNotify* Notify() const;
+    void FillUnitCombo();
+    void ShowUnitType();
+    void FillPointList(int selectRow);
+    void BuildColumns(bool digital);
+    void SetRow(int channel, const NxIoUnit& unit, const NxIoPoint* point);
+    void SetFreeRow(int channel);
+    std::unique_ptr<NxIoPoint> FetchPoint(int id, const NxIoUnit& unit) const;
+    void OnSelectionChanged();
+    void OnSpinAction(int action);
+    // The point moves to the target channel (and, two channels wide, target + 1); false when the
+    // database refused, everything then as it was.
+    bool MovePointTo(NxIoUnit& unit, NxIoPoint& point, int target);
+
+    std::unique_ptr<Ui::NxDlgConfigurePoint> m_ui;
+    int m_nUnitId;
+    int m_nPreselectedPointId;
+    int m_nCurrentChannel = -1;
+    int m_bInitialised = 0;
+    int m_bDigitalColumns = 0;
+    std::vector<int> m_Rows;
+};
