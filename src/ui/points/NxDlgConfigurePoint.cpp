@@ -123,29 +123,6 @@ NxIoUnitChangeNotify* NxDlgConfigurePoint::Notify() const {
     return dynamic_cast<NxIoUnitChangeNotify*>(parentWidget());
 }
 
-int NxDlgConfigurePoint::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kAddId:
-        return 2;
-    case kModifyId:
-        return 4;
-    case kDeleteId:
-        return 5;
-    case kAutoAddId:
-        return 6;
-    case kMoveToId:
-        return 7;
-    case kUnitComboId:
-        return 8;
-    case kListId:
-        return 9;
-    case kSpinId:
-        return 10;
-    default:
-        return 0;
-    }
-}
-
 void NxDlgConfigurePoint::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
     FillUnitCombo();

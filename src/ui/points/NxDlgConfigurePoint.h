@@ -38,8 +38,8 @@ public:
 
     void OnInitDialog() override;
     void OnDestroy() override;
+    // The controls have no help pages of their own: they answer with the dialog's topic.
     int GetHelpTopicId() const override { return 5001; }
-    int GetControlHelpId(int controlId) const override;
 
     void OnAdd();
     void OnModify();
