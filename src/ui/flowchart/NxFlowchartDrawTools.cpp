@@ -197,6 +197,29 @@ void NxFlowchartTools::CancelConnection() {
     }
 }
 
+void NxFlowchartTools::EndTool() {
+    CancelConnection();
+    if (!m_view.m_bTextEditorShown)
+        ChangeFeedback([&] { m_pDragGraphic = nullptr; });
+    else
+        m_pDragGraphic = nullptr;
+    if (NxLumenApp* app = NxGetApp())
+        app->SelectTool(NxLumenApp::toolSelect);
+    SetCursor(NxCursorId::kArrow);
+}
+
+bool NxFlowchartTools::TakeBackLastBend() {
+    if (CurrentTool() != NxLumenApp::toolConnect || m_NewConnection.GetSourceBlockId() == -1 ||
+        m_NewConnection.GetVertexList().GetCount() < 2)
+        return false;
+    // The region the connection covered repaints with the feedback (no graphic is drawn again).
+    ChangeFeedback([&] {
+        m_NewConnection.RemoveLastVertex();
+        m_bConnectionEndDrawn = 1;
+    });
+    return true;
+}
+
 // ---- Text ----
 
 void NxFlowchartTools::TextPress() {

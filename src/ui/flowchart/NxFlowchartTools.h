@@ -76,6 +76,12 @@ public:
 
     // Abandons the connection being drawn: the claimed exit is freed.
     void CancelConnection();
+    // The right button or Esc with a drawing tool: the connection is abandoned, the outline
+    // erased (unless a text editor is open) and the select tool becomes current.
+    void EndTool();
+    // The connect tool's right button: with two or more vertices the last one is taken back
+    // and the rubber line runs from the new last vertex (true); false otherwise.
+    bool TakeBackLastBend();
 
     // ---- The feedback ----
     // Draws the drag feedback in device pixels on the painter.

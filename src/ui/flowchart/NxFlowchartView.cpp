@@ -64,6 +64,7 @@ NxFlowchartView::NxFlowchartView(NxFrame& frame, QWidget* parent)
     }
     viewport()->setMouseTracking(true);
     m_pTools = std::make_unique<NxFlowchartTools>(*this);
+    m_pKeyState = NxMakeProgramKeyState(m_bQHeld);
     m_bStatusWanted = 1;
 }
 
@@ -419,8 +420,29 @@ NxPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 void NxFlowchartView::mousePressEvent(QMouseEvent* event) {
+    switch (event->button()) {
+    case Qt::LeftButton:
+        // With Q held the left button asks for the code preview, as the middle one does.
+        if (m_pKeyState && m_pKeyState->IsQHeld()) {
+            OnMButtonDown(PointOf(*event));
+            m_bReleaseTaken = 1;
+        } else
+            m_pTools->OnLButtonDown(MouseFlags(*event), PointOf(*event));
+        break;
+    case Qt::RightButton:
+        OnRButtonDown(PointOf(*event));
+        break;
+    case Qt::MiddleButton:
+        OnMButtonDown(PointOf(*event));
+        break;
+    default:
+        break;
+    }
+}
+
+void NxFlowchartView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        m_pTools->OnLButtonDown(MouseFlags(*event), PointOf(*event));
+        OnLButtonDblClk(MouseFlags(*event), PointOf(*event));
 }
 
 void NxFlowchartView::mouseMoveEvent(QMouseEvent* event) {
@@ -428,6 +450,11 @@ void NxFlowchartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NxFlowchartView::mouseReleaseEvent(QMouseEvent* event) {
+    // The release of a press that showed the code preview does nothing more.
+    if (event->button() == Qt::LeftButton && m_bReleaseTaken) {
+        m_bReleaseTaken = 0;
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         m_pTools->OnLButtonUp(MouseFlags(*event), PointOf(*event));
 }
@@ -460,20 +487,4 @@ void NxFlowchartView::ShowBarZoom() {
 void NxFlowchartView::ShowDialogBar(int show) {
     if (NxFlowchartWnd* host = Host())
         host->GetDialogBar().setVisible(show != 0);
-}
-
-// ---- Commands ----
-
-const NxCommandTable& NxFlowchartView::GetCommandTable() const {
-    static const NxCommandTable table =
-        NxCommandTable::Of<NxFlowchartView>()
-            .On(kCmdZoomIn, &NxFlowchartView::OnZoomIn)
-            .Update(kCmdZoomIn, &NxFlowchartView::OnUpdateZoomIn)
-            .On(kCmdZoomOut, &NxFlowchartView::OnZoomOut)
-            .Update(kCmdZoomOut, &NxFlowchartView::OnUpdateZoomOut)
-            .On(kCmdZoomReset, &NxFlowchartView::OnZoomReset)
-            .Update(kCmdZoomReset, &NxFlowchartView::OnUpdateZoomReset)
-            .On(NxCommandId::kFilePrint,
-                static_cast<void (NxFlowchartView::*)()>(&NxFlowchartView::PrintFlowchart));
-    return table;
 }

@@ -20,6 +20,9 @@
 
 #include "application/NxPageSetup.h"
 #include "charts/NxFlowchartViewSeam.h"
+#include "core/NxLumenGraphicList.h"
+#include "instructions/NxCopyPasteInformation.h"
+#include "strategy/NxPasteMapping.h"
 #include "core/NxCommandIds.h"
 #include "core/NxLumenString.h"
 #include "platform/docview/NxPrintInfo.h"
@@ -28,20 +31,31 @@
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class NxFlowchartDocument;
 class NxFlowchartTools;
 class NxGraphicText;
+class NxLumenGraphic;
 class NxLumenBaseGraphic;
 class NxPainter;
 class NxQtPainter;
+class NxRichTextDocument;
+class QMenu;
+class QTextEdit;
 class QPrinter;
 class QScrollBar;
+
+// The Select commands and the selectors they hand the database (NxLumenGraphic::
+// MatchesKindSelector): "All" 0 ... "All False Condition Exits" 11.
+const std::vector<std::pair<uint32_t, int>>& NxSelectCommandSelectors();
 
 class NxFlowchartView : public NxFlowchartViewWidget, public NxView, public NxFlowchartViewSeam {
 public:
@@ -168,6 +182,98 @@ public:
     // The tool cursor (NxToolCursor ids).
     void SetToolCursor(int cursorId);
 
+    // ---- Commands (NxFlowchartViewCommands.cpp) ----
+    // The view's menu and context-menu commands on its document's selection; the working
+    // copies of the selection, the first of them the "first selected" graphic.
+    NxLumenGraphic* FirstSelected() const;
+    // Opens the editor of a block: a script block's on a fresh copy, any other block's on the
+    // graphic itself; nothing for null or a graphic that is no block.
+    void OpenGraphicEditor(NxLumenGraphic* graphic);
+    // Begins the in-place edit of the stored text with the id (other views end theirs).
+    void BeginTextEditOf(int textId);
+    void OnDetail();
+    void OnName();
+    void OnColor();
+    void OnUpdateColor(NxCmdUI& ui);
+    void OnFont();
+    void OnEditText();
+    void OnJustify(int justification);
+    void OnSelectGraphics(int selector);
+    void OnUpdateSelectSyncBlocks(NxCmdUI& ui);
+    void OnGotoSource();
+    void OnGotoDestination();
+    // The block after the first selected condition block's true (kind 2) or false (3) exit.
+    void GotoConditionDestination(int sourceKind);
+    void OnSelectConnections();
+    // The Center On Block dialog; on OK the view centres on the chosen block.
+    void OpenCenterOnBlock();
+    void OnCenterOnSelected();
+    void OnCenterOnFirstBlock() { CenterOnFirstBlock(); }
+    void OnCenterView() { MoveToPosition(4); }
+    void ShowGrid(int show);
+    void ShowBlockIds(int show);
+    void OnUpdateEditDelete(NxCmdUI& ui);
+    void OnCopyFromDefault();
+    void OnSetAsDefault();
+    // The block with the id centred; nothing when the scope has none.
+    void CenterOnBlockId(int blockId);
+
+    // ---- Right button, keys, wheel, double click, middle button (NxFlowchartViewInput.cpp) ----
+    // The keys whose state Qt cannot be asked: the Scroll Lock light (on after an odd number of
+    // Scroll Lock presses the program received) and the Q key held in the view. Tests replace it.
+    class KeyState {
+    public:
+        virtual ~KeyState() = default;
+        virtual bool IsScrollLockOn() const = 0;
+        virtual bool IsQHeld() const = 0;
+    };
+    void SetKeyState(std::unique_ptr<KeyState> state) { m_pKeyState = std::move(state); }
+    int IsQHeld() const { return m_bQHeld; }
+    // Shows the context menu at the global point; tests replace it (the default runs the menu).
+    using PopupShower = std::function<void(QMenu& menu, QPoint global)>;
+    void SetPopupShower(PopupShower shower) { m_showPopup = std::move(shower); }
+    // The right button at the viewport point: ends a drawing tool, or the context menu.
+    void OnRButtonDown(NxPoint point);
+    // The popup of menu 145 for the selection and mode, its entries' states asked and adjusted.
+    QMenu* MakeContextMenu(int popup);
+    // The popup the selection and the mode choose (NxChartPopupIndex).
+    int ChooseContextPopup() const;
+    void OnLButtonDblClk(uint32_t flags, NxPoint point);
+    // The code preview of the block under the viewport point in a balloon.
+    void OnMButtonDown(NxPoint point);
+    void CenterOnOrigin();
+    // The state of a command as the view's route answers it (the application's otherwise).
+    void UpdateCommandState(NxCmdUI& ui);
+    // Runs a command on the view's route (the application's when the view has no handler).
+    void RunCommand(uint32_t id);
+
+    // ---- Clipboard (NxFlowchartViewClipboard.cpp) ----
+    static constexpr const char* kPasteReportTitle = "Paste Report";
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    // Copy and Cut: off in Debug mode; with a text edited in place, on while its editor has a
+    // selection; else on while the selection holds a graphic that is no connection.
+    void OnUpdateEditCopy(NxCmdUI& ui);
+    // Off in Debug mode; with a text edited in place, on while the clipboard has text; else on
+    // while it has chart graphics.
+    void OnUpdateEditPaste(NxCmdUI& ui);
+    // The package of the selection (copies of its graphics whose connections have both ends
+    // along, the literals and items they name, where they come from); null when nothing remains.
+    std::unique_ptr<NxCopyPasteInformation> MakeCopyPackage();
+    // The selected graphics as the view shows them (zoom, grid, block ids), without handles.
+    QImage RenderSelectionImage();
+    // Removes the connections of the list whose two ends are not both blocks of the list.
+    static void DropDanglingConnections(NxLumenGraphicList<NxLumenGraphic>& graphics);
+    // Pastes a package read whole from the clipboard (the selection already cleared).
+    void PastePackage(NxCopyPasteInformation& package);
+    // New ids, owners, exits and continue targets for the pasted graphics; the continue blocks
+    // whose destination stays behind in another document are listed.
+    void PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& graphics, bool otherDocument,
+                             std::vector<NxLumenString>& lostDestinations, bool rename);
+    void MatchPastedItems(NxItemListsManager& lists, int targetKind, int targetId);
+    void WritePasteReportLine(const NxLumenString& text);
+
     // ---- Activation (NxFlowchartViewActivation.cpp) ----
     // The view became the active one (it took the focus): the bar shows its zoom and the main
     // window's status bar the path of the strategy (chart view) or of the subroutine.
@@ -242,6 +348,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // Composes one area (viewport pixels, the margin included) on the painter: background,
     // grid from 25 percent on (at every zoom when withoutBuffer), graphics.
     virtual void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer);
@@ -267,6 +377,10 @@ private:
     NxRect GraphicsExtent(int margin) const;
     void OnDebugPosition(class NxDebugEvent& event);
     class NxFlowchartWnd* Host() const;
+    // The editor of the text edited in place, while it shows; null otherwise.
+    QTextEdit* InPlaceEditor() const;
+    // The strategy's path for a chart, the subroutine's for a subroutine.
+    NxLumenString DocumentPath() const;
 
     NxFrame& m_frame;
     NxPoint m_ptOrigin;
@@ -283,8 +397,24 @@ private:
     QRegion m_overlayOnly;
     QRegion m_sceneStale;
     std::unique_ptr<NxFlowchartTools> m_pTools;
+    // Keys and wheel.
+    std::unique_ptr<KeyState> m_pKeyState;
+    int m_bQHeld = 0;
+    int m_bReleaseTaken = 0;
+    int m_nToolBeforeSpace = 0;
+    int m_nWheelRest = 0;
+    PopupShower m_showPopup;
+    // During a paste from elsewhere: what each carried item became, and the report.
+    std::unique_ptr<NxPasteTable> m_pPasteItemMap;
+    NxRichTextDocument* m_pPasteReport = nullptr;
+    // The hidden anchor of the code preview balloon.
+    std::unique_ptr<QWidget> m_pBalloonAnchor;
     Clock m_clock;
     Sleep m_sleep;
     PrintDialog m_printDialog;
     NxPageSetup m_PrintSetup;
 };
+
+// The program's key state: Scroll Lock counted from every press the program receives, Q from
+// the view's flag (qHeld).
+std::unique_ptr<NxFlowchartView::KeyState> NxMakeProgramKeyState(const int& qHeld);

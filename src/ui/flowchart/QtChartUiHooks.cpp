@@ -2,11 +2,14 @@
 
 #include "platform/docview/NxView.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/flowchart/NxDlgChooseFont.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameBlock.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtTextWin.h"
+
+#include <QColorDialog>
 
 namespace {
 
@@ -16,6 +19,36 @@ QWidget* ParentOf(NxView* view) {
 }
 
 } // namespace
+
+int QtChartUiHooks::ChooseColor(uint32_t& color, std::array<uint32_t, 16>& customColors) {
+    const auto toQt = [](uint32_t c) { return QColor(NxRedOf(c), NxGreenOf(c), NxBlueOf(c)); };
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, toQt(customColors[static_cast<size_t>(i)]));
+    QColorDialog dialog(toQt(color), NxDialogOwner());
+    dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // The custom colours the user left in the dialog are kept either way.
+    std::array<uint32_t, 16> kept{};
+    for (int i = 0; i < 16; ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        kept[static_cast<size_t>(i)] = NxRGB(c.red(), c.green(), c.blue());
+    }
+    if (!chosen)
+        return 0;
+    const QColor c = dialog.selectedColor();
+    color = NxRGB(c.red(), c.green(), c.blue());
+    customColors = kept;
+    return 1;
+}
+
+int QtChartUiHooks::ChooseFont(NxLogFont& font, uint32_t& color) {
+    NxDlgChooseFont dialog(font, color, NxDialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    font = dialog.GetFont();
+    color = dialog.GetColor();
+    return 1;
+}
 
 int QtChartUiHooks::EditBlockName(NxView* view, NxLumenString& name, int justification) {
     NxLumenString edited = name;

@@ -10,7 +10,7 @@ class QtChartUiHooks : public ChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
         return IsListed(operation,
-                        {ChartUiOperation::EditBlockName, ChartUiOperation::EditBlockInstructions,
+                        {ChartUiOperation::ChooseColor, ChartUiOperation::ChooseFont, ChartUiOperation::EditBlockName, ChartUiOperation::EditBlockInstructions,
                          ChartUiOperation::OpenBlockInstructionTab, ChartUiOperation::ChooseContinueTarget,
                          ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
                          ChartUiOperation::PrintFlowchart,
@@ -20,6 +20,10 @@ public:
                          ChartUiOperation::EditScriptModal});
     }
 
+    // The colour dialog (solid colours, the 16 custom colours offered and handed back).
+    int ChooseColor(uint32_t& color, std::array<uint32_t, 16>& customColors) override;
+    // "Font" (NxDlgChooseFont): face, height, effects and colour.
+    int ChooseFont(NxLogFont& font, uint32_t& color) override;
     // "Name Block" over the view.
     int EditBlockName(NxView* view, NxLumenString& name, int justification) override;
     // "Instructions" (NxDlgDetails) over the view; one at a time (a second call answers Cancel).

@@ -1,0 +1,465 @@
+// The flowchart view's clipboard: Copy and Cut put the selected graphics, the literals and
+// strategy items their instructions and scripts name and a picture of them on the clipboard;
+// Paste puts them into this chart or subroutine under new ids, matching or adding the items
+// when they come from elsewhere, with the Paste Report. While a text is edited in place the
+// three commands work on its editor.
+
+#include "ui/flowchart/NxFlowchartView.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxCheckpointBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
+#include "charts/NxContinueBlock.h"
+#include "charts/NxFlowchartDocument.h"
+#include "charts/NxGraphicText.h"
+#include "charts/NxScriptBlock.h"
+#include "core/CursorService.h"
+#include "core/MessageService.h"
+#include "core/NxRichTextDocument.h"
+#include "database/NxDataDude.h"
+#include "instructions/NxInstruction.h"
+#include "platform/gdi/NxLogicalMapping.h"
+#include "platform/gdi/NxQtPainter.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
+#include "strategy/CStrategyDoc.h"
+#include "strategy/NxPasteMapping.h"
+#include "ui/flowchart/NxChartClipboard.h"
+#include "ui/flowchart/QtTextWin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace {
+
+constexpr int kSubroutineRefusalString = 3123;
+constexpr int kKeepNamesString = 2708;
+constexpr int kLostDestinationsString = 2709;
+constexpr int kReselectString = 2710;
+constexpr int kReportFailedString = 2661;
+constexpr int kReportMargin = 100;
+constexpr int kPasteGrid = 16;
+// The package's lists that a subroutine cannot take (ArchivedListMasks order): I/O units, PID
+// loops, charts, pointer variables, pointer tables.
+constexpr int kRefusedInSubroutine[] = {0, 7, 12, 13, 14};
+// Ours: what the user is told when the clipboard's bytes are no package.
+constexpr const char* kDamagedPackageText = "The clipboard does not hold graphics that can be pasted.";
+
+NxDataDude* Database() {
+    NxLumenApp* app = NxGetApp();
+    return app ? &app->GetDataDude() : nullptr;
+}
+
+bool IsBlock(const NxLumenGraphic* graphic) {
+    return dynamic_cast<const NxInstructionBlock*>(graphic) != nullptr;
+}
+
+// The instructions of an action or condition block (script, Sync and continue blocks carry
+// none); null for other graphics.
+NxInstructionBlock::InstructionList* InstructionsOf(NxLumenGraphic* graphic) {
+    auto* block = dynamic_cast<NxInstructionBlock*>(graphic);
+    if (!block || dynamic_cast<NxScriptBlock*>(graphic) || dynamic_cast<NxCheckpointBlock*>(graphic) ||
+        dynamic_cast<NxContinueBlock*>(graphic))
+        return nullptr;
+    return &block->GetInstructionList();
+}
+
+// Toward zero to a multiple of the step.
+int TruncateTo(int value, int step) {
+    return value / step * step;
+}
+
+} // namespace
+
+// ---- Shared ----
+
+QTextEdit* NxFlowchartView::InPlaceEditor() const {
+    if (!m_pEditedText || !m_bTextEditorShown)
+        return nullptr;
+    const auto* handle = dynamic_cast<const QtTextWinHandle*>(m_pEditedText->GetEditor());
+    return handle && handle->Window() ? &handle->Window()->Editor() : nullptr;
+}
+
+NxLumenString NxFlowchartView::DocumentPath() const {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (GetScopeKind() == 2)
+        return document ? NxLumenString(document->GetPathName()) : NxLumenString();
+    const NxLumenApp* app = NxGetApp();
+    const CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    return strategy ? NxLumenString(strategy->GetPathName()) : NxLumenString();
+}
+
+void NxFlowchartView::DropDanglingConnections(NxLumenGraphicList<NxLumenGraphic>& graphics) {
+    std::vector<int> blocks;
+    for (size_t i = 0; i < graphics.GetCount(); ++i)
+        if (IsBlock(graphics.GetAt(i)))
+            blocks.push_back(graphics.GetAt(i)->GetId());
+    const auto has = [&blocks](int id) { return std::find(blocks.begin(), blocks.end(), id) != blocks.end(); };
+    std::vector<int> dangling;
+    for (size_t i = 0; i < graphics.GetCount(); ++i)
+        if (const auto* connection = dynamic_cast<const NxConnection*>(graphics.GetAt(i)))
+            if (!has(connection->GetSourceBlockId()) || !has(connection->GetDestinationBlockId()))
+                dangling.push_back(connection->GetId());
+    for (int id : dangling)
+        graphics.RemoveById(id);
+}
+
+// ---- Copy and cut ----
+
+void NxFlowchartView::OnUpdateEditCopy(NxCmdUI& ui) {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document || document->GetMode() == NxFlowchartDocument::modeDebug) {
+        ui.Enable(false);
+        return;
+    }
+    if (const QTextEdit* editor = InPlaceEditor()) {
+        ui.Enable(editor->textCursor().hasSelection());
+        return;
+    }
+    bool graphic = false;
+    auto* selection = document->GetSelection();
+    for (size_t i = 0; selection && i < selection->GetCount() && !graphic; ++i)
+        graphic = dynamic_cast<const NxConnection*>(selection->GetAt(i)) == nullptr;
+    ui.Enable(graphic);
+}
+
+void NxFlowchartView::OnEditCopy() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document || document->GetMode() == NxFlowchartDocument::modeDebug)
+        return;
+    if (QTextEdit* editor = InPlaceEditor()) {
+        editor->copy();
+        return;
+    }
+    auto* selection = document->GetSelection();
+    if (!selection || selection->IsEmpty())
+        return;
+    const NxWaitCursor wait;
+    std::unique_ptr<NxCopyPasteInformation> package = MakeCopyPackage();
+    if (!package)
+        return;
+    QApplication::clipboard()->setMimeData(
+        NxChartClipboard::MakeMimeData(NxChartClipboard::WritePackage(*package), RenderSelectionImage()).release());
+}
+
+std::unique_ptr<NxCopyPasteInformation> NxFlowchartView::MakeCopyPackage() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    auto* selection = document ? document->GetSelection() : nullptr;
+    if (!selection)
+        return nullptr;
+    std::unique_ptr<NxCopyPasteInformation> package = NxChartClipboard::MakePackage();
+    for (size_t i = 0; i < selection->GetCount(); ++i) {
+        std::unique_ptr<NxLumenGraphic> copy = selection->GetAt(i)->Clone();
+        // The copy carries no selection of this chart.
+        copy->Select(0, nullptr);
+        package->m_pGraphics->Add(std::move(copy));
+    }
+    DropDanglingConnections(*package->m_pGraphics);
+    if (package->m_pGraphics->IsEmpty())
+        return nullptr;
+    const int kind = GetScopeKind();
+    const int scope = document->GetId();
+    package->m_nSourceKind = kind;
+    package->m_strSourcePath = DocumentPath();
+    package->m_IdOfSource = scope;
+    for (size_t i = 0; i < package->m_pGraphics->GetCount(); ++i) {
+        NxLumenGraphic* graphic = package->m_pGraphics->GetAt(i);
+        if (auto* instructions = InstructionsOf(graphic)) {
+            for (size_t k = 0; k < instructions->GetCount(); ++k) {
+                const NxInstruction& instruction = *instructions->GetAt(k);
+                instruction.AddToCopyPackage(*package, kind, scope);
+                instruction.CollectReferencedItems(*package->m_pItemLists, kind, scope);
+            }
+        } else if (const auto* script = dynamic_cast<const NxScriptBlock*>(graphic)) {
+            script->CollectReferencedItems(*package->m_pItemLists);
+        }
+    }
+    return package;
+}
+
+QImage NxFlowchartView::RenderSelectionImage() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    auto* selection = document ? document->GetSelection() : nullptr;
+    if (!selection || selection->IsEmpty())
+        return {};
+    const NxRect bounds = selection->GetBounds();
+    const float zoom = ZoomFactor();
+    NxRect device = LogicalToDeviceRect(bounds, zoom, bounds.left, bounds.top);
+    device.NormalizeRect();
+    QImage image(std::max(1, device.Width()), std::max(1, device.Height()), QImage::Format_RGB32);
+    QPainter qpainter(&image);
+    NxQtPainter painter(qpainter);
+    const NxLumenDefaults& defaults = document->GetDefaults();
+    painter.FillRect({0, 0, image.width(), image.height()}, NxBrush::Solid(defaults.m_crefFlowchartBackground));
+    document->GetGrid().Draw(painter, zoom, bounds.left, bounds.top, defaults.m_bDisplayBlockNumbers);
+    // Back to front, without selection handles.
+    for (size_t i = selection->GetCount(); i-- > 0;) {
+        std::unique_ptr<NxLumenGraphic> copy = selection->GetAt(i)->Clone();
+        copy->Select(0, nullptr);
+        copy->Draw(painter, zoom, bounds.left, bounds.top, defaults.m_bDisplayBlockNumbers);
+    }
+    return image;
+}
+
+void NxFlowchartView::OnEditCut() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document)
+        return;
+    if (QTextEdit* editor = InPlaceEditor()) {
+        editor->cut();
+        return;
+    }
+    if (document->GetMode() == NxFlowchartDocument::modeDebug)
+        return;
+    const NxWaitCursor wait;
+    OnEditCopy();
+    document->DeleteSelection();
+}
+
+// ---- Paste ----
+
+void NxFlowchartView::OnUpdateEditPaste(NxCmdUI& ui) {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!document || document->GetMode() == NxFlowchartDocument::modeDebug || !data) {
+        ui.Enable(false);
+        return;
+    }
+    if (InPlaceEditor()) {
+        ui.Enable(data->hasText());
+        return;
+    }
+    ui.Enable(data->hasFormat(QString::fromLatin1(NxChartClipboard::kMimeType)));
+}
+
+void NxFlowchartView::OnEditPaste() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document || document->GetMode() == NxFlowchartDocument::modeDebug)
+        return;
+    if (QTextEdit* editor = InPlaceEditor()) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (data && data->hasText())
+            editor->paste();
+        return;
+    }
+    if (!NxChartClipboard::HoldsGraphics())
+        return;
+    const NxWaitCursor wait;
+    // The whole package is read before anything changes.
+    std::unique_ptr<NxCopyPasteInformation> package =
+        NxChartClipboard::ReadPackage(NxChartClipboard::ClipboardPackage());
+    if (!package) {
+        NxMessageBox(kDamagedPackageText, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    document->ClearSelection();
+    PastePackage(*package);
+}
+
+void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    NxDataDude* database = Database();
+    NxLumenApp* app = NxGetApp();
+    if (!document || !database || !app)
+        return;
+    const int kind = GetScopeKind();
+    const int scope = document->GetId();
+    const NxLumenString targetPath = DocumentPath();
+    const bool foreign =
+        package.m_nSourceKind != kind || !NxEqualsNoCase(package.m_strSourcePath, targetPath);
+    const bool otherDocument = (package.m_nSourceKind == kind && !NxEqualsNoCase(package.m_strSourcePath, targetPath)) ||
+                               package.m_IdOfSource != scope;
+    auto& graphics = *package.m_pGraphics;
+    // Connections whose ends did not come along cannot be placed (the bytes are outside input).
+    DropDanglingConnections(graphics);
+
+    if (kind == 2) {
+        bool refused = false;
+        for (int list : kRefusedInSubroutine) {
+            const auto* items =
+                package.m_pItemLists->FindListForType(NxCopyPasteInformation::ArchivedListMasks()[static_cast<size_t>(list)]);
+            refused = refused || (items && !items->IsEmpty());
+        }
+        for (size_t i = 0; i < graphics.GetCount(); ++i)
+            refused = refused || dynamic_cast<const NxCheckpointBlock*>(graphics.GetAt(i));
+        if (refused) {
+            NxMessageBox(kSubroutineRefusalString, MB_OK);
+            return;
+        }
+    }
+    bool anyBlock = false;
+    for (size_t i = 0; i < graphics.GetCount(); ++i)
+        anyBlock = anyBlock || IsBlock(graphics.GetAt(i));
+    const bool rename = anyBlock && NxMessageBox(kKeepNamesString, MB_YESNO | MB_ICONQUESTION) != IDYES;
+
+    std::vector<NxLumenString> lostDestinations;
+    PlacePastedGraphics(graphics, otherDocument, lostDestinations, rename);
+
+    NxRichTextDocument* report = nullptr;
+    if (foreign) {
+        m_pPasteItemMap = std::make_unique<NxPasteTable>();
+        report = app->OpenReportDocument();
+        if (!report) {
+            NxMessageBox(kReportFailedString, MB_OK);
+        } else {
+            report->SetPrintMargins(kReportMargin, kReportMargin, kReportMargin, kReportMargin);
+            report->WriteReportHeader(kPasteReportTitle, nullptr, kind == 1 ? targetPath.c_str() : nullptr,
+                                      kind == 2 ? targetPath.c_str() : nullptr);
+            report->SetTitle(kPasteReportTitle);
+            report->AppendNewLine();
+        }
+        m_pPasteReport = report;
+        MatchPastedItems(*package.m_pItemLists, kind, scope);
+    }
+
+    for (size_t i = 0; i < graphics.GetCount(); ++i) {
+        NxLumenGraphic* graphic = graphics.GetAt(i);
+        if (auto* instructions = InstructionsOf(graphic)) {
+            for (size_t k = 0; k < instructions->GetCount(); ++k) {
+                NxInstruction& instruction = *instructions->GetAt(k);
+                instruction.PasteFromCopyPackage(kind, scope, package);
+                if (foreign)
+                    instruction.RemapOperandIds(kind, *m_pPasteItemMap);
+                instruction.UpdateReferenceCounts(kind, scope, /*add=*/1);
+                if (instruction.GetIdOfDefinition() < -1)
+                    app->AddInstructionReference(kind, scope, instruction, 1);
+            }
+        } else if (auto* script = dynamic_cast<NxScriptBlock*>(graphic)) {
+            script->UpdateRefCounts(/*add=*/1, nullptr);
+        }
+        database->AddGraphic(*graphic, kind, scope);
+        graphic->Select(1, document);
+        database->UpdateGraphic(*graphic, kind, scope);
+    }
+
+    // The group's top-left goes to the view's top-left corner, on the 16-unit grid.
+    auto* selection = document->GetSelection();
+    if (selection && !selection->IsEmpty()) {
+        NxPoint topLeft{INT32_MAX, INT32_MAX};
+        for (size_t i = 0; i < selection->GetCount(); ++i) {
+            const NxRect extent = selection->GetAt(i)->GetExtent();
+            topLeft = {std::min(topLeft.x, extent.left), std::min(topLeft.y, extent.top)};
+        }
+        const int dx = TruncateTo(m_ptOrigin.x - topLeft.x, kPasteGrid);
+        const int dy = TruncateTo(m_ptOrigin.y - topLeft.y, kPasteGrid);
+        selection->OffsetSelected(dx, dy);
+        database->OffsetSelectedGraphics(dx, dy, kind, scope);
+        document->MoveSelectionConnections(dx, dy);
+        document->InvalidateAllViews();
+    }
+
+    document->SetModifiedFlag(1);
+    document->SetNeedsCompile(1);
+    CStrategyDoc* strategy = app->GetStrategyDoc();
+    if (foreign && strategy)
+        strategy->SetNeedsCompile(1);
+    const uint32_t features = static_cast<uint32_t>(document->GetDisplayFilterNeeded());
+    if (auto* subroutine = dynamic_cast<CSubroutineDoc*>(document))
+        subroutine->AddFeatureFlags(features);
+    else if (strategy)
+        strategy->AddFeatureFlags(features);
+
+    if (!lostDestinations.empty()) {
+        std::string text = NxStrings::Get(kLostDestinationsString);
+        for (const NxLumenString& entry : lostDestinations)
+            text += "   " + std::string(entry) + "\n";
+        text += NxStrings::Get(kReselectString);
+        NxMessageBox(text, MB_OK);
+    }
+    if (report)
+        report->ShowFrame();
+    m_pPasteItemMap.reset();
+    m_pPasteReport = nullptr;
+}
+
+void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& graphics, bool otherDocument,
+                                          std::vector<NxLumenString>& lostDestinations, bool rename) {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    NxDataDude* database = Database();
+    const int kind = GetScopeKind();
+    const int scope = document->GetId();
+    // New ids in list order; the old ones kept to renumber what points at them.
+    std::map<int, NxLumenGraphic*> byOldId;
+    for (size_t i = 0; i < graphics.GetCount(); ++i) {
+        NxLumenGraphic* graphic = graphics.GetAt(i);
+        byOldId[graphic->GetId()] = graphic;
+        graphic->SetId(document->AllocateGraphicId());
+        if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic)) {
+            if (rename)
+                block->SetDefaultName();
+            block->SetOwnerId(scope);
+            block->SetOwnerKind(kind);
+            block->ClearContinueBlockRefs();
+            block->ClearExit(1);
+            if (dynamic_cast<NxConditionBlock*>(block) || dynamic_cast<NxContinueBlock*>(block))
+                block->ClearExit(2);
+        }
+    }
+    for (size_t i = 0; i < graphics.GetCount(); ++i) {
+        auto* connection = dynamic_cast<NxConnection*>(graphics.GetAt(i));
+        if (!connection)
+            continue;
+        auto* source = dynamic_cast<NxInstructionBlock*>(byOldId[connection->GetSourceBlockId()]);
+        NxLumenGraphic* destination = byOldId[connection->GetDestinationBlockId()];
+        if (source) {
+            source->SetExit(connection->GetSourceKind() == 3 ? 2 : 1);
+            connection->SetSourceBlockId(source->GetId());
+        }
+        if (destination)
+            connection->SetDestinationBlockId(destination->GetId());
+    }
+    for (size_t i = 0; i < graphics.GetCount(); ++i) {
+        auto* continueBlock = dynamic_cast<NxContinueBlock*>(graphics.GetAt(i));
+        if (!continueBlock)
+            continue;
+        // A continue block's exit is its destination: used while it has one.
+        const auto keepExit = [continueBlock] { continueBlock->SetExitUsed(continueBlock->GetTarget() != -1); };
+        if (continueBlock->GetTarget() == -1) {
+            keepExit();
+            continue;
+        }
+        if (auto* target = dynamic_cast<NxInstructionBlock*>(byOldId[continueBlock->GetTarget()])) {
+            continueBlock->SetTarget(target->GetId());
+            target->AddContinueBlockRef();
+        } else if (otherDocument) {
+            continueBlock->SetTarget(-1);
+            lostDestinations.push_back(NxFormat("Block Id %d, Block Name \"%s\"", continueBlock->GetId(),
+                                                continueBlock->GetName().c_str()));
+        } else {
+            NxDataDude::GraphicCopy stored;
+            if (database->FindGraphicById(stored, continueBlock->GetTarget(), kind, scope)) {
+                if (auto* target = dynamic_cast<NxInstructionBlock*>(stored.get())) {
+                    target->AddContinueBlockRef();
+                    database->UpdateGraphic(*target, kind, scope);
+                    if (auto* selection = document->GetSelection(); selection && target->IsSelected())
+                        selection->UpdateGraphic(*target);
+                }
+            }
+        }
+        keepExit();
+    }
+}
+
+void NxFlowchartView::MatchPastedItems(NxItemListsManager& lists, int targetKind, int targetId) {
+    std::vector<NxPasteReportEntry> entries;
+    MapPastedItems(*m_pPasteItemMap, lists, targetKind, targetId, entries);
+    for (const NxPasteReportEntry& entry : entries)
+        WritePasteReportLine(FormatPasteReportLine(entry));
+}
+
+void NxFlowchartView::WritePasteReportLine(const NxLumenString& text) {
+    if (!m_pPasteReport)
+        return;
+    m_pPasteReport->AppendString(text);
+    m_pPasteReport->AppendNewLine();
+}
