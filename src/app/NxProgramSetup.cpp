@@ -36,6 +36,8 @@ NxProgramSetup::~NxProgramSetup() {
         NxChartExchangeDialogs::Install(nullptr);
     if (&NxChartCopyDialog::Get() == &m_chartCopyDialog)
         NxChartCopyDialog::Install(nullptr);
+    if (&NxInspectChooser::Get() == &m_inspectChooser)
+        NxInspectChooser::Install(nullptr);
 }
 
 void NxProgramSetup::InstallServices() {
@@ -56,6 +58,7 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetVariables(std::make_unique<QtVariableUiHooks>());
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     NxChartCopyDialog::Install(&m_chartCopyDialog);
+    NxInspectChooser::Install(&m_inspectChooser);
     m_bDialogsInstalled = true;
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {

@@ -7,13 +7,15 @@
 //     cursor;
 //   - windows: the Qt implementation of every hook area the user interface has (an area without
 //     one keeps its do-nothing defaults, and the commands that need them stay disabled), the
-//     process-wide dialogs of chart copy and exchange, report windows, help and the options sheet;
+//     process-wide dialogs of chart copy and exchange and the Inspect chooser, report windows,
+//     help and the options sheet;
 //   - the main window and the frames the documents open in.
 // A new Qt service or hook area is installed here, in InstallServices or InstallWindows, and
 // nowhere else; the set-up test then checks it with the others.
 
 #include "ui/exchange/NxDlgExportChart.h"
 #include "ui/flowchart/NxDlgCopyChart.h"
+#include "ui/inspect/NxDlgObjectInspect.h"
 
 class NxLumenApp;
 
@@ -43,4 +45,5 @@ private:
     bool m_bDialogsInstalled = false;
     QtChartExchangeDialogs m_chartExchangeDialogs;
     QtChartCopyDialog m_chartCopyDialog;
+    QtInspectChooser m_inspectChooser;
 };

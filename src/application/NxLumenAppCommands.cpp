@@ -5,6 +5,7 @@
 
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
+#include "application/NxInspectChooser.h"
 #include "charts/CChartDoc.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
@@ -220,6 +221,10 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kInspectControlEngine, Window(DebugUiOperation::ShowEngineInspectWindow))
                 .Needs(NxCommandId::kEngineMessages, Window(DebugUiOperation::ShowEngineMessages))
                 .Needs(NxCommandId::kMessageViewer, Window(DebugUiOperation::StartMessageViewer))
+                .Needs(NxCommandId::kInspect,
+                       [](NxLumenApp&) {
+                           return NxInspectChooser::Get().Provides(NxInspectChooserOperation::Open);
+                       })
                 .Needs(NxCommandId::kFind, &NxLumenApp::HasFindWindows)
                 .Needs(NxCommandId::kReplace, &NxLumenApp::HasFindWindows)
                 .Needs(NxCommandId::kOptions, &NxLumenApp::HasOptionsSheet);
@@ -258,6 +263,8 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         });
         AddCall(table, NxCommandId::kSaveToPermanentStorage,
                 [](NxLumenApp& app) { app.StoreStrategyInPermanentStorage(/*silent=*/0, 0); });
+        // Inspect... opens a further chooser in every mode, with or without a strategy.
+        AddCall(table, NxCommandId::kInspect, [](NxLumenApp&) { NxInspectChooser::Get().Open(); });
         AddCall(table, NxCommandId::kInspectControlEngine, [](NxLumenApp& app) {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->ShowInspectWindow();

@@ -7,6 +7,7 @@
 
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
+#include "application/NxInspectChooser.h"
 #include "application/NxLumenApp.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "fakes/ScriptedFileDialogService.h"
@@ -263,6 +264,9 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(VariableUiOperation, VariableUiHooks, OpenPointerInspect)});
     ExpectProvidesWhatItOverrides<NxChartCopyDialog, NxChartCopyOperation>(
         "chart copy", NxChartCopyDialog::Get(), {OPERATION(NxChartCopyOperation, NxChartCopyDialog, Run)});
+    ExpectProvidesWhatItOverrides<NxInspectChooser, NxInspectChooserOperation>(
+        "inspect chooser", NxInspectChooser::Get(),
+        {OPERATION(NxInspectChooserOperation, NxInspectChooser, Open)});
     ExpectProvidesWhatItOverrides<NxChartExchangeDialogs, NxChartExchangeOperation>(
         "chart exchange dialogs", NxChartExchangeDialogs::Get(),
         {OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunExportChartDialog),
