@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -54,7 +55,8 @@ bool IsSerialMask(const NxTypeMask& mask) {
 
 NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::unique_ptr<NxIoUnit> unit)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigurePoint2>()),
-      m_nUnitId(unitId), m_pUnit(std::move(unit)), m_pModel(new NxModPtTreeModel(this)) {
+      m_nUnitId(unitId), m_pUnit(std::move(unit)), m_pModel(new NxModPtTreeModel(this)),
+      m_pCopyMenu(new QMenu(this)) {
     m_ui->setupUi(this);
     m_ui->autoAddButton->hide();
     m_ui->scanButton->hide();
@@ -73,6 +75,14 @@ NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::uni
     connect(m_ui->expandButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnExpandAll);
     connect(m_ui->collapseButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnCollapseAll);
     connect(m_ui->scanButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnScanForNewModules);
+    connect(m_ui->moveButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnMoveTo);
+    connect(m_pCopyMenu->addAction("To Specific..."), &QAction::triggered, this,
+            &NxDlgConfigurePoint2::OnCopyToSpecific);
+    connect(m_pCopyMenu->addAction("Fill in Module"), &QAction::triggered, this,
+            &NxDlgConfigurePoint2::OnFillInModule);
+    connect(m_pCopyMenu->addAction("Fill in I/O Unit"), &QAction::triggered, this,
+            &NxDlgConfigurePoint2::OnFillInUnit);
+    m_ui->copyButton->setMenu(m_pCopyMenu);
     connect(m_ui->hardwareNoteButton, &QAbstractButton::clicked, this, &NxDlgConfigurePoint2::OnHardwareNote);
     connect(m_ui->moduleTree, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePoint2::OnDoubleClick);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -193,7 +203,7 @@ void NxDlgConfigurePoint2::UpdateButtons() {
     const NxModPtNodeData* record = m_pModel->GetRecord(index);
     if (!record)
         return;
-    bool add = false, modify = false, remove = false;
+    bool add = false, modify = false, remove = false, move = false, copy = false;
     if (!record->m_bModule && HasOwnDialog(ModuleIdOfChannel(record->m_nPosition))) {
         // The channels of these modules are changed through the modules' own dialogs, which
         // this dialog does not open.
@@ -204,8 +214,12 @@ void NxDlgConfigurePoint2::UpdateButtons() {
     } else if (record->m_nId == -2) {
     } else if (!record->m_bModule) {
         modify = remove = true;
+        // Serial channels and the mixed-I/O module's channels stay where they are.
+        move = copy = !IsSerialMask(record->m_Mask) &&
+                      ModuleIdOfChannel(record->m_nPosition) != NxModPtTreeModel::kMixedModuleId;
         SetDefaultButton(kModifyId);
     } else {
+        move = true;
         modify = !HasOwnDialog(record->m_nId);
         remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
                      ? !IsPowerModuleReferenced(record->m_nPosition)
@@ -215,8 +229,8 @@ void NxDlgConfigurePoint2::UpdateButtons() {
     m_ui->addButton->setEnabled(add);
     m_ui->modifyButton->setEnabled(modify);
     m_ui->deleteButton->setEnabled(remove);
-    m_ui->moveButton->setEnabled(false);
-    m_ui->copyButton->setEnabled(false);
+    m_ui->moveButton->setEnabled(move);
+    m_ui->copyButton->setEnabled(copy);
 }
 
 void NxDlgConfigurePoint2::UpdateLayout() {

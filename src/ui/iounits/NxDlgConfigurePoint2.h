@@ -2,11 +2,12 @@
 // "Configure I/O Modules and Points": the module and point tree of one module-based I/O unit
 // (NxModPtTreeModel) with the commands on its rows. The dialog works on the unit copy it is
 // handed; every command writes its result to the strategy database at once, so closing writes
-// nothing. Modules are added and changed through NxDlgConfigureModule. Move To and Copy To stay
-// disabled, as do the commands of the power-monitoring and mixed-I/O modules' own dialogs,
-// until those dialogs exist.
+// nothing. Modules are added and changed through NxDlgConfigureModule, moved and copied through
+// NxDlgMovePoint (NxDlgConfigurePoint2Move.cpp). The commands of the power-monitoring and
+// mixed-I/O modules' own dialogs stay disabled until those dialogs exist.
 
 #include "ui/controls/NxLumenDialog.h"
+#include "ui/points/NxDlgMovePoint.h"
 
 #include <memory>
 
@@ -15,11 +16,13 @@ class NxDlgConfigurePoint2;
 }
 
 class CStrategyDoc;
+class NxIoPoint;
 class NxIoUnit;
+class QMenu;
 class NxModPtTreeModel;
 struct NxModPtNodeData;
 
-class NxDlgConfigurePoint2 : public NxLumenDialog {
+class NxDlgConfigurePoint2 : public NxLumenDialog, public NxModuleMovedNotify {
 public:
     static constexpr int kTemplateId = 3101;
     static constexpr int kTreeId = 4001;
@@ -52,6 +55,13 @@ public:
     void OnModify();
     void OnDelete();
     void OnScanForNewModules();
+    void OnMoveTo();
+    // The Copy To menu: "To Specific...", "Fill in Module", "Fill in I/O Unit".
+    void OnCopyToSpecific();
+    void OnFillInModule();
+    void OnFillInUnit();
+    // Message 2046: the module at the position moved away.
+    void OnModuleMovedAway(int position) override;
     void OnExpandAll();
     void OnCollapseAll();
     void OnDoubleClick();
@@ -85,11 +95,18 @@ private:
     void DeleteModule(const NxModPtNodeData& record);
     void DeleteChannel(const NxModPtNodeData& record);
     void NotifyParent();
+    // A copy of the point on the selected channel row; null for any other row.
+    std::unique_ptr<NxIoPoint> GetSelectedPoint() const;
+    // Whether a copy of the point is restricted to this unit (used by a PID loop or
+    // event/reaction of an analog unit), asked with 3038; false when the user cancels.
+    bool ConfirmRestrictedCopy(const NxIoPoint& point, int& restricted) const;
+    void FillCopies(bool wholeUnit);
     void MarkChanged();
 
     std::unique_ptr<Ui::NxDlgConfigurePoint2> m_ui;
     int m_nUnitId;
     std::unique_ptr<NxIoUnit> m_pUnit;
     NxModPtTreeModel* m_pModel;
+    QMenu* m_pCopyMenu;
     int m_nDefaultButtonId = kAddId;
 };

@@ -16,6 +16,8 @@
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxMessageBeep.h"
+#include "ui/points/NxDlgMovePoint.h"
+#include "ui/points/NxMovePositions.h"
 #include "ui/points/NxOlderPointRows.h"
 #include "ui_NxDlgConfigurePoint.h"
 
@@ -33,6 +35,7 @@ constexpr int kSelectToDeleteId = 275;
 constexpr int kReferencedId = 276;
 constexpr int kSelectToModifyId = 277;
 constexpr int kTwoChannelsId = 558;
+constexpr int kSameUnitOnlyId = 2649;
 constexpr int kListKind = 0;
 // Our own text: a move the strategy database refused was undone.
 constexpr const char* kMoveRefusedText =
@@ -102,6 +105,7 @@ NxDlgConfigurePoint::NxDlgConfigurePoint(QWidget* parent, int unitId, int presel
     connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnModify);
     connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnDelete);
     connect(m_ui->autoAddButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnAutoAdd);
+    connect(m_ui->moveButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnMoveTo);
     connect(m_ui->unitCombo, &QComboBox::activated, this, &NxDlgConfigurePoint::OnUnitChanged);
     connect(m_ui->pointList, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePoint::OnDoubleClick);
     connect(m_ui->moveSpin, &QAbstractSlider::actionTriggered, this, &NxDlgConfigurePoint::OnSpinAction);
@@ -287,8 +291,7 @@ void NxDlgConfigurePoint::UpdateButtons() {
     m_ui->autoAddButton->setEnabled(free);
     m_ui->modifyButton->setEnabled(point);
     m_ui->deleteButton->setEnabled(point && !online);
-    // Move To opens the move dialog, which this program does not have yet.
-    m_ui->moveButton->setEnabled(false);
+    m_ui->moveButton->setEnabled(point && !online);
     m_ui->moveSpin->setEnabled(spin);
 }
 
@@ -374,6 +377,29 @@ void NxDlgConfigurePoint::OnDelete() {
 
 void NxDlgConfigurePoint::OnAutoAdd() {
     NxMessageBeep(0xFFFFFFFFu);
+}
+
+void NxDlgConfigurePoint::OnMoveTo() {
+    if (IsOnline() || m_nCurrentChannel < 0 || m_Rows[m_nCurrentChannel] < 0)
+        return;
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
+    if (!unit)
+        return;
+    const int channel = m_nCurrentChannel;
+    const int pointId = m_Rows[channel];
+    const NxIoSlot* slot = unit->GetChannelSlot(channel);
+    const NxTypeMask kind = slot ? slot->m_Mask : NxTypeMask();
+    int restricted = 0;
+    if (IsAnalogUnit(*unit))
+        restricted =
+            NxMovePositions::UsedByPidLoop(pointId, kind) || NxMovePositions::UsedByEventReaction(pointId);
+    if (restricted && NxMessageBox(kSameUnitOnlyId, MB_OKCANCEL) != IDOK)
+        return;
+    NxDlgMovePoint dialog(this, m_nUnitId, pointId, kind, restricted, /*copy=*/0, /*moduleMode=*/0, channel);
+    if (dialog.exec() == QDialog::Accepted)
+        FillPointList(channel);
+    UpdateButtons();
+    m_ui->pointList->setFocus();
 }
 
 void NxDlgConfigurePoint::OnDoubleClick() {

@@ -45,6 +45,7 @@ public:
     void OnModify();
     void OnDelete();
     void OnAutoAdd();
+    void OnMoveTo();
     void OnUnitChanged();
     void OnDoubleClick();
     // One step of the spin control: 0 or less toward lower channels, above 0 toward higher.

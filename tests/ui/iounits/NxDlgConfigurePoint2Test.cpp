@@ -8,6 +8,7 @@
 #include "database/NxVintraController.h"
 #include "iounit/NxFakeIoUnit.h"
 #include "items/NxDeletedItemList.h"
+#include "items/pid/NxPidLoop.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 
@@ -65,9 +66,9 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     EXPECT_EQ(Control<QLineEdit>(*dialog, Dlg::kUnitNameId)->text(), "Rack");
     EXPECT_FALSE(Control(*dialog, Dlg::kScanId)->isVisible());
     const Row older[] = {
-        {"empty module", true, 0, "-MD--+M"},   {"empty channel", false, 1, "A----+A"},
-        {"empty position", true, 1, "A----+A"}, {"module with points", true, 2, "-M---+M"},
-        {"point", false, 8, "-MD--+M"},         {"partner position", true, 3, "-----+M"},
+        {"empty module", true, 0, "-MDV-+M"},   {"empty channel", false, 1, "A----+A"},
+        {"empty position", true, 1, "A----+A"}, {"module with points", true, 2, "-M-V-+M"},
+        {"point", false, 8, "-MDVC+M"},         {"partner position", true, 3, "-----+M"},
     };
     for (const Row& row : older) {
         ASSERT_TRUE(row.module ? dialog->SelectModule(row.position) : dialog->SelectChannel(row.position))
@@ -79,8 +80,8 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     auto newer = Open(NewerUnit());
     EXPECT_TRUE(Control(*newer, Dlg::kScanId)->isVisible());
     const Row rows[] = {
-        {"power module", true, 0, "--D--+M"},      {"power module's row", false, 0, "-----+M"},
-        {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-----+M"},
+        {"power module", true, 0, "--DV-+M"},      {"power module's row", false, 0, "-----+M"},
+        {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "---V-+M"},
         {"mixed channel", false, 192, "-----+M"},
     };
     for (const Row& row : rows) {
@@ -283,6 +284,46 @@ TEST_F(ScanTest, AnUnreachableUnitIsReportedAndNotWritten) {
     dialog->OnScanForNewModules();
     EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{"The device could not be contacted."});
     EXPECT_EQ(m_app.FindUnit(1)->CountUsedModules(), 0);
+}
+
+} // namespace
+} // namespace iounits_test
+
+namespace iounits_test {
+namespace {
+
+// Move To on a point a PID loop uses asks 3038 first; No opens nothing. Fill in Module copies the
+// point into every empty channel of its module without showing the dialog.
+TEST_F(ConfigurePoint2Test, MoveAndCopyFromTheTree) {
+    auto type = std::make_unique<NxIoUnitAddressDefinition>(0);
+    ASSERT_EQ(type->ParseRecordLines("4000000;0;Unit;Type;Second", "0", "256;4;FFFF;FFFF;F;F00F03FF;0;0;8;1"),
+              1);
+    m_app.Lists().m_IoUnits.Add(std::move(type));
+    auto unit = NewerUnit();
+    NxPidLoop loop;
+    loop.SetId(5);
+    loop.SetName("Loop");
+    loop.SetTypeMask(W1(NxPidLoop::kNewerKind));
+    loop.SetUnitId(1);
+    loop.SetInputItem(PidSourceKind::Point, 21);
+    m_app.Store(loop);
+    auto dialog = Open(std::move(unit));
+    ASSERT_TRUE(dialog->SelectChannel(64));
+    m_messages->QueueAnswer(IDNO);
+    dialog->OnMoveTo();
+    EXPECT_EQ(m_messages->Texts(),
+              std::vector<std::string>{"The selected point is used in a PID Loop and can\nonly be moved to a "
+                                       "position on the same I/O Unit.\n\nDo you want to continue?\n"});
+    EXPECT_EQ(m_app.FindUnit(1)->GetChannelSlot(64)->m_nId, 21);
+
+    // The analog module has two channels: the copy fills the other one.
+    ASSERT_TRUE(dialog->SelectChannel(64));
+    dialog->OnFillInModule();
+    const NxIoSlot* filled = m_app.FindUnit(1)->GetChannelSlot(65);
+    ASSERT_NE(filled->m_nId, -1);
+    EXPECT_EQ(m_app.FindPoint(filled->m_nId, W1(0x3))->GetName(), "Temp_0101");
+    NxModPtTreeModel& model = dialog->Model();
+    EXPECT_EQ(model.GetText(model.FindChannelNode(65)), "1  Temp_0101");
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 
 #include "core/MessageService.h"
 #include "items/NxDeletedItemList.h"
+#include "items/pid/NxPidLoop.h"
 #include "platform/system/NxFaultSim.h"
 #include "ui/controls/NxListViewControl.h"
 #include "ui/points/NxDlgConfigurePoint.h"
+#include "ui/points/NxDlgMovePoint.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -247,7 +250,7 @@ TEST_F(ConfigurePointTest, TheSpinControlMovesThePointAlongTheChannels) {
     Save(*unit);
     auto dialog = Open();
     ASSERT_TRUE(dialog->SelectChannel(1));
-    EXPECT_EQ(Buttons(*dialog), "-MD-S");
+    EXPECT_EQ(Buttons(*dialog), "-MDVS");
     dialog->OnSpin(+1);
     EXPECT_EQ(Stored(10)->GetChannel(), 2);
     EXPECT_EQ(dialog->GetCurrentChannel(), 2);
@@ -304,6 +307,59 @@ TEST_F(ConfigurePointTest, ADeclinedOrRefusedSpinMoveLeavesThePointWhereItWas) {
     EXPECT_EQ(m_app.FindUnit(1)->GetChannelSlot(1)->m_nId, 10);
     EXPECT_TRUE(m_app.FindUnit(1)->GetChannelSlot(2)->IsEmpty());
     EXPECT_EQ(dialog->GetRows()[1], 10);
+}
+
+} // namespace
+} // namespace iounits_test
+
+namespace iounits_test {
+namespace {
+
+// Move To of a point a PID loop uses asks 2649 (OK/Cancel) first; Cancel opens nothing. Without
+// a use the move dialog opens on the unit.
+TEST_F(ConfigurePointTest, MoveToAsksAboutPidLoopsFirst) {
+    auto analog = MakeUnit<NxAnalogIoUnit>(W2(0x8), 4, 4, 1, "Ana");
+    NxAnalogPoint level;
+    level.SetId(20);
+    level.SetName("Level");
+    level.SetTypeMask(AnalogInput());
+    level.SetOwningUnitId(1);
+    level.SetChannel(1);
+    level.SetDefinitionId(1001);
+    StorePoint(level);
+    analog->SetChannelSlot(1, AnalogInput(), 20);
+    StoreUnit(*analog);
+    NxPidLoop loop;
+    loop.SetId(5);
+    loop.SetName("Loop");
+    loop.SetTypeMask(W1(NxPidLoop::kOlderKind));
+    loop.SetUnitId(1);
+    loop.SetInputItem(PidSourceKind::Point, 20);
+    m_app.Store(loop);
+    auto dialog = Open();
+    ASSERT_TRUE(dialog->SelectChannel(1));
+    EXPECT_EQ(Buttons(*dialog), "-MDVS");
+    m_messages->QueueAnswer(IDCANCEL);
+    dialog->OnMoveTo();
+    ASSERT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(m_messages->Texts().front().rfind("The selected point is used in a Pid Loop or\n", 0), 0u);
+
+    // OK opens the dialog on this unit only; the point moves to channel 3.
+    m_messages->QueueAnswer(IDOK);
+    WhenModal([](QWidget* modal) {
+        auto* units = Control<QListWidget>(*modal, NxDlgMovePoint::kUnitListId);
+        EXPECT_EQ(units->count(), 1);
+        auto* positions = Control<QListWidget>(*modal, NxDlgMovePoint::kPositionListId);
+        for (int row = 0; row < positions->count(); ++row)
+            if (positions->item(row)->data(Qt::UserRole).toInt() == 3 &&
+                !positions->item(row)->data(Qt::UserRole + 1).toBool())
+                positions->setCurrentRow(row);
+        Control<QPushButton>(*modal, IDOK)->click();
+    });
+    dialog->OnMoveTo();
+    EXPECT_EQ(m_app.FindPoint(20, W1(0x3))->GetChannel(), 3);
+    EXPECT_EQ(dialog->GetRows()[3], 20);
+    EXPECT_EQ(dialog->GetRows()[1], -1);
 }
 
 } // namespace
