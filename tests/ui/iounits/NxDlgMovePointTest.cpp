@@ -353,7 +353,18 @@ TEST_F(MovePointTest, AnAnalogChannelTakesTheDestinationsDefaultTypeOnlyAfterYes
         return std::unique_ptr<NxAnalogPoint>(dynamic_cast<NxAnalogPoint*>(point.release()));
     };
 
-    auto dialog = Open(1, 20, AnalogInput(), 0, 0, 0);
+    // Within its module the channel moves without a question, keeping its type and scaling.
+    auto within = Open(1, 20, AnalogInput(), 0, 0, 0);
+    ChooseChannel(*within, Dlg::kPositionListId, 1);
+    Control<QPushButton>(*within, IDOK)->click();
+    ASSERT_EQ(within->result(), QDialog::Accepted);
+    EXPECT_EQ(m_messages->Count(), 0u);
+    EXPECT_EQ(stored()->GetChannel(), 1);
+    EXPECT_EQ(stored()->GetDefinitionId(), 0x60000001);
+    EXPECT_EQ(stored()->IsScaled(), 1);
+    EXPECT_EQ(stored()->GetUnits(), "%");
+
+    auto dialog = Open(1, 20, AnalogInput(), 0, 0, 1);
     ChooseChannel(*dialog, Dlg::kPositionListId, 65);
     m_messages->QueueAnswer(IDNO);
     Control<QPushButton>(*dialog, IDOK)->click();
@@ -361,7 +372,7 @@ TEST_F(MovePointTest, AnAnalogChannelTakesTheDestinationsDefaultTypeOnlyAfterYes
     ASSERT_EQ(m_messages->Count(), 1u);
     EXPECT_EQ(
         m_messages->Texts().front().rfind("The destination module does not allow that channel type.", 0), 0u);
-    EXPECT_EQ(stored()->GetChannel(), 0);
+    EXPECT_EQ(stored()->GetChannel(), 1);
 
     m_messages->QueueAnswer(IDYES);
     Control<QPushButton>(*dialog, IDOK)->click();
@@ -372,6 +383,22 @@ TEST_F(MovePointTest, AnAnalogChannelTakesTheDestinationsDefaultTypeOnlyAfterYes
     EXPECT_EQ(moved->IsScaled(), 0);
     EXPECT_EQ(moved->GetUnits(), "mA");
     EXPECT_EQ(moved->GetUpperScaledReading(), 20.0f);
+}
+
+} // namespace
+} // namespace iounits_test
+
+namespace iounits_test {
+namespace {
+
+// A module goes to a remote unit of kind 1 or 2 only while none of its channels holds a point.
+TEST_F(MovePointTest, ARemoteUnitTakesAModuleOnlyWhileItHasNoPoints) {
+    auto remote = MakeUnit<NxDigitalAnalogIoUnit>(W2(0, 1), 12, 1, 3, "Remote");
+    const Item module = NxMovePositions::MakeItem(
+        1, static_cast<int>(0xF000002Bu), NxTLMModuleDefinition::TypeMaskFromModuleId(0xF000002Bu), 0, 1, 2);
+    EXPECT_EQ(Texts(PositionRows(module, *remote)), " All Channels Unconfigured=0\n");
+    remote->SetChannelSlot(7, DigitalInput(), 50);
+    EXPECT_EQ(Texts(PositionRows(module, *remote)), "");
 }
 
 } // namespace
