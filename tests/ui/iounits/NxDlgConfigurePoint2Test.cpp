@@ -315,6 +315,16 @@ TEST_F(ConfigurePoint2Test, MoveAndCopyFromTheTree) {
               std::vector<std::string>{"The selected point is used in a PID Loop and can\nonly be moved to a "
                                        "position on the same I/O Unit.\n\nDo you want to continue?\n"});
     EXPECT_EQ(m_app.FindUnit(1)->GetChannelSlot(64)->m_nId, 21);
+    // The module holding it: 3039.
+    m_messages->Clear();
+    ASSERT_TRUE(dialog->SelectModule(1));
+    m_messages->QueueAnswer(IDNO);
+    dialog->OnMoveTo();
+    ASSERT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(m_messages->Texts().front().rfind(
+                  "One of the points on the selected module is used in a PID Loop\n", 0),
+              0u);
+    EXPECT_EQ(m_app.FindUnit(1)->GetModuleSlot(1)->m_nId, 0x60000010);
 
     // The analog module has two channels: the copy fills the other one.
     ASSERT_TRUE(dialog->SelectChannel(64));
