@@ -1,0 +1,264 @@
+#include "tools/find/NxFindEngine.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxScriptBlock.h"
+#include "compiler/script/ScriptCompileContext.h"
+#include "compiler/script/ScriptScanner.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxAppDefinitions.h"
+#include "definitions/NxDefinitionLists.h"
+#include "instructions/NxInstruction.h"
+#include "instructions/NxOperandSpecifier.h"
+#include "platform/text/NxFormat.h"
+#include "strategy/CStrategyDoc.h"
+#include "tools/find/NxScriptFindTokens.h"
+
+namespace {
+
+const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+const NxTypeMask kPointerBit(0, 0, 0, 0x80000000, 0);
+
+// The graphics of a chart belong to the chart scope, a subroutine's to the subroutine scope.
+int GraphicScope(int scopeKind) {
+    return scopeKind == 2 ? NxScopeSubroutine : NxScopeChart;
+}
+
+const NxInstructionDefinition* FindCommand(int definitionId, bool action) {
+    NxAppDefinitions* definitions = NxGetAppDefinitions();
+    if (!definitions)
+        return nullptr;
+    NxDefinitionLists& lists = definitions->GetDefinitionLists();
+    if (action)
+        return lists.m_Actions.FindById(definitionId);
+    return lists.m_Conditions.FindById(definitionId);
+}
+
+} // namespace
+
+NxLumenString CleanDocumentTitle(const NxLumenString& title) {
+    NxLumenString clean = title;
+    clean.ReplaceChar('*', ' ');
+    while (!clean.empty() && clean.back() == ' ')
+        clean.pop_back();
+    return clean;
+}
+
+std::atomic<int16_t>& NxFindEngine::StopFlag() {
+    static std::atomic<int16_t> flag{0};
+    return flag;
+}
+
+int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targetMask) {
+    m_choices = m_client.ReadChoices();
+    if (m_nScopeKind != 1)
+        m_choices.global = false;
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return 0;
+    if (!m_choices.global) {
+        NxFlowchartDocument* openedHere = nullptr;
+        OpenScopeDocument(scopeId, openedHere);
+        const bool finished = SearchGraphics(scopeId, targetId, targetMask);
+        if (openedHere)
+            openedHere->OnCloseDocument();
+        return finished ? static_cast<int>(m_arrHitScopeIds.size()) : -1;
+    }
+    NxDataDude& database = app->GetDataDude();
+    std::unique_ptr<NxLumenItem> chart;
+    database.GetFirstItem(chart, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    while (chart) {
+        const int chartId = chart->GetId();
+        NxFlowchartDocument* openedHere = nullptr;
+        OpenScopeDocument(chartId, openedHere);
+        const bool finished = SearchGraphics(chartId, targetId, targetMask);
+        if (openedHere)
+            openedHere->OnCloseDocument();
+        if (!finished)
+            return -1;
+        database.GetItemAfter(chart, chartId, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
+    }
+    return static_cast<int>(m_arrHitScopeIds.size());
+}
+
+NxFlowchartDocument* NxFindEngine::OpenScopeDocument(int scopeId, NxFlowchartDocument*& openedHere) const {
+    openedHere = nullptr;
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return nullptr;
+    if (m_nScopeKind == 2)
+        return app->FindSubroutineDoc(scopeId);
+    if (CChartDoc* open = app->FindChartDoc(scopeId))
+        return open;
+    CStrategyDoc* strategy = app->GetStrategyDoc();
+    if (!strategy || scopeId == -1)
+        return nullptr;
+    openedHere = strategy->OpenChartById(scopeId, /*visible=*/0);
+    return openedHere;
+}
+
+bool NxFindEngine::SearchGraphics(int scopeId, int targetId, const NxTypeMask& targetMask) {
+    NxDataDude& database = NxGetApp()->GetDataDude();
+    const int kind = GraphicScope(m_nScopeKind);
+    NxDataDude::GraphicCopy graphic;
+    database.GetFirstGraphic(graphic, kind, scopeId);
+    while (graphic) {
+        m_client.PumpMessages();
+        if (IsStopRequested())
+            return false;
+        if (const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic.get()))
+            SearchBlock(*block, scopeId, targetId, targetMask);
+        const int id = graphic->GetId();
+        database.GetGraphicAfter(graphic, id, kind, scopeId);
+    }
+    return true;
+}
+
+void NxFindEngine::SearchBlock(const NxInstructionBlock& block, int scopeId, int targetId,
+                               const NxTypeMask& targetMask) {
+    switch (m_choices.kind) {
+    case missingConnections:
+        MatchMissingConnection(block, scopeId);
+        return;
+    case emptyConditionBlocks:
+        MatchEmptyConditionBlock(block, scopeId);
+        return;
+    case operandSearch:
+    case instructionSearch:
+        break;
+    }
+    const bool operand = m_choices.kind == operandSearch;
+    if (dynamic_cast<const NxScriptBlock*>(&block)) {
+        if (operand)
+            FindOperandInScript(targetId, targetMask, block, scopeId);
+        else
+            MatchCommandInScript(targetId, block, scopeId);
+        return;
+    }
+    if (!operand) {
+        const bool wanted = m_choices.action ? dynamic_cast<const NxActionBlock*>(&block) != nullptr
+                                             : dynamic_cast<const NxConditionBlock*>(&block) != nullptr;
+        if (!wanted)
+            return;
+    }
+    const auto& instructions = block.GetInstructionList();
+    for (size_t i = 0; i < instructions.GetCount(); ++i) {
+        const NxInstruction& instruction = *instructions.GetAt(i);
+        if (operand)
+            MatchOperand(instruction, targetId, targetMask, static_cast<int>(i), block, scopeId);
+        else
+            MatchInstruction(instruction, targetId, block, static_cast<int>(i), scopeId);
+    }
+}
+
+int NxFindEngine::MatchOperand(const NxInstruction& instruction, int itemId, const NxTypeMask& mask,
+                               int instructionIndex, const NxInstructionBlock& block, int scopeId) {
+    const bool pointer = mask.Intersects(kPointerBit);
+    const auto& operands = instruction.GetOperandList();
+    for (size_t i = 0; i < operands.GetCount(); ++i) {
+        const NxOperandSpecifier& operand = *operands.GetAt(i);
+        if (operand.GetOperandId() != itemId)
+            continue;
+        const bool kindFits = pointer ? operand.GetTypeMask() == mask : operand.GetTypeMask().Intersects(mask);
+        if (!kindFits)
+            continue;
+        RecordHit(scopeId, block, instructionIndex, instruction.GetCommandName());
+        return 1;
+    }
+    return 0;
+}
+
+int NxFindEngine::MatchInstruction(const NxInstruction& instruction, int definitionId,
+                                   const NxInstructionBlock& block, int instructionIndex, int scopeId) {
+    if (instruction.GetIdOfDefinition() != definitionId)
+        return 0;
+    RecordHit(scopeId, block, instructionIndex, instruction.GetCommandName());
+    return 1;
+}
+
+void NxFindEngine::FindOperandInScript(int itemId, const NxTypeMask& mask, const NxInstructionBlock& block,
+                                       int scopeId) {
+    const auto* script = dynamic_cast<const NxScriptBlock*>(&block);
+    NxLumenApp* app = NxGetApp();
+    if (!script || !app)
+        return;
+    std::unique_ptr<NxLumenItem> item;
+    if (m_nScopeKind == 2)
+        app->GetDataDude().FindItemById(item, itemId, mask, NxScopeSubroutine, scopeId);
+    else
+        app->GetDataDude().FindItemById(item, itemId, mask, NxScopeStrategy, -1);
+    if (!item)
+        return;
+    if (!BeginScriptCompile(script, script->GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
+        return;
+    // Hits are collected first: recording one asks for the document's title, which must not
+    // happen while the scan holds the front end.
+    std::vector<int> lines;
+    for (int token; (token = yylex()) > 0;) {
+        const ScriptTokenLocation& location = GetScriptTokenLocation();
+        if (ScriptTokenNamesItem(token, location.text, item->GetNameRef(), mask))
+            lines.push_back(location.line);
+    }
+    EndScriptCompile();
+    for (int line : lines)
+        RecordHit(scopeId, block, line, NxFormat("Line #%d", line));
+}
+
+int NxFindEngine::MatchCommandInScript(int definitionId, const NxInstructionBlock& block, int scopeId) {
+    const auto* script = dynamic_cast<const NxScriptBlock*>(&block);
+    if (!script)
+        return 0;
+    const NxInstructionDefinition* command = FindCommand(definitionId, m_client.IsActionChecked());
+    if (!command)
+        return 0;
+    if (!BeginScriptCompile(script, script->GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
+        return 0;
+    std::vector<int> lines;
+    for (int token; (token = yylex()) > 0;) {
+        const ScriptTokenLocation& location = GetScriptTokenLocation();
+        if (ScriptTokenNamesCommand(token, location.text, command->GetScriptName(), /*ignoreCase=*/true))
+            lines.push_back(location.line);
+    }
+    EndScriptCompile();
+    for (int line : lines)
+        RecordHit(scopeId, block, line, command->GetScriptName());
+    return lines.empty() ? 0 : 1;
+}
+
+int NxFindEngine::MatchMissingConnection(const NxInstructionBlock& block, int scopeId) {
+    if (block.HasFreeExit() == 0)
+        return 0;
+    RecordHit(scopeId, block, 0, " ");
+    return 1;
+}
+
+int NxFindEngine::MatchEmptyConditionBlock(const NxInstructionBlock& block, int scopeId) {
+    if (!dynamic_cast<const NxConditionBlock*>(&block) || block.GetInstructionList().GetCount() != 0)
+        return 0;
+    RecordHit(scopeId, block, 0, " ");
+    return 1;
+}
+
+void NxFindEngine::RecordHit(int scopeId, const NxInstructionBlock& block, int line,
+                             const NxLumenString& command) {
+    m_arrHitScopeIds.push_back(scopeId);
+    m_arrHitBlockIds.push_back(block.GetId());
+    m_arrHitLines.push_back(line);
+    Row row;
+    if (NxLumenApp* app = NxGetApp()) {
+        NxFlowchartDocument* document = nullptr;
+        if (m_nScopeKind == 1)
+            document = app->FindChartDoc(scopeId);
+        else
+            document = app->FindSubroutineDoc(scopeId);
+        if (document)
+            row.chart = CleanDocumentTitle(document->GetTitle());
+    }
+    row.blockName = block.GetName().JoinLines();
+    row.blockId = NxFormat("%d", block.GetId());
+    row.command = command;
+    m_client.OnHit(static_cast<int>(m_arrHitScopeIds.size()) - 1, row);
+}
