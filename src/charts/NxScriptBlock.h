@@ -55,7 +55,10 @@ public:
 
     const NxLumenString& GetCode() const { return m_strCode; }
     void SetCode(const NxLumenString& code) { m_strCode = code; }
+    // The end offset (in the text with CR LF as LF) of the last find-and-replace hit in the
+    // block; not stored in files.
     int GetFindPosition() const { return m_nFindPosition; }
+    void SetFindPosition(int position) { m_nFindPosition = position; }
 
     // Puts every item the code names, with what those items refer to, into a copy package's
     // lists (CollectCopiedItem): each name is looked up in any list of the strategy scope for a

@@ -30,6 +30,9 @@
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxOperandSpecifier.h"
+#include "items/NxFloatVariable.h"
+#include "items/NxIntegerVariable.h"
+#include "items/NxPointerVariable.h"
 #include "strategy/CStrategyDoc.h"
 
 #include "NxTestPaths.h"
@@ -121,6 +124,16 @@ public:
     std::unique_ptr<NxLumenItem> Clone() const override { return std::make_unique<FindItem>(*this); }
 };
 
+// A strategy whose database commits every chart save (it has no tag database file here).
+class FindStrategyDoc : public CStrategyDoc {
+public:
+    int CommitChartChanges(int chartId, const std::string&) override {
+        commits.push_back(chartId);
+        return 1;
+    }
+    std::vector<int> commits;
+};
+
 class FindApp : public NxLumenApp {
 public:
     FindApp() : messages(SetMessageService(std::make_unique<ScriptedMessageService>())) {}
@@ -183,9 +196,22 @@ public:
 
     std::string Path(const char* name) const { return QDir(folder.path()).filePath(name).toStdString(); }
 
+    // Variables and pointers are the program's own classes (the database keeps their counts);
+    // other kinds are plain items.
     void AddItem(const std::string& name, int id, NxTypeMask mask, int kind = NxScopeStrategy, int scope = -1) {
-        FindItem item(name, id, mask);
-        ASSERT_EQ(db.AddItem(item, nullptr, 0, kind, scope, 0), 1) << name;
+        std::unique_ptr<NxLumenItem> item;
+        if (mask == kInteger)
+            item = std::make_unique<NxIntegerVariable>();
+        else if (mask == kFloat)
+            item = std::make_unique<NxFloatVariable>();
+        else if (mask.Intersects(W3(0x80000000)))
+            item = std::make_unique<NxPointerVariable>(-1, 0, -1, mask);
+        else
+            item = std::make_unique<FindItem>(name, id, mask);
+        item->SetName(name);
+        item->SetId(id);
+        item->SetTypeMask(mask);
+        ASSERT_EQ(db.AddItem(*item, nullptr, 0, kind, scope, 0), 1) << name;
     }
     void AddChart(const char* name, int id) {
         NxChart chart;
@@ -207,7 +233,7 @@ public:
     QTemporaryDir folder;
     FindApp app;
     NxDataDude& db;
-    CStrategyDoc strategy;
+    FindStrategyDoc strategy;
     CSubroutineDoc subroutine{kSubroutine};
     CChartDoc* main = nullptr;
 

@@ -21,6 +21,9 @@ const NxStringEntry kFindStrings[] = {
     {3202, "Window Position for Find Dialog"},
     {3203, "Column Widths for Listbox in Find Dialog"},
     {5053, "Window Position for Replace Dialog"},
+    // Our own text: a replacement that can never be part of a tag name.
+    {5054, "The replacement text \"%s\" cannot be part of a tag name. A name must start with a letter, followed "
+           "by letters, numbers and underscores."},
 };
 
 NX_REGISTER_STRINGS(kFindStrings)

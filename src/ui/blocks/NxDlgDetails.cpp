@@ -14,6 +14,7 @@
 #include "definitions/NxInstructionDefinition.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
+#include "ui/blocks/NxBlockEditorAnnouncer.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxInstructionDelegate.h"
 #include "ui/blocks/NxInstructionLB.h"
@@ -98,7 +99,15 @@ NxDlgDetails::NxDlgDetails(QWidget* parent, const NxInstructionBlock& block, int
     WireControls();
 }
 
-NxDlgDetails::~NxDlgDetails() = default;
+NxDlgDetails::~NxDlgDetails() {
+    if (m_bAnnounced)
+        NxBlockEditorAnnouncer::Get().AnnounceClosing(*this);
+}
+
+void NxDlgDetails::AnnounceOpening() {
+    m_bAnnounced = true;
+    NxBlockEditorAnnouncer::Get().AnnounceOpening(*this);
+}
 
 void NxDlgDetails::WireControls() {
     connect(m_c->add, &QPushButton::clicked, this, &NxDlgDetails::OnAdd);

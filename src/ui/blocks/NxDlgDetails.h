@@ -16,6 +16,7 @@
 // paste).
 
 #include "core/NxLumenString.h"
+#include "core/uihooks/NxBlockEditor.h"
 #include "ui/controls/NxLumenDialog.h"
 #include "ui/frame/NxBlockEditorWindow.h"
 
@@ -33,7 +34,7 @@ class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
-class NxDlgDetails : public NxLumenDialog, public NxBlockEditorWindow {
+class NxDlgDetails : public NxLumenDialog, public NxBlockEditor, public NxBlockEditorWindow {
 public:
     static constexpr int kEditTemplateId = 204;
     static constexpr int kDebugTemplateId = 203;
@@ -67,6 +68,15 @@ public:
     // The command help of the instruction at the caret line (F1 and Command Help).
     int OnCommandHelp() override;
     void OnHelpRequest(QWidget* control) override;
+
+    // ---- NxBlockEditor (as the find windows hold it) ----
+    // Selects the 1-based instruction line.
+    void SetLine(int line) override { SetCurrentLine(line); }
+    // Ends the dialog as OK does (every operation has written already).
+    void Close() override { done(QDialog::Accepted); }
+    bool IsScript() const override { return false; }
+    // Tells the find windows the dialog is about to run; it withdraws when destroyed.
+    void AnnounceOpening();
 
     // ---- NxBlockEditorWindow ----
     EditorKind GetEditorKind() const override { return blockDetails; }
@@ -165,6 +175,7 @@ private:
     bool m_bPane;
     int m_nCurrentLine;
     bool m_bInitialised = false;
+    bool m_bAnnounced = false;
     std::unique_ptr<Controls> m_c;
     NxInstructionLB* m_pList = nullptr;
     NxInstructionListModel* m_pModel = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxDebugDudeSeam.h"
+#include "ui/blocks/NxBlockEditorAnnouncer.h"
 #include "ui/blocks/NxDlgSelectInstruction.h"
 #include "ui/blocks/NxDlgSelectVariable.h"
 #include "ui/blocks/NxEditorCtrl.h"
@@ -123,6 +124,13 @@ NxDlgEditScript::NxDlgEditScript(QWidget* parent, NxScriptBlock& block, int docu
 
 NxDlgEditScript::~NxDlgEditScript() {
     FinishClosing();
+    if (m_bAnnounced)
+        NxBlockEditorAnnouncer::Get().AnnounceClosing(*this);
+}
+
+void NxDlgEditScript::AnnounceOpening() {
+    m_bAnnounced = true;
+    NxBlockEditorAnnouncer::Get().AnnounceOpening(*this);
 }
 
 NxEditorCtrl& NxDlgEditScript::Editor() const {

@@ -110,6 +110,8 @@ public:
     }
     // Runs Save as the OK button does.
     void SaveAndClose() { OnOK(); }
+    // Tells the find windows the editor is about to run; it withdraws when destroyed.
+    void AnnounceOpening();
     // The caret at the 0-based line and column, the word there selected, the window active.
     void SelectFoundText(int line, int column);
     // The title as algorithm of the title builds it.
@@ -171,6 +173,7 @@ private:
     int m_nToolbarLabels = -2;
     bool m_bReferencesOut = false;
     bool m_bFinished = false;
+    bool m_bAnnounced = false;
     QToolBar* m_pToolBar = nullptr;
     QTimer* m_pTimer = nullptr;
 };

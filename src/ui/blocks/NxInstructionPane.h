@@ -4,12 +4,11 @@
 // document holds it as its open block editor: SetLine marks the debugger's line, Close removes
 // the tab and destroys the pane. It is no script editor.
 
-#include "core/uihooks/NxBlockEditor.h"
 #include "ui/blocks/NxDlgDetails.h"
 
 class CMDITabbedWnd;
 
-class NxInstructionPane : public NxDlgDetails, public NxBlockEditor {
+class NxInstructionPane : public NxDlgDetails {
 public:
     // A child of the window, not yet a tab.
     NxInstructionPane(CMDITabbedWnd& frame, const NxInstructionBlock& block, int mode);
@@ -18,10 +17,8 @@ public:
     // Adds the pane as the window's tab and fills it.
     void Open();
 
-    // ---- NxBlockEditor ----
-    void SetLine(int line) override { SetCurrentLine(line); }
+    // ---- NxBlockEditor (the dialog's SetLine and IsScript) ----
     void Close() override;
-    bool IsScript() const override { return false; }
 
 private:
     CMDITabbedWnd* m_pFrame;

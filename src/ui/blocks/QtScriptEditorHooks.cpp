@@ -27,6 +27,7 @@ void QtChartUiHooks::OpenScriptEditor(NxFlowchartWndSeam* parent, const NxScript
         new NxDlgEditScript(owner ? owner : NxDialogOwner(), std::make_unique<NxScriptBlock>(block), mode,
                             line, NxDlgEditScript::useEdit);
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AnnounceOpening();
     editor->show();
 }
 
@@ -47,6 +48,7 @@ NxBlockEditor* QtChartUiHooks::OpenDebugScriptTab(NxFrame* frame, const NxScript
 int QtChartUiHooks::EditScriptModal(NxScriptBlock& block, int mode, int line, int column) {
     NxDlgEditScript editor(NxDialogOwner(), block, mode, /*startLine=*/0);
     editor.SetStartPosition(line, column);
+    editor.AnnounceOpening();
     return editor.exec() == QDialog::Accepted ? 1 : 0;
 }
 

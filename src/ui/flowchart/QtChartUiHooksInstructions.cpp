@@ -21,6 +21,7 @@ int QtChartUiHooks::EditBlockInstructions(NxView* view, NxInstructionBlock& bloc
     auto* owner = dynamic_cast<QWidget*>(view);
     NxDlgDetails dialog(owner ? owner : NxDialogOwner(), block, mode, argument);
     g_bInstructionsDialogOpen = true;
+    dialog.AnnounceOpening();
     const int result = dialog.exec() == QDialog::Accepted ? 1 : 2;
     g_bInstructionsDialogOpen = false;
     return result;

@@ -1,0 +1,6 @@
+#include "ui/blocks/NxBlockEditorAnnouncer.h"
+
+NxBlockEditorAnnouncer& NxBlockEditorAnnouncer::Get() {
+    static NxBlockEditorAnnouncer announcer;
+    return announcer;
+}

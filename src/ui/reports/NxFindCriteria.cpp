@@ -1,0 +1,173 @@
+#include "ui/reports/NxFindCriteria.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/CSubroutineDoc.h"
+#include "core/NxItemTypeArrays.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxActionDefinition.h"
+#include "definitions/NxConditionDefinition.h"
+#include "definitions/NxDefinitionLists.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "platform/strings/NxStrings.h"
+#include "strategy/CStrategyDoc.h"
+#include "tools/find/NxFindEngine.h"
+#include "ui/blocks/NxCommandScope.h"
+#include "ui/controls/NxSortedItemLists.h"
+#include "ui/controls/NxTypeMaskCombo.h"
+#include "ui/controls/NxUiHelpers.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace NxFindCriteria {
+
+namespace {
+
+constexpr int kAllValidTypesText = 2001;
+const NxTypeMask kPointerBit(0, 0, 0, 0x80000000, 0);
+const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+
+int ItemScopeKind(int scopeKind) {
+    return scopeKind == 2 ? NxScopeSubroutine : NxScopeStrategy;
+}
+
+int ItemScopeId(int scopeKind, int scopeId) {
+    return scopeKind == 2 ? scopeId : -1;
+}
+
+} // namespace
+
+NxTypeMask AllValidTypesMask() {
+    NxTypeMask mask(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7);
+    return mask & NxTypeMask(~0u, ~0u, ~0u, ~(0x8003u | 0x4u), ~0u);
+}
+
+void ListTypes(uint32_t featureFlags, std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names) {
+    masks.clear();
+    names.clear();
+    ListMatchingTypes(AllValidTypesMask(), masks, names, featureFlags);
+    masks.insert(masks.begin(), AllValidTypesMask());
+    names.insert(names.begin(), NxStrings::Get(kAllValidTypesText));
+}
+
+NxDocument* ScopeDocument(int scopeKind, int scopeId) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return nullptr;
+    if (scopeKind == 2)
+        return app->FindSubroutineDoc(scopeId);
+    return app->GetStrategyDoc();
+}
+
+uint32_t ScopeFeatureFlags(int scopeKind, int scopeId) {
+    NxDocument* document = ScopeDocument(scopeKind, scopeId);
+    if (auto* subroutine = dynamic_cast<CSubroutineDoc*>(document))
+        return subroutine->GetFeatureFlags();
+    if (auto* strategy = dynamic_cast<CStrategyDoc*>(document))
+        return strategy->GetFeatureFlags();
+    return 0;
+}
+
+void FillNames(QComboBox& combo, NxTypeMaskCombo& field, const NxTypeMask& mask, int scopeKind, int scopeId) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    field.TypeMasks().clear();
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    NxComboItemList box(combo);
+    NxItemTypeVectors arrays;
+    app->GetDataDude().FillComboWithItems(mask, box, /*includePointers=*/0, &arrays, ItemScopeKind(scopeKind),
+                                          ItemScopeId(scopeKind, scopeId), /*scopeOnly=*/0, 0xFFFFFFFF,
+                                          0xFFFFFFFF);
+    box.Flush();
+    field.TypeMasks() = arrays.GetMasks();
+}
+
+void FillCharts(QComboBox& combo, int scopeKind, int scopeId) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    if (scopeKind == 2) {
+        if (CSubroutineDoc* subroutine = app->FindSubroutineDoc(scopeId)) {
+            NxComboItemList box(combo);
+            const int index = box.AddString(CleanDocumentTitle(subroutine->GetTitle()));
+            box.SetItemData(index, reinterpret_cast<void*>(static_cast<intptr_t>(scopeId)));
+        }
+    } else {
+        NxComboItemList box(combo);
+        app->GetDataDude().FillComboWithItems(kCharts, box, /*includePointers=*/0, nullptr, NxScopeStrategy, -1,
+                                              /*scopeOnly=*/1, 0xFFFFFFFF, 0xFFFFFFFF);
+        box.Flush();
+        FitComboDropWidth(&combo);
+    }
+    combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
+}
+
+void FillCommands(QComboBox& combo, bool actions, int scopeKind, int scopeId) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    NxCommandScope scope(ScopeDocument(scopeKind, scopeId));
+    NxComboItemList box(combo);
+    const auto flags = static_cast<int32_t>(scope.GetFeatureFlags());
+    NxDefinitionLists& definitions = app->GetDefinitionLists();
+    if (actions)
+        definitions.m_Actions.FillCommandLists(&box, nullptr, scope.GetSubroutineNames(), flags);
+    else
+        definitions.m_Conditions.FillCommandLists(&box, nullptr, nullptr, flags);
+    box.Flush();
+    combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
+}
+
+const NxInstructionDefinition* SelectedCommand(const QComboBox& combo) {
+    const int index = combo.currentIndex();
+    if (index < 0)
+        return nullptr;
+    return static_cast<const NxInstructionDefinition*>(NxComboItemList::DataOf(combo, index));
+}
+
+int FindCommandEntry(const QComboBox& combo, const NxInstructionDefinition* definition) {
+    if (!definition)
+        return -1;
+    for (int i = 0; i < combo.count(); ++i)
+        if (NxComboItemList::DataOf(combo, i) == definition)
+            return i;
+    return -1;
+}
+
+int TypeEntryForItem(const std::vector<NxTypeMask>& masks, const std::vector<NxLumenString>& names,
+                     const NxTypeMask& itemMask) {
+    if (masks.size() < 3)
+        return 1;
+    if (itemMask.Intersects(kPointerBit)) {
+        const NxLumenString pointerName = GetTypeName(kPointerBit, /*pointerPrefix=*/0);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == pointerName)
+                return static_cast<int>(i);
+        return -1;
+    }
+    for (size_t i = 1; i < masks.size(); ++i)
+        if (masks[i].Intersects(itemMask))
+            return static_cast<int>(i);
+    return -1;
+}
+
+NxTypeMask SearchMask(const NxTypeMask& typeMask, const NxTypeMask& nameMask) {
+    const NxTypeMask ownKind = kPointerBit | NxTypeMask(0x000F03FF, 0, 0, 0, 0) | NxTypeMask(0x40000000, 0, 0, 0, 0) |
+                               NxTypeMask(0x10000000, 0, 0, 0, 0);
+    return typeMask.Intersects(ownKind) ? nameMask : typeMask;
+}
+
+int SelectedId(const QComboBox& combo) {
+    const int index = combo.currentIndex();
+    if (index < 0)
+        return -1;
+    return static_cast<int>(reinterpret_cast<intptr_t>(NxComboItemList::DataOf(combo, index)));
+}
+
+} // namespace NxFindCriteria
