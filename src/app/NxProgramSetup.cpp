@@ -15,6 +15,7 @@
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "ui/reports/NxFindWindows.h"
 #include "ui/reports/QtRichTextDocument.h"
 #include "ui/variables/QtVariableUiHooks.h"
 
@@ -66,6 +67,7 @@ void NxProgramSetup::InstallWindows() {
             return std::make_unique<NxPlainTextReport>();
         return std::make_unique<QtRichTextDocument>();
     });
+    app.SetFindWindowFactory(&MakeFindWindow);
     app.SetHelpHandler([&app](uint32_t data, unsigned command) {
         NxOpenHelpPage(app.GetProgramFolder(),
                        command == NxLumenApp::kHelpContext ? data : kHelpTopicContents);

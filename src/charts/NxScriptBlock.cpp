@@ -208,7 +208,7 @@ int NxScriptBlock::Edit(NxView*, int line) {
     return 1;
 }
 
-void NxScriptBlock::EditModal(int findPosition) {
+void NxScriptBlock::EditModal(int findPosition, int startLine, int startColumn) {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app || (m_ChartOrSub != ownerChart && m_ChartOrSub != ownerSubroutine))
         return;
@@ -217,15 +217,15 @@ void NxScriptBlock::EditModal(int findPosition) {
         return;
     const int mode = document->GetMode();
     const NxScriptScanner* scanner = NxGetScriptScanner();
-    const int line = scanner ? scanner->GetLastTokenLine() - 1 : 0;
-    const int column = scanner ? scanner->GetLastTokenColumn() : 0;
+    const int line = startLine >= 0 ? startLine : scanner ? scanner->GetLastTokenLine() - 1 : 0;
+    const int column = startLine >= 0 ? startColumn : scanner ? scanner->GetLastTokenColumn() : 0;
     const bool counts = mode != NxFlowchartDocument::modeDebug;
     if (counts)
         UpdateRefCounts(0, nullptr);
     m_nFindPosition = findPosition;
     app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
 
-    static bool running = false;
+    bool& running = ModalEditorRunning();
     if (running) {
         // Another modal editor runs: the references taken out above go back.
         if (counts)
@@ -242,6 +242,11 @@ void NxScriptBlock::EditModal(int findPosition) {
         document->SetModifiedFlag(1);
         document->SetNeedsCompile(1);
     }
+}
+
+bool& NxScriptBlock::ModalEditorRunning() {
+    static bool running = false;
+    return running;
 }
 
 int NxScriptBlock::ShowCurrentLine(int line) {

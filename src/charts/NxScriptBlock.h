@@ -75,9 +75,13 @@ public:
     // Adds (add nonzero) or removes one reference per item name of the script; with an I/O
     // unit only that unit's items.
     void UpdateRefCounts(int add, const NxLumenItem* ioUnit);
-    // The modal editor of find and replace, starting at the scanner's last token; the block's
-    // references are taken out while it runs (not in Debug mode).
-    void EditModal(int findPosition);
+    // The modal editor of find and replace, starting at the scanner's last token (or at the
+    // 0-based line and column when a line of 0 or more is given); the block's references are
+    // taken out while it runs (not in Debug mode).
+    void EditModal(int findPosition, int line = -1, int column = 0);
+    // Set while a modal editor runs; find and replace clears it when it closes that editor to
+    // open the next one inside its loop.
+    static bool& ModalEditorRunning();
     // The debugger's script tab was cancelled: the document forgets it.
     void ForgetDebugEditor();
     void WriteReportEntry(NxRichTextDocument& report) const;

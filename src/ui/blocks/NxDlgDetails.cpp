@@ -230,6 +230,16 @@ int NxDlgDetails::BlockKindOf(const NxInstructionBlock& block, bool scriptAndSyn
 
 // ---- Lines ----
 
+void NxDlgDetails::RefillFromDatabase() {
+    std::unique_ptr<NxInstructionBlock> block = FetchBlock();
+    if (!block)
+        return;
+    m_pModel->Clear();
+    m_pModel->ResetHorizontalExtent();
+    FillList(*block);
+    UpdateButtons();
+}
+
 void NxDlgDetails::FillList(const NxInstructionBlock& block) {
     m_pModel->InsertLine(0, NxInstructionListModel::kBlankLine, NxInstructionLines::builtIn);
     for (size_t i = 0; i < block.GetInstructionList().GetCount(); ++i)

@@ -113,6 +113,9 @@ public:
     // The debugger's line (1-based) becomes the selected line.
     void SetCurrentLine(int line);
 
+    // The list again from the block as the strategy database holds it now.
+    void RefillFromDatabase();
+
     // ---- Commands ----
     void UpdateButtons();
     void OnAdd();

@@ -48,6 +48,8 @@ NxBlockEditor* QtChartUiHooks::OpenDebugScriptTab(NxFrame* frame, const NxScript
 int QtChartUiHooks::EditScriptModal(NxScriptBlock& block, int mode, int line, int column) {
     NxDlgEditScript editor(NxDialogOwner(), block, mode, /*startLine=*/0);
     editor.SetStartPosition(line, column);
+    // Modal to the main window only: the Find and Replace window stays usable while it runs.
+    editor.setWindowModality(Qt::WindowModal);
     editor.AnnounceOpening();
     return editor.exec() == QDialog::Accepted ? 1 : 0;
 }

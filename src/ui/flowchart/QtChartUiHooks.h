@@ -29,6 +29,9 @@ public:
     // "Instructions" (NxDlgDetails) over the view; one at a time (a second call answers Cancel).
     // (QtChartUiHooksInstructions.cpp)
     int EditBlockInstructions(NxView* view, NxInstructionBlock& block, int mode, int argument) override;
+    // Find and replace closes the running instructions dialog to open another inside its loop:
+    // the one-at-a-time guard lets the next one open.
+    static void ForgetOpenInstructionsDialog();
     // The Debug pane of the block as a tab of the chart or subroutine window.
     NxBlockEditor* OpenBlockInstructionTab(NxFrame* frame, NxInstructionBlock& block, int mode) override;
     // "Select Continue Block Destination" over the view.

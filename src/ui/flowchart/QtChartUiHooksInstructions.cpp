@@ -15,12 +15,19 @@ bool g_bInstructionsDialogOpen = false;
 
 } // namespace
 
+void QtChartUiHooks::ForgetOpenInstructionsDialog() {
+    g_bInstructionsDialogOpen = false;
+}
+
 int QtChartUiHooks::EditBlockInstructions(NxView* view, NxInstructionBlock& block, int mode, int argument) {
     if (g_bInstructionsDialogOpen)
         return 2;
     auto* owner = dynamic_cast<QWidget*>(view);
     NxDlgDetails dialog(owner ? owner : NxDialogOwner(), block, mode, argument);
     g_bInstructionsDialogOpen = true;
+    // Modal to the main window only: the Find and Replace windows (top-level windows of their
+    // own) stay usable while it runs.
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.AnnounceOpening();
     const int result = dialog.exec() == QDialog::Accepted ? 1 : 2;
     g_bInstructionsDialogOpen = false;

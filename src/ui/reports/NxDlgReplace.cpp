@@ -1,0 +1,630 @@
+#include "ui/reports/NxDlgReplace.h"
+
+#include "ui_NxDlgReplace.h"
+
+#include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxInstructionBlock.h"
+#include "charts/NxScriptBlock.h"
+#include "core/MessageService.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxActionDefinition.h"
+#include "definitions/NxConditionDefinition.h"
+#include "definitions/NxInstructionDefinition.h"
+#include "platform/docview/NxView.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/blocks/NxBlockEditorAnnouncer.h"
+#include "ui/blocks/NxDlgDetails.h"
+#include "ui/blocks/NxDlgEditScript.h"
+#include "ui/blocks/NxDlgInEdit.h"
+#include "ui/blocks/NxDlgSelectInstruction.h"
+#include "ui/blocks/NxEditorCtrl.h"
+#include "ui/controls/NxTypeMaskCombo.h"
+#include "ui/controls/NxUiHelpers.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/reports/NxFindCriteria.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int kPlaceName = 5053;
+constexpr int kUnsuitableQuestion = 2658;
+
+QString Text(const NxLumenString& bytes) {
+    return NxCodePage::ToQString(bytes);
+}
+
+NxLumenString Bytes(const QString& text) {
+    return NxCodePage::FromQString(text).value_or(std::string());
+}
+
+} // namespace
+
+NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgReplace>()),
+      m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId) {
+    m_ui->setupUi(this);
+    setModal(false);
+    m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
+    m_pNameField = new NxTypeMaskCombo(this, kNameComboId, /*option=*/0, kNameComboId);
+    m_pReplaceTypeField = new NxTypeMaskCombo(this, kReplaceTypeComboId, /*option=*/0, kReplaceTypeComboId);
+    m_pReplaceNameField = new NxTypeMaskCombo(this, kReplaceNameComboId, /*option=*/0, kReplaceNameComboId);
+    new NxTypeMaskCombo(this, kChartComboId, /*option=*/0, kChartComboId);
+    new NxTypeMaskCombo(this, kInstructionComboId, /*option=*/0, kInstructionComboId);
+    new NxTypeMaskCombo(this, kReplaceInstructionComboId, /*option=*/0, kReplaceInstructionComboId);
+    WireControls();
+    NxBlockEditorAnnouncer& announcer = NxBlockEditorAnnouncer::Get();
+    m_openingConnection =
+        connect(&announcer, &NxBlockEditorAnnouncer::EditorOpening, this, &NxDlgReplace::OnRegisterEditor);
+    m_closingConnection =
+        connect(&announcer, &NxBlockEditorAnnouncer::EditorClosing, this, &NxDlgReplace::OnEditorClosed);
+    InitDialog();
+}
+
+NxDlgReplace::~NxDlgReplace() {
+    disconnect(m_openingConnection);
+    disconnect(m_closingConnection);
+    if (NxLumenApp* app = NxGetApp())
+        app->OnFindWindowClosed(this);
+}
+
+void NxDlgReplace::WireControls() {
+    connect(m_ui->findNextButton, &QPushButton::clicked, this, &NxDlgReplace::OnFindNext);
+    connect(m_ui->replaceButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplace);
+    connect(m_ui->replaceAllButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplaceAll);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &NxDlgReplace::OnCloseButton);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnGlobal);
+    connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnLocal);
+    connect(m_ui->operandRadio, &QRadioButton::clicked, this, [this] { SetMode(NxReplaceEngine::operandMode); });
+    connect(m_ui->instructionRadio, &QRadioButton::clicked, this,
+            [this] { SetMode(NxReplaceEngine::instructionMode); });
+    connect(m_ui->tagRadio, &QRadioButton::clicked, this, [this] { SetMode(NxReplaceEngine::tagMode); });
+    connect(m_ui->actionRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnAction);
+    connect(m_ui->conditionRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnCondition);
+    connect(m_ui->selectButton, &QPushButton::clicked, this, &NxDlgReplace::OnSelectInstruction);
+    connect(m_ui->replaceSelectButton, &QPushButton::clicked, this, &NxDlgReplace::OnSelectReplaceInstruction);
+    connect(m_ui->typeCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnTypeChanged);
+    connect(m_pTypeField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnTypeChanged);
+    connect(m_ui->replaceTypeCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnReplaceTypeChanged);
+    connect(m_pReplaceTypeField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnReplaceTypeChanged);
+    connect(m_ui->nameCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnNameChanged);
+    connect(m_pNameField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnNameChanged);
+    connect(m_ui->replaceNameCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::UpdateReplaceButtons);
+    connect(m_pReplaceNameField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::UpdateReplaceButtons);
+    connect(m_ui->chartCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnChartChanged);
+    m_ui->nameCombo->installEventFilter(this);
+    m_ui->replaceNameCombo->installEventFilter(this);
+}
+
+// ---- Set-up ----
+
+void NxDlgReplace::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    const int scopeKind = m_engine.m_nScopeKind;
+    const int scopeId = m_engine.m_IdOfScope;
+    m_ui->actionRadio->setChecked(true);
+    m_ui->operandRadio->setChecked(true);
+    m_ui->chartCombo->setEnabled(false);
+    if (scopeKind == 2) {
+        m_ui->globalRadio->setEnabled(false);
+        m_ui->localRadio->setChecked(true);
+        m_ui->localRadio->setEnabled(false);
+    } else {
+        m_ui->globalRadio->setChecked(true);
+        m_ui->chartLabel->setEnabled(false);
+    }
+    NxFindCriteria::ListTypes(NxFindCriteria::ScopeFeatureFlags(scopeKind, scopeId), m_arrTypeMasks,
+                              m_arrTypeNames);
+    FillTypeCombo(*m_ui->typeCombo);
+    FillTypeCombo(*m_ui->replaceTypeCombo);
+    m_nLastTypeSel = m_nLastReplaceTypeSel = 0;
+    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], scopeKind, scopeId);
+    NxFindCriteria::FillNames(*m_ui->replaceNameCombo, *m_pReplaceNameField, m_arrTypeMasks[0], scopeKind,
+                              scopeId);
+    SelectInitialItem();
+    {
+        const QSignalBlocker quiet(m_ui->replaceNameCombo);
+        m_ui->replaceNameCombo->setCurrentIndex(m_ui->replaceNameCombo->count() > 0 ? 0 : -1);
+    }
+    FitComboDropWidth(m_ui->replaceNameCombo);
+    {
+        const QSignalBlocker quiet(m_ui->chartCombo);
+        NxFindCriteria::FillCharts(*m_ui->chartCombo, scopeKind, scopeId);
+    }
+    RestoreWindowPosition(NxStrings::Get(kPlaceName), /*cascade=*/false);
+    OnAction();
+    UpdateFindButton();
+    UpdateReplaceButtons();
+    SetMode(m_engine.m_nMode);
+}
+
+void NxDlgReplace::FillTypeCombo(QComboBox& combo) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    for (size_t i = 0; i < m_arrTypeNames.size(); ++i)
+        combo.addItem(Text(m_arrTypeNames[i]), static_cast<int>(i));
+    combo.setCurrentIndex(0);
+}
+
+void NxDlgReplace::SelectInitialItem() {
+    QComboBox& names = *m_ui->nameCombo;
+    {
+        const QSignalBlocker quiet(&names);
+        const int found =
+            m_pInitialItem ? names.findText(Text(m_pInitialItem->GetNameRef()), Qt::MatchFixedString) : -1;
+        names.setCurrentIndex(found >= 0 ? found : (names.count() > 0 ? 0 : -1));
+        if (found >= 0)
+            SyncTypeWithName(/*replacementSide=*/false);
+    }
+    FitComboDropWidth(&names);
+    UpdateFindButton();
+}
+
+void NxDlgReplace::SetSearchItem(std::unique_ptr<NxLumenItem> item) {
+    m_pInitialItem = std::move(item);
+    {
+        const QSignalBlocker quiet(m_ui->typeCombo);
+        m_ui->typeCombo->setCurrentIndex(0);
+        m_nLastTypeSel = 0;
+    }
+    m_ui->operandRadio->setChecked(true);
+    SetMode(NxReplaceEngine::operandMode);
+    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], m_engine.m_nScopeKind,
+                              m_engine.m_IdOfScope);
+    SelectInitialItem();
+    m_engine.ResetWalk();
+}
+
+// ---- Modes and criteria ----
+
+void NxDlgReplace::SetMode(int mode) {
+    m_engine.m_nMode = mode;
+    m_ui->operandPanel->setVisible(mode == NxReplaceEngine::operandMode);
+    m_ui->instructionPanel->setVisible(mode == NxReplaceEngine::instructionMode);
+    m_ui->commandKindPanel->setVisible(mode == NxReplaceEngine::instructionMode);
+    m_ui->tagPanel->setVisible(mode == NxReplaceEngine::tagMode);
+    m_ui->findNextButton->setEnabled(mode != NxReplaceEngine::tagMode);
+    m_ui->replaceButton->setEnabled(mode != NxReplaceEngine::tagMode);
+    m_ui->replaceAllButton->setEnabled(mode != NxReplaceEngine::instructionMode);
+    if (mode == NxReplaceEngine::operandMode) {
+        UpdateFindButton();
+        UpdateReplaceButtons();
+    }
+    adjustSize();
+}
+
+void NxDlgReplace::UpdateFindButton() {
+    if (m_engine.m_nMode == NxReplaceEngine::operandMode)
+        m_ui->findNextButton->setEnabled(m_ui->nameCombo->currentIndex() >= 0);
+}
+
+void NxDlgReplace::UpdateReplaceButtons() {
+    if (m_engine.m_nMode != NxReplaceEngine::operandMode)
+        return;
+    const bool chosen = m_ui->replaceNameCombo->currentIndex() >= 0;
+    m_ui->replaceButton->setEnabled(chosen);
+    m_ui->replaceAllButton->setEnabled(chosen);
+}
+
+void NxDlgReplace::OnGlobal() {
+    m_ui->chartCombo->setEnabled(false);
+    m_ui->chartLabel->setEnabled(false);
+    m_ui->tagRadio->setEnabled(true);
+}
+
+void NxDlgReplace::OnLocal() {
+    m_ui->chartCombo->setEnabled(true);
+    m_ui->chartLabel->setEnabled(true);
+    if (m_ui->tagRadio->isChecked()) {
+        m_ui->operandRadio->setChecked(true);
+        SetMode(NxReplaceEngine::operandMode);
+    }
+    m_ui->tagRadio->setEnabled(false);
+}
+
+void NxDlgReplace::OnChartChanged() {
+    // Another chart: the walk starts at its top, not at a block of the chart before.
+    m_engine.ResetWalk();
+}
+
+void NxDlgReplace::OnAction() {
+    NxFindCriteria::FillCommands(*m_ui->instructionCombo, /*actions=*/true, m_engine.m_nScopeKind,
+                                 m_engine.m_IdOfScope);
+    NxFindCriteria::FillCommands(*m_ui->replaceInstructionCombo, /*actions=*/true, m_engine.m_nScopeKind,
+                                 m_engine.m_IdOfScope);
+}
+
+void NxDlgReplace::OnCondition() {
+    NxFindCriteria::FillCommands(*m_ui->instructionCombo, /*actions=*/false, m_engine.m_nScopeKind,
+                                 m_engine.m_IdOfScope);
+    NxFindCriteria::FillCommands(*m_ui->replaceInstructionCombo, /*actions=*/false, m_engine.m_nScopeKind,
+                                 m_engine.m_IdOfScope);
+}
+
+bool NxDlgReplace::IsActionChecked() const {
+    return m_ui->actionRadio->isChecked();
+}
+
+void NxDlgReplace::OnSelectInstruction() {
+    const bool action = IsActionChecked();
+    auto* current = const_cast<NxInstructionDefinition*>(NxFindCriteria::SelectedCommand(*m_ui->instructionCombo));
+    NxDlgSelectInstruction select(this, action ? NxDlgSelectInstruction::modeActions
+                                               : NxDlgSelectInstruction::modeConditions,
+                                  /*scriptActions=*/0,
+                                  NxFindCriteria::ScopeDocument(m_engine.m_nScopeKind, m_engine.m_IdOfScope), current);
+    if (select.exec() != QDialog::Accepted)
+        return;
+    const NxInstructionDefinition* chosen =
+        action ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
+               : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
+    const int entry = NxFindCriteria::FindCommandEntry(*m_ui->instructionCombo, chosen);
+    m_ui->instructionCombo->setCurrentIndex(entry >= 0 ? entry : 0);
+    m_engine.ResetWalk();
+}
+
+void NxDlgReplace::OnSelectReplaceInstruction() {
+    const bool action = IsActionChecked();
+    auto* current =
+        const_cast<NxInstructionDefinition*>(NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo));
+    NxDlgSelectInstruction select(this, action ? NxDlgSelectInstruction::modeActions
+                                               : NxDlgSelectInstruction::modeConditions,
+                                  /*scriptActions=*/0,
+                                  NxFindCriteria::ScopeDocument(m_engine.m_nScopeKind, m_engine.m_IdOfScope), current);
+    if (select.exec() != QDialog::Accepted)
+        return;
+    const NxInstructionDefinition* chosen =
+        action ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
+               : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
+    const int entry = NxFindCriteria::FindCommandEntry(*m_ui->replaceInstructionCombo, chosen);
+    m_ui->replaceInstructionCombo->setCurrentIndex(entry >= 0 ? entry : 0);
+}
+
+void NxDlgReplace::RefillNames(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection) {
+    const int selection = types.currentIndex();
+    if (selection == lastSelection || selection < 0)
+        return;
+    lastSelection = selection;
+    const QString kept = names.currentText();
+    NxFindCriteria::FillNames(names, field, m_arrTypeMasks[static_cast<size_t>(selection)], m_engine.m_nScopeKind,
+                              m_engine.m_IdOfScope);
+    const QSignalBlocker quiet(&names);
+    if (names.count() > 0) {
+        const int found = names.findText(kept, Qt::MatchFixedString);
+        names.setCurrentIndex(found >= 0 ? found : 0);
+    } else {
+        names.setCurrentIndex(-1);
+        names.setEditText(QString());
+    }
+    FitComboDropWidth(&names);
+}
+
+void NxDlgReplace::OnTypeChanged() {
+    if (m_ui->typeCombo->currentIndex() == m_nLastTypeSel)
+        return;
+    m_engine.ResetWalk();
+    RefillNames(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_nLastTypeSel);
+    UpdateFindButton();
+}
+
+void NxDlgReplace::OnReplaceTypeChanged() {
+    RefillNames(*m_ui->replaceTypeCombo, *m_ui->replaceNameCombo, *m_pReplaceNameField, m_nLastReplaceTypeSel);
+    UpdateReplaceButtons();
+}
+
+void NxDlgReplace::OnNameChanged() {
+    m_engine.ResetWalk();
+    UpdateFindButton();
+}
+
+void NxDlgReplace::SyncTypeWithName(bool replacementSide) {
+    QComboBox& types = replacementSide ? *m_ui->replaceTypeCombo : *m_ui->typeCombo;
+    QComboBox& names = replacementSide ? *m_ui->replaceNameCombo : *m_ui->nameCombo;
+    const int name = names.currentIndex();
+    if (name < 0 || types.currentIndex() != 0)
+        return;
+    const int entry = NxFindCriteria::TypeEntryForItem(m_arrTypeMasks, m_arrTypeNames, NameMask(replacementSide));
+    if (entry < 0 || entry >= types.count())
+        return;
+    {
+        const QSignalBlocker quiet(&types);
+        types.setCurrentIndex(entry);
+    }
+    if (replacementSide)
+        OnReplaceTypeChanged();
+    else
+        OnTypeChanged();
+}
+
+bool NxDlgReplace::eventFilter(QObject* watched, QEvent* event) {
+    // A Name list that loses the focus moves its Type list to the chosen name's type.
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_ui->nameCombo)
+            SyncTypeWithName(false);
+        else if (watched == m_ui->replaceNameCombo)
+            SyncTypeWithName(true);
+    }
+    return NxLumenDialog::eventFilter(watched, event);
+}
+
+NxTypeMask NxDlgReplace::NameMask(bool replacementSide) const {
+    const QComboBox& names = replacementSide ? *m_ui->replaceNameCombo : *m_ui->nameCombo;
+    NxTypeMaskCombo& field = replacementSide ? *m_pReplaceNameField : *m_pNameField;
+    const int index = names.currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= field.TypeMasks().size())
+        return NxTypeMask();
+    return field.TypeMasks()[static_cast<size_t>(index)];
+}
+
+int NxDlgReplace::ScopeId() const {
+    if (m_engine.m_nScopeKind == 2)
+        return m_engine.m_IdOfScope;
+    if (m_ui->globalRadio->isChecked())
+        return -1;
+    return NxFindCriteria::SelectedId(*m_ui->chartCombo);
+}
+
+// ---- Find Next ----
+
+int NxDlgReplace::FindNext(bool showHit) {
+    int targetId = -1;
+    NxTypeMask mask;
+    if (m_engine.m_nMode == NxReplaceEngine::operandMode) {
+        if (m_ui->typeCombo->currentIndex() == 0)
+            SyncTypeWithName(false);
+        const int type = std::max(0, m_ui->typeCombo->currentIndex());
+        mask = NxFindCriteria::SearchMask(m_arrTypeMasks[static_cast<size_t>(type)], NameMask(false));
+        targetId = NxFindCriteria::SelectedId(*m_ui->nameCombo);
+    } else if (const NxInstructionDefinition* command = NxFindCriteria::SelectedCommand(*m_ui->instructionCombo)) {
+        targetId = command->GetId();
+    }
+    const int found = m_engine.SearchNext(ScopeId(), targetId, mask, /*askWrap=*/showHit);
+    if (found && showHit)
+        ShowHit();
+    return found;
+}
+
+void NxDlgReplace::CloseDetailsDialog() {
+    if (NxDlgDetails* details = std::exchange(m_pDlgDetails, nullptr)) {
+        QtChartUiHooks::ForgetOpenInstructionsDialog();
+        details->Close();
+    }
+}
+
+void NxDlgReplace::CloseScriptEditorWithOk() {
+    if (NxDlgEditScript* editor = std::exchange(m_pDlgEditScript, nullptr)) {
+        NxScriptBlock::ModalEditorRunning() = false;
+        editor->SaveAndClose();
+    }
+}
+
+void NxDlgReplace::CloseScriptEditor() {
+    CloseScriptEditorWithOk();
+}
+
+void NxDlgReplace::ShowHit() {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    const int hitScope = m_engine.m_IdOfHitScope;
+    NxFlowchartDocument* document = nullptr;
+    if (m_engine.m_nScopeKind == 1) {
+        document = app->FindChartDoc(hitScope);
+        if (document)
+            document->ShowFrame(/*restore=*/1);
+        else if (CStrategyDoc* strategy = app->GetStrategyDoc())
+            document = strategy->OpenChartById(hitScope, /*visible=*/1);
+    } else {
+        document = app->FindSubroutineDoc(hitScope);
+    }
+    if (!document)
+        return;
+    NxDataDude::GraphicCopy graphic;
+    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
+                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
+                                       document->GetId());
+    if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
+        CloseDetailsDialog();
+        const int line = m_engine.m_nHitLine - 1;
+        if (m_pDlgEditScript && m_pDlgEditScript->GetBlockId() == script->GetId() &&
+            m_pDlgEditScript->GetOwnerId() == hitScope) {
+            m_pDlgEditScript->SelectFoundText(line, m_engine.m_nHitColumn);
+            return;
+        }
+        CloseScriptEditorWithOk();
+        script->EditModal(m_engine.m_nHitPosition, line, m_engine.m_nHitColumn);
+        return;
+    }
+    auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
+    if (!block)
+        return;
+    CloseScriptEditorWithOk();
+    if (m_pDlgDetails && m_pDlgDetails->GetBlockId() == block->GetId() && m_pDlgDetails->GetOwnerId() == hitScope) {
+        m_pDlgDetails->SetLine(m_engine.m_nHitPosition + 1);
+        return;
+    }
+    CloseDetailsDialog();
+    block->Edit(document->GetFirstView(), m_engine.m_nHitPosition);
+}
+
+// ---- Replace ----
+
+void NxDlgReplace::EnableEditingButtons(bool enable) {
+    m_ui->findNextButton->setEnabled(enable);
+    m_ui->replaceButton->setEnabled(enable);
+    m_ui->helpButton->setEnabled(enable);
+}
+
+void NxDlgReplace::OnReplace() {
+    if (m_engine.m_nMode == NxReplaceEngine::tagMode)
+        return;
+    if (m_engine.m_nMode == NxReplaceEngine::instructionMode &&
+        m_ui->instructionCombo->currentIndex() == m_ui->replaceInstructionCombo->currentIndex()) {
+        FindNext(/*showHit=*/true);
+        return;
+    }
+    if (m_engine.m_nMode == NxReplaceEngine::operandMode) {
+        SyncTypeWithName(false);
+        SyncTypeWithName(true);
+    }
+    // Nothing is shown yet: the first hit is looked for and shown, nothing replaced.
+    if (!m_pDlgDetails && !m_pDlgEditScript) {
+        m_engine.RestartWalk();
+        FindNext(/*showHit=*/true);
+        return;
+    }
+    if (m_engine.m_nMode == NxReplaceEngine::operandMode)
+        ReplaceOperandHit();
+    else
+        ReplaceCommandHit();
+    FindNext(/*showHit=*/true);
+}
+
+void NxDlgReplace::ReplaceOperandHit() {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    const int findId = NxFindCriteria::SelectedId(*m_ui->nameCombo);
+    const int replacementId = NxFindCriteria::SelectedId(*m_ui->replaceNameCombo);
+    const NxTypeMask findMask = NameMask(false);
+    const NxTypeMask replacementMask = NameMask(true);
+    NxDataDude::GraphicCopy graphic;
+    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
+                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
+                                       m_engine.m_IdOfHitScope);
+    if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
+        if (!m_pDlgEditScript)
+            return;
+        const NxLumenString oldName = Bytes(m_ui->nameCombo->currentText());
+        const NxLumenString newName = Bytes(m_ui->replaceNameCombo->currentText());
+        m_pDlgEditScript->Editor().replaceSelectedText(Text(newName));
+        script->SetFindPosition(m_engine.m_nHitPosition + static_cast<int>(newName.size()) -
+                                static_cast<int>(oldName.size()));
+        script->SetCode(Bytes(m_pDlgEditScript->Editor().text()));
+        app->GetDataDude().UpdateGraphic(*script, script->GetOwnerKind(), script->GetOwnerId());
+        return;
+    }
+    auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
+    if (!block)
+        return;
+    const NxReplaceEngine::OperandReplacement result =
+        m_engine.ReplaceOperands(*block, m_engine.m_nHitPosition, findId, findMask, replacementId, replacementMask,
+                                 /*stopAtUnsuitable=*/true);
+    if (result.unsuitable >= 0) {
+        lower();
+        const int answer = NxMessageBox(NxStrings::Get(kUnsuitableQuestion), MB_YESNO);
+        raise();
+        if (answer == IDYES) {
+            EnableEditingButtons(false);
+            NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0,
+                               *block, m_engine.m_nHitPosition);
+            if (editor.exec() == QDialog::Accepted)
+                NxReplaceEngine::CommitBlock(*block);
+            EnableEditingButtons(true);
+        }
+    }
+    if (m_pDlgDetails)
+        m_pDlgDetails->RefillFromDatabase();
+}
+
+void NxDlgReplace::ReplaceCommandHit() {
+    NxLumenApp* app = NxGetApp();
+    const NxInstructionDefinition* oldCommand = NxFindCriteria::SelectedCommand(*m_ui->instructionCombo);
+    const NxInstructionDefinition* newCommand = NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo);
+    if (!app || !oldCommand || !newCommand)
+        return;
+    NxDataDude::GraphicCopy graphic;
+    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
+                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
+                                       m_engine.m_IdOfHitScope);
+    EnableEditingButtons(false);
+    if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
+        if (m_pDlgEditScript) {
+            const NxLumenString& oldName = oldCommand->GetScriptName();
+            const NxLumenString& newName = newCommand->GetScriptName();
+            m_pDlgEditScript->Editor().replaceSelectedText(Text(newName));
+            script->SetFindPosition(m_engine.m_nHitPosition + static_cast<int>(newName.size()) -
+                                    static_cast<int>(oldName.size()));
+            script->SetCode(Bytes(m_pDlgEditScript->Editor().text()));
+            app->GetDataDude().UpdateGraphic(*script, script->GetOwnerKind(), script->GetOwnerId());
+        }
+    } else if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get())) {
+        NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0, *block,
+                           m_engine.m_nHitPosition, /*replaceDefinition=*/1, newCommand->GetId());
+        if (editor.exec() == QDialog::Accepted) {
+            NxReplaceEngine::CommitBlock(*block);
+            if (m_pDlgDetails)
+                m_pDlgDetails->RefillFromDatabase();
+        }
+    }
+    EnableEditingButtons(true);
+}
+
+void NxDlgReplace::OnReplaceAll() {
+    if (m_engine.m_nMode == NxReplaceEngine::tagMode) {
+        m_engine.ReplaceTagNames(Bytes(m_ui->searchEdit->text()), Bytes(m_ui->replacementEdit->text()));
+        return;
+    }
+    if (m_engine.m_nMode != NxReplaceEngine::operandMode)
+        return;
+    SyncTypeWithName(false);
+    SyncTypeWithName(true);
+    m_engine.ReplaceAll(ScopeId(), NxFindCriteria::SelectedId(*m_ui->nameCombo), NameMask(false),
+                        NxFindCriteria::SelectedId(*m_ui->replaceNameCombo), NameMask(true),
+                        Bytes(m_ui->nameCombo->currentText()), Bytes(m_ui->replaceNameCombo->currentText()));
+    if (m_pDlgDetails)
+        m_pDlgDetails->RefillFromDatabase();
+}
+
+// ---- The announced editors ----
+
+void NxDlgReplace::OnRegisterEditor(NxBlockEditor* editor) {
+    if (auto* details = dynamic_cast<NxDlgDetails*>(editor))
+        m_pDlgDetails = details;
+    else if (auto* script = dynamic_cast<NxDlgEditScript*>(editor))
+        m_pDlgEditScript = script;
+}
+
+void NxDlgReplace::OnEditorClosed(NxBlockEditor* editor) {
+    if (static_cast<NxBlockEditor*>(m_pDlgDetails) == editor)
+        m_pDlgDetails = nullptr;
+    if (static_cast<NxBlockEditor*>(m_pDlgEditScript) == editor)
+        m_pDlgEditScript = nullptr;
+}
+
+// ---- Window ----
+
+void NxDlgReplace::BringToTop() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void NxDlgReplace::DestroyWindow() {
+    Leave();
+}
+
+void NxDlgReplace::Leave() {
+    m_bClosing = true;
+    if (NxLumenApp* app = NxGetApp())
+        app->OnFindWindowClosed(this);
+    hide();
+    deleteLater();
+}
+
+void NxDlgReplace::OnCloseButton() {
+    if (m_bClosing)
+        return;
+    SaveWindowPosition(NxStrings::Get(kPlaceName));
+    Leave();
+}
+
+void NxDlgReplace::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnCloseButton();
+}
