@@ -334,7 +334,7 @@ TEST(ShippedDefinitions, StartUpLoadsEveryList) {
         size_t expected;
     } counts[] = {
         {"I/O unit types", lists.m_IoUnits.GetCount(), DeclaredCount("boards.zel.def", true)},
-        {"channel types", lists.m_TLMChannels.GetCount(), 18},
+        {"channel types", lists.m_TLMChannels.GetCount(), 40},
         {"remote units", lists.m_RemoteUnits.GetCount(), FilesMatching(".", "tlm-d9*.json")},
         {"newer-family modules", lists.m_TLMModules.GetCount(), FilesMatching("tlm", "tlm-*.json")},
         {"analog inputs", lists.m_AnalogInputs.GetCount(), DeclaredCount("ains.zel.def", false)},

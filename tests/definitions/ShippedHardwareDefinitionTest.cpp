@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <set>
 
@@ -67,9 +68,9 @@ protected:
 TEST_F(ShippedHardware, ListsHoldTheShippedCounts) {
     EXPECT_EQ(m_app.GetUnitColumnCount(), 5);
     EXPECT_EQ(m_units.GetCount(), 16u);
-    EXPECT_EQ(m_channels.GetCount(), 18u);
+    EXPECT_EQ(m_channels.GetCount(), 40u);
     EXPECT_EQ(m_remoteUnits.GetCount(), 3u);
-    EXPECT_EQ(m_modules.GetCount(), 6u);
+    EXPECT_EQ(m_modules.GetCount(), 8u);
     EXPECT_EQ(m_analogInputs.GetCount(), 16u);
     EXPECT_EQ(m_analogOutputs.GetCount(), 7u);
     EXPECT_EQ(m_digitalInputs.GetCount(), 9u);
@@ -215,6 +216,44 @@ TEST_F(ShippedHardware, ModuleFilesNameDictionaryChannelTypes) {
     EXPECT_EQ(thermocouple->GetUnits(), "Degrees C");
     EXPECT_EQ(thermocouple->IsTemperature(), 1);
     EXPECT_EQ(m_channels.FindByTypeId(0x50000011)->GetName(), "2.5 - 28 V DC Fast");
+}
+
+// The power-monitoring module: voltage types on each phase's first channel, CT types (one of
+// them "Disabled") on its second, and a fixed type on every other channel.
+TEST_F(ShippedHardware, PowerAndMixedModulesCarryTheirChannelTypes) {
+    const NxTLMModuleDefinition* power = m_modules.FindByModuleId(0x6000002A);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->GetNumberOfChannels(), 64);
+    const NxTLMChannelSlots& powerSlots = power->GetChannelSlots();
+    for (int phase : {0, 18, 36}) {
+        SCOPED_TRACE(phase);
+        std::set<int32_t> voltage;
+        for (const auto& type : *powerSlots.GetChannelTypes(phase))
+            voltage.insert(type->GetTypeId());
+        EXPECT_TRUE(voltage.contains(0x60000087) && voltage.contains(0x60000088) && voltage.contains(0x6000008A));
+        std::vector<std::string> transformers;
+        for (const auto& type : *powerSlots.GetChannelTypes(phase + 1))
+            transformers.push_back(type->GetName());
+        EXPECT_NE(std::find(transformers.begin(), transformers.end(), "Disabled"), transformers.end());
+        EXPECT_NE(power->FindChannelDefinitionByTypeId(0x600000A3), nullptr);
+        EXPECT_EQ(powerSlots.GetChannelTypes(phase + 2)->size(), 1u);
+    }
+    std::set<int32_t> energy;
+    for (int channel = 0; channel < 64; ++channel)
+        energy.insert(powerSlots.GetDefaultChannelTypeId(channel));
+    for (int32_t id = 0x6000009A; id <= 0x6000009F; ++id)
+        EXPECT_TRUE(energy.contains(id)) << std::hex << id;
+    EXPECT_EQ(m_channels.FindByTypeId(0x600000A3)->GetName(), "Disabled");
+
+    // Every channel of the mixed module takes digital and analog, input and output types.
+    const NxTLMModuleDefinition* mixed = m_modules.FindByModuleId(static_cast<int32_t>(0xF000002Bu));
+    ASSERT_NE(mixed, nullptr);
+    for (int channel = 0; channel < mixed->GetNumberOfChannels(); ++channel) {
+        uint32_t kinds = 0;
+        for (const auto& type : *mixed->GetChannelSlots().GetChannelTypes(channel))
+            kinds |= 1u << (static_cast<uint32_t>(type->GetTypeId()) >> 28);
+        EXPECT_EQ(kinds, (1u << 5) | (1u << 9) | (1u << 6) | (1u << 0xA)) << channel;
+    }
 }
 
 TEST_F(ShippedHardware, EventsAndReactionsSitInTheirUnitFamily) {
