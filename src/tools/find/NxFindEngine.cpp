@@ -54,6 +54,7 @@ std::atomic<int16_t>& NxFindEngine::StopFlag() {
 
 int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targetMask) {
     m_choices = m_client.ReadChoices();
+    m_nTitleScope = kNoScope;
     if (m_nScopeKind != 1)
         m_choices.global = false;
     NxLumenApp* app = NxGetApp();
@@ -103,16 +104,25 @@ NxFlowchartDocument* NxFindEngine::OpenScopeDocument(int scopeId, NxFlowchartDoc
 bool NxFindEngine::SearchGraphics(int scopeId, int targetId, const NxTypeMask& targetMask) {
     NxDataDude& database = NxGetApp()->GetDataDude();
     const int kind = GraphicScope(m_nScopeKind);
-    NxDataDude::GraphicCopy graphic;
-    database.GetFirstGraphic(graphic, kind, scopeId);
-    while (graphic) {
+    // The graphics' ids in drawing order. Each graphic is read where it is stored when its turn
+    // comes (no copy), under the lock; the pump between graphics runs without it, and a graphic
+    // deleted meanwhile is passed over.
+    std::vector<int> ids;
+    {
+        auto lock = database.Lock();
+        if (const NxDataDude::GraphicList* graphics = database.GetScopeGraphics(kind, scopeId))
+            for (size_t i = 0; i < graphics->GetCount(); ++i)
+                ids.push_back(graphics->GetAt(i)->GetId());
+    }
+    for (int id : ids) {
         m_client.PumpMessages();
         if (IsStopRequested())
             return false;
-        if (const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic.get()))
+        auto lock = database.Lock();
+        NxDataDude::GraphicList* graphics = database.GetScopeGraphics(kind, scopeId);
+        const NxLumenGraphic* graphic = graphics ? graphics->FindById(id) : nullptr;
+        if (const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic))
             SearchBlock(*block, scopeId, targetId, targetMask);
-        const int id = graphic->GetId();
-        database.GetGraphicAfter(graphic, id, kind, scopeId);
     }
     return true;
 }
@@ -185,13 +195,15 @@ void NxFindEngine::FindOperandInScript(int itemId, const NxTypeMask& mask, const
     NxLumenApp* app = NxGetApp();
     if (!script || !app)
         return;
-    std::unique_ptr<NxLumenItem> item;
-    if (m_nScopeKind == 2)
-        app->GetDataDude().FindItemById(item, itemId, mask, NxScopeSubroutine, scopeId);
-    else
-        app->GetDataDude().FindItemById(item, itemId, mask, NxScopeStrategy, -1);
-    if (!item)
-        return;
+    NxLumenString name;
+    {
+        const NxDataDude::ItemView item =
+            m_nScopeKind == 2 ? app->GetDataDude().ViewItemById(itemId, mask, NxScopeSubroutine, scopeId)
+                              : app->GetDataDude().ViewItemById(itemId, mask, NxScopeStrategy, -1);
+        if (!item)
+            return;
+        name = item->GetNameRef();
+    }
     if (!BeginScriptCompile(script, script->GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
         return;
     // Hits are collected first: recording one asks for the document's title, which must not
@@ -199,7 +211,7 @@ void NxFindEngine::FindOperandInScript(int itemId, const NxTypeMask& mask, const
     std::vector<int> lines;
     for (int token; (token = yylex()) > 0;) {
         const ScriptTokenLocation& location = GetScriptTokenLocation();
-        if (ScriptTokenNamesItem(token, location.text, item->GetNameRef(), mask))
+        if (ScriptTokenNamesItem(token, location.text, name, mask))
             lines.push_back(location.line);
     }
     EndScriptCompile();
@@ -247,18 +259,22 @@ void NxFindEngine::RecordHit(int scopeId, const NxInstructionBlock& block, int l
     m_arrHitScopeIds.push_back(scopeId);
     m_arrHitBlockIds.push_back(block.GetId());
     m_arrHitLines.push_back(line);
-    Row row;
-    if (NxLumenApp* app = NxGetApp()) {
-        NxFlowchartDocument* document = nullptr;
-        if (m_nScopeKind == 1)
-            document = app->FindChartDoc(scopeId);
-        else
-            document = app->FindSubroutineDoc(scopeId);
-        if (document)
-            row.chart = CleanDocumentTitle(document->GetTitle());
+    // The title is looked up once per chart: a walk may record thousands of hits in one.
+    if (scopeId != m_nTitleScope) {
+        m_nTitleScope = scopeId;
+        m_strTitle.clear();
+        if (NxLumenApp* app = NxGetApp()) {
+            NxFlowchartDocument* document =
+                m_nScopeKind == 1 ? static_cast<NxFlowchartDocument*>(app->FindChartDoc(scopeId))
+                                  : static_cast<NxFlowchartDocument*>(app->FindSubroutineDoc(scopeId));
+            if (document)
+                m_strTitle = CleanDocumentTitle(document->GetTitle());
+        }
     }
+    Row row;
+    row.chart = m_strTitle;
     row.blockName = block.GetName().JoinLines();
-    row.blockId = NxFormat("%d", block.GetId());
+    row.blockId = std::to_string(block.GetId());
     row.command = command;
     m_client.OnHit(static_cast<int>(m_arrHitScopeIds.size()) - 1, row);
 }

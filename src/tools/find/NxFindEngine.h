@@ -98,9 +98,14 @@ private:
     NxFlowchartDocument* OpenScopeDocument(int scopeId, NxFlowchartDocument*& openedHere) const;
     void RecordHit(int scopeId, const NxInstructionBlock& block, int line, const NxLumenString& command);
 
+    static constexpr int kNoScope = -2147483647 - 1;
+
     Client& m_client;
     int m_nScopeKind;
     Choices m_choices;
+    // The cleaned title of the document of the scope last recorded.
+    int m_nTitleScope = kNoScope;
+    NxLumenString m_strTitle;
 };
 
 // A document title as find results and reports show it: '*' as blanks, trailing blanks removed.
