@@ -62,6 +62,12 @@ NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const NxLumenItem& item
     SetUpInspection(item);
 }
 
+NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const char* placeName)
+    : NxLumenDialog(templateId, nullptr), m_pPlaceName(placeName) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+}
+
 NxLiveInspectDialog::~NxLiveInspectDialog() {
     // A window deleted without closing (its owner went first) lets the engine go all the same.
     StopScanning();
@@ -85,12 +91,14 @@ void NxLiveInspectDialog::SetUpInspection(const NxLumenItem& item) {
 void NxLiveInspectDialog::OnInitDialog() {
     AnimateTitleIcon();
     NxLumenDialog::OnInitDialog();
-    RestoreWindowPosition(m_pPlaceName, /*cascade=*/true);
+    if (m_pPlaceName)
+        RestoreWindowPosition(m_pPlaceName, /*cascade=*/true);
 }
 
 void NxLiveInspectDialog::OnDestroy() {
     m_bClosed = true;
-    SaveWindowPosition(m_pPlaceName);
+    if (m_pPlaceName)
+        SaveWindowPosition(m_pPlaceName);
     StopScanning();
     m_bScanning = false;
 }
@@ -126,6 +134,8 @@ void NxLiveInspectDialog::StopScanning() {
 }
 
 void NxLiveInspectDialog::UpdateCaption() {
+    if (!m_bCaptionShowsScanning)
+        return;
     const int suffix = m_bScanning ? kScanningText : kNotScanningText;
     setWindowTitle(m_strCaptionBase + QString::fromStdString(NxStrings::Get(suffix)));
 }

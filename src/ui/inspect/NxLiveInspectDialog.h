@@ -47,8 +47,11 @@ public:
     static bool IsDebugging() { return Engine() != nullptr; }
 
 protected:
-    // placeName: the settings value under which the window keeps its place.
+    // placeName: the settings value under which the window keeps its place; null: the window
+    // keeps none.
     NxLiveInspectDialog(int templateId, const NxLumenItem& item, const char* placeName);
+    // A window without an item of its own (it fills the inspection fields itself).
+    NxLiveInspectDialog(int templateId, const char* placeName);
 
     // The caption base (the item's name in double quotes) and the inspection fields from the
     // item; call from the derived constructor before the window registers.
@@ -102,6 +105,8 @@ protected:
     std::unique_ptr<NxLumenItem> m_pItem;
     QString m_strCaptionBase;
     bool m_bRepaintAll = true;
+    // False: the caption stays as the window set it, scanning or not.
+    bool m_bCaptionShowsScanning = true;
 
 private:
     void StopScanning();

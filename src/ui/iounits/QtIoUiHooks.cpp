@@ -5,6 +5,8 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/inspect/NxDlgUnitDisplay.h"
+#include "ui/inspect/NxDlgViewUnits.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
@@ -100,4 +102,21 @@ int QtIoUiHooks::RunEditAnalogPointDialog(int addMode, int unitId, int channel, 
         return 2;
     resultId = dialog.GetPointId();
     return 1;
+}
+
+NxInspectionWindow* QtIoUiHooks::OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int /*option*/) {
+    if (!NxLiveInspectDialog::IsDebugging())
+        return nullptr;
+    // Each opening makes a further window, which owns itself.
+    auto* window = new NxDlgUnitDisplay(unit, mask);
+    window->show();
+    return window;
+}
+
+bool QtIoUiHooks::OpenViewUnits() {
+    if (!NxLiveInspectDialog::IsDebugging())
+        return false;
+    auto* window = new NxDlgViewUnits();
+    window->show();
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The I/O windows of the Qt program (IoUiHooks): the I/O unit list, the I/O unit editor and the
-// module and point tree, the serial channel editor and the digital and analog point editors. The I/O dialogs
-// that follow add their operations here.
+// module and point tree, the serial channel editor, the digital and analog point editors and the
+// live I/O unit windows. The I/O dialogs that follow add their operations here.
 
 #include "core/uihooks/IoUiHooks.h"
 
@@ -14,7 +14,7 @@ public:
         return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
                                     Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog,
                                     Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog,
-                                    Op::RunConfigurePointsDialog});
+                                    Op::RunConfigurePointsDialog, Op::OpenUnitDisplay, Op::OpenViewUnits});
     }
 
     int RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
@@ -29,6 +29,9 @@ public:
     int RunEditSerialChannelDialog(int addMode, int unitId, int channel, int channelId,
                                    const NxTypeMask& moduleMask, int moduleDefinitionId, int& resultId,
                                    int& moduleCode) override;
+    // The live I/O unit windows of Debug mode (none outside it).
+    NxInspectionWindow* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int option) override;
+    bool OpenViewUnits() override;
 };
 
 // The I/O unit list on the main window, with a unit id to select or -1; 1 when it closed.
