@@ -16,6 +16,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxModPtTreeModel.h"
 #include "ui_NxDlgConfigurePoint2.h"
@@ -205,8 +206,9 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         return;
     bool add = false, modify = false, remove = false, move = false, copy = false;
     if (!record->m_bModule && HasOwnDialog(ModuleIdOfChannel(record->m_nPosition))) {
-        // The channels of these modules are changed through the modules' own dialogs, which
-        // this dialog does not open.
+        // The channels of these modules are changed through the modules' own dialogs; the
+        // mixed-I/O module's is opened from here.
+        modify = ModuleIdOfChannel(record->m_nPosition) == NxModPtTreeModel::kMixedModuleId;
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
         add = true;
@@ -220,7 +222,7 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         SetDefaultButton(kModifyId);
     } else {
         move = true;
-        modify = !HasOwnDialog(record->m_nId);
+        modify = !HasOwnDialog(record->m_nId) || record->m_nId == NxModPtTreeModel::kMixedModuleId;
         remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
                      ? !IsPowerModuleReferenced(record->m_nPosition)
                      : IsModuleEmpty(record->m_nPosition);
@@ -323,8 +325,14 @@ void NxDlgConfigurePoint2::OnModify() {
         UpdateLayout();
         return;
     }
+    const int mixedPosition = record->m_bModule ? record->m_nPosition : m_pUnit->GetModuleOfChannel(record->m_nPosition);
+    if ((record->m_bModule ? record->m_nId : ModuleIdOfChannel(record->m_nPosition)) ==
+        NxModPtTreeModel::kMixedModuleId) {
+        OpenMixedModule(mixedPosition);
+        return;
+    }
     if (record->m_bModule) {
-        // The power-monitoring and mixed-I/O modules are changed through their own dialogs.
+        // The power-monitoring modules are changed through their own dialog.
         if (HasOwnDialog(record->m_nId)) {
             UpdateLayout();
             return;
@@ -352,6 +360,21 @@ void NxDlgConfigurePoint2::OnModify() {
         Select(m_pModel->FindChannelNode(channel));
     }
     m_ui->moduleTree->setFocus();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::OpenMixedModule(int position) {
+    NxDlgConfigureDEX dialog(this, NxModPtTreeModel::kMixedModuleId, position, m_pUnit.get());
+    if (dialog.exec() == QDialog::Accepted) {
+        ReloadUnit();
+        m_pModel->RefreshModuleNode(position);
+        NotifyParent();
+    } else {
+        ReloadUnit(); // the dialog may have released lost channels in the unit copy
+    }
+    Select(m_pModel->FindModuleNode(position));
+    m_ui->moduleTree->setFocus();
+    UpdateButtons();
     UpdateLayout();
 }
 

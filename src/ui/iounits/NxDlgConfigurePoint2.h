@@ -54,6 +54,8 @@ public:
     void OnAdd();
     void OnModify();
     void OnDelete();
+    // Opens the mixed-I/O module's own dialog on the module in the position.
+    void OpenMixedModule(int position);
     void OnScanForNewModules();
     void OnMoveTo();
     // The Copy To menu: "To Specific...", "Fill in Module", "Fill in I/O Unit".

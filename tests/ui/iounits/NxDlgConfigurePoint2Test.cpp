@@ -81,8 +81,8 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     EXPECT_TRUE(Control(*newer, Dlg::kScanId)->isVisible());
     const Row rows[] = {
         {"power module", true, 0, "--DV-+M"},      {"power module's row", false, 0, "-----+M"},
-        {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "---V-+M"},
-        {"mixed channel", false, 192, "-----+M"},
+        {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
+        {"mixed channel", false, 192, "-M---+M"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
