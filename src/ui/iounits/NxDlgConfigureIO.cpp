@@ -1,4 +1,5 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
@@ -253,7 +254,15 @@ void NxDlgConfigureIO::OnModulesAndPoints() {
     const int unitId = UnitIdOfRow(m_nSelectedRow);
     if (unitId < 0)
         return;
-    NxIoUnit::OpenConfigurePointsDialog(unitId);
+    // Remote units of the newer family (word 4 values 1 and 2) have a channel dialog of their own.
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId);
+    const uint32_t family = unit ? unit->GetTypeMask().GetWord(4) : 0;
+    if (family && !(family & 4)) {
+        NxDlgConfigureDEX dialog(this, unitId, unit.get());
+        dialog.exec();
+    } else {
+        NxIoUnit::OpenConfigurePointsDialog(unitId);
+    }
     OnIoUnitChanged(unitId);
 }
 

@@ -5,6 +5,7 @@
 
 #include "items/NxDeletedItemList.h"
 #include "ui/controls/NxListViewControl.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxIoUnitListRow.h"
 
@@ -189,6 +190,25 @@ TEST_F(ConfigureIoTest, OnlineModeLocksAddAndDeleteAndTheDeleteKey) {
     QTest::keyClick(&List(*dialog), Qt::Key_Delete);
     EXPECT_EQ(m_app.CountUnits(), 1);
     m_app.SetMode(NxAppCore::modeConfigure);
+}
+
+// A remote unit of the newer family (word 4 value 1) opens its channel dialog in the unit form.
+TEST_F(ConfigureIoTest, ModulesAndPointsOpensTheChannelDialogOfARemoteUnit) {
+    m_app.StoreUnit(1, "Remote", 0x1, 8, "10.0.0.1");
+    std::unique_ptr<NxIoUnit> remote = m_app.FindUnit(1);
+    remote->SetTypeMask(NxTypeMask(0, 0, 0, 0, 1));
+    m_app.GetDataDude().UpdateItem(*remote, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+    auto dialog = Open(1);
+    QString opened;
+    WhenModal([&opened](QWidget* modal) {
+        opened = modal->windowTitle();
+        if (auto* channels = dynamic_cast<NxDlgConfigureDEX*>(modal))
+            channels->reject();
+        else
+            modal->close();
+    });
+    QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kModulesId), Qt::LeftButton);
+    EXPECT_EQ(opened, "Configure DEX Channels");
 }
 
 } // namespace
