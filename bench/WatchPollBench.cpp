@@ -108,7 +108,7 @@ class BenchWatchView : public NxWatchViewSeam, public QObject {
 public:
     explicit BenchWatchView(std::vector<Row>& rows) : m_rows(rows) { m_pScanRow = m_rows[0].row.get(); }
     QObject* GetWindow() override { return this; }
-    void GetNextScanRow() override {
+    void GetNextScanRow() {
         m_nCurrent = (m_nCurrent + 1) % static_cast<int>(m_rows.size());
         m_pScanRow = m_rows[static_cast<size_t>(m_nCurrent)].row.get();
     }

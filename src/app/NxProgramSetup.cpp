@@ -18,6 +18,9 @@
 #include "ui/reports/NxFindWindows.h"
 #include "ui/reports/QtRichTextDocument.h"
 #include "ui/variables/QtVariableUiHooks.h"
+#include "ui/watch/NxWatchMultiDocTemplate.h"
+
+#include <QMainWindow>
 
 #include <memory>
 
@@ -57,6 +60,9 @@ void NxProgramSetup::InstallWindows() {
     hooks.SetCharts(std::make_unique<QtChartUiHooks>());
     hooks.SetIo(std::make_unique<QtIoUiHooks>());
     hooks.SetVariables(std::make_unique<QtVariableUiHooks>());
+    // Watch windows dock in the main window.
+    app.SetWatchTemplate(std::make_unique<NxWatchMultiDocTemplate>(
+        [&app] { return dynamic_cast<QMainWindow*>(app.GetMainFrame()); }));
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     NxChartCopyDialog::Install(&m_chartCopyDialog);
     NxInspectChooser::Install(&m_inspectChooser);

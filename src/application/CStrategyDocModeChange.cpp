@@ -47,6 +47,9 @@ void LeaveDebugMode(NxLumenApp& app, CStrategyDoc& strategy, int newMode) {
     if (engine && !engine->m_bAborted)
         OfferToTidyEngine(strategy);
     NxModeSupport::SetChartDocumentsMode(app, newMode);
+    // Watch windows stop reading, save and close while the engine still serves them.
+    if (NxWatchTemplateSeam* watches = app.GetWatchTemplate())
+        watches->OnModeChange(newMode);
     if (strategy.GetDebugDude()) {
         if (engine)
             engine->CloseInspectWindow();

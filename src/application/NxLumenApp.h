@@ -14,6 +14,7 @@
 #include "application/NxMainFrameSeam.h"
 #include "application/NxPageSetup.h"
 #include "application/NxStartupParameters.h"
+#include "application/NxWatchTemplateSeam.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
@@ -199,9 +200,20 @@ public:
     void OnRecentWatchWindow(int commandId);
 
     // Opens or activates the watch window of the file and enters the path in the strategy's
-    // recent watch list; answers the window's title, empty when the file could not be opened.
-    // Until watch windows exist nothing opens.
-    virtual NxLumenString OpenWatchWindowFile(const NxLumenString& /*path*/) { return {}; }
+    // recent watch list; answers the window's title, empty when the file could not be opened
+    // (or no watch windows are installed).
+    virtual NxLumenString OpenWatchWindowFile(const NxLumenString& path);
+    // Watch > Open...: the files the user chooses, each opened or activated; answers the title of
+    // the last one, empty when none opened.
+    NxLumenString OpenWatchWindows();
+    // Watch > New...: a new watch window, named by the user.
+    void OnNewWatchWindow();
+    // Watch > Close: closes the watch window the user worked in last.
+    void OnCloseWatchWindow();
+    // The watch windows' template the user interface installs; null until then.
+    void SetWatchTemplate(std::unique_ptr<NxWatchTemplateSeam> watchTemplate);
+    NxWatchTemplateSeam* GetWatchTemplate() const { return m_pWatchTemplate.get(); }
+    bool HasWatchWindows() const { return m_pWatchTemplate != nullptr; }
     // Reopens the strategy's watch windows at a Debug-mode entry, offering archived copies
     // of files no longer at their stored places.
     void ReopenWatchWindows(CStrategyDoc& strategy);
@@ -485,6 +497,7 @@ private:
     std::unique_ptr<NxSubroutineMultiDocTemplate> m_pSubroutineTemplate = MakeSubroutineTemplate();
     std::unique_ptr<NxFlowchartMultiDocTemplate> m_pChartTemplate;
     std::unique_ptr<NxStrategyMultiDocTemplate> m_pStrategyTemplate;
+    std::unique_ptr<NxWatchTemplateSeam> m_pWatchTemplate;
     std::function<void(uint32_t, unsigned)> m_helpHandler;
     std::string m_strCommandLine;
     NxStartupParameters m_StartupParameters;

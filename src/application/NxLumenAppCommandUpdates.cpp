@@ -176,9 +176,9 @@ void NxLumenApp::UpdateRunStop(NxCmdUI& ui) {
     ui.SetRadio(isRun ? running : !running);
 }
 
-// Watch documents do not exist yet: no active document is one, so Close stays disabled.
+// Close is enabled while the watch window the user worked in last is open.
 void NxLumenApp::UpdateWatchClose(NxCmdUI& ui) {
-    ui.Enable(false);
+    ui.Enable(m_pWatchTemplate && m_pWatchTemplate->GetActiveWatchDocument() != nullptr);
 }
 
 void NxLumenApp::UpdateDisplayFormat(NxCmdUI& ui) {

@@ -225,6 +225,9 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                        [](NxLumenApp&) {
                            return NxInspectChooser::Get().Provides(NxInspectChooserOperation::Open);
                        })
+                .Needs(NxCommandId::kNewWatch, &NxLumenApp::HasWatchWindows)
+                .Needs(NxCommandId::kOpenWatch, &NxLumenApp::HasWatchWindows)
+                .Needs(NxCommandId::kCloseWatch, &NxLumenApp::HasWatchWindows)
                 .Needs(NxCommandId::kFind, &NxLumenApp::HasFindWindows)
                 .Needs(NxCommandId::kReplace, &NxLumenApp::HasFindWindows)
                 .Needs(NxCommandId::kOptions, &NxLumenApp::HasOptionsSheet);
@@ -281,8 +284,15 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
             if (NxDebugDude* debugger = StrategyDebugger(app))
                 debugger->UploadPersistentValues(0);
         });
-        for (uint32_t id = NxCommandId::kFirstRecentWatch; id <= NxCommandId::kLastRecentWatch; ++id)
+        for (uint32_t id = NxCommandId::kFirstRecentWatch; id <= NxCommandId::kLastRecentWatch; ++id) {
             AddCall(table, id, [id](NxLumenApp& app) { app.OnRecentWatchWindow(static_cast<int>(id)); });
+            table.AddRequirement(id, id, [](NxCommandTarget& target) {
+                return static_cast<NxLumenApp&>(target).HasWatchWindows();
+            });
+        }
+        AddCall(table, NxCommandId::kNewWatch, [](NxLumenApp& app) { app.OnNewWatchWindow(); });
+        AddCall(table, NxCommandId::kOpenWatch, [](NxLumenApp& app) { app.OpenWatchWindows(); });
+        AddCall(table, NxCommandId::kCloseWatch, [](NxLumenApp& app) { app.OnCloseWatchWindow(); });
         for (const Manual& manual : kManuals) {
             const char* file = manual.file;
             AddCall(table, manual.command, [file](NxLumenApp&) { OpenManual(file, /*showErrors=*/true); });

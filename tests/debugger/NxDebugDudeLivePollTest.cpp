@@ -8,6 +8,7 @@
 #include "platform/text/NxFormat.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -50,11 +51,7 @@ public:
 class PollWatchView : public NxWatchViewSeam {
 public:
     QObject* GetWindow() override { return &m_window; }
-    bool IsParentIconic() const override { return m_bIconic; }
-    void GetNextScanRow() override { ++m_nNextRowCalls; }
     RecordWindow m_window;
-    bool m_bIconic = false;
-    int m_nNextRowCalls = 0;
 };
 
 class PollWatchDocument : public NxWatchDocSeam {
@@ -415,7 +412,6 @@ TEST_F(LivePollTest, EachWatchedKindIsReadIntoItsRecord) {
         EXPECT_EQ(received->lParam, c.lParam);
         EXPECT_EQ(m_recorder->SentCommands().front(), c.sent);
         EXPECT_FALSE(document.m_view.IsScanReady()); // the view re-arms it
-        EXPECT_EQ(document.m_view.m_nNextRowCalls, 0);
         if (auto* polled = dynamic_cast<NxHandlePollRecord*>(received->record.get())) {
             EXPECT_EQ(polled->m_value.reply[14], 'h');
             EXPECT_EQ(polled->m_value.reply[15], 0);
@@ -435,9 +431,9 @@ TEST_F(LivePollTest, AWatchedRowIsRetriedSkippedOrLeftAlone) {
     view.SetScanReady(0);
     EXPECT_EQ(PollOnce(document), nullptr);
     view.SetScanReady(1);
-    view.m_bIconic = true;
+    view.m_bParentIconic = 1;
     EXPECT_EQ(PollOnce(document), nullptr);
-    view.m_bIconic = false;
+    view.m_bParentIconic = 0;
     view.m_pScanRow = nullptr;
     EXPECT_EQ(PollOnce(document), nullptr);
     EXPECT_TRUE(m_recorder->SentCommands().empty());
@@ -447,7 +443,6 @@ TEST_F(LivePollTest, AWatchedRowIsRetriedSkippedOrLeftAlone) {
     Answer({{"%~Alarm E/R@P", {0, std::string(18, 'e')}}});
     EXPECT_EQ(PollOnce(document), nullptr);
     EXPECT_TRUE(view.IsScanReady());
-    EXPECT_EQ(view.m_nNextRowCalls, 0);
     Answer({{"%~Alarm E/R@P", {0, std::string(19, 'e')}}});
     EXPECT_NE(PollOnce(document), nullptr);
 
@@ -463,14 +458,16 @@ TEST_F(LivePollTest, AWatchedRowIsRetriedSkippedOrLeftAlone) {
     ASSERT_NE(polled, nullptr);
     EXPECT_EQ(polled->m_value.reply[kHandleBlockSize - 1], 0);
 
-    // A kind outside the table is skipped without a command.
+    // A kind outside the table is answered with an empty record, without a command: the view
+    // moves on on its own thread.
     view.SetScanReady(1);
     row.m_TypeMask = NxTypeMask(0, 0, 0x2, 0, 0);
     m_recorder->Clear();
-    EXPECT_EQ(PollOnce(document), nullptr);
+    RecordWindow::Received* skipped = PollOnce(document);
+    ASSERT_NE(skipped, nullptr);
+    EXPECT_EQ(typeid(*skipped->record), typeid(NxDebugRecord));
     EXPECT_TRUE(m_recorder->SentCommands().empty());
-    EXPECT_TRUE(view.IsScanReady());
-    EXPECT_EQ(view.m_nNextRowCalls, 1);
+    EXPECT_FALSE(view.IsScanReady());
 }
 
 } // namespace

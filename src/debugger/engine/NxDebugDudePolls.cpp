@@ -335,10 +335,10 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
         lParam = index;
         record = std::move(polled);
     } else {
-        // A row of a kind that is not read is skipped.
-        view->SetScanReady(1);
-        view->GetNextScanRow();
-        return true;
+        // A row of a kind that is not read: an empty record lets the view move on, on its own
+        // thread.
+        record = std::make_unique<NxDebugRecord>();
+        done = 1;
     }
 
     QObject* window = view->GetWindow();

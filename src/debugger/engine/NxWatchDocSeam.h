@@ -5,10 +5,13 @@
 //
 // Threads: the engine reads the view's current row and ready flag from its own
 // thread; the view changes them on its own thread only while the flag is clear
-// (in its handler of WM_DEBUG_WATCH_VALUES and in GetNextScanRow), so the row
-// the engine reads stays put while it reads. A view keeps its window until its
-// document has unregistered (NxDebugDude::UnregisterWatchDoc returns only when
-// the engine no longer serves the document).
+// (in its handler of WM_DEBUG_WATCH_VALUES and when it chooses its next row), so
+// the row the engine reads stays put while it reads. The view publishes only rows
+// of the kinds the engine reads; a row of another kind is answered with an empty
+// record, which the view handles on its own thread. A view keeps its window and
+// its published row until its document has unregistered
+// (NxDebugDude::UnregisterWatchDoc returns only when the engine no longer serves
+// the document).
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
@@ -37,10 +40,9 @@ public:
     // The view's window, which receives WM_DEBUG_WATCH_VALUES; null once it no
     // longer exists.
     virtual QObject* GetWindow() = 0;
-    // True while the frame around the view is minimized: it is not read then.
-    virtual bool IsParentIconic() const { return false; }
-    // Makes the next row the current one (m_pScanRow).
-    virtual void GetNextScanRow() {}
+    // True while the frame around the view is minimized: it is not read then. The
+    // view's thread publishes it (m_bParentIconic).
+    bool IsParentIconic() const { return m_bParentIconic != 0; }
 
     bool IsScanReady() const { return m_bScanReady != 0; }
     void SetScanReady(int ready) { m_bScanReady = ready; }
@@ -51,6 +53,8 @@ public:
     std::atomic<int32_t> m_bScanReady{0};
     // The row whose value is wanted; null when the view has none.
     std::atomic<NxWatchRowSeam*> m_pScanRow{nullptr};
+    // Nonzero while the frame around the view is minimized.
+    std::atomic<int32_t> m_bParentIconic{0};
     // Set while the document is registered with the engine.
     std::atomic<int32_t> m_bRegistered{0};
     // The display-format word: 1 hexadecimal integers, 2 hexadecimal strings, 4

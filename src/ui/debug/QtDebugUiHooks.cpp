@@ -6,6 +6,10 @@
 #include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
+#include "ui/watch/NxDlgAddWatch.h"
+#include "ui/watch/NxWatchMultiDocTemplate.h"
+
+#include "application/NxLumenApp.h"
 
 int QtDebugUiHooks::EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) {
     NxDlgEngineDefinition editor(engineName, address, NxDialogOwner());
@@ -35,4 +39,16 @@ int QtDebugUiHooks::RunDebugPrompt(int start) {
 void QtDebugUiHooks::StartMessageViewer(const QString& logFile, int intervalMs) {
     auto* viewer = new NxMessageViewer(logFile, intervalMs);
     viewer->show();
+}
+
+std::vector<QObject*> QtDebugUiHooks::GetOpenWatchViewWindows() {
+    NxLumenApp* app = NxGetApp();
+    auto* watches = app ? dynamic_cast<NxWatchMultiDocTemplate*>(app->GetWatchTemplate()) : nullptr;
+    return watches ? watches->GetOpenViewWindows() : std::vector<QObject*>{};
+}
+
+int QtDebugUiHooks::RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& watchWindowName,
+                                      int insertPosition) {
+    NxDlgAddWatch dialog(item, watchWindowName, insertPosition, NxDialogOwner());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }

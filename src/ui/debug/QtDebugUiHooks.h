@@ -1,7 +1,7 @@
 #pragma once
 // The debugging windows of the Qt program: the download progress window, the download warning
 // the engine-definition editor the communication library shows, the start and stop prompt
-// and the communication-log viewer.
+// the communication-log viewer and the watch windows.
 
 #include "core/uihooks/DebugUiHooks.h"
 
@@ -10,7 +10,8 @@ public:
     bool Provides(DebugUiOperation operation) const override {
         using Op = DebugUiOperation;
         return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
-                                    Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer});
+                                    Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
+                                    Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -20,4 +21,8 @@ public:
     int RunDownloadWarning(const NxDownloadWarning& warning) override;
     int RunDebugPrompt(int start) override;
     void StartMessageViewer(const QString& logFile, int intervalMs) override;
+    // The views of the open watch windows, from the list the watch template keeps for any thread.
+    std::vector<QObject*> GetOpenWatchViewWindows() override;
+    // "Add Watch Entry" for the item: 1 when a row was added, 2 when cancelled.
+    int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& watchWindowName, int insertPosition) override;
 };

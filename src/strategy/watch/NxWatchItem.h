@@ -1,0 +1,99 @@
+#pragma once
+// One row of a watch window: a strategy item, a portion of one, a table element, a group of an
+// I/O unit's members or a placeholder. The watch document owns its rows in row order and keeps
+// them in its .wth file (NxWatchFile); the fields are those the file stores, in its order.
+
+#include "core/NxLumenString.h"
+#include "core/NxTypeMask.h"
+#include "platform/archive/NxObject.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Tree-line codes of m_arrTreeGlyphs: one per tree level, the image the list draws there.
+namespace NxWatchGlyph {
+inline constexpr uint8_t kCollapsedTop = 0;
+inline constexpr uint8_t kCollapsedChild = 1;
+inline constexpr uint8_t kExpandedTop = 2;
+inline constexpr uint8_t kLine = 3;   // an ancestor with later siblings
+inline constexpr uint8_t kBranch = 4; // a child that is not the last
+inline constexpr uint8_t kLeaf = 5;
+inline constexpr uint8_t kCorner = 6; // the last child
+inline constexpr uint8_t kExpandedChild = 7;
+inline constexpr uint8_t kBlank = 8; // an ancestor that was the last child
+} // namespace NxWatchGlyph
+
+class NxWatchItem : public NxObject {
+    NX_DECLARE_SERIAL(NxWatchItem)
+public:
+    NxWatchItem() = default;
+    NxWatchItem(const NxWatchItem& other) : NxObject(other) { CopyFrom(other); }
+    NxWatchItem& operator=(const NxWatchItem&) = delete;
+
+    // Assigns every field (the tree codes too) from the other item.
+    void CopyFrom(const NxWatchItem& other);
+    std::unique_ptr<NxWatchItem> Clone() const { return std::make_unique<NxWatchItem>(*this); }
+    void Serialize(NxArchive& ar) override;
+
+    NxLumenString m_strName;
+    NxLumenString m_strAttribute;
+    int32_t m_Id = -1;
+    NxTypeMask m_TypeMask;
+    int32_t m_bIsLumenItem = 0;
+    uint32_t m_uWatchMask = 0;
+    int32_t m_nTableFirstIndex = -1;
+    int32_t m_nTableLastIndex = -1;
+    int32_t m_nTableIndex = -1;
+    int32_t m_nChannel = -1;
+    int32_t m_nTreeLevel = -1;
+    int32_t m_bLastAtThisLevel = 1;
+    // 0 no children, 1 collapsed, 2 expanded.
+    int32_t m_nExpansionState = 0;
+    int32_t m_bHasValueToScan = 0;
+    std::vector<uint8_t> m_arrTreeGlyphs;
+    // The current row's mark; never stored.
+    int32_t m_bCurrentRow = 0;
+
+private:
+    // The eight integers the file stores after the watch mask, in their order.
+    std::array<int32_t*, 8> IntegerFields();
+};
+
+// The rows of a watch window in row order.
+using NxWatchItems = std::vector<std::unique_ptr<NxWatchItem>>;
+
+// The kind sets of watch rows: a mask "has" a set when they share a bit.
+namespace NxWatchKinds {
+inline NxTypeMask Chart() { return NxTypeMask(0, 0x100, 0, 0, 0); }
+inline NxTypeMask IoUnit() { return NxTypeMask(0, 0, 0xFFFF733F, 0, 7); }
+inline NxTypeMask DigitalPoint() { return NxTypeMask(0xF0000000, 0, 0, 0, 0); }
+inline NxTypeMask DigitalFeature() { return NxTypeMask(0x000F03FF, 0, 0, 0, 0); }
+inline NxTypeMask AnalogPoint() { return NxTypeMask(0, 0x3, 0, 0, 0); }
+inline NxTypeMask EventReaction() { return NxTypeMask(0, 0x78, 0, 0, 0); }
+inline NxTypeMask PidLoop() { return NxTypeMask(0, 0x200, 0, 0, 0); }
+inline NxTypeMask PidLoopInspect() { return NxTypeMask(0, 0x204, 0, 0, 0); }
+inline NxTypeMask NumericVariable() { return NxTypeMask(0, 0, 0, 0x6038, 0); }
+inline NxTypeMask StringVariable() { return NxTypeMask(0, 0, 0, 0x40, 0); }
+inline NxTypeMask CommHandle() { return NxTypeMask(0, 0, 0, 0x40000, 0); }
+inline NxTypeMask Pointer() { return NxTypeMask(0, 0, 0, 0x80000000, 0); }
+inline NxTypeMask NumericTable() { return NxTypeMask(0, 0, 0, 0x10700, 0); }
+inline NxTypeMask StringTable() { return NxTypeMask(0, 0, 0, 0x800, 0); }
+inline NxTypeMask PointerTable() { return NxTypeMask(0, 0, 0, 0x1000, 0); }
+// Points of a group row: digital, digital feature and analog kinds.
+inline NxTypeMask PointSet() { return NxTypeMask(0xF00F03FF, 0x3, 0, 0, 0); }
+
+inline bool Has(const NxTypeMask& mask, const NxTypeMask& set) { return mask.Intersects(set); }
+// A table row: exactly the pointer table, all string-table bits, or any numeric-table bit.
+bool IsTable(const NxTypeMask& mask);
+} // namespace NxWatchKinds
+
+// Group masks of an I/O unit's portions (bit 31 and the group's bit).
+namespace NxWatchGroup {
+inline constexpr uint32_t kFlag = 0x80000000u;
+inline constexpr uint32_t kPoints = 0x80000001u;
+inline constexpr uint32_t kPidLoops = 0x80000002u;
+inline constexpr uint32_t kEventReactions = 0x80000004u;
+inline constexpr uint32_t kAllPortions = 0x7FFFFFFFu;
+} // namespace NxWatchGroup

@@ -1,0 +1,104 @@
+#include "ui/watch/NxWatchListModel.h"
+
+#include "platform/text/NxCodePage.h"
+#include "ui/watch/NxWatchRows.h"
+
+namespace {
+
+constexpr const char* kHeaders[] = {"Name", "Type", "IVAL", "XVAL"};
+
+} // namespace
+
+int NxWatchListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int NxWatchListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant NxWatchListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
+        return {};
+    const Row& row = m_rows[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole)
+        return row.cells[static_cast<size_t>(index.column())];
+    if (role == ItemRole)
+        return QVariant::fromValue(static_cast<void*>(row.item));
+    return {};
+}
+
+QVariant NxWatchListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
+        return {};
+    return QString::fromLatin1(kHeaders[section]);
+}
+
+Qt::ItemFlags NxWatchListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}
+
+NxWatchItem* NxWatchListModel::ItemAt(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].item : nullptr;
+}
+
+int NxWatchListModel::RowOf(const NxWatchItem* item) const {
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].item == item)
+            return static_cast<int>(row);
+    return -1;
+}
+
+QString NxWatchListModel::Text(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
+        return {};
+    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+}
+
+void NxWatchListModel::InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts) {
+    row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
+    beginInsertRows({}, row, row);
+    Row entry;
+    entry.item = item;
+    entry.cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+                   NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    m_rows.insert(m_rows.begin() + row, std::move(entry));
+    endInsertRows();
+}
+
+void NxWatchListModel::RemoveRows(int first, int last) {
+    const int size = static_cast<int>(m_rows.size());
+    if (last < 0 || last > size)
+        last = size;
+    first = std::max(first, 0);
+    if (first >= last)
+        return;
+    beginRemoveRows({}, first, last - 1);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last);
+    endRemoveRows();
+}
+
+void NxWatchListModel::SetRowTexts(int row, const QString& name, const QString& type) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    m_rows[static_cast<size_t>(row)].cells[nameColumn] = name;
+    m_rows[static_cast<size_t>(row)].cells[typeColumn] = type;
+    emit dataChanged(index(row, nameColumn), index(row, typeColumn));
+}
+
+bool NxWatchListModel::SetCell(int row, int column, const QString& text, bool trimmed) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
+        return false;
+    QString& cell = m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    const QString shown = trimmed ? text.trimmed() : text;
+    if ((trimmed ? cell.trimmed() : cell) == shown)
+        return false;
+    cell = shown;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    return true;
+}
+
+void NxWatchListModel::RepaintRow(int row) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}

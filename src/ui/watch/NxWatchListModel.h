@@ -1,0 +1,52 @@
+#pragma once
+// The list of a watch window as a model: one row per document row in the same order, four
+// columns (Name, Type, IVAL, XVAL), each row's entry (the document's NxWatchItem) behind it.
+// The model keeps the texts; the document keeps the rows. A cell is rewritten only when its
+// text changes, so values that stay the same do not repaint.
+
+#include "strategy/watch/NxWatchItem.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+struct NxWatchRowTexts;
+
+class NxWatchListModel : public QAbstractTableModel {
+public:
+    enum Column { nameColumn, typeColumn, ivalColumn, xvalColumn, kColumnCount };
+    enum Role { ItemRole = Qt::UserRole + 1 };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The entry of the row; null outside the rows.
+    NxWatchItem* ItemAt(int row) const;
+    // The row showing the entry; -1 when none does.
+    int RowOf(const NxWatchItem* item) const;
+    QString Text(int row, int column) const;
+
+    void InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts);
+    // Removes the rows from first up to (not including) last; last -1: to the end.
+    void RemoveRows(int first, int last);
+    void SetRowTexts(int row, const QString& name, const QString& type);
+    // Writes the cell when its text differs; trimmed compares and writes without the blanks at
+    // either end. True when the cell changed.
+    bool SetCell(int row, int column, const QString& text, bool trimmed);
+    // The row repaints (its tree codes changed).
+    void RepaintRow(int row);
+
+private:
+    struct Row {
+        NxWatchItem* item = nullptr;
+        std::array<QString, kColumnCount> cells;
+    };
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,290 @@
+#include "ui/watch/NxWatchValueText.h"
+
+#include "core/NxNumberText.h"
+#include "database/NxPointerTargetText.h"
+#include "debugger/engine/NxLivePollRecords.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxScan.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool Has(const NxTypeMask& mask, int word, uint32_t bits) { return (mask.GetWord(word) & bits) == bits; }
+bool Meets(const NxTypeMask& mask, int word, uint32_t bits) { return (mask.GetWord(word) & bits) != 0; }
+
+template <class T> T At(const uint8_t* bytes, size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+NxLumenString Float(float value) { return NxFormat("%-1.7g", static_cast<double>(value)); }
+
+// The rows a value of several portions fills: the row itself when it has no children, else its
+// portion rows up to the one marked last.
+std::vector<std::pair<int, uint32_t>> PortionRows(const NxWatchItems& rows, int scanRow) {
+    std::vector<std::pair<int, uint32_t>> targets;
+    const NxWatchItem& current = *rows[static_cast<size_t>(scanRow)];
+    if (current.m_nExpansionState == 0)
+        return {{0, current.m_uWatchMask}};
+    for (size_t row = static_cast<size_t>(scanRow) + 1; row < rows.size(); ++row) {
+        targets.emplace_back(static_cast<int>(row) - scanRow, rows[row]->m_uWatchMask);
+        if (rows[row]->m_bLastAtThisLevel)
+            break;
+    }
+    return targets;
+}
+
+void Add(std::vector<NxWatchCellWrite>& cells, int offset, int column, NxLumenString text, bool asIs = false) {
+    cells.push_back({offset, column, std::move(text), asIs});
+}
+
+const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+NxLumenString DigitalText(const NxTypeMask& mask, uint32_t portion, uint8_t status, uint32_t value, float second,
+                          uint32_t format) {
+    if (Meets(mask, 0, 0xC0000000)) {
+        switch (portion) {
+        case 1:
+            return OnOff(status & 0x04);
+        case 2:
+            return OnOff(status & 0x01);
+        case 4:
+            return OnOff(status & 0x02);
+        case 8:
+            if (Meets(mask, 0, 0x41))
+                return format & NxWatchFormat::kHexIntegers ? NxFormat("0x%08X", value) : NxFormat("%-10lu", value);
+            if (Meets(mask, 0, 0xE))
+                return format & NxWatchFormat::kHexIntegers ? NxFormat("0x%08X", value)
+                                                             : NxFormat("%-10ld", static_cast<int32_t>(value));
+            float asFloat;
+            std::memcpy(&asFloat, &value, sizeof asFloat);
+            return Float(asFloat);
+        default:
+            return {};
+        }
+    }
+    switch (portion) {
+    case 1:
+        return OnOff(status & 0x04);
+    case 2: {
+        float period;
+        std::memcpy(&period, &value, sizeof period);
+        return NxFormat("%-#10.3G", static_cast<double>(period));
+    }
+    case 4:
+        return NxFormat("%-#10.3G", static_cast<double>(second));
+    default:
+        return {};
+    }
+}
+
+NxLumenString PidText(const uint8_t* part, uint32_t portion, bool automaticWhenNonzero) {
+    static constexpr struct {
+        uint32_t portion;
+        size_t offset;
+    } kFloats[] = {{1, 0}, {2, 12}, {4, 4}, {8, 16}, {16, 20}, {32, 24}, {64, 56}};
+    for (const auto& entry : kFloats)
+        if (entry.portion == portion)
+            return Float(At<float>(part, entry.offset));
+    if (portion == 128) {
+        const int32_t mode = At<int32_t>(part, 68);
+        return (mode != 0) == automaticWhenNonzero ? "Automatic" : "Manual";
+    }
+    return {};
+}
+
+NxLumenString EventReactionText(uint32_t portion, uint8_t value) {
+    switch (portion) {
+    case 1:
+    case 2:
+        return value ? "Yes" : "No";
+    case 4:
+        return value ? "Scan" : "Don't Scan";
+    case 8:
+        return value ? "Enabled" : "Disabled";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool NxWatchValueText::IsPointerTable(const NxTypeMask& mask) { return mask == NxTypeMask(0, 0, 0, 0x1000, 0); }
+
+bool NxWatchValueText::IsReadKind(const NxTypeMask& mask) {
+    return Meets(mask, 3, 0x80000000) || Has(mask, 3, 0x8) || Has(mask, 3, 0x4000) || Has(mask, 3, 0x10) ||
+           Has(mask, 3, 0x40) || Has(mask, 3, 0x40000) || Has(mask, 3, 0x20) || Has(mask, 3, 0x2000) ||
+           Meets(mask, 0, 0xF00F03FF) || Meets(mask, 1, 0x3) || Meets(mask, 1, 0x204) || Meets(mask, 1, 0x78) ||
+           Has(mask, 3, 0x100) || Has(mask, 3, 0x10000) || Has(mask, 3, 0x200) || Has(mask, 3, 0x800) ||
+           Has(mask, 1, 0x100) || IsPointerTable(mask);
+}
+
+NxLumenString NxWatchValueText::Int32Text(const NxLumenString& reply, uint32_t format) {
+    if (!(format & (NxWatchFormat::kHexIntegers | NxWatchFormat::kBinaryIntegers)))
+        return reply;
+    int32_t value = 0;
+    NxScan(reply, "%d", &value);
+    if (format & NxWatchFormat::kHexIntegers)
+        return NxFormat("0x%08X", static_cast<uint32_t>(value));
+    NxLumenString high, low;
+    FormatBinary32(static_cast<uint32_t>(value), high, low);
+    return NxFormat("%s %s", high.c_str(), low.c_str());
+}
+
+NxLumenString NxWatchValueText::Int64Text(const NxLumenString& reply, uint32_t format) {
+    if (!(format & (NxWatchFormat::kHexIntegers | NxWatchFormat::kBinaryIntegers)))
+        return reply;
+    int64_t value = 0;
+    NxScan(reply, "%I64d", &value);
+    if (format & NxWatchFormat::kHexIntegers)
+        return NxFormat("0x%016I64X", value);
+    NxLumenString parts[4];
+    FormatBinary64(static_cast<uint64_t>(value), parts);
+    return NxFormat("%s %s %s %s", parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), parts[3].c_str());
+}
+
+NxLumenString NxWatchValueText::StringText(const char* text, size_t length, uint32_t format) {
+    NxLumenString shown;
+    for (size_t index = 0; index < length; ++index) {
+        const auto byte = static_cast<uint8_t>(text[index]);
+        if (format & NxWatchFormat::kHexStrings)
+            shown += NxFormat("%02X ", byte);
+        else
+            shown += byte < 0x20 || byte > 0x7F ? '.' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
+NxLumenString NxWatchValueText::ChartStatusText(uint32_t status) {
+    if (status & 0x20)
+        return "Pending";
+    if (status & 0x02)
+        return "Suspended";
+    if (status & 0x01)
+        return "Running";
+    return "Stopped";
+}
+
+NxLumenString NxWatchValueText::CommHandleStatusText(int32_t status) {
+    return status == -52 ? "Closed" : status == 1 ? "Open" : "Locked";
+}
+
+std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& record, int64_t lParam,
+                                                       const NxWatchItems& rows, int scanRow, uint32_t format,
+                                                       bool chartAutoStepping) {
+    std::vector<NxWatchCellWrite> cells;
+    if (scanRow < 0 || scanRow >= static_cast<int>(rows.size()))
+        return cells;
+    const NxTypeMask& mask = rows[static_cast<size_t>(scanRow)]->m_TypeMask;
+
+    if (const auto* text = dynamic_cast<const NxTextPollRecord*>(&record)) {
+        NxLumenString reply = text->m_value.reply;
+        if (Meets(mask, 3, 0x80000000)) {
+            NxTypeMask target;
+            DecodePointerTargetText(reply, target);
+            Add(cells, 0, 2, reply);
+        } else if (Has(mask, 3, 0x8)) {
+            Add(cells, 0, 2, Int32Text(reply, format));
+        } else if (Has(mask, 3, 0x4000)) {
+            Add(cells, 0, 2, Int64Text(reply, format));
+        } else {
+            Add(cells, 0, 2, reply);
+        }
+    } else if (const auto* element = dynamic_cast<const NxElementTextPollRecord*>(&record)) {
+        if (Has(mask, 3, 0x100))
+            Add(cells, 0, 2, Int32Text(element->m_value, format));
+        else if (Has(mask, 3, 0x10000))
+            Add(cells, 0, 2, Int64Text(element->m_value, format));
+        else
+            Add(cells, 0, 2, element->m_value);
+    } else if (const auto* string = dynamic_cast<const NxStringPollRecord*>(&record)) {
+        const size_t length = static_cast<size_t>(std::clamp(string->m_value.length, 0, kStringTextSize - 1));
+        Add(cells, 0, 2, StringText(string->m_value.text, length, format), /*asIs=*/true);
+    } else if (const auto* tableString = dynamic_cast<const NxStringTablePollRecord*>(&record)) {
+        const char* text = tableString->m_value.text;
+        if (format & NxWatchFormat::kHexStrings)
+            Add(cells, 0, 2,
+                StringText(text, static_cast<size_t>(std::clamp<int64_t>(lParam, 0, kStringTextSize - 1)), format),
+                /*asIs=*/true);
+        else
+            Add(cells, 0, 2, NxLumenString(std::string(text, strnlen(text, kStringTextSize))), /*asIs=*/true);
+    } else if (const auto* handle = dynamic_cast<const NxHandlePollRecord*>(&record)) {
+        const uint8_t* bytes = handle->m_value.reply;
+        for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
+            if (portion == 1)
+                Add(cells, offset, 2, CommHandleStatusText(At<int32_t>(bytes, 0)));
+            else if (portion == 2)
+                Add(cells, offset, 2, NxFormat("%d", At<int32_t>(bytes, 4)));
+            else if (portion == 4) {
+                const int length = std::clamp<int>(At<int16_t>(bytes, 8), 0, kHandleBlockSize - 10);
+                Add(cells, offset, 2, NxLumenString(std::string(reinterpret_cast<const char*>(bytes) + 10,
+                                                                 strnlen(reinterpret_cast<const char*>(bytes) + 10,
+                                                                         static_cast<size_t>(length)))));
+            }
+        }
+    } else if (const auto* point = dynamic_cast<const NxPointPollRecord*>(&record)) {
+        const uint8_t* block = point->m_value.block;
+        const bool unavailable = At<uint16_t>(block, 0) != 0;
+        if (Meets(mask, 0, 0xF00F03FF)) {
+            for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
+                const NxTypeMask& rowMask = rows[static_cast<size_t>(scanRow + offset)]->m_TypeMask;
+                Add(cells, offset, 2,
+                    DigitalText(rowMask, portion, block[5], At<uint32_t>(block, 7), At<float>(block, 15), format));
+                Add(cells, offset, 3,
+                    unavailable ? NxLumenString(kNoValue)
+                                : DigitalText(rowMask, portion, block[6], At<uint32_t>(block, 11), At<float>(block, 19),
+                                              format));
+            }
+        } else {
+            Add(cells, 0, 2, Float(At<float>(block, 7)));
+            Add(cells, 0, 3, unavailable ? NxLumenString(kNoValue) : Float(At<float>(block, 11)));
+        }
+    } else if (const auto* bytes = dynamic_cast<const NxByteBlockPollRecord*>(&record)) {
+        const std::vector<uint8_t>& block = bytes->m_bytes;
+        if (Meets(mask, 1, 0x204) && block.size() >= kPidBlockSize) {
+            const int16_t status = At<int16_t>(block.data(), 0);
+            const bool internal = status == 0 || status == -9 || status == -18 || status == -93;
+            // An older loop's mode word is nonzero for Automatic; a newer loop's is zero.
+            const bool olderLoop = Meets(mask, 1, 0x200);
+            for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
+                if (internal)
+                    Add(cells, offset, 2, PidText(block.data() + 3, portion, olderLoop));
+                Add(cells, offset, 3,
+                    status == 0 ? PidText(block.data() + 195, portion, /*automaticWhenNonzero=*/false)
+                                : NxLumenString(kNoValue));
+            }
+        } else if (Meets(mask, 1, 0x78) && block.size() >= 19) {
+            static constexpr size_t kInternal[] = {0, 7, 9, 0, 3, 0, 0, 0, 5};
+            for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
+                if (portion == 0 || portion > 8 || kInternal[portion] == 0)
+                    continue;
+                Add(cells, offset, 2, EventReactionText(portion, block[kInternal[portion]]));
+                Add(cells, offset, 3, EventReactionText(portion, block[kInternal[portion] + 1]));
+            }
+        }
+    } else if (const auto* chart = dynamic_cast<const NxChartStatusPollRecord*>(&record)) {
+        const uint32_t status = chart->m_nStatus;
+        for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
+            switch (portion) {
+            case 1:
+                Add(cells, offset, 2, ChartStatusText(status));
+                break;
+            case 2:
+                Add(cells, offset, 2, !(status & 0x04) ? "Step Off" : chartAutoStepping ? "Step Auto" : "Step On");
+                break;
+            case 4:
+                Add(cells, offset, 2, status & 0x08 ? "Break On" : "Break Off");
+                break;
+            case 8:
+                Add(cells, offset, 2, status & 0x06 ? *chart->m_pBlockText : NxLumenString(" "));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return cells;
+}

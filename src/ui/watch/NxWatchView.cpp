@@ -1,0 +1,433 @@
+#include "ui/watch/NxWatchView.h"
+
+#include "application/NxLumenApp.h"
+#include "database/NxDataDude.h"
+#include "database/NxPointerTargetText.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/engine/NxLivePollRecords.h"
+#include "definitions/NxTypeMaskNames.h"
+#include "io/NxIoPoint.h"
+#include "items/NxLumenTable.h"
+#include "platform/docview/NxFrame.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
+#include "ui/watch/NxWatchDoc.h"
+#include "ui/watch/NxWatchListCtrl.h"
+#include "ui/watch/NxWatchListModel.h"
+#include "ui/watch/NxWatchMultiDocTemplate.h"
+#include "ui/watch/NxWatchValueText.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace NxWatchKinds;
+
+namespace {
+
+NxDebugDude* Engine() {
+    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    return strategy ? dynamic_cast<NxDebugDude*>(strategy->GetDebugDude()) : nullptr;
+}
+
+void DecodeHint(int64_t hint, int& first, int& last) {
+    first = -1;
+    last = -1;
+    if (hint == 0)
+        return;
+    first = static_cast<int>(hint >> 32) - 2;
+    last = static_cast<int>(hint & 0xFFFFFFFF) - 2;
+}
+
+} // namespace
+
+int64_t NxWatchUpdateHint(int first, int last) {
+    return (static_cast<int64_t>(first + 2) << 32) | static_cast<uint32_t>(last + 2);
+}
+
+NxWatchView::NxWatchView(NxWatchDoc& document, QWidget* parent) : QWidget(parent), m_document(document) {
+    setObjectName(QStringLiteral("watchView"));
+    m_pModel = new NxWatchListModel(this);
+    m_pList = new NxWatchListCtrl(*this);
+    m_pList->setModel(m_pModel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pList);
+    setAcceptDrops(true);
+    m_pList->viewport()->setAcceptDrops(false);
+    m_nDisplayFormat = NxGetApp() ? static_cast<int32_t>(NxGetApp()->GetDisplayFormat()) : 0;
+    document.AddView(this);
+}
+
+NxWatchView::~NxWatchView() {
+    Detach();
+}
+
+void NxWatchView::Detach() {
+    if (m_bDetached)
+        return;
+    StopScanning();
+    m_pScanItem = nullptr;
+    m_pScanRow = nullptr;
+    m_pModel->RemoveRows(0, -1);
+    if (GetDocument())
+        GetDocument()->RemoveView(this);
+    m_bDetached = true;
+    // The debugger thread no longer finds this window.
+    if (auto* watches = dynamic_cast<NxWatchMultiDocTemplate*>(m_document.GetDocTemplate()))
+        watches->RefreshViewWindows();
+}
+
+// ---- Rows ----
+
+void NxWatchView::InsertWatchRow(NxWatchItem& item, int row, bool restart) {
+    if (restart)
+        StopScanning();
+    m_pModel->InsertRow(row, &item, NxWatchRows::BuildTexts(item));
+    if (restart && GetNextScanRow())
+        StartScanning();
+}
+
+void NxWatchView::ExpandRow(int row) {
+    NxWatchRows::Expand(m_document.Items(), row);
+    m_pModel->RepaintRow(row);
+    ResetScan();
+}
+
+void NxWatchView::CollapseRow(int row) {
+    const int removed = NxWatchRows::Collapse(m_document.Items(), row);
+    m_pModel->RepaintRow(row);
+    if (m_nScanRow > row && m_nScanRow <= row + removed) {
+        m_nScanRow = row - 1;
+        m_pScanItem = nullptr;
+    }
+}
+
+void NxWatchView::ToggleExpansion(int row) {
+    NxWatchItems& items = m_document.Items();
+    if (row < 0 || row >= static_cast<int>(items.size()))
+        return;
+    const int state = items[static_cast<size_t>(row)]->m_nExpansionState;
+    if (state == 0)
+        return;
+    StopScanning();
+    if (state == 1)
+        ExpandRow(row);
+    else
+        CollapseRow(row);
+    m_document.SetModifiedFlag();
+    m_document.UpdateAllViews(nullptr, NxWatchUpdateHint(row, -1));
+}
+
+int NxWatchView::SelectedRow() const {
+    const QModelIndexList rows = m_pList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void NxWatchView::SelectRow(int row) {
+    if (row < 0 || row >= m_pModel->rowCount()) {
+        m_pList->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_pModel->index(row, 0);
+    m_pList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pList->scrollTo(index);
+    m_document.SetCurrentRow(row);
+}
+
+void NxWatchView::OnInitialUpdate() {
+    const NxWatchFile& file = m_document.File();
+    for (int column = 0; column < NxWatchListModel::kColumnCount && column < static_cast<int>(file.m_arrColumnWidths.size());
+         ++column)
+        m_pList->header()->resizeSection(column, file.m_arrColumnWidths[static_cast<size_t>(column)]);
+    if (m_pFrame)
+        m_pFrame->SetWindowPlacement(file.m_WndPlacement);
+    if (NxWatchRows::RemoveVanished(m_document.Items()))
+        m_document.SetModifiedFlag();
+    NxView::OnInitialUpdate();
+}
+
+void NxWatchView::OnUpdate(NxView*, int64_t hint, const NxRegion*) {
+    int first = -1;
+    int last = -1;
+    DecodeHint(hint, first, last);
+    StopScanning();
+    NxWatchItems& items = m_document.Items();
+    const int size = static_cast<int>(items.size());
+    if (first < 0) {
+        first = 0;
+        last = -1;
+        m_pModel->RemoveRows(0, -1);
+    } else {
+        m_pModel->RemoveRows(first, last);
+    }
+    const int end = last < 0 || last > size ? size : last;
+    for (int row = first; row < end; ++row)
+        InsertWatchRow(*items[static_cast<size_t>(row)], row, /*restart=*/false);
+    if (!items.empty() && GetNextScanRow())
+        StartScanning();
+}
+
+// ---- Live refresh ----
+
+void NxWatchView::StartScanning() {
+    if (m_bRegistered)
+        return;
+    if (NxDebugDude* engine = Engine())
+        engine->RegisterWatchDoc(&m_document);
+}
+
+void NxWatchView::StopScanning() {
+    if (m_bRegistered) {
+        if (NxDebugDude* engine = Engine())
+            engine->UnregisterWatchDoc(&m_document);
+        m_bRegistered = 0;
+    }
+    m_bScanReady = 0;
+    NxDrainDebugEvents(this, WM_DEBUG_WATCH_VALUES);
+}
+
+void NxWatchView::ResetScan() {
+    m_pScanItem = nullptr;
+    m_nScanRow = -1;
+    m_pScanRow = nullptr;
+    m_bScanReady = 1;
+}
+
+bool NxWatchView::Qualifies(int row) const {
+    const NxWatchItem& item = *m_document.Items()[static_cast<size_t>(row)];
+    if (!item.m_bHasValueToScan || !NxWatchValueText::IsReadKind(item.m_TypeMask) ||
+        !IsValidItemName(item.m_strName))
+        return false;
+    if (item.m_uWatchMask > 1)
+        return true;
+    const int top = m_pList->TopVisibleRow();
+    return row >= top && row <= top + m_pList->RowsPerPage();
+}
+
+void NxWatchView::Publish(const NxWatchItem& item) {
+    m_scanRecord.m_strName = item.m_strName;
+    m_scanRecord.m_TypeMask = item.m_TypeMask;
+    m_scanRecord.m_nTableIndex = item.m_nTableIndex;
+    m_pScanRow = &m_scanRecord;
+}
+
+bool NxWatchView::GetNextScanRow() {
+    NxWatchItems& items = m_document.Items();
+    const int count = static_cast<int>(items.size());
+    if (count == 0) {
+        ResetScan();
+        return false;
+    }
+    if (m_pScanItem && m_nScanRow >= 0 && m_nScanRow < count &&
+        items[static_cast<size_t>(m_nScanRow)].get() == m_pScanItem && NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask) &&
+        m_pScanItem->m_bHasValueToScan) {
+        // A pointer table is read element by element before the scan moves on.
+        if (++m_pScanItem->m_nTableIndex <= m_pScanItem->m_nTableLastIndex) {
+            Publish(*m_pScanItem);
+            return true;
+        }
+        m_pScanItem->m_nTableIndex = m_pScanItem->m_nTableFirstIndex;
+    }
+    int row = m_nScanRow + 1;
+    if (m_nScanRow < 0 || row >= count)
+        row = 0;
+    const int start = row;
+    do {
+        if (Qualifies(row)) {
+            m_nScanRow = row;
+            m_pScanItem = items[static_cast<size_t>(row)].get();
+            Publish(*m_pScanItem);
+            return true;
+        }
+        row = row + 1 >= count ? 0 : row + 1;
+    } while (row != start);
+    m_nScanRow = start;
+    return false;
+}
+
+bool NxWatchView::event(QEvent* event) {
+    if (event->type() != static_cast<QEvent::Type>(WM_DEBUG_WATCH_VALUES))
+        return QWidget::event(event);
+    auto* debug = dynamic_cast<NxDebugEvent*>(event);
+    if (m_bDetached)
+        return true;
+    OnWatchValue(debug ? debug->TakeRecord() : nullptr, debug ? debug->LParam() : 0);
+    return true;
+}
+
+void NxWatchView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        m_bParentIconic = window()->isMinimized() ? 1 : 0;
+    QWidget::changeEvent(event);
+}
+
+void NxWatchView::WriteCells(const std::vector<NxWatchCellWrite>& cells) {
+    for (const NxWatchCellWrite& cell : cells)
+        m_pModel->SetCell(m_nScanRow + cell.offset, cell.column, NxCodePage::ToQString(cell.text), !cell.asIs);
+}
+
+void NxWatchView::OnWatchValue(std::unique_ptr<NxDebugRecord> record, int64_t lParam) {
+    if (!record) {
+        // The engine ends: no more values follow, and the window closes.
+        m_bScanReady = 0;
+        NxLumenApp* app = NxGetApp();
+        if (app && app->IsClosing())
+            return;
+        if (m_document.SaveModified())
+            m_document.OnCloseDocument();
+        return;
+    }
+    NxWatchItems& items = m_document.Items();
+    if (!m_pScanItem || m_nScanRow < 0 || m_nScanRow >= static_cast<int>(items.size()) ||
+        items[static_cast<size_t>(m_nScanRow)].get() != m_pScanItem) {
+        // No current row: the value is dropped, and the scan starts again.
+        if (GetNextScanRow())
+            m_bScanReady = 1;
+        return;
+    }
+    if (NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask)) {
+        ShowPointerTableValue(*record, lParam);
+    } else {
+        bool autoStepping = false;
+        if (NxLumenApp* app = NxGetApp())
+            if (CChartDoc* chart = app->FindChartDoc(m_pScanItem->m_Id))
+                autoStepping = chart->GetAutoStep() != 0;
+        WriteCells(NxWatchValueText::Format(*record, lParam, items, m_nScanRow,
+                                            static_cast<uint32_t>(m_nDisplayFormat.load()), autoStepping));
+    }
+    record.reset();
+    if (GetNextScanRow())
+        m_bScanReady = 1;
+}
+
+void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t index) {
+    const auto* polled = dynamic_cast<const NxPointerTablePollRecord*>(&record);
+    if (!polled)
+        return;
+    NxWatchItems& items = m_document.Items();
+    const NxWatchItem& table = *m_pScanItem;
+    int row = m_nScanRow + static_cast<int>(index) - table.m_nTableFirstIndex + 1;
+    for (; row < static_cast<int>(items.size()); ++row) {
+        const NxWatchItem& candidate = *items[static_cast<size_t>(row)];
+        if (row > m_nScanRow && candidate.m_nTableIndex == index && (candidate.m_TypeMask.GetWord(3) & 0x1000))
+            break;
+    }
+    if (row >= static_cast<int>(items.size()))
+        return;
+    NxWatchItem& element = *items[static_cast<size_t>(row)];
+    NxLumenString name = polled->m_value.reply;
+    NxTypeMask target;
+    const bool null = name == " (null)";
+    if (null)
+        name = NxWatchValueText::kNullText;
+    else
+        DecodePointerTargetText(name, target);
+    if (name == element.m_strName)
+        return;
+
+    const bool wasExpanded = element.m_nExpansionState == 2;
+    if (wasExpanded) {
+        StopScanning();
+        CollapseRow(row);
+        m_document.UpdateAllViews(nullptr);
+    }
+    NxLumenString cellName = NxFormat("[%d] ", static_cast<int>(index)) + name;
+    NxLumenString type;
+    element.m_nTreeLevel = table.m_nTreeLevel + 1;
+    element.m_arrTreeGlyphs.resize(static_cast<size_t>(element.m_nTreeLevel));
+    std::unique_ptr<NxLumenItem> found;
+    if (!null)
+        if (NxAppDatabase* app = NxGetAppDatabase())
+            app->GetDataDude().FindItemByName(found, name, target, NxScopeStrategy, -1);
+    if (null || !found) {
+        element.m_strName = null ? name : NxLumenString(NxWatchValueText::kNoValue);
+        element.m_Id = -1;
+        element.m_TypeMask = null ? NxTypeMask(0, 0, 0, 0x20000 | 0x1000, 0) : NxTypeMask();
+        element.m_bIsLumenItem = 0;
+        element.m_bLastAtThisLevel = 1;
+        element.m_nExpansionState = 0;
+        element.m_bHasValueToScan = 0;
+        element.m_arrTreeGlyphs.push_back(NxWatchGlyph::kLeaf);
+        if (null) {
+            m_pModel->SetCell(row, NxWatchListModel::ivalColumn, QString(), false);
+            m_pModel->SetCell(row, NxWatchListModel::xvalColumn, QString(), false);
+        }
+    } else {
+        const NxTypeMask mask = found->GetTypeMask();
+        if (const auto* point = dynamic_cast<const NxIoPoint*>(found.get());
+            point && (mask.Intersects(AnalogPoint()) || mask.Intersects(DigitalPoint())))
+            cellName = NxFormat("[%d] {%2.2d} ", static_cast<int>(index), point->GetChannel()) + name;
+        element.m_strName = name;
+        element.m_Id = found->GetId();
+        element.m_TypeMask = mask | PointerTable();
+        element.m_bIsLumenItem = 1;
+        element.m_uWatchMask = mask.Intersects(IoUnit()) ? 0xFFFFFFFFu : NxWatchGroup::kAllPortions;
+        bool children = false;
+        if (mask.Intersects(NxTypeMask(0, 0, 0, 0x10F00, 0))) {
+            const auto* targetTable = dynamic_cast<const NxLumenTable*>(found.get());
+            element.m_nTableFirstIndex = 0;
+            element.m_nTableIndex = 0;
+            element.m_nTableLastIndex = targetTable ? static_cast<int>(targetTable->GetNumberOfElements()) - 1 : -1;
+            children = true;
+        } else {
+            std::vector<NxWatchType> portions;
+            found->GetWatchTypes(portions);
+            children = portions.size() > 1;
+            if (portions.size() == 1)
+                element.m_uWatchMask = static_cast<uint32_t>(portions.front().m_nCode);
+        }
+        element.m_nExpansionState = children ? 1 : 0;
+        element.m_bHasValueToScan = children ? 0 : 1;
+        element.m_arrTreeGlyphs.push_back(children ? NxWatchGlyph::kCollapsedChild : NxWatchGlyph::kLeaf);
+        type = GetTypeName(mask, 0);
+        if (mask.Intersects(AnalogPoint()))
+            type += " -" + NxWatchRows::AnalogUnitsText(*found);
+    }
+    if (null || !found)
+        m_pModel->SetRowTexts(row, NxCodePage::ToQString(cellName), QString());
+    else
+        m_pModel->SetRowTexts(row, NxCodePage::ToQString(cellName), NxCodePage::ToQString(type));
+    if (wasExpanded) {
+        if (element.m_nExpansionState == 1)
+            ExpandRow(row);
+        m_document.UpdateAllViews(nullptr, NxWatchUpdateHint(row, -1));
+    }
+}
+
+void NxWatchView::SortByColumn(int column) {
+    if (column != 0 && column != 1)
+        return;
+    NxWatchItems& items = m_document.Items();
+    if (items.empty())
+        return;
+    int& order = column == 0 ? m_nNameSortOrder : m_nTypeSortOrder;
+    order = -order;
+    StopScanning();
+    struct Block {
+        std::string key;
+        std::vector<std::unique_ptr<NxWatchItem>> rows;
+    };
+    std::vector<Block> blocks;
+    for (size_t row = 0; row < items.size(); ++row) {
+        if (items[row]->m_nTreeLevel <= 0 || blocks.empty()) {
+            const std::string key = column == 0 ? std::string(items[row]->m_strName)
+                                                : m_pModel->Text(static_cast<int>(row), 1).toStdString();
+            blocks.push_back({key.substr(0, 49), {}});
+        }
+        blocks.back().rows.push_back(std::move(items[row]));
+    }
+    const int direction = order;
+    std::stable_sort(blocks.begin(), blocks.end(), [direction](const Block& a, const Block& b) {
+        return direction * NxCompareNoCase(a.key, b.key) < 0;
+    });
+    items.clear();
+    for (Block& block : blocks)
+        for (auto& row : block.rows)
+            items.push_back(std::move(row));
+    ResetScan();
+    m_document.UpdateAllViews(nullptr);
+}

@@ -1,0 +1,101 @@
+// Watch rows: what each row shows, expansion and collapse with their tree codes, rows of items
+// that went, and the sort.
+
+#include "WatchTestSupport.h"
+
+using namespace watchtest;
+
+namespace {
+
+class WatchRowsTest : public WatchTest {};
+
+TEST_F(WatchRowsTest, ATableRangeExpandsIntoItsElementsWithTheLastAtTheCorner) {
+    NxWatchDoc* window = NewWindow();
+    ASSERT_NE(window, nullptr);
+    auto table = Collapsed(kTemps, FloatTableKind(), 1);
+    table->m_nTableFirstIndex = table->m_nTableIndex = 3;
+    table->m_nTableLastIndex = 7;
+    window->AddWatchItem(std::move(table));
+    EXPECT_EQ(Names(*window), std::vector<std::string>{"Temps [3-7]"});
+
+    View(*window).ToggleExpansion(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Temps [3-7]", "[ 3 ]", "[ 4 ]", "[ 5 ]", "[ 6 ]", "[ 7 ]"}));
+    const NxWatchItems& rows = window->Items();
+    EXPECT_EQ(rows[0]->m_arrTreeGlyphs, std::vector<uint8_t>{NxWatchGlyph::kExpandedTop});
+    EXPECT_EQ(rows[1]->m_arrTreeGlyphs, (std::vector<uint8_t>{NxWatchGlyph::kBranch, NxWatchGlyph::kLeaf}));
+    EXPECT_EQ(rows[5]->m_arrTreeGlyphs, (std::vector<uint8_t>{NxWatchGlyph::kCorner, NxWatchGlyph::kLeaf}));
+    EXPECT_EQ(rows[5]->m_bLastAtThisLevel, 1);
+    EXPECT_EQ(rows[4]->m_bLastAtThisLevel, 0);
+    EXPECT_TRUE(window->IsModified());
+
+    View(*window).ToggleExpansion(0);
+    EXPECT_EQ(Names(*window), std::vector<std::string>{"Temps [3-7]"});
+    EXPECT_EQ(rows[0]->m_arrTreeGlyphs, std::vector<uint8_t>{NxWatchGlyph::kCollapsedTop});
+}
+
+TEST_F(WatchRowsTest, AStoredRangePastTheTablesEndIsClampedOnExpansion) {
+    NxFloatTable small;
+    small.SetNumberOfElements(4);
+    AddItem(small, "Small", 50);
+    NxWatchDoc* window = NewWindow();
+    auto table = Collapsed(50, FloatTableKind(), 1);
+    table->m_nTableFirstIndex = table->m_nTableIndex = 2;
+    table->m_nTableLastIndex = 9;
+    window->AddWatchItem(std::move(table));
+    View(*window).ToggleExpansion(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Small [2-3]", "[ 2 ]", "[ 3 ]"}));
+    EXPECT_EQ(window->Items()[0]->m_nTableLastIndex, 3);
+}
+
+TEST_F(WatchRowsTest, PortionsOfTheMaskBecomeChildRowsAndTheParentIsRead) {
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Collapsed(kLoop, NxTypeMask(0, 0x200, 0, 0, 0), 5));
+    window->AddWatchItem(Collapsed(kPump, NxWatchKinds::Chart(), 15));
+    View(*window).ToggleExpansion(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Loop", "Input", "Setpoint", "Pump"}));
+    EXPECT_EQ(window->Items()[0]->m_bHasValueToScan, 1);
+    EXPECT_EQ(window->Items()[1]->m_uWatchMask, 1u);
+    EXPECT_EQ(window->Items()[2]->m_uWatchMask, 4u);
+    View(*window).ToggleExpansion(3);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Loop", "Input", "Setpoint", "Pump", "Status", "Mode",
+                                                        "Breakpoints", "Block Paused At"}));
+}
+
+TEST_F(WatchRowsTest, RowsShowTheirItemsCurrentNamesAndTypes) {
+    NxWatchDoc* window = NewWindow();
+    auto level = Row(kLevel, FloatKind());
+    level->m_strAttribute = " : value";
+    window->AddWatchItem(std::move(level));
+    window->AddWatchItem(Row(kTarget, NxTypeMask(0, 0, 0, 0x80000010, 0), 0));
+    EXPECT_EQ(Cell(*window, 0, 0), "Level : value");
+    EXPECT_TRUE(Cell(*window, 1, 1).startsWith("Pointer to: ")) << Cell(*window, 1, 1).toStdString();
+    EXPECT_EQ(window->Items()[0]->m_strName, "Level");
+}
+
+TEST_F(WatchRowsTest, AnItemThatWentShowsEmptyAndIsDroppedWhenTheWindowOpens) {
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Row(kLevel, FloatKind()));
+    window->AddWatchItem(Row(99, FloatKind()));
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Level", ""}));
+    ASSERT_TRUE(window->SaveModified());
+    const std::string path = window->GetPathName();
+    window->OnCloseDocument();
+    NxWatchDoc* again = dynamic_cast<NxWatchDoc*>(Watches().OpenDocumentFile(path));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Names(*again), std::vector<std::string>{"Level"});
+    EXPECT_TRUE(again->IsModified());
+}
+
+TEST_F(WatchRowsTest, SortingByNameGoesUpThenDownWithChildrenUnderTheirParents) {
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Row(kLevel, FloatKind()));
+    window->AddWatchItem(Collapsed(kPump, NxWatchKinds::Chart(), 3));
+    window->AddWatchItem(Row(kCount, IntegerKind()));
+    View(*window).ToggleExpansion(1);
+    View(*window).SortByColumn(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Count", "Level", "Pump", "Status", "Mode"}));
+    View(*window).SortByColumn(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Pump", "Status", "Mode", "Level", "Count"}));
+}
+
+} // namespace
