@@ -16,6 +16,7 @@
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxButtonXP.h"
 #include "ui/inspect/NxInspectTexts.h"
+#include "ui/watch/NxDlgAddWatch.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -290,8 +291,7 @@ void NxLiveInspectDialog::SetDisplayFormat(uint32_t flags) {
 // ---- Watch and More Info ----
 
 void NxLiveInspectDialog::OnAddWatch() {
-    if (NxLumenApp* app = NxGetApp())
-        app->GetUiHooks().Debug().RunAddWatchDialog(*m_pItem, NxLumenString(), /*insertPosition=*/-1);
+    NxDlgAddWatch::AddFromInspection(*m_pItem, this);
 }
 
 void NxLiveInspectDialog::OnMoreInfo(QWidget* link) {

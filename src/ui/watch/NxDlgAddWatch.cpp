@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/UiHooks.h"
 #include "core/NxLumenItem.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "items/NxLumenTable.h"
@@ -50,6 +51,7 @@ void NxDlgAddWatch::OnInitDialog() {
     m_ui->lengthLabel->setVisible(m_bIsTable);
     m_ui->lengthEdit->setVisible(m_bIsTable);
     m_ui->indexPanel->setVisible(m_bIsTable);
+    m_ui->portionPanel->setVisible(!m_bIsTable);
     if (m_bIsTable) {
         m_ui->watchGroup->setTitle(QStringLiteral("&Select Indexes To Watch:"));
         const auto* table = dynamic_cast<const NxLumenTable*>(m_pItem.get());
@@ -85,6 +87,19 @@ void NxDlgAddWatch::OnInitDialog() {
             m_ui->windowGroup->setEnabled(false);
         }
     }
+}
+
+bool NxDlgAddWatch::AddFromInspection(const NxLumenItem& item, QWidget* parent) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return false;
+    NxWatchTemplateSeam* watches = app->GetWatchTemplate();
+    if (!watches || watches->GetDocuments().size() != 1)
+        return app->GetUiHooks().Debug().RunAddWatchDialog(item, NxLumenString(), /*insertPosition=*/-1) == 1;
+    NxDlgAddWatch dialog(item, watches->GetDocuments().front()->GetTitle(), /*insertIndex=*/-1, parent);
+    dialog.InitDialog();
+    dialog.OnOK();
+    return dialog.result() == QDialog::Accepted;
 }
 
 void NxDlgAddWatch::FillWatchWindowList() {

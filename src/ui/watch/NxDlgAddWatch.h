@@ -37,6 +37,10 @@ public:
                   QWidget* parent = nullptr);
     ~NxDlgAddWatch() override;
 
+    // The inspection windows' Watch: with exactly one watch window open the item goes into it at
+    // once, with every portion or element; otherwise the dialog runs. True when a row was added.
+    static bool AddFromInspection(const NxLumenItem& item, QWidget* parent);
+
     void OnInitDialog() override;
     void OnOK() override;
     int GetHelpTopicId() const override { return kHelpTopic; }

@@ -129,3 +129,18 @@ TEST_F(AddWatchTest, FromADropTheWindowIsFixed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AddWatchTest, AnInspectionWindowsWatchAddsAtOnceToTheOnlyWindow) {
+    NxWatchDoc* window = NewWindow();
+    EXPECT_TRUE(NxDlgAddWatch::AddFromInspection(*Item(kPump, NxWatchKinds::Chart()), nullptr));
+    ASSERT_EQ(window->Items().size(), 1u);
+    EXPECT_EQ(window->Items()[0]->m_uWatchMask, 15u);
+    // With two windows the dialog is asked (here the program's default answers Cancel).
+    NewWindow("Other.wth");
+    EXPECT_FALSE(NxDlgAddWatch::AddFromInspection(*Item(kLevel, FloatKind()), nullptr));
+    EXPECT_EQ(window->Items().size(), 1u);
+}
+
+} // namespace
