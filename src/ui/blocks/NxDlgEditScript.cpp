@@ -29,8 +29,10 @@
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui_NxDlgEditScript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -494,6 +496,28 @@ void NxDlgEditScript::OnEditorKey(int key) {
     }
     if (key == Qt::Key_Escape)
         reject();
+}
+
+void NxDlgEditScript::keyPressEvent(QKeyEvent* event) {
+    if (IsDebugMode() && RunOwnerShortcut(*event)) {
+        event->accept();
+        return;
+    }
+    NxLumenDialog::keyPressEvent(event);
+}
+
+bool NxDlgEditScript::RunOwnerShortcut(const QKeyEvent& event) {
+    // The debugger's tab lives in the owner window, whose shortcuts reach it anyway.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isWindow() || !owner || owner == this)
+        return false;
+    const QKeySequence key(event.keyCombination());
+    for (QAction* action : owner->findChildren<QAction*>())
+        if (action->isEnabled() && action->shortcuts().contains(key)) {
+            action->trigger();
+            return true;
+        }
+    return false;
 }
 
 void NxDlgEditScript::OnCopy() {

@@ -136,6 +136,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetUp();
@@ -152,6 +153,9 @@ private:
     void InsertChosenText(const std::string& text);
     void InsertCommand(bool action);
     void OnEditorKey(int key);
+    // Debug mode: a key the script does not use runs the owner window's command with that
+    // shortcut (the debugger's step and run keys); false when none has it.
+    bool RunOwnerShortcut(const QKeyEvent& event);
     void OnCopy();
     // Every way of closing: removes the editor from the list of open editors and puts the
     // references taken out at opening back.

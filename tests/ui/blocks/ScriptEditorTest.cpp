@@ -1,6 +1,7 @@
 // The script block editor: the text control, the dialog in its uses, Test Compile, the insert
 // commands and Select Variable.
 
+#include "NxTestPaths.h"
 #include "charts/NxScriptBlock.h"
 #include "fakes/ui/DesktopRecorder.h"
 #include "platform/system/NxRegistryValues.h"
@@ -15,6 +16,7 @@
 #include "ui/blocks/NxScriptInsertText.h"
 #include "ui/controls/NxMessageBeep.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
@@ -292,7 +294,13 @@ TEST_F(ScriptEditorTest, TheTitleAndTheLineFieldFollowTheEditor) {
 }
 
 TEST_F(ScriptEditorTest, TheLayoutsOfEditDebugAndTheDebuggerTab) {
-    const NxScriptBlock block = AddScript(7, "Pump", "// fill the tank\r\nLevel = Level + 1;\r\n");
+    // The shipped language file colours the pictures.
+    m_app.SetProgramFolder(QString::fromStdString(NxDefDir() + "/.."));
+    m_app.LoadScriptLanguage();
+    ASSERT_TRUE(m_app.GetScriptLanguage().IsLoaded());
+    const NxScriptBlock block = AddScript(7, "Pump",
+                                          "// fill the tank\r\nif (Level < 100) then\r\n  Level = Level + 1;\r\n"
+                                          "  sMessage = \"filling\";\r\nendif\r\n");
     NxDlgEditScript* editor = Open(block);
     EXPECT_EQ(editor->minimumSize(), QSize(565, 350));
     auto* toolbar = Control<QToolBar>(*editor, NxDlgEditScript::kToolBarId);
@@ -582,6 +590,27 @@ TEST_F(ScriptBreakpointTest, F9SetsAndClearsTheLinesBreakpointInDebugMode) {
     m_pDebugger->commands.clear();
     QTest::keyClick(&edit->Editor(), Qt::Key_F9);
     EXPECT_TRUE(m_pDebugger->commands.empty());
+}
+
+TEST_F(ScriptEditorTest, InDebugModeTheOwnersKeysRunItsCommands) {
+    // The flowchart window's owner: its step command on F10.
+    QWidget frame;
+    auto* step = new QAction(&frame);
+    step->setShortcut(Qt::Key_F10);
+    frame.addAction(step);
+    QSignalSpy stepped(step, &QAction::triggered);
+    const NxScriptBlock block = AddScript(7, "Pump", "a = 1;");
+    for (const int mode : {static_cast<int>(NxFlowchartDocument::modeDebug), 0}) {
+        auto* editor = new NxDlgEditScript(&frame, std::make_unique<NxScriptBlock>(block), mode, 0,
+                                           NxDlgEditScript::useEdit);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        ASSERT_TRUE(ShowActive(editor));
+        QTest::keyClick(&editor->Editor(), Qt::Key_F10);
+        EXPECT_EQ(stepped.count(), mode ? 1 : 0) << "mode " << mode;
+        stepped.clear();
+        editor->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ScriptBreakpointTest, ARefusalBeepsAndDropsTheRecordAndAFullTableDoesNothing) {
