@@ -6,7 +6,9 @@
 #include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
+#include "ui/inspect/NxDlgChartInspect.h"
 #include "ui/watch/NxDlgAddWatch.h"
+#include "ui/watch/NxDlgChartStatus.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
 
 #include "application/NxLumenApp.h"
@@ -51,4 +53,12 @@ int QtDebugUiHooks::RunAddWatchDialog(const NxLumenItem& item, const NxLumenStri
                                       int insertPosition) {
     NxDlgAddWatch dialog(item, watchWindowName, insertPosition, NxDialogOwner());
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+bool QtDebugUiHooks::OpenChartStatus() {
+    return NxDlgChartStatus::Open() != nullptr;
+}
+
+bool QtDebugUiHooks::OpenChartInspect(const NxLumenString& chartName) {
+    return NxDlgChartInspect::Open(chartName) != nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The debugging windows of the Qt program: the download progress window, the download warning
-// the engine-definition editor the communication library shows, the start and stop prompt
-// the communication-log viewer and the watch windows.
+// The debugging windows of the Qt program: the download progress window, the download warning,
+// the engine-definition editor the communication library shows, the start and stop prompt,
+// the communication-log viewer, the watch windows and the chart windows of Debug mode.
 
 #include "core/uihooks/DebugUiHooks.h"
 
@@ -11,7 +11,8 @@ public:
         using Op = DebugUiOperation;
         return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
                                     Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
-                                    Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog});
+                                    Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
+                                    Op::OpenChartInspect});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -25,4 +26,6 @@ public:
     std::vector<QObject*> GetOpenWatchViewWindows() override;
     // "Add Watch Entry" for the item: 1 when a row was added, 2 when cancelled.
     int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& watchWindowName, int insertPosition) override;
+    bool OpenChartStatus() override;
+    bool OpenChartInspect(const NxLumenString& chartName) override;
 };
