@@ -42,6 +42,8 @@ NxProgramSetup::~NxProgramSetup() {
         NxChartCopyDialog::Install(nullptr);
     if (&NxInspectChooser::Get() == &m_inspectChooser)
         NxInspectChooser::Install(nullptr);
+    if (&NxIncludedFilesDialog::Get() == &m_includedFilesDialog)
+        NxIncludedFilesDialog::Install(nullptr);
 }
 
 void NxProgramSetup::InstallServices() {
@@ -66,6 +68,7 @@ void NxProgramSetup::InstallWindows() {
     NxChartExchangeDialogs::Install(&m_chartExchangeDialogs);
     NxChartCopyDialog::Install(&m_chartCopyDialog);
     NxInspectChooser::Install(&m_inspectChooser);
+    NxIncludedFilesDialog::Install(&m_includedFilesDialog);
     m_bDialogsInstalled = true;
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {

@@ -13,6 +13,7 @@
 // A new Qt service or hook area is installed here, in InstallServices or InstallWindows, and
 // nowhere else; the set-up test then checks it with the others.
 
+#include "ui/blocks/NxDlgLumenExtensions.h"
 #include "ui/exchange/NxDlgExportChart.h"
 #include "ui/flowchart/NxDlgCopyChart.h"
 #include "ui/inspect/NxDlgObjectInspect.h"
@@ -46,4 +47,5 @@ private:
     QtChartExchangeDialogs m_chartExchangeDialogs;
     QtChartCopyDialog m_chartCopyDialog;
     QtInspectChooser m_inspectChooser;
+    QtIncludedFilesDialog m_includedFilesDialog;
 };

@@ -6,6 +6,7 @@
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
 #include "application/NxInspectChooser.h"
+#include "application/NxIncludedFilesDialog.h"
 #include "charts/CChartDoc.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
@@ -203,6 +204,10 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kDefaultProperties, Window(ChartUiOperation::EditDefaults))
                 .Needs(NxCommandId::kNewChart, Window(ChartUiOperation::EditFlowchartName))
                 .Needs(NxCommandId::kOpenChart, Window(StrategyUiOperation::RunOpenChartDialog))
+                .Needs(NxCommandId::kIncludeSubroutines,
+                       [](NxLumenApp&) {
+                           return NxIncludedFilesDialog::Get().Provides(NxIncludedFilesOperation::Run);
+                       })
                 .Needs(NxCommandId::kExportChart,
                        [](NxLumenApp&) {
                            return NxChartExchangeDialogs::Get().Provides(
@@ -253,6 +258,9 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
             table.AddUpdateHandler(id, id, [](NxCommandTarget& target, NxCmdUI& ui) {
                 ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
             });
+        // "&Subroutines Included...", also the strategy tree's "Subroutines Included" folder.
+        AddCall(table, NxCommandId::kIncludeSubroutines,
+                [](NxLumenApp&) { NxIncludedFilesDialog::Get().Run(); });
         AddCall(table, NxCommandId::kErrorLookup,
                 [](NxLumenApp& app) { app.GetUiHooks().Strategy().RunErrorLookupDialog(); });
         // Export Chart offers the chart of the active chart window; none for a subroutine window.
@@ -420,8 +428,9 @@ void NxLumenApp::OnToggleSubroutineStepping() {
 // ---- Strategy commands that forward ----
 
 void NxLumenApp::OnStrategyProperties() {
-    if (CStrategyDoc* strategy = GetStrategyDoc())
-        strategy->GetDefaults().EditDefaults();
+    // The strategy keeps its record in its file: a change waits for a save.
+    if (CStrategyDoc* strategy = GetStrategyDoc(); strategy && strategy->GetDefaults().EditDefaults())
+        strategy->SetModifiedFlag(1);
 }
 
 void NxLumenApp::OnDefaultProperties() {

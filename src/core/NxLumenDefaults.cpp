@@ -120,7 +120,16 @@ NxLumenDefaults::~NxLumenDefaults() = default;
 
 int NxLumenDefaults::EditDefaults() {
     NxAppCore* app = NxGetAppCore();
-    return app ? app->GetUiHooks().Charts().EditDefaults(*this) : 0;
+    if (!app)
+        return 0;
+    // The dialog works on a copy: Cancel leaves the record as it was.
+    NxLumenDefaults copy(*this);
+    if (app->GetUiHooks().Charts().EditDefaults(copy) != 1)
+        return 0;
+    *this = copy;
+    if (m_DefaultsKind == application)
+        WriteToRegistry(app->GetSettings());
+    return 1;
 }
 
 void NxLumenDefaults::RoundSizesToGrid() {

@@ -47,6 +47,8 @@ public:
     virtual NxTreeHandle FindSubroutineFileNode(const NxFileName&) const { return 0; }
     // Builds the included subroutine's node and its folders (stored in the entry as its node).
     virtual void BuildSubroutineNode(NxSubroutineInfo&) {}
+    // The node of a file just added to the strategy's included subroutine files.
+    virtual void AddIncludedFileEntry(const NxFileName&) {}
     // Lists the external actions and conditions of the instruction extension file under the
     // node, for the chart or subroutine document that includes it.
     virtual void FillExtensionFileNode(NxTreeHandle, const NxFileName&, NxFlowchartDocumentSeam*) {}

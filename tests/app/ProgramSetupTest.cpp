@@ -8,6 +8,7 @@
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
 #include "application/NxInspectChooser.h"
+#include "application/NxIncludedFilesDialog.h"
 #include "application/NxLumenApp.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "fakes/ScriptedFileDialogService.h"
@@ -267,6 +268,9 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
     ExpectProvidesWhatItOverrides<NxInspectChooser, NxInspectChooserOperation>(
         "inspect chooser", NxInspectChooser::Get(),
         {OPERATION(NxInspectChooserOperation, NxInspectChooser, Open)});
+    ExpectProvidesWhatItOverrides<NxIncludedFilesDialog, NxIncludedFilesOperation>(
+        "included files dialog", NxIncludedFilesDialog::Get(),
+        {OPERATION(NxIncludedFilesOperation, NxIncludedFilesDialog, Run)});
     ExpectProvidesWhatItOverrides<NxChartExchangeDialogs, NxChartExchangeOperation>(
         "chart exchange dialogs", NxChartExchangeDialogs::Get(),
         {OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunExportChartDialog),

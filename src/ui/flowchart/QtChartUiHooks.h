@@ -17,7 +17,9 @@ public:
                          // Script editors (ui/blocks/QtScriptEditorHooks.cpp).
                          ChartUiOperation::RaiseScriptEditor, ChartUiOperation::OpenScriptEditor,
                          ChartUiOperation::CloseScriptEditors, ChartUiOperation::OpenDebugScriptTab,
-                         ChartUiOperation::EditScriptModal});
+                         ChartUiOperation::EditScriptModal,
+                         // Configure Properties (ui/blocks/QtPropertiesHooks.cpp).
+                         ChartUiOperation::EditDefaults});
     }
 
     // The colour dialog (solid colours, the 16 custom colours offered and handed back).
@@ -42,6 +44,9 @@ public:
     int EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) override;
     // The view's print command on the system's printer, or its print preview.
     void PrintFlowchart(NxView* view, int preview) override;
+
+    // "Configure Properties" (NxDlgConfigureDefaults; ui/blocks/QtPropertiesHooks.cpp).
+    int EditDefaults(NxLumenDefaults& defaults) override;
 
     // ---- Script editors (NxDlgEditScript; ui/blocks/QtScriptEditorHooks.cpp) ----
     int RaiseScriptEditor(int blockId, int ownerId, int line) override;

@@ -32,6 +32,10 @@ public:
     // The live I/O unit windows of Debug mode (none outside it).
     NxInspectionWindow* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int option) override;
     bool OpenViewUnits() override;
+    // The four-button question of the tag database import (NxDlgMessageBox;
+    // ui/blocks/QtPromptHooks.cpp). The hook area has no operation row for it: the import asks
+    // it in every case.
+    int RunUnitExistsPrompt(const std::string& text, const std::string& caption) override;
 };
 
 // The I/O unit list on the main window, with a unit id to select or -1; 1 when it closed.

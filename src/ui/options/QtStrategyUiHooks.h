@@ -32,13 +32,20 @@ public:
                                     Op::RunSubroutineOptionsSheet,
                                     Op::ConfigureSubroutineVariables,
                                     Op::DestroyAllScriptEditors,
-                                    Op::CountOpenScriptEditors});
+                                    Op::CountOpenScriptEditors,
+                                    Op::RunSavePrompt,
+                                    Op::RunSaveStrategyDialog,
+                                    Op::ConfigureSubroutineParameters});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
     // The modeless script editors (NxScriptEditorList; ui/blocks/QtScriptEditorHooks.cpp).
     void DestroyAllScriptEditors() override;
     int CountOpenScriptEditors() override;
+    // The save question before the debugger starts (NxDlgPrompt) and the Save Strategy chart
+    // list (NxSaveStrategy; ui/blocks/QtPromptHooks.cpp).
+    int RunSavePrompt() override;
+    int RunSaveStrategyDialog(const std::vector<std::string>& charts, std::vector<bool>& chosen) override;
     bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
     bool IsAnyChildMaximized() override;
     void ApplyStrategyFramePlacement(const NxWindowPlacement& placement) override;
@@ -73,4 +80,6 @@ public:
     // The application's Configure Variables dialog on the subroutine's items.
     void ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
                                       int subroutineId) override;
+    // Configure Subroutine Parameters (NxDlgSubroutineConfigure; ui/blocks/QtSubroutineHooks.cpp).
+    int ConfigureSubroutineParameters(CSubroutineDoc& subroutine) override;
 };

@@ -193,6 +193,7 @@ public:
     NxTreeHandle GetSubroutinesFolder() const override { return m_hSubroutines; }
     NxTreeHandle FindSubroutineFileNode(const NxFileName& path) const override;
     void BuildSubroutineNode(NxSubroutineInfo& entry) override { BuildIncludedSubroutineNode(entry); }
+    void AddIncludedFileEntry(const NxFileName& path) override { AddIncludedFileNode(path, nullptr); }
     void FillExtensionFileNode(NxTreeHandle node, const NxFileName& file,
                                NxFlowchartDocumentSeam* document) override;
     void RebuildControllerFolder(NxControllerList& engines) override { BuildControlEnginesFolder(&engines); }
