@@ -75,6 +75,13 @@ public:
     int RunDebugPrompt(int) override { return 1; }
 };
 
+// The program's strategy windows, but the save question before Debug mode is answered Yes (the
+// prompt's own tests are PromptDialogsTest).
+class SessionStrategyHooks : public QtStrategyUiHooks {
+public:
+    int RunSavePrompt() override { return 6; }
+};
+
 class NamingChartHooks : public QtChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
@@ -100,7 +107,7 @@ protected:
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_app.SetProgressService(std::make_unique<QtProgressService>());
         m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
-        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+        m_app.GetUiHooks().SetStrategy(std::make_unique<SessionStrategyHooks>());
         m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
