@@ -5,8 +5,8 @@
 
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
-#include "application/NxInspectChooser.h"
 #include "application/NxIncludedFilesDialog.h"
+#include "application/NxInspectChooser.h"
 #include "charts/CChartDoc.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"

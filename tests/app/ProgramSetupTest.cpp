@@ -7,8 +7,8 @@
 
 #include "application/NxChartCopyDialog.h"
 #include "application/NxChartExchangeDialogs.h"
-#include "application/NxInspectChooser.h"
 #include "application/NxIncludedFilesDialog.h"
+#include "application/NxInspectChooser.h"
 #include "application/NxLumenApp.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "fakes/ScriptedFileDialogService.h"
