@@ -15,6 +15,7 @@
 #include "instructions/NxOperandSpecifier.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
+#include "tools/find/NxFindScopeDocument.h"
 #include "tools/find/NxScriptFindTokens.h"
 
 namespace {
@@ -62,7 +63,7 @@ int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targ
         return 0;
     if (!m_choices.global) {
         NxFlowchartDocument* openedHere = nullptr;
-        OpenScopeDocument(scopeId, openedHere);
+        OpenFindScopeDocument(m_nScopeKind, scopeId, openedHere);
         const bool finished = SearchGraphics(scopeId, targetId, targetMask);
         if (openedHere)
             openedHere->OnCloseDocument();
@@ -74,7 +75,7 @@ int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targ
     while (chart) {
         const int chartId = chart->GetId();
         NxFlowchartDocument* openedHere = nullptr;
-        OpenScopeDocument(chartId, openedHere);
+        OpenFindScopeDocument(m_nScopeKind, chartId, openedHere);
         const bool finished = SearchGraphics(chartId, targetId, targetMask);
         if (openedHere)
             openedHere->OnCloseDocument();
@@ -83,22 +84,6 @@ int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targ
         database.GetItemAfter(chart, chartId, kCharts, NxScopeStrategy, -1, /*typeTest=*/0);
     }
     return static_cast<int>(m_arrHitScopeIds.size());
-}
-
-NxFlowchartDocument* NxFindEngine::OpenScopeDocument(int scopeId, NxFlowchartDocument*& openedHere) const {
-    openedHere = nullptr;
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return nullptr;
-    if (m_nScopeKind == 2)
-        return app->FindSubroutineDoc(scopeId);
-    if (CChartDoc* open = app->FindChartDoc(scopeId))
-        return open;
-    CStrategyDoc* strategy = app->GetStrategyDoc();
-    if (!strategy || scopeId == -1)
-        return nullptr;
-    openedHere = strategy->OpenChartById(scopeId, /*visible=*/0);
-    return openedHere;
 }
 
 bool NxFindEngine::SearchGraphics(int scopeId, int targetId, const NxTypeMask& targetMask) {

@@ -93,9 +93,6 @@ private:
     // Walks the graphics of one chart or the subroutine; false when the walk was stopped.
     bool SearchGraphics(int scopeId, int targetId, const NxTypeMask& targetMask);
     void SearchBlock(const NxInstructionBlock& block, int scopeId, int targetId, const NxTypeMask& targetMask);
-    // The open document of the scope, opened hidden (and remembered in openedHere) when a chart
-    // is not open; null when it cannot be had.
-    NxFlowchartDocument* OpenScopeDocument(int scopeId, NxFlowchartDocument*& openedHere) const;
     void RecordHit(int scopeId, const NxInstructionBlock& block, int line, const NxLumenString& command);
 
     static constexpr int kNoScope = -2147483647 - 1;

@@ -20,10 +20,12 @@
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxReferenceCounting.h"
+#include "tools/find/NxFindScopeDocument.h"
 #include "tools/find/NxScriptFindTokens.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -95,22 +97,6 @@ int NxReplaceEngine::Ask(int textId, unsigned buttons) {
     return answer;
 }
 
-NxFlowchartDocument* NxReplaceEngine::OpenHidden(int chartId, NxFlowchartDocument*& openedHere) const {
-    openedHere = nullptr;
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return nullptr;
-    if (m_nScopeKind == 2)
-        return app->FindSubroutineDoc(chartId);
-    if (CChartDoc* open = app->FindChartDoc(chartId))
-        return open;
-    CStrategyDoc* strategy = app->GetStrategyDoc();
-    if (!strategy || chartId == -1)
-        return nullptr;
-    openedHere = strategy->OpenChartById(chartId, /*visible=*/0);
-    return openedHere;
-}
-
 // ---- The walk ----
 
 int NxReplaceEngine::SearchNext(int scopeId, int targetId, const NxTypeMask& mask, bool askWrap) {
@@ -119,7 +105,7 @@ int NxReplaceEngine::SearchNext(int scopeId, int targetId, const NxTypeMask& mas
         return 0;
     if (scopeId != -1 || m_nScopeKind == 2) {
         NxFlowchartDocument* openedHere = nullptr;
-        OpenHidden(scopeId, openedHere);
+        OpenFindScopeDocument(m_nScopeKind, scopeId, openedHere);
         int found = 0;
         for (;;) {
             found = WalkGraphics(GraphicScope(), scopeId, targetId, mask);
@@ -151,7 +137,7 @@ int NxReplaceEngine::SearchNext(int scopeId, int targetId, const NxTypeMask& mas
         while (chart) {
             const int chartId = chart->GetId();
             NxFlowchartDocument* openedHere = nullptr;
-            OpenHidden(chartId, openedHere);
+            OpenFindScopeDocument(m_nScopeKind, chartId, openedHere);
             const int found = WalkGraphics(NxScopeChart, chartId, targetId, mask);
             if (!found)
                 m_bResumeInScope = 0;
@@ -259,6 +245,31 @@ int NxReplaceEngine::MatchInstruction(const NxInstruction& instruction, int defi
     return 1;
 }
 
+template <typename Names>
+int NxReplaceEngine::StepToScriptToken(NxScriptBlock& block, int scopeId, Names names) {
+    int end = -1;
+    for (int token; (token = yylex()) > 0;) {
+        const auto offset = static_cast<int>(GetScriptCharactersScanned());
+        if (offset <= block.GetFindPosition())
+            continue;
+        const ScriptTokenLocation& location = GetScriptTokenLocation();
+        if (names(token, location.text)) {
+            end = offset;
+            m_nHitLine = location.line;
+            m_nHitColumn = location.column;
+            break;
+        }
+    }
+    EndScriptCompile();
+    if (end < 0)
+        return 0;
+    RecordHit(scopeId, block.GetId(), end);
+    // The next step goes on after this token, also when the hit is not shown.
+    block.SetFindPosition(end);
+    NxGetApp()->GetDataDude().UpdateGraphic(block, block.GetOwnerKind(), block.GetOwnerId());
+    return 1;
+}
+
 int NxReplaceEngine::MatchOperandInScript(NxScriptBlock& block, const NxTypeMask& mask, int itemId, int scopeId) {
     NxLumenApp* app = NxGetApp();
     if (!app)
@@ -272,27 +283,9 @@ int NxReplaceEngine::MatchOperandInScript(NxScriptBlock& block, const NxTypeMask
         return 0;
     if (!BeginScriptCompile(&block, block.GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
         return 0;
-    int end = -1;
-    for (int token; (token = yylex()) > 0;) {
-        const auto offset = static_cast<int>(GetScriptCharactersScanned());
-        if (offset <= block.GetFindPosition())
-            continue;
-        const ScriptTokenLocation& location = GetScriptTokenLocation();
-        if (ScriptTokenNamesItem(token, location.text, item->GetNameRef(), kAnyKind)) {
-            end = offset;
-            m_nHitLine = location.line;
-            m_nHitColumn = location.column;
-            break;
-        }
-    }
-    EndScriptCompile();
-    if (end < 0)
-        return 0;
-    RecordHit(scopeId, block.GetId(), end);
-    // The next step goes on after this token, also when the hit is not shown.
-    block.SetFindPosition(end);
-    app->GetDataDude().UpdateGraphic(block, block.GetOwnerKind(), block.GetOwnerId());
-    return 1;
+    return StepToScriptToken(block, scopeId, [&](int token, std::string_view written) {
+        return ScriptTokenNamesItem(token, written, item->GetNameRef(), kAnyKind);
+    });
 }
 
 int NxReplaceEngine::MatchCommandInScript(NxScriptBlock& block, int definitionId, int scopeId) {
@@ -302,26 +295,9 @@ int NxReplaceEngine::MatchCommandInScript(NxScriptBlock& block, int definitionId
         return 0;
     if (!BeginScriptCompile(&block, block.GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
         return 0;
-    int end = -1;
-    for (int token; (token = yylex()) > 0;) {
-        const auto offset = static_cast<int>(GetScriptCharactersScanned());
-        if (offset <= block.GetFindPosition())
-            continue;
-        const ScriptTokenLocation& location = GetScriptTokenLocation();
-        if (ScriptTokenNamesCommand(token, location.text, command->GetScriptName(), /*ignoreCase=*/false)) {
-            end = offset;
-            m_nHitLine = location.line;
-            m_nHitColumn = location.column;
-            break;
-        }
-    }
-    EndScriptCompile();
-    if (end < 0)
-        return 0;
-    RecordHit(scopeId, block.GetId(), end);
-    block.SetFindPosition(end);
-    app->GetDataDude().UpdateGraphic(block, block.GetOwnerKind(), block.GetOwnerId());
-    return 1;
+    return StepToScriptToken(block, scopeId, [&](int token, std::string_view written) {
+        return ScriptTokenNamesCommand(token, written, command->GetScriptName(), /*ignoreCase=*/false);
+    });
 }
 
 // ---- Replacing ----
@@ -427,7 +403,7 @@ bool NxReplaceEngine::ReplaceAll(int scopeId, int findId, const NxTypeMask& find
     bool leftUnchanged = false;
     int documentScope = m_IdOfHitScope;
     NxFlowchartDocument* openedHere = nullptr;
-    OpenHidden(documentScope, openedHere);
+    OpenFindScopeDocument(m_nScopeKind, documentScope, openedHere);
     for (;;) {
         NxDataDude::GraphicCopy graphic;
         database.FindGraphicById(graphic, m_IdOfHitBlock, GraphicScope(), m_IdOfHitScope);
@@ -453,7 +429,7 @@ bool NxReplaceEngine::ReplaceAll(int scopeId, int findId, const NxTypeMask& find
             if (!found)
                 break;
             documentScope = m_IdOfHitScope;
-            OpenHidden(documentScope, openedHere);
+            OpenFindScopeDocument(m_nScopeKind, documentScope, openedHere);
         }
     }
     if (leftUnchanged)

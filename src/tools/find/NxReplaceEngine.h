@@ -126,7 +126,11 @@ private:
     int SearchBlock(NxInstructionBlock& block, int scopeId, int targetId, const NxTypeMask& mask);
     void RecordHit(int scopeId, int blockId, int position);
     int Ask(int textId, unsigned buttons);
-    NxFlowchartDocument* OpenHidden(int chartId, NxFlowchartDocument*& openedHere) const;
+    // Scans the block's script (begun by the caller) from after its find position to the first
+    // token names(token, text) accepts: records it as the hit and moves the position past it;
+    // 1 on a hit. Ends the scan either way.
+    template <typename Names>
+    int StepToScriptToken(NxScriptBlock& block, int scopeId, Names names);
     int GraphicScope() const;
 
     Client& m_client;
