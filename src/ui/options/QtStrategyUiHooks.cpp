@@ -9,6 +9,8 @@
 #include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/flowchart/NxDlgChartOpen.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/iounits/NxDlgConfigureMOMO.h"
+#include "ui/iounits/NxDlgPidControlOptions.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
 #include "ui/tree/NxStrategyFrame.h"
@@ -85,6 +87,20 @@ int QtStrategyUiHooks::RunEventReactionGroupDialog(int unitId, int selectedNumbe
     NxDlgEventReactionGroup dialog(unitId, selectedNumber, notify, NxDialogOwner());
     dialog.exec();
     return dialog.IsModified() ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunPidControlOptionsDialog(uint16_t& toManual, uint16_t& toAuto) {
+    NxDlgPidControlOptions dialog(&toManual, &toAuto, NxDialogOwner());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunConfigureMomoDialog(uint32_t& masks, int unitId, int eventSide) {
+    uint16_t words[2] = {static_cast<uint16_t>(masks & 0xFFFF), static_cast<uint16_t>(masks >> 16)};
+    NxDlgConfigureMOMO dialog(words, unitId, eventSide, NxDialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    masks = static_cast<uint32_t>(words[0]) | (static_cast<uint32_t>(words[1]) << 16);
+    return 1;
 }
 
 int QtStrategyUiHooks::RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,

@@ -27,8 +27,10 @@ public:
                                     Op::RunOpenChartDialog,
                                     Op::RunEditPidDialog,
                                     Op::RunEditPid2Dialog,
+                                    Op::RunPidControlOptionsDialog,
                                     Op::RunEditEventReactionDialog,
                                     Op::RunEventReactionGroupDialog,
+                                    Op::RunConfigureMomoDialog,
                                     Op::RunSubroutineOptionsSheet,
                                     Op::ConfigureSubroutineVariables,
                                     Op::DestroyAllScriptEditors,
@@ -71,11 +73,15 @@ public:
                          NxIoUnitChangeNotify* notify) override;
     int RunEditPid2Dialog(int addMode, int unitId, int pidIndex, int loopId, int& resultId,
                           NxIoUnitChangeNotify* notify) override;
+    // "PID Loop Control Options" (NxDlgPidControlOptions).
+    int RunPidControlOptionsDialog(uint16_t& toManual, uint16_t& toAuto) override;
     // The event/reaction editor (NxDlgEditEventReaction) and "Name E/R Groups"
     // (NxDlgEventReactionGroup).
     int RunEditEventReactionDialog(int mode, int unitId, int position, int itemId, int& resultId,
                                    NxIoUnitChangeNotify* notify) override;
     int RunEventReactionGroupDialog(int unitId, int selectedNumber, NxIoUnitChangeNotify* notify) override;
+    // "Configure MOMO" (NxDlgConfigureMOMO) on the two words of the masks.
+    int RunConfigureMomoDialog(uint32_t& masks, int unitId, int eventSide) override;
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;
     // The application's Configure Variables dialog on the subroutine's items.
     void ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
