@@ -6,6 +6,8 @@
 #include "io/NxIoUnitKinds.h"
 #include "ui/controls/NxDialogOwner.h"
 #include "ui/inspect/NxDlgUnitDisplay.h"
+#include "ui/inspect/NxDlgViewDigitalPoint.h"
+#include "ui/inspect/NxInspectWindows.h"
 #include "ui/inspect/NxDlgViewUnits.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
@@ -111,6 +113,10 @@ NxInspectionWindow* QtIoUiHooks::OpenUnitDisplay(NxIoUnit& unit, const NxTypeMas
     auto* window = new NxDlgUnitDisplay(unit, mask);
     window->show();
     return window;
+}
+
+NxInspectionWindow* QtIoUiHooks::OpenDigitalPointView(NxDigitalPoint& point) {
+    return OpenLiveWindow<NxDlgViewDigitalPoint>(point);
 }
 
 bool QtIoUiHooks::OpenViewUnits() {

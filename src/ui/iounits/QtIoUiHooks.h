@@ -14,7 +14,8 @@ public:
         return IsListed(operation, {Op::RunConfigureIoDialog, Op::RunConfigureModulePointsDialog,
                                     Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog,
                                     Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog,
-                                    Op::RunConfigurePointsDialog, Op::OpenUnitDisplay, Op::OpenViewUnits});
+                                    Op::RunConfigurePointsDialog, Op::OpenUnitDisplay, Op::OpenViewUnits,
+                                    Op::OpenDigitalPointView});
     }
 
     int RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
@@ -32,6 +33,8 @@ public:
     // The live I/O unit windows of Debug mode (none outside it).
     NxInspectionWindow* OpenUnitDisplay(NxIoUnit& unit, const NxTypeMask& mask, int option) override;
     bool OpenViewUnits() override;
+    // The live point views of Debug mode (none outside it); each opening makes a further view.
+    NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint& point) override;
     // The four-button question of the tag database import (NxDlgMessageBox;
     // ui/blocks/QtPromptHooks.cpp). The hook area has no operation row for it: the import asks
     // it in every case.
