@@ -6,6 +6,7 @@
 #include "io/NxIoUnitKinds.h"
 #include "ui/controls/NxDialogOwner.h"
 #include "ui/inspect/NxDlgUnitDisplay.h"
+#include "ui/inspect/NxDlgViewAnalogPoint.h"
 #include "ui/inspect/NxDlgViewDigitalPoint.h"
 #include "ui/inspect/NxInspectWindows.h"
 #include "ui/inspect/NxDlgViewUnits.h"
@@ -117,6 +118,10 @@ NxInspectionWindow* QtIoUiHooks::OpenUnitDisplay(NxIoUnit& unit, const NxTypeMas
 
 NxInspectionWindow* QtIoUiHooks::OpenDigitalPointView(NxDigitalPoint& point) {
     return OpenLiveWindow<NxDlgViewDigitalPoint>(point);
+}
+
+NxInspectionWindow* QtIoUiHooks::OpenAnalogPointView(NxAnalogPoint& point) {
+    return OpenLiveWindow<NxDlgViewAnalogPoint>(point);
 }
 
 bool QtIoUiHooks::OpenViewUnits() {

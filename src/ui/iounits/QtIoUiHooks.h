@@ -15,7 +15,7 @@ public:
                                     Op::RunEditIoUnitDialog, Op::RunEditSerialChannelDialog,
                                     Op::RunEditDigitalPointDialog, Op::RunEditAnalogPointDialog,
                                     Op::RunConfigurePointsDialog, Op::OpenUnitDisplay, Op::OpenViewUnits,
-                                    Op::OpenDigitalPointView});
+                                    Op::OpenDigitalPointView, Op::OpenAnalogPointView});
     }
 
     int RunEditDigitalPointDialog(int addMode, int unitId, int channel, int pointId,
@@ -35,6 +35,7 @@ public:
     bool OpenViewUnits() override;
     // The live point views of Debug mode (none outside it); each opening makes a further view.
     NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint& point) override;
+    NxInspectionWindow* OpenAnalogPointView(NxAnalogPoint& point) override;
     // The four-button question of the tag database import (NxDlgMessageBox;
     // ui/blocks/QtPromptHooks.cpp). The hook area has no operation row for it: the import asks
     // it in every case.
