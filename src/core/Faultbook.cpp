@@ -22,6 +22,7 @@ const FaultbookEntry kFaultbookTexts[] = {
     {-1, "The control engine does not understand the command."},
     {-4, "The control engine has started again and expects its powerup to be cleared."},
     {-12, "The table index is out of range."},
+    {-18, "The I/O unit did not answer the control engine."},
     {-20, "The control engine is busy. Try again."},
     {-28, "The control engine does not hold that object."},
     {-29, "The object is of the wrong type for this command."},

@@ -490,11 +490,18 @@ TEST(FakeEngineIoTest, PointsLoopsAndReactionsAnswerFromTheirStateAndTakeWrites)
     EXPECT_FLOAT_EQ(FloatAt(block, 195 + 4), 40.0f) << "the external part";
     EXPECT_FLOAT_EQ(FloatAt(block, 283), 40.0f);
     EXPECT_EQ(send("55.5 |Loop PID.SP! |Loop PID.SP@ F.").bytes, "55.5 ");
+    // The change packet: the output alone (mask 0x8).
     const float output = 12.5f;
-    std::memcpy(block.data() + 3 + 12, &output, sizeof output);
-    EXPECT_EQ(send("|Loop PID!K \r" + block).status, 0);
+    std::string packet("\0\0\x0e\0\x02\x01\x08\0\0\0\0\0\0\0", 14);
+    packet.append(reinterpret_cast<const char*>(&output), sizeof output);
+    EXPECT_EQ(send("|Loop PID!K \r" + packet).status, 0);
     EXPECT_EQ(send("~Valve @@ F.").bytes, "12.5 ");
+    EXPECT_NE(send("|Loop PID!K \r" + packet.substr(0, 16)).status, 0) << "a value cut short";
     EXPECT_EQ(send("7.0 |Loop IN.!PID \r").status, 0);
+    // The values as text, highest bit first, then the mask: integral 0.5 and gain 1.25.
+    EXPECT_EQ(send("0.500000 1.250000  48.. |Loop IN.!PID \r").status, 0);
+    EXPECT_EQ(send("|Loop PID.GAIN@ F.").bytes, "1.25 ");
+    EXPECT_EQ(send("|Loop PID.TUNEI@ F.").bytes, "0.5 ");
 
     // The event/reaction and the unit.
     std::string reaction = send("%~Alarm E/R@P").bytes;

@@ -329,6 +329,11 @@ int32_t NxDebugDude::WritePidLoop(NxLumenString name, const uint8_t* data, int l
     while (start <= value.size()) {
         const size_t end = std::min(value.find(' ', start), value.size());
         NxLumenString number(value.substr(start, end - start));
+        // Blanks may stand doubled (before the mask); an empty piece is no number.
+        if (number.empty() && end < value.size()) {
+            start = end + 1;
+            continue;
+        }
         if (number.size() > 2 && number.compare(number.size() - 2, 2, "..") == 0)
             number.resize(number.size() - 2);
         if (!IsNumberOfKind(number, ValueKind::floating) && !IsNumberOfKind(number, ValueKind::integer64))

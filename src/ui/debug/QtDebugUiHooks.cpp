@@ -7,6 +7,7 @@
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
 #include "ui/inspect/NxDlgChartInspect.h"
+#include "ui/inspect/NxDlgViewPID.h"
 #include "ui/watch/NxDlgAddWatch.h"
 #include "ui/watch/NxDlgChartStatus.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
@@ -61,4 +62,8 @@ bool QtDebugUiHooks::OpenChartStatus() {
 
 bool QtDebugUiHooks::OpenChartInspect(const NxLumenString& chartName) {
     return NxDlgChartInspect::Open(chartName) != nullptr;
+}
+
+NxInspectionWindow* QtDebugUiHooks::OpenPidView(NxPidLoop& loop) {
+    return NxDlgViewPID::Open(loop);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The debugging windows of the Qt program: the download progress window, the download warning,
 // the engine-definition editor the communication library shows, the start and stop prompt,
-// the communication-log viewer, the watch windows and the chart windows of Debug mode.
+// the communication-log viewer, the watch windows, the chart windows and the PID loop views of
+// Debug mode.
 
 #include "core/uihooks/DebugUiHooks.h"
 
@@ -12,7 +13,7 @@ public:
         return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
                                     Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
                                     Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
-                                    Op::OpenChartInspect});
+                                    Op::OpenChartInspect, Op::OpenPidView});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -28,4 +29,5 @@ public:
     int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& watchWindowName, int insertPosition) override;
     bool OpenChartStatus() override;
     bool OpenChartInspect(const NxLumenString& chartName) override;
+    NxInspectionWindow* OpenPidView(NxPidLoop& loop) override;
 };

@@ -18,7 +18,12 @@
 // - PID loop (387 bytes): int16 status (0), uint8 enabled, the internal part at 3 and the external
 //   part at 195 (192 bytes each: +0 input, +4 setpoint, +12 output, +16 gain, +20 integral,
 //   +24 derivative, +56 scan rate, floats; +68 mode, int32), and at 279 and 283 the input and
-//   setpoint again. "PID!K" takes a block of that layout (its internal part).
+//   setpoint again. "PID!K" takes a change packet: 0, 0, the values' length + 10 (int16), 2, the
+//   enable byte, a 64-bit change mask, then one 4-byte value per bit set, lowest bit first (bit
+//   0x1 input, 0x2 setpoint, 0x4 feed forward, 0x8 output, 0x10 gain, 0x20 integral, 0x40
+//   derivative, 0x80 feed forward gain, 0x100 maximum change, 0x200 minimum change, 0x4000 scan
+//   rate, 0x8000 and 0x10000 the outputs for an input out of range, 0x20000 the mode, int32).
+//   "IN.!PID" takes the same values as numbers, highest bit first, then the mask.
 // - event/reaction (19 bytes): int16 error, flags, then the internal and external bytes of scan,
 //   interrupt enable, occurring and occurred, and at 11 and 15 the read-and-hold values. "E/R!K"
 //   takes the internal bytes of a block.
@@ -30,6 +35,7 @@
 #include "engine/FakeEngineModel.h"
 #include "engine/FakeEngineProgram.h"
 
+#include <bit>
 #include <cstring>
 #include <set>
 
@@ -53,6 +59,14 @@ constexpr size_t kLoopIntegral = 20;
 constexpr size_t kLoopDerivative = 24;
 constexpr size_t kLoopScan = 56;
 constexpr size_t kLoopMode = 68;
+// The field each bit of a change mask writes (kNoField: none).
+constexpr size_t kNoField = ~size_t{0};
+constexpr size_t kLoopFieldOfBit[32] = {
+    0,  4,  8,  12, 16, 20, 24, 28, 32, 36, kNoField, kNoField, kNoField, kNoField, 56, 60,
+    64, 68, kNoField, kNoField, kNoField, kNoField, kNoField, kNoField,
+    kNoField, kNoField, kNoField, kNoField, kNoField, kNoField, kNoField, kNoField};
+// The change packet's head: 0, 0, length, 2, enable, mask.
+constexpr size_t kPidPacketHead = 14;
 
 constexpr uint8_t kOnLatch = 0x01;
 constexpr uint8_t kOffLatch = 0x02;
@@ -574,16 +588,52 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"PID!K",
      [](Run& run, Source& source) {
          Object& loop = PopLoop(run);
-         const std::string block = source.RawRest();
-         if (block.size() < 3 + loop.io->loop.size())
-             throw Failure{kBadValue, "a PID block of " + std::to_string(block.size()) + " bytes"};
-         std::memcpy(loop.io->loop.data(), block.data() + 3, loop.io->loop.size());
-         DriveLoopOutput(run, *loop.io);
+         const std::string packet = source.RawRest();
+         uint64_t mask = 0;
+         int16_t length = 0;
+         if (packet.size() >= kPidPacketHead) {
+             std::memcpy(&length, packet.data() + 2, sizeof length);
+             std::memcpy(&mask, packet.data() + 6, sizeof mask);
+         }
+         if (packet.size() < kPidPacketHead || packet[4] != 2 || length < 10 ||
+             packet.size() != static_cast<size_t>(length) + 4 ||
+             static_cast<size_t>(std::popcount(mask)) * 4 != packet.size() - kPidPacketHead)
+             throw Failure{kBadValue, "a PID packet of " + std::to_string(packet.size()) + " bytes"};
+         loop.io->enabled = packet[5] != 0;
+         size_t at = kPidPacketHead;
+         for (int bit = 0; bit < 64; ++bit) {
+             if (!(mask >> bit & 1))
+                 continue;
+             if (bit < 32 && kLoopFieldOfBit[bit] != kNoField)
+                 std::memcpy(loop.io->loop.data() + kLoopFieldOfBit[bit], packet.data() + at, 4);
+             at += 4;
+         }
+         if (mask & 0x8)
+             DriveLoopOutput(run, *loop.io);
      }},
     {"IN.!PID",
      [](Run& run, Source&) {
          Object& loop = PopLoop(run);
-         SetFloat(loop.io->loop, kLoopInput, run.PopReal());
+         // The older form: the input alone.
+         if (run.stack->empty() || run.stack->back().kind != Value::integer) {
+             SetFloat(loop.io->loop, kLoopInput, run.PopReal());
+             return;
+         }
+         const auto mask = static_cast<uint64_t>(run.PopInteger());
+         for (int bit = 0; bit < 32; ++bit) {
+             if (!(mask >> bit & 1))
+                 continue;
+             if (bit == 17) {
+                 const auto mode = static_cast<int32_t>(run.PopInteger());
+                 std::memcpy(loop.io->loop.data() + kLoopMode, &mode, sizeof mode);
+             } else if (kLoopFieldOfBit[bit] != kNoField) {
+                 SetFloat(loop.io->loop, kLoopFieldOfBit[bit], run.PopReal());
+             } else {
+                 run.Pop();
+             }
+         }
+         if (mask & 0x8)
+             DriveLoopOutput(run, *loop.io);
      }},
     {"PID.PV@", FetchLoopField<kLoopInput>},
     {"PID.SP!", StoreLoopField<kLoopSetpoint>},
