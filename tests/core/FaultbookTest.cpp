@@ -12,7 +12,7 @@
 namespace {
 
 TEST(FaultbookTest, EveryStatusTheProgramNamesHasAText) {
-    const int16_t statuses[] = {0,    -1,   -4,   -12,  -20,  -28,  -29,  -67,  -69,
+    const int16_t statuses[] = {0,    -1,   -4,   -12,  -18,  -20,  -28,  -29,  -67,  -69,
                                 -72,  -93,  -433, -434, -501, -502, -503, -504, -505,
                                 -506, -507, -508, -509, -510, -511, -512, -513, -514};
     for (int16_t status : statuses) {

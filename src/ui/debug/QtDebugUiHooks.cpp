@@ -8,6 +8,7 @@
 #include "ui/debug/NxMessageViewer.h"
 #include "ui/inspect/NxDlgChartInspect.h"
 #include "ui/inspect/NxDlgViewPID.h"
+#include "ui/inspect/NxDlgViewPID2.h"
 #include "ui/watch/NxDlgAddWatch.h"
 #include "ui/watch/NxDlgChartStatus.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
@@ -66,4 +67,8 @@ bool QtDebugUiHooks::OpenChartInspect(const NxLumenString& chartName) {
 
 NxInspectionWindow* QtDebugUiHooks::OpenPidView(NxPidLoop& loop) {
     return NxDlgViewPID::Open(loop);
+}
+
+NxInspectionWindow* QtDebugUiHooks::OpenPidView2(NxPidLoop& loop) {
+    return NxDlgViewPID2::Open(loop);
 }

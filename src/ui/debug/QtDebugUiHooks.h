@@ -13,7 +13,7 @@ public:
         return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
                                     Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
                                     Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
-                                    Op::OpenChartInspect, Op::OpenPidView});
+                                    Op::OpenChartInspect, Op::OpenPidView, Op::OpenPidView2});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -30,4 +30,5 @@ public:
     bool OpenChartStatus() override;
     bool OpenChartInspect(const NxLumenString& chartName) override;
     NxInspectionWindow* OpenPidView(NxPidLoop& loop) override;
+    NxInspectionWindow* OpenPidView2(NxPidLoop& loop) override;
 };

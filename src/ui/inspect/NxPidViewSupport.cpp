@@ -6,7 +6,6 @@
 #include "definitions/NxTLMChannelDefinition.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
-#include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
 #include <QApplication>
@@ -14,12 +13,6 @@
 #include <QPalette>
 
 namespace NxPidView {
-
-namespace {
-
-constexpr int kNoneText = 2210;
-
-} // namespace
 
 void SetFieldColour(QLineEdit* field, const QColor& colour) {
     QPalette palette = field->palette();
@@ -41,10 +34,6 @@ QColor ButtonFaceColour() {
 }
 
 bool StatusText(int16_t status, QString* text) {
-    if (status == 0) {
-        *text = QString::fromStdString(NxStrings::Get(kNoneText));
-        return true;
-    }
     char buffer[256] = {};
     int length = 0;
     if (!FbLookupErrorText(static_cast<uint16_t>(status), buffer, sizeof buffer, &length))

@@ -87,7 +87,7 @@ QColor FieldColour(const QLineEdit* field);
 QColor WindowColour();
 QColor ButtonFaceColour();
 
-// The text of a read's status: "None" for 0; false when the error texts do not know it.
+// The error texts' text of a read's status; false when they do not know it.
 bool StatusText(int16_t status, QString* text);
 
 // A float as the views show it ("%-1.7g").

@@ -85,7 +85,7 @@ TEST_F(ViewPidTest, RangesNamesAndTheFirstRecord) {
     EXPECT_EQ(Text(*window, Dlg::kModeXvalId), "Manual");
     EXPECT_EQ(Colour(*window, Dlg::kModeXvalId), kYellow);
     EXPECT_EQ(Text(*window, Dlg::kCommId), "Yes");
-    EXPECT_EQ(Text(*window, Dlg::kErrorId), "None");
+    EXPECT_EQ(Text(*window, Dlg::kErrorId), "No error.");
     EXPECT_EQ(Colour(*window, Dlg::kErrorId), ButtonFaceColour());
     EXPECT_EQ(Commands().front(), "|Loop1 PID@P");
 
