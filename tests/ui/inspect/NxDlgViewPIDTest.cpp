@@ -215,6 +215,19 @@ TEST_F(ViewPidTest, AHostInputShowsItsClampsAsTheValidRange) {
     EXPECT_FLOAT_EQ(window->ValidInputHigh(), 95.0f);
 }
 
+TEST_F(ViewPidTest, AModuleRangeWithoutWidthLeavesTheScaledRange) {
+    auto module = std::make_unique<NxAnalogModuleDefinition>();
+    ASSERT_EQ(module->ParseRecordLine("0x0C;8;2;0;FFFFFFFF;0;AM: flat;mA;3.5;4;4;20.5;4;F;0;0;0;0;0;mA"), 1);
+    m_app.GetDefinitionLists().m_AnalogInputs.Add(std::move(module));
+    AddPoint(12, "Flat", 0x1, 0, 100, 8);
+    NxPidLoop loop = MakeLoop(NxPidLoop::kOlderKind);
+    loop.SetInputItem(PidSourceKind::Point, 12);
+    Dlg* window = Open(loop);
+    ASSERT_TRUE(window);
+    EXPECT_FLOAT_EQ(window->ValidInputLow(), 0.0f);
+    EXPECT_FLOAT_EQ(window->ValidInputHigh(), 100.0f);
+}
+
 TEST_F(ViewPidTest, PictureWithAPlotOfTwoHundredSamples) {
     Dlg* window = OpenServed(GoodRecord());
     ASSERT_TRUE(window);
