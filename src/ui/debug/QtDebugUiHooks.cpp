@@ -7,6 +7,7 @@
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
 #include "ui/inspect/NxDlgChartInspect.h"
+#include "ui/inspect/NxDlgViewEventReaction.h"
 #include "ui/inspect/NxDlgViewPID.h"
 #include "ui/inspect/NxDlgViewPID2.h"
 #include "ui/watch/NxDlgAddWatch.h"
@@ -71,4 +72,16 @@ NxInspectionWindow* QtDebugUiHooks::OpenPidView(NxPidLoop& loop) {
 
 NxInspectionWindow* QtDebugUiHooks::OpenPidView2(NxPidLoop& loop) {
     return NxDlgViewPID2::Open(loop);
+}
+
+NxInspectionWindow* QtDebugUiHooks::OpenEventReactionView(NxEventReaction& item) {
+    if (!NxLiveInspectDialog::IsDebugging())
+        return nullptr;
+    auto* view = new NxDlgViewEventReaction(item);
+    if (!view->IsResolved()) {
+        delete view;
+        return nullptr;
+    }
+    view->show();
+    return view;
 }

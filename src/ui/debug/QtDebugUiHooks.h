@@ -13,7 +13,8 @@ public:
         return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
                                     Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
                                     Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
-                                    Op::OpenChartInspect, Op::OpenPidView, Op::OpenPidView2});
+                                    Op::OpenChartInspect, Op::OpenPidView, Op::OpenPidView2,
+                                    Op::OpenEventReactionView});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -31,4 +32,7 @@ public:
     bool OpenChartInspect(const NxLumenString& chartName) override;
     NxInspectionWindow* OpenPidView(NxPidLoop& loop) override;
     NxInspectionWindow* OpenPidView2(NxPidLoop& loop) override;
+    // The live event/reaction view (Debug mode only); none when the event/reaction does not
+    // resolve.
+    NxInspectionWindow* OpenEventReactionView(NxEventReaction& item) override;
 };
