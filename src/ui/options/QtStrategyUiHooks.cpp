@@ -10,6 +10,7 @@
 #include "ui/flowchart/NxDlgChartOpen.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/iounits/NxDlgConfigureMOMO.h"
+#include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/iounits/NxDlgPidControlOptions.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
@@ -91,6 +92,11 @@ int QtStrategyUiHooks::RunEventReactionGroupDialog(int unitId, int selectedNumbe
 
 int QtStrategyUiHooks::RunPidControlOptionsDialog(uint16_t& toManual, uint16_t& toAuto) {
     NxDlgPidControlOptions dialog(&toManual, &toAuto, NxDialogOwner());
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunConfigurePidDialog(int unitId, int loopId) {
+    NxDlgConfigurePID dialog(NxDialogOwner(), unitId, loopId);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 

@@ -28,6 +28,7 @@ public:
                                     Op::RunEditPidDialog,
                                     Op::RunEditPid2Dialog,
                                     Op::RunPidControlOptionsDialog,
+                                    Op::RunConfigurePidDialog,
                                     Op::RunEditEventReactionDialog,
                                     Op::RunEventReactionGroupDialog,
                                     Op::RunConfigureMomoDialog,
@@ -75,6 +76,9 @@ public:
                           NxIoUnitChangeNotify* notify) override;
     // "PID Loop Control Options" (NxDlgPidControlOptions).
     int RunPidControlOptionsDialog(uint16_t& toManual, uint16_t& toAuto) override;
+    // "Configure PID Loops" of a unit (NxDlgConfigurePID) over the active window, which hears of
+    // changes of the unit's references when it is an NxIoUnitChangeNotify (the unit list).
+    int RunConfigurePidDialog(int unitId, int loopId) override;
     // The event/reaction editor (NxDlgEditEventReaction) and "Name E/R Groups"
     // (NxDlgEventReactionGroup).
     int RunEditEventReactionDialog(int mode, int unitId, int position, int itemId, int& resultId,

@@ -1,0 +1,430 @@
+#include "ui/iounits/NxDlgConfigurePID.h"
+
+#include "application/NxLumenApp.h"
+#include "core/MessageService.h"
+#include "core/uihooks/IoUiHooks.h"
+#include "database/NxDataDude.h"
+#include "definitions/NxDefinitionLists.h"
+#include "definitions/NxIoUnitDefinitionList.h"
+#include "io/NxIoAccess.h"
+#include "io/NxIoUnit.h"
+#include "io/NxIoUnitKinds.h"
+#include "items/pid/NxPidLoop.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/iounits/NxPidLoopRows.h"
+#include "ui_NxDlgConfigurePID.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+using NxPidLoopRows::kFreeRow;
+
+constexpr int kPlaceNameId = 154;
+constexpr int kColumnsNameId = 160;
+constexpr int kSelectToDeleteId = 291;
+constexpr int kReferencedId = 292;
+constexpr int kSelectToModifyId = 293;
+constexpr int kListKind = 0;
+
+// What deleting a loop here leaves on the unit itself (our wording of the tools' menu paths).
+constexpr const char* kDeleteWarning =
+    "Deleting a PID loop in Zel Control does not remove it from the physical I/O unit. This may cause "
+    "unexpected behavior.\n\n"
+    "The PID loop may be removed or disabled from an I/O unit by:\n\n"
+    "+ Cycling power if the config is not stored in flash memory\n\n"
+    "+ Erasing the whole I/O unit's configuration\n"
+    "      (older I/O units: I/O unit manager, Unit > Clear Configuration)\n"
+    "      (newer I/O units: I/O unit manager, Unit > Erase Configuration)\n\n"
+    "+ Disabling the specific PID Loop\n"
+    "      (older I/O units: I/O unit manager, PID Loops > Disable Loop)\n"
+    "      (newer I/O units: I/O unit manager, PID Loops > Disable)\n\n"
+    "The Zel Control control engine will put a warning message into its error queue if it detects an "
+    "unknown PID loop running in an I/O unit.";
+// Our own text: a move the strategy database refused was undone.
+constexpr const char* kMoveRefusedText =
+    "The PID loop could not be moved: the strategy database refused the change.\n\nThe loop was left in "
+    "its slot.\n";
+
+NxLumenApp* App() {
+    return NxGetApp();
+}
+
+bool IsOnline() {
+    return App() && App()->GetMode() == NxAppCore::modeOnline;
+}
+
+QStringList ToQ(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list << NxCodePage::ToQString(text);
+    return list;
+}
+
+std::unique_ptr<NxPidLoop> FindLoop(int loopId) {
+    if (loopId < 0)
+        return nullptr;
+    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(loopId, NxPidLoop::AllPidLoops());
+    auto* loop = dynamic_cast<NxPidLoop*>(item.get());
+    if (!loop)
+        return nullptr;
+    item.release();
+    return std::unique_ptr<NxPidLoop>(loop);
+}
+
+int SlotCountOf(int unitId) {
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId);
+    return unit ? std::max(unit->GetMaxNumPIDs(), 0) : 0;
+}
+
+} // namespace
+
+NxDlgConfigurePID::NxDlgConfigurePID(QWidget* parent, int unitId, int preselectedLoopId)
+    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigurePID>()), m_nUnitId(unitId),
+      m_nPreselectedLoopId(preselectedLoopId), m_nSlotCount(SlotCountOf(unitId)) {
+    m_ui->setupUi(this);
+    m_ui->loopList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ui->loopList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui->loopList->header()->setSectionsClickable(false);
+    m_ui->loopList->installEventFilter(this);
+    connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnAdd);
+    connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnModify);
+    connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnDelete);
+    connect(m_ui->unitCombo, &QComboBox::activated, this, &NxDlgConfigurePID::OnUnitChanged);
+    connect(m_ui->loopList, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePID::OnDoubleClick);
+    connect(m_ui->moveSpin, &QAbstractSlider::actionTriggered, this, &NxDlgConfigurePID::OnSpinAction);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    WireStandardButtons();
+}
+
+NxDlgConfigurePID::~NxDlgConfigurePID() = default;
+
+CStrategyDoc* NxDlgConfigurePID::Document() const {
+    return App() ? App()->GetStrategyDoc() : nullptr;
+}
+
+NxIoUnitChangeNotify* NxDlgConfigurePID::Notify() const {
+    return dynamic_cast<NxIoUnitChangeNotify*>(parentWidget());
+}
+
+void NxDlgConfigurePID::MarkChanged() {
+    if (CStrategyDoc* document = Document()) {
+        document->SetModifiedFlag(1);
+        document->SetNeedsCompile(1);
+    }
+}
+
+void NxDlgConfigurePID::OnInitDialog() {
+    NxLumenDialog::OnInitDialog();
+    const QStringList headings = ToQ(NxPidLoopRows::Headings());
+    m_ui->loopList->SetColumns(m_ui->loopList->viewport()->rect(), &headings, true);
+    m_ui->loopList->header()->setStretchLastSection(true);
+    FillUnitCombo();
+    FillList(0);
+    connect(m_ui->loopList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &NxDlgConfigurePID::OnSelectionChanged);
+    if (m_nPreselectedLoopId != -1)
+        SelectRowOfLoop(m_nPreselectedLoopId);
+    m_bInitialised = 1;
+    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    RestoreListColumnWidths(kListId, NxStrings::Get(kColumnsNameId), kListKind);
+    if (IsOnline()) {
+        m_LockedControls = {kAddId, kDeleteId, kSpinId};
+        DisableLockedControls();
+    }
+    UpdateButtons();
+    m_ui->loopList->setFocus();
+}
+
+void NxDlgConfigurePID::OnDestroy() {
+    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
+    SaveListColumnWidths(kListId, NxStrings::Get(kColumnsNameId), kListKind);
+}
+
+// ---- The unit and its rows ----
+
+void NxDlgConfigurePID::FillUnitCombo() {
+    QComboBox& combo = *m_ui->unitCombo;
+    combo.clear();
+    NxDataDude* database = NxIoAccess::Database();
+    std::unique_ptr<NxLumenItem> item;
+    for (int found =
+             database ? database->GetFirstItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0) : 0;
+         found && item;
+         found = database->GetNextItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0)) {
+        auto* unit = dynamic_cast<NxIoUnit*>(item.get());
+        if (unit && unit->GetMaxNumPIDs() > 0)
+            combo.addItem(NxCodePage::ToQString(unit->GetName()), unit->GetId());
+    }
+    if (m_nUnitId < 0) {
+        combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
+        m_nUnitId = combo.count() > 0 ? combo.currentData().toInt() : -1;
+        m_nSlotCount = SlotCountOf(m_nUnitId);
+    } else {
+        // A unit not listed leaves the first entry showing; the dialog keeps the unit asked for.
+        const int index = combo.findData(m_nUnitId);
+        combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
+    }
+    ShowUnitType(/*unknownWithoutDefinition=*/false);
+}
+
+void NxDlgConfigurePID::ShowUnitType(bool unknownWithoutDefinition) {
+    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
+    NxDefinitionLists* lists = NxIoAccess::Definitions();
+    const NxIoUnitAddressDefinition* definition =
+        unit && lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
+    if (definition)
+        m_ui->typeEdit->setText(NxCodePage::ToQString(definition->GetName()));
+    else if (!unit || unknownWithoutDefinition)
+        m_ui->typeEdit->setText("Type Unknown");
+    else
+        m_ui->typeEdit->clear();
+}
+
+void NxDlgConfigurePID::OnUnitChanged() {
+    if (m_ui->unitCombo->currentIndex() < 0)
+        return;
+    m_nUnitId = m_ui->unitCombo->currentData().toInt();
+    if (NxIoAccess::FindUnit(m_nUnitId)) {
+        m_nSlotCount = SlotCountOf(m_nUnitId);
+        FillList(0);
+    }
+    ShowUnitType(/*unknownWithoutDefinition=*/true);
+}
+
+void NxDlgConfigurePID::FillList(int selectRow) {
+    NxListViewControl& list = *m_ui->loopList;
+    list.DeleteAllRows();
+    m_Rows.clear();
+    if (m_nUnitId == -1) {
+        m_nSelectedRow = -1;
+        UpdateButtons();
+        return;
+    }
+    m_Rows = NxPidLoopRows::SlotTable(m_nUnitId, m_nSlotCount);
+    for (int slot = 0; slot < static_cast<int>(m_Rows.size()); ++slot) {
+        std::unique_ptr<NxPidLoop> loop = FindLoop(m_Rows[slot]);
+        list.InsertRow(slot, ToQ(NxPidLoopRows::RowTexts(slot, loop.get())), true, m_Rows[slot], -1);
+    }
+    SelectRow(selectRow);
+}
+
+void NxDlgConfigurePID::SelectRow(int row) {
+    if (m_Rows.empty()) {
+        m_nSelectedRow = -1;
+        UpdateButtons();
+        return;
+    }
+    if (row < 0 || row >= static_cast<int>(m_Rows.size()))
+        row = 0;
+    m_ui->loopList->SelectRow(row);
+    m_nSelectedRow = row;
+    UpdateButtons();
+}
+
+void NxDlgConfigurePID::SelectRowOfLoop(int loopId) {
+    const auto found = std::find(m_Rows.begin(), m_Rows.end(), loopId);
+    if (found != m_Rows.end())
+        SelectRow(static_cast<int>(found - m_Rows.begin()));
+}
+
+void NxDlgConfigurePID::OnSelectionChanged() {
+    m_nSelectedRow = m_ui->loopList->GetSelectedIndex();
+    UpdateButtons();
+}
+
+int NxDlgConfigurePID::FindFreeRow(bool upward, int start) const {
+    if (!NxIoAccess::FindUnit(m_nUnitId))
+        return -1;
+    return NxPidLoopRows::FindFreeRow(m_Rows, upward, start);
+}
+
+void NxDlgConfigurePID::UpdateButtons() {
+    const bool selected = m_nSelectedRow >= 0 && m_nSelectedRow < static_cast<int>(m_Rows.size());
+    const bool free = selected && m_Rows[m_nSelectedRow] == kFreeRow;
+    const bool loop = selected && !free;
+    const bool online = IsOnline();
+    m_ui->addButton->setEnabled(free && !online);
+    m_ui->modifyButton->setEnabled(loop);
+    m_ui->deleteButton->setEnabled(loop && !online);
+    m_ui->moveSpin->setEnabled(loop && !online && FindFreeRow(/*upward=*/false, -1) >= 0);
+}
+
+// ---- Commands ----
+
+void NxDlgConfigurePID::OnAdd() {
+    if (IsOnline() || m_nSelectedRow < 0)
+        return;
+    if (CStrategyDoc* document = Document())
+        if (document->ConfirmReuseOfDeletedLocation(NxPidLoop::AllPidLoops(), m_nUnitId, m_nSelectedRow))
+            return;
+    const int id = NxPidLoop::AddWithDialog(m_nUnitId, m_nSelectedRow);
+    if (id == -1)
+        return;
+    // The editor gave the unit the new loop's reference: the unit list shows its count.
+    if (NxIoUnitChangeNotify* notify = Notify())
+        notify->OnIoUnitChanged(m_nUnitId);
+    FillList(0);
+    SelectRowOfLoop(id);
+    const int next = NxPidLoopRows::FindFreeSlot(m_Rows, m_nSelectedRow);
+    if (next >= 0)
+        SelectRow(next);
+    MarkChanged();
+    m_ui->addButton->setFocus();
+    UpdateButtons();
+}
+
+void NxDlgConfigurePID::OnModify() {
+    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()) ||
+        m_Rows[m_nSelectedRow] == kFreeRow) {
+        NxMessageBox(kSelectToModifyId, MB_OK);
+        return;
+    }
+    std::unique_ptr<NxPidLoop> loop = FindLoop(m_Rows[m_nSelectedRow]);
+    if (!loop)
+        return;
+    const int id = loop->EditWithDialog(m_nUnitId, m_nSelectedRow);
+    loop.reset();
+    if (id == -1)
+        return;
+    FillList(0);
+    SelectRowOfLoop(id);
+    m_ui->loopList->setFocus();
+    MarkChanged();
+    UpdateButtons();
+}
+
+void NxDlgConfigurePID::OnDelete() {
+    if (IsOnline())
+        return;
+    if (m_nSelectedRow < 0) {
+        NxMessageBox(kSelectToDeleteId, MB_OK);
+        return;
+    }
+    NxMessageBox(kDeleteWarning, MB_OK | MB_ICONEXCLAMATION);
+    const int row = m_nSelectedRow;
+    std::unique_ptr<NxPidLoop> loop =
+        FindLoop(row < static_cast<int>(m_Rows.size()) ? m_Rows[row] : kFreeRow);
+    if (!loop)
+        return;
+    if (loop->GetReferenceCount() > 0) {
+        NxMessageBox(kReferencedId, MB_OK);
+        m_ui->loopList->setFocus();
+        return;
+    }
+    NxDataDude* database = NxIoAccess::Database();
+    std::unique_ptr<NxLumenItem> removed;
+    if (database)
+        database->RemoveItem(removed, loop->GetId(), NxPidLoop::AllPidLoops(), Document(), 1, NxScopeStrategy,
+                             -1);
+    auto* removedLoop = dynamic_cast<NxPidLoop*>(removed.get());
+    if (!removedLoop)
+        return;
+    removedLoop->AdjustReferenceCounts(0);
+    if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId)) {
+        unit->RemoveReference(-1);
+        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    }
+    if (NxIoUnitChangeNotify* notify = Notify())
+        notify->OnIoUnitChanged(m_nUnitId);
+    if (CStrategyDoc* document = Document())
+        document->AddDeletedItem(std::move(removed));
+    MarkChanged();
+    FillList(row);
+    m_ui->loopList->setFocus();
+}
+
+void NxDlgConfigurePID::OnDoubleClick() {
+    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+        return;
+    if (m_Rows[m_nSelectedRow] == kFreeRow)
+        OnAdd();
+    else
+        OnModify();
+}
+
+// ---- Moving along the slots ----
+
+void NxDlgConfigurePID::OnSpinAction(int action) {
+    if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
+        OnSpin(+1);
+    else if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
+        OnSpin(-1);
+    // The bar only carries the arrows: it goes back to the middle after every step.
+    m_ui->moveSpin->setSliderPosition(0);
+}
+
+void NxDlgConfigurePID::OnSpin(int delta) {
+    if (IsOnline() || m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+        return;
+    const int loopId = m_Rows[m_nSelectedRow];
+    if (!FindLoop(loopId))
+        return;
+    const int target = FindFreeRow(/*upward=*/delta <= 0, m_nSelectedRow);
+    if (target < 0)
+        return;
+    if (CStrategyDoc* document = Document())
+        if (document->ConfirmReuseOfDeletedLocation(NxPidLoop::AllPidLoops(), m_nUnitId, target))
+            return;
+    if (!MoveLoopTo(loopId, target)) {
+        NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
+        FillList(m_nSelectedRow);
+        return;
+    }
+    MarkChanged();
+    const int source = m_nSelectedRow;
+    NxListViewControl& list = *m_ui->loopList;
+    list.SetRow(source, ToQ(NxPidLoopRows::RowTexts(source, nullptr)), false, kFreeRow, -1);
+    m_Rows[source] = kFreeRow;
+    std::unique_ptr<NxPidLoop> moved = FindLoop(loopId);
+    list.SetRow(target, ToQ(NxPidLoopRows::RowTexts(target, moved.get())), true, loopId, -1);
+    m_Rows[target] = loopId;
+    SelectRow(target);
+}
+
+bool NxDlgConfigurePID::MoveLoopTo(int loopId, int target) {
+    NxDataDude* database = NxIoAccess::Database();
+    if (!database)
+        return false;
+    std::unique_ptr<NxLumenItem> removed;
+    database->RemoveItem(removed, loopId, NxPidLoop::AllPidLoops(), Document(), 1, NxScopeStrategy, -1);
+    auto* loop = dynamic_cast<NxPidLoop*>(removed.get());
+    if (!loop)
+        return false;
+    const uint8_t slot = loop->GetPIDIndex();
+    loop->SetPIDIndex(static_cast<uint8_t>(target));
+    if (!NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(loop->GetName())) &&
+        database->AddItem(*loop, Document(), 1, NxScopeStrategy, -1, 0))
+        return true;
+    loop->SetPIDIndex(slot);
+    database->AddItem(*loop, Document(), 1, NxScopeStrategy, -1, 0);
+    return false;
+}
+
+bool NxDlgConfigurePID::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_ui->loopList || event->type() != QEvent::KeyPress)
+        return NxLumenDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete) {
+        m_nSelectedRow = m_ui->loopList->GetSelectedIndex();
+        OnDelete();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backtab) {
+        m_ui->unitCombo->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_Tab) {
+        const bool free = m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()) ||
+                          m_Rows[m_nSelectedRow] == kFreeRow;
+        QWidget* next = free                                    ? static_cast<QWidget*>(m_ui->addButton)
+                        : FindFreeRow(/*upward=*/false, -1) < 0 ? static_cast<QWidget*>(m_ui->modifyButton)
+                                                                : static_cast<QWidget*>(m_ui->moveSpin);
+        next->setFocus();
+        return true;
+    }
+    return NxLumenDialog::eventFilter(watched, event);
+}
