@@ -9,6 +9,7 @@
 #include "ui/debug/NxDlgErrorLookup.h"
 #include "ui/flowchart/NxDlgChartOpen.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/iounits/NxDlgConfigureMOMO.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/iounits/NxDlgPidControlOptions.h"
@@ -97,6 +98,11 @@ int QtStrategyUiHooks::RunPidControlOptionsDialog(uint16_t& toManual, uint16_t& 
 
 int QtStrategyUiHooks::RunConfigurePidDialog(int unitId, int loopId) {
     NxDlgConfigurePID dialog(NxDialogOwner(), unitId, loopId);
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int QtStrategyUiHooks::RunConfigureEventReactionsDialog(int unitId) {
+    NxDlgConfigureER dialog(NxDialogOwner(), unitId, -1);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 

@@ -30,6 +30,7 @@ public:
                                     Op::RunPidControlOptionsDialog,
                                     Op::RunConfigurePidDialog,
                                     Op::RunEditEventReactionDialog,
+                                    Op::RunConfigureEventReactionsDialog,
                                     Op::RunEventReactionGroupDialog,
                                     Op::RunConfigureMomoDialog,
                                     Op::RunSubroutineOptionsSheet,
@@ -84,6 +85,9 @@ public:
     int RunEditEventReactionDialog(int mode, int unitId, int position, int itemId, int& resultId,
                                    NxIoUnitChangeNotify* notify) override;
     int RunEventReactionGroupDialog(int unitId, int selectedNumber, NxIoUnitChangeNotify* notify) override;
+    // "Configure Event/Reactions" of a unit (NxDlgConfigureER) over the active window, which hears
+    // of changes of the unit's references when it is an NxIoUnitChangeNotify (the unit list).
+    int RunConfigureEventReactionsDialog(int unitId) override;
     // "Configure MOMO" (NxDlgConfigureMOMO) on the two words of the masks.
     int RunConfigureMomoDialog(uint32_t& masks, int unitId, int eventSide) override;
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;

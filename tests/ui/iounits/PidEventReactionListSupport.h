@@ -42,6 +42,7 @@ protected:
         unit.SetNumPts(16);
         unit.AllocateChannels(16, 1);
         unit.SetNumERs(eventReactions);
+        unit.AllocateErGroups(eventReactions);
         Store(unit);
     }
     // Gives the fixture's unit U1 the type.

@@ -1,0 +1,91 @@
+#pragma once
+// "Configure Event/Reactions" (template 1001): the event/reaction positions of one I/O unit, one
+// row per position, in blocks of sixteen that can carry a named group (NxEventReactionRows
+// decides the texts). Add, Modify and Delete work through the event/reaction editor and the
+// strategy database at once; Name Groups opens the group names, Delete Group removes the
+// selected row's group; the spin control moves the selected event/reaction to the next free
+// position up or down, all or nothing. The unit combo switches between the strategy's units
+// that carry event/reactions.
+
+#include "ui/controls/NxLumenDialog.h"
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class NxDlgConfigureER;
+}
+
+class CStrategyDoc;
+class NxIoUnit;
+class NxIoUnitChangeNotify;
+
+class NxDlgConfigureER : public NxLumenDialog {
+public:
+    static constexpr int kTemplateId = 1001;
+    static constexpr int kHelpTopic = 8001;
+    static constexpr int kUnitComboId = 1901;
+    static constexpr int kListId = 1902;
+    static constexpr int kAddId = 1903;
+    static constexpr int kModifyId = 1904;
+    static constexpr int kDeleteId = 1905;
+    static constexpr int kNameGroupsId = 1906;
+    static constexpr int kDeleteGroupId = 1907;
+    static constexpr int kSpinId = 1909;
+    static constexpr int kTypeId = 1910;
+
+    // The parent hears of every change of the unit's references (message 2035) when it is an
+    // NxIoUnitChangeNotify. preselectedId -1 selects row 0.
+    NxDlgConfigureER(QWidget* parent, int unitId, int preselectedId);
+    ~NxDlgConfigureER() override;
+
+    void OnInitDialog() override;
+    void OnDestroy() override;
+    int GetHelpTopicId() const override { return kHelpTopic; }
+
+    void OnAdd();
+    void OnModify();
+    void OnDelete();
+    void OnDeleteGroup();
+    void OnNameGroups();
+    void OnUnitChanged();
+    void OnDoubleClick();
+    // One step of the spin control: 0 or less toward row 0, above 0 toward the last row.
+    void OnSpin(int delta);
+
+    int GetCurrentUnitId() const { return m_nUnitId; }
+    int GetSelectedRow() const { return m_nSelectedRow; }
+    // The row data: the event/reaction id of every row, -1 for a free position.
+    const std::vector<int>& GetRows() const { return m_Rows; }
+    void SelectRow(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CStrategyDoc* Document() const;
+    NxIoUnitChangeNotify* Notify() const;
+    void TellUnitList();
+    void MarkChanged();
+    void FillUnitCombo();
+    void ShowUnitType();
+    void FillList(int selectRow);
+    // Shows the row of the position again from the database (its event/reaction or free).
+    void SetPositionRow(const NxIoUnit& unit, int position, int id);
+    void RefreshEventReactionRow(int id);
+    void AddOrModify(bool add);
+    void OnSelectionChanged();
+    void OnSpinAction(int action);
+    void UpdateButtons();
+    int FindFreeRow(bool upward, int start) const;
+    // The event/reaction takes the target position; false when the database refused (it is then
+    // back at its position).
+    bool MoveEventReactionTo(int id, int target);
+
+    std::unique_ptr<Ui::NxDlgConfigureER> m_ui;
+    int m_nUnitId;
+    int m_nPreselectedId;
+    int m_nSelectedRow = -1;
+    int m_bInitialised = 0;
+    std::vector<int> m_Rows;
+};
