@@ -175,6 +175,16 @@ TEST_F(AnalogPointViewTest, ApplyWritesTheTypedIvalWithTheLastXvalAndTheEnableSt
     EXPECT_EQ(Commands(), (std::vector<std::string>{"~Flow POINT!K \r" + written.Block()}));
     EXPECT_TRUE(view->IsScanning());
 
+    // With the unit in error the written record clears the error word; the point enabled
+    // again writes 0xFF.
+    Deliver(view, PointValues(received).Error(7).Status(0x2));
+    Control<NxUpDownControl>(*view, View::kPointSpinId)->Step(1);
+    EXPECT_EQ(Text(*view, View::kPointStatusId), "Enabled");
+    Answer({});
+    QTest::mouseClick(Control<QPushButton>(*view, View::kApplyId), Qt::LeftButton);
+    written = PointValues(received).Error(0).Status(0xFF).Values<float>(5.0f, 6.0f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"~Flow POINT!K \r" + written.Block()}));
+
     // A refused value: its balloon, nothing sent, still paused.
     ival->setFocus();
     QTest::keyClick(ival, Qt::Key_A, Qt::ControlModifier);
