@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -41,11 +42,31 @@ private:
     NxCompleteListControl* m_list;
 };
 
+// The header's margin left of its item's picture, as the style lays the picture out.
+int HeaderMargin(const QHeaderView& header) {
+    return header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+}
+
 bool IsShownWhileHot(int kind) {
     return kind == 3 || kind == 7 || kind == 9 || kind == 10 || kind == 11;
 }
 
 } // namespace
+
+// Presses on the header: a press on a header check box is the list's to report.
+class NxHeaderCheckFilter : public QObject {
+public:
+    explicit NxHeaderCheckFilter(NxCompleteListControl& list) : QObject(&list), m_list(list) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* press = static_cast<QMouseEvent*>(event);
+        return press->button() == Qt::LeftButton && m_list.OnHeaderPress(press->position().toPoint());
+    }
+
+private:
+    NxCompleteListControl& m_list;
+};
 
 NxCompleteListControl::NxCompleteListControl(QWidget* parent)
     : QTreeView(parent), m_model(new NxListModel(this)) {
@@ -56,6 +77,7 @@ NxCompleteListControl::NxCompleteListControl(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
     connect(header(), &QHeaderView::sectionResized, this, &NxCompleteListControl::RepositionCheckBoxes);
+    header()->viewport()->installEventFilter(new NxHeaderCheckFilter(*this));
     NxFocusViewOnScrollBarPress(*this);
 }
 
@@ -66,7 +88,68 @@ int NxCompleteListControl::InsertColumn(int index, const QString& heading, Qt::A
         index = m_model->columnCount();
     m_model->InsertColumn(index, heading, format & Qt::AlignHorizontal_Mask);
     header()->resizeSection(index, width);
+    m_headerChecks.insert(m_headerChecks.begin() + std::min<size_t>(index, m_headerChecks.size()), -1);
     return index;
+}
+
+void NxCompleteListControl::SetHeaderCheckBox(int column, bool on) {
+    if (column < 0 || column >= static_cast<int>(m_headerChecks.size()))
+        return;
+    m_headerChecks[column] = on ? 0 : -1;
+    header()->setSectionResizeMode(column, on ? QHeaderView::Fixed : QHeaderView::Interactive);
+    PaintHeaderCheck(column);
+}
+
+bool NxCompleteListControl::HasHeaderCheckBox(int column) const {
+    return column >= 0 && column < static_cast<int>(m_headerChecks.size()) && m_headerChecks[column] >= 0;
+}
+
+void NxCompleteListControl::SetHeaderCheck(int column, bool checked) {
+    if (!HasHeaderCheckBox(column) || m_headerChecks[column] == (checked ? 1 : 0))
+        return;
+    m_headerChecks[column] = checked ? 1 : 0;
+    PaintHeaderCheck(column);
+}
+
+bool NxCompleteListControl::GetHeaderCheck(int column) const {
+    return HasHeaderCheckBox(column) && m_headerChecks[column] == 1;
+}
+
+void NxCompleteListControl::PaintHeaderCheck(int column) {
+    // The box is the header item's picture, so the style keeps the heading beside it.
+    QVariant picture;
+    if (HasHeaderCheckBox(column)) {
+        const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+        QPixmap box(side, side);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = box.rect();
+        option.state = QStyle::State_Enabled | (m_headerChecks[column] == 1 ? QStyle::State_On : QStyle::State_Off);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+        painter.end();
+        picture = box;
+    }
+    m_model->setHeaderData(column, Qt::Horizontal, picture, Qt::DecorationRole);
+    header()->viewport()->update();
+}
+
+QRect NxCompleteListControl::HeaderCheckRect(int column) const {
+    if (!HasHeaderCheckBox(column))
+        return {};
+    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const int left = header()->sectionViewportPosition(column) + HeaderMargin(*header());
+    return QRect(left, (header()->height() - side) / 2, side, side);
+}
+
+bool NxCompleteListControl::OnHeaderPress(const QPoint& at) {
+    const int column = header()->logicalIndexAt(at);
+    // A little room around the box, so a click just beside it counts.
+    if (!HasHeaderCheckBox(column) || !HeaderCheckRect(column).adjusted(-3, -3, 3, 3).contains(at))
+        return false;
+    emit HeaderCheckClicked(column);
+    return true;
 }
 
 int NxCompleteListControl::InsertItem(int row, const QString& text) {
@@ -168,6 +251,7 @@ bool NxCompleteListControl::SetCellCheckBox(int row, int column, int kind, const
         return true;
     auto* box = new CInPlaceButton(row, column, caption, false, false);
     box->Create(this, CentreSquare(CellRect(row, column)), NextEditorId());
+    connect(box, &QCheckBox::toggled, this, [this, row, column] { emit CellCheckChanged(row, column); });
     record->control = box;
     return true;
 }

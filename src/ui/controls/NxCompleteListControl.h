@@ -3,6 +3,8 @@
 // laid over the cell while the pointer rests on it, so editing needs no click to open; check-box
 // cells keep a check box centred in the cell. Read-only cells are grey, a click on an
 // activatable cell activates it, Up and Down move the edit, and Control-C copies the row.
+// Header items may carry a check box of their own (a column that is set as a whole): a click
+// on it is reported, and the owner decides its new state.
 
 #include "ui/controls/NxInPlaceEditors.h"
 #include "ui/controls/NxListModel.h"
@@ -50,6 +52,14 @@ public:
     // One line per row: "V ID=<id> <row>,<column> ..." for every cell with a control.
     QString DumpEditors() const;
 
+    // A check box in the header item of the column; such a column keeps its width.
+    void SetHeaderCheckBox(int column, bool on);
+    bool HasHeaderCheckBox(int column) const;
+    void SetHeaderCheck(int column, bool checked);
+    bool GetHeaderCheck(int column) const;
+    // Where the header item's check box lies, in the header's coordinates (empty: none).
+    QRect HeaderCheckRect(int column) const;
+
     const CellRecord* GetCellRecord(int row, int column) const;
     int GetHotRow() const { return m_nHotRow; }
     int GetHotColumn() const { return m_nHotColumn; }
@@ -67,6 +77,10 @@ signals:
     void ItemActivated(int row, int column);
     // A committed edit of a cell that asked to be told: the text as its editor reported it.
     void CellCommitted(int row, int column, const QString& text);
+    // A check-box cell changed its state (by a click or by SetCellCheck).
+    void CellCheckChanged(int row, int column);
+    // The check box of a header item was clicked; its state is still the old one.
+    void HeaderCheckClicked(int column);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -86,6 +100,9 @@ private:
     QRect CentreSquare(const QRect& cell) const;
     int NextEditorId() { return kFirstEditorId - m_nEditorCounter++; }
     void ShowHotControl();
+    void PaintHeaderCheck(int column);
+    bool OnHeaderPress(const QPoint& at);
+    friend class NxHeaderCheckFilter;
 
     NxListModel* m_model;
     bool m_bEditing = false;
@@ -94,4 +111,6 @@ private:
     int m_nHotRow = -2;
     int m_nEditorCounter = 0;
     std::vector<std::vector<std::unique_ptr<CellRecord>>> m_records;
+    // Per column: -1 no header check box, else its state.
+    std::vector<int> m_headerChecks;
 };

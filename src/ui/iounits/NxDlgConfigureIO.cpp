@@ -1,5 +1,4 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
-#include "ui/iounits/NxDlgConfigureDEX.h"
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
@@ -13,6 +12,8 @@
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxIoUnitEdit.h"
+#include "ui/iounits/NxDlgConTRAXL3.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/iounits/NxIoUnitListRow.h"
 #include "ui_NxDlgConfigureIO.h"
 
@@ -254,10 +255,15 @@ void NxDlgConfigureIO::OnModulesAndPoints() {
     const int unitId = UnitIdOfRow(m_nSelectedRow);
     if (unitId < 0)
         return;
-    // Remote units of the newer family (word 4 values 1 and 2) have a channel dialog of their own.
+    // Remote units of the newer family have dialogs of their own: the power-monitoring ones
+    // (word 4 value 4) the power module dialog on their built-in module, the others (word 4
+    // values 1 and 2) the channel dialog.
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId);
     const uint32_t family = unit ? unit->GetTypeMask().GetWord(4) : 0;
-    if (family && !(family & 4)) {
+    if (family & 4) {
+        NxDlgConTRAXL3 dialog(unitId, 0, this);
+        dialog.exec();
+    } else if (family) {
         NxDlgConfigureDEX dialog(this, unitId, unit.get());
         dialog.exec();
     } else {

@@ -16,6 +16,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
+#include "ui/iounits/NxDlgConTRAXL3.h"
 #include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxModPtTreeModel.h"
@@ -42,10 +43,14 @@ NxLumenApp* App() {
 }
 
 // Modules changed only through dialogs of their own (the power-monitoring modules and the
-// mixed-I/O module), which this dialog does not open.
+// mixed-I/O module).
 bool HasOwnDialog(int moduleId) {
-    return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == 0x6000002D ||
+    return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ||
            moduleId == NxModPtTreeModel::kMixedModuleId;
+}
+
+bool IsPowerModule(int moduleId) {
+    return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == NxDlgConTRAXL3::kRemotePowerModuleId;
 }
 
 bool IsSerialMask(const NxTypeMask& mask) {
@@ -206,9 +211,10 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         return;
     bool add = false, modify = false, remove = false, move = false, copy = false;
     if (!record->m_bModule && HasOwnDialog(ModuleIdOfChannel(record->m_nPosition))) {
-        // The channels of these modules are changed through the modules' own dialogs; the
-        // mixed-I/O module's is opened from here.
-        modify = ModuleIdOfChannel(record->m_nPosition) == NxModPtTreeModel::kMixedModuleId;
+        // The channels of these modules are changed through the modules' own dialogs. The power
+        // module's single row opens its dialog also with Add while the module has no points.
+        modify = true;
+        add = IsPowerModule(ModuleIdOfChannel(record->m_nPosition)) && record->m_nId == -1;
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
         add = true;
@@ -222,7 +228,7 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         SetDefaultButton(kModifyId);
     } else {
         move = true;
-        modify = !HasOwnDialog(record->m_nId) || record->m_nId == NxModPtTreeModel::kMixedModuleId;
+        modify = true;
         remove = record->m_nId == NxModPtTreeModel::kPowerModuleId
                      ? !IsPowerModuleReferenced(record->m_nPosition)
                      : IsModuleEmpty(record->m_nPosition);
@@ -298,6 +304,10 @@ void NxDlgConfigurePoint2::OnAdd() {
         return;
     const NxTypeMask moduleMask = module->m_Mask;
     const int moduleId = module->m_nId;
+    if (IsPowerModule(moduleId)) {
+        OpenPowerModule(moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ? 0 : m_pUnit->GetModuleOfChannel(channel));
+        return;
+    }
     if (HasOwnDialog(moduleId))
         return;
     int added = -1;
@@ -326,17 +336,16 @@ void NxDlgConfigurePoint2::OnModify() {
         return;
     }
     const int mixedPosition = record->m_bModule ? record->m_nPosition : m_pUnit->GetModuleOfChannel(record->m_nPosition);
-    if ((record->m_bModule ? record->m_nId : ModuleIdOfChannel(record->m_nPosition)) ==
-        NxModPtTreeModel::kMixedModuleId) {
+    const int moduleId = record->m_bModule ? record->m_nId : ModuleIdOfChannel(record->m_nPosition);
+    if (moduleId == NxModPtTreeModel::kMixedModuleId) {
         OpenMixedModule(mixedPosition);
         return;
     }
+    if (IsPowerModule(moduleId)) {
+        OpenPowerModule(moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ? 0 : mixedPosition);
+        return;
+    }
     if (record->m_bModule) {
-        // The power-monitoring modules are changed through their own dialog.
-        if (HasOwnDialog(record->m_nId)) {
-            UpdateLayout();
-            return;
-        }
         const int position = record->m_nPosition;
         NxDlgConfigureModule dialog(this, /*addMode=*/0, m_pUnit.get(), position);
         dialog.exec();
@@ -371,6 +380,19 @@ void NxDlgConfigurePoint2::OpenMixedModule(int position) {
         NotifyParent();
     } else {
         ReloadUnit(); // the dialog may have released lost channels in the unit copy
+    }
+    Select(m_pModel->FindModuleNode(position));
+    m_ui->moduleTree->setFocus();
+    UpdateButtons();
+    UpdateLayout();
+}
+
+void NxDlgConfigurePoint2::OpenPowerModule(int position) {
+    NxDlgConTRAXL3 dialog(m_nUnitId, position, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        ReloadUnit();
+        m_pModel->RefreshModuleNode(position);
+        NotifyParent();
     }
     Select(m_pModel->FindModuleNode(position));
     m_ui->moduleTree->setFocus();

@@ -56,6 +56,7 @@ public:
     void OnDelete();
     // Opens the mixed-I/O module's own dialog on the module in the position.
     void OpenMixedModule(int position);
+    void OpenPowerModule(int position);
     void OnScanForNewModules();
     void OnMoveTo();
     // The Copy To menu: "To Specific...", "Fill in Module", "Fill in I/O Unit".

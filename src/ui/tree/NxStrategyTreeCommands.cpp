@@ -17,6 +17,8 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/iounits/NxDlgConTRAXL3.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/tree/NxTreeKindMasks.h"
 
 namespace {
@@ -242,10 +244,18 @@ void NxStrategyTreeControl::RunUnitPointDialog(int unitId, int preselection) {
         hooks.RunConfigurePointsDialog(unitId, preselection);
         return;
     }
-    // The units of the remote family (word 4) are configured in the mixed-I/O and
-    // power-monitoring module dialogs.
-    if (NxIoUnitKinds::IsRemoteFamily(kinds))
+    // The units of the remote family (word 4): a power-monitoring unit (bit 4) in the power
+    // module dialog on its built-in module, the others in the channel dialog.
+    if (NxIoUnitKinds::IsRemoteFamily(kinds)) {
+        if (kinds.GetWord(4) & 4) {
+            NxDlgConTRAXL3 dialog(unitId, 0, nullptr);
+            dialog.exec();
+        } else {
+            NxDlgConfigureDEX dialog(nullptr, unitId, unit.get());
+            dialog.exec();
+        }
         return;
+    }
     hooks.RunConfigureModulePointsDialog(unitId, unit);
 }
 

@@ -15,6 +15,8 @@
 #include "items/events/NxEventReaction.h"
 #include "items/pid/NxPidLoop.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/iounits/NxDlgConTRAXL3.h"
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/tree/NxTreeKindMasks.h"
 
 namespace {
@@ -38,12 +40,26 @@ int NxStrategyTreeControl::EditChannel(int unitId, int channel) {
     if (!channelItem)
         return -1;
     const int pointChannel = channelItem->GetChannel();
+    // Channels of these modules are edited in their module's dialog, which asks for no
+    // re-selection.
+    const int position = unit->GetModuleOfChannel(pointChannel);
     switch (NxTreeKindMasks::ModuleCodeAt(*unit, pointChannel)) {
-    case NxTreeKindMasks::kPowerModule:
-    case NxTreeKindMasks::kRemotePowerModule:
-    case NxTreeKindMasks::kMixedModule:
-        // Channels of these modules are edited in their module's dialog.
+    case NxTreeKindMasks::kPowerModule: {
+        NxDlgConTRAXL3 dialog(unitId, position, nullptr);
+        dialog.exec();
         return -1;
+    }
+    case NxTreeKindMasks::kRemotePowerModule: {
+        NxDlgConTRAXL3 dialog(unitId, 0, nullptr);
+        dialog.exec();
+        return -1;
+    }
+    case NxTreeKindMasks::kMixedModule: {
+        auto ownCopy = std::unique_ptr<NxIoUnit>(static_cast<NxIoUnit*>(unitCopy.release()));
+        NxDlgConfigureDEX dialog(nullptr, static_cast<int>(NxTreeKindMasks::kMixedModule), position, ownCopy.get());
+        dialog.exec();
+        return -1;
+    }
     default:
         break;
     }

@@ -3,9 +3,11 @@
 
 #include "IoUnitTestSupport.h"
 
+#include "NxTestPaths.h"
+#include "core/NxChannelDescription.h"
+#include "definitions/NxDefinitionLists.h"
 #include "items/NxDeletedItemList.h"
 #include "ui/controls/NxListViewControl.h"
-#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxIoUnitListRow.h"
 
@@ -193,22 +195,34 @@ TEST_F(ConfigureIoTest, OnlineModeLocksAddAndDeleteAndTheDeleteKey) {
 }
 
 // A remote unit of the newer family (word 4 value 1) opens its channel dialog in the unit form.
-TEST_F(ConfigureIoTest, ModulesAndPointsOpensTheChannelDialogOfARemoteUnit) {
+TEST_F(ConfigureIoTest, ModulesAndPointsOpensTheDialogOfARemoteUnitByItsKind) {
+    NxDefinitionLists& lists = m_app.GetDefinitionLists();
+    NxChannelDescriptionList records;
+    const std::string folder = NxDefDir() + "/";
+    ASSERT_EQ(lists.m_TLMChannels.ReadDictionary(NxFileName(folder + "channel-type-dictionary.json"), records), 1);
+    ASSERT_EQ(lists.m_TLMModules.ReadFiles(NxFileName(folder + "tlm/tlm-pwr3.json"), records), 1);
     m_app.StoreUnit(1, "Remote", 0x1, 8, "10.0.0.1");
-    std::unique_ptr<NxIoUnit> remote = m_app.FindUnit(1);
-    remote->SetTypeMask(NxTypeMask(0, 0, 0, 0, 1));
-    m_app.GetDataDude().UpdateItem(*remote, nullptr, 0, NxScopeStrategy, -1, 0, 0);
-    auto dialog = Open(1);
-    QString opened;
-    WhenModal([&opened](QWidget* modal) {
-        opened = modal->windowTitle();
-        if (auto* channels = dynamic_cast<NxDlgConfigureDEX*>(modal))
-            channels->reject();
-        else
-            modal->close();
-    });
-    QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kModulesId), Qt::LeftButton);
-    EXPECT_EQ(opened, "Configure DEX Channels");
+    const struct {
+        uint32_t word4;
+        const char* title;
+    } cases[] = {{1, "Configure DEX Channels"}, {4, "Configure TLM-D9-TRAXL1-3 - Remote"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word4);
+        std::unique_ptr<NxIoUnit> remote = m_app.FindUnit(1);
+        remote->SetTypeMask(NxTypeMask(0, 0, 0, 0, c.word4));
+        m_app.GetDataDude().UpdateItem(*remote, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+        auto dialog = Open(1);
+        QString opened;
+        WhenModal([&opened](QWidget* modal) {
+            opened = modal->windowTitle();
+            if (auto* channels = dynamic_cast<QDialog*>(modal))
+                channels->reject();
+            else
+                modal->close();
+        });
+        QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kModulesId), Qt::LeftButton);
+        EXPECT_EQ(opened, c.title);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/iounits/NxDlgAutoAddModules.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -80,7 +81,7 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     auto newer = Open(NewerUnit());
     EXPECT_TRUE(Control(*newer, Dlg::kScanId)->isVisible());
     const Row rows[] = {
-        {"power module", true, 0, "--DV-+M"},      {"power module's row", false, 0, "-----+M"},
+        {"power module", true, 0, "-MDV-+M"},      {"power module's row", false, 0, "AM---+M"},
         {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
         {"mixed channel", false, 192, "-M---+M"},
     };
@@ -91,6 +92,16 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     }
     newer->OnExpandAll();
     WriteSnapshot(newer.get(), "NxDlgConfigurePoint2Newer");
+
+    // Modify on the power module opens its dialog.
+    ASSERT_TRUE(newer->SelectModule(0));
+    QString opened;
+    WhenModal([&opened](QWidget* modal) {
+        opened = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>(*newer, Dlg::kModifyId), Qt::LeftButton);
+    EXPECT_EQ(opened, "Configure TLM-TRAXL-3 - Newer");
 }
 
 TEST_F(ConfigurePoint2Test, DoubleClickAddsModifiesOrDoesNothingAndNeverExpands) {

@@ -14,6 +14,7 @@
 #include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -314,17 +315,37 @@ TEST_F(TreeCommandsTest, AddConfigureAndActivationOpenTheDialogOfTheKind) {
     }
 }
 
-TEST_F(TreeCommandsTest, RemoteFamilyUnitsAndModuleChannelsAreLeftToTheirModuleDialogs) {
+// The power module dialog refuses to open here (no module definitions are loaded) and says so;
+// the mixed-I/O dialog opens with an empty list.
+TEST_F(TreeCommandsTest, RemoteFamilyUnitsAndModuleChannelsOpenTheirModuleDialogs) {
+    auto& messages = dynamic_cast<ScriptedMessageService&>(app.GetMessageService());
+    const std::string refusal =
+        "The power-monitoring module cannot be configured: its module definition (0x6000002A) is not loaded.";
     auto remote = MakeUnit<NxDigitalAnalogIoUnit>(W2(0, 5), 64, 4, 9, "R1");
     app.Store(*remote);
     tree.InsertStrategyItem(1, *remote, NxScopeStrategy, -1);
     ASSERT_NE(tree.GetUnitFolders(9).channels, 0u);
     EXPECT_EQ(Run(tree.GetUnitFolders(9).channels, kTreeConfigure), CallLog{});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{refusal});
     for (uint32_t code : {0x6000002Au, 0x6000002Du, 0xF000002Bu}) {
         SCOPED_TRACE(code);
         SetModuleOfChannel(2, code);
-        EXPECT_EQ(Run(Node("AI2"), kTreeModify), CallLog{});
-        EXPECT_EQ(Activate(Node("AI2")), CallLog{});
+        for (bool activate : {false, true}) {
+            const size_t before = messages.Count();
+            QString opened;
+            if (code == 0xF000002Bu)
+                WhenModal([&opened](QWidget* modal) {
+                    opened = modal->windowTitle();
+                    static_cast<QDialog*>(modal)->reject();
+                });
+            EXPECT_EQ(activate ? Activate(Node("AI2")) : Run(Node("AI2"), kTreeModify), CallLog{});
+            if (code == 0xF000002Bu) {
+                EXPECT_EQ(opened, "Configure Mixed I/O Module");
+                EXPECT_EQ(messages.Count(), before);
+            } else {
+                EXPECT_EQ(messages.Count(), before + 1);
+            }
+        }
     }
 }
 
