@@ -56,13 +56,23 @@ QString NxWatchListModel::Text(int row, int column) const {
 }
 
 void NxWatchListModel::InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts) {
+    InsertRows(row, {{item, texts}});
+}
+
+void NxWatchListModel::InsertRows(int row, const std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>>& rows) {
+    if (rows.empty())
+        return;
     row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
-    beginInsertRows({}, row, row);
-    Row entry;
-    entry.item = item;
-    entry.cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                   NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
-    m_rows.insert(m_rows.begin() + row, std::move(entry));
+    beginInsertRows({}, row, row + static_cast<int>(rows.size()) - 1);
+    std::vector<Row> entries(rows.size());
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const NxWatchRowTexts& texts = rows[index].second;
+        entries[index].item = rows[index].first;
+        entries[index].cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+                                NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    }
+    m_rows.insert(m_rows.begin() + row, std::make_move_iterator(entries.begin()),
+                  std::make_move_iterator(entries.end()));
     endInsertRows();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 struct NxWatchRowTexts;
@@ -34,6 +35,8 @@ public:
     QString Text(int row, int column) const;
 
     void InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts);
+    // Inserts the rows as one block before the row: the views hear of them once.
+    void InsertRows(int row, const std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>>& rows);
     // Removes the rows from first up to (not including) last; last -1: to the end.
     void RemoveRows(int first, int last);
     void SetRowTexts(int row, const QString& name, const QString& type);

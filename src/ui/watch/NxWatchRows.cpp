@@ -3,10 +3,12 @@
 #include "core/NxWatchType.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
+#include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+#include "items/NxItemAccess.h"
 #include "items/NxLumenTable.h"
 #include "items/NxPointerVariable.h"
 #include "items/events/NxEventReaction.h"
@@ -183,6 +185,20 @@ std::vector<std::unique_ptr<NxWatchItem>> GroupMemberRows(const NxWatchItem& gro
     return MemberRows(group, *unit, PidLoopSet(), "<no Pid Loops configured>");
 }
 
+// An expandable event/reaction row shows what it does: its event definition's name under IVAL
+// and its reaction definition's under XVAL, from the lists of the item's own family (a row's
+// kind may name every family). A definition that is not found leaves its cell empty.
+void SetEventReactionTexts(const NxEventReaction& item, NxWatchRowTexts& texts) {
+    NxDefinitionLists* lists = NxItemAccess::Definitions();
+    if (!lists)
+        return;
+    const int pair = NxDefinitionLists::PairOfEventReactionKind(item.GetTypeMask());
+    if (const NxEventDefinition* event = lists->FindEventDefinition(pair, item.GetEventDefinitionId()))
+        texts.ival = event->GetName();
+    if (const NxReactionDefinition* reaction = lists->FindReactionDefinition(pair, item.GetReactionDefinitionId()))
+        texts.xval = reaction->GetName();
+}
+
 } // namespace
 
 std::unique_ptr<NxLumenItem> NxWatchRows::FindItem(int id, const NxTypeMask& mask) {
@@ -233,6 +249,9 @@ NxWatchRowTexts NxWatchRows::BuildTexts(NxWatchItem& item) {
             }
             if (mask.Intersects(AnalogPoint()) && !pointer)
                 texts.type += " -" + AnalogUnitsText(*found);
+            if (const auto* eventReaction = dynamic_cast<const NxEventReaction*>(found.get());
+                eventReaction && mask.Intersects(EventReactionSet()) && item.m_nExpansionState != 0)
+                SetEventReactionTexts(*eventReaction, texts);
         }
     } else if (table) {
         texts.name = NxFormat("[ %d ]", item.m_nTableIndex);

@@ -13,6 +13,7 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 #include "ui/watch/NxWatchDoc.h"
+#include "ui/watch/NxWatchDragScroll.h"
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
@@ -58,6 +59,7 @@ NxWatchView::NxWatchView(NxWatchDoc& document, QWidget* parent) : QWidget(parent
     layout->addWidget(m_pList);
     setAcceptDrops(true);
     m_pList->viewport()->setAcceptDrops(false);
+    m_pDragScroll = new NxWatchDragScroll([this] { HoverDrag(m_dragPoint); }, this);
     m_nDisplayFormat = NxGetApp() ? static_cast<int32_t>(NxGetApp()->GetDisplayFormat()) : 0;
     document.AddView(this);
 }
@@ -91,6 +93,17 @@ void NxWatchView::InsertWatchRow(NxWatchItem& item, int row, bool restart) {
         StartScanning();
 }
 
+void NxWatchView::InsertModelRows(int first, int end) {
+    NxWatchItems& items = m_document.Items();
+    std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>> rows;
+    rows.reserve(static_cast<size_t>(std::max(end - first, 0)));
+    for (int row = first; row < end; ++row) {
+        NxWatchItem& item = *items[static_cast<size_t>(row)];
+        rows.emplace_back(&item, NxWatchRows::BuildTexts(item));
+    }
+    m_pModel->InsertRows(first, rows);
+}
+
 void NxWatchView::ExpandRow(int row) {
     NxWatchRows::Expand(m_document.Items(), row);
     m_pModel->RepaintRow(row);
@@ -114,12 +127,20 @@ void NxWatchView::ToggleExpansion(int row) {
     if (state == 0)
         return;
     StopScanning();
+    const int shownBefore = 1 + (state == 2 ? NxWatchRows::CountChildren(items, row) : 0);
     if (state == 1)
         ExpandRow(row);
     else
         CollapseRow(row);
     m_document.SetModifiedFlag();
-    m_document.UpdateAllViews(nullptr, NxWatchUpdateHint(row, -1));
+    // Only the row and its children change here: the rows after it keep their texts, so a long
+    // list is not rebuilt for one expansion. Other views rebuild from the row.
+    const int shownAfter = 1 + NxWatchRows::CountChildren(items, row);
+    m_pModel->RemoveRows(row, row + shownBefore);
+    InsertModelRows(row, row + shownAfter);
+    m_document.UpdateAllViews(this, NxWatchUpdateHint(row, -1));
+    if (GetNextScanRow())
+        StartScanning();
 }
 
 int NxWatchView::SelectedRow() const {
@@ -164,9 +185,7 @@ void NxWatchView::OnUpdate(NxView*, int64_t hint, const NxRegion*) {
     } else {
         m_pModel->RemoveRows(first, last);
     }
-    const int end = last < 0 || last > size ? size : last;
-    for (int row = first; row < end; ++row)
-        InsertWatchRow(*items[static_cast<size_t>(row)], row, /*restart=*/false);
+    InsertModelRows(first, last < 0 || last > size ? size : last);
     if (!items.empty() && GetNextScanRow())
         StartScanning();
 }

@@ -17,7 +17,9 @@
 
 #include <memory>
 
+class NxClock;
 class NxDebugRecord;
+class NxWatchDragScroll;
 class NxWatchDoc;
 class NxWatchListCtrl;
 class NxWatchListModel;
@@ -90,6 +92,10 @@ public:
     // Takes the dropped item or entry before the selected top-level row (or at the end); false
     // when the data holds neither.
     bool TakeDrop(const QMimeData& data, bool copy);
+    // A drag rests over the list at the point (list viewport coordinates): the row under it is
+    // selected and made current, and an edge row scrolls the list by one row a pause.
+    void HoverDrag(const QPoint& viewportPoint);
+    NxWatchDragScroll& DragScroll() const { return *m_pDragScroll; }
 
 protected:
     bool event(QEvent* event) override;
@@ -97,12 +103,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     // The row qualifies for reading now.
     bool Qualifies(int row) const;
     void Publish(const NxWatchItem& item);
+    // The model's rows of the document's rows from first up to (not including) end, built and
+    // inserted as one block.
+    void InsertModelRows(int first, int end);
     void WriteCells(const std::vector<struct NxWatchCellWrite>& cells);
     void ShowPointerTableValue(const NxDebugRecord& record, int64_t index);
     bool TakeStrategyItem(const QByteArray& payload, int target);
@@ -112,6 +122,8 @@ private:
     NxFrame* m_pFrame = nullptr;
     NxWatchListModel* m_pModel = nullptr;
     NxWatchListCtrl* m_pList = nullptr;
+    NxWatchDragScroll* m_pDragScroll = nullptr;
+    QPoint m_dragPoint;
     int m_nScanRow = -1;
     NxWatchItem* m_pScanItem = nullptr;
     // The copy of the scan row the engine reads.

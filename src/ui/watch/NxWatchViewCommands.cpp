@@ -11,6 +11,7 @@
 #include "platform/archive/NxArchive.h"
 #include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/watch/NxWatchDoc.h"
+#include "ui/watch/NxWatchDragScroll.h"
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
 
@@ -172,24 +173,46 @@ void NxWatchView::dragEnterEvent(QDragEnterEvent* event) {
 void NxWatchView::dragMoveEvent(QDragMoveEvent* event) {
     const QMimeData& data = *event->mimeData();
     if (!CanTake(data)) {
+        m_pDragScroll->Stop();
         event->ignore();
         return;
     }
-    const int row = m_pList->RowAt(m_pList->viewport()->mapFrom(this, event->position().toPoint()));
-    if (row >= 0) {
-        m_pList->selectionModel()->setCurrentIndex(m_pModel->index(row, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_document.SetCurrentRow(row);
-    } else {
-        m_pList->clearSelection();
-    }
+    HoverDrag(m_pList->viewport()->mapFrom(this, event->position().toPoint()));
     const bool copy = data.hasFormat(QString::fromLatin1(kStrategyItemMimeType)) ||
                       (event->modifiers() & Qt::ControlModifier);
     event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
     event->accept();
 }
 
+void NxWatchView::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_pDragScroll->Stop();
+    QWidget::dragLeaveEvent(event);
+}
+
+void NxWatchView::HoverDrag(const QPoint& viewportPoint) {
+    m_dragPoint = viewportPoint;
+    const int row = m_pList->RowAt(viewportPoint);
+    if (row < 0) {
+        m_pList->clearSelection();
+        m_pDragScroll->Stop();
+        return;
+    }
+    m_pList->selectionModel()->setCurrentIndex(m_pModel->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_document.SetCurrentRow(row);
+    const int top = m_pList->TopVisibleRow();
+    const int show =
+        NxWatchDragScroll::RowToShow(row, top, top + m_pList->RowsPerPage() - 1, m_pModel->rowCount());
+    if (show < 0) {
+        m_pDragScroll->Stop();
+        return;
+    }
+    if (m_pDragScroll->Step())
+        m_pList->scrollTo(m_pModel->index(show, 0));
+}
+
 void NxWatchView::dropEvent(QDropEvent* event) {
+    m_pDragScroll->Stop();
     const bool copy = event->modifiers() & Qt::ControlModifier;
     if (!TakeDrop(*event->mimeData(), copy)) {
         event->ignore();

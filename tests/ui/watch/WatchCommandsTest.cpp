@@ -1,9 +1,13 @@
-// Dropping items and entries on a watch window, and the row commands of menu 139.
+// Dropping items and entries on a watch window, the scrolling while a drag rests over it, and the
+// row commands of menu 139.
 
 #include "WatchTestSupport.h"
 
+#include "fakes/NxManualClock.h"
 #include "ui/tree/NxStrategyItemPayload.h"
+#include "ui/watch/NxWatchDragScroll.h"
 
+#include <QDragMoveEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -69,6 +73,53 @@ TEST_F(WatchCommandsTest, AFloatIsAppendedOrInsertedBeforeTheSelectedRowAndRead)
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(kStrategyItemMimeType), QByteArray("\x01\x02", 2));
     EXPECT_FALSE(view.TakeDrop(foreign, false));
+}
+
+TEST_F(WatchCommandsTest, ADragRestingOnAnEdgeRowScrollsOneRowAPause) {
+    NxWatchDoc* window = NewWindow();
+    for (int row = 0; row < 60; ++row)
+        window->AddWatchItem(Row(kLevel, FloatKind()));
+    NxWatchView& view = View(*window);
+    NxManualClock clock;
+    view.DragScroll().SetClock(clock);
+    NxWatchListCtrl& list = view.List();
+    QCoreApplication::processEvents();
+    const int page = list.RowsPerPage();
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, 50);
+    const std::unique_ptr<QMimeData> payload = Dragged(kCount, IntegerKind());
+    // The drag rests on the row now at the place of row "place" of the page.
+    const auto hover = [&](int place) {
+        const QRect rect = list.visualRect(view.Model().index(list.TopVisibleRow() + place, 0));
+        QDragMoveEvent move(list.viewport()->mapTo(&view, rect.center()), Qt::CopyAction | Qt::MoveAction,
+                            payload.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+        EXPECT_TRUE(move.isAccepted());
+    };
+
+    // The last fully visible row: the row below comes into sight at once, the next only after
+    // the pause, brought by the timer while the drag stands still.
+    hover(page - 1);
+    EXPECT_EQ(list.TopVisibleRow(), 1);
+    EXPECT_EQ(view.SelectedRow(), page - 1);
+    EXPECT_TRUE(view.DragScroll().IsRunning());
+    view.DragScroll().Tick();
+    EXPECT_EQ(list.TopVisibleRow(), 1) << "within the pause";
+    clock.Sleep(NxWatchDragScroll::kPauseMs);
+    view.DragScroll().Tick();
+    EXPECT_EQ(list.TopVisibleRow(), 2);
+    EXPECT_EQ(view.SelectedRow(), page) << "the row under the resting pointer before the step";
+
+    // A row inside the page stops it; the top visible row scrolls back up.
+    hover(1);
+    EXPECT_FALSE(view.DragScroll().IsRunning());
+    hover(0);
+    EXPECT_EQ(list.TopVisibleRow(), 1);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.DragScroll().IsRunning());
+    EXPECT_EQ(NxWatchDragScroll::RowToShow(0, 0, 9, 60), -1) << "nothing above row 0";
+    EXPECT_EQ(NxWatchDragScroll::RowToShow(59, 50, 59, 60), -1) << "nothing below the last row";
 }
 
 TEST_F(WatchCommandsTest, APidLoopAsksTheAddWatchEntryDialogAndCancelAddsNothing) {

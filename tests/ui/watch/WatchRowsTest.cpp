@@ -3,6 +3,11 @@
 
 #include "WatchTestSupport.h"
 
+#include "definitions/NxDefinitionLists.h"
+#include "items/events/NxEventReaction.h"
+
+#include <tuple>
+
 using namespace watchtest;
 
 namespace {
@@ -70,6 +75,45 @@ TEST_F(WatchRowsTest, RowsShowTheirItemsCurrentNamesAndTypes) {
     EXPECT_EQ(Cell(*window, 0, 0), "Level : value");
     EXPECT_TRUE(Cell(*window, 1, 1).startsWith("Pointer to: ")) << Cell(*window, 1, 1).toStdString();
     EXPECT_EQ(window->Items()[0]->m_strName, "Level");
+}
+
+TEST_F(WatchRowsTest, AnEventReactionRowNamesItsEventAndReactionOfItsOwnFamily) {
+    NxDefinitionLists& lists = m_app.GetDefinitionLists();
+    for (const auto& [pair, event, reaction] :
+         {std::tuple{NxDefinitionLists::AnalogUnitPair, "16,101,8,Value Above Limit,1,3,&Point,3,&Limit,1",
+                     "25,25,8,Ramp,1,1,3,&Point,0,3,&Rate,3,&Endpoint,0"},
+          std::tuple{NxDefinitionLists::DigitalUnitPair, "16,101,8,Input On,1,3,&Point,3,&Limit,1",
+                     "25,25,8,Output Off,1,1,3,&Point,0,3,&Rate,3,&Endpoint,0"}}) {
+        auto eventDefinition = std::make_unique<NxEventDefinition>();
+        ASSERT_EQ(eventDefinition->ParseRecordLine(event), 1);
+        lists.m_Events[pair].Add(std::move(eventDefinition));
+        auto reactionDefinition = std::make_unique<NxReactionDefinition>();
+        ASSERT_EQ(reactionDefinition->ParseRecordLine(reaction), 1);
+        lists.m_Reactions[pair].Add(std::move(reactionDefinition));
+    }
+    const NxTypeMask analog(0, NxEventReaction::kAnalogKind, 0, 0, 0);
+    const auto add = [&](int id, int reactionDefinition) {
+        NxEventReaction item;
+        item.SetTypeMask(analog);
+        item.SetEventDefinitionId(16);
+        item.SetReactionDefinitionId(reactionDefinition);
+        AddItem(item, "ER" + std::to_string(id), id);
+    };
+    add(60, 25);
+    add(61, 99); // a reaction no list holds
+    NxWatchDoc* window = NewWindow();
+    const NxTypeMask everyFamily = NxEventReaction::AllEventReactions();
+    window->AddWatchItem(Collapsed(60, everyFamily, 15));
+    window->AddWatchItem(Collapsed(61, analog, 15));
+    window->AddWatchItem(Row(60, analog, 1));
+    const auto values = [window](int row) {
+        return Cell(*window, row, 2).toStdString() + " | " + Cell(*window, row, 3).toStdString();
+    };
+    EXPECT_EQ(values(0), "Value Above Limit | Ramp") << "the analog family, though the row's kind names both";
+    EXPECT_EQ(values(1), "Value Above Limit | ");
+    EXPECT_EQ(values(2), " | ") << "a row that does not expand shows its value there";
+    View(*window).ToggleExpansion(0);
+    EXPECT_EQ(values(0), "Value Above Limit | Ramp") << "expanded";
 }
 
 TEST_F(WatchRowsTest, AnItemThatWentShowsEmptyAndIsDroppedWhenTheWindowOpens) {
