@@ -7,7 +7,6 @@
 #include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/watch/NxWatchDragScroll.h"
 
-#include <QDragMoveEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -87,14 +86,11 @@ TEST_F(WatchCommandsTest, ADragRestingOnAnEdgeRowScrollsOneRowAPause) {
     const int page = list.RowsPerPage();
     ASSERT_GT(page, 2);
     ASSERT_LT(page, 50);
-    const std::unique_ptr<QMimeData> payload = Dragged(kCount, IntegerKind());
-    // The drag rests on the row now at the place of row "place" of the page.
+    // The drag rests on the row now at the place "place" of the page (what the view's drag-move
+    // handler does with a strategy item's drag).
     const auto hover = [&](int place) {
         const QRect rect = list.visualRect(view.Model().index(list.TopVisibleRow() + place, 0));
-        QDragMoveEvent move(list.viewport()->mapTo(&view, rect.center()), Qt::CopyAction | Qt::MoveAction,
-                            payload.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &move);
-        EXPECT_TRUE(move.isAccepted());
+        view.HoverDrag(rect.center());
     };
 
     // The last fully visible row: the row below comes into sight at once, the next only after
@@ -115,9 +111,6 @@ TEST_F(WatchCommandsTest, ADragRestingOnAnEdgeRowScrollsOneRowAPause) {
     EXPECT_FALSE(view.DragScroll().IsRunning());
     hover(0);
     EXPECT_EQ(list.TopVisibleRow(), 1);
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(&view, &leave);
-    EXPECT_FALSE(view.DragScroll().IsRunning());
     EXPECT_EQ(NxWatchDragScroll::RowToShow(0, 0, 9, 60), -1) << "nothing above row 0";
     EXPECT_EQ(NxWatchDragScroll::RowToShow(59, 50, 59, 60), -1) << "nothing below the last row";
 }

@@ -80,9 +80,9 @@ TEST_F(WatchRowsTest, RowsShowTheirItemsCurrentNamesAndTypes) {
 TEST_F(WatchRowsTest, AnEventReactionRowNamesItsEventAndReactionOfItsOwnFamily) {
     NxDefinitionLists& lists = m_app.GetDefinitionLists();
     for (const auto& [pair, event, reaction] :
-         {std::tuple{NxDefinitionLists::AnalogUnitPair, "16,101,8,Value Above Limit,1,3,&Point,3,&Limit,1",
+         {std::tuple{NxDefinitionLists::AnalogUnitPair, "3,3,8,Output Above Count,0,10000000,&Output,3,&Count,0",
                      "25,25,8,Ramp,1,1,3,&Point,0,3,&Rate,3,&Endpoint,0"},
-          std::tuple{NxDefinitionLists::DigitalUnitPair, "16,101,8,Input On,1,3,&Point,3,&Limit,1",
+          std::tuple{NxDefinitionLists::DigitalUnitPair, "3,3,8,Input On,0,10000000,&Output,3,&Count,0",
                      "25,25,8,Output Off,1,1,3,&Point,0,3,&Rate,3,&Endpoint,0"}}) {
         auto eventDefinition = std::make_unique<NxEventDefinition>();
         ASSERT_EQ(eventDefinition->ParseRecordLine(event), 1);
@@ -95,7 +95,7 @@ TEST_F(WatchRowsTest, AnEventReactionRowNamesItsEventAndReactionOfItsOwnFamily) 
     const auto add = [&](int id, int reactionDefinition) {
         NxEventReaction item;
         item.SetTypeMask(analog);
-        item.SetEventDefinitionId(16);
+        item.SetEventDefinitionId(3);
         item.SetReactionDefinitionId(reactionDefinition);
         AddItem(item, "ER" + std::to_string(id), id);
     };
@@ -109,11 +109,11 @@ TEST_F(WatchRowsTest, AnEventReactionRowNamesItsEventAndReactionOfItsOwnFamily) 
     const auto values = [window](int row) {
         return Cell(*window, row, 2).toStdString() + " | " + Cell(*window, row, 3).toStdString();
     };
-    EXPECT_EQ(values(0), "Value Above Limit | Ramp") << "the analog family, though the row's kind names both";
-    EXPECT_EQ(values(1), "Value Above Limit | ");
+    EXPECT_EQ(values(0), "Output Above Count | Ramp") << "the analog family, though the row's kind names both";
+    EXPECT_EQ(values(1), "Output Above Count | ");
     EXPECT_EQ(values(2), " | ") << "a row that does not expand shows its value there";
     View(*window).ToggleExpansion(0);
-    EXPECT_EQ(values(0), "Value Above Limit | Ramp") << "expanded";
+    EXPECT_EQ(values(0), "Output Above Count | Ramp") << "expanded";
 }
 
 TEST_F(WatchRowsTest, AnItemThatWentShowsEmptyAndIsDroppedWhenTheWindowOpens) {
