@@ -587,6 +587,10 @@ private:
     template <class T> void EndServing(T*& serving);
     // Returns once the engine no longer serves the object, dispatching events meanwhile.
     template <class T> void WaitWhileServing(T* const& serving, const T* object);
+    // Turns polling off and returns once a poll pass already under way has ended, dispatching
+    // events meanwhile; answers the polling flag it found. Commands that empty the engine call
+    // it first, so no poll asks after a chart the engine no longer holds.
+    int32_t StopPolling();
     void Run();
     // Sends a command text and answers whether the engine answered status 0.
     bool Send(const NxLumenString& command, int capacity, int connection);
@@ -615,6 +619,8 @@ private:
     NxFlowchartDocument* m_pServingChartDoc = nullptr;
     NxInspectDialogSeam* m_pServingDialog = nullptr;
     NxWatchDocSeam* m_pServingWatchDoc = nullptr;
+    // Set by the debugger thread for the whole of a poll pass (see StopPolling).
+    std::atomic<int32_t> m_bPollPassRunning{0};
     int32_t m_nChartIndex = 0;
     int32_t m_nDialogIndex = 0;
     int32_t m_nWatchIndex = 0;

@@ -206,7 +206,7 @@ bool NxDebugDude::StopStrategy(int connection) {
 }
 
 bool NxDebugDude::ClearEngineMemory(int connection) {
-    const int32_t polling = g_bDebuggerPolling.exchange(0);
+    const int32_t polling = StopPolling();
     if (Send("EMPTY ", 4, connection))
         return true;
     g_bDebuggerPolling = polling;
@@ -214,7 +214,7 @@ bool NxDebugDude::ClearEngineMemory(int connection) {
 }
 
 bool NxDebugDude::ForgetRunFile(int connection) {
-    const int32_t polling = g_bDebuggerPolling.exchange(0);
+    const int32_t polling = StopPolling();
     if (Send("NEW $$$.RUN FORGET $$$.RUN ", 4, connection))
         return true;
     g_bDebuggerPolling = polling;

@@ -118,6 +118,9 @@ bool NxDebugDude::OnIdle(int /*count*/) {
         return false;
     }
     UpdateLog();
+    // Marked before the flag is read: StopPolling either sees this pass or the pass sees the
+    // flag off.
+    m_bPollPassRunning = 1;
     if (g_bDebuggerPolling && !m_bPaused) {
         PollTaskStatus(1);
 
@@ -151,6 +154,7 @@ bool NxDebugDude::OnIdle(int /*count*/) {
             Transact(kHeartbeat, reply, 1025, 0);
         }
     }
+    m_bPollPassRunning = 0;
     // (The framework's own idle work has no counterpart here.)
     if (++m_nIdlePasses >= m_nPassesPerSleep) {
         m_nIdlePasses = 0;
@@ -240,6 +244,14 @@ template <class T> void NxDebugDude::WaitWhileServing(T* const& serving, const T
         }
         PumpEvents();
     }
+}
+
+int32_t NxDebugDude::StopPolling() {
+    const int32_t polling = g_bDebuggerPolling.exchange(0);
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        while (m_bPollPassRunning)
+            PumpEvents();
+    return polling;
 }
 
 // ---- Registrations ----

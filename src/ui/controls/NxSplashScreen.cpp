@@ -11,6 +11,10 @@ namespace {
 
 bool g_bSplashEnabled = false;
 NxSplashScreen* g_pSplashWnd = nullptr;
+// Showing the splash can deliver events, and an input event among them asks to hide it: the
+// widget must not go while its own show() still runs, so the hide waits for show() to return.
+bool g_bSplashShowing = false;
+bool g_bHideWanted = false;
 
 // Watches the program's input while the splash is shown.
 class SplashInputFilter : public QObject {
@@ -47,9 +51,13 @@ void NxSplashScreen::ShowSplashScreen(QWidget* parent, const QString& bitmapPath
     if (!loaded)
         return;
     g_pSplashWnd = new NxSplashScreen(parent, std::move(bitmap));
+    g_bSplashShowing = true;
+    g_bHideWanted = false;
     g_pSplashWnd->show();
-    // Showing delivers events, and an input event among them hides the splash again.
-    if (g_pSplashWnd)
+    g_bSplashShowing = false;
+    if (g_bHideWanted)
+        HideSplashScreen();
+    else
         g_pSplashWnd->repaint();
 }
 
@@ -102,6 +110,10 @@ void NxSplashScreen::HideSplashScreen() {
     NxSplashScreen* splash = g_pSplashWnd;
     if (!splash)
         return;
+    if (g_bSplashShowing) {
+        g_bHideWanted = true;
+        return;
+    }
     QPointer<QWidget> mainWindow = splash->m_pMainWindow;
     g_pSplashWnd = nullptr;
     splash->m_Timer.stop();

@@ -158,15 +158,16 @@ protected:
     }
     // A command of the chart's window, carried out through the document's command route when its
     // update handler enables it.
-    void ChooseInChart(CChartDoc& chart, uint32_t command) {
+    void ChooseInChart(CChartDoc& chart, uint32_t command, bool handleEvents = true) {
         NxCmdUI ui(command);
         ASSERT_TRUE(chart.OnUpdateCommand(ui)) << command;
         ASSERT_TRUE(ui.m_bEnabled) << command << " is disabled";
         ASSERT_TRUE(chart.OnCommand(command)) << command;
-        QCoreApplication::processEvents();
+        if (handleEvents)
+            QCoreApplication::processEvents();
     }
     // What the chart window does with the status the debugger polls: hands it to its document.
-    // (The window's handler of the polled status is not there yet, so the test delivers it.)
+    // (The test delivers a fresh one itself rather than wait for the next poll.)
     void ShowStatus(CChartDoc& chart, const std::string& name = "Main") {
         uint32_t status = 0;
         NxLumenString position;
@@ -378,8 +379,10 @@ protected:
         ASSERT_TRUE(Engine().ReadStringTableElement("tNames", &name, &length, &index, 0, -1, -1, none, 0));
         EXPECT_EQ(std::string(name.text, length), "tank one");
 
-        // Pause again: Main leaves step mode and counts on.
-        ChooseInChart(*main, NxCommandId::kPauseChart);
+        // Pause again: Main leaves step mode and counts on. (Its status is read before the
+        // program sees another poll: running on, Main meets its breakpoint again and the document
+        // holds it there in step mode.)
+        ChooseInChart(*main, NxCommandId::kPauseChart, /*handleEvents=*/false);
         EXPECT_EQ(ChartStatus("Main") & kStepMode, 0u);
         ASSERT_TRUE(Await([&] { return Ask("^nCount @@ .").second != "41 "; }));
 
@@ -459,6 +462,8 @@ protected:
         NxScriptEditorList::CloseAll();
     }
 
+    // The application object comes first: the members after it make Qt objects.
+    QApplication& m_qtApp = DialogTestApp();
     QTemporaryDir m_dir;
     FakeEngineProcess m_engine;
     NxLumenApp m_app;
