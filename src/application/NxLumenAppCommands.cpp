@@ -226,6 +226,7 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kInspectControlEngine, Window(DebugUiOperation::ShowEngineInspectWindow))
                 .Needs(NxCommandId::kEngineMessages, Window(DebugUiOperation::ShowEngineMessages))
                 .Needs(NxCommandId::kMessageViewer, Window(DebugUiOperation::StartMessageViewer))
+                .Needs(NxCommandId::kBreakpoints, Window(DebugUiOperation::RunBreakpointDialog))
                 .Needs(NxCommandId::kInspect,
                        [](NxLumenApp&) {
                            return NxInspectChooser::Get().Provides(NxInspectChooserOperation::Open);
@@ -254,7 +255,7 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
               NxCommandId::kStrategyInformation, NxCommandId::kOpenStrategyFolder, NxCommandId::kClearRam,
               NxCommandId::kSaveToPermanentStorage, NxCommandId::kDownloadStrategy,
               NxCommandId::kDownloadNonVolatile, NxCommandId::kUploadNonVolatile, NxCommandId::kExportChart,
-              NxCommandId::kExportPointsToCsv})
+              NxCommandId::kExportPointsToCsv, NxCommandId::kBreakpoints})
             table.AddUpdateHandler(id, id, [](NxCommandTarget& target, NxCmdUI& ui) {
                 ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
             });
@@ -267,6 +268,11 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         AddCall(table, NxCommandId::kExportChart, [](NxLumenApp& app) {
             const auto* chart = dynamic_cast<const CChartDoc*>(app.GetActiveDocument());
             NxChartExchangeDialogs::Get().RunExportChartDialog(chart ? chart->GetId() : -1);
+        });
+        // The breakpoints dialog opens in Debug mode only.
+        AddCall(table, NxCommandId::kBreakpoints, [](NxLumenApp& app) {
+            if (CStrategyDoc* strategy = app.GetStrategyDoc())
+                strategy->EditBreakpoints();
         });
         AddCall(table, NxCommandId::kDeleteChart, [](NxLumenApp& app) {
             if (CStrategyDoc* strategy = app.GetStrategyDoc())

@@ -164,6 +164,11 @@ public:
     NxBreakpointRecord* GetBreakpointRecords() { return m_Breakpoints.data(); }
     // Frees the slot (kind 0, ids -1).
     void FreeBreakpoint(int index);
+    // Frees the first slot equal to the record in all four fields: 1, or 0 when none is (nothing
+    // changes). Neither the blocks' marks nor the modified flag change: callers see to those.
+    int RemoveBreakpoint(NxBreakpointRecord record);
+    // Debug > Breakpoints...: the breakpoints dialog, in Debug mode only.
+    void EditBreakpoints();
     int GetBreakpointCount() const;
     int HasBreakpointsIn(int ownerId) const;
     // Switches the breakpoints of every chart that holds a breakpoint slot on again in the

@@ -1,7 +1,7 @@
 // The strategy document in Debug mode: its debugger engine, the checks of the control
 // engine's firmware before Debug mode begins, the step-mode question before it ends, and the
 // status-bar panes: the engine's error, information and warning flags, which controller of a
-// redundant pair the engine polls and the pair's state.
+// redundant pair the engine polls and the pair's state; the breakpoints dialog.
 
 #include "strategy/CStrategyDoc.h"
 
@@ -196,4 +196,12 @@ bool CStrategyDoc::IsAnyChartInStepMode() {
 void CStrategyDoc::SwitchChartBreakpointsOff(int chartId) {
     if (m_pDebugDude)
         m_pDebugDude->SetChartBreakpointsEnabled(chartId, 0, kDebugConnection);
+}
+
+// The dialog edits the breakpoints the engine holds, so it opens only in Debug mode.
+void CStrategyDoc::EditBreakpoints() {
+    NxAppCore* app = NxGetAppCore();
+    if (!app || m_nMode != NxAppCore::modeDebug)
+        return;
+    app->GetUiHooks().Debug().RunBreakpointDialog();
 }

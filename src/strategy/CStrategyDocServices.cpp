@@ -68,6 +68,14 @@ void CStrategyDoc::FreeBreakpoint(int index) {
         m_Breakpoints[index] = NxBreakpointRecord();
 }
 
+int CStrategyDoc::RemoveBreakpoint(NxBreakpointRecord record) {
+    const int slot = FindBreakpoint(record);
+    if (slot < 0)
+        return 0;
+    FreeBreakpoint(slot);
+    return 1;
+}
+
 int CStrategyDoc::GetBreakpointCount() const {
     return static_cast<int>(std::count_if(m_Breakpoints.begin(), m_Breakpoints.end(),
                                           [](const NxBreakpointRecord& slot) { return slot.kind != 0; }));

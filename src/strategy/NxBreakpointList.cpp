@@ -73,7 +73,7 @@ void ApplyBreakpointList(CStrategyDoc& strategy, const NxBreakpointSlots& workin
         // A breakpoint the user removed.
         const NxBreakpointRecord stored = strategy.GetBreakpoint(slot);
         if (stored.kind != 0 && !contains(stored)) {
-            strategy.FreeBreakpoint(strategy.FindBreakpoint(stored));
+            strategy.RemoveBreakpoint(stored);
             markBlock(stored, /*set=*/false);
             if (engine) {
                 engine->ClearBreakpointSlot(slot, kUiConnection);

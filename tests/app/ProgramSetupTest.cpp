@@ -206,7 +206,8 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(DebugUiOperation, DebugUiHooks, InvalidateStatusBar),
          OPERATION(DebugUiOperation, DebugUiHooks, OpenChartStatus),
          OPERATION(DebugUiOperation, DebugUiHooks, OpenChartInspect),
-         OPERATION(DebugUiOperation, DebugUiHooks, RunAddWatchDialog)});
+         OPERATION(DebugUiOperation, DebugUiHooks, RunAddWatchDialog),
+         OPERATION(DebugUiOperation, DebugUiHooks, RunBreakpointDialog)});
     ExpectProvidesWhatItOverrides<IoUiHooks, IoUiOperation>(
         "I/O", hooks.Io(),
         {OPERATION(IoUiOperation, IoUiHooks, RunEditDigitalPointDialog),

@@ -139,6 +139,50 @@ TEST(CStrategyDocServices, SixteenBreakpointSlots) {
     EXPECT_EQ(document.GetBreakpointCount(), 8);
 }
 
+TEST(CStrategyDocServices, RemoveBreakpointFreesTheFirstEqualSlotOnly) {
+    StrategyTestApp app;
+    CStrategyDoc& document = app.Document();
+    const NxBreakpointRecord line{2, 100, 7, 3};
+    document.AddBreakpoint(Block(100, 7));
+    document.AddBreakpoint(line);
+    document.AddBreakpoint(line);
+    document.SetModifiedFlag(0);
+    struct Case {
+        const char* name;
+        NxBreakpointRecord record;
+        int result;
+        std::vector<int16_t> kinds; // of slots 0 to 2 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"notSet", Block(100, 8), 0, {1, 2, 2}},
+        {"blockRecordLeavesTheLine", Block(100, 7, 3), 0, {1, 2, 2}},
+        {"lineRecordLeavesTheBlock", {2, 100, 7, -1}, 0, {1, 2, 2}},
+        {"firstOfTwoEqual", line, 1, {1, 0, 2}},
+        {"thenTheSecond", line, 1, {1, 0, 0}},
+        {"block", Block(100, 7), 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(document.RemoveBreakpoint(c.record), c.result);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(document.GetBreakpoint(slot).kind, c.kinds[slot]) << "slot " << slot;
+        EXPECT_FALSE(document.IsModified());
+    }
+    EXPECT_EQ(document.GetBreakpoint(1), NxBreakpointRecord()) << "a freed slot is kind 0, ids -1";
+}
+
+TEST(CStrategyDocServices, RemoveChangedChartAnswersOneAndLeavesTheModifiedFlag) {
+    StrategyTestApp app;
+    CStrategyDoc& document = app.Document();
+    document.AddChangedChart(4);
+    document.SetModifiedFlag(0);
+    EXPECT_EQ(document.RemoveChangedChart(9), 1) << "an unlisted chart";
+    EXPECT_TRUE(document.IsChartChanged(4));
+    EXPECT_EQ(document.RemoveChangedChart(4), 1);
+    EXPECT_FALSE(document.IsChartChanged(4));
+    EXPECT_FALSE(document.IsModified());
+}
+
 class RecordingEngine : public NxDebugDudeSeam {
 public:
     int GetPickedController() const override { return 0; }

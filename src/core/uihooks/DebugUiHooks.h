@@ -56,6 +56,7 @@ enum class DebugUiOperation {
     OpenChartStatus,
     OpenChartInspect,
     RunAddWatchDialog,
+    RunBreakpointDialog,
     Count
 };
 
@@ -145,4 +146,11 @@ public:
                                   int /*insertPosition*/) {
         return 2;
     }
+
+    // ---- Breakpoints ----
+
+    // "Breakpoints" (NxDlgBreakpoint), modal, over the open strategy's 16 breakpoint slots; its
+    // OK brings the slots, the blocks' marks and the control engine in line with the list
+    // (ApplyBreakpointList). 1 OK, 2 Cancel (the default).
+    virtual int RunBreakpointDialog() { return 2; }
 };

@@ -11,6 +11,7 @@
 #include "ui/inspect/NxDlgViewPID.h"
 #include "ui/inspect/NxDlgViewPID2.h"
 #include "ui/watch/NxDlgAddWatch.h"
+#include "ui/watch/NxDlgBreakpoint.h"
 #include "ui/watch/NxDlgChartStatus.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
 
@@ -84,4 +85,8 @@ NxInspectionWindow* QtDebugUiHooks::OpenEventReactionView(NxEventReaction& item)
     }
     view->show();
     return view;
+}
+
+int QtDebugUiHooks::RunBreakpointDialog() {
+    return NxDlgBreakpoint::Run(NxDialogOwner());
 }

@@ -14,7 +14,7 @@ public:
                                     Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
                                     Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
                                     Op::OpenChartInspect, Op::OpenPidView, Op::OpenPidView2,
-                                    Op::OpenEventReactionView});
+                                    Op::OpenEventReactionView, Op::RunBreakpointDialog});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -35,4 +35,6 @@ public:
     // The live event/reaction view (Debug mode only); none when the event/reaction does not
     // resolve.
     NxInspectionWindow* OpenEventReactionView(NxEventReaction& item) override;
+    // "Breakpoints" over the open strategy: 1 OK (applied), 2 Cancel.
+    int RunBreakpointDialog() override;
 };

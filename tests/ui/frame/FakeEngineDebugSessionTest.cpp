@@ -46,10 +46,13 @@
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "ui/watch/NxDlgBreakpoint.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -462,6 +465,52 @@ protected:
         NxScriptEditorList::CloseAll();
     }
 
+    // Debug > Breakpoints...: nothing opens in Configure mode; in Debug mode the dialog lists the
+    // breakpoint the tool set, and Remove All with OK frees the engine's slot and the block.
+    void BreakpointsCommandSession() {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        AddItems();
+        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
+        ASSERT_NE(main, nullptr);
+
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        Choose(NxCommandId::kBreakpoints);
+        EXPECT_FALSE(opened) << "the dialog opens in Debug mode only";
+
+        m_messages->QueueAnswer(IDYES); // download
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
+        ASSERT_EQ(ChartStatus("Main") & kBreakpointsOn, kBreakpointsOn);
+
+        std::vector<std::string> rows;
+        WhenModal([&rows](QWidget* window) {
+            auto* dialog = dynamic_cast<NxDlgBreakpoint*>(window);
+            ASSERT_NE(dialog, nullptr);
+            auto* list = Control<QTreeWidget>(*dialog, NxDlgBreakpoint::kListId);
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                rows.push_back((list->topLevelItem(row)->text(0) + " " + list->topLevelItem(row)->text(1) + " " +
+                                list->topLevelItem(row)->text(2))
+                                   .toStdString());
+            QTest::mouseClick(Control<QPushButton>(*dialog, NxDlgBreakpoint::kRemoveAllId), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(*dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+        });
+        Choose(NxCommandId::kBreakpoints);
+        EXPECT_EQ(rows, std::vector<std::string>{"Main 2 Block 2"});
+        EXPECT_EQ(Ask("0 BP@ . .").second, "0 0 ") << "the slot is free";
+        EXPECT_EQ(ChartStatus("Main") & kBreakpointsOn, 0u);
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
+    }
+
     // The application object comes first: the members after it make Qt objects.
     QApplication& m_qtApp = DialogTestApp();
     QTemporaryDir m_dir;
@@ -482,6 +531,11 @@ TEST_F(FakeEngineDebugSessionTest, RunBreakStepWatchAndDebugAgain) {
 TEST_F(FakeEngineDebugSessionTest, F9InTheScriptEditorSetsAndClearsALineBreakpoint) {
     MakeStrategy();
     EXPECT_TRUE(RunSession(m_app, [this] { ScriptBreakpointSession(); }));
+}
+
+TEST_F(FakeEngineDebugSessionTest, TheBreakpointsCommandListsAndRemovesTheToolsBreakpoint) {
+    MakeStrategy();
+    EXPECT_TRUE(RunSession(m_app, [this] { BreakpointsCommandSession(); }));
 }
 
 } // namespace
