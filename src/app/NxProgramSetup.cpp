@@ -44,6 +44,10 @@ NxProgramSetup::~NxProgramSetup() {
         NxInspectChooser::Install(nullptr);
     if (&NxIncludedFilesDialog::Get() == &m_includedFilesDialog)
         NxIncludedFilesDialog::Install(nullptr);
+    if (&NxStrategyReports::Get() == &m_strategyReports)
+        NxStrategyReports::Install(nullptr);
+    if (&NxReportDialogs::Get() == &m_reportDialogs)
+        NxReportDialogs::Install(nullptr);
 }
 
 void NxProgramSetup::InstallServices() {
@@ -69,6 +73,8 @@ void NxProgramSetup::InstallWindows() {
     NxChartCopyDialog::Install(&m_chartCopyDialog);
     NxInspectChooser::Install(&m_inspectChooser);
     NxIncludedFilesDialog::Install(&m_includedFilesDialog);
+    NxStrategyReports::Install(&m_strategyReports);
+    NxReportDialogs::Install(&m_reportDialogs);
     m_bDialogsInstalled = true;
     // Reports open in windows; a command-line run writes them to its results instead.
     app.SetReportDocumentFactory([&app]() -> std::unique_ptr<NxRichTextDocument> {

@@ -8,15 +8,17 @@
 //   - windows: the Qt implementation of every hook area the user interface has (an area without
 //     one keeps its do-nothing defaults, and the commands that need them stay disabled), the
 //     process-wide dialogs of chart copy and exchange and the Inspect chooser, report windows,
-//     help and the options sheet;
+//     the strategy's report engines, help and the options sheet;
 //   - the main window and the frames the documents open in.
 // A new Qt service or hook area is installed here, in InstallServices or InstallWindows, and
 // nowhere else; the set-up test then checks it with the others.
 
+#include "tools/reports/NxStrategyReportsTool.h"
 #include "ui/blocks/NxDlgLumenExtensions.h"
 #include "ui/exchange/NxDlgExportChart.h"
 #include "ui/flowchart/NxDlgCopyChart.h"
 #include "ui/inspect/NxDlgObjectInspect.h"
+#include "ui/reports/QtReportDialogs.h"
 
 class NxLumenApp;
 
@@ -48,4 +50,6 @@ private:
     QtChartCopyDialog m_chartCopyDialog;
     QtInspectChooser m_inspectChooser;
     QtIncludedFilesDialog m_includedFilesDialog;
+    NxStrategyReportsTool m_strategyReports;
+    QtReportDialogs m_reportDialogs;
 };

@@ -7,6 +7,8 @@
 #include "application/NxChartExchangeDialogs.h"
 #include "application/NxIncludedFilesDialog.h"
 #include "application/NxInspectChooser.h"
+#include "application/NxReportDialogs.h"
+#include "application/NxStrategyReports.h"
 #include "charts/CChartDoc.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
@@ -82,6 +84,24 @@ using Builder = NxCommandTable::Builder<NxLumenApp>;
 // work.
 template <class Operation> std::function<bool(NxLumenApp&)> Window(Operation operation) {
     return [operation](NxLumenApp&) { return NxProvidesWindow(operation); };
+}
+
+// A strategy report: provided when the report engines are installed and the user interface
+// provides the options dialog the command asks first, if any.
+std::function<bool(NxLumenApp&)> Report(NxStrategyReportsOperation report, std::function<bool()> options = {}) {
+    return [report, options](NxLumenApp&) {
+        return NxStrategyReports::Get().Provides(report) && (!options || options());
+    };
+}
+
+bool ProvidesReportDialog(NxReportDialogsOperation dialog) {
+    return NxReportDialogs::Get().Provides(dialog);
+}
+
+// Runs the report on the open strategy document; nothing without one.
+void WithStrategy(NxLumenApp& app, void (NxStrategyReports::*report)(CStrategyDoc&)) {
+    if (CStrategyDoc* strategy = app.GetStrategyDoc())
+        (NxStrategyReports::Get().*report)(*strategy);
 }
 
 // Adds a handler that calls a function of the application with a value.
@@ -236,7 +256,24 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                 .Needs(NxCommandId::kCloseWatch, &NxLumenApp::HasWatchWindows)
                 .Needs(NxCommandId::kFind, &NxLumenApp::HasFindWindows)
                 .Needs(NxCommandId::kReplace, &NxLumenApp::HasFindWindows)
-                .Needs(NxCommandId::kOptions, &NxLumenApp::HasOptionsSheet);
+                .Needs(NxCommandId::kOptions, &NxLumenApp::HasOptionsSheet)
+                .Needs(NxCommandId::kPrintAllChartInstructions,
+                       Report(NxStrategyReportsOperation::PrintChartInstructions,
+                              [] { return NxProvidesWindow(ChartUiOperation::ChooseInstructionsSort); }))
+                .Needs(NxCommandId::kPrintDatabase,
+                       Report(NxStrategyReportsOperation::PrintDatabase,
+                              [] { return ProvidesReportDialog(NxReportDialogsOperation::ChooseDatabaseReport); }))
+                .Needs(NxCommandId::kPrintCrossReference, Report(NxStrategyReportsOperation::PrintCrossReference))
+                .Needs(NxCommandId::kPrintBillOfMaterials, Report(NxStrategyReportsOperation::PrintBillOfMaterials))
+                .Needs(NxCommandId::kPrintIoPointMappings,
+                       Report(NxStrategyReportsOperation::PrintIoPointMappings,
+                              [] { return ProvidesReportDialog(NxReportDialogsOperation::ChoosePointMappings); }))
+                .Needs(NxCommandId::kPrintAllGraphics,
+                       Report(NxStrategyReportsOperation::PrintAllGraphics,
+                              [] { return NxProvidesWindow(ChartUiOperation::PrintFlowchart); }))
+                .Needs(NxCommandId::kPageSetup, [](NxLumenApp&) {
+                    return ProvidesReportDialog(NxReportDialogsOperation::RunPageSetupDialog);
+                });
 
         for (const ToolCommand& entry : kToolCommands) {
             const int tool = entry.tool;
@@ -255,7 +292,10 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
               NxCommandId::kStrategyInformation, NxCommandId::kOpenStrategyFolder, NxCommandId::kClearRam,
               NxCommandId::kSaveToPermanentStorage, NxCommandId::kDownloadStrategy,
               NxCommandId::kDownloadNonVolatile, NxCommandId::kUploadNonVolatile, NxCommandId::kExportChart,
-              NxCommandId::kExportPointsToCsv, NxCommandId::kBreakpoints})
+              NxCommandId::kExportPointsToCsv, NxCommandId::kBreakpoints, NxCommandId::kPrintAllChartInstructions,
+              NxCommandId::kPrintDatabase, NxCommandId::kPrintCrossReference, NxCommandId::kPrintBillOfMaterials,
+              NxCommandId::kPrintIoPointMappings, NxCommandId::kPrintAllGraphics,
+              NxCommandId::kPrintPreviewAllGraphics})
             table.AddUpdateHandler(id, id, [](NxCommandTarget& target, NxCmdUI& ui) {
                 ui.Enable(static_cast<NxLumenApp&>(target).IsStrategyOpen());
             });
@@ -280,6 +320,28 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         });
         AddCall(table, NxCommandId::kSaveToPermanentStorage,
                 [](NxLumenApp& app) { app.StoreStrategyInPermanentStorage(/*silent=*/0, 0); });
+        // View/Print: the reports of the open strategy.
+        AddCall(table, NxCommandId::kPrintAllChartInstructions, [](NxLumenApp& app) {
+            CStrategyDoc* strategy = app.GetStrategyDoc();
+            int byName = 1;
+            if (strategy && app.GetUiHooks().Charts().ChooseInstructionsSort(byName))
+                NxStrategyReports::Get().PrintChartInstructions(*strategy, byName);
+        });
+        AddCall(table, NxCommandId::kPrintDatabase,
+                [](NxLumenApp& app) { WithStrategy(app, &NxStrategyReports::PrintDatabase); });
+        AddCall(table, NxCommandId::kPrintCrossReference,
+                [](NxLumenApp& app) { WithStrategy(app, &NxStrategyReports::PrintCrossReference); });
+        AddCall(table, NxCommandId::kPrintBillOfMaterials,
+                [](NxLumenApp& app) { WithStrategy(app, &NxStrategyReports::PrintBillOfMaterials); });
+        AddCall(table, NxCommandId::kPrintIoPointMappings,
+                [](NxLumenApp& app) { WithStrategy(app, &NxStrategyReports::PrintIoPointMappings); });
+        AddCall(table, NxCommandId::kPrintAllGraphics,
+                [](NxLumenApp& app) { WithStrategy(app, &NxStrategyReports::PrintAllGraphics); });
+        // Print preview of every chart is not offered: the command does nothing.
+        AddCall(table, NxCommandId::kPrintPreviewAllGraphics, [](NxLumenApp&) {});
+        // The page set-up of flowchart printing edits the application's record.
+        AddCall(table, NxCommandId::kPageSetup,
+                [](NxLumenApp& app) { NxReportDialogs::Get().RunPageSetupDialog(app.GetPageSetup()); });
         // Inspect... opens a further chooser in every mode, with or without a strategy.
         AddCall(table, NxCommandId::kInspect, [](NxLumenApp&) { NxInspectChooser::Get().Open(); });
         AddCall(table, NxCommandId::kInspectControlEngine, [](NxLumenApp& app) {

@@ -9,6 +9,8 @@
 #include "application/NxChartExchangeDialogs.h"
 #include "application/NxIncludedFilesDialog.h"
 #include "application/NxInspectChooser.h"
+#include "application/NxReportDialogs.h"
+#include "application/NxStrategyReports.h"
 #include "application/NxLumenApp.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "fakes/ScriptedFileDialogService.h"
@@ -22,7 +24,9 @@
 #include "ui/flowchart/NxDlgCopyChart.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/iounits/QtIoUiHooks.h"
+#include "tools/reports/NxStrategyReportsTool.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "ui/reports/QtReportDialogs.h"
 #include "ui/variables/QtVariableUiHooks.h"
 
 #include <QApplication>
@@ -99,6 +103,8 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
             {"variables", typeid(hooks.Variables()), typeid(QtVariableUiHooks)},
             {"chart exchange dialogs", typeid(NxChartExchangeDialogs::Get()), typeid(QtChartExchangeDialogs)},
             {"chart copy", typeid(NxChartCopyDialog::Get()), typeid(QtChartCopyDialog)},
+            {"strategy reports", typeid(NxStrategyReports::Get()), typeid(NxStrategyReportsTool)},
+            {"report dialogs", typeid(NxReportDialogs::Get()), typeid(QtReportDialogs)},
         };
         for (const AreaRow& row : rows)
             EXPECT_EQ(row.installed, row.expected) << row.name << " is " << row.installed.name();
@@ -106,6 +112,8 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
     // The process-wide dialogs leave with the set-up.
     EXPECT_EQ(typeid(NxChartExchangeDialogs::Get()), typeid(NxChartExchangeDialogs));
     EXPECT_EQ(typeid(NxChartCopyDialog::Get()), typeid(NxChartCopyDialog));
+    EXPECT_EQ(typeid(NxStrategyReports::Get()), typeid(NxStrategyReports));
+    EXPECT_EQ(typeid(NxReportDialogs::Get()), typeid(NxReportDialogs));
 }
 
 // ---- Provides: exactly the operations an area overrides ----
@@ -276,6 +284,20 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
         "chart exchange dialogs", NxChartExchangeDialogs::Get(),
         {OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunExportChartDialog),
          OPERATION(NxChartExchangeOperation, NxChartExchangeDialogs, RunImportChartDialog)});
+    ExpectProvidesWhatItOverrides<NxStrategyReports, NxStrategyReportsOperation>(
+        "strategy reports", NxStrategyReports::Get(),
+        {OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintChartInstructions),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintDatabase),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintCrossReference),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintBillOfMaterials),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintIoPointMappings),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, PrintAllGraphics),
+         OPERATION(NxStrategyReportsOperation, NxStrategyReports, WriteQaReport)});
+    ExpectProvidesWhatItOverrides<NxReportDialogs, NxReportDialogsOperation>(
+        "report dialogs", NxReportDialogs::Get(),
+        {OPERATION(NxReportDialogsOperation, NxReportDialogs, ChooseDatabaseReport),
+         OPERATION(NxReportDialogsOperation, NxReportDialogs, ChoosePointMappings),
+         OPERATION(NxReportDialogsOperation, NxReportDialogs, RunPageSetupDialog)});
 }
 
 } // namespace

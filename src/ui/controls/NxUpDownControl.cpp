@@ -46,8 +46,10 @@ void NxUpDownControl::SetBuddy(QWidget* buddy) {
 void NxUpDownControl::Step(int direction) {
     if (!isEnabled())
         return;
-    int position = m_nPosition + direction;
-    if (position > m_nHighest)
+    int position = m_nPosition + direction * m_nIncrement;
+    if (!m_bWrap)
+        position = std::clamp(position, m_nLowest, m_nHighest);
+    else if (position > m_nHighest)
         position = m_nLowest;
     else if (position < m_nLowest)
         position = m_nHighest;

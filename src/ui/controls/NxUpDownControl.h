@@ -1,7 +1,8 @@
 #pragma once
-// An up-down control beside a read-only field: a pair of arrow buttons that step a position in
-// a range, wrapping from one end to the other. The buddy field's Up and Down keys step it too.
-// The control only keeps the position; its owner shows what the position stands for.
+// An up-down control beside a field: a pair of arrow buttons that step a position in a range,
+// wrapping from one end to the other unless told to stop at the ends. The buddy field's Up and
+// Down keys step it too. The control only keeps the position; its owner shows what the position
+// stands for.
 
 #include <QWidget>
 
@@ -20,7 +21,11 @@ public:
     int Position() const { return m_nPosition; }
     // The field whose Up and Down keys step the control.
     void SetBuddy(QWidget* buddy);
-    // One step up (+1) or down (-1), wrapping; signals the new position.
+    // The amount one step moves (1 until set).
+    void SetIncrement(int increment) { m_nIncrement = increment > 0 ? increment : 1; }
+    // Whether a step past one end goes on at the other (true until set) or stops at the end.
+    void SetWrap(bool wrap) { m_bWrap = wrap; }
+    // One step up (+1) or down (-1); signals the new position.
     void Step(int direction);
 
 signals:
@@ -37,4 +42,6 @@ private:
     int m_nLowest = 0;
     int m_nHighest = 100;
     int m_nPosition = 0;
+    int m_nIncrement = 1;
+    bool m_bWrap = true;
 };

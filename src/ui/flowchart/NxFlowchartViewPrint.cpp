@@ -9,6 +9,7 @@
 #include "database/NxDataDude.h"
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxQtPainter.h"
+#include "ui/flowchart/QtChartUiHooks.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -60,7 +61,13 @@ NxSize AdjustedSize(const NxRect& extent, const NxPrintInfo& info, int percent) 
 
 // ---- The print commands ----
 
+// The program's chart hooks keep the current printer; without them a job has a printer of its own.
 void NxFlowchartView::PrintFlowchart() {
+    NxLumenApp* app = NxGetApp();
+    if (auto* hooks = app ? dynamic_cast<QtChartUiHooks*>(&app->GetUiHooks().Charts()) : nullptr) {
+        hooks->PrintFlowchart(this, /*preview=*/0);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrintFlowchart(printer);
 }

@@ -10,6 +10,7 @@
 #include "ui/flowchart/QtTextWin.h"
 
 #include <QColorDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -83,12 +84,25 @@ int QtChartUiHooks::EditFlowchartName(int kind, NxLumenString& name, NxLumenStri
     return 1;
 }
 
+QtChartUiHooks::QtChartUiHooks() = default;
+QtChartUiHooks::~QtChartUiHooks() = default;
+
+QPrinter& QtChartUiHooks::GetCurrentPrinter() {
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
 void QtChartUiHooks::PrintFlowchart(NxView* view, int preview) {
     auto* flowchart = dynamic_cast<NxFlowchartView*>(view);
     if (!flowchart)
         return;
-    if (preview)
+    if (preview) {
         flowchart->PrintPreviewFlowchart();
-    else
-        flowchart->PrintFlowchart();
+        return;
+    }
+    QPrinter& printer = GetCurrentPrinter();
+    if (m_jobStarter)
+        m_jobStarter(printer);
+    flowchart->PrintFlowchart(printer);
 }

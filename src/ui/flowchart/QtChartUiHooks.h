@@ -6,6 +6,11 @@
 
 #include "core/uihooks/ChartUiHooks.h"
 
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
 class QtChartUiHooks : public ChartUiHooks {
 public:
     bool Provides(ChartUiOperation operation) const override {
@@ -14,6 +19,8 @@ public:
                          ChartUiOperation::OpenBlockInstructionTab, ChartUiOperation::ChooseContinueTarget,
                          ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
                          ChartUiOperation::PrintFlowchart,
+                         // "Printing Instructions" (ui/reports/QtReportDialogs.cpp).
+                         ChartUiOperation::ChooseInstructionsSort,
                          // Script editors (ui/blocks/QtScriptEditorHooks.cpp).
                          ChartUiOperation::RaiseScriptEditor, ChartUiOperation::OpenScriptEditor,
                          ChartUiOperation::CloseScriptEditors, ChartUiOperation::OpenDebugScriptTab,
@@ -42,8 +49,16 @@ public:
     std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
     // "Add New Chart" (kind 0) or "Rename Chart" (kind 1), modal over the active window.
     int EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) override;
-    // The view's print command on the system's printer, or its print preview.
+    // The view's print command on the current printer, or its print preview.
     void PrintFlowchart(NxView* view, int preview) override;
+    // The printer flowcharts print on: the one the print dialog last confirmed, made with the
+    // system's defaults at first use.
+    QPrinter& GetCurrentPrinter();
+    // Called with the current printer before each print job starts (tests name each job's
+    // output file); an empty function calls nothing.
+    void SetJobStarter(std::function<void(QPrinter&)> starter) { m_jobStarter = std::move(starter); }
+    // "Printing Instructions" (ui/reports/QtReportDialogs.cpp).
+    int ChooseInstructionsSort(int& byName) override;
 
     // "Configure Properties" (NxDlgConfigureDefaults; ui/blocks/QtPropertiesHooks.cpp).
     int EditDefaults(NxLumenDefaults& defaults) override;
@@ -55,4 +70,11 @@ public:
     void CloseScriptEditors(int blockId, int ownerId) override;
     NxBlockEditor* OpenDebugScriptTab(NxFrame* frame, const NxScriptBlock& block, int mode) override;
     int EditScriptModal(NxScriptBlock& block, int mode, int line, int column) override;
+
+    QtChartUiHooks();
+    ~QtChartUiHooks() override;
+
+private:
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::function<void(QPrinter&)> m_jobStarter;
 };

@@ -39,7 +39,9 @@ public:
                                     Op::CountOpenScriptEditors,
                                     Op::RunSavePrompt,
                                     Op::RunSaveStrategyDialog,
-                                    Op::ConfigureSubroutineParameters});
+                                    Op::ConfigureSubroutineParameters,
+                                    // ui/reports/QtReportHooks.cpp
+                                    Op::ChooseDatabaseReport});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
@@ -96,4 +98,6 @@ public:
                                       int subroutineId) override;
     // Configure Subroutine Parameters (NxDlgSubroutineConfigure; ui/blocks/QtSubroutineHooks.cpp).
     int ConfigureSubroutineParameters(CSubroutineDoc& subroutine) override;
+    // "View/Print Database" (ui/reports/QtReportDialogs.cpp).
+    int ChooseDatabaseReport(int mode, NxDatabaseReportChoices& choices) override;
 };

@@ -4,6 +4,7 @@
 #include "ui/tree/NxStrategyTreeControl.h"
 
 #include "application/NxLumenApp.h"
+#include "application/NxStrategyReports.h"
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
@@ -117,7 +118,7 @@ void NxStrategyTreeControl::ActivateRoot(int mode) {
     StrategyUiHooks& hooks = app->GetUiHooks().Strategy();
     if (hooks.IsControlKeyHeld() && hooks.IsDeveloperKeyHeld() &&
         NxMessageBox(kQaQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        m_Document.WriteQaReport();
+        NxStrategyReports::Get().WriteQaReport(m_Document);
         return;
     }
     if (mode != kModeDebug)

@@ -2,6 +2,7 @@
 // Configure, activation and Modify open for each kind and mode (recorded by the hooks), Delete,
 // the drag payload and Watch, the tag database files and Find.
 
+#include "application/NxStrategyReports.h"
 #include "StrategyTreeCommandSupport.h"
 
 #include "application/NxFindWindowSeam.h"
@@ -401,6 +402,14 @@ TEST_F(TreeCommandsTest, TheRootAsksTheQaQuestionWithTheChordElseOpensTheOptions
         {"Debug, no chord", false, IDYES, kDebug, {}},
         {"Debug, chord, No", true, IDNO, kDebug, {}},
     };
+    // The QA report is recorded with the strategy's other calls.
+    class RecordingReports : public NxStrategyReports {
+    public:
+        void WriteQaReport(CStrategyDoc& strategy) override {
+            static_cast<TreeTestDoc&>(strategy).m_Calls.push_back("QA report");
+        }
+    } reports;
+    NxStrategyReports::Install(&reports);
     auto& messages = static_cast<ScriptedMessageService&>(app.GetMessageService());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -413,6 +422,7 @@ TEST_F(TreeCommandsTest, TheRootAsksTheQaQuestionWithTheChordElseOpensTheOptions
         EXPECT_EQ(app.Document().m_Calls, row.calls);
         EXPECT_EQ(messages.Count() - asked, row.chord ? 1u : 0u);
     }
+    NxStrategyReports::Install(nullptr);
 }
 
 // ---- Modify ----

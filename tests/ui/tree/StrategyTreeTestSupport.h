@@ -72,7 +72,7 @@ public:
         m_Closed.push_back(document.GetId());
         m_Chart.reset();
     }
-    // Mode changes, the options sheet and the QA report are recorded (a refused mode change
+    // Mode changes and the options sheet are recorded (a refused mode change
     // when asked).
     bool ChangeMode(int mode) override {
         m_Calls.push_back("mode " + std::to_string(mode));
@@ -82,7 +82,6 @@ public:
         return true;
     }
     void EditStrategyOptions() override { m_Calls.push_back("strategy options"); }
-    void WriteQaReport() override { m_Calls.push_back("QA report"); }
     std::vector<int> m_Opened, m_Closed;
     std::vector<std::string> m_Calls;
     bool m_bRefuseModes = false;
