@@ -86,8 +86,9 @@ TEST_F(PrintAllGraphicsSessionTest, EveryChartPrintsAsItsOwnJobWithoutADialog) {
         ASSERT_NE(strategy, nullptr);
         m_charts->next = "Pump";
         Choose(kNewChart);
-        Choose(kPrintPreviewAllGraphics);
-        EXPECT_TRUE(m_jobs.isEmpty()) << "the preview of all charts does nothing";
+        // No menu offers the preview of all charts; sent anyway, it does nothing.
+        EXPECT_TRUE(m_app.OnCommand(kPrintPreviewAllGraphics));
+        EXPECT_TRUE(m_jobs.isEmpty());
         Choose(kPrintAllGraphics);
         EXPECT_EQ(strategy->IsPrintingAllGraphics(), 0);
     }));
