@@ -90,7 +90,8 @@ protected:
             if (marker.axis != m_nAxis || marker.time < first || marker.time > first + span)
                 continue;
             painter->setPen(QPen(marker.colour, 1));
-            painter->drawLine(QPointF(xOf(marker.time), area.top()), QPointF(xOf(marker.time), area.bottom()));
+            painter->drawLine(QPointF(xOf(marker.time), area.top()),
+                              QPointF(xOf(marker.time), area.bottom()));
         }
         if (m_owner.IsCursorVisible()) {
             painter->setPen(QPen(m_owner.m_cursorColour, 1, Qt::DashLine));
@@ -112,7 +113,8 @@ protected:
         const QRectF area = m_pChart->plotArea();
         if (m_owner.IsCursorVisible() && area.width() > 0 && event->button() == Qt::LeftButton) {
             const QPointF at = mapToScene(event->pos());
-            m_owner.OnPaneClicked(m_owner.TimeMin() + (at.x() - area.left()) / area.width() * m_owner.TimeSpan());
+            m_owner.OnPaneClicked(m_owner.TimeMin() +
+                                  (at.x() - area.left()) / area.width() * m_owner.TimeSpan());
             return;
         }
         QChartView::mousePressEvent(event);
@@ -215,7 +217,8 @@ int NxPlotControl::AddValueAxis(const QString& name, double min, double span, do
     for (const auto& other : m_axes)
         if (other->end > endPercent)
             ++position;
-    panes->insertWidget(position, axis->pane, std::max(1, static_cast<int>(std::lround((endPercent - startPercent) * 10))));
+    panes->insertWidget(position, axis->pane,
+                        std::max(1, static_cast<int>(std::lround((endPercent - startPercent) * 10))));
     m_axes.push_back(std::move(axis));
     ScheduleSync();
     return index;
@@ -346,7 +349,8 @@ void NxPlotControl::AddMarkerLine(int axis, double time, const QColor& colour) {
 
 // ---- Data cursor ----
 
-void NxPlotControl::SetCursor(int trace, const QColor& colour, const QString& deltaXText, const QString& deltaYText) {
+void NxPlotControl::SetCursor(int trace, const QColor& colour, const QString& deltaXText,
+                              const QString& deltaYText) {
     m_nCursorTrace = trace;
     m_cursorColour = colour;
     m_strDeltaX = deltaXText;

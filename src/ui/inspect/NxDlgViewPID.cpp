@@ -159,12 +159,14 @@ void NxDlgViewPID::ComputeRanges() {
         ValidRangeOf(*point, unit.get(), source.validLow, source.validHigh);
     }
 
-    const std::unique_ptr<NxLumenItem> output = NxItemAccess::FindStrategyItem(loop.GetOutputPointId(), PointKinds());
+    const std::unique_ptr<NxLumenItem> output =
+        NxItemAccess::FindStrategyItem(loop.GetOutputPointId(), PointKinds());
     if (output && ScaledRangeOf(*output, &m_fOutputLow, &m_fOutputHigh)) {
         const double span = double(m_fOutputHigh) - m_fOutputLow;
         m_fMaxChangeHigh = static_cast<float>(span);
         m_fMaxChangeLow = static_cast<float>(span / 100.0);
-        m_ui->maxChangeRange->setText(QString::fromStdString(NxFormat(NxStrings::Get(kRangeText).c_str(), span / 100.0, span)));
+        m_ui->maxChangeRange->setText(
+            QString::fromStdString(NxFormat(NxStrings::Get(kRangeText).c_str(), span / 100.0, span)));
         m_ui->outputName->setText(QString::fromStdString(output->GetName()));
     }
 }
@@ -275,8 +277,9 @@ void NxDlgViewPID::ShowValues() {
 
     const int16_t status = Status(m_stored);
     auto within = [](float value, float low, float high) { return low <= value && value <= high; };
-    QLineEdit* const xvalColumn[] = {ui.scanRateXval, ui.inputXval,    ui.outputXval,     ui.setpointXval, ui.gainXval,
-                                     ui.integralXval, ui.derivativeXval, ui.maxChangeXval, ui.modeXval};
+    QLineEdit* const xvalColumn[] = {ui.scanRateXval,   ui.inputXval,     ui.outputXval,
+                                     ui.setpointXval,   ui.gainXval,      ui.integralXval,
+                                     ui.derivativeXval, ui.maxChangeXval, ui.modeXval};
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalColumn)
             field->setEnabled(true);
@@ -284,7 +287,8 @@ void NxDlgViewPID::ShowValues() {
         ShowValue(ui.scanRateIval, f(scanTime), f(scanTime) > 0);
         ShowValue(ui.inputIval, f(input), within(f(input), m_fValidInputLow, m_fValidInputHigh));
         ShowValue(ui.outputIval, f(output), within(f(output), m_fOutputLow, m_fOutputHigh));
-        ShowValue(ui.setpointIval, f(setpoint), within(f(setpoint), m_fSetpointScaledLow, m_fSetpointScaledHigh));
+        ShowValue(ui.setpointIval, f(setpoint),
+                  within(f(setpoint), m_fSetpointScaledLow, m_fSetpointScaledHigh));
         ShowValue(ui.gainIval, f(gain), within(f(gain), -32768, 32767));
         ShowValue(ui.integralIval, f(tuneI), within(f(tuneI), 0, 32767));
         ShowValue(ui.derivativeIval, f(tuneD), within(f(tuneD), 0, 32767));
@@ -296,7 +300,8 @@ void NxDlgViewPID::ShowValues() {
         ShowValue(ui.scanRateXval, f(scanTime), true);
         ShowValue(ui.inputXval, f(input), within(f(input), m_fValidInputLow, m_fValidInputHigh));
         ShowValue(ui.outputXval, f(output), within(f(output), m_fOutputLow, m_fOutputHigh));
-        ShowValue(ui.setpointXval, f(setpoint), within(f(setpoint), m_fValidSetpointLow, m_fValidSetpointHigh));
+        ShowValue(ui.setpointXval, f(setpoint),
+                  within(f(setpoint), m_fValidSetpointLow, m_fValidSetpointHigh));
         ShowValue(ui.gainXval, f(gain), within(f(gain), -32768, 32767));
         ShowValue(ui.integralXval, f(tuneI), within(f(tuneI), 0, 32767));
         ShowValue(ui.derivativeXval, f(tuneD), within(f(tuneD), 0, 32767));
@@ -476,8 +481,8 @@ void NxDlgViewPID::OnApply() {
         }
         if (ivalMask != 0) {
             const std::string text = IvalText(ivalText, ivalMask);
-            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()), static_cast<int>(text.size()),
-                                 0, m_bInspectIsParam, kUiConnection);
+            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()),
+                                 static_cast<int>(text.size()), 0, m_bInspectIsParam, kUiConnection);
         }
     }
     m_ui->closeButton->setFocus();

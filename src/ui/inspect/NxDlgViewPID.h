@@ -77,8 +77,8 @@ private:
     void RecordEditStartTexts();
     bool Changed(const QLineEdit* field) const;
     // One field's part of Apply; false ends Apply.
-    bool ApplyField(QLineEdit* field, float low, float high, uint64_t bits, uint64_t& mask, std::vector<uint8_t>* binary,
-                    std::string* text);
+    bool ApplyField(QLineEdit* field, float low, float high, uint64_t bits, uint64_t& mask,
+                    std::vector<uint8_t>* binary, std::string* text);
 
     std::unique_ptr<Ui::NxDlgViewPID> m_ui;
     NxDlgViewPidPlot* m_pPlot = nullptr;

@@ -45,14 +45,17 @@ constexpr int kUiConnection = 0;
 constexpr float kAnyFloat = 3.4028230e38f;
 
 constexpr const char* kNotConnected = "Control engine not connected to I/O unit";
-constexpr const char* kInputTip = "An orange background indicates that the input is outside of its valid range. In "
-                                  "this situation, the behavior of the output will depend on the configuration "
-                                  "settings.";
-constexpr const char* kOutputTip =
-    "An orange background indicates that the output is being forced because the input is outside of its valid range.";
-constexpr const char* kSetpointTip = "An orange background indicates that the setpoint is outside of the valid range "
-                                     "for the input. This can cause the input to go out of its valid range.";
-constexpr const char* kMinMaxMessage = "The output's minimum change value must be less then the maximum value";
+constexpr const char* kInputTip =
+    "An orange background indicates that the input is outside of its valid range. In "
+    "this situation, the behavior of the output will depend on the configuration "
+    "settings.";
+constexpr const char* kOutputTip = "An orange background indicates that the output is being forced because "
+                                   "the input is outside of its valid range.";
+constexpr const char* kSetpointTip =
+    "An orange background indicates that the setpoint is outside of the valid range "
+    "for the input. This can cause the input to go out of its valid range.";
+constexpr const char* kMinMaxMessage =
+    "The output's minimum change value must be less then the maximum value";
 constexpr const char* kSaveFailed =
     "A problem occured while attempting to save the PID values to the strategy database.";
 constexpr const char* kSaveQuestion =
@@ -77,9 +80,14 @@ QString Text(int id) {
 
 QString NxDlgViewPID2::AlgorithmTitle(int algorithm) {
     static const char* const kTitles[] = {
-        "Velocity Algorithm (Type B - Obsolete)", "ISA Algorithm (Obsolete)", "Parallel Algorithm (Obsolete)",
-        "Interacting Algorithm (Obsolete)",       "Velocity Algorithm (Type C)", "ISA Algorithm",
-        "Parallel Algorithm",                     "Interacting Algorithm",
+        "Velocity Algorithm (Type B - Obsolete)",
+        "ISA Algorithm (Obsolete)",
+        "Parallel Algorithm (Obsolete)",
+        "Interacting Algorithm (Obsolete)",
+        "Velocity Algorithm (Type C)",
+        "ISA Algorithm",
+        "Parallel Algorithm",
+        "Interacting Algorithm",
     };
     return algorithm >= 1 && algorithm <= 8 ? QString::fromLatin1(kTitles[algorithm - 1]) : QString();
 }
@@ -221,7 +229,7 @@ void NxDlgViewPID2::FillDetails() {
         io.overRangeOutput->setText(ValueText(loop.m_fOutputWhenInputHi));
     } else {
         for (QWidget* control : std::initializer_list<QWidget*>{io.underRangeLabel, io.overRangeLabel,
-                                                                 io.underRangeOutput, io.overRangeOutput})
+                                                                io.underRangeOutput, io.overRangeOutput})
             control->setEnabled(false);
     }
 }
@@ -325,15 +333,16 @@ void NxDlgViewPID2::ShowValues() {
     Ui::NxDlgViewPidIoDetailsTab& io = m_pIoDetails->ui();
     Ui::NxDlgViewPidMiscDetailsTab& misc = m_pMiscDetails->ui();
     Ui::NxDlgViewPidIValTab& ival = m_pIval->ui();
-    for (QLineEdit* field :
-         {ui.scanRateField, ui.gainField, ui.tuneIField, ui.tuneDField, io.maxChange, io.minChange, io.underRangeOutput,
-          io.overRangeOutput, misc.feedForward, misc.feedForwardGain, ival.inputField, ival.outputField,
-          ival.setpointField, ival.gainField, ival.tuneIField, ival.tuneDField, ival.scanRateField})
+    for (QLineEdit* field : {ui.scanRateField, ui.gainField, ui.tuneIField, ui.tuneDField, io.maxChange,
+                             io.minChange, io.underRangeOutput, io.overRangeOutput, misc.feedForward,
+                             misc.feedForwardGain, ival.inputField, ival.outputField, ival.setpointField,
+                             ival.gainField, ival.tuneIField, ival.tuneDField, ival.scanRateField})
         SetFieldColour(field, WindowColour());
 
     const int16_t status = Status(m_stored);
-    QLineEdit* const xvalFields[] = {ui.scanCountsField, ui.scanRateField, ui.inputField, ui.outputField, ui.setpointField,
-                                     ui.gainField,       ui.tuneIField,    ui.tuneDField, ui.modeField};
+    QLineEdit* const xvalFields[] = {ui.scanCountsField, ui.scanRateField, ui.inputField,
+                                     ui.outputField,     ui.setpointField, ui.gainField,
+                                     ui.tuneIField,      ui.tuneDField,    ui.modeField};
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalFields)
             field->setEnabled(true);
@@ -407,7 +416,8 @@ void NxDlgViewPID2::OnRangeFieldChanged(QLineEdit* field) {
         tip = kOutputTip;
     } else {
         const float value = FloatAt(m_stored, kXval + setpoint);
-        orange = good && !(FloatAt(m_stored, kXval + inputLow) <= value && value <= FloatAt(m_stored, kXval + inputHigh));
+        orange = good && !(FloatAt(m_stored, kXval + inputLow) <= value &&
+                           value <= FloatAt(m_stored, kXval + inputHigh));
         tip = kSetpointTip;
     }
     const QColor colour = orange ? kOrange : WindowColour();
@@ -552,10 +562,6 @@ void NxDlgViewPID2::OnApply() {
     uint64_t xvalMask = 0;
     std::string ivalText;
     uint64_t ivalMask = 0;
-    auto label = [](int id) {
-        static std::map<int, std::string> texts;
-        return (texts[id] = NxStrings::Get(id)).c_str();
-    };
 
     if (Status(m_stored) == 0) {
         const float changeRange = Loop().m_fOutputUpperLimit - Loop().m_fOutputLowerLimit;
@@ -582,7 +588,8 @@ void NxDlgViewPID2::OnApply() {
             {misc.feedForwardGain, 0x80, -kAnyFloat, kAnyFloat, 2425, nullptr},
         };
         for (const auto& x : xvals) {
-            if (!ApplyField(x.field, x.labelId ? label(x.labelId) : nullptr, x.low, x.high, x.bit, xvalMask,
+            const std::string label = x.labelId ? NxStrings::Get(x.labelId) : std::string();
+            if (!ApplyField(x.field, x.labelId ? label.c_str() : nullptr, x.low, x.high, x.bit, xvalMask,
                             &xvalValues, nullptr, x.out))
                 return;
             // Once both change fields are read: the minimum must stay below the maximum.
@@ -608,11 +615,13 @@ void NxDlgViewPID2::OnApply() {
         QLineEdit* field;
         uint64_t bit;
     } ivals[] = {
-        {ival.scanRateField, 0x4000}, {ival.tuneDField, 0x40},  {ival.tuneIField, 0x20},  {ival.gainField, 0x10},
-        {ival.outputField, 0x8},      {ival.setpointField, 0x2}, {ival.inputField, 0x1},
+        {ival.scanRateField, 0x4000}, {ival.tuneDField, 0x40}, {ival.tuneIField, 0x20},
+        {ival.gainField, 0x10},       {ival.outputField, 0x8}, {ival.setpointField, 0x2},
+        {ival.inputField, 0x1},
     };
     for (const auto& x : ivals)
-        if (!ApplyField(x.field, nullptr, -kAnyFloat, kAnyFloat, x.bit, ivalMask, nullptr, &ivalText, nullptr))
+        if (!ApplyField(x.field, nullptr, -kAnyFloat, kAnyFloat, x.bit, ivalMask, nullptr, &ivalText,
+                        nullptr))
             return;
 
     if (NxDebugDude* engine = Engine()) {
@@ -624,8 +633,8 @@ void NxDlgViewPID2::OnApply() {
         }
         if (ivalMask != 0) {
             const std::string text = IvalText(ivalText, ivalMask);
-            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()), static_cast<int>(text.size()),
-                                 0, m_bInspectIsParam, kUiConnection);
+            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()),
+                                 static_cast<int>(text.size()), 0, m_bInspectIsParam, kUiConnection);
         }
     }
     ClearStored();
@@ -641,12 +650,13 @@ void NxDlgViewPID2::OnSaveTuning() {
         return;
     const Record record = m_stored;
     auto x = [&record](Field field) { return FloatAt(record, kXval + field); };
-    const float values[] = {x(gain),      x(tuneI),     x(tuneD),           x(scanTime),       x(feedForward),
-                            x(feedForwardGain), x(minChange), x(maxChange), x(clampLowOrUnder), x(clampHighOrOver)};
+    const float values[] = {
+        x(gain),      x(tuneI),     x(tuneD),           x(scanTime),       x(feedForward), x(feedForwardGain),
+        x(minChange), x(maxChange), x(clampLowOrUnder), x(clampHighOrOver)};
     const std::string question =
         NxFormat(kSaveQuestion, double(values[0]), double(values[1]), double(values[2]), double(values[3]),
-                 double(values[4]), double(values[5]), double(values[6]), double(values[7]), double(values[8]),
-                 double(values[9]));
+                 double(values[4]), double(values[5]), double(values[6]), double(values[7]),
+                 double(values[8]), double(values[9]));
     if (NxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     NxLumenApp* app = NxGetApp();
@@ -665,7 +675,8 @@ void NxDlgViewPID2::OnSaveTuning() {
     tuned.m_fOutputWhenInputLo = values[8];
     tuned.m_fOutputWhenInputHi = values[9];
     NxDataDude& database = app->GetDataDude();
-    database.UpdateItem(tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1, /*forceFlag=*/0);
+    database.UpdateItem(tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                        /*forceFlag=*/0);
     if (!database.SaveDatabase(1))
         NxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -33,18 +33,22 @@ struct SpanCommand {
     double factor;
 };
 constexpr SpanCommand kValueSpans[] = {
-    {"View 500% Span", 5.0}, {"View 200% Span", 2.0}, {"View 100% Span", 1.0},  {"View 50% Span", 0.5},
-    {"View 25% Span", 0.25}, {"View 10% Span", 0.1},  {"View 5% Span", 0.05}, {"View 1% Span", 0.01},
+    {"View 500% Span", 5.0}, {"View 200% Span", 2.0}, {"View 100% Span", 1.0}, {"View 50% Span", 0.5},
+    {"View 25% Span", 0.25}, {"View 10% Span", 0.1},  {"View 5% Span", 0.05},  {"View 1% Span", 0.01},
 };
 struct TimeSpanCommand {
     const char* text;
     double days;
 };
 constexpr TimeSpanCommand kTimeSpans[] = {
-    {"View 1 Second Span", NxPlotControl::kSecond},      {"View 10 Second Span", 10 * NxPlotControl::kSecond},
-    {"View 1 Minute Span", NxPlotControl::kMinute},      {"View 3 Minute Span", 3 * NxPlotControl::kMinute},
-    {"View 5 Minute Span", 5 * NxPlotControl::kMinute},  {"View 10 Minute Span", 10 * NxPlotControl::kMinute},
-    {"View 20 Minute Span", 20 * NxPlotControl::kMinute}, {"View 30 Minute Span", 30 * NxPlotControl::kMinute},
+    {"View 1 Second Span", NxPlotControl::kSecond},
+    {"View 10 Second Span", 10 * NxPlotControl::kSecond},
+    {"View 1 Minute Span", NxPlotControl::kMinute},
+    {"View 3 Minute Span", 3 * NxPlotControl::kMinute},
+    {"View 5 Minute Span", 5 * NxPlotControl::kMinute},
+    {"View 10 Minute Span", 10 * NxPlotControl::kMinute},
+    {"View 20 Minute Span", 20 * NxPlotControl::kMinute},
+    {"View 30 Minute Span", 30 * NxPlotControl::kMinute},
     {"View 60 Minute Span", 60 * NxPlotControl::kMinute},
 };
 
@@ -81,11 +85,12 @@ void NxDlgViewPidPlot::OnInitDialog() {
     m_nInputAxis = plot.AddValueAxis(QStringLiteral("Input Axis"), m_Loop.m_fInputLowerLimit,
                                      double(m_Loop.m_fInputUpperLimit) - m_Loop.m_fInputLowerLimit,
                                      kOutputBandPercent, 100);
-    m_nInputChannel = plot.AddTrace(QStringLiteral("Input"), m_nInputAxis, FromColorRef(0x0000E0), FromColorRef(0x3030FF));
-    m_nSetpointChannel =
-        plot.AddTrace(QStringLiteral("Setpoint"), m_nInputAxis, FromColorRef(0x00E0E0), FromColorRef(0x60FFFF));
-    m_nOutputChannel =
-        plot.AddTrace(QStringLiteral("Output"), m_nOutputAxis, FromColorRef(0xE0E000), FromColorRef(0xFFFF60));
+    m_nInputChannel =
+        plot.AddTrace(QStringLiteral("Input"), m_nInputAxis, FromColorRef(0x0000E0), FromColorRef(0x3030FF));
+    m_nSetpointChannel = plot.AddTrace(QStringLiteral("Setpoint"), m_nInputAxis, FromColorRef(0x00E0E0),
+                                       FromColorRef(0x60FFFF));
+    m_nOutputChannel = plot.AddTrace(QStringLiteral("Output"), m_nOutputAxis, FromColorRef(0xE0E000),
+                                     FromColorRef(0xFFFF60));
     plot.SetCursor(m_nInputChannel, Qt::white, QStringLiteral("Delta X"), QStringLiteral("Delta Y"));
     BuildMenus();
     m_bReady = true;
@@ -133,8 +138,9 @@ void NxDlgViewPidPlot::BuildMenus() {
     m_ui->outputAxisButton->SetArrowIcon(output, true);
     m_ui->timeAxisButton->SetArrowIcon(time, true);
     // Room for the text beside the arrow.
-    for (QPushButton* button : {static_cast<QPushButton*>(m_ui->dataButton), static_cast<QPushButton*>(m_ui->inputAxisButton),
-                                static_cast<QPushButton*>(m_ui->outputAxisButton), static_cast<QPushButton*>(m_ui->timeAxisButton)})
+    for (QPushButton* button :
+         {static_cast<QPushButton*>(m_ui->dataButton), static_cast<QPushButton*>(m_ui->inputAxisButton),
+          static_cast<QPushButton*>(m_ui->outputAxisButton), static_cast<QPushButton*>(m_ui->timeAxisButton)})
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 40);
 }
 
@@ -167,7 +173,9 @@ void NxDlgViewPidPlot::AddValues(const Record& record) {
         m_pPlot->AddPoint(m_nOutputChannel, time, output);
     if (mode != m_nLastMode) {
         // Green for mode 0, yellow for mode 1; others in the plot's own colour.
-        const QColor colour = mode == 0 ? FromColorRef(0x00FF00) : mode == 1 ? FromColorRef(0x00FFFF) : QColor(Qt::gray);
+        const QColor colour = mode == 0   ? FromColorRef(0x00FF00)
+                              : mode == 1 ? FromColorRef(0x00FFFF)
+                                          : QColor(Qt::gray);
         m_pPlot->AddMarkerLine(m_nOutputAxis, time, colour);
         m_nLastMode = mode;
     }

@@ -23,8 +23,10 @@ struct Figures {
 };
 
 constexpr const char* kManual = "Calculations unavailable when in manual mode.\r\n";
-constexpr const char* kForcedUnder = "Calculations unavailable due to output being forced by underrange input.\r\n";
-constexpr const char* kForcedOver = "Calculations unavailable due to output being forced by overrange input.\r\n";
+constexpr const char* kForcedUnder =
+    "Calculations unavailable due to output being forced by underrange input.\r\n";
+constexpr const char* kForcedOver =
+    "Calculations unavailable due to output being forced by overrange input.\r\n";
 constexpr const char* kUnder = "Calculations unavailable due to underrange input.\r\n";
 constexpr const char* kOver = "Calculations unavailable due to overrange input.\r\n";
 constexpr const char* kMaxChange = "Calculations unavailable due to output maximum change feature.\r\n";
@@ -44,7 +46,8 @@ std::string ForcedLine(uint32_t bits) {
 }
 
 std::string Velocity(int algorithm, const Figures& f) {
-    const float pv = f.F(0), feedFwd = f.F(8), output = f.F(12), gain = f.F(16), tuneI = f.F(20), tuneD = f.F(24);
+    const float pv = f.F(0), feedFwd = f.F(8), output = f.F(12), gain = f.F(16), tuneI = f.F(20),
+                tuneD = f.F(24);
     const float tuneFF = f.F(28), scanTime = f.F(56), err = f.F(112), termP = f.F(116), termI = f.F(120);
     const float termD = f.F(124), span = f.F(132), err1 = f.F(136), pv1 = f.F(140), pv2 = f.F(144);
     const float lastOutput = f.F(148);
@@ -58,10 +61,11 @@ std::string Velocity(int algorithm, const Figures& f) {
             text = ForcedLine(bits);
         else
             text = bits & kUnderRange ? kUnder : kOver;
-        return text + "\r\nErr = PV - SP\r\n\r\nTermP = Err - Err1\r\n\r\nTermI = TuneI * ScanTime * Err\r\n\r\n"
-                      "TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n\r\n"
-                      "OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n\r\n"
-                      "Output = OutputChecks( LastOutput + OutputChange + FeedFwd * TuneFF )\r\n";
+        return text +
+               "\r\nErr = PV - SP\r\n\r\nTermP = Err - Err1\r\n\r\nTermI = TuneI * ScanTime * Err\r\n\r\n"
+               "TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n\r\n"
+               "OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n\r\n"
+               "Output = OutputChecks( LastOutput + OutputChange + FeedFwd * TuneFF )\r\n";
     }
     const float sum = termP + termI + termD;
     const float outputChange = gain * span * sum;
@@ -70,13 +74,15 @@ std::string Velocity(int algorithm, const Figures& f) {
     const std::string termPLine = typeC ? NxFormat("TermP = PV - PV1\r\n%f = %f - %f", termP, pv, pv1)
                                         : NxFormat("TermP = Err - Err1\r\n%f = %f - %f", termP, err, err1);
     return NxFormat("Err = PV - SP = %f\r\n\r\n", err) + termPLine +
-           NxFormat("\r\n\r\nTermI = TuneI * ScanTime * Err\r\n%f = %f * %f * %f\r\n\r\n", termI, tuneI, scanTime,
-                    err) +
-           NxFormat("TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n%f = %f / %f * (%f - 2 * %f + %f)\r\n", termD,
-                    tuneD, scanTime, pv, pv1, pv2) +
+           NxFormat("\r\n\r\nTermI = TuneI * ScanTime * Err\r\n%f = %f * %f * %f\r\n\r\n", termI, tuneI,
+                    scanTime, err) +
+           NxFormat(
+               "TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n%f = %f / %f * (%f - 2 * %f + %f)\r\n",
+               termD, tuneD, scanTime, pv, pv1, pv2) +
            NxFormat("%f = %f / %f * (%f)\r\n\r\n", termD, tuneD, scanTime, secondDifference) +
-           NxFormat("OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n%f = %f * %f * (%f + %f + %f)\r\n",
-                    outputChange, gain, span, termP, termI, termD) +
+           NxFormat(
+               "OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n%f = %f * %f * (%f + %f + %f)\r\n",
+               outputChange, gain, span, termP, termI, termD) +
            NxFormat("%f = %f * %f * (%f)\r\n\r\n", outputChange, gain, span, sum) +
            NxFormat("Output = OutputChecks( LastOutput + OutputChange + FeedFwd * TuneFF )\r\n"
                     "%f = OutputChecks( %f + %f + %f * %f )",
@@ -84,9 +90,11 @@ std::string Velocity(int algorithm, const Figures& f) {
 }
 
 std::string Positional(int algorithm, const Figures& f) {
-    const float pv = f.F(0), feedFwd = f.F(8), output = f.F(12), gain = f.F(16), tuneI = f.F(20), tuneD = f.F(24);
+    const float pv = f.F(0), feedFwd = f.F(8), output = f.F(12), gain = f.F(16), tuneI = f.F(20),
+                tuneD = f.F(24);
     const float tuneFF = f.F(28), maxChange = f.F(32), minChange = f.F(36), lowerClamp = f.F(48);
-    const float upperClamp = f.F(52), scanTime = f.F(56), termP = f.F(116), termI = f.F(120), termD = f.F(124);
+    const float upperClamp = f.F(52), scanTime = f.F(56), termP = f.F(116), termI = f.F(120),
+                termD = f.F(124);
     const float integral = f.F(128), span = f.F(132), pv1 = f.F(140);
     const int32_t mode = f.I(68);
     const auto bits = static_cast<uint32_t>(f.I(156));
@@ -125,15 +133,17 @@ std::string Positional(int algorithm, const Figures& f) {
     if (family == 0) {
         const float sum = termP + termI + termD;
         tempOutput = gain * span * sum;
-        tempText = NxFormat("TempOutput = Gain * Span * (TermP + TermI + TermD)\r\n%f = %f * %f * (%f + %f + %f)\r\n"
-                            "%f = %f * %f * (%f)\r\n",
-                            tempOutput, gain, span, termP, termI, termD, tempOutput, gain, span, sum);
+        tempText =
+            NxFormat("TempOutput = Gain * Span * (TermP + TermI + TermD)\r\n%f = %f * %f * (%f + %f + %f)\r\n"
+                     "%f = %f * %f * (%f)\r\n",
+                     tempOutput, gain, span, termP, termI, termD, tempOutput, gain, span, sum);
     } else if (family == 1) {
         const float sum = gain * termP + termI + termD;
         tempOutput = sum * span;
-        tempText = NxFormat("TempOutput = Span * (Gain * TermP + TermI + TermD)\r\n%f = %f * (%f * %f + %f + %f)\r\n"
-                            "%f = %f * (%f)\r\n",
-                            tempOutput, span, gain, termP, termI, termD, tempOutput, span, sum);
+        tempText =
+            NxFormat("TempOutput = Span * (Gain * TermP + TermI + TermD)\r\n%f = %f * (%f * %f + %f + %f)\r\n"
+                     "%f = %f * (%f)\r\n",
+                     tempOutput, span, gain, termP, termI, termD, tempOutput, span, sum);
     } else {
         const float product = (termP + termI) * (1 + termD);
         tempOutput = gain * span * product;
@@ -143,14 +153,17 @@ std::string Positional(int algorithm, const Figures& f) {
                             temp.c_str(), gain, span, termP, termI, termD, temp.c_str(), gain, span, product);
     }
     const std::string temp = NxFormat("%f", tempOutput);
-    return NxFormat("Integral = LastIntegral + Err\r\nIntegral = %f\r\n\r\nTermP = Err = PV - SP  = %f\r\n\r\n", integral,
-                    termP) +
-           NxFormat("TermI = TuneI * ScanTime * Integral\r\n%f = %f * %f * %f\r\n\r\n", termI, tuneI, scanTime,
-                    integral) +
-           NxFormat("TermD = TuneD / ScanTime * (PV - PV1)\r\n%f = %f / %f * (%f - %f)\r\n%f = %f / %f * (%f)\r\n\r\n",
+    return NxFormat(
+               "Integral = LastIntegral + Err\r\nIntegral = %f\r\n\r\nTermP = Err = PV - SP  = %f\r\n\r\n",
+               integral, termP) +
+           NxFormat("TermI = TuneI * ScanTime * Integral\r\n%f = %f * %f * %f\r\n\r\n", termI, tuneI,
+                    scanTime, integral) +
+           NxFormat("TermD = TuneD / ScanTime * (PV - PV1)\r\n%f = %f / %f * (%f - %f)\r\n%f = %f / %f * "
+                    "(%f)\r\n\r\n",
                     termD, tuneD, scanTime, pv, pv1, termD, tuneD, scanTime, pv - pv1) +
            tempText +
-           NxFormat("\r\nOutput = OutputChecks( TempOutput + FeedFwd * TuneFF )\r\n%f = OutputChecks( %s + %f * %f )",
+           NxFormat("\r\nOutput = OutputChecks( TempOutput + FeedFwd * TuneFF )\r\n%f = OutputChecks( %s + "
+                    "%f * %f )",
                     output, temp.c_str(), feedFwd, tuneFF);
 }
 

@@ -17,7 +17,8 @@ namespace NxPidView {
 void SetFieldColour(QLineEdit* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Text, colour == kRed ? QColor(Qt::white) : QApplication::palette().color(QPalette::Text));
+    palette.setColor(QPalette::Text,
+                     colour == kRed ? QColor(Qt::white) : QApplication::palette().color(QPalette::Text));
     field->setPalette(palette);
 }
 

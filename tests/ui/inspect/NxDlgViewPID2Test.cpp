@@ -25,7 +25,10 @@ PidRecord GoodRecord() {
     record.CommEnabled(true).Both(F::input, 120).Both(F::setpoint, 60).Both(F::output, 20).Both(F::gain, 2);
     record.Both(F::tuneI, 0.25f).Both(F::tuneD, 0.5f).Both(F::scanTime, 0.5f).Both(F::maxChange, 5);
     record.Both(F::minChange, 1).Both(F::feedForward, 3).Both(F::feedForwardGain, 0.75f);
-    record.Both(F::clampLowOrUnder, 7).Both(F::clampHighOrOver, 9).Both(F::lowerClamp, 0).Both(F::upperClamp, 50);
+    record.Both(F::clampLowOrUnder, 7)
+        .Both(F::clampHighOrOver, 9)
+        .Both(F::lowerClamp, 0)
+        .Both(F::upperClamp, 50);
     record.Xval(F::inputLow, 0).Xval(F::inputHigh, 100).XvalInt(F::statusBits, 0x2).XvalInt(F::scanCount, 42);
     record.Plotted(120, 60);
     return record;
@@ -62,7 +65,9 @@ protected:
         QTest::keyClicks(field, text);
     }
     static QTabWidget* Tabs(const Dlg& window) { return Control<QTabWidget>(window, Dlg::kTabsId); }
-    static QPushButton* SaveTuning(const Dlg& window) { return Control<QPushButton>(window, Dlg::kSaveTuningId); }
+    static QPushButton* SaveTuning(const Dlg& window) {
+        return Control<QPushButton>(window, Dlg::kSaveTuningId);
+    }
 };
 
 TEST_F(ViewPid2Test, TabsAndDetailsFollowTheLoop) {
@@ -155,7 +160,8 @@ TEST_F(ViewPid2Test, ApplyChecksTheChangeRangeAndSendsTheTable) {
     m_engine.ClearRequests();
     m_messages->QueueAnswer(IDOK);
     window->OnApply();
-    EXPECT_EQ(m_messages->Last().text, "The output's minimum change value must be less then the maximum value");
+    EXPECT_EQ(m_messages->Last().text,
+              "The output's minimum change value must be less then the maximum value");
     EXPECT_TRUE(Commands().empty());
 
     Type(window, 1851, "0.5");
@@ -197,8 +203,10 @@ TEST_F(ViewPid2Test, SaveTuningWritesTheLiveValuesIntoTheStrategy) {
     window->OnSaveTuning();
     const std::vector<std::string> texts = m_messages->Texts();
     ASSERT_GE(texts.size(), 1u);
-    EXPECT_NE(texts[0].find("Gain:\t\t\t\t2.000000\nTune I:\t\t\t\t0.250000\n"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("Output min change:\t\t\t2.000000\nOutput max change:\t\t1.000000\n"), std::string::npos);
+    EXPECT_NE(texts[0].find("Gain:\t\t\t\t2.000000\nTune I:\t\t\t\t0.250000\n"), std::string::npos)
+        << texts[0];
+    EXPECT_NE(texts[0].find("Output min change:\t\t\t2.000000\nOutput max change:\t\t1.000000\n"),
+              std::string::npos);
     Db().FindItemById(stored, loop.GetId(), NxTypeMask(0, 0x4, 0, 0, 0), NxScopeStrategy, -1);
     const auto& tuned = static_cast<NxPidLoop&>(*stored);
     EXPECT_FLOAT_EQ(tuned.m_fGain, 2.0f);
@@ -208,7 +216,8 @@ TEST_F(ViewPid2Test, SaveTuningWritesTheLiveValuesIntoTheStrategy) {
     EXPECT_FLOAT_EQ(tuned.m_fFeedFwdGain, 0.75f);
     // This strategy has no database file: the save fails and says so; the values stay updated.
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], "A problem occured while attempting to save the PID values to the strategy database.");
+    EXPECT_EQ(texts[1],
+              "A problem occured while attempting to save the PID values to the strategy database.");
 }
 
 TEST_F(ViewPid2Test, RestoringAMinimisedViewRefreshesWithoutPausing) {

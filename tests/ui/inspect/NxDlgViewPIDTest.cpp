@@ -161,8 +161,9 @@ TEST_F(ViewPidTest, ApplySendsTheModePacketAndTheIvalText) {
     EXPECT_TRUE(Control<QPushButton>(*window, Dlg::kApplyId)->isEnabled());
     m_engine.ClearRequests();
     window->OnApply();
-    EXPECT_EQ(BinaryAfter("|Loop1 PID!K \r"),
-              std::vector<std::string>{Bytes({0, 0, 14, 0, 2, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})});
+    EXPECT_EQ(
+        BinaryAfter("|Loop1 PID!K \r"),
+        std::vector<std::string>{Bytes({0, 0, 14, 0, 2, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})});
     EXPECT_TRUE(BinaryAfter("").size() == 1u) << "no IVAL text";
     EXPECT_TRUE(window->IsScanning());
 
@@ -185,7 +186,8 @@ TEST_F(ViewPidTest, ABadStatusSendsOnlyTheEnableAndAFailingFieldSendsNothing) {
     EXPECT_EQ(Text(*window, Dlg::kCommId), "No");
     m_engine.ClearRequests();
     window->OnApply();
-    EXPECT_EQ(BinaryAfter("|Loop1 PID!K \r"), std::vector<std::string>{Bytes({0, 0, 10, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
+    EXPECT_EQ(BinaryAfter("|Loop1 PID!K \r"),
+              std::vector<std::string>{Bytes({0, 0, 10, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0})});
 
     AnswerRecord(GoodRecord());
     ASSERT_TRUE(Serve(window));

@@ -45,7 +45,8 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         m_files = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
-        m_page = std::make_unique<NxDlgViewPidPlot>(MakeLoop(), nullptr, NxDlgViewPidPlot::ButtonPlace::right);
+        m_page =
+            std::make_unique<NxDlgViewPidPlot>(MakeLoop(), nullptr, NxDlgViewPidPlot::ButtonPlace::right);
         Plot().SetClock([this] { return m_now; });
     }
     NxPlotControl& Plot() { return m_page->Plot(); }
@@ -67,8 +68,8 @@ TEST_F(PidPlotTest, SamplesShareTheInputsTimeAndModeChangesDrawLines) {
     EXPECT_EQ(Plot().AxisName(m_page->InputAxis()), "Input Axis");
     EXPECT_DOUBLE_EQ(Plot().AxisSpan(m_page->OutputAxis()), 50.0);
 
-    Add(40, 50, 10, 0);    // the first sample draws a mode line
-    Add(41, 50, 11, 0);    // same mode: no line
+    Add(40, 50, 10, 0);     // the first sample draws a mode line
+    Add(41, 50, 11, 0);     // same mode: no line
     Add(kNaN, kNaN, 12, 1); // invalid input: an empty point; invalid setpoint: nothing
     Add(42, INFINITY, 13, 1);
     const auto& markers = Plot().Markers();

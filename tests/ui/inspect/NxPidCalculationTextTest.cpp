@@ -1,8 +1,8 @@
 // The PID calculation page's texts: the equations with the unit's figures per algorithm, and
 // each reason the figures cannot be shown.
 
-#include "PidTestSupport.h"
 #include "ui/inspect/NxPidCalculationText.h"
+#include "PidTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,16 @@ using F = PidRecord::Field;
 // A loop in automatic mode with simple figures: input 40, error -10.
 PidRecord Figures() {
     PidRecord record;
-    record.Xval(F::input, 40).Xval(F::output, 9.95f).Xval(F::gain, 2).Xval(F::tuneI, 0.5f).Xval(F::tuneD, 0.1f);
-    record.Xval(F::scanTime, 0.2f).Xval(F::err, -10).Xval(F::termP, -2).Xval(F::termI, -1).Xval(F::termD, 0.5f);
+    record.Xval(F::input, 40)
+        .Xval(F::output, 9.95f)
+        .Xval(F::gain, 2)
+        .Xval(F::tuneI, 0.5f)
+        .Xval(F::tuneD, 0.1f);
+    record.Xval(F::scanTime, 0.2f)
+        .Xval(F::err, -10)
+        .Xval(F::termP, -2)
+        .Xval(F::termI, -1)
+        .Xval(F::termD, 0.5f);
     record.Xval(F::span, 0.01f).Xval(F::err1, -8).Xval(F::pv1, 41).Xval(F::pv2, 43).Xval(F::lastOutput, 10);
     record.Xval(F::upperClamp, 100);
     return record;
@@ -25,7 +33,11 @@ PidRecord Figures() {
 // The positional algorithms' figures: integral 5, TermP = Err, TermI 0.5, TermD -0.5.
 PidRecord PositionalFigures() {
     PidRecord record = Figures();
-    record.Xval(F::termP, -10).Xval(F::termI, 0.5f).Xval(F::termD, -0.5f).Xval(F::integral, 5).Xval(F::output, 1.8f);
+    record.Xval(F::termP, -10)
+        .Xval(F::termI, 0.5f)
+        .Xval(F::termD, -0.5f)
+        .Xval(F::integral, 5)
+        .Xval(F::output, 1.8f);
     return record;
 }
 
@@ -59,7 +71,8 @@ TEST(PidCalculationText, PositionalAlgorithmsWithFigures) {
         "Integral = LastIntegral + Err\r\nIntegral = 5.000000\r\n\r\n"
         "TermP = Err = PV - SP  = -10.000000\r\n\r\n"
         "TermI = TuneI * ScanTime * Integral\r\n0.500000 = 0.500000 * 0.200000 * 5.000000\r\n\r\n"
-        "TermD = TuneD / ScanTime * (PV - PV1)\r\n-0.500000 = 0.100000 / 0.200000 * (40.000000 - 41.000000)\r\n"
+        "TermD = TuneD / ScanTime * (PV - PV1)\r\n-0.500000 = 0.100000 / 0.200000 * (40.000000 - "
+        "41.000000)\r\n"
         "-0.500000 = 0.100000 / 0.200000 * (-1.000000)\r\n\r\n"
         "TempOutput = Gain * Span * (TermP + TermI + TermD)\r\n"
         "-0.200000 = 2.000000 * 0.010000 * (-10.000000 + 0.500000 + -0.500000)\r\n"
@@ -78,18 +91,21 @@ TEST(PidCalculationText, PositionalAlgorithmsWithFigures) {
     EXPECT_EQ(parallel, Text(3, PositionalFigures()));
 
     const std::string interacting = Text(8, PositionalFigures());
-    EXPECT_NE(interacting.find("TempOutput = Gain * Span * ((TermP + TermI) * (1 + TermD))\r\n"
-                               "-0.095000 = 2.000000 * 0.010000 * ((-10.000000 + 0.500000) * (1 + -0.500000)\r\n"
-                               "-0.095000 = 2.000000 * 0.010000 * (-4.750000)\r\n\r\nOutput"),
-                  std::string::npos)
+    EXPECT_NE(
+        interacting.find("TempOutput = Gain * Span * ((TermP + TermI) * (1 + TermD))\r\n"
+                         "-0.095000 = 2.000000 * 0.010000 * ((-10.000000 + 0.500000) * (1 + -0.500000)\r\n"
+                         "-0.095000 = 2.000000 * 0.010000 * (-4.750000)\r\n\r\nOutput"),
+        std::string::npos)
         << interacting;
     EXPECT_NE(interacting.find("= OutputChecks( -0.095000 + "), std::string::npos);
 }
 
 TEST(PidCalculationText, ReasonLinesComeBeforeTheBareEquations) {
     const std::string manual = "Calculations unavailable when in manual mode.\r\n";
-    const std::string forcedUnder = "Calculations unavailable due to output being forced by underrange input.\r\n";
-    const std::string forcedOver = "Calculations unavailable due to output being forced by overrange input.\r\n";
+    const std::string forcedUnder =
+        "Calculations unavailable due to output being forced by underrange input.\r\n";
+    const std::string forcedOver =
+        "Calculations unavailable due to output being forced by overrange input.\r\n";
     const std::string under = "Calculations unavailable due to underrange input.\r\n";
     const std::string over = "Calculations unavailable due to overrange input.\r\n";
     const std::string maxChange = "Calculations unavailable due to output maximum change feature.\r\n";
@@ -119,17 +135,19 @@ TEST(PidCalculationText, ReasonLinesComeBeforeTheBareEquations) {
         PidRecord record = c.algorithm == 1 || c.algorithm == 5 ? Figures() : PositionalFigures();
         c.change(record);
         const std::string text = Text(c.algorithm, record);
-        EXPECT_EQ(text.substr(0, c.firstLine.size() + 2), c.firstLine + "\r\n") << c.algorithm << ": " << text;
+        EXPECT_EQ(text.substr(0, c.firstLine.size() + 2), c.firstLine + "\r\n")
+            << c.algorithm << ": " << text;
         EXPECT_EQ(text.find(".000000"), std::string::npos) << "no figures: " << text;
     }
     // A velocity loop of type C in manual shows type B's equations.
     PidRecord record = Figures();
     record.XvalInt(F::mode, 1);
-    EXPECT_EQ(Text(5, record), manual +
-                                   "\r\nErr = PV - SP\r\n\r\nTermP = Err - Err1\r\n\r\nTermI = TuneI * ScanTime * Err\r\n\r\n"
-                                   "TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n\r\n"
-                                   "OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n\r\n"
-                                   "Output = OutputChecks( LastOutput + OutputChange + FeedFwd * TuneFF )\r\n");
+    EXPECT_EQ(Text(5, record),
+              manual +
+                  "\r\nErr = PV - SP\r\n\r\nTermP = Err - Err1\r\n\r\nTermI = TuneI * ScanTime * Err\r\n\r\n"
+                  "TermD = TuneD / ScanTime * (PV - 2 * PV1 + PV2)\r\n\r\n"
+                  "OutputChange = Gain * Span * (TermP + TermI + TermD)\r\n\r\n"
+                  "Output = OutputChecks( LastOutput + OutputChange + FeedFwd * TuneFF )\r\n");
     // The bare positional equations end with the algorithm's own TempOutput line.
     record = PositionalFigures();
     record.Xval(F::minChange, 1);

@@ -68,5 +68,7 @@ struct PidRecord {
         std::memcpy(bytes.data() + offset, &value, sizeof value);
         return *this;
     }
-    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+    std::string Text() const {
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
 };

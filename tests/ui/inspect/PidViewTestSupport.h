@@ -31,7 +31,9 @@ protected:
         InspectTest::SetUp();
         m_app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
         auto module = std::make_unique<NxAnalogModuleDefinition>();
-        ASSERT_EQ(module->ParseRecordLine("0x0C;7;1;0;FFFFFFFF;0;AM: 4-20 mA;mA;3.5;4;20;20.5;4;F;0;0;0;0;0;mA"), 1);
+        ASSERT_EQ(
+            module->ParseRecordLine("0x0C;7;1;0;FFFFFFFF;0;AM: 4-20 mA;mA;3.5;4;20;20.5;4;F;0;0;0;0;0;mA"),
+            1);
         m_app.GetDefinitionLists().m_AnalogInputs.Add(std::move(module));
         AddPoint(kInputPoint, "TankLevel", 0x1, 0, 100, kModuleDefinition);
         AddPoint(kOutputPoint, "Valve", 0x2, 0, 50, -1);
