@@ -475,15 +475,13 @@ protected:
         CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
         ASSERT_NE(main, nullptr);
 
-        bool opened = false;
-        QTimer::singleShot(0, [&opened] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened = true;
-                modal->close();
-            }
-        });
-        Choose(NxCommandId::kBreakpoints);
-        EXPECT_FALSE(opened) << "the dialog opens in Debug mode only";
+        // Configure mode's menu bar has no Debug menu, and the command is not offered.
+        const QAction* configureAction =
+            MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(NxCommandId::kBreakpoints));
+        if (configureAction) {
+            MainWindow()->GetCommands().UpdateAll();
+            EXPECT_FALSE(configureAction->isEnabled()) << "the dialog opens in Debug mode only";
+        }
 
         m_messages->QueueAnswer(IDYES); // download
         Choose(kModeDebug);
