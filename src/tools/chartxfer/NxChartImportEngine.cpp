@@ -247,6 +247,10 @@ void NxChartImportEngine::RecordUnmatchedChart(const NxLumenItem& chart) {
     m_ImportList.AddTail(std::move(record));
 }
 
+void NxChartImportEngine::AddImportedLiterals() {}
+
+void NxChartImportEngine::AddReferencesOfAddedItems() {}
+
 void NxChartImportEngine::DeleteImportLists() {
     m_ImportList.DeleteAll();
 }

@@ -90,6 +90,13 @@ public:
     void AddUnmatchedCopy(const NxLumenItem& imported);
     // An imported chart without a counterpart: only a record (new id -1, state 0), no line.
     void RecordUnmatchedChart(const NxLumenItem& chart);
+    // Every imported numeric literal, then every string literal, added as new items of the
+    // target chart (literals are never matched). Called once the target chart exists and
+    // before the imported blocks are placed.
+    void AddImportedLiterals();
+    // Every added event/reaction and PID loop takes one reference on each item it names and
+    // one on its unit. Called right after AddImportedLiterals.
+    void AddReferencesOfAddedItems();
 
     // ---- Report and re-pointing ----
 
