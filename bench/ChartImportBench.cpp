@@ -7,18 +7,33 @@
 // the thread (the machine may be busy with other work). Prints the times and their ratio and
 // fails when the engine takes more than a tenth of the baseline or more than a second.
 //
+// Then a whole import: a chart export file of 2,000 integer variables imported as a new chart
+// into an empty strategy (reading, matching, adding with report lines, the chart, the recount),
+// against adding the same items to another empty strategy through the database directly. Both
+// strategies are real ones in a temporary folder; each side runs once in the processor time of
+// the thread. Fails when the import takes more than twice the plain adding.
+//
 //   ChartImportBench
 
 #include "BenchFigures.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/NxActionBlock.h"
 #include "core/NxItemListsManager.h"
 #include "database/NxDataDude.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "fakes/ScriptedMessageService.h"
 #include "items/NxIntegerVariable.h"
+#include "platform/archive/NxArchive.h"
+#include "strategy/CStrategyDoc.h"
 #include "strategy/NxPasteMapping.h"
+#include "tools/chartxfer/NxChartExportFile.h"
 #include "tools/chartxfer/NxChartImportEngine.h"
+#include "tools/chartxfer/NxChartImportReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +49,8 @@ constexpr int kImportedItems = 2000;
 constexpr int kEngineRuns = 5;
 constexpr double kGoal = 0.1;
 constexpr double kLimitSeconds = 1.0;
+constexpr int kFileItems = 2000;
+constexpr double kImportGoal = 2.0;
 const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
 const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
 
@@ -71,10 +88,90 @@ std::vector<int> NestedScan(NxDataDude& database, const NxItemListsManager::Item
     return matched;
 }
 
-} // namespace
+// An application with a new, empty strategy "<name>.idb" in the folder; null when none could be
+// made.
+struct StrategyApp {
+    StrategyApp(const QTemporaryDir& folder, const char* name) {
+        app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        auto& dialogs = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        dialogs.QueueOpenAnswer({QDir(folder.path()).filePath(QString(name) + ".idb").toStdString()});
+        strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        if (strategy)
+            strategy->OnFileSaveStrategy();
+    }
+    int Count() {
+        int count = 0;
+        app.GetDataDude().CountItems(count, kIntegers, NxScopeStrategy, -1, 0, 1);
+        return count;
+    }
+    NxLumenApp app;
+    CStrategyDoc* strategy = nullptr;
+};
 
-int main(int argc, char** argv) {
-    QCoreApplication qt(argc, argv);
+// The file: the variables Imported0 ... and one block naming the first.
+std::string WriteImportFile(const QTemporaryDir& folder, NxChartExportContent& content) {
+    NxItemListsManager::ItemList& items = *content.m_pItems->FindListForType(kIntegers);
+    for (int i = 0; i < kFileItems; ++i)
+        items.Add(Variable("Imported" + std::to_string(i), 500 + i, i));
+    auto block = std::make_unique<NxActionBlock>();
+    block->SetId(0);
+    block->SetName("Start");
+    content.m_pGraphics->Add(std::move(block));
+    NxArchive ar;
+    content.Write(ar);
+    const std::string path = QDir(folder.path()).filePath("Import.cxf").toStdString();
+    ar.SaveToFile(QString::fromStdString(path));
+    return path;
+}
+
+// The whole import against adding the same items directly; 0 when within the goal.
+int ImportIntoEmptyStrategy() {
+    QTemporaryDir folder;
+    NxChartExportContent content;
+    const std::string path = WriteImportFile(folder, content);
+    const NxItemListsManager::ItemList& items = *content.m_pItems->FindListForType(kIntegers);
+
+    double direct = 0;
+    {
+        StrategyApp target(folder, "Direct");
+        if (!target.strategy)
+            Fail("making the strategy of the plain adding");
+        NxDataDude& database = target.app.GetDataDude();
+        const double start = ThreadSeconds();
+        for (size_t i = 0; i < items.GetCount(); ++i) {
+            std::unique_ptr<NxLumenItem> copy = items.GetAt(i)->Clone();
+            int id = -1;
+            database.AllocateItemId(id, kIntegers, NxScopeStrategy, -1);
+            copy->SetId(id);
+            database.AddItem(*copy, target.strategy, 1, NxScopeStrategy, -1, 0);
+        }
+        direct = ThreadSeconds() - start;
+        if (target.Count() != kFileItems)
+            Fail("the plain adding");
+    }
+    double imported = 0;
+    {
+        StrategyApp target(folder, "Imported");
+        if (!target.strategy)
+            Fail("making the strategy of the import");
+        NxChartImportRequest request;
+        request.m_strPath = path;
+        request.m_strTargetName = "Pump";
+        const double start = ThreadSeconds();
+        const int result = NxChartImportReader().ReadExportFile(request);
+        imported = ThreadSeconds() - start;
+        if (result != 1 || target.Count() != kFileItems)
+            Fail("the import");
+    }
+    const double ratio = imported / direct;
+    std::printf("%d items into an empty strategy\n", kFileItems);
+    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\nratio %.2f (goal <= %.1f)\n", direct * 1e3,
+                imported * 1e3, ratio, kImportGoal);
+    return ratio <= kImportGoal ? 0 : 1;
+}
+
+// The matching at scale; 0 when within the goal.
+int MatchAgainstLargeStrategy() {
     NxLumenApp app;
     NxDataDude& database = app.GetDataDude();
     database.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
@@ -112,4 +209,13 @@ int main(int argc, char** argv) {
     std::printf("nested scan      %9.1f ms\nengine best      %9.1f ms\nratio %.4f (goal <= %.1f)\n",
                 nested * 1e3, best * 1e3, ratio, kGoal);
     return ratio <= kGoal && best <= kLimitSeconds ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    const int matching = MatchAgainstLargeStrategy();
+    const int importing = ImportIntoEmptyStrategy();
+    return matching || importing ? 1 : 0;
 }

@@ -23,6 +23,7 @@ class CStrategyDoc;
 class NxExternalDefInfo;
 class NxFlowchartDocument;
 class NxInstruction;
+class NxRichTextDocument;
 class NxSubroutineInfo;
 
 class NxIncludedInstructions {
@@ -91,6 +92,9 @@ public:
     // name; calls that no longer fit are reported into the document's invalid-reference report
     // and marked. 1 when a call was marked invalid.
     static int RelinkExternalInstructions(int ownerKind, int documentId);
+    // While redirected, relinking writes what it reports into the given report (none when null)
+    // instead of the document's own: the chart import collects it in its report.
+    static void SetRelinkReport(bool redirect, NxRichTextDocument* report);
     // The calls of the subroutine in the open charts take the entry's id and name (id -1: a
     // removed subroutine); the marker follows whether the call fits.
     static void PropagateSubroutineChange(const NxSubroutineInfo& entry);

@@ -67,7 +67,16 @@ template <class Step> void ForEachGraphic(int kind, int scopeId, Step step) {
     }
 }
 
+// The report relinking writes into instead of the document's own, while redirected.
+bool g_relinkRedirected = false;
+NxRichTextDocument* g_relinkReport = nullptr;
+
 } // namespace
+
+void NxIncludedInstructions::SetRelinkReport(bool redirect, NxRichTextDocument* report) {
+    g_relinkRedirected = redirect;
+    g_relinkReport = redirect ? report : nullptr;
+}
 
 NxLumenString NxIncludedInstructions::InvalidReferenceMarker() {
     return NxStrings::Get(kInvalidReferenceMarker);
@@ -85,7 +94,9 @@ int NxIncludedInstructions::RelinkExternalInstructions(int ownerKind, int docume
         RelinkUsageList(document->GetUsedConditionFiles(), context.conditions);
         RelinkUsageList(document->GetUsedSubroutines(), context.subroutines);
     }
-    NxRichTextDocument* report = context.document ? context.document->GetInvalidRefReport() : nullptr;
+    NxRichTextDocument* report = g_relinkRedirected ? g_relinkReport
+                                 : context.document ? context.document->GetInvalidRefReport()
+                                                    : nullptr;
     const NxLumenString marker = InvalidReferenceMarker();
     auto& actions = NxCatalogueActions();
     auto& conditions = NxCatalogueConditions();

@@ -1,11 +1,13 @@
 // The chart export file: any bytes read as one. A read either fails with an archive error or
-// gives content that writes to a file which reads back and writes to the same bytes.
+// gives content that writes to a file which reads back and writes to the same bytes; the
+// import's check of the units a file brings takes whatever was read.
 
 #include "FuzzSupport.h"
 
 #include "platform/archive/NxArchive.h"
 #include "platform/archive/NxArchiveException.h"
 #include "tools/chartxfer/NxChartExportFile.h"
+#include "tools/chartxfer/NxChartImportReader.h"
 
 #include <memory>
 #include <vector>
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<NxChartExportContent> read = Read(data, size);
     if (!read)
         return 0;
+    NxChartImportReader::NeedsLegacyUnits(*read, 0);
     std::vector<uint8_t> file;
     try {
         file = Write(*read);

@@ -52,6 +52,11 @@ public:
 
     // Called with the status text before each imported item is processed.
     void SetProgress(std::function<void(const NxLumenString&)> progress) { m_progress = std::move(progress); }
+    // The target chart, once a new chart has been made (before AddImportedLiterals).
+    void SetTargetChart(int chartId, const NxLumenString& chartName) {
+        m_nTargetChartId = chartId;
+        m_strTargetChartName = chartName;
+    }
 
     // ---- Matching ----
 
