@@ -233,6 +233,11 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
                            return NxChartExchangeDialogs::Get().Provides(
                                NxChartExchangeOperation::RunExportChartDialog);
                        })
+                .Needs(NxCommandId::kImportChart,
+                       [](NxLumenApp&) {
+                           return NxChartExchangeDialogs::Get().Provides(
+                               NxChartExchangeOperation::RunImportChartDialog);
+                       })
                 .Needs(
                     NxCommandId::kCopyChart,
                     [](NxLumenApp&) { return NxChartCopyDialog::Get().Provides(NxChartCopyOperation::Run); })
@@ -308,6 +313,11 @@ const NxCommandTable& NxLumenApp::GetCommandTable() const {
         AddCall(table, NxCommandId::kExportChart, [](NxLumenApp& app) {
             const auto* chart = dynamic_cast<const CChartDoc*>(app.GetActiveDocument());
             NxChartExchangeDialogs::Get().RunExportChartDialog(chart ? chart->GetId() : -1);
+        });
+        // Import Chart offers the active chart window's chart as the one to replace.
+        AddCall(table, NxCommandId::kImportChart, [](NxLumenApp& app) {
+            const auto* chart = dynamic_cast<const CChartDoc*>(app.GetActiveDocument());
+            NxChartExchangeDialogs::Get().RunImportChartDialog(chart ? chart->GetId() : -1, /*automatic=*/1);
         });
         // The breakpoints dialog opens in Debug mode only.
         AddCall(table, NxCommandId::kBreakpoints, [](NxLumenApp& app) {

@@ -61,7 +61,10 @@ private:
 class QtChartExchangeDialogs : public NxChartExchangeDialogs {
 public:
     bool Provides(NxChartExchangeOperation operation) const override {
-        return IsListed(operation, {NxChartExchangeOperation::RunExportChartDialog});
+        return IsListed(operation, {NxChartExchangeOperation::RunExportChartDialog,
+                                    NxChartExchangeOperation::RunImportChartDialog});
     }
     int RunExportChartDialog(int chartId) override;
+    // NxDlgImportChart.cpp.
+    int RunImportChartDialog(int chartId, int automatic) override;
 };
