@@ -88,13 +88,15 @@ std::vector<int> NestedScan(NxDataDude& database, const NxItemListsManager::Item
     return matched;
 }
 
-// An application with a new, empty strategy "<name>.idb" in the folder; null when none could be
-// made.
+// An application with a new, empty strategy "<name>/<name>.idb" in the folder; its strategy is
+// null when none could be made.
 struct StrategyApp {
     StrategyApp(const QTemporaryDir& folder, const char* name) {
         app.SetMessageService(std::make_unique<ScriptedMessageService>());
         auto& dialogs = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
-        dialogs.QueueOpenAnswer({QDir(folder.path()).filePath(QString(name) + ".idb").toStdString()});
+        // Each strategy has a folder of its own.
+        QDir(folder.path()).mkdir(name);
+        dialogs.QueueOpenAnswer({QDir(folder.path()).filePath(QString(name) + "/" + name + ".idb").toStdString()});
         strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
         if (strategy)
             strategy->OnFileSaveStrategy();
