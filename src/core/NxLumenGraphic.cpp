@@ -38,6 +38,9 @@ void NxLumenGraphic::Serialize(NxArchive& ar) {
 }
 
 NxRect NxLumenGraphic::GetExtent() const {
+    // Most graphics are not selected: no squares to look up.
+    if (m_pSelectionHandles->IsEmpty())
+        return m_rectBounding;
     NxRect extent = m_rectBounding;
     for (int corner : {1, 3})
         if (const NxSelectionHandle* handle = m_pSelectionHandles->FindById(corner))

@@ -351,17 +351,20 @@ NxSize NxQtPainter::GetTextExtent(std::string_view text) {
 
 // ---- Clipping ----
 
+// The bounds are asked for once per graphic drawn: the device is measured here, once.
 void NxQtPainter::LimitTo(const NxRect& device) {
-    m_limit = device;
+    m_bLimited = false;
+    m_limit = NxIntersectRect(DeviceBounds(), device);
     m_bLimited = true;
 }
 
 NxRect NxQtPainter::DeviceBounds() const {
+    if (m_bLimited)
+        return m_limit;
     const QPaintDevice* device = m_painter.device();
     if (!device)
         return {};
-    const NxRect whole{0, 0, device->width(), device->height()};
-    return m_bLimited ? NxIntersectRect(whole, m_limit) : whole;
+    return {0, 0, device->width(), device->height()};
 }
 
 int NxQtPainter::GetClipBox(NxRect& box) const {

@@ -309,16 +309,12 @@ void NxFlowchartView::paintEvent(QPaintEvent* event) {
         return;
     }
     ComposeScene(event->region() - reused);
-    for (const QRect& clip : event->region()) {
-        QImage piece = m_scene.copy(clip);
-        {
-            QPainter over(&piece);
-            NxQtPainter painter(over);
-            painter.SetWindowOrg({clip.left(), clip.top()});
-            m_pTools->DrawOverlay(painter);
-        }
-        screen.drawImage(clip.topLeft(), piece);
-    }
+    // The picture goes to the screen as it is; the tools' feedback is drawn over it there (the
+    // painter is clipped to the region asked for).
+    for (const QRect& clip : event->region())
+        screen.drawImage(clip.topLeft(), m_scene, clip);
+    NxQtPainter painter(screen);
+    m_pTools->DrawOverlay(painter);
 }
 
 // Each rectangle grown by the margin is composed in the back buffer and kept in the scene.
@@ -474,6 +470,11 @@ void NxFlowchartView::RepaintOverlay(const QRegion& device) {
 }
 
 void NxFlowchartView::SetToolCursor(int cursorId) {
+    // The pointer moves over the chart with the same cursor most of the time; a cursor drawn
+    // by us is made once.
+    if (cursorId == m_nShownCursor)
+        return;
+    m_nShownCursor = cursorId;
     viewport()->setCursor(NxToolCursor(cursorId));
 }
 

@@ -369,6 +369,8 @@ private:
     // A bar's action: the code it stands for, carried out on the view's own terms.
     void OnBarAction(QScrollBar* bar, bool horizontal, int action);
     void Scroll(bool horizontal, int code, int track);
+    // The bar keeps its paint for the next pass of the event loop.
+    void HoldBarPainting(QScrollBar* bar);
     // Page and position of both bars from the origin.
     void UpdateScrollBars();
     // The whole viewport at once (after a zoom), or later.
@@ -397,6 +399,8 @@ private:
     QRegion m_overlayOnly;
     QRegion m_sceneStale;
     std::unique_ptr<NxFlowchartTools> m_pTools;
+    // The tool cursor the viewport shows (-1: none set yet).
+    int m_nShownCursor = -1;
     // Keys and wheel.
     std::unique_ptr<KeyState> m_pKeyState;
     int m_bQHeld = 0;

@@ -6,6 +6,7 @@
 #include "platform/gdi/NxLogicalMapping.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -123,12 +124,27 @@ void NxFlowchartView::ScrollBy(int dx, int dy) {
     else if (deviceY < 0)
         uncovered += QRect(0, height + deviceY, width, -deviceY);
     port->repaint(uncovered);
+    QScrollBar* moved = origin.x != old.x ? horizontalScrollBar() : verticalScrollBar();
     const QSignalBlocker quietX(horizontalScrollBar());
     const QSignalBlocker quietY(verticalScrollBar());
+    // The bars take their positions at once and show them with the next pass of the event loop:
+    // the picture of each step does not wait for them, and a smooth scroll paints them once.
+    HoldBarPainting(moved);
     if (origin.x != old.x)
         horizontalScrollBar()->setValue(origin.x);
     if (origin.y != old.y)
         verticalScrollBar()->setValue(origin.y);
+}
+
+void NxFlowchartView::HoldBarPainting(QScrollBar* bar) {
+    if (!bar->updatesEnabled())
+        return;
+    bar->setUpdatesEnabled(false);
+    QTimer::singleShot(0, this, [this] {
+        for (QScrollBar* held : {horizontalScrollBar(), verticalScrollBar()})
+            if (!held->updatesEnabled())
+                held->setUpdatesEnabled(true);
+    });
 }
 
 void NxFlowchartView::OnHScroll(int code, int track) {
