@@ -55,6 +55,11 @@ NxRect Square(NxPoint p, int half) {
 bool SegmentHit(NxPoint a, NxPoint b, NxPoint p) {
     const NxRect squareA = Square(a, kHitMargin);
     const NxRect squareB = Square(b, kHitMargin);
+    // Both shapes lie within the box around the two squares (edges included): most points of
+    // a chart are far from a given segment.
+    if (p.x < std::min(squareA.left, squareB.left) || p.x > std::max(squareA.right, squareB.right) ||
+        p.y < std::min(squareA.top, squareB.top) || p.y > std::max(squareA.bottom, squareB.bottom))
+        return false;
     if (a.y == b.y || a.x == b.x) {
         // A horizontal or vertical band from the first square to the second.
         const NxRect band = NxUnionRect(squareA, squareB);
