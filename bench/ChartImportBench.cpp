@@ -8,8 +8,9 @@
 // fails when the engine takes more than a tenth of the baseline or more than a second.
 //
 // Then a whole import: a chart export file of 2,000 integer variables imported as a new chart
-// into an empty strategy (reading, matching, adding with report lines, the chart, the recount),
-// against adding the same items to another empty strategy through the database directly. Both
+// into an empty strategy (reading, matching, adding with report lines, the chart, the recount,
+// the chart's save that writes the items to the database file), against adding the same items
+// to another empty strategy through the database directly and writing its file once. Both
 // strategies are real ones in a temporary folder; each side runs once in the processor time of
 // the thread. Fails when the import takes more than twice the plain adding.
 //
@@ -147,6 +148,10 @@ int ImportIntoEmptyStrategy() {
             copy->SetId(id);
             database.AddItem(*copy, target.strategy, 1, NxScopeStrategy, -1, 0);
         }
+        // The import's chart save writes the strategy's items to its database file: so does
+        // the plain way.
+        if (!database.SaveDatabase(1))
+            Fail("saving the plainly added items");
         direct = ThreadSeconds() - start;
         if (target.Count() != kFileItems)
             Fail("the plain adding");
