@@ -192,26 +192,36 @@ void NxFlowchartDocument::MoveSelectionConnections(int dx, int dy) {
     if (!db || !m_pSelection)
         return;
     const int kind = GetScopeKind();
+    // The connections to move, read where they are stored (a chart's other graphics are many
+    // and need no copy), in drawing order.
+    std::vector<int> ids;
+    {
+        auto lock = db->Lock();
+        if (const NxDataDude::GraphicList* graphics = db->GetScopeGraphics(kind, m_Id))
+            for (size_t i = 0; i < graphics->GetCount(); ++i)
+                if (const auto* connection = dynamic_cast<const NxConnection*>(graphics->GetAt(i)))
+                    if (m_pSelection->FindById(connection->GetSourceBlockId()) ||
+                        m_pSelection->FindById(connection->GetDestinationBlockId()))
+                        ids.push_back(connection->GetId());
+    }
     NxDataDude::GraphicCopy current;
-    db->GetFirstGraphic(current, kind, m_Id);
-    while (current) {
-        const int id = current->GetId();
-        if (auto* connection = dynamic_cast<NxConnection*>(current.get())) {
-            const bool source = m_pSelection->FindById(connection->GetSourceBlockId()) != nullptr;
-            const bool destination = m_pSelection->FindById(connection->GetDestinationBlockId()) != nullptr;
-            if (source || destination) {
-                connection->Invalidate(this);
-                connection->MoveVertices(source && destination ? NxConnection::allVertices
-                                         : source              ? NxConnection::firstVertex
-                                                               : NxConnection::lastVertex,
-                                         dx, dy);
-                connection->Invalidate(this);
-                db->UpdateGraphic(*connection, kind, m_Id);
-                if (connection->IsSelected())
-                    m_pSelection->UpdateGraphic(*connection);
-            }
-        }
-        db->GetGraphicAfter(current, id, kind, m_Id);
+    for (const int id : ids) {
+        if (!db->FindGraphicById(current, id, kind, m_Id))
+            continue;
+        auto* connection = dynamic_cast<NxConnection*>(current.get());
+        if (!connection)
+            continue;
+        const bool source = m_pSelection->FindById(connection->GetSourceBlockId()) != nullptr;
+        const bool destination = m_pSelection->FindById(connection->GetDestinationBlockId()) != nullptr;
+        connection->Invalidate(this);
+        connection->MoveVertices(source && destination ? NxConnection::allVertices
+                                 : source              ? NxConnection::firstVertex
+                                                       : NxConnection::lastVertex,
+                                 dx, dy);
+        connection->Invalidate(this);
+        db->UpdateGraphic(*connection, kind, m_Id);
+        if (connection->IsSelected())
+            m_pSelection->UpdateGraphic(*connection);
     }
 }
 
