@@ -207,7 +207,8 @@ bool NxModPtTreeModel::MakeModuleNode(int position, bool refresh, Node& node, in
     } else {
         const Kind kind = KindOf(mask);
         const NxIoModuleDefinition* definition = lists ? FindModuleDefinition(*lists, kind, id) : nullptr;
-        const bool dc = InRange(id, 600, 699), ac = InRange(id, 700, 799);
+        // The digital modules of the mixed racks (1200 to 1299) are all DC modules.
+        const bool dc = InRange(id, 600, 699) || InRange(id, 1200, 1299), ac = InRange(id, 700, 799);
         switch (kind) {
         case Kind::DigitalInput:
         case Kind::DigitalOutput: {

@@ -1,0 +1,415 @@
+// A user's whole session, offscreen, through the program's own start-up (NxProgramSetup and
+// NxLumenApp::Run, as main.cpp runs them) against the built zel-fake-engine: nothing of the
+// program is scripted; the test clicks and types into the real widgets and answers each modal
+// window as it shows among the top-level widgets (UserSessionWindows). Any message box a step
+// does not expect fails the test with its text. A picture per step goes to ZEL_UI_SNAPSHOTS
+// (scripts/docs-pictures.sh keeps three of them for the README).
+//
+// The engine's time moves only when the test ticks it, so every wait below is bounded by engine
+// ticks, never by the clock on the wall.
+
+#include "NxTestPaths.h"
+#include "UserSessionWindows.h"
+#include "app/NxProgramSetup.h"
+#include "fakes/engine/FakeEngineProcess.h"
+
+#include "application/NxLumenApp.h"
+#include "core/NxCommandIds.h"
+#include "database/NxDataDude.h"
+#include "database/NxVintraController.h"
+#include "platform/docview/NxDocTemplate.h"
+#include "platform/docview/NxDocument.h"
+#include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxLumenDialog.h"
+#include "ui/controls/NxSplashScreen.h"
+#include "ui/debug/NxDlgConfigVintraCntlr.h"
+#include "ui/debug/NxDlgEngineDefinition.h"
+#include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxCommandActions.h"
+#include "ui/frame/NxProgramIdentity.h"
+#include "ui/iounits/NxDlgConfigureModule.h"
+#include "ui/iounits/NxDlgConfigurePID.h"
+#include "ui/iounits/NxDlgConfigurePoint2.h"
+#include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/iounits/NxModPtTreeModel.h"
+#include "ui/points/NxDlgEditAnalogPoint.h"
+#include "ui/points/NxDlgEditDigitalPoint.h"
+#include "ui/variables/NxDlgEditPID2.h"
+#include "ui/variables/NxDlgEditVariable.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace NxCommandId;
+
+// ---- A person's hands: keys and clicks on the controls of a window ----
+
+void Click(const QWidget& window, int id) {
+    auto* button = Control<QAbstractButton>(window, id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << "control " << id << " is disabled";
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Selects what the field holds and types the text over it.
+void Type(const QWidget& window, int id, const QString& text) {
+    auto* field = Control<QLineEdit>(window, id);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Picks the entry of a drop-down list with the keyboard: Home, then Down to the entry.
+void Pick(const QWidget& window, int id, const QString& entry) {
+    auto* combo = Control<QComboBox>(window, id);
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findText(entry);
+    ASSERT_GE(row, 0) << "no entry " << entry.toStdString() << " in control " << id;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int step = 0; step < row; ++step)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), entry);
+}
+
+class UserSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        // As main.cpp: the program's name and settings place, and the main window ends the program.
+        NxSetProgramIdentity();
+        qApp->setQuitOnLastWindowClosed(false);
+        ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        m_setup = std::make_unique<NxProgramSetup>(m_app);
+        auto* messages = dynamic_cast<QtMessageService*>(&m_app.GetMessageService());
+        ASSERT_NE(messages, nullptr);
+        m_windows = std::make_unique<UserSessionWindows>(*messages);
+    }
+
+    // ---- The program ----
+
+    CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+    CStrategyDoc* Strategy() { return m_app.GetStrategyDoc(); }
+    QString StrategyPath() const { return m_dir.filePath(QStringLiteral("Tank/Tank.idb")); }
+
+    // The command chosen as a click on its menu item does.
+    void Choose(uint32_t command) {
+        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
+        ASSERT_NE(action, nullptr) << "no menu item for command " << command;
+        MainWindow()->GetCommands().UpdateAll();
+        ASSERT_TRUE(action->isEnabled()) << "command " << command << " is disabled";
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    // A key with Ctrl in the main window.
+    void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        MainWindow()->activateWindow();
+        QTest::qWaitForWindowActive(MainWindow());
+        QTest::keyClick(MainWindow(), key, modifiers);
+    }
+
+    // The file dialog: the path pasted into the name box (typed key by key the dialog would
+    // follow each folder) and Enter.
+    void ExpectFileDialog(const char* what, const QString& path) {
+        m_windows->Expect<QFileDialog>(what, [path](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    }
+
+    // ---- The strategy tree ----
+
+    QTreeView& Tree() {
+        auto* tree = MainWindow()->findChild<QTreeView*>(QStringLiteral("strategyTree"));
+        EXPECT_NE(tree, nullptr);
+        return *tree;
+    }
+    // The node at the path of node texts, each found anywhere below the one before (a text
+    // matches a node's text up to " (", as in "Control Engines (Fake)"), its parents expanded.
+    QModelIndex Node(const QStringList& path) {
+        QTreeView& tree = Tree();
+        QModelIndex parent;
+        for (const QString& name : path) {
+            const QModelIndex found = FindBelow(parent, name);
+            if (!found.isValid()) {
+                ADD_FAILURE() << "no node " << name.toStdString() << " in the tree:\n" << TreeText();
+                return {};
+            }
+            parent = found;
+        }
+        for (QModelIndex above = parent.parent(); above.isValid(); above = above.parent())
+            tree.expand(above);
+        tree.scrollTo(parent);
+        return parent;
+    }
+    QModelIndex FindBelow(const QModelIndex& parent, const QString& name) {
+        QAbstractItemModel* model = Tree().model();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex child = model->index(row, 0, parent);
+            const QString text = child.data().toString();
+            if (text == name || text.startsWith(name + QStringLiteral(" (")))
+                return child;
+            if (const QModelIndex below = FindBelow(child, name); below.isValid())
+                return below;
+        }
+        return {};
+    }
+    std::string TreeText(const QModelIndex& parent = {}, int depth = 0) {
+        QAbstractItemModel* model = Tree().model();
+        std::string text;
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex child = model->index(row, 0, parent);
+            text += std::string(static_cast<size_t>(depth) * 2, ' ') + child.data().toString().toStdString() + "\n";
+            text += TreeText(child, depth + 1);
+        }
+        return text;
+    }
+    // A right click on the node and the entry of its context menu.
+    void TreeCommand(const QStringList& path, const QString& entry) {
+        const QModelIndex node = Node(path);
+        ASSERT_TRUE(node.isValid());
+        m_windows->ExpectMenuEntry(entry);
+        QWidget* viewport = Tree().viewport();
+        const QPoint at = Tree().visualRect(node).center();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menu);
+        QCoreApplication::processEvents();
+    }
+
+    // ---- Step 1: a new strategy and its control engine ----
+
+    void NewStrategyWithTheFakeEngine() {
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Tank"))));
+        ExpectFileDialog("the new strategy's file dialog", StrategyPath());
+        Choose(kNewStrategy);
+        ASSERT_NE(Strategy(), nullptr) << "no strategy was made";
+        EXPECT_EQ(Strategy()->GetTitle(), "Tank");
+
+        const QString address = QString::fromStdString(m_engine.Address());
+        m_windows->Expect<NxDlgConfigVintraCntlr>("Configure Control Engines", [this, address](auto& engines) {
+            m_windows->Expect<NxDlgEngineDefinition>("the engine's name and address", [address](auto& engine) {
+                Type(engine, NxDlgEngineDefinition::kNameId, QStringLiteral("Fake"));
+                Type(engine, NxDlgEngineDefinition::kAddressId, address);
+                Click(engine, NxLumenDialog::kOkId);
+            });
+            Click(engines, NxDlgConfigVintraCntlr::kAddId);
+            EXPECT_EQ(Control<QLineEdit>(engines, NxDlgConfigVintraCntlr::kActiveEngineId)->text(),
+                      QStringLiteral("\\\\%1\\Fake").arg(address));
+            m_windows->Picture(&engines, "control-engines");
+            Click(engines, NxLumenDialog::kOkId);
+        });
+        Choose(kConfigureControlEngines);
+        ASSERT_NE(Strategy()->GetActiveController(), nullptr);
+        EXPECT_EQ(Strategy()->GetActiveController()->GetName(), "Fake");
+        m_windows->ExpectAllAnswered("new strategy");
+        m_windows->Picture(MainWindow(), "new-strategy");
+    }
+
+    // ---- Step 2: variables, an I/O unit with points, a PID loop and an event/reaction ----
+
+    struct NewVariable {
+        const char* folder;
+        const char* name;
+        const char* type;
+        const char* initialValue; // empty: left as offered
+        const char* size;         // a table's length or a string's width; empty: none
+    };
+
+    void AddVariable(const NewVariable& variable) {
+        m_windows->Expect<NxDlgEditVariable>(std::string("Add Variable ") + variable.name, [variable](auto& dialog) {
+            Type(dialog, NxDlgEditVariable::kNameId, QString::fromLatin1(variable.name));
+            Pick(dialog, NxDlgEditVariable::kTypeId, QString::fromLatin1(variable.type));
+            if (*variable.size)
+                Type(dialog, QString::fromLatin1(variable.type).contains(QStringLiteral("Table"))
+                                 ? NxDlgEditVariable::kTableLengthId
+                                 : NxDlgEditVariable::kStringWidthId,
+                     QString::fromLatin1(variable.size));
+            if (*variable.initialValue)
+                Type(dialog, NxDlgEditVariable::kInitialValueId, QString::fromLatin1(variable.initialValue));
+            Click(dialog, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QString::fromLatin1(variable.folder)}, QStringLiteral("Add..."));
+        std::unique_ptr<NxLumenItem> stored;
+        m_app.GetDataDude().FindItemByNameAnyKind(stored, variable.name, NxScopeStrategy, -1);
+        EXPECT_NE(stored, nullptr) << variable.name << " was not added";
+    }
+
+    void AddVariables() {
+        const NewVariable variables[] = {
+            {"Numeric Variables", "nCount", "Integer 32", "0", ""},
+            {"Numeric Variables", "fLevel", "Float", "1.5", ""},
+            {"String Variables", "sMessage", "String", "hello", "32"},
+            {"Numeric Tables", "tRecipe", "Integer 32 Table", "", "4"},
+        };
+        for (const NewVariable& variable : variables)
+            AddVariable(variable);
+        m_windows->ExpectAllAnswered("variables");
+    }
+
+    // A click on the row of a tree or list view (a double click opens it).
+    static void ClickRow(QAbstractItemView& view, const QModelIndex& index, bool twice = false) {
+        ASSERT_TRUE(index.isValid());
+        view.scrollTo(index);
+        const QPoint at = view.visualRect(index).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // A module added at the position of the points dialog: its kind's radio button and the
+    // first model offered, its points left to the point dialogs.
+    void AddModule(NxDlgConfigurePoint2& points, int position, int kindRadio) {
+        m_windows->Expect<NxDlgConfigureModule>("Add Module", [kindRadio](auto& module) {
+            Click(module, kindRadio);
+            auto* models = Control<QTreeWidget>(module, NxDlgConfigureModule::kModuleListId);
+            ASSERT_GT(models->topLevelItemCount(), 0);
+            QTest::mouseClick(models->viewport(), Qt::LeftButton, {},
+                              models->visualItemRect(models->topLevelItem(0)).center());
+            if (auto* autoCreate = Control<QCheckBox>(module, NxDlgConfigureModule::kAutoCreateId);
+                autoCreate->isVisible() && autoCreate->isChecked())
+                QTest::mouseClick(autoCreate, Qt::LeftButton);
+            Click(module, NxLumenDialog::kOkId);
+
+        });
+        auto& tree = *Control<QTreeView>(points, NxDlgConfigurePoint2::kTreeId);
+        ClickRow(tree, points.Model().FindModuleNode(position));
+        Click(points, NxDlgConfigurePoint2::kAddId);
+    }
+
+    void AddIoUnitWithPoints() {
+        m_windows->Expect<NxDlgEditIOUnit>("Add I/O Unit", [](auto& unit) {
+            Type(unit, NxDlgEditIOUnit::kNameId, QStringLiteral("Rack1"));
+            Pick(unit, NxDlgEditIOUnit::kTypeId, QStringLiteral("ZB-M64"));
+            Type(unit, NxDlgEditIOUnit::kPrimaryAddressId, QStringLiteral("127.0.0.1"));
+            Click(unit, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QStringLiteral("I/O Units")}, QStringLiteral("Add..."));
+        m_windows->ExpectAllAnswered("I/O unit");
+
+        m_windows->Expect<NxDlgConfigurePoint2>("Modules and Points", [this](auto& points) {
+            AddModule(points, 0, NxDlgConfigureModule::kDigitalInputId);
+            m_windows->Expect<NxDlgEditDigitalPoint>("Add Digital Point", [](auto& point) {
+                Type(point, NxDlgEditDigitalPoint::kNameId, QStringLiteral("diPump"));
+                Click(point, NxLumenDialog::kOkId);
+            });
+            auto& tree = *Control<QTreeView>(points, NxDlgConfigurePoint2::kTreeId);
+            tree.expandAll();
+            ClickRow(tree, points.Model().FindChannelNode(0));
+            Click(points, NxDlgConfigurePoint2::kAddId);
+
+            AddModule(points, 1, NxDlgConfigureModule::kAnalogOutputId);
+            m_windows->Expect<NxDlgEditAnalogPoint>("Add Analog Point", [](auto& point) {
+                Type(point, NxDlgEditAnalogPoint::kNameId, QStringLiteral("aoValve"));
+                Click(point, NxLumenDialog::kOkId);
+            });
+            tree.expandAll();
+            ClickRow(tree, points.Model().FindChannelNode(4));
+            Click(points, NxDlgConfigurePoint2::kAddId);
+            tree.expandAll();
+            m_windows->Picture(&points, "io-points");
+            Click(points, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QStringLiteral("Rack1"), QStringLiteral("Modules and Points")}, QStringLiteral("Add..."));
+        for (const char* name : {"diPump", "aoValve"}) {
+            std::unique_ptr<NxLumenItem> point;
+            m_app.GetDataDude().FindItemByNameAnyKind(point, name, NxScopeStrategy, -1);
+            EXPECT_NE(point, nullptr) << name << " was not added";
+        }
+        m_windows->ExpectAllAnswered("I/O points");
+    }
+
+    // A PID loop of the unit through the unit's PID list and the loop's editor: its input the
+    // analog point, its output the one the editor offers first.
+    void AddPidLoop() {
+        m_windows->Expect<NxDlgConfigurePID>("Configure PID Loops", [this](auto& loops) {
+            m_windows->Expect<NxDlgEditPID2>("Add PID Loop", [](auto& loop) {
+                Type(loop, NxDlgEditPID2::kNameId, QStringLiteral("pidLevel"));
+                Click(loop, NxLumenDialog::kOkId);
+            });
+            Click(loops, NxDlgConfigurePID::kAddId);
+            m_windows->Picture(&loops, "pid-loops");
+            Click(loops, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QStringLiteral("Rack1"), QStringLiteral("PIDs")}, QStringLiteral("Add..."));
+        std::unique_ptr<NxLumenItem> loop;
+        m_app.GetDataDude().FindItemByNameAnyKind(loop, "pidLevel", NxScopeStrategy, -1);
+        EXPECT_NE(loop, nullptr) << "the PID loop was not added";
+        m_windows->ExpectAllAnswered("PID loop");
+        for (const char* shown : {"nCount", "sMessage", "tRecipe", "aoValve", "pidLevel"})
+            Node({QString::fromLatin1(shown)});
+        m_windows->Picture(MainWindow(), "variables-and-io");
+    }
+
+    // The session; each step leaves the program as the next one needs it.
+    void Session() {
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_NO_FATAL_FAILURE(NewStrategyWithTheFakeEngine());
+        ASSERT_NO_FATAL_FAILURE(AddVariables());
+        ASSERT_NO_FATAL_FAILURE(AddIoUnitWithPoints());
+        ASSERT_NO_FATAL_FAILURE(AddPidLoop());
+    }
+
+    // Ends the program whatever the session left: a session that failed half-way leaves
+    // changes the closing would ask about; they are dropped.
+    void EndProgram() {
+        if (!MainWindow())
+            return;
+        m_windows->ExpectAllAnswered("end");
+        for (NxDocTemplate* kind : {static_cast<NxDocTemplate*>(&m_app.GetStrategyTemplate()),
+                                        m_app.GetChartTemplate(),
+                                        static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
+                for (NxDocument* document : kind->GetDocuments())
+                    document->SetModifiedFlag(0);
+        MainWindow()->CloseMainWindow();
+    }
+
+    QTemporaryDir m_dir;
+    FakeEngineProcess m_engine;
+    NxLumenApp m_app;
+    std::unique_ptr<NxProgramSetup> m_setup;
+    std::unique_ptr<UserSessionWindows> m_windows;
+};
+
+TEST_F(UserSessionTest, AUsersWholeSessionThroughTheProgramsOwnWindows) {
+    bool ran = false;
+    // The session starts once the main window shows (the splash comes first).
+    std::function<void()> start = [this, &ran, &start] {
+        if (!MainWindow() || !MainWindow()->isVisible()) {
+            QTimer::singleShot(0, start);
+            return;
+        }
+        Session();
+        ran = true;
+        EndProgram();
+    };
+    QTimer::singleShot(0, start);
+    EXPECT_EQ(m_app.Run({QCoreApplication::applicationFilePath()}), 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
