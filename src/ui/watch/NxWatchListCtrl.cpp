@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 NxWatchListCtrl::NxWatchListCtrl(NxWatchView& view) : QTreeView(&view), m_view(view) {
     setObjectName(QStringLiteral("watchList"));
@@ -50,13 +53,39 @@ QRect NxWatchListCtrl::ExpansionBox(int row) const {
 }
 
 int NxWatchListCtrl::TopVisibleRow() const {
-    const int row = indexAt(QPoint(1, 1)).row();
-    return std::max(row, 0);
+    const int rows = model() ? model()->rowCount() : 0;
+    const int value = verticalScrollBar()->value();
+    int row = value;
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        const int height = RowHeight();
+        row = height > 0 ? value / height : 0;
+    }
+    // The next layout clamps the scroll bar to the rows left, the last page filled; the answer
+    // does so at once.
+    return std::clamp(row, 0, std::max(rows - RowsPerPage(), 0));
 }
 
 int NxWatchListCtrl::RowsPerPage() const {
-    const int height = model() && model()->rowCount() > 0 ? rowHeight(model()->index(0, 0)) : 0;
+    const int height = RowHeight();
     return height > 0 ? viewport()->height() / height : 0;
+}
+
+int NxWatchListCtrl::RowHeight() const {
+    if (m_nRowHeight <= 0 && model() && model()->rowCount() > 0)
+        m_nRowHeight = indexRowSizeHint(model()->index(0, 0));
+    return m_nRowHeight;
+}
+
+void NxWatchListCtrl::updateGeometries() {
+    QTreeView::updateGeometries();
+    // Each layout measures the rows again, as the list does.
+    m_nRowHeight = 0;
+}
+
+void NxWatchListCtrl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_nRowHeight = 0;
+    QTreeView::changeEvent(event);
 }
 
 void NxWatchListCtrl::mousePressEvent(QMouseEvent* event) {

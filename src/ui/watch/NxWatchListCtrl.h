@@ -16,7 +16,9 @@ public:
     // children.
     QRect ExpansionBox(int row) const;
     int RowAt(const QPoint& viewportPoint) const;
-    // The first row in sight and how many rows a page shows.
+    // The first row in sight and how many rows a page shows. Both answer from the scroll bar and
+    // a kept row height, without laying the rows out: the scan asks them after every added row,
+    // and a layout per question would make filling a long list quadratic.
     int TopVisibleRow() const;
     int RowsPerPage() const;
 
@@ -25,7 +27,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void updateGeometries() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Every row is as high as the first (uniform row heights); 0 until asked.
+    int RowHeight() const;
+
     NxWatchView& m_view;
+    mutable int m_nRowHeight = 0;
 };

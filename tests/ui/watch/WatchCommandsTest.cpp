@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <functional>
+
 using namespace watchtest;
 
 namespace {
@@ -113,6 +115,45 @@ TEST_F(WatchCommandsTest, ADragRestingOnAnEdgeRowScrollsOneRowAPause) {
     EXPECT_EQ(list.TopVisibleRow(), 1);
     EXPECT_EQ(NxWatchDragScroll::RowToShow(0, 0, 9, 60), -1) << "nothing above row 0";
     EXPECT_EQ(NxWatchDragScroll::RowToShow(59, 50, 59, 60), -1) << "nothing below the last row";
+}
+
+// The in-sight rule answers from the scroll bar without laying the rows out; after each change
+// of the rows it must still name the rows the laid-out list shows.
+TEST_F(WatchCommandsTest, TheRowsInSightAgreeWithTheLaidOutList) {
+    NxWatchDoc* window = NewWindow();
+    for (int row = 0; row < 60; ++row)
+        window->AddWatchItem(Row(kLevel, FloatKind()));
+    NxWatchView& view = View(*window);
+    NxWatchListCtrl& list = view.List();
+    const auto laidOut = [&] {
+        QCoreApplication::processEvents();
+        return std::pair(std::max(list.indexAt(QPoint(1, 1)).row(), 0),
+                         list.viewport()->height() / list.visualRect(view.Model().index(0, 0)).height());
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"scrolled to row 30", [&] { list.scrollTo(view.Model().index(59, 0), QAbstractItemView::PositionAtTop);
+                                     list.scrollTo(view.Model().index(30, 0), QAbstractItemView::PositionAtTop); }},
+        {"rows appended", [&] { for (int row = 0; row < 5; ++row) window->AddWatchItem(Row(kCount, IntegerKind())); }},
+        {"a row expanded", [&] { window->AddWatchItem(Row(kTemps, FloatTableKind()));
+                                 view.ToggleExpansion(static_cast<int>(window->Items().size()) - 1); }},
+        {"sorted", [&] { view.SortByColumn(0); }},
+        {"the row on top deleted", [&] { view.SelectRow(list.TopVisibleRow());
+                                         view.RunCommand(NxWatchView::kDelete); }},
+        {"all but 35 rows gone", [&] { window->Items().resize(35);
+                                       window->UpdateAllViews(nullptr); }},
+        {"all but three rows gone", [&] { window->Items().resize(3);
+                                          window->UpdateAllViews(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        const std::pair asked(list.TopVisibleRow(), list.RowsPerPage());
+        EXPECT_EQ(asked, laidOut()) << c.change;
+        EXPECT_EQ(asked, std::pair(list.TopVisibleRow(), list.RowsPerPage())) << c.change << ", laid out";
+    }
 }
 
 TEST_F(WatchCommandsTest, APidLoopAsksTheAddWatchEntryDialogAndCancelAddsNothing) {
