@@ -3,7 +3,8 @@
 // naming the wanted variable. The find engine opens each chart hidden, walks its blocks, scans
 // its scripts and closes it again; it must never hold more than one extra chart open.
 // Baseline, in the same run: opening the same 200 chart files hidden through the strategy and
-// closing them again, without searching. Prints the medians of 5 runs and their ratio.
+// closing them again, without searching. Prints the medians of 5 runs and their ratio. Times are
+// the processor time of the thread: other work on a busy machine does not stretch either side.
 //
 // Goals (exit code 1 when one is missed): the search takes at most 1.5 times the baseline, and
 // no more than one chart is open at any time of the walk.
@@ -30,7 +31,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -167,10 +167,9 @@ double TimeSearch(BenchApp& app, int& hits, int& mostOpen) {
     Client client(app);
     NxFindEngine engine(client, 1);
     NxFindEngine::ClearStop();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = ThreadSeconds();
     hits = engine.SearchCharts(-1, 100, kIntegers);
-    const double ms = Milliseconds(timer.nsecsElapsed());
+    const double ms = (ThreadSeconds() - start) * 1000.0;
     mostOpen = client.mostOpen;
     return ms;
 }
@@ -178,8 +177,7 @@ double TimeSearch(BenchApp& app, int& hits, int& mostOpen) {
 // The same charts opened hidden and closed again, in list order, without a search.
 double TimeOpening(BenchApp& app) {
     NxDataDude& db = app.GetDataDude();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = ThreadSeconds();
     std::unique_ptr<NxLumenItem> chart;
     db.GetFirstItem(chart, kCharts, NxScopeStrategy, -1, 0);
     while (chart) {
@@ -190,7 +188,7 @@ double TimeOpening(BenchApp& app) {
         document->OnCloseDocument();
         db.GetItemAfter(chart, id, kCharts, NxScopeStrategy, -1, 0);
     }
-    return Milliseconds(timer.nsecsElapsed());
+    return (ThreadSeconds() - start) * 1000.0;
 }
 
 } // namespace

@@ -120,6 +120,10 @@ void SetScriptNameSpanMode() {
     GetScriptCompileContext().nameSpanMode = true;
 }
 
+void SetScriptWantedNames(std::function<int(std::string_view written)> wanted) {
+    GetScriptCompileContext().wantedName = std::move(wanted);
+}
+
 const std::vector<std::pair<size_t, size_t>>& GetScriptNameSpans() {
     return GetScriptCompileContext().nameSpans;
 }

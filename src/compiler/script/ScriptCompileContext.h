@@ -100,6 +100,9 @@ struct ScriptCompileContext {
     // Names are not classified, only placed: (offset in source, length) of each, "*" left out.
     bool nameSpanMode = false;
     std::vector<std::pair<size_t, size_t>> nameSpans;
+    // What becomes of each name (as written, "*" included): see SetScriptWantedNames. Empty:
+    // every name is looked up.
+    std::function<int(std::string_view)> wantedName;
 
     // ---- The source and the scanner ----
     std::string source; // the script with every CR LF turned into LF
@@ -193,6 +196,12 @@ void SetScriptFeatureScanMode();
 // source (GetScriptNameSpans), keywords not included.
 void SetScriptNameSpanMode();
 const std::vector<std::pair<size_t, size_t>>& GetScriptNameSpans();
+// A search that wants one name spares the lookups of all the others: the test answers, for
+// each name as written (a leading "*" included), kLookUpScriptName to look it up as a compile
+// would, 0 to scan it as BAD_NAME without a message, or the token the search already found for
+// the same spelling in the same scope.
+constexpr int kLookUpScriptName = -1;
+void SetScriptWantedNames(std::function<int(std::string_view written)> wanted);
 // The option bits the feature scan collected since BeginScriptCompile, starting from 0: the
 // requirement bits of every command named, 0x8 for items of the legacy Vintra kinds and 0x2 for
 // items of the legacy Ethernet kinds.

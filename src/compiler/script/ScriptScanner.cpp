@@ -336,6 +336,13 @@ private:
             }
         }
         Track(written.size());
+        if (c.wantedName) {
+            const int answer = c.wantedName(written);
+            if (answer != kLookUpScriptName) {
+                c.tokenValue.text.assign(written);
+                return answer > 0 ? answer : BAD_NAME;
+            }
+        }
         if (c.nameSpanMode) {
             c.nameSpans.emplace_back(nameStart, end - nameStart);
             c.tokenValue.text.assign(written);

@@ -14,6 +14,7 @@
 #include "instructions/NxInstruction.h"
 #include "instructions/NxOperandSpecifier.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "tools/find/NxFindScopeDocument.h"
 #include "tools/find/NxScriptFindTokens.h"
@@ -89,6 +90,8 @@ int NxFindEngine::SearchCharts(int scopeId, int targetId, const NxTypeMask& targ
 bool NxFindEngine::SearchGraphics(int scopeId, int targetId, const NxTypeMask& targetMask) {
     NxDataDude& database = NxGetApp()->GetDataDude();
     const int kind = GraphicScope(m_nScopeKind);
+    // A name's kind depends on the scope's items and options: it is looked up again in each.
+    m_scriptTokens.clear();
     // The graphics' ids in drawing order. Each graphic is read where it is stored when its turn
     // comes (no copy), under the lock; the pump between graphics runs without it, and a graphic
     // deleted meanwhile is passed over.
@@ -189,13 +192,32 @@ void NxFindEngine::FindOperandInScript(int itemId, const NxTypeMask& mask, const
             return;
         name = item->GetNameRef();
     }
+    // A token names the item only where its name is written: a script without it is not scanned.
+    if (std::string_view(script->GetCode()).find(std::string_view(name)) == std::string_view::npos)
+        return;
     if (!BeginScriptCompile(script, script->GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
         return;
+    // Only the item's own spellings need their kinds; the other names are not looked up.
+    const std::string_view wanted(name);
+    const auto isWanted = [wanted](std::string_view written) {
+        return written == wanted ||
+               (written.size() == wanted.size() + 1 && written[0] == '*' && written.ends_with(wanted));
+    };
+    SetScriptWantedNames([this, &isWanted](std::string_view written) {
+        if (!isWanted(written))
+            return 0;
+        const auto known = m_scriptTokens.find(written);
+        return known == m_scriptTokens.end() ? kLookUpScriptName : known->second;
+    });
     // Hits are collected first: recording one asks for the document's title, which must not
     // happen while the scan holds the front end.
     std::vector<int> lines;
     for (int token; (token = yylex()) > 0;) {
         const ScriptTokenLocation& location = GetScriptTokenLocation();
+        if (!isWanted(location.text))
+            continue;
+        if (m_scriptTokens.find(location.text) == m_scriptTokens.end())
+            m_scriptTokens.emplace(location.text, token);
         if (ScriptTokenNamesItem(token, location.text, name, mask))
             lines.push_back(location.line);
     }
@@ -211,11 +233,24 @@ int NxFindEngine::MatchCommandInScript(int definitionId, const NxInstructionBloc
     const NxInstructionDefinition* command = FindCommand(definitionId, m_client.IsActionChecked());
     if (!command)
         return 0;
+    const std::string_view scriptName(command->GetScriptName());
+    if (scriptName.empty() || NxFindNoCase(script->GetCode(), scriptName) == std::string_view::npos)
+        return 0;
     if (!BeginScriptCompile(script, script->GetCode(), nullptr, nullptr, m_nScopeKind, scopeId, nullptr))
         return 0;
+    SetScriptWantedNames([this, scriptName](std::string_view written) {
+        if (!NxEqualsNoCase(written, scriptName))
+            return 0;
+        const auto known = m_scriptTokens.find(written);
+        return known == m_scriptTokens.end() ? kLookUpScriptName : known->second;
+    });
     std::vector<int> lines;
     for (int token; (token = yylex()) > 0;) {
         const ScriptTokenLocation& location = GetScriptTokenLocation();
+        if (!NxEqualsNoCase(location.text, scriptName))
+            continue;
+        if (m_scriptTokens.find(location.text) == m_scriptTokens.end())
+            m_scriptTokens.emplace(location.text, token);
         if (ScriptTokenNamesCommand(token, location.text, command->GetScriptName(), /*ignoreCase=*/true))
             lines.push_back(location.line);
     }

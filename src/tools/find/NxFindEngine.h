@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class NxFlowchartDocument;
@@ -103,6 +105,9 @@ private:
     // The cleaned title of the document of the scope last recorded.
     int m_nTitleScope = kNoScope;
     NxLumenString m_strTitle;
+    // The tokens the scripts of the scope being walked gave the wanted spellings: each spelling
+    // is looked up once a scope, not once a script.
+    std::map<std::string, int, std::less<>> m_scriptTokens;
 };
 
 // A document title as find results and reports show it: '*' as blanks, trailing blanks removed.

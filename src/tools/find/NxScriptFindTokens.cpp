@@ -38,12 +38,13 @@ NxTypeMask ScriptTokenKinds(int token) {
 
 bool ScriptTokenNamesItem(int token, std::string_view written, const NxLumenString& itemName,
                           const NxTypeMask& targetMask) {
-    if (!ScriptTokenKinds(token).Intersects(targetMask))
+    // The text first: it rules out nearly every token at the cost of a length comparison.
+    const std::string_view name(itemName);
+    const bool plain = written == name;
+    if (!plain && (token == VAR_PTR || written.size() != name.size() + 1 || written[0] != '*' ||
+                   written.substr(1) != name))
         return false;
-    if (written == std::string_view(itemName))
-        return true;
-    return token != VAR_PTR && written.size() == itemName.size() + 1 && written[0] == '*' &&
-           written.substr(1) == std::string_view(itemName);
+    return ScriptTokenKinds(token).Intersects(targetMask);
 }
 
 bool ScriptTokenNamesCommand(int token, std::string_view written, const NxLumenString& scriptName,

@@ -1,5 +1,6 @@
 #include "ScriptTestSupport.h"
 
+#include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptNameClassifier.h"
 #include "compiler/script/ScriptScanner.h"
 
@@ -141,6 +142,36 @@ TEST_F(ScriptNameClassifierTest, UnresolvedNamesAndTheirMessages) {
     // The cut keeps the whole message at 100 characters.
     EXPECT_EQ(std::string("Unable to find variable or command \"" + longName.substr(0, 63) + "\"").size(),
               100u);
+}
+
+// A search for one name looks up only its spellings: the others scan as BAD_NAME without a
+// message, while a wanted spelling is classified and reported as a compile would.
+TEST_F(ScriptNameClassifierTest, OnlyWantedNamesAreLookedUp) {
+    RecordingErrorList list;
+    ASSERT_EQ(BeginScriptCompile(&env.block, "x = Odd + *x + ti[1];", &list, nullptr, 1, kChartId, nullptr), 1);
+    SetScriptWantedNames(
+        [](std::string_view written) { return written == "x" || written == "*x" ? kLookUpScriptName : 0; });
+    std::vector<std::pair<std::string, int>> names;
+    for (int token; (token = yylex()) > 0;)
+        if (token == BAD_NAME || token == VAR_NUM || token == TABLE_NUM)
+            names.emplace_back(GetScriptTokenLocation().text, token);
+    EndScriptCompile();
+    EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{
+                         {"x", VAR_NUM}, {"Odd", BAD_NAME}, {"*x", BAD_NAME}, {"ti", BAD_NAME}}));
+    EXPECT_EQ(list.m_Lines,
+              std::vector<std::string>{"Error on line 1: Unable to find variable or command \"*x\" @1"});
+
+    // A spelling answered with the token found before scans as that token, unlooked-up.
+    ASSERT_EQ(BeginScriptCompile(&env.block, "x + Odd", &list, nullptr, 1, kChartId, nullptr), 1);
+    SetScriptWantedNames([](std::string_view written) { return written == "x" ? VAR_STR : 0; });
+    EXPECT_EQ(yylex(), VAR_STR);
+    EXPECT_EQ(yylex(), '+');
+    EXPECT_EQ(yylex(), BAD_NAME);
+    EndScriptCompile();
+    EXPECT_EQ(list.m_Lines.size(), 1u);
+
+    // The next compile looks every name up again.
+    EXPECT_EQ(Classify("ti").token, TABLE_NUM);
 }
 
 TEST_F(ScriptNameClassifierTest, ASubroutineSeesItsOwnScope) {
