@@ -14,6 +14,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "tools/reports/NxReportFrame.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,6 +217,20 @@ bool WriteDatabaseSections(NxReportFrame& frame, NxDataDude& db, const NxStrateg
         if (!(choices.*section.choice))
             continue;
         frame.SetStatus(section.status);
+        if (section.rows == Rows::variables) {
+            // Variable rows only read their item: the stored items are shown in place.
+            bool first = true;
+            db.VisitItems(section.kinds, NxScopeStrategy, -1, [&](NxLumenItem& stored) {
+                if (std::exchange(first, false))
+                    WriteHeading(report, section);
+                WriteVariableRow(report, section, stored, choices.descriptions);
+                return true;
+            });
+            report.AppendNewLines(2);
+            if (frame.Step())
+                return false;
+            continue;
+        }
         std::unique_ptr<NxLumenItem> item;
         db.GetFirstItem(item, section.kinds, NxScopeStrategy, -1, 0);
         if (item)
