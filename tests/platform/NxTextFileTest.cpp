@@ -163,6 +163,45 @@ TEST(NxTextFileWriter, AnIntermediateFileIsWrittenWholeOnClose) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Plant.crn"});
 }
 
+// A build writes its intermediate files one after another, a large one before small ones and
+// sometimes two at once: each file holds exactly its own text, its line ends mapped wherever
+// they fall (first, last, doubled, after a CR, across the writer's 64 KB blocks).
+TEST(NxTextFileWriter, IntermediateFilesWrittenInTurnHoldOnlyTheirOwnText) {
+    std::string large;
+    for (int line = 0; large.size() < 300000; ++line)
+        large += std::to_string(line) + (line % 7 == 0 ? " \r\n" : line % 5 == 0 ? "\n\n" : " PUMP\n");
+    auto onDisk = [](const std::string& text) {
+        std::string mapped;
+        for (char c : text)
+            mapped += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return mapped;
+    };
+    const std::string pieces[] = {
+        large, "\nfirst", "last\n", "no line end", "", "x\n", large.substr(0, 70000)};
+    QTemporaryDir dir;
+    int number = 0;
+    for (const std::string& text : pieces) {
+        const QString path = dir.filePath(QStringLiteral("f%1.ccd").arg(number++));
+        NxTextFileWriter writer;
+        ASSERT_TRUE(writer.Open(path, NxTextFileWriter::Intermediate));
+        // Two pieces: a line end may fall on the seam.
+        writer.Write(std::string_view(text).substr(0, text.size() / 2));
+        writer.Write(std::string_view(text).substr(text.size() / 2));
+        ASSERT_TRUE(writer.Close()) << writer.GetErrorText().toStdString();
+        EXPECT_EQ(ReadBytes(path), onDisk(text)) << "file " << number - 1;
+    }
+    // Two open at once, the first opened closing last.
+    NxTextFileWriter outer, inner;
+    ASSERT_TRUE(outer.Open(dir.filePath("outer.crn"), NxTextFileWriter::Intermediate));
+    ASSERT_TRUE(inner.Open(dir.filePath("inner.crn"), NxTextFileWriter::Intermediate));
+    outer.Write(large);
+    inner.Write("inner\n");
+    ASSERT_TRUE(inner.Close());
+    ASSERT_TRUE(outer.Close());
+    EXPECT_EQ(ReadBytes(dir.filePath("inner.crn")), "inner\r\n");
+    EXPECT_EQ(ReadBytes(dir.filePath("outer.crn")), onDisk(large));
+}
+
 // A failed intermediate file is reported by name. Before Close the old file stays as it was; a
 // write that fails inside Close leaves no file at all rather than a part of one.
 TEST(NxTextFileWriter, AFailedIntermediateFileIsReportedAndLeavesNoPart) {

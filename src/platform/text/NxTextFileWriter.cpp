@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,44 @@ QString NativePath(const QString& path) {
 
 // The buffer goes to the file once it holds this much.
 constexpr size_t kFlushSize = 64 * 1024;
+
+// The memory of the last intermediate file this thread wrote, handed to the next one: a build
+// writes its files one after another, and a buffer that starts at the size of the last file
+// neither grows by copying nor touches fresh pages. Buffers past the limit are given back.
+constexpr size_t kKeptBufferLimit = 32 * 1024 * 1024;
+thread_local std::string t_keptBuffer;
+
+// Makes room in out for extra more bytes, at least doubling what it holds so that a file
+// written in many pieces is copied a bounded number of times.
+void MakeRoom(std::string& out, size_t extra) {
+    const size_t needed = out.size() + extra;
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, out.capacity() * 2));
+}
+
+// Appends block to out with every "\n" written as "\r\n".
+void AppendMappingLineEnds(std::string& out, std::string_view block) {
+    const size_t lineFeeds = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+    if (lineFeeds == 0) {
+        out.append(block);
+        return;
+    }
+    // Room first: the appends below then only copy.
+    MakeRoom(out, block.size() + lineFeeds);
+    const char* from = block.data();
+    const char* const end = from + block.size();
+    while (from < end) {
+        const auto* lineFeed =
+            static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+        if (!lineFeed) {
+            out.append(from, static_cast<size_t>(end - from));
+            break;
+        }
+        out.append(from, static_cast<size_t>(lineFeed - from));
+        out.append("\r\n", 2);
+        from = lineFeed + 1;
+    }
+}
 
 // Why a file could not be written at the path (a folder that is missing or read-only, a folder
 // or a read-only file of that name); empty when nothing stands in the way.
@@ -61,6 +101,9 @@ bool NxTextFileWriter::Open(const QString& path, OpenMode mode) {
     m_buffer.clear();
     m_intermediate = mode == Intermediate;
     if (m_intermediate) {
+        if (t_keptBuffer.capacity() > m_buffer.capacity())
+            m_buffer.swap(t_keptBuffer);
+        m_buffer.clear();
         // Written by Close; what would keep it from being made is reported here, as for a file
         // replaced through a temporary.
         const QString refused = RefusedTarget(m_path);
@@ -112,14 +155,10 @@ bool NxTextFileWriter::Put(std::string_view text, bool mapLineEnds) {
     // A long text goes through the buffer a block at a time, so the buffer keeps its size.
     for (size_t start = 0; start < text.size(); start += kFlushSize) {
         const std::string_view block = text.substr(start, kFlushSize);
-        size_t at = 0;
-        for (size_t lineFeed = mapLineEnds ? block.find('\n') : std::string_view::npos;
-             lineFeed != std::string_view::npos; lineFeed = block.find('\n', at)) {
-            out.append(block.data() + at, lineFeed - at);
-            out.append("\r\n", 2);
-            at = lineFeed + 1;
-        }
-        out.append(block.data() + at, block.size() - at);
+        if (mapLineEnds)
+            AppendMappingLineEnds(out, block);
+        else
+            out.append(block);
         if (!m_sink && !m_intermediate && m_buffer.size() >= kFlushSize && !Flush())
             return false;
     }
@@ -188,6 +227,9 @@ bool NxTextFileWriter::WriteIntermediate() {
                          file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) ==
                              static_cast<qint64>(m_buffer.size()) &&
                          file.flush();
+    m_buffer.clear();
+    if (m_buffer.capacity() <= kKeptBufferLimit && m_buffer.capacity() > t_keptBuffer.capacity())
+        m_buffer.swap(t_keptBuffer);
     std::string().swap(m_buffer);
     file.close();
     if (written && file.error() == QFileDevice::NoError)
