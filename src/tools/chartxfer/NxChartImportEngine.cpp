@@ -4,9 +4,11 @@
 #include "core/NxItemListsManager.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
+#include "io/NxIoUnit.h"
 #include "items/NxItemAccess.h"
 #include "items/NxLumenVariable.h"
 #include "items/NxPointerVariable.h"
+#include "items/events/NxEventReactionGroup.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/NxPasteMapping.h"
 #include "strategy/NxPasteSupport.h"
@@ -64,6 +66,7 @@ int& NxChartImportEngine::UniqueNameCounter() {
 // ---- Matching ----
 
 void NxChartImportEngine::MatchImportedItems() {
+    RefuseInvalidNames();
     MatchImportedUnits();
     using Engine = NxChartImportEngine;
     using Item = const NxLumenItem&;
@@ -95,6 +98,8 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
         return;
     for (size_t i = 0; i < imported->GetCount(); ++i) {
         const NxLumenItem& item = *imported->GetAt(i);
+        if (IsRefused(item))
+            continue;
         if (m_progress) {
             NxLumenString text = pass.progress;
             const size_t at = text.find("%s");
@@ -164,14 +169,18 @@ bool NxChartImportEngine::MatchPointerVariable(const NxLumenItem& imported, cons
 
 void NxChartImportEngine::RecordImportedItem(const NxLumenItem& imported, const NxLumenItem& target,
                                              int added) {
+    ReportItemResult(imported, target, added);
+    AppendRecord(imported, target.GetId(), added, NxPasteSupport::OwningUnitOf(target));
+}
+
+void NxChartImportEngine::AppendRecord(const NxLumenItem& imported, int newId, int added, int unitId) {
     auto record = std::make_unique<NxLumenImportItem>();
     record->m_TypeMask = imported.GetTypeMask();
     record->m_SourceId = imported.GetId();
-    record->m_TargetId = target.GetId();
+    record->m_TargetId = newId;
     record->m_strName = imported.GetName();
     record->m_nMatchState = added;
-    record->m_KeyId = NxPasteSupport::OwningUnitOf(target);
-    ReportItemResult(imported, target, added);
+    record->m_KeyId = unitId;
     m_ImportList.AddTail(std::move(record));
 }
 
@@ -215,9 +224,20 @@ void NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, NxLumenI
     if (auto* variable = dynamic_cast<NxLumenVariable*>(&copy))
         variable->SetScope(NxVariableScope::Global);
     copy.SetOwningDocumentId(scopeId);
-    NxLumenString name = copy.GetName();
-    MakeUniqueImportName(copy.GetTypeMask(), name);
-    copy.SetName(name);
+    // A literal's name is its value (a numeric literal's text), never an item name to make unique.
+    if (scope != kChartScope) {
+        NxLumenString name = copy.GetName();
+        MakeUniqueImportName(copy.GetTypeMask(), name);
+        copy.SetName(name);
+    }
+    // A group takes its slot in its unit's group words and one reference on the unit.
+    if (copy.GetTypeMask() == NxPasteSupport::GroupKind())
+        if (const auto* group = dynamic_cast<const NxEventReactionGroup*>(&copy))
+            if (std::unique_ptr<NxIoUnit> unit = NxPasteSupport::FindUnit(group->GetUnitId())) {
+                unit->SetErGroupWord(group->GetFirstEventReaction() / 16, newId);
+                unit->AddReference(-1);
+                NxItemAccess::UpdateStrategyItem(*unit);
+            }
     if (scope == kChartScope)
         m_pDatabase->AddItem(copy, nullptr, 0, kind, scopeId, /*scriptFlag=*/1);
     else
@@ -246,10 +266,6 @@ void NxChartImportEngine::RecordUnmatchedChart(const NxLumenItem& chart) {
     record->m_nMatchState = 0;
     m_ImportList.AddTail(std::move(record));
 }
-
-void NxChartImportEngine::AddImportedLiterals() {}
-
-void NxChartImportEngine::AddReferencesOfAddedItems() {}
 
 void NxChartImportEngine::DeleteImportLists() {
     m_ImportList.DeleteAll();

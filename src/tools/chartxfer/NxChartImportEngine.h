@@ -13,10 +13,15 @@
 // Every test requires the names to be equal without regard to case, so the candidates are
 // found through an index by kind and name that keeps the list order.
 //
-// What happens to I/O units (with their points, serial channels, PID loops, event/reaction
-// groups and event/reactions) and to literals is the business of MatchImportedUnits and of the
-// import's reader; the engine offers them the operations they share (RecordImportedItem,
-// AddUnmatchedItem, GetNewIdOfImportedItem, the report lines).
+// I/O units come first, each with its points, serial channels, PID loops, event/reaction groups
+// and event/reactions: an existing unit takes an imported unit's role only when every part
+// found its place on it; a failed attempt is undone and leaves no report line. A unit no
+// existing unit takes is added with its parts. Literals are never matched: once the target
+// chart exists the reader has them added as the chart's own items (AddImportedLiterals).
+//
+// A file is outside input: an item whose name is no valid item name is neither matched nor
+// added; it is recorded as standing for nothing, so the operands that name it are reported as
+// not matched and never keep an id of the exporting strategy.
 
 #include "core/NxLumenImportItem.h"
 #include "core/NxLumenImportItemList.h"
@@ -27,14 +32,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class NxDataDude;
 class NxInstructionBlock;
+class NxIoPoint;
+class NxIoUnit;
 class NxItemListsManager;
 class NxLumenItem;
 class NxRichTextDocument;
+class NxSerialChannel;
 
 class NxChartImportEngine {
 public:
@@ -64,8 +73,9 @@ public:
     // tables, numeric variables, string tables, string variables, communication handles,
     // charts, pointer variables and pointer tables, each in its transfer list's order.
     void MatchImportedItems();
-    // The I/O units with everything that belongs to them; nothing here.
-    virtual void MatchImportedUnits() {}
+    // Step one of the matching: every imported I/O unit, in list order, is matched to the
+    // first existing unit that accepts it with all its parts, or added with its parts.
+    virtual void MatchImportedUnits();
 
     // The names are equal without regard to case.
     static bool NamesMatch(const NxLumenItem& a, const NxLumenItem& b);
@@ -95,6 +105,25 @@ public:
     void AddUnmatchedCopy(const NxLumenItem& imported);
     // An imported chart without a counterpart: only a record (new id -1, state 0), no line.
     void RecordUnmatchedChart(const NxLumenItem& chart);
+    // Literals keep their names (a numeric literal's name is its value text): they go into the
+    // target chart's scope without a tree entry.
+    void AddUnmatchedLiteral(const NxLumenItem& imported);
+    // A PID loop on the unit the imported unit became, at its first free PID index, its point
+    // sources re-pointed; 0 (nothing added, no record) when the unit has no free index.
+    int AddUnmatchedPidLoop(const NxLumenItem& imported);
+    // An event/reaction at the unit's first free index, its operands re-pointed; 0 as above.
+    int AddUnmatchedEventReaction(const NxLumenItem& imported);
+    // A group on the unit the imported unit became (entered in the unit's group words).
+    void AddUnmatchedEventReactionGroup(const NxLumenItem& imported);
+    // 1 and the lowest PID index (event/reaction index) below the unit's count that no item of
+    // the strategy uses on the unit the imported unit became; 0 when none is free.
+    int FindFreePidIndex(int importedUnitId, int& index);
+    int FindFreeEventReactionIndex(int importedUnitId, int& index);
+    // Adds the imported unit as a new unit with its parts. A network address (IP address or
+    // host name with the port) another unit uses is cleared, with a note in the report, unless
+    // the strategy allows duplicate I/O addresses; a serial address the port does not offer
+    // the unit's kind becomes the port's first free one.
+    void CheckAddressInUse(const NxIoUnit& imported);
     // Every imported numeric literal, then every string literal, added as new items of the
     // target chart (literals are never matched). Called once the target chart exists and
     // before the imported blocks are placed.
@@ -102,6 +131,44 @@ public:
     // Every added event/reaction and PID loop takes one reference on each item it names and
     // one on its unit. Called right after AddImportedLiterals.
     void AddReferencesOfAddedItems();
+
+    // ---- I/O units and their parts ----
+
+    // 0 the candidate cannot take the imported unit (another unit type, or no room for the
+    // missing points); 1 same name and every imported point on its own channel; 2 same name,
+    // points on other channels or room for the missing ones; 3 as 1 or 2 but the names differ.
+    int CompareIoUnits(const NxIoUnit& imported, const NxIoUnit& candidate);
+    // Two-channel points first (even channels), then the others; 0 as soon as a point finds no
+    // channel on the target (the others are left).
+    int ImportUnitPoints(const NxIoUnit& imported, NxIoUnit& target, int sameChannel);
+    // Matches the point to the one on the target or adds it on a channel of the target (written
+    // back at once); 0 when no channel takes it. On a unit the import added that point is
+    // reported and recorded as standing for nothing instead, and the answer is 1.
+    int ImportUnitPoint(const NxIoPoint& point, const NxIoUnit& imported, NxIoUnit& target, int sameChannel);
+    // The serial channels of an added unit, each on its own channel.
+    void ImportUnitSerialChannels(const NxIoUnit& imported, NxIoUnit& target);
+    void ImportUnitSerialChannel(const NxSerialChannel& channel, const NxIoUnit& imported, NxIoUnit& target);
+    // The unit's PID loops, groups and event/reactions matched against all of the strategy's,
+    // or added on the target; each item added counts one reference on the target copy. 0 when
+    // a PID loop or event/reaction found no free index (the group pass always answers 1).
+    int ImportUnitPidLoops(const NxIoUnit& imported, NxIoUnit& target);
+    int ImportUnitEventReactionGroups(const NxIoUnit& imported, NxIoUnit& target);
+    int ImportUnitEventReactions(const NxIoUnit& imported, NxIoUnit& target);
+    bool MatchPidLoop(const NxLumenItem& imported, const NxLumenItem& candidate);
+    // Group positions and unit as the import maps it; names are not compared.
+    bool MatchEventReactionGroup(const NxLumenItem& imported, const NxLumenItem& candidate);
+    bool MatchEventReaction(const NxLumenItem& imported, const NxLumenItem& candidate);
+    // Withdraws a failed attempt of the candidate: every record appended since firstRecord, the
+    // latest first; what they added leaves the strategy, the candidate's channels and group
+    // words are freed and the references the attempt counted on it given back, then the
+    // candidate is written back when it changed.
+    void UndoUnitMatch(NxIoUnit& candidate, size_t firstRecord);
+    // An added event/reaction whose reaction names an event/reaction added after it gets that
+    // one's new id.
+    void ResolveEventReactionTargets();
+    // The transferred point (serial channel) of a channel slot, the list's own object; null.
+    NxIoPoint* FindImportedPoint(const NxTypeMask& slotMask, int id);
+    NxSerialChannel* FindImportedSerialChannel(const NxTypeMask& slotMask, int id);
 
     // ---- Report and re-pointing ----
 
@@ -111,6 +178,8 @@ public:
     void ShowImportReport();
     // The line of one matched or added item (held back during a tentative unit match).
     void ReportItemResult(const NxLumenItem& imported, const NxLumenItem& target, int added);
+    // "<type> [<name>] Was NOT Added: <why>." (held back during a tentative unit match).
+    void ReportItemNotImported(const NxLumenItem& imported, const NxLumenString& why);
     // The line of an operand that could not be re-pointed.
     void ReportUnmatchedReference(NxTypeMask mask, int oldId, const NxLumenString& blockName);
     // Every operand of every instruction of the block gets the new id of its item (-1, and a
@@ -133,13 +202,27 @@ public:
 
 private:
     struct KindPass;
+    // Records every imported item whose name may not stand in controller code as standing
+    // for nothing, with its line; a refused unit takes its parts with it.
+    void RefuseInvalidNames();
+    bool IsRefused(const NxLumenItem& imported) const;
+    // One import record.
+    void AppendRecord(const NxLumenItem& imported, int newId, int added, int unitId);
+    // The target chart's scope for literals, the strategy scope for the rest.
+    void AddToDatabase(NxLumenItem& copy, int scope, int treeEntry);
+    // A PID loop or event/reaction without a free index: false on a candidate (the attempt
+    // fails); on a unit the import added it is reported and skipped.
+    bool SkipWithoutIndex(const NxLumenItem& item, const NxIoUnit& target, const char* what);
+    // One tentative match of the imported unit on the candidate; true when it was accepted.
+    bool TryUnitCandidate(const NxIoUnit& imported, NxIoUnit& candidate, int comparison);
+    // Puts the point or serial channel on the target's channel (added or matched) and records it.
+    void PlaceChannelItem(const NxLumenItem& item, NxIoUnit& target, int channel, bool add, int moduleValue);
     void MatchKind(const KindPass& pass);
     // The candidates of a kind by lower-case name, each name's copies in list order.
     using NameIndex = std::map<std::string, std::vector<std::unique_ptr<NxLumenItem>>>;
     NameIndex& IndexOf(const NxTypeMask& kind);
     // An added item becomes a candidate of its kind too.
     void IndexAddedItem(const NxLumenItem& item);
-    NxLumenString TypeNameOf(const NxTypeMask& mask, uint32_t filter) const;
 
     NxItemListsManager& m_transfer;
     int m_nTargetChartId;
@@ -149,4 +232,8 @@ private:
     NxImportReport m_report{"Chart Import Report"};
     std::function<void(const NxLumenString&)> m_progress;
     std::vector<std::pair<NxTypeMask, NameIndex>> m_indexes;
+    // Imported items (the transfer lists' own objects) refused for their names.
+    std::set<const NxLumenItem*> m_refused;
+    // While an added unit takes its parts: a point without a channel is skipped, not a failure.
+    bool m_bPlacingOnNewUnit = false;
 };

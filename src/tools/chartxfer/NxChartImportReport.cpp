@@ -75,6 +75,15 @@ void NxChartImportEngine::ReportItemResult(const NxLumenItem& imported, const Nx
         AddReportLine(line);
 }
 
+void NxChartImportEngine::ReportItemNotImported(const NxLumenItem& imported, const NxLumenString& why) {
+    const NxLumenString line = FirstTypeName(imported.GetTypeMask(), StrategyFeatureFlags()) + " [" +
+                               imported.GetName() + "] Was NOT Added: " + why + ".";
+    if (m_bUnitMatchPending)
+        m_arrPendingReportLines.push_back(line);
+    else
+        AddReportLine(line);
+}
+
 void NxChartImportEngine::ReportUnmatchedReference(NxTypeMask mask, int oldId,
                                                    const NxLumenString& blockName) {
     const NxLumenString type = FirstTypeName(mask, kOperandTypeFilter);

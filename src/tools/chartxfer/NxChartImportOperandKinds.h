@@ -1,0 +1,18 @@
+#pragma once
+// The operand kinds an event/reaction's event and reaction definitions take, for the chart
+// import's matching and adding of event/reactions.
+
+#include "core/NxTypeMask.h"
+
+class NxEventReaction;
+
+struct NxImportedOperandKinds {
+    bool hasEvent = false; // the kind has definitions and the event definition exists
+    NxTypeMask event;      // empty: the event takes no operand
+    bool hasReaction = false;
+    NxTypeMask reaction;
+};
+
+// From the definition table pair of the event/reaction's kind; nothing for a kind without
+// definitions or a definition the tables lack.
+NxImportedOperandKinds OperandKindsOf(const NxEventReaction& er);
