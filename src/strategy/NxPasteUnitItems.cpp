@@ -5,12 +5,10 @@
 
 #include "core/NxItemListsManager.h"
 #include "database/NxDataDude.h"
-#include "definitions/NxDefinitionLists.h"
-#include "definitions/NxEventDefinition.h"
-#include "definitions/NxReactionDefinition.h"
 #include "io/NxIoUnit.h"
 #include "items/NxItemAccess.h"
 #include "items/events/NxEventReaction.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "items/pid/NxPidLoop.h"
 #include "strategy/NxPasteSupport.h"
@@ -18,32 +16,6 @@
 using namespace NxPasteSupport;
 
 namespace {
-
-// The operand kinds of the definitions of the event/reaction's family; empty masks where the
-// family or the definition is missing.
-struct OperandKinds {
-    bool hasEvent = false;
-    NxTypeMask event;
-    bool hasReaction = false;
-    NxTypeMask reaction;
-};
-OperandKinds OperandKindsOf(const NxEventReaction& er) {
-    OperandKinds kinds;
-    NxDefinitionLists* definitions = NxItemAccess::Definitions();
-    const int pair = NxDefinitionLists::PairOfEventReactionKind(er.GetTypeMask());
-    if (!definitions || pair == NxDefinitionLists::NoPair)
-        return kinds;
-    if (const NxEventDefinition* event = definitions->FindEventDefinition(pair, er.GetEventDefinitionId())) {
-        kinds.hasEvent = true;
-        kinds.event = event->GetOperandTypeMask();
-    }
-    if (const NxReactionDefinition* reaction =
-            definitions->FindReactionDefinition(pair, er.GetReactionDefinitionId())) {
-        kinds.hasReaction = true;
-        kinds.reaction = reaction->GetOperandTypeMask();
-    }
-    return kinds;
-}
 
 int MappedUnit(NxPasteTable& table, int carriedUnitId) {
     return FindMappedId(table, NxItemAccess::AllUnits(), carriedUnitId);
@@ -174,7 +146,7 @@ bool EventReactionMatches(NxPasteTable& table, NxItemListsManager& lists, const 
         a->GetEventDefinitionId() != b->GetEventDefinitionId() ||
         a->GetReactionDefinitionId() != b->GetReactionDefinitionId())
         return false;
-    const OperandKinds kinds = OperandKindsOf(*a);
+    const NxEventReactionOperandKinds kinds = OperandKindsOf(*a);
     if (kinds.hasEvent && kinds.event.IsNonEmpty() &&
         FindMappedId(table, kinds.event, a->GetEventOperandId()) != b->GetEventOperandId())
         return false;
@@ -258,7 +230,7 @@ int AddPastedEventReaction(NxPasteTable& table, const NxLumenItem& carried, int 
     auto& pasted = static_cast<NxEventReaction&>(*copy);
     pasted.SetUnitId(MappedUnit(table, er->GetUnitId()));
     pasted.SetNumber(static_cast<uint8_t>(number));
-    const OperandKinds kinds = OperandKindsOf(*er);
+    const NxEventReactionOperandKinds kinds = OperandKindsOf(*er);
     if (kinds.hasEvent && kinds.event.IsNonEmpty())
         pasted.SetEventOperandId(FindMappedId(table, kinds.event, er->GetEventOperandId()));
     if (kinds.hasReaction && kinds.reaction.IsNonEmpty())
@@ -298,7 +270,7 @@ void ResolvePastedReactionOperands(NxPasteTable& table, NxItemListsManager& list
         auto* added = dynamic_cast<NxEventReaction*>(item.get());
         if (!added)
             continue;
-        const OperandKinds kinds = OperandKindsOf(*added);
+        const NxEventReactionOperandKinds kinds = OperandKindsOf(*added);
         if (!kinds.hasReaction || !kinds.reaction.Intersects(EventReactionKinds()) ||
             added->GetReactionOperandId() != -1)
             continue;

@@ -15,7 +15,7 @@
 #include "items/pid/NxPidLoop.h"
 #include "strategy/NxPasteMapping.h"
 #include "strategy/NxPasteSupport.h"
-#include "tools/chartxfer/NxChartImportOperandKinds.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 
 using namespace NxTypeMaskWords;
 using namespace NxPasteSupport;
@@ -135,7 +135,7 @@ int NxChartImportEngine::AddUnmatchedEventReaction(const NxLumenItem& imported) 
     auto& added = static_cast<NxEventReaction&>(*copy);
     added.SetUnitId(GetNewIdOfImportedItem(0, NxItemAccess::AllUnits(), er->GetUnitId()));
     added.SetNumber(static_cast<uint8_t>(index));
-    const NxImportedOperandKinds kinds = OperandKindsOf(*er);
+    const NxEventReactionOperandKinds kinds = OperandKindsOf(*er);
     if (kinds.hasEvent && kinds.event.IsNonEmpty())
         added.SetEventOperandId(GetNewIdOfImportedItem(0, kinds.event, er->GetEventOperandId()));
     // A reaction on an event/reaction added later on the unit gets -1 here and its id once the

@@ -13,7 +13,7 @@
 #include "items/pid/NxPidLoop.h"
 #include "strategy/NxPasteMapping.h"
 #include "strategy/NxPasteSupport.h"
-#include "tools/chartxfer/NxChartImportOperandKinds.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 
 using namespace NxPasteSupport;
 
@@ -126,7 +126,7 @@ bool NxChartImportEngine::MatchEventReaction(const NxLumenItem& imported, const 
         a->GetEventDefinitionId() != b->GetEventDefinitionId() ||
         a->GetReactionDefinitionId() != b->GetReactionDefinitionId())
         return false;
-    const NxImportedOperandKinds kinds = OperandKindsOf(*a);
+    const NxEventReactionOperandKinds kinds = OperandKindsOf(*a);
     if (kinds.hasEvent && kinds.event.IsNonEmpty() &&
         GetNewIdOfImportedItem(0, kinds.event, a->GetEventOperandId()) != b->GetEventOperandId())
         return false;

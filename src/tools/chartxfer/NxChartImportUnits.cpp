@@ -15,7 +15,7 @@
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "strategy/NxPasteSupport.h"
-#include "tools/chartxfer/NxChartImportOperandKinds.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 
 #include <thread>
 
@@ -193,7 +193,7 @@ void NxChartImportEngine::ResolveEventReactionTargets() {
         auto* added = dynamic_cast<NxEventReaction*>(item.get());
         if (!added || added->GetReactionOperandId() != -1)
             continue;
-        const NxImportedOperandKinds kinds = OperandKindsOf(*added);
+        const NxEventReactionOperandKinds kinds = OperandKindsOf(*added);
         if (!kinds.hasReaction || !kinds.reaction.Intersects(EventReactionKinds()))
             continue;
         const auto* source = dynamic_cast<const NxEventReaction*>(imported->FindById(record.m_SourceId));

@@ -1,4 +1,4 @@
-#include "tools/chartxfer/NxChartImportOperandKinds.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxEventDefinition.h"
@@ -6,8 +6,8 @@
 #include "items/NxItemAccess.h"
 #include "items/events/NxEventReaction.h"
 
-NxImportedOperandKinds OperandKindsOf(const NxEventReaction& er) {
-    NxImportedOperandKinds kinds;
+NxEventReactionOperandKinds OperandKindsOf(const NxEventReaction& er) {
+    NxEventReactionOperandKinds kinds;
     NxDefinitionLists* definitions = NxItemAccess::Definitions();
     const int pair = NxDefinitionLists::PairOfEventReactionKind(er.GetTypeMask());
     if (!definitions || pair == NxDefinitionLists::NoPair)

@@ -1,12 +1,12 @@
 #pragma once
-// The operand kinds an event/reaction's event and reaction definitions take, for the chart
-// import's matching and adding of event/reactions.
+// The operand kinds an event/reaction's event and reaction definitions take: the paste and the
+// chart import match and add event/reactions by them.
 
 #include "core/NxTypeMask.h"
 
 class NxEventReaction;
 
-struct NxImportedOperandKinds {
+struct NxEventReactionOperandKinds {
     bool hasEvent = false; // the kind has definitions and the event definition exists
     NxTypeMask event;      // empty: the event takes no operand
     bool hasReaction = false;
@@ -15,4 +15,4 @@ struct NxImportedOperandKinds {
 
 // From the definition table pair of the event/reaction's kind; nothing for a kind without
 // definitions or a definition the tables lack.
-NxImportedOperandKinds OperandKindsOf(const NxEventReaction& er);
+NxEventReactionOperandKinds OperandKindsOf(const NxEventReaction& er);
