@@ -58,22 +58,26 @@ void NxDlgExportChart::OnInitDialog() {
     m_bInitialized = true;
 }
 
-void NxDlgExportChart::FillChartList() {
-    const QSignalBlocker blocker(m_ui->chartCombo);
-    m_ui->chartCombo->clear();
+void NxDlgExportChart::FillChartCombo(QComboBox& combo, int presetChartId) {
+    const QSignalBlocker blocker(combo);
+    combo.clear();
     int chosen = 0;
     if (NxDataDude* database = NxItemAccess::Database()) {
         std::unique_ptr<NxLumenItem> chart;
         database->GetFirstItem(chart, kChartKind, NxScopeStrategy, -1, /*typeTest=*/0);
         while (chart) {
-            if (chart->GetId() == m_nChartId)
-                chosen = m_ui->chartCombo->count();
-            m_ui->chartCombo->addItem(NxCodePage::ToQString(chart->GetName()), chart->GetId());
+            if (chart->GetId() == presetChartId)
+                chosen = combo.count();
+            combo.addItem(NxCodePage::ToQString(chart->GetName()), chart->GetId());
             const int id = chart->GetId();
             database->GetItemAfter(chart, id, kChartKind, NxScopeStrategy, -1, /*typeTest=*/0);
         }
     }
-    m_ui->chartCombo->setCurrentIndex(m_ui->chartCombo->count() ? chosen : -1);
+    combo.setCurrentIndex(combo.count() ? chosen : -1);
+}
+
+void NxDlgExportChart::FillChartList() {
+    FillChartCombo(*m_ui->chartCombo, m_nChartId);
     OnChartSelected();
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QComboBox;
+
 namespace Ui {
 class NxDlgExportChart;
 }
@@ -47,6 +49,9 @@ public:
     // Every character but an ASCII letter, digit or underscore becomes an underscore, and "A_"
     // goes in front of a name that does not start with a letter. 1 when the name changed.
     static int CheckFileName(NxLumenString& name);
+    // The strategy's charts in the database's order, each with its id as item data; the chart
+    // with the preset id is selected, else the first. The import dialog lists its targets so.
+    static void FillChartCombo(QComboBox& combo, int presetChartId);
 
 private:
     std::unique_ptr<Ui::NxDlgExportChart> m_ui;

@@ -71,21 +71,7 @@ void NxDlgImportChart::OnInitDialog() {
 }
 
 void NxDlgImportChart::FillChartList() {
-    const QSignalBlocker blocker(m_ui->chartCombo);
-    m_ui->chartCombo->clear();
-    int chosen = 0;
-    if (NxDataDude* database = NxItemAccess::Database()) {
-        std::unique_ptr<NxLumenItem> chart;
-        database->GetFirstItem(chart, kChartKind, NxScopeStrategy, -1, /*typeTest=*/0);
-        while (chart) {
-            if (chart->GetId() == m_nTargetChartId)
-                chosen = m_ui->chartCombo->count();
-            m_ui->chartCombo->addItem(NxCodePage::ToQString(chart->GetName()), chart->GetId());
-            const int id = chart->GetId();
-            database->GetItemAfter(chart, id, kChartKind, NxScopeStrategy, -1, /*typeTest=*/0);
-        }
-    }
-    m_ui->chartCombo->setCurrentIndex(m_ui->chartCombo->count() ? chosen : -1);
+    NxDlgExportChart::FillChartCombo(*m_ui->chartCombo, m_nTargetChartId);
 }
 
 void NxDlgImportChart::OnSelectFile() {
