@@ -5,8 +5,6 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxChart.h"
 #include "charts/NxConditionBlock.h"
-#include "charts/NxContinueBlock.h"
-#include "charts/NxScriptBlock.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxFileName.h"
@@ -18,7 +16,6 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
-#include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxIncludedInstructions.h"
 #include "strategy/NxReferenceCounting.h"
@@ -90,30 +87,13 @@ bool IsInstructionBlock(const NxLumenGraphic& graphic) {
     return dynamic_cast<const NxActionBlock*>(&graphic) || dynamic_cast<const NxConditionBlock*>(&graphic);
 }
 
-// The references one graphic of a chart makes: taken (add 1) or given back (add 0).
-void CountGraphicReferences(NxLumenGraphic& graphic, int add) {
-    if (IsInstructionBlock(graphic))
-        static_cast<NxInstructionBlock&>(graphic).UpdateReferenceCounts(add);
-    else if (auto* script = dynamic_cast<NxScriptBlock*>(&graphic))
-        script->UpdateRefCounts(add, nullptr);
-    else if (const auto* jump = dynamic_cast<const NxContinueBlock*>(&graphic))
-        jump->UpdateTargetReference(add ? 0 : 1);
-}
-
-template <class List> bool ListHoldsName(List& list, const NxLumenString& name) {
-    for (size_t i = 0; i < list.GetCount(); ++i)
-        if (NxEqualsNoCase(list.GetAt(i)->GetName(), name))
-            return true;
-    return false;
-}
-
 // The report lines of the subroutines and extension files the chart uses and the strategy does
 // not include; the import goes on without them.
 void ReportMissingIncludes(const NxChartExportContent& content, const CStrategyDoc& strategy,
                            NxChartImportEngine& engine) {
     auto report = [&](const NxChartExportContent::ObjectList& used, auto& included, const char* format) {
         for (size_t i = 0; i < used.GetCount(); ++i)
-            if (!ListHoldsName(included, used.GetAt(i)->GetName()))
+            if (!included.FindByName(used.GetAt(i)->GetName()))
                 engine.AddReportLine(NxFormat(format, used.GetAt(i)->GetName().c_str()));
     };
     report(*content.m_pSubroutines, strategy.GetIncludedSubroutines(), "Subroutine %s is not included in Strategy.");
@@ -173,7 +153,7 @@ public:
         m_engine->AddReferencesOfAddedItems();
         PlaceGraphics();
         BringRepresentations();
-        TakeReferences();
+        RepointOperands();
         m_pDocument->OnSaveDocument(NxFileName());
         Finish(/*imported=*/true);
         return 1;
@@ -278,7 +258,7 @@ private:
     }
 
     // The replaced chart keeps its id and name, takes the new description and loses every
-    // graphic with the references they made.
+    // graphic (the references are counted again from scratch when the import completes).
     bool EmptyTargetChart() {
         const int id = m_request.m_nTargetChartId;
         std::unique_ptr<NxLumenItem> found;
@@ -291,7 +271,6 @@ private:
         m_pDocument->ClearSelection();
         NxDataDude::GraphicCopy graphic;
         while (m_database.GetFirstGraphic(graphic, NxScopeChart, id) && graphic) {
-            CountGraphicReferences(*graphic, /*add=*/0);
             NxDataDude::GraphicCopy removed;
             m_database.RemoveGraphic(removed, graphic->GetId(), NxScopeChart, id);
             m_pDocument->AddToUpdateRegion(*graphic);
@@ -362,16 +341,17 @@ private:
         m_strategy.SetModifiedFlag(1);
     }
 
-    // Every graphic of the chart, in order: operands re-pointed, references taken, written back.
-    void TakeReferences() {
+    // Every instruction block of the chart, in order: operands re-pointed and written back. The
+    // references they take are counted when the import completes (Finish).
+    void RepointOperands() {
         const int id = m_request.m_nTargetChartId;
         NxDataDude::GraphicCopy graphic;
         m_database.GetFirstGraphic(graphic, NxScopeChart, id);
         while (graphic) {
-            if (IsInstructionBlock(*graphic))
+            if (IsInstructionBlock(*graphic)) {
                 m_engine->RepointBlockReferences(static_cast<NxInstructionBlock&>(*graphic));
-            CountGraphicReferences(*graphic, /*add=*/1);
-            m_database.UpdateGraphic(*graphic, NxScopeChart, id);
+                m_database.UpdateGraphic(*graphic, NxScopeChart, id);
+            }
             const int graphicId = graphic->GetId();
             if (!m_database.GetGraphicAfter(graphic, graphicId, NxScopeChart, id))
                 break;
