@@ -4,6 +4,7 @@
 
 #include "charts/NxConnection.h"
 #include "charts/NxInstructionBlock.h"
+#include "charts/NxScriptBlock.h"
 #include "core/NxAppCore.h"
 #include "core/NxRichTextDocument.h"
 #include "database/NxAppDatabase.h"
@@ -18,6 +19,8 @@
 #include "platform/text/NxFormat.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace {
 
@@ -252,12 +255,28 @@ int NxFlowchartDocument::GetDisplayFilterNeeded() {
     if (!app)
         return 0;
     NxDataDude& db = app->GetDataDude();
+    const int kind = GetScopeKind();
     int bits = 0;
-    NxDataDude::GraphicCopy graphic;
-    for (db.GetFirstGraphic(graphic, GetScopeKind(), m_Id); graphic;
-         db.GetNextGraphic(graphic, GetScopeKind(), m_Id))
-        if (const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic.get()))
-            bits |= block->GetRequiredFeatures(GetScopeKind(), m_Id);
+    // The blocks are read where they are stored (a chart's graphics are many and need no copy).
+    // A script block's scanner calls out, so script blocks are copied and scanned after the
+    // lock is let go.
+    std::vector<NxDataDude::GraphicCopy> scripts;
+    {
+        auto lock = db.Lock();
+        if (const NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id)) {
+            for (size_t i = 0; i < graphics->GetCount(); ++i) {
+                const auto* block = dynamic_cast<const NxInstructionBlock*>(graphics->GetAt(i));
+                if (!block)
+                    continue;
+                if (dynamic_cast<const NxScriptBlock*>(block))
+                    scripts.push_back(block->Clone());
+                else
+                    bits |= block->GetRequiredFeatures(kind, m_Id);
+            }
+        }
+    }
+    for (const NxDataDude::GraphicCopy& script : scripts)
+        bits |= static_cast<const NxInstructionBlock&>(*script).GetRequiredFeatures(kind, m_Id);
     if ((bits & kRedundancyExtraBit) && !(bits & kRedundancyBit))
         bits &= ~kRedundancyExtraBit;
     return bits;

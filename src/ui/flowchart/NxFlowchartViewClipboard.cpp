@@ -39,6 +39,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,48 @@ NxInstructionBlock::InstructionList* InstructionsOf(NxLumenGraphic* graphic) {
 // Toward zero to a multiple of the step.
 int TruncateTo(int value, int step) {
     return value / step * step;
+}
+
+// The pasted graphics that join the selection, by id, and the top-left corner of their extents
+// with grab squares.
+struct PastedGroup {
+    std::unordered_set<int> joined;
+    NxPoint topLeft{INT32_MAX, INT32_MAX};
+};
+
+// Selects each pasted graphic on its own (grab squares and flag, outside any document). One
+// that was selected already, or that refuses (a text being edited), does not join.
+PastedGroup SelectOnTheirOwn(NxLumenGraphicList<NxLumenGraphic>& graphics) {
+    PastedGroup group;
+    for (size_t i = 0; i < graphics.GetCount(); ++i) {
+        NxLumenGraphic* graphic = graphics.GetAt(i);
+        if (graphic->IsSelected())
+            continue;
+        graphic->Select(1, nullptr);
+        if (!graphic->IsSelected())
+            continue;
+        group.joined.insert(graphic->GetId());
+        const NxRect extent = graphic->GetExtent();
+        group.topLeft = {std::min(group.topLeft.x, extent.left), std::min(group.topLeft.y, extent.top)};
+    }
+    return group;
+}
+
+// Moves a pasted graphic with its group the way a moved selection goes: a selected graphic by
+// its own offset, a connection's vertices at the ends it has in the group.
+void MoveWithGroup(NxLumenGraphic& graphic, const std::unordered_set<int>& joined, int dx, int dy) {
+    if (graphic.IsSelected())
+        graphic.Offset(dx, dy);
+    auto* connection = dynamic_cast<NxConnection*>(&graphic);
+    if (!connection)
+        return;
+    const bool source = joined.count(connection->GetSourceBlockId()) != 0;
+    const bool destination = joined.count(connection->GetDestinationBlockId()) != 0;
+    if (source || destination)
+        connection->MoveVertices(source && destination ? NxConnection::allVertices
+                                 : source              ? NxConnection::firstVertex
+                                                       : NxConnection::lastVertex,
+                                 dx, dy);
 }
 
 } // namespace
@@ -322,6 +367,16 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
         MatchPastedItems(*package.m_pItemLists, kind, scope);
     }
 
+    // The pasted graphics are selected, and the group's top-left moved to the view's top-left
+    // corner on the 16-unit grid, before they are stored: each is then copied once into the
+    // store and itself goes into the selection, with no write-back and no repaint hint of its
+    // own (the whole view repaints after them).
+    auto* selection = document->GetSelection();
+    PastedGroup group = SelectOnTheirOwn(graphics);
+    if (!selection)
+        group.joined.clear();
+    const int dx = group.joined.empty() ? 0 : TruncateTo(m_ptOrigin.x - group.topLeft.x, kPasteGrid);
+    const int dy = group.joined.empty() ? 0 : TruncateTo(m_ptOrigin.y - group.topLeft.y, kPasteGrid);
     for (size_t i = 0; i < graphics.GetCount(); ++i) {
         NxLumenGraphic* graphic = graphics.GetAt(i);
         if (auto* instructions = InstructionsOf(graphic)) {
@@ -337,26 +392,21 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
         } else if (auto* script = dynamic_cast<NxScriptBlock*>(graphic)) {
             script->UpdateRefCounts(/*add=*/1, nullptr);
         }
+        if (!group.joined.empty())
+            MoveWithGroup(*graphic, group.joined, dx, dy);
         database->AddGraphic(*graphic, kind, scope);
-        graphic->Select(1, document);
-        database->UpdateGraphic(*graphic, kind, scope);
     }
-
-    // The group's top-left goes to the view's top-left corner, on the 16-unit grid.
-    auto* selection = document->GetSelection();
-    if (selection && !selection->IsEmpty()) {
-        NxPoint topLeft{INT32_MAX, INT32_MAX};
-        for (size_t i = 0; i < selection->GetCount(); ++i) {
-            const NxRect extent = selection->GetAt(i)->GetExtent();
-            topLeft = {std::min(topLeft.x, extent.left), std::min(topLeft.y, extent.top)};
-        }
-        const int dx = TruncateTo(m_ptOrigin.x - topLeft.x, kPasteGrid);
-        const int dy = TruncateTo(m_ptOrigin.y - topLeft.y, kPasteGrid);
-        selection->OffsetSelected(dx, dy);
-        database->OffsetSelectedGraphics(dx, dy, kind, scope);
-        document->MoveSelectionConnections(dx, dy);
+    // The graphics that joined leave the package for the selection, in list order.
+    if (!group.joined.empty()) {
+        std::vector<std::unique_ptr<NxLumenGraphic>> joining;
+        for (size_t i = graphics.GetCount(); i-- > 0;)
+            if (const int id = graphics.GetAt(i)->GetId(); group.joined.count(id))
+                joining.push_back(graphics.RemoveById(id));
+        for (auto it = joining.rbegin(); it != joining.rend(); ++it)
+            selection->Add(std::move(*it));
+    }
+    if (selection && !selection->IsEmpty())
         document->InvalidateAllViews();
-    }
 
     document->SetModifiedFlag(1);
     document->SetNeedsCompile(1);

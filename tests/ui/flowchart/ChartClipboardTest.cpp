@@ -199,6 +199,55 @@ TEST_F(ChartClipboardTest, PastingIntoTheSameChartRenumbersAndKeepsAContinueTarg
     EXPECT_EQ(m_app.GetReportDocuments().size(), 0u) << "not foreign: no report";
 }
 
+// The pasted group moves as a whole (blocks, text and the connection's bends by one offset),
+// and what the chart stores of each pasted graphic is what the selection holds: selected, with
+// its grab squares where it now lies. The graphics that were there stay as they were.
+TEST_F(ChartClipboardTest, ThePastedGroupMovesWholeAndIsStoredAsSelected) {
+    AddPair();
+    AddText(5, {200, 200, 296, 232}, "Note");
+    chart.SetNextGraphicId(20);
+    SelectOnly({1, 2, 3, 5});
+    m_app.RouteCommand(kCopy);
+    const NxPoint far{5000, 3000};
+    view->CenterOnPoint(&far);
+    m_messages->QueueAnswer(IDYES);
+    m_app.RouteCommand(kPaste);
+    ASSERT_EQ(Selected(), (std::set<int>{20, 21, 22, 23}));
+
+    const NxRect placed = Graphic(20)->GetRectBounding();
+    const NxPoint offset{placed.left, placed.top}; // block 1 was at (0, 0)
+    ASSERT_NE(offset, (NxPoint{0, 0}));
+    const auto moved = [&offset](NxRect r) {
+        r.OffsetRect(offset.x, offset.y);
+        return r;
+    };
+    EXPECT_EQ(Graphic(21)->GetRectBounding(), moved({0, 200, 96, 248}));
+    EXPECT_EQ(Graphic(23)->GetRectBounding(), moved({200, 200, 296, 232}));
+    const auto connection = Graphic<NxConnection>(22);
+    ASSERT_EQ(connection->GetVertexList().GetCount(), 2u);
+    EXPECT_EQ(connection->GetVertexList().PointAt(0), (NxPoint{48 + offset.x, 48 + offset.y}));
+    EXPECT_EQ(connection->GetVertexList().PointAt(1), (NxPoint{48 + offset.x, 200 + offset.y}));
+
+    auto* selection = chart.GetSelection();
+    for (int id : {20, 21, 22, 23}) {
+        SCOPED_TRACE(id);
+        const auto stored = Graphic(id);
+        const NxLumenGraphic* held = selection->FindById(id);
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(stored->IsSelected());
+        EXPECT_EQ(stored->GetRectBounding(), held->GetRectBounding());
+        EXPECT_EQ(stored->GetExtent(), held->GetExtent()) << "the grab squares lie where the graphic does";
+        EXPECT_NE(stored->GetExtent(), stored->GetRectBounding()) << "grab squares";
+    }
+    EXPECT_EQ(Graphic<NxConnection>(22)->GetVertexList().PointAt(0),
+              dynamic_cast<const NxConnection*>(selection->FindById(22))->GetVertexList().PointAt(0));
+    for (const auto& [id, rect] : std::vector<std::pair<int, NxRect>>{{1, {0, 0, 96, 48}}, {2, {0, 200, 96, 248}}}) {
+        EXPECT_FALSE(Graphic(id)->IsSelected()) << id;
+        EXPECT_EQ(Graphic(id)->GetRectBounding(), rect) << id;
+    }
+    EXPECT_EQ(Graphic<NxConnection>(3)->GetVertexList().PointAt(0), (NxPoint{48, 48}));
+}
+
 TEST_F(ChartClipboardTest, PastingIntoAnotherChartListsTheContinueBlocksThatLostTheirTarget) {
     AddPair();
     SelectOnly({4});
