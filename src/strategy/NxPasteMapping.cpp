@@ -24,7 +24,10 @@
 #include "items/pid/NxPidLoop.h"
 #include "strategy/NxPasteSupport.h"
 
+#include <array>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 using namespace NxTypeMaskWords;
 using namespace NxPasteSupport;
@@ -180,14 +183,28 @@ void RefuseUnfitItems(NxPasteTable& table, NxItemListsManager& lists,
     }
 }
 
-// Records the carried items that the steps left without a record.
+// A record's exact kind (its five mask words) and source id.
+using RecordKey = std::pair<std::array<uint32_t, NxTypeMask::kWordCount>, int>;
+
+RecordKey KeyOf(const NxTypeMask& mask, int sourceId) {
+    RecordKey key{{}, sourceId};
+    for (int i = 0; i < NxTypeMask::kWordCount; ++i)
+        key.first[static_cast<size_t>(i)] = mask.GetWord(i);
+    return key;
+}
+
+// Records the carried items that the steps left without a record. The records' keys are
+// gathered once: a paste may carry many items, and a search of the table per item is linear.
 void RecordUnplacedItems(NxPasteTable& table, NxItemListsManager& lists,
                          std::vector<NxPasteReportEntry>& report) {
+    std::set<RecordKey> recorded;
+    for (size_t i = 0; i < table.GetCount(); ++i)
+        recorded.insert(KeyOf(table.GetAt(i)->m_TypeMask, table.GetAt(i)->m_SourceId));
     for (const NxTypeMask& kind : kMappedLists) {
         NxItemListsManager::ItemList* list = lists.FindListForType(kind);
         for (size_t i = 0; list && i < list->GetCount(); ++i) {
             const NxLumenItem& carried = *list->GetAt(i);
-            if (table.FindByKindAndOldId(/*exact=*/1, carried.GetTypeMask(), carried.GetId()))
+            if (!recorded.insert(KeyOf(carried.GetTypeMask(), carried.GetId())).second)
                 continue;
             RecordNothing(table, carried);
             report.push_back({carried.GetTypeMask(), carried.GetName(), NxPasteOutcome::NotMatched});

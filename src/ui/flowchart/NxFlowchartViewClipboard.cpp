@@ -145,11 +145,11 @@ NxLumenString NxFlowchartView::DocumentPath() const {
 }
 
 void NxFlowchartView::DropDanglingConnections(NxLumenGraphicList<NxLumenGraphic>& graphics) {
-    std::vector<int> blocks;
+    std::unordered_set<int> blocks;
     for (size_t i = 0; i < graphics.GetCount(); ++i)
         if (IsBlock(graphics.GetAt(i)))
-            blocks.push_back(graphics.GetAt(i)->GetId());
-    const auto has = [&blocks](int id) { return std::find(blocks.begin(), blocks.end(), id) != blocks.end(); };
+            blocks.insert(graphics.GetAt(i)->GetId());
+    const auto has = [&blocks](int id) { return blocks.count(id) != 0; };
     std::vector<int> dangling;
     for (size_t i = 0; i < graphics.GetCount(); ++i)
         if (const auto* connection = dynamic_cast<const NxConnection*>(graphics.GetAt(i)))
