@@ -11,8 +11,9 @@
 // into an empty strategy (reading, matching, adding with report lines, the chart, the recount,
 // the chart's save that writes the items to the database file), against adding the same items
 // to another empty strategy through the database directly and writing its file once. Both
-// strategies are real ones in a temporary folder; each side runs once in the processor time of
-// the thread. Fails when the import takes more than twice the plain adding.
+// strategies are real ones in a temporary folder, new for every run; each side runs seven times
+// in the processor time of the thread (short runs on a shared machine vary a lot) and the
+// medians are compared. Fails when the import takes more than twice the plain adding.
 //
 //   ChartImportBench
 
@@ -51,6 +52,7 @@ constexpr int kEngineRuns = 5;
 constexpr double kGoal = 0.1;
 constexpr double kLimitSeconds = 1.0;
 constexpr int kFileItems = 2000;
+constexpr int kImportRuns = 7;
 constexpr double kImportGoal = 2.0;
 const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
 const NxTypeMask kNumericVariables(0, 0, 0, 0x6038, 0);
@@ -127,6 +129,48 @@ std::string WriteImportFile(const QTemporaryDir& folder, NxChartExportContent& c
     return path;
 }
 
+// Adds the items to a new strategy through the database directly and writes its file; the
+// thread's processor time of that.
+double AddDirectly(const QTemporaryDir& folder, const std::string& name,
+                   const NxItemListsManager::ItemList& items) {
+    StrategyApp target(folder, name.c_str());
+    if (!target.strategy)
+        Fail("making the strategy of the plain adding");
+    NxDataDude& database = target.app.GetDataDude();
+    const double start = ThreadSeconds();
+    for (size_t i = 0; i < items.GetCount(); ++i) {
+        std::unique_ptr<NxLumenItem> copy = items.GetAt(i)->Clone();
+        int id = -1;
+        database.AllocateItemId(id, kIntegers, NxScopeStrategy, -1);
+        copy->SetId(id);
+        database.AddItem(*copy, target.strategy, 1, NxScopeStrategy, -1, 0);
+    }
+    // The import's chart save writes the strategy's items to its database file: so does
+    // the plain way.
+    if (!database.SaveDatabase(1))
+        Fail("saving the plainly added items");
+    const double seconds = ThreadSeconds() - start;
+    if (target.Count() != kFileItems)
+        Fail("the plain adding");
+    return seconds;
+}
+
+// Imports the file as a new chart into a new strategy; the thread's processor time of that.
+double ImportFile(const QTemporaryDir& folder, const std::string& name, const std::string& path) {
+    StrategyApp target(folder, name.c_str());
+    if (!target.strategy)
+        Fail("making the strategy of the import");
+    NxChartImportRequest request;
+    request.m_strPath = path;
+    request.m_strTargetName = "Pump";
+    const double start = ThreadSeconds();
+    const int result = NxChartImportReader().ReadExportFile(request);
+    const double seconds = ThreadSeconds() - start;
+    if (result != 1 || target.Count() != kFileItems)
+        Fail("the import");
+    return seconds;
+}
+
 // The whole import against adding the same items directly; 0 when within the goal.
 int ImportIntoEmptyStrategy() {
     QTemporaryDir folder;
@@ -134,46 +178,16 @@ int ImportIntoEmptyStrategy() {
     const std::string path = WriteImportFile(folder, content);
     const NxItemListsManager::ItemList& items = *content.m_pItems->FindListForType(kIntegers);
 
-    double direct = 0;
-    {
-        StrategyApp target(folder, "Direct");
-        if (!target.strategy)
-            Fail("making the strategy of the plain adding");
-        NxDataDude& database = target.app.GetDataDude();
-        const double start = ThreadSeconds();
-        for (size_t i = 0; i < items.GetCount(); ++i) {
-            std::unique_ptr<NxLumenItem> copy = items.GetAt(i)->Clone();
-            int id = -1;
-            database.AllocateItemId(id, kIntegers, NxScopeStrategy, -1);
-            copy->SetId(id);
-            database.AddItem(*copy, target.strategy, 1, NxScopeStrategy, -1, 0);
-        }
-        // The import's chart save writes the strategy's items to its database file: so does
-        // the plain way.
-        if (!database.SaveDatabase(1))
-            Fail("saving the plainly added items");
-        direct = ThreadSeconds() - start;
-        if (target.Count() != kFileItems)
-            Fail("the plain adding");
+    std::vector<double> direct;
+    std::vector<double> imported;
+    for (int run = 0; run < kImportRuns; ++run) {
+        direct.push_back(AddDirectly(folder, "Direct" + std::to_string(run), items));
+        imported.push_back(ImportFile(folder, "Imported" + std::to_string(run), path));
     }
-    double imported = 0;
-    {
-        StrategyApp target(folder, "Imported");
-        if (!target.strategy)
-            Fail("making the strategy of the import");
-        NxChartImportRequest request;
-        request.m_strPath = path;
-        request.m_strTargetName = "Pump";
-        const double start = ThreadSeconds();
-        const int result = NxChartImportReader().ReadExportFile(request);
-        imported = ThreadSeconds() - start;
-        if (result != 1 || target.Count() != kFileItems)
-            Fail("the import");
-    }
-    const double ratio = imported / direct;
-    std::printf("%d items into an empty strategy\n", kFileItems);
-    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\nratio %.2f (goal <= %.1f)\n", direct * 1e3,
-                imported * 1e3, ratio, kImportGoal);
+    const double ratio = Median(imported) / Median(direct);
+    std::printf("%d items into an empty strategy, median of %d runs\n", kFileItems, kImportRuns);
+    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\nratio %.2f (goal <= %.1f)\n",
+                Median(direct) * 1e3, Median(imported) * 1e3, ratio, kImportGoal);
     return ratio <= kImportGoal ? 0 : 1;
 }
 

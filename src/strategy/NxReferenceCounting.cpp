@@ -248,18 +248,23 @@ const NxTypeMask kIdRepairKinds[] = {
 // duplicate could not be taken out (the repair stops).
 int RepairKind(const NxTypeMask& mask, int scopeKind, int scopeId) {
     NxDataDude& db = Db();
-    std::unique_ptr<NxLumenItem> item;
-    int highest = -1;
-    int count = 0;
-    if (!db.GetFirstItem(item, mask, scopeKind, scopeId, 0))
-        return 0;
-    for (; item; db.GetNextItem(item, mask, scopeKind, scopeId, 0)) {
-        highest = std::max(highest, item->GetId());
-        ++count;
-    }
+    // The ids are read in place: a copy of every item only to learn that none is a duplicate
+    // would cost a large strategy's rebuild more than its counting.
+    std::vector<int> ids;
+    db.VisitItems(mask, scopeKind, scopeId, [&ids](NxLumenItem& stored) {
+        ids.push_back(stored.GetId());
+        return true;
+    });
+    const int highest = ids.empty() ? -1 : *std::max_element(ids.begin(), ids.end());
+    const int count = static_cast<int>(ids.size());
     db.SetNextItemId(highest + 1, mask, scopeKind, scopeId);
     if (count < 2)
         return 0;
+    std::sort(ids.begin(), ids.end());
+    const auto firstKept = std::lower_bound(ids.begin(), ids.end(), 0);
+    if (std::adjacent_find(firstKept, ids.end()) == ids.end())
+        return 0;
+    std::unique_ptr<NxLumenItem> item;
     int next = std::max(highest + 1, count);
     std::vector<bool> seen(static_cast<size_t>(next), false);
     int repaired = 0;

@@ -19,6 +19,8 @@ using namespace NxTypeMaskWords;
 
 namespace {
 
+constexpr size_t kItemsPerYield = 64;
+
 NxTypeMask W1(uint32_t bits) {
     return NxTypeMask(0, bits, 0, 0, 0);
 }
@@ -109,9 +111,9 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
         const NxLumenItem* match = nullptr;
         NameIndex& index = IndexOf(pass.mask);
         if (auto candidates = index.find(NameKey(item.GetName())); candidates != index.end())
-            for (const std::unique_ptr<NxLumenItem>& candidate : candidates->second)
-                if (pass.matches(*this, item, *candidate)) {
-                    match = candidate.get();
+            for (IndexEntry& candidate : candidates->second)
+                if (const NxLumenItem* copy = CandidateCopy(candidate); copy && pass.matches(*this, item, *copy)) {
+                    match = copy;
                     break;
                 }
         if (match)
@@ -120,7 +122,10 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
             RecordUnmatchedChart(item);
         else
             AddUnmatchedCopy(item);
-        std::this_thread::yield();
+        // Other threads of the program get their turn now and then; a system call per item
+        // would cost a large import as much as its adding.
+        if (i % kItemsPerYield == kItemsPerYield - 1)
+            std::this_thread::yield();
     }
 }
 
@@ -131,7 +136,7 @@ NxChartImportEngine::NameIndex& NxChartImportEngine::IndexOf(const NxTypeMask& k
     NameIndex index;
     for (std::unique_ptr<NxLumenItem>& candidate : NxPasteSupport::TargetItems(kind, NxScopeStrategy, -1)) {
         const std::string key = NameKey(candidate->GetName());
-        index[key].push_back(std::move(candidate));
+        index[key].push_back({candidate->GetId(), candidate->GetTypeMask(), std::move(candidate)});
     }
     m_indexes.emplace_back(kind, std::move(index));
     return m_indexes.back().second;
@@ -140,7 +145,13 @@ NxChartImportEngine::NameIndex& NxChartImportEngine::IndexOf(const NxTypeMask& k
 void NxChartImportEngine::IndexAddedItem(const NxLumenItem& item) {
     for (auto& [mask, index] : m_indexes)
         if (mask.Intersects(item.GetTypeMask()))
-            index[NameKey(item.GetName())].push_back(item.Clone());
+            index[NameKey(item.GetName())].push_back({item.GetId(), item.GetTypeMask(), nullptr});
+}
+
+const NxLumenItem* NxChartImportEngine::CandidateCopy(IndexEntry& entry) {
+    if (!entry.copy && m_pDatabase)
+        m_pDatabase->FindItemById(entry.copy, entry.id, entry.mask, NxScopeStrategy, -1);
+    return entry.copy.get();
 }
 
 bool NxChartImportEngine::NamesMatch(const NxLumenItem& a, const NxLumenItem& b) {
@@ -241,11 +252,17 @@ void NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, NxLumenI
     if (scope == kChartScope)
         m_pDatabase->AddItem(copy, nullptr, 0, kind, scopeId, /*scriptFlag=*/1);
     else
-        m_pDatabase->AddItem(copy, NxItemAccess::StrategyDocument(), treeEntry, kind, scopeId,
+        m_pDatabase->AddItem(copy, StrategyDocument(), treeEntry, kind, scopeId,
                              /*scriptFlag=*/0);
     if (scope == kStrategyScope)
         IndexAddedItem(copy);
     RecordImportedItem(imported, copy, /*added=*/1);
+}
+
+NxStrategyDocumentSeam* NxChartImportEngine::StrategyDocument() {
+    if (!m_pStrategyDocument)
+        m_pStrategyDocument = NxItemAccess::StrategyDocument();
+    return m_pStrategyDocument;
 }
 
 void NxChartImportEngine::AddUnmatchedCopy(const NxLumenItem& imported) {
@@ -269,4 +286,5 @@ void NxChartImportEngine::RecordUnmatchedChart(const NxLumenItem& chart) {
 
 void NxChartImportEngine::DeleteImportLists() {
     m_ImportList.DeleteAll();
+    m_indexes.clear();
 }

@@ -30,10 +30,10 @@
 #include "tools/NxImportReport.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class NxDataDude;
@@ -44,6 +44,7 @@ class NxItemListsManager;
 class NxLumenItem;
 class NxRichTextDocument;
 class NxSerialChannel;
+class NxStrategyDocumentSeam;
 
 class NxChartImportEngine {
 public:
@@ -218,16 +219,30 @@ private:
     // Puts the point or serial channel on the target's channel (added or matched) and records it.
     void PlaceChannelItem(const NxLumenItem& item, NxIoUnit& target, int channel, bool add, int moduleValue);
     void MatchKind(const KindPass& pass);
-    // The candidates of a kind by lower-case name, each name's copies in list order.
-    using NameIndex = std::map<std::string, std::vector<std::unique_ptr<NxLumenItem>>>;
+    // A candidate of the index: the strategy's items with their copies; an item the import
+    // added only by id until a later imported item of its name needs it (most never do, and a
+    // copy each would cost as much as adding them).
+    struct IndexEntry {
+        int id;
+        NxTypeMask mask;
+        std::unique_ptr<NxLumenItem> copy;
+    };
+    // The candidates of a kind by lower-case name, each name's in list order.
+    using NameIndex = std::unordered_map<std::string, std::vector<IndexEntry>>;
     NameIndex& IndexOf(const NxTypeMask& kind);
     // An added item becomes a candidate of its kind too.
     void IndexAddedItem(const NxLumenItem& item);
+    // The candidate's copy, fetched from the database on first use; null when the item has
+    // left the strategy since (a withdrawn unit attempt).
+    const NxLumenItem* CandidateCopy(IndexEntry& entry);
+    // The strategy the items go into, looked up once an import.
+    NxStrategyDocumentSeam* StrategyDocument();
 
     NxItemListsManager& m_transfer;
     int m_nTargetChartId;
     NxLumenString m_strTargetChartName;
     NxDataDude* m_pDatabase;
+    NxStrategyDocumentSeam* m_pStrategyDocument = nullptr;
     ImportList m_ImportList;
     NxImportReport m_report{"Chart Import Report"};
     std::function<void(const NxLumenString&)> m_progress;

@@ -154,7 +154,6 @@ public:
         PlaceGraphics();
         BringRepresentations();
         RepointOperands();
-        m_pDocument->OnSaveDocument(NxFileName());
         Finish(/*imported=*/true);
         return 1;
     }
@@ -360,8 +359,8 @@ private:
     }
 
     // The end of every import: the working lists go, the references are counted again after a
-    // completed import, the caller shows again and the report comes up (closed unseen while it
-    // has no line).
+    // completed import and the chart is saved, the caller shows again and the report comes up
+    // (closed unseen while it has no line).
     void Finish(bool imported) {
         if (m_bFinished)
             return;
@@ -369,12 +368,34 @@ private:
         if (m_engine)
             m_engine->DeleteImportLists();
         m_progress.Close();
-        if (imported)
-            RegenerateReferenceCounts(NxScopeStrategy, -1, /*finish=*/1);
+        if (imported) {
+            ReleaseFileContent();
+            CountReferencesAndSave();
+        }
         if (m_showCaller)
             m_showCaller(true);
         if (m_engine)
             m_engine->ShowImportReport();
+    }
+
+    // What was read from the file has been copied into the strategy by now; letting it go
+    // before the saves lets them reuse its memory.
+    void ReleaseFileContent() {
+        for (int l = 0; l < m_content.m_pItems->GetCount(); ++l)
+            m_content.m_pItems->GetAt(l)->DeleteAll();
+        m_content.m_pGraphics->DeleteAll();
+    }
+
+    // The strategy's rebuild of the reference counts saves every chart it finds open, the
+    // imported one too, and then the strategy: a save of the chart before it would write the
+    // same file and commit the same items once more. The chart is saved here only when the
+    // rebuild cannot reach its document (it would read the chart from its file) or did not run.
+    void CountReferencesAndSave() {
+        const bool rebuildSavesChart = m_app.FindChartDoc(m_request.m_nTargetChartId) == m_pDocument;
+        if (!rebuildSavesChart)
+            m_pDocument->OnSaveDocument(NxFileName());
+        if (!RegenerateReferenceCounts(NxScopeStrategy, -1, /*finish=*/1) && rebuildSavesChart)
+            m_pDocument->OnSaveDocument(NxFileName());
     }
 
     NxChartImportRequest& m_request;

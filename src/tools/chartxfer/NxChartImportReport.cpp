@@ -37,10 +37,9 @@ NxRichTextDocument* NxChartImportEngine::GetReportDocument() const {
 }
 
 void NxChartImportEngine::AddReportLine(const NxLumenString& line) {
-    if (!m_report.GetDocument())
-        m_bReportEmpty = 1;
-    if (m_report.Append(line, "Imported to Chart " + m_strTargetChartName))
-        m_bReportEmpty = 0;
+    // Append fails only when there is no report and none can be made: then the report is
+    // empty; otherwise it holds this line.
+    m_bReportEmpty = m_report.Append(line, "Imported to Chart " + m_strTargetChartName) ? 0 : 1;
 }
 
 void NxChartImportEngine::ShowImportReport() {
