@@ -45,9 +45,16 @@ void* NxOwningListBase::RawPrevious() {
 }
 
 size_t NxOwningListBase::FindPointer(const void* element) const {
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        if (m_elements[i] == element)
-            return i;
+    // From both ends at once (a list holds an element once): an element near either end, the
+    // head or the tail where lists grow, is found in a few steps.
+    size_t front = 0;
+    size_t back = m_elements.size();
+    while (front < back) {
+        if (m_elements[front] == element)
+            return front;
+        if (m_elements[--back] == element)
+            return back;
+        ++front;
     }
     return npos;
 }
