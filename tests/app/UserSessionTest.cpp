@@ -14,16 +14,23 @@
 #include "fakes/engine/FakeEngineProcess.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
+#include "charts/NxInstructionBlock.h"
 #include "core/NxCommandIds.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxDocument.h"
 #include "strategy/CStrategyDoc.h"
+#include "strategy/NxCrcStamp.h"
 #include "ui/controls/NxLumenDialog.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/flowchart/NxDlgConnectionType.h"
+#include "ui/flowchart/NxDlgNameFlowchart.h"
+#include "ui/flowchart/NxFlowchartView.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxProgramIdentity.h"
@@ -42,9 +49,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +69,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
@@ -71,12 +88,19 @@ void Click(const QWidget& window, int id) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// QTest's release of Ctrl still says Ctrl is down, and the program asks the keyboard whether
+// it is held (Ctrl with Compile All opens the run file): a plain release as a keyboard sends.
+void LetGoOfCtrl(QWidget* widget) {
+    QTest::keyRelease(widget, Qt::Key_Control, Qt::NoModifier);
+}
+
 // Selects what the field holds and types the text over it.
 void Type(const QWidget& window, int id, const QString& text) {
     auto* field = Control<QLineEdit>(window, id);
     ASSERT_NE(field, nullptr);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    LetGoOfCtrl(field);
     QTest::keyClicks(field, text);
 }
 
@@ -128,6 +152,7 @@ protected:
         MainWindow()->activateWindow();
         QTest::qWaitForWindowActive(MainWindow());
         QTest::keyClick(MainWindow(), key, modifiers);
+        LetGoOfCtrl(MainWindow());
     }
 
     // The file dialog: the path pasted into the name box (typed key by key the dialog would
@@ -365,6 +390,171 @@ protected:
         m_windows->Picture(MainWindow(), "variables-and-io");
     }
 
+    // ---- Step 3: the chart ----
+
+    // The chart Main and the view it shows in.
+    CChartDoc& Chart() {
+        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
+            if (auto* chart = dynamic_cast<CChartDoc*>(document); chart && (chart->GetTitle() == "Main" || chart->GetTitle() == "Main*"))
+                return *chart;
+        std::string titles;
+        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
+            titles += " [" + document->GetTitle() + "]";
+        throw std::runtime_error("the chart Main is not open:" + titles);
+    }
+    NxFlowchartView& ChartView() {
+        CChartDoc& chart = Chart();
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+                view && view->isVisible() && view->GetFlowchartDocument() == &chart)
+                return *view;
+        throw std::runtime_error("no window shows the chart Main");
+    }
+    void NewChart() {
+        m_windows->Expect<NxDlgNameFlowchart>("New Chart", [](auto& name) {
+            Type(name, NxDlgNameFlowchart::kNameId, QStringLiteral("Main"));
+            Click(name, NxLumenDialog::kOkId);
+        });
+        Choose(kNewChart);
+        m_windows->ExpectAllAnswered("new chart");
+        // The chart's window made as large as the main window allows (its maximize button).
+        for (QWidget* frame = ChartView().parentWidget(); frame; frame = frame->parentWidget())
+            if (auto* window = qobject_cast<QMdiSubWindow*>(frame)) {
+                window->showMaximized();
+                break;
+            }
+        QCoreApplication::processEvents();
+        m_windows->Picture(MainWindow(), "chart");
+    }
+
+    // ---- Step 4: save, close and open again ----
+
+    // What the strategy holds, as the tree lists it and as the charts' graphics are stored:
+    // one line per node and one per graphic (kind, id, name, place).
+    std::vector<std::string> Contents() {
+        std::vector<std::string> lines;
+        std::string tree = TreeText();
+        for (size_t at = 0, end; (end = tree.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(tree.substr(at, end - at));
+        NxDataDude& database = m_app.GetDataDude();
+        const int chart = Chart().GetId();
+        for (int id = 0; id < Chart().GetNextGraphicId(); ++id) {
+            NxDataDude::GraphicCopy graphic;
+            if (!database.FindGraphicById(graphic, id, NxScopeChart, chart))
+                continue;
+            const NxRect r = graphic->GetRectBounding();
+            const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic.get());
+            lines.push_back(std::string(typeid(*graphic).name()) + " " + std::to_string(id) + " " +
+                            (block ? std::string(block->GetName()) : std::string()) + " " +
+                            std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                            "," + std::to_string(r.bottom) +
+                            (block ? " instructions " + std::to_string(block->GetInstructionList().GetCount())
+                                   : std::string()));
+        }
+        return lines;
+    }
+
+    void SaveCloseAndReopen() {
+        PressInMainWindow(Qt::Key_S);
+        ASSERT_FALSE(Strategy()->IsModified()) << "Ctrl+S did not save";
+        const std::vector<std::string> before = Contents();
+        Choose(kCloseStrategy);
+        ASSERT_EQ(Strategy(), nullptr);
+        // The first of the recent strategies at the bottom of the File menu.
+        QAction* recent = nullptr;
+        QMenu* file = MainWindow()->menuBar()->actions().value(0)->menu();
+        ASSERT_NE(file, nullptr);
+        for (QAction* action : file->actions())
+            if (action->text().startsWith(QStringLiteral("&1 ")))
+                recent = action;
+        ASSERT_NE(recent, nullptr) << "no recent strategy in the File menu";
+        EXPECT_TRUE(recent->text().endsWith(QStringLiteral("Tank.idb"))) << recent->text().toStdString();
+        recent->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NE(Strategy(), nullptr) << "the recent strategy did not open";
+        EXPECT_EQ(Strategy()->GetTitle(), "Tank");
+        if (MainWindow()->findChildren<NxFlowchartView*>().isEmpty())
+            ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Contents(), before);
+        m_windows->ExpectAllAnswered("reopen");
+    }
+
+    // ---- Step 5: compile ----
+
+    // The command runs the build under the compile window. It closes by itself after a clean
+    // build; with warnings it waits for Close: the person reads it once it says "Done." (the
+    // failure quotes it), wants no errors, and closes it.
+    void CompileUnderTheLog(uint32_t command, const char* picture) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [this, picture] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* log = dynamic_cast<NxDlgProgress*>(window);
+                auto* close = log ? log->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
+                if (!log || !log->isVisible() || !close || close->text() != QStringLiteral("Close"))
+                    continue;
+                std::string text;
+                for (QLabel* shown : log->findChildren<QLabel*>())
+                    text += shown->text().toStdString() + "\n";
+                bool done = false;
+                for (QListWidget* lines : log->findChildren<QListWidget*>())
+                    for (int row = 0; row < lines->count(); ++row) {
+                        text += lines->item(row)->text().toStdString() + "\n";
+                        done = done || lines->item(row)->text().contains(QStringLiteral("Done."));
+                    }
+                if (!done)
+                    continue;
+                if (picture)
+                    m_windows->Picture(log, picture);
+                EXPECT_NE(text.find("Errors: 0"), std::string::npos) << text;
+                QTest::mouseClick(close, Qt::LeftButton);
+            }
+        });
+        closer.start(0);
+        Choose(command);
+        closer.stop();
+        m_windows->ExpectAllAnswered("compile");
+    }
+
+    std::string FileText(const QString& name) {
+        QFile file(m_dir.filePath(QStringLiteral("Tank/") + name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no file " << name.toStdString();
+        return file.readAll().toStdString();
+    }
+
+    // Compile All leaves the run file with its stamps, the checksum a placeholder; the engine's
+    // download file, made on request, carries the checksum of its lines.
+    void Compile() {
+        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileAll, "compile-log"));
+        const std::string run = FileText(QStringLiteral("Tank.crn"));
+        for (const char* stamp : {": FILENAME", ": DATESTAMP", ": TIMESTAMP"})
+            EXPECT_NE(run.find(stamp), std::string::npos) << "the run file has no" << stamp;
+        const NxLumenString placeholder = NxReadCrcStamp(run);
+        EXPECT_EQ(placeholder, "00112233445566778899AABBCCDDEEFF");
+
+        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileDownloadFile, nullptr));
+        const std::string download = FileText(QStringLiteral("Tank.Fake.cdf"));
+        EXPECT_NE(download.find(run.substr(0, run.find(": CRCSTAMP"))), std::string::npos)
+            << "the download file does not hold the run file";
+        const NxLumenString stamp = NxReadCrcStamp(download);
+        ASSERT_EQ(stamp.size(), 32u) << "the download file has no checksum";
+        EXPECT_NE(stamp, placeholder) << "the download file was not stamped";
+        // The closing commands come after the stamp and are not part of it.
+        std::string stamped = download.substr(0, download.rfind("MAKECHECK "));
+        NxStampCrc(stamped);
+        EXPECT_EQ(NxReadCrcStamp(stamped), stamp) << "the checksum does not verify";
+    }
+
+    // ---- Step 8: exit with a change unsaved ----
+
+    void ExitSavingTheChange() {
+        AddVariable({"Numeric Variables", "nLate", "Integer 32", "7", ""});
+        ASSERT_TRUE(Strategy()->IsModified());
+        m_windows->ExpectMessage("Save changes to Tank?", QMessageBox::Yes);
+        Choose(kExit);
+        m_exited = true;
+    }
+
     // The session; each step leaves the program as the next one needs it.
     void Session() {
         NxSplashScreen::HideSplashScreen();
@@ -372,12 +562,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AddVariables());
         ASSERT_NO_FATAL_FAILURE(AddIoUnitWithPoints());
         ASSERT_NO_FATAL_FAILURE(AddPidLoop());
+        ASSERT_NO_FATAL_FAILURE(NewChart());
+        ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+        ASSERT_NO_FATAL_FAILURE(Compile());
+        ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
     // Ends the program whatever the session left: a session that failed half-way leaves
     // changes the closing would ask about; they are dropped.
     void EndProgram() {
-        if (!MainWindow())
+        if (!MainWindow() || m_exited)
             return;
         m_windows->ExpectAllAnswered("end");
         for (NxDocTemplate* kind : {static_cast<NxDocTemplate*>(&m_app.GetStrategyTemplate()),
@@ -388,6 +582,7 @@ protected:
         MainWindow()->CloseMainWindow();
     }
 
+    bool m_exited = false;
     QTemporaryDir m_dir;
     FakeEngineProcess m_engine;
     NxLumenApp m_app;
@@ -410,6 +605,11 @@ TEST_F(UserSessionTest, AUsersWholeSessionThroughTheProgramsOwnWindows) {
     QTimer::singleShot(0, start);
     EXPECT_EQ(m_app.Run({QCoreApplication::applicationFilePath()}), 0);
     EXPECT_TRUE(ran);
+    EXPECT_TRUE(m_exited) << "the session did not reach File > Exit";
+    // Yes to the save question saved the variable added last.
+    QFile saved(StrategyPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("nLate")) << "the change was not saved on exit";
 }
 
 } // namespace
