@@ -15,6 +15,7 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
+#include "charts/NxContinueBlock.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/NxCommandIds.h"
 #include "database/NxDataDude.h"
@@ -27,8 +28,12 @@
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
+#include "ui/blocks/NxDlgDetails.h"
+#include "ui/blocks/NxDlgInEdit.h"
+#include "ui/blocks/NxSaveStrategy.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
+#include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/frame/CMainFrame.h"
@@ -69,6 +74,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -424,6 +430,127 @@ protected:
                 break;
             }
         QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<NxInstructionBlock> Block(int id) {
+        NxDataDude::GraphicCopy graphic;
+        m_app.GetDataDude().FindGraphicById(graphic, id, NxScopeChart, Chart().GetId());
+        return std::unique_ptr<NxInstructionBlock>(dynamic_cast<NxInstructionBlock*>(graphic.release()));
+    }
+    // Where the block shows in the chart's view.
+    QPoint OnScreen(int id) {
+        const std::unique_ptr<NxInstructionBlock> block = Block(id);
+        EXPECT_NE(block, nullptr) << "no block " << id;
+        if (!block)
+            return {};
+        const NxRect r = block->GetRectBounding();
+        const NxPoint centre = ChartView().LogicalToDevice({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        return {centre.x, centre.y};
+    }
+
+    // The pointer comes over the widget at the point: the enter and the move a mouse makes.
+    static void PointerTo(QWidget* widget, QPoint at) {
+        QCursor::setPos(widget->mapToGlobal(at));
+        QEnterEvent enter(at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
+        QCoreApplication::processEvents();
+        QTest::mouseMove(widget, at);
+    }
+    // A drawing tool from the toolbar: the pointer leaves the chart for the toolbar and comes back.
+    void PickTool(uint32_t tool) {
+        PointerTo(MainWindow()->menuBar(), {5, 5});
+        Choose(tool);
+    }
+    void ClickChart(QPoint at, bool twice = false) {
+        QWidget* viewport = ChartView().viewport();
+        PointerTo(viewport, at);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The tool's block where the person clicks; its id.
+    int PlaceBlock(uint32_t tool, QPoint at) {
+        const int id = Chart().GetNextGraphicId();
+        PickTool(tool);
+        ClickChart(at);
+        EXPECT_NE(Block(id), nullptr) << "the click placed no block";
+        return id;
+    }
+    // The connect tool: a click on the source (a condition block asks which exit: True or
+    // False), a click on empty space for each bend, a click on the destination.
+    void Connect(int from, int to, int conditionExit = 0, const std::vector<QPoint>& bends = {},
+                 QPoint intoDestination = {}) {
+        PickTool(kLineTool);
+        if (conditionExit)
+            m_windows->Expect<NxDlgConnectionType>("True or False",
+                                                   [conditionExit](auto& exit) { Click(exit, conditionExit); });
+        const QPoint source = OnScreen(from);
+        const QPoint destination = OnScreen(to) + intoDestination;
+        ClickChart(source);
+        m_windows->ExpectAllAnswered("connection's exit");
+        // Out of the source block towards the first bend or the destination.
+        PointerTo(ChartView().viewport(), (source + (bends.empty() ? destination : bends.front())) / 2);
+        for (const QPoint& bend : bends)
+            ClickChart(bend);
+        ClickChart(destination);
+    }
+    // The select tool's double click on a continue block asks where it goes on.
+    void ContinueAt(int block, const QString& target) {
+        m_windows->Expect<NxDlgContinueBlockExit>("Select Continue Block Destination", [target](auto& choose) {
+            auto* list = Control<QTreeView>(choose, NxDlgContinueBlockExit::kListId);
+            ASSERT_NE(list, nullptr);
+            const QModelIndexList found =
+                list->model()->match(list->model()->index(0, 1), Qt::DisplayRole, target, 1, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << "no block " << target.toStdString() << " to go on at";
+            ClickRow(*list, found.front());
+            Click(choose, NxLumenDialog::kOkId);
+        });
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(block), /*twice=*/true);
+        m_windows->ExpectAllAnswered("continue block");
+        const auto* onward = dynamic_cast<const NxContinueBlock*>(Block(block).get());
+        ASSERT_NE(onward, nullptr);
+        EXPECT_NE(onward->GetTarget(), -1) << "the continue block goes nowhere";
+    }
+    // The select tool's double click on the block opens its instructions; Add, the command
+    // chosen from the list, its operands as offered, OK; then Close.
+    void AddInstruction(int block, const QString& command) {
+        m_windows->Expect<NxDlgDetails>("the block's instructions", [this, command](auto& details) {
+            m_windows->Expect<NxDlgInEdit>("Add Instruction " + command.toStdString(), [command](auto& add) {
+                Pick(add, NxDlgInEdit::kInstructionComboId, command);
+                Click(add, NxLumenDialog::kOkId);
+            });
+            Click(details, NxDlgDetails::kAddId);
+            m_windows->ExpectAllAnswered("Add Instruction");
+            m_windows->Picture(&details, "instructions");
+            Click(details, NxLumenDialog::kOkId); // Close
+        });
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(block), /*twice=*/true);
+        m_windows->ExpectAllAnswered("instructions");
+        EXPECT_EQ(Block(block)->GetInstructionList().GetCount(), 1) << "no instruction was added";
+    }
+
+    // Block 0 -> an action block -> a condition block: True to a continue block that goes on at
+    // Block 0, False back into the action block.
+    void DrawChart() {
+        const QPoint first = OnScreen(0);
+        const int action = PlaceBlock(kActionBlockTool, first + QPoint(0, 120));
+        const int condition = PlaceBlock(kConditionBlockTool, first + QPoint(0, 240));
+        const int onward = PlaceBlock(kContinueBlockTool, first + QPoint(240, 240));
+        ASSERT_NO_FATAL_FAILURE(Connect(0, action));
+        ASSERT_NO_FATAL_FAILURE(Connect(action, condition));
+        ASSERT_NO_FATAL_FAILURE(Connect(condition, onward, NxDlgConnectionType::kTrueId));
+        // False, the exit left (no question), goes round by the left into the action block's side.
+        const QPoint from = OnScreen(condition), to = OnScreen(action);
+        ASSERT_NO_FATAL_FAILURE(Connect(condition, action, 0,
+                                        {from - QPoint(112, 0), QPoint(from.x() - 112, to.y())}, QPoint(-40, 0)));
+        ASSERT_NO_FATAL_FAILURE(ContinueAt(onward, QStringLiteral("Block 0")));
+        ASSERT_NO_FATAL_FAILURE(AddInstruction(action, QStringLiteral("Increment Variable")));
+        ASSERT_NO_FATAL_FAILURE(AddInstruction(condition, QStringLiteral("Greater?")));
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(onward) + QPoint(0, 160)); // empty space: nothing stays selected
         m_windows->Picture(MainWindow(), "chart");
     }
 
@@ -455,7 +582,13 @@ protected:
     }
 
     void SaveCloseAndReopen() {
+        // With a chart changed the save lists the changed charts, all chosen.
+        m_windows->Expect<NxSaveStrategy>("Save Strategy", [](auto& charts) {
+            EXPECT_EQ(Control<QListWidget>(charts, NxSaveStrategy::kChartListId)->selectedItems().size(), 1);
+            Click(charts, NxLumenDialog::kOkId);
+        });
         PressInMainWindow(Qt::Key_S);
+        m_windows->ExpectAllAnswered("save");
         ASSERT_FALSE(Strategy()->IsModified()) << "Ctrl+S did not save";
         const std::vector<std::string> before = Contents();
         Choose(kCloseStrategy);
@@ -563,6 +696,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AddIoUnitWithPoints());
         ASSERT_NO_FATAL_FAILURE(AddPidLoop());
         ASSERT_NO_FATAL_FAILURE(NewChart());
+        ASSERT_NO_FATAL_FAILURE(DrawChart());
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
         ASSERT_NO_FATAL_FAILURE(Compile());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());

@@ -84,7 +84,8 @@ public:
     // A picture of the window as <number>-<name>.png.
     void Picture(QWidget* window, const char* name) {
         QCoreApplication::processEvents();
-        const std::string numbered = (m_pictures < 9 ? "0" : "") + std::to_string(++m_pictures) + "-" + name;
+        ++m_pictures;
+        const std::string numbered = (m_pictures < 10 ? "0" : "") + std::to_string(m_pictures) + "-" + name;
         WriteSnapshot(window, numbered.c_str());
     }
 
