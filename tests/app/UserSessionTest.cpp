@@ -20,6 +20,7 @@
 #include "core/NxCommandIds.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
+#include "debugger/engine/NxDebugDude.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxDocument.h"
 #include "strategy/CStrategyDoc.h"
@@ -31,7 +32,12 @@
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxSaveStrategy.h"
+#include "ui/debug/NxDlgDebugPrompt.h"
+#include "ui/debug/NxDlgDownloadProgress.h"
 #include "ui/debug/NxDlgProgress.h"
+#include "ui/watch/NxDlgAddWatch.h"
+#include "ui/watch/NxWatchListCtrl.h"
+#include "ui/watch/NxWatchListModel.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
@@ -136,7 +142,20 @@ protected:
         auto* messages = dynamic_cast<QtMessageService*>(&m_app.GetMessageService());
         ASSERT_NE(messages, nullptr);
         m_windows = std::make_unique<UserSessionWindows>(*messages);
+        // The debugger's pauses move the engine's time (the engine runs with no clock of its own).
+        Linkwire& link = m_app.GetLinkwire();
+        char definition[kLwDefinitionSize];
+        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Clock"), 0);
+        ASSERT_EQ(link.LwOpen(&m_link, definition, 0), 0);
+        m_clock = std::make_unique<FakeEngineClock>(link, m_link);
+        m_app.SetDebugDudeFactory([this] {
+            auto engine = std::make_unique<NxDebugDude>();
+            engine->GetTapline().SetFolder(m_dir.path());
+            engine->SetClock(*m_clock);
+            return engine;
+        });
     }
+    void TearDown() override { m_app.GetLinkwire().LwClose(&m_link); }
 
     // ---- The program ----
 
@@ -151,7 +170,14 @@ protected:
         MainWindow()->GetCommands().UpdateAll();
         ASSERT_TRUE(action->isEnabled()) << "command " << command << " is disabled";
         action->trigger();
+        BackToTheEventLoop();
+    }
+    // What the program's event loop does between two of the person's actions. The session runs
+    // inside one call from that loop, where windows closed with deleteLater would stay until the
+    // session ends: they go here, as they would once the loop has them.
+    static void BackToTheEventLoop() {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A key with Ctrl in the main window.
     void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
@@ -398,15 +424,16 @@ protected:
 
     // ---- Step 3: the chart ----
 
-    // The chart Main and the view it shows in.
+    // The chart the person works on (m_chart) and the view it shows in.
     CChartDoc& Chart() {
         for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
-            if (auto* chart = dynamic_cast<CChartDoc*>(document); chart && (chart->GetTitle() == "Main" || chart->GetTitle() == "Main*"))
+            if (auto* chart = dynamic_cast<CChartDoc*>(document);
+                chart && (chart->GetTitle() == m_chart || chart->GetTitle() == m_chart + "*"))
                 return *chart;
         std::string titles;
         for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
             titles += " [" + document->GetTitle() + "]";
-        throw std::runtime_error("the chart Main is not open:" + titles);
+        throw std::runtime_error("the chart " + m_chart + " is not open:" + titles);
     }
     NxFlowchartView& ChartView() {
         CChartDoc& chart = Chart();
@@ -414,7 +441,7 @@ protected:
             if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
                 view && view->isVisible() && view->GetFlowchartDocument() == &chart)
                 return *view;
-        throw std::runtime_error("no window shows the chart Main");
+        throw std::runtime_error("no window shows the chart " + m_chart);
     }
     void NewChart() {
         m_windows->Expect<NxDlgNameFlowchart>("New Chart", [](auto& name) {
@@ -554,6 +581,16 @@ protected:
         m_windows->Picture(MainWindow(), "chart");
     }
 
+    // Powerup, the chart the engine runs first, starts Main: a double click on it in the tree
+    // brings its window forward; the instruction's chart is the one offered first, Main.
+    void PowerupStartsMain() {
+        ClickRow(Tree(), Node({QStringLiteral("Powerup")}), /*twice=*/true);
+        m_chart = "Powerup";
+        ASSERT_NO_FATAL_FAILURE(AddInstruction(0, QStringLiteral("Start Chart")));
+        m_chart = "Main";
+        ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
+    }
+
     // ---- Step 4: save, close and open again ----
 
     // What the strategy holds, as the tree lists it and as the charts' graphics are stored:
@@ -582,9 +619,9 @@ protected:
     }
 
     void SaveCloseAndReopen() {
-        // With a chart changed the save lists the changed charts, all chosen.
+        // With charts changed the save lists them, all chosen.
         m_windows->Expect<NxSaveStrategy>("Save Strategy", [](auto& charts) {
-            EXPECT_EQ(Control<QListWidget>(charts, NxSaveStrategy::kChartListId)->selectedItems().size(), 1);
+            EXPECT_EQ(Control<QListWidget>(charts, NxSaveStrategy::kChartListId)->selectedItems().size(), 2) << "Main and Powerup";
             Click(charts, NxLumenDialog::kOkId);
         });
         PressInMainWindow(Qt::Key_S);
@@ -610,6 +647,7 @@ protected:
             ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
         QCoreApplication::processEvents();
         EXPECT_EQ(Contents(), before);
+        m_windows->Picture(MainWindow(), "reopened");
         m_windows->ExpectAllAnswered("reopen");
     }
 
@@ -678,6 +716,64 @@ protected:
         EXPECT_EQ(NxReadCrcStamp(stamped), stamp) << "the checksum does not verify";
     }
 
+    // ---- Step 6: Debug mode against the fake engine ----
+
+    // Lets the program work and the engine's time move until the condition holds; bounded by
+    // engine ticks, not by the clock on the wall.
+    template <class Condition> bool Await(Condition condition) {
+        for (int tick = 0; tick < 400; ++tick) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (condition())
+                return true;
+            m_clock->Tick(1);
+        }
+        return condition();
+    }
+    // The value the first row of the watch window shows.
+    QString WatchedValue() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* list = dynamic_cast<NxWatchListCtrl*>(widget); list && list->isVisible() && list->model()->rowCount() > 0)
+                return list->model()->index(0, NxWatchListModel::ivalColumn).data().toString();
+        return {};
+    }
+
+    // Debug mode downloads the strategy (the engine holds none); Run starts it, Powerup starts
+    // Main and Main counts fLevel up, as a watch window made from the tree shows; Stop and back
+    // to Configure mode.
+    void Debug() {
+        m_windows->ExpectMessage("memory has been cleared", QMessageBox::Yes);
+        m_windows->ExpectToEndByItself<NxDlgDownloadProgress>("the download");
+        Choose(kDebugMode);
+        m_windows->ExpectAllAnswered("debug mode");
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+
+        m_windows->Expect<NxDlgDebugPrompt>("Run the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
+        Choose(kRun);
+        m_windows->ExpectAllAnswered("run");
+
+        m_windows->Expect<NxDlgAddWatch>("Add Watch Entry", [this](auto& add) {
+            ExpectFileDialog("the new watch window's file", m_dir.filePath(QStringLiteral("Tank/Tank.wth")));
+            Click(add, NxDlgAddWatch::kNewId);
+            Click(add, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QStringLiteral("fLevel")}, QStringLiteral("Watch..."));
+        m_windows->ExpectAllAnswered("watch");
+        QString first;
+        ASSERT_TRUE(Await([&] { return !(first = WatchedValue()).isEmpty(); })) << "the watch window shows no value";
+        ASSERT_TRUE(Await([&] { return WatchedValue() != first; })) << "fLevel stays " << first.toStdString();
+        // The strategy's window learns from the engine's task status that it runs.
+        ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; })) << "the strategy does not run";
+        MainWindow()->UpdateToolBarButtons(); // as the toolbar's next update does
+        m_windows->Picture(MainWindow(), "debug");
+
+        m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
+        Choose(kStop);
+        m_windows->ExpectAllAnswered("stop");
+        Choose(kConfigureMode);
+        m_windows->ExpectAllAnswered("configure mode");
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -697,8 +793,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AddPidLoop());
         ASSERT_NO_FATAL_FAILURE(NewChart());
         ASSERT_NO_FATAL_FAILURE(DrawChart());
+        ASSERT_NO_FATAL_FAILURE(PowerupStartsMain());
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
         ASSERT_NO_FATAL_FAILURE(Compile());
+        ASSERT_NO_FATAL_FAILURE(Debug());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
@@ -717,6 +815,9 @@ protected:
     }
 
     bool m_exited = false;
+    std::string m_chart = "Main";
+    LwHandle m_link{};
+    std::unique_ptr<FakeEngineClock> m_clock;
     QTemporaryDir m_dir;
     FakeEngineProcess m_engine;
     NxLumenApp m_app;

@@ -44,6 +44,12 @@ public:
         m_answers.push_back({what, [](QWidget* window) { return dynamic_cast<Window*>(window) != nullptr; },
                              [answer](QWidget* window) { answer(*dynamic_cast<Window*>(window)); }});
     }
+    // The next window to show is of class Window and ends by itself (a progress window): it is
+    // left to its work.
+    template <class Window> void ExpectToEndByItself(const std::string& what) {
+        m_answers.push_back({what, [](QWidget* window) { return dynamic_cast<Window*>(window) != nullptr; },
+                             [](QWidget*) {}, /*endsByItself=*/true});
+    }
     // The next window to show is a message box whose text holds the part; the button answers.
     void ExpectMessage(const std::string& part, QMessageBox::StandardButton button) {
         m_answers.push_back({"message \"" + part + "\"",
@@ -110,6 +116,7 @@ private:
         std::string what;
         std::function<bool(QWidget*)> matches;
         std::function<void(QWidget*)> answer;
+        bool endsByItself = false;
     };
 
     // The windows that wait for the user: message boxes, modal dialogs and popup menus.
@@ -124,6 +131,8 @@ private:
             Expected expected = std::move(m_answers.front());
             m_answers.pop_front();
             expected.answer(window);
+            if (expected.endsByItself)
+                return;
             // An answer closes its window; one that failed half-way would leave the modal loop
             // running for ever.
             QMetaObject::invokeMethod(

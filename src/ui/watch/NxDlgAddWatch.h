@@ -25,6 +25,7 @@ public:
     static constexpr int kHelpTopic = 2005;
     static constexpr int kFirstPortionCheck = 3952;
     static constexpr int kWatchWindowList = 3966;
+    static constexpr int kNewId = 3964;
     static constexpr const char* kNoWindows = "There are no Watch Windows open.\nSelect the New button to create a "
                                               "new one.\nSelect the Open button to open an existing one.";
     static constexpr const char* kNoRange = "You must select a range of indexes to watch.\n";
