@@ -353,10 +353,13 @@ int CStrategyDoc::WriteConfigPorts(NxTextFileWriter& file) {
     file.Write(": CONFIG_PORTS\n");
     // Only ports 0 to 3 can be configured; any other port counts as not configured.
     const auto modeOf = [this](int port) { return port >= 0 && port <= 3 ? GetPortMode(port) : -1; };
-    ForEachItem(NxTypeMask(0, 0, 0x3730E, 0, 0), [&](NxLumenItem& item) {
+    // The list holds every I/O unit; only those of a serial kind hang on a port that must be
+    // set for I/O (an Ethernet unit's port number names no serial port).
+    const NxTypeMask serialUnits(0, 0, 0x3730E, 0, 0);
+    ForEachItem(serialUnits, [&](NxLumenItem& item) {
         auto* unit = dynamic_cast<NxIoUnit*>(&item);
         LoggingProgressWindow* progress = GetCompileProgress();
-        if (!unit || !progress)
+        if (!unit || !progress || !item.GetTypeMask().Intersects(serialUnits))
             return 1;
         const int port = unit->GetControllerPort();
         if (modeOf(port) == -1)

@@ -120,6 +120,27 @@ TEST(StrategyBuild, FixtureStrategyGivesTheGoldenFiles) {
     EXPECT_EQ(app.LastLog()->GetWaitCount(), 1) << "a warning keeps the window until Close";
 }
 
+TEST(StrategyBuild, OnlyUnitsOfASerialKindWantTheirPortSetForIo) {
+    BuildApp app;
+    app.StorePowerup();
+    // Neither port is set for I/O: an Ethernet mixed rack on port 8, a serial brain on port 5.
+    auto ethernet = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x10), 64, 16, 4, "Rack");
+    ethernet->SetControllerPort(8);
+    ethernet->SetHostname("10.0.0.5");
+    app.Store(*ethernet);
+    auto serial = MakeUnit<NxDigitalIoUnit>(W2(0x2), 16, 16, 5, "S5");
+    serial->SetControllerPort(5);
+    app.Store(*serial);
+    ASSERT_EQ(app.document.CompileStrategy(1), 1) << ::testing::PrintToString(app.Messages().Texts());
+    ASSERT_NE(app.LastLog(), nullptr);
+    std::vector<std::string> warnings;
+    for (const std::string& line : app.LastLog()->Lines())
+        if (line.find("WARNING") != std::string::npos)
+            warnings.push_back(line);
+    EXPECT_THAT(warnings, ::testing::ElementsAre("    WARNING - Serial port 5 is being used by I/O Unit 'S5' but "
+                                                 "has not been configured for I/O."));
+}
+
 TEST(StrategyBuild, RedundantInitialisationSection) {
     BuildApp app;
     StoreGoldenStrategy(app);
