@@ -653,30 +653,30 @@ protected:
 
     // ---- Step 5: compile ----
 
-    // The command runs the build under the compile window. It closes by itself after a clean
-    // build; with warnings it waits for Close: the person reads it once it says "Done." (the
-    // failure quotes it), wants no errors, and closes it.
-    void CompileUnderTheLog(uint32_t command, const char* picture) {
+    // What the compile window says: its lines and its labels (the counts).
+    static std::string LogText(const QWidget& log) {
+        std::string text;
+        for (QListWidget* lines : log.findChildren<QListWidget*>())
+            for (int row = 0; row < lines->count(); ++row)
+                text += lines->item(row)->text().toStdString() + "\n";
+        for (QLabel* shown : log.findChildren<QLabel*>())
+            text += shown->text().toStdString() + "\n";
+        return text;
+    }
+    // The command runs the build under the compile window. The window shows only when the build
+    // takes long or meets warnings or errors, and then waits for Close: the person reads it once
+    // it says "Done." (the failure quotes it), wants no errors, and closes it.
+    void CompileUnderTheLog(uint32_t command) {
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [this, picture] {
+        QObject::connect(&closer, &QTimer::timeout, [] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* log = dynamic_cast<NxDlgProgress*>(window);
                 auto* close = log ? log->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
                 if (!log || !log->isVisible() || !close || close->text() != QStringLiteral("Close"))
                     continue;
-                std::string text;
-                for (QLabel* shown : log->findChildren<QLabel*>())
-                    text += shown->text().toStdString() + "\n";
-                bool done = false;
-                for (QListWidget* lines : log->findChildren<QListWidget*>())
-                    for (int row = 0; row < lines->count(); ++row) {
-                        text += lines->item(row)->text().toStdString() + "\n";
-                        done = done || lines->item(row)->text().contains(QStringLiteral("Done."));
-                    }
-                if (!done)
+                const std::string text = LogText(*log);
+                if (text.find("Done.") == std::string::npos)
                     continue;
-                if (picture)
-                    m_windows->Picture(log, picture);
                 EXPECT_NE(text.find("Errors: 0"), std::string::npos) << text;
                 QTest::mouseClick(close, Qt::LeftButton);
             }
@@ -696,14 +696,14 @@ protected:
     // Compile All leaves the run file with its stamps, the checksum a placeholder; the engine's
     // download file, made on request, carries the checksum of its lines.
     void Compile() {
-        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileAll, "compile-log"));
+        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileAll));
         const std::string run = FileText(QStringLiteral("Tank.crn"));
         for (const char* stamp : {": FILENAME", ": DATESTAMP", ": TIMESTAMP"})
             EXPECT_NE(run.find(stamp), std::string::npos) << "the run file has no" << stamp;
         const NxLumenString placeholder = NxReadCrcStamp(run);
         EXPECT_EQ(placeholder, "00112233445566778899AABBCCDDEEFF");
 
-        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileDownloadFile, nullptr));
+        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileDownloadFile));
         const std::string download = FileText(QStringLiteral("Tank.Fake.cdf"));
         EXPECT_NE(download.find(run.substr(0, run.find(": CRCSTAMP"))), std::string::npos)
             << "the download file does not hold the run file";
