@@ -39,6 +39,7 @@
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
+#include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
@@ -737,6 +738,37 @@ protected:
         return {};
     }
 
+    // What the engine answers on the test's own connection.
+    std::string EngineSays(const std::string& command) {
+        char reply[1025] = {};
+        m_app.GetLinkwire().LwTransactText(m_link, command.c_str(), reply, sizeof reply);
+        return reply;
+    }
+    // A double click on nCount in the tree inspects it; ">>" opens the value for editing, a
+    // value typed and Apply write it; the engine holds it and the window reads it back.
+    void InspectWriteAndReadBack() {
+        ClickRow(Tree(), Node({QStringLiteral("nCount")}), /*twice=*/true);
+        NxDlgVariableInspect* inspect = nullptr;
+        const auto shown = [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = dynamic_cast<NxDlgVariableInspect*>(window); found && found->isVisible())
+                    inspect = found;
+            return inspect && Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() == QStringLiteral("0");
+        };
+        ASSERT_TRUE(Await(shown)) << "no inspection window shows nCount's 0";
+        Click(*inspect, NxDlgVariableInspect::kLayoutId);
+        Type(*inspect, NxDlgVariableInspect::kValueId, QStringLiteral("42"));
+        Click(*inspect, NxDlgVariableInspect::kApplyId);
+        ASSERT_TRUE(Await([&] { return EngineSays("^nCount @@ .") == "42 "; })) << "the engine did not take 42";
+        // Read back: the window's next refresh shows what the engine holds.
+        EngineSays("43 ^nCount @!");
+        ASSERT_TRUE(Await([&] {
+            return Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() == QStringLiteral("43");
+        })) << "the window does not follow the engine";
+        m_windows->Picture(inspect, "inspect");
+        inspect->close();
+    }
+
     // Debug mode downloads the strategy (the engine holds none); Run starts it, Powerup starts
     // Main and Main counts fLevel up, as a watch window made from the tree shows; Stop and back
     // to Configure mode.
@@ -765,6 +797,8 @@ protected:
         ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; })) << "the strategy does not run";
         MainWindow()->UpdateToolBarButtons(); // as the toolbar's next update does
         m_windows->Picture(MainWindow(), "debug");
+
+        ASSERT_NO_FATAL_FAILURE(InspectWriteAndReadBack());
 
         m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kStop);
