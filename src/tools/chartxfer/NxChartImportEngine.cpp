@@ -112,7 +112,8 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
         NameIndex& index = IndexOf(pass.mask);
         if (auto candidates = index.find(NameKey(item.GetName())); candidates != index.end())
             for (IndexEntry& candidate : candidates->second)
-                if (const NxLumenItem* copy = CandidateCopy(candidate); copy && pass.matches(*this, item, *copy)) {
+                if (const NxLumenItem* copy = CandidateCopy(candidate);
+                    copy && pass.matches(*this, item, *copy)) {
                     match = copy;
                     break;
                 }
