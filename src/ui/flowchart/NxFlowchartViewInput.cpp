@@ -118,6 +118,19 @@ void ForEachAction(QMenu& menu, const std::function<void(QMenu&, QAction&)>& vis
     }
 }
 
+// The clipboard's keys: Ctrl+C and Ctrl+Insert copy, Ctrl+X and Shift+Delete cut, Ctrl+V and
+// Shift+Insert paste; 0 for any other key.
+uint32_t ClipboardCommandOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (held == Qt::ControlModifier)
+        return key == Qt::Key_C || key == Qt::Key_Insert ? kCopy : key == Qt::Key_X ? kCut : key == Qt::Key_V ? kPaste : 0;
+    if (held == Qt::ShiftModifier)
+        return key == Qt::Key_Delete ? kCut : key == Qt::Key_Insert ? kPaste : 0;
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<NxFlowchartView::KeyState> NxMakeProgramKeyState(const int& qHeld) {
@@ -299,6 +312,14 @@ void NxFlowchartView::keyPressEvent(QKeyEvent* event) {
         m_bQHeld = 1;
     if (!document || !app) {
         event->ignore();
+        return;
+    }
+    // The clipboard's keys act as their commands would, when those are enabled.
+    if (const uint32_t command = ClipboardCommandOf(*event)) {
+        NxCmdUI ui(command);
+        OnUpdateCommand(ui);
+        if (ui.m_bEnabled)
+            OnCommand(command);
         return;
     }
     // The keypad's digits show the places of the chart laid out as the keys are.

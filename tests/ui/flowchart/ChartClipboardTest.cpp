@@ -145,6 +145,38 @@ TEST_F(ChartClipboardTest, CutCopiesThenDeletes) {
     EXPECT_FALSE(Graphic(3));
 }
 
+TEST_F(ChartClipboardTest, TheClipboardKeysOfTheChartWindow) {
+    AddPair();
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int block;         // the one selected
+        int graphicsAdded; // by the key: 1 pasted, -1 cut, 0 copied
+    };
+    const Key keys[] = {
+        {"Ctrl+C copies", Qt::Key_C, Qt::ControlModifier, 1, 0},
+        {"Ctrl+V pastes", Qt::Key_V, Qt::ControlModifier, 1, 1},
+        {"Ctrl+Insert copies", Qt::Key_Insert, Qt::ControlModifier, 1, 0},
+        {"Shift+Insert pastes", Qt::Key_Insert, Qt::ShiftModifier, 1, 1},
+        {"Ctrl+X cuts", Qt::Key_X, Qt::ControlModifier, 4, -1},
+        {"Shift+Delete cuts", Qt::Key_Delete, Qt::ShiftModifier, 20, -1},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.what);
+        SelectOnly({key.block});
+        if (key.graphicsAdded == 0)
+            QApplication::clipboard()->clear();
+        else
+            m_messages->QueueAnswer(IDYES); // keep the names; delete
+        const int before = GraphicCount();
+        QTest::keyClick(view, key.key, key.modifiers);
+        EXPECT_EQ(GraphicCount(), before + key.graphicsAdded);
+        if (key.graphicsAdded <= 0)
+            EXPECT_EQ(CopiedIds(), (std::set<int>{key.block}));
+    }
+}
+
 TEST_F(ChartClipboardTest, AnInPlaceEditTakesCopyCutAndPaste) {
     AddText(6, {400, 200, 500, 240}, "Note");
     SelectOnly({6});
