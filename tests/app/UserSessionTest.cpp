@@ -40,6 +40,7 @@
 #include "ui/watch/NxWatchListModel.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
+#include "ui/reports/NxDlgFind.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
@@ -580,6 +581,32 @@ protected:
         PickTool(kSelectTool);
         ClickChart(OnScreen(onward) + QPoint(0, 160)); // empty space: nothing stays selected
         m_windows->Picture(MainWindow(), "chart");
+        ASSERT_NO_FATAL_FAILURE(CopyPasteAndDelete(action));
+    }
+
+    // The action block selected with a click, Ctrl+C and Ctrl+V (the names not kept): a new
+    // action block with the same instruction; the Delete key takes it away again.
+    void CopyPasteAndDelete(int block) {
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(block));
+        const int pasted = Chart().GetNextGraphicId();
+        QWidget* viewport = ChartView().viewport();
+        m_windows->ExpectMessage("keep the\nblock names", QMessageBox::No);
+        QTest::keyClick(viewport, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(viewport, Qt::Key_V, Qt::ControlModifier);
+        LetGoOfCtrl(viewport);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("paste");
+        const std::unique_ptr<NxInstructionBlock> copy = Block(pasted);
+        ASSERT_NE(copy, nullptr) << "nothing was pasted";
+        EXPECT_EQ(copy->GetInstructionList().GetCount(), 1);
+        EXPECT_EQ(std::string(copy->GetName()), "Block " + std::to_string(pasted)) << "a name of its own";
+        m_windows->Picture(MainWindow(), "pasted");
+        m_windows->ExpectMessage("delete the selected blocks", QMessageBox::Yes);
+        QTest::keyClick(ChartView().viewport(), Qt::Key_Delete);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("delete");
+        EXPECT_EQ(Block(pasted), nullptr) << "Delete left the pasted block";
     }
 
     // Powerup, the chart the engine runs first, starts Main: a double click on it in the tree
@@ -808,6 +835,40 @@ protected:
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
     }
 
+    // ---- Step 7: find ----
+
+    // Edit > Find...: fLevel as an operand in every chart; the hit is Main's action block.
+    void FindWhereFLevelIsUsed() {
+        Choose(kFind);
+        NxDlgFind* find = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<NxDlgFind*>(window); found && found->isVisible())
+                find = found;
+        ASSERT_NE(find, nullptr) << "no Find window";
+        Click(*find, NxDlgFind::kGlobalId);
+        Click(*find, NxDlgFind::kOperandId);
+        Pick(*find, NxDlgFind::kNameComboId, QStringLiteral("fLevel"));
+        Click(*find, NxDlgFind::kFindId);
+        auto* results = Control<QTreeView>(*find, NxDlgFind::kResultListId);
+        ASSERT_NE(results, nullptr);
+        std::string hits;
+        const auto found = [&] {
+            QCoreApplication::processEvents();
+            hits.clear();
+            for (int row = 0; row < results->model()->rowCount(); ++row)
+                for (int column = 0; column < results->model()->columnCount(); ++column)
+                    hits += results->model()->index(row, column).data().toString().toStdString() + "|";
+            return Control<QAbstractButton>(*find, NxDlgFind::kFindId)->isEnabled() && !hits.empty();
+        };
+        for (int pump = 0; pump < 1000 && !found(); ++pump)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_NE(hits.find("Main"), std::string::npos) << hits;
+        EXPECT_NE(hits.find("Block 1"), std::string::npos) << hits;
+        m_windows->Picture(find, "find");
+        Click(*find, NxDlgFind::kCloseId);
+        BackToTheEventLoop();
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -831,6 +892,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
         ASSERT_NO_FATAL_FAILURE(Compile());
         ASSERT_NO_FATAL_FAILURE(Debug());
+        ASSERT_NO_FATAL_FAILURE(FindWhereFLevelIsUsed());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
