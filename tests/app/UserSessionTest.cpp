@@ -17,6 +17,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxInstructionBlock.h"
+#include "charts/NxScriptBlock.h"
 #include "core/NxCommandIds.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
@@ -30,6 +31,8 @@
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/blocks/NxDlgDetails.h"
+#include "ui/blocks/NxDlgEditScript.h"
+#include "ui/blocks/NxEditorCtrl.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/debug/NxDlgDebugPrompt.h"
@@ -582,6 +585,8 @@ protected:
         ClickChart(OnScreen(onward) + QPoint(0, 160)); // empty space: nothing stays selected
         m_windows->Picture(MainWindow(), "chart");
         ASSERT_NO_FATAL_FAILURE(CopyPasteAndDelete(action));
+        ASSERT_NO_FATAL_FAILURE(ScriptBlock());
+        ASSERT_NO_FATAL_FAILURE(Zoom());
     }
 
     // The action block selected with a click, Ctrl+C and Ctrl+V (the names not kept): a new
@@ -607,6 +612,37 @@ protected:
         BackToTheEventLoop();
         m_windows->ExpectAllAnswered("delete");
         EXPECT_EQ(Block(pasted), nullptr) << "Delete left the pasted block";
+    }
+
+    // '+' zooms in, 'Z' goes back to 100 percent.
+    void Zoom() {
+        QWidget* viewport = ChartView().viewport();
+        QTest::keyClicks(viewport, QStringLiteral("+"));
+        EXPECT_GT(ChartView().GetZoom(), 100);
+        QTest::keyClick(viewport, Qt::Key_Z);
+        EXPECT_EQ(ChartView().GetZoom(), 100);
+    }
+
+    // A script block beside the action block: its editor (a window of its own) takes the typed
+    // text and Save stores it in the block; Compile All compiles it later.
+    void ScriptBlock() {
+        const int script = PlaceBlock(kScriptBlockTool, OnScreen(1) + QPoint(240, 0));
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(script), /*twice=*/true);
+        NxDlgEditScript* editor = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<NxDlgEditScript*>(window); found && found->isVisible())
+                editor = found;
+        ASSERT_NE(editor, nullptr) << "no script editor";
+        editor->Editor().setFocus();
+        QTest::keyClicks(&editor->Editor(), QStringLiteral("nCount = nCount + 1;"));
+        m_windows->Picture(editor, "script");
+        Click(*editor, NxLumenDialog::kOkId);
+        BackToTheEventLoop();
+        const std::unique_ptr<NxInstructionBlock> block = Block(script);
+        const auto* stored = dynamic_cast<const NxScriptBlock*>(block.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_NE(std::string(stored->GetCode()).find("nCount = nCount + 1;"), std::string::npos) << stored->GetCode();
     }
 
     // Powerup, the chart the engine runs first, starts Main: a double click on it in the tree
