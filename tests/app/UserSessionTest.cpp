@@ -820,6 +820,10 @@ protected:
         };
         ASSERT_TRUE(Await(shown)) << "no inspection window shows nCount's 0";
         Click(*inspect, NxDlgVariableInspect::kLayoutId);
+        // The person's click makes the window the active one (on a display the window manager
+        // does that; the focus in the field holds the refresh while the value is typed).
+        inspect->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(inspect, 60000)) << "the inspection window did not become active";
         Type(*inspect, NxDlgVariableInspect::kValueId, QStringLiteral("42"));
         Click(*inspect, NxDlgVariableInspect::kApplyId);
         ASSERT_TRUE(Await([&] { return EngineSays("^nCount @@ .") == "42 "; })) << "the engine did not take 42";
