@@ -41,6 +41,8 @@
 #include "ui/watch/NxDlgAddWatch.h"
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
+#include "ui/exchange/NxDlgExportChart.h"
+#include "ui/exchange/NxDlgImportChart.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/reports/NxDlgFind.h"
@@ -909,6 +911,45 @@ protected:
         BackToTheEventLoop();
     }
 
+    // Chart > Export... writes Main into an export file chosen with Select...; Chart > Import...
+    // makes the new chart Copy from it, with Main's blocks.
+    void ExportAndImportMain() {
+        const QString file = m_dir.filePath(QStringLiteral("Main.cxf"));
+        m_windows->Expect<NxDlgExportChart>("Export Chart", [this, file](auto& exporting) {
+            EXPECT_EQ(Control<QComboBox>(exporting, NxDlgExportChart::kChartId)->currentText(), QStringLiteral("Main"));
+            ExpectFileDialog("the export file's dialog", file);
+            Click(exporting, NxDlgExportChart::kSelectId);
+            m_windows->ExpectAllAnswered("export file");
+            Click(exporting, NxLumenDialog::kOkId);
+        });
+        Choose(kExportChart);
+        m_windows->ExpectAllAnswered("export");
+        ASSERT_TRUE(QFile::exists(file)) << "no export file";
+
+        m_windows->Expect<NxDlgImportChart>("Import Chart", [this, file](auto& importing) {
+            Click(importing, NxDlgImportChart::kCreateNewId);
+            ExpectFileDialog("the import file's dialog", file);
+            Click(importing, NxDlgImportChart::kSelectId);
+            m_windows->ExpectAllAnswered("import file");
+            Type(importing, NxDlgImportChart::kNewNameId, QStringLiteral("Copy"));
+            m_windows->Picture(&importing, "import");
+            Click(importing, NxLumenDialog::kOkId);
+        });
+        Choose(kImportChart);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("import");
+        m_chart = "Copy";
+        const int blocks = [&] {
+            int count = 0;
+            for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
+                count += Block(id) != nullptr;
+            return count;
+        }();
+        m_chart = "Main";
+        EXPECT_EQ(blocks, 5) << "Main's five blocks";
+        Node({QStringLiteral("Copy")});
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -933,6 +974,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile());
         ASSERT_NO_FATAL_FAILURE(Debug());
         ASSERT_NO_FATAL_FAILURE(FindWhereFLevelIsUsed());
+        ASSERT_NO_FATAL_FAILURE(ExportAndImportMain());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
