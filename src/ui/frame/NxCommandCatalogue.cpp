@@ -56,6 +56,14 @@ const std::vector<NxCommandInfo> kCommands = {
     {NxCommandId::kDeleteChart, "&Delete"},
     {NxCommandId::kExportChart, "&Export..."},
     {NxCommandId::kImportChart, "&Import..."},
+    // The active chart window's own commands
+    {NxCommandId::kCloseChart, "&Close"},
+    {NxCommandId::kSaveChart, "&Save"},
+    {NxCommandId::kRenameChart, "&Rename..."},
+    {NxCommandId::kChartProperties, "&Properties..."},
+    {NxCommandId::kPrintChartGraphics, "Print &Graphics..."},
+    {NxCommandId::kPrintPreviewChart, "Print Previe&w Graphics"},
+    {NxCommandId::kPrintChartInstructions, "&View/Print Instructions"},
     // Subroutine
     {NxCommandId::kNewSubroutine, "&New..."},
     {NxCommandId::kOpenSubroutine, "&Open..."},
@@ -271,9 +279,15 @@ NxMenuItem ViewPopup(int menuId) {
 }
 
 NxMenuItem ChartPopup() {
+    // Below the strategy's chart commands, those of the active chart window (its document carries
+    // them out; with no chart window active they are not offered).
     return Popup("Ch&art", {Cmd(NxCommandId::kNewChart), Cmd(NxCommandId::kOpenChart),
                             Cmd(NxCommandId::kCopyChart), Cmd(NxCommandId::kDeleteChart), Sep(),
-                            Cmd(NxCommandId::kExportChart), Cmd(NxCommandId::kImportChart)});
+                            Cmd(NxCommandId::kExportChart), Cmd(NxCommandId::kImportChart), Sep(),
+                            Cmd(NxCommandId::kCloseChart), Cmd(NxCommandId::kSaveChart),
+                            Cmd(NxCommandId::kRenameChart), Cmd(NxCommandId::kChartProperties), Sep(),
+                            Cmd(NxCommandId::kPrintChartGraphics), Cmd(NxCommandId::kPrintPreviewChart),
+                            Cmd(NxCommandId::kPrintChartInstructions)});
 }
 
 NxMenuItem SubroutinePopup() {
