@@ -79,6 +79,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -589,6 +590,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CopyPasteAndDelete(action));
         ASSERT_NO_FATAL_FAILURE(ScriptBlock());
         ASSERT_NO_FATAL_FAILURE(Zoom());
+        ASSERT_NO_FATAL_FAILURE(PrintPreview());
     }
 
     // The action block selected with a click, Ctrl+C and Ctrl+V (the names not kept): a new
@@ -623,6 +625,17 @@ protected:
         EXPECT_GT(ChartView().GetZoom(), 100);
         QTest::keyClick(viewport, Qt::Key_Z);
         EXPECT_EQ(ChartView().GetZoom(), 100);
+    }
+
+    // Chart > Print Preview shows the chart's page; the person looks and closes it.
+    void PrintPreview() {
+        m_windows->Expect<QPrintPreviewDialog>("Print Preview", [this](auto& preview) {
+            QCoreApplication::processEvents();
+            m_windows->Picture(&preview, "print-preview");
+            preview.reject();
+        });
+        Choose(kPrintPreviewChart);
+        m_windows->ExpectAllAnswered("print preview");
     }
 
     // A script block beside the action block: its editor (a window of its own) takes the typed
