@@ -7,6 +7,7 @@
 #include "core/NxRichTextDocument.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
+#include "database/NxCommitDeferral.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "platform/archive/NxArchive.h"
@@ -56,6 +57,19 @@ NxStrategyDocumentSeam* StrategyDoc() {
 bool IsWriteProtected(const std::string& path) {
     const QFile file(QString::fromStdString(path));
     return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
+}
+
+// The failure of putting the written chart file in place of the old one.
+NxArchiveException NotReplaced(const std::string& temporary, const std::string& target) {
+    return NxArchiveException(NxArchiveException::badFile,
+                              "cannot replace " + target + " by its new content " + temporary);
+}
+
+// The open document of the chart, if any, has unsaved changes again.
+void MarkUnsaved(int chartId) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (NxFlowchartDocumentSeam* open = app ? app->FindChartDoc(chartId) : nullptr)
+        open->SetModifiedFlag(1);
 }
 
 } // namespace
@@ -158,17 +172,29 @@ int CChartDoc::OnSaveDocument(const NxFileName& path) {
             SetModifiedFlag(1);
             return 0;
         }
-        // The folded counts are committed now, whatever becomes of the file.
+        // The folded counts are committed now (in a batch: in its commit), whatever becomes of
+        // the file.
         strategy->DropChartReferences(m_Id);
     }
     const std::string nativeTarget = target.ToNativePath().toStdString();
+    if (NxCommitDeferral::Waiting()) {
+        // The commit that holds the new file's stamp comes at the end of a batch of saves: the
+        // file replaces the old one after it. By then this document may be closed.
+        const int chartId = m_Id;
+        NxCommitDeferral::AfterCommit(
+            [chartId, nativeTemporary, nativeTarget] {
+                if (NxReplaceFileWithSibling(nativeTemporary, nativeTarget))
+                    return;
+                NxMessageBox(nativeTarget + "\n\n" + NotReplaced(nativeTemporary, nativeTarget).what(),
+                             MB_OK | MB_ICONSTOP);
+                MarkUnsaved(chartId);
+            },
+            [chartId] { MarkUnsaved(chartId); });
+        return 1;
+    }
     if (!NxReplaceFileWithSibling(nativeTemporary, nativeTarget)) {
         // The database names the written file: the next open of the strategy puts it in place.
-        ReportSaveLoadException(
-            nativeTarget,
-            NxArchiveException(NxArchiveException::badFile,
-                               "cannot replace " + nativeTarget + " by its new content " + nativeTemporary),
-            true);
+        ReportSaveLoadException(nativeTarget, NotReplaced(nativeTemporary, nativeTarget), true);
         SetModifiedFlag(1);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
+#include "database/NxCommitDeferral.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "database/NxIoUnitLoadSeam.h"
@@ -521,10 +522,20 @@ int NxDataDude::CommitWrites() {
     TagVault* library = Library();
     if (!library)
         return 0;
-    if (library->Commit(m_StrategyScope.secondWord) == TagVault::kOk)
+    // A batch of saves commits once, at its end; its writes stay in the open transaction.
+    if (NxCommitDeferral::Active()) {
+        NxCommitDeferral::NoteWaitingCommit();
         return 1;
-    auto lock = Lock();
-    m_pRecordChanges->Forget();
+    }
+    if (library->Commit(m_StrategyScope.secondWord) == TagVault::kOk) {
+        NxCommitDeferral::Committed();
+        return 1;
+    }
+    {
+        auto lock = Lock();
+        m_pRecordChanges->Forget();
+    }
+    NxCommitDeferral::CommitFailed();
     return 0;
 }
 

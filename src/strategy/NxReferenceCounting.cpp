@@ -13,6 +13,7 @@
 #include "core/NxTypeMaskWords.h"
 #include "core/ProgressService.h"
 #include "database/NxAppDatabase.h"
+#include "database/NxCommitDeferral.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyTree.h"
 #include "instructions/NxExternalDefInfo.h"
@@ -137,7 +138,8 @@ void CountIoOwners(const NxTypeMask& mask) {
 }
 
 // The chart walk of a strategy rebuild: every chart is recounted and saved; charts opened for
-// it are closed again.
+// it are closed again. The chart saves commit together with the strategy save that ends the
+// walk: one commit of the tag database instead of one per chart.
 void RecountCharts(CStrategyDoc& strategy, Progress& progress) {
     NxAppDatabase* app = NxGetAppDatabase();
     NxDataDude& db = app->GetDataDude();
@@ -158,7 +160,12 @@ void RecountCharts(CStrategyDoc& strategy, Progress& progress) {
             RecountBlockReferences(NxScopeChart, id);
             progress.Pump();
             document->SetModifiedFlag(1);
-            document->OnSaveDocument(NxFileName());
+            {
+                // Only this save waits: a save the user starts while messages go through
+                // commits at once.
+                const NxCommitDeferral batch;
+                document->OnSaveDocument(NxFileName());
+            }
             if (openedHere)
                 document->OnCloseDocument();
             strategy.RemoveChangedChart(id);
@@ -168,6 +175,9 @@ void RecountCharts(CStrategyDoc& strategy, Progress& progress) {
     }
     strategy.SetModifiedFlag(1);
     strategy.SaveStrategy();
+    // A strategy save that stopped before its commit leaves the charts' writes waiting.
+    if (NxCommitDeferral::Waiting())
+        db.SaveDatabase(0);
 }
 
 // Calls use on every script block of the scope (copies; the walk goes on by id).

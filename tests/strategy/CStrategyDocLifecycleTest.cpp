@@ -9,6 +9,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
+#include "strategy/NxReferenceCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,63 @@ TEST_F(StrategyLifecycleTest, ACommittedChartFileIsPutInPlaceByTheNextOpen) {
     EXPECT_FALSE(FileExists(Path("Powerup.$cht")));
     NxDataDude::GraphicCopy found;
     EXPECT_EQ(app.GetDataDude().FindGraphicById(found, 5, NxScopeChart, chartId), 1);
+}
+
+// A rebuild saves every chart and then the strategy with one commit of the tag database; no
+// file takes its place before that commit, also for a chart the rebuild opened and closed.
+TEST_F(StrategyLifecycleTest, ARebuildCommitsOnceBeforeItsFilesTakeTheirPlace) {
+    ASSERT_NE(CreateStrategy(), nullptr);
+    app.GetChartTemplate()->GetDocuments().front()->OnCloseDocument();
+    std::vector<std::string> committed;
+    {
+        NxFaultScope recording([&](NxFault fault, const QString& path) {
+            const std::string name = QFileInfo(path).fileName().toStdString();
+            if (fault == NxFault::fileCommit && name.find('$') == std::string::npos)
+                committed.push_back(name);
+            return false;
+        });
+        ASSERT_EQ(RegenerateReferenceCounts(NxScopeStrategy, -1, 1), 1);
+    }
+    EXPECT_EQ(committed, (std::vector<std::string>{"Tank.idb", "Powerup.cht", "Tank.inf"}));
+    EXPECT_FALSE(FileExists(Path("Powerup.$cht")));
+    EXPECT_TRUE(app.m_Messages.Texts().empty());
+}
+
+// When that commit fails, the charts keep their old files and their unsaved changes; the
+// written files wait beside them and go at the next open, which finds the old state.
+TEST_F(StrategyLifecycleTest, ARebuildWhoseCommitFailsReplacesNoChartFile) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    auto* chart = dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().front());
+    ASSERT_NE(chart, nullptr);
+    const int chartId = chart->GetId();
+    strategy->AddChangedChart(chartId);
+    NxActionBlock block;
+    block.SetId(5);
+    ASSERT_EQ(app.GetDataDude().AddGraphic(block, NxScopeChart, chartId), 1);
+    const std::string old = ReadBytes(Path("Powerup.cht"));
+    {
+        NxFaultScope refused([&](NxFault fault, const QString& path) {
+            return fault == NxFault::fileCommit && path.toStdString() == Path("Tank.idb");
+        });
+        RegenerateReferenceCounts(NxScopeStrategy, -1, 1);
+    }
+    EXPECT_FALSE(app.m_Messages.Texts().empty());
+    EXPECT_TRUE(chart->IsModified());
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), old);
+    EXPECT_TRUE(FileExists(Path("Powerup.$cht")));
+
+    // The program ends without another save.
+    chart->SetModifiedFlag(0);
+    strategy->SetModifiedFlag(0);
+    app.SetBatchMode(1);
+    strategy->OnCloseDocument();
+    app.SetBatchMode(0);
+    ASSERT_NE(Open(Path("Tank.idb")), nullptr) << app.m_Messages.Last().text;
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), old);
+    EXPECT_FALSE(FileExists(Path("Powerup.$cht")));
+    NxDataDude::GraphicCopy found;
+    EXPECT_EQ(app.GetDataDude().FindGraphicById(found, 5, NxScopeChart, chartId), 0);
 }
 
 TEST_F(StrategyLifecycleTest, NewStrategyHasNoSettingsFileUntilSavedThenClosesAndOpensAgain) {

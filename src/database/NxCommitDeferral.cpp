@@ -1,0 +1,57 @@
+#include "database/NxCommitDeferral.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Replacement {
+    std::function<void()> replace;
+    std::function<void()> unsaved;
+};
+
+// Saves run on the thread that owns the documents; one batch is open at a time.
+int g_nDepth = 0;
+bool g_bWaiting = false;
+std::vector<Replacement> g_Replacements;
+
+} // namespace
+
+NxCommitDeferral::NxCommitDeferral() {
+    ++g_nDepth;
+}
+
+NxCommitDeferral::~NxCommitDeferral() {
+    --g_nDepth;
+}
+
+bool NxCommitDeferral::Active() {
+    return g_nDepth > 0;
+}
+
+void NxCommitDeferral::NoteWaitingCommit() {
+    g_bWaiting = true;
+}
+
+bool NxCommitDeferral::Waiting() {
+    return g_bWaiting;
+}
+
+void NxCommitDeferral::AfterCommit(std::function<void()> replace, std::function<void()> unsaved) {
+    g_Replacements.push_back({std::move(replace), std::move(unsaved)});
+}
+
+void NxCommitDeferral::Committed() {
+    g_bWaiting = false;
+    // A replacement may report an error and let messages through: take the list first.
+    std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
+    for (Replacement& replacement : replacements)
+        replacement.replace();
+}
+
+void NxCommitDeferral::CommitFailed() {
+    g_bWaiting = false;
+    std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
+    for (Replacement& replacement : replacements)
+        replacement.unsaved();
+}
