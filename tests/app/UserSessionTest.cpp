@@ -46,6 +46,7 @@
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/reports/NxDlgFind.h"
+#include "ui/reports/QtRichTextDocument.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
@@ -963,6 +964,23 @@ protected:
         Node({QStringLiteral("Copy")});
     }
 
+    // File > Cross Reference: a report window lists the strategy's items with the charts that
+    // use them; fLevel with Main.
+    void CrossReference() {
+        const size_t before = m_app.GetReportDocuments().size();
+        Choose(kPrintCrossReference);
+        m_windows->ExpectAllAnswered("cross reference");
+        const std::vector<NxRichTextDocument*> reports = m_app.GetReportDocuments();
+        ASSERT_EQ(reports.size(), before + 1) << "no report window";
+        const auto* report = dynamic_cast<const QtRichTextDocument*>(reports.back());
+        ASSERT_NE(report, nullptr);
+        const std::string text = report->GetText();
+        const size_t level = text.find("fLevel");
+        ASSERT_NE(level, std::string::npos) << text;
+        EXPECT_NE(text.find("Main", level), std::string::npos) << text;
+        m_windows->Picture(MainWindow(), "cross-reference");
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -988,6 +1006,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Debug());
         ASSERT_NO_FATAL_FAILURE(FindWhereFLevelIsUsed());
         ASSERT_NO_FATAL_FAILURE(ExportAndImportMain());
+        ASSERT_NO_FATAL_FAILURE(CrossReference());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
