@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,13 +31,73 @@ const char* const kSchema = "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
 const char* const kTimeKeys[6] = {"save_month", "save_day",    "save_year",
                                   "save_hour",  "save_minute", "save_second"};
 
-// One prepared statement; finalised when it goes out of scope.
+// The statements an open database has prepared, each kept for the next use of its text: a save
+// runs the same few statements dozens of times.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { Clear(); }
+
+    // The kept statement of the text, prepared on first use; null when it is in use (a nested
+    // use prepares its own) or cannot be prepared (status says why).
+    sqlite3_stmt* Take(sqlite3* db, const char* sql, int* status) {
+        Entry& entry = m_Entries[sql];
+        if (entry.busy)
+            return nullptr;
+        if (!entry.statement) {
+            *status = sqlite3_prepare_v2(db, sql, -1, &entry.statement, nullptr);
+            if (*status != SQLITE_OK) {
+                sqlite3_finalize(entry.statement);
+                m_Entries.erase(sql);
+                return nullptr;
+            }
+        }
+        entry.busy = true;
+        return entry.statement;
+    }
+    // Back for the next use: reset, with no bindings.
+    void Give(sqlite3_stmt* statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (auto& [sql, entry] : m_Entries)
+            if (entry.statement == statement)
+                entry.busy = false;
+    }
+    // Finalises every statement; the database can close only after this.
+    void Clear() {
+        for (auto& [sql, entry] : m_Entries)
+            sqlite3_finalize(entry.statement);
+        m_Entries.clear();
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+    std::map<std::string, Entry> m_Entries;
+};
+
+// One prepared statement; finalised when it goes out of scope, or given back to the cache it
+// came from.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        m_nStatus = sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr);
+    Statement(sqlite3* db, const char* sql, StatementCache* cache = nullptr) {
+        if (cache && (m_pStatement = cache->Take(db, sql, &m_nStatus)) != nullptr) {
+            m_pCache = cache;
+            return;
+        }
+        if (m_nStatus == SQLITE_OK)
+            m_nStatus = sqlite3_prepare_v2(db, sql, -1, &m_pStatement, nullptr);
     }
-    ~Statement() { sqlite3_finalize(m_pStatement); }
+    ~Statement() {
+        if (m_pCache)
+            m_pCache->Give(m_pStatement);
+        else
+            sqlite3_finalize(m_pStatement);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -93,29 +155,30 @@ private:
     }
     sqlite3_stmt* m_pStatement = nullptr;
     int m_nStatus = SQLITE_OK;
+    StatementCache* m_pCache = nullptr;
 };
 
 bool Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool SetMeta(sqlite3* db, const char* key, int64_t value) {
-    return Statement(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)")
+bool SetMeta(sqlite3* db, const char* key, int64_t value, StatementCache* cache = nullptr) {
+    return Statement(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)", cache)
         .Bind(1, key)
         .Bind(2, value)
         .Run();
 }
 
-bool SetMetaText(sqlite3* db, const char* key, const char* value) {
-    return Statement(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)")
+bool SetMetaText(sqlite3* db, const char* key, const char* value, StatementCache* cache = nullptr) {
+    return Statement(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)", cache)
         .Bind(1, key)
         .Bind(2, value)
         .Run();
 }
 
 // The value of a key; false when the key is missing or the query fails.
-bool GetMeta(sqlite3* db, const char* key, int64_t* value) {
-    Statement select(db, "SELECT value FROM meta WHERE key = ?1");
+bool GetMeta(sqlite3* db, const char* key, int64_t* value, StatementCache* cache = nullptr) {
+    Statement select(db, "SELECT value FROM meta WHERE key = ?1", cache);
     select.Bind(1, key);
     if (!select.Step())
         return false;
@@ -123,8 +186,8 @@ bool GetMeta(sqlite3* db, const char* key, int64_t* value) {
     return true;
 }
 
-bool GetMetaText(sqlite3* db, const char* key, std::string* value) {
-    Statement select(db, "SELECT value FROM meta WHERE key = ?1");
+bool GetMetaText(sqlite3* db, const char* key, std::string* value, StatementCache* cache = nullptr) {
+    Statement select(db, "SELECT value FROM meta WHERE key = ?1", cache);
     select.Bind(1, key);
     if (!select.Step())
         return false;
@@ -154,8 +217,10 @@ struct TagVaultSqlite::Connection {
     sqlite3* db = nullptr;
     int16_t lastError = 0;
     std::string lastText;
+    StatementCache statements;
 
     ~Connection() {
+        statements.Clear();
         if (db) {
             Execute(db, "ROLLBACK");
             sqlite3_close(db);
@@ -307,7 +372,8 @@ int16_t TagVaultSqlite::ReadSaveTime(int32_t handle, TagVaultTime* time) {
     int32_t* fields[6] = {&time->month, &time->day, &time->year, &time->hour, &time->minute, &time->second};
     for (int f = 0; f < 6; ++f) {
         int64_t value = 0;
-        GetMeta(connection->db, kTimeKeys[f], &value); // a database never saved with a time reads 0
+        GetMeta(connection->db, kTimeKeys[f], &value,
+                &connection->statements); // a database never saved with a time reads 0
         *fields[f] = static_cast<int32_t>(value);
     }
     return kOk;
@@ -319,7 +385,7 @@ int16_t TagVaultSqlite::WriteSaveTime(int32_t handle, const TagVaultTime& time) 
         return kBadArgument;
     const int32_t fields[6] = {time.month, time.day, time.year, time.hour, time.minute, time.second};
     for (int f = 0; f < 6; ++f)
-        if (!SetMeta(connection->db, kTimeKeys[f], fields[f]))
+        if (!SetMeta(connection->db, kTimeKeys[f], fields[f], &connection->statements))
             return Fail(*connection, kSqlFailed);
     return kOk;
 }
@@ -329,7 +395,7 @@ int16_t TagVaultSqlite::ReadDatabaseWord(int32_t handle, int32_t* databaseWord) 
     if (!connection)
         return kBadArgument;
     int64_t value = 0;
-    if (!GetMeta(connection->db, "database_word", &value))
+    if (!GetMeta(connection->db, "database_word", &value, &connection->statements))
         return Fail(*connection, kNotADatabase);
     *databaseWord = static_cast<int32_t>(value);
     return kOk;
@@ -339,7 +405,8 @@ int16_t TagVaultSqlite::WriteTableBlock(int32_t handle, int32_t count, const uin
     Connection* connection = Find(handle);
     if (!connection || count < 0 || (count > 0 && !block))
         return kBadArgument;
-    if (!Statement(connection->db, "INSERT OR REPLACE INTO block(id, count, data) VALUES(1, ?1, ?2)")
+    if (!Statement(connection->db, "INSERT OR REPLACE INTO block(id, count, data) VALUES(1, ?1, ?2)",
+                   &connection->statements)
              .Bind(1, count)
              .BindBlob(2, block, static_cast<size_t>(count) * kTableBlockEntrySize)
              .Run())
@@ -352,7 +419,7 @@ int16_t TagVaultSqlite::CountRows(int32_t handle, const char*, int kind, int32_t
     *count = 0;
     if (!connection || kind < 0)
         return kBadArgument;
-    Statement select(connection->db, "SELECT COUNT(*) FROM records WHERE kind = ?1");
+    Statement select(connection->db, "SELECT COUNT(*) FROM records WHERE kind = ?1", &connection->statements);
     select.Bind(1, kind);
     if (!select.Step())
         return Fail(*connection, kSqlFailed);
@@ -365,7 +432,8 @@ int16_t TagVaultSqlite::ReadRows(int32_t handle, const char*, int kind, size_t s
     Connection* connection = Find(handle);
     if (!connection || kind < 0 || count < 0 || (count > 0 && !buffer))
         return kBadArgument;
-    Statement select(connection->db, "SELECT data FROM records WHERE kind = ?1 ORDER BY place LIMIT ?2");
+    Statement select(connection->db, "SELECT data FROM records WHERE kind = ?1 ORDER BY place LIMIT ?2",
+                     &connection->statements);
     select.Bind(1, kind).Bind(2, count);
     int32_t read = 0;
     while (select.Step()) {
@@ -389,9 +457,12 @@ int16_t TagVaultSqlite::WriteRows(int32_t handle, const char*, int kind, size_t 
     Connection* connection = Find(handle);
     if (!connection || kind < 0 || count < 0 || (count > 0 && !buffer))
         return kBadArgument;
-    if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1").Bind(1, kind).Run())
+    if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1", &connection->statements)
+             .Bind(1, kind)
+             .Run())
         return Fail(*connection, kSqlFailed);
-    Statement insert(connection->db, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)");
+    Statement insert(connection->db, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)",
+                     &connection->statements);
     for (int32_t r = 0; r < count; ++r)
         if (!insert.Bind(1, kind).Bind(2, r).BindBlob(3, buffer + static_cast<size_t>(r) * size, size).Run())
             return Fail(*connection, kSqlFailed);
@@ -409,15 +480,18 @@ int16_t TagVaultSqlite::WriteRecordsAt(int32_t handle, const NxTypeMask& kind, i
         return kBadArgument;
     const size_t size = NxItemKindTable::Kinds()[index].recordSize;
     // A record that stands at its place keeps its row: the row's data is updated.
-    Statement write(connection->db, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)"
-                                    " ON CONFLICT(kind, place) DO UPDATE SET data = excluded.data");
+    Statement write(connection->db,
+                    "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)"
+                    " ON CONFLICT(kind, place) DO UPDATE SET data = excluded.data",
+                    &connection->statements);
     for (int32_t r = 0; r < placeCount; ++r)
         if (!write.Bind(1, index)
                  .Bind(2, places[r])
                  .BindBlob(3, buffer + static_cast<size_t>(r) * size, size)
                  .Run())
             return Fail(*connection, kSqlFailed);
-    if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1 AND place >= ?2")
+    if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1 AND place >= ?2",
+                   &connection->statements)
              .Bind(1, index)
              .Bind(2, count)
              .Run())
@@ -473,7 +547,7 @@ int16_t TagVaultSqlite::FinishSave(int32_t handle) {
     if (!connection)
         return kBadArgument;
     // A file saved by this library carries its version from now on.
-    if (!SetMetaText(connection->db, "version", GetVersionText().c_str()))
+    if (!SetMetaText(connection->db, "version", GetVersionText().c_str(), &connection->statements))
         return Fail(*connection, kSqlFailed);
     return kOk;
 }
@@ -484,8 +558,8 @@ int16_t TagVaultSqlite::ReadTexts(int32_t handle, char* text1, char* text2) {
         return kBadArgument;
     std::string first;
     std::string second;
-    GetMetaText(connection->db, "text1", &first);
-    GetMetaText(connection->db, "text2", &second);
+    GetMetaText(connection->db, "text1", &first, &connection->statements);
+    GetMetaText(connection->db, "text2", &second, &connection->statements);
     CopyText(text1, kShortTextSize, first);
     CopyText(text2, kShortTextSize, second);
     return kOk;
@@ -495,7 +569,7 @@ int16_t TagVaultSqlite::ReadPerKindWord(int32_t handle, int32_t index, int32_t* 
     Connection* connection = Find(handle);
     if (!connection || index < 0 || index >= kPerKindWordCount || !word)
         return kBadArgument;
-    Statement select(connection->db, "SELECT value FROM words WHERE idx = ?1");
+    Statement select(connection->db, "SELECT value FROM words WHERE idx = ?1", &connection->statements);
     select.Bind(1, index);
     // A word never written reads 0.
     *word = select.Step() ? static_cast<int32_t>(select.Int(0)) : 0;
@@ -508,7 +582,8 @@ int16_t TagVaultSqlite::WritePerKindWord(int32_t handle, int32_t index, const in
     Connection* connection = Find(handle);
     if (!connection || index < 0 || index >= kPerKindWordCount || !word)
         return kBadArgument;
-    if (!Statement(connection->db, "INSERT OR REPLACE INTO words(idx, value) VALUES(?1, ?2)")
+    if (!Statement(connection->db, "INSERT OR REPLACE INTO words(idx, value) VALUES(?1, ?2)",
+                   &connection->statements)
              .Bind(1, index)
              .Bind(2, *word)
              .Run())
@@ -539,7 +614,7 @@ int16_t TagVaultSqlite::WriteFileStamp(int32_t handle, const char* key, const ch
     Connection* connection = Find(handle);
     if (!connection || !key || !stamp || std::strlen(stamp) >= kFileStampSize)
         return kBadArgument;
-    if (!SetMetaText(connection->db, StampKey(key).c_str(), stamp))
+    if (!SetMetaText(connection->db, StampKey(key).c_str(), stamp, &connection->statements))
         return Fail(*connection, kSqlFailed);
     return kOk;
 }
@@ -549,7 +624,8 @@ int16_t TagVaultSqlite::ReadFileStamp(int32_t handle, const char* key, char* sta
     if (!connection || !key || !stamp)
         return kBadArgument;
     std::string value;
-    GetMetaText(connection->db, StampKey(key).c_str(), &value); // never written: empty
+    GetMetaText(connection->db, StampKey(key).c_str(), &value,
+                &connection->statements); // never written: empty
     CopyText(stamp, kFileStampSize, value);
     return kOk;
 }
