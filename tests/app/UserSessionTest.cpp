@@ -53,6 +53,7 @@
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxProgramIdentity.h"
+#include "ui/frame/NxToolBar.h"
 #include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
@@ -187,6 +188,22 @@ protected:
     static void BackToTheEventLoop() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The command's toolbar button (a command the menus do not hold).
+    void ClickToolbarButton(uint32_t command) {
+        auto* toolbar = MainWindow()->findChild<NxToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        MainWindow()->UpdateToolBarButtons();
+        for (int position = 0; position < NxToolBar::kButtonCount; ++position)
+            if (NxToolBar::CommandAt(position) == static_cast<int>(command)) {
+                QAction* button = toolbar->ActionAt(position);
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isEnabled()) << "the toolbar button of " << command << " is disabled";
+                button->trigger();
+                BackToTheEventLoop();
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button for command " << command;
     }
     // A key with Ctrl in the main window.
     void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
@@ -883,9 +900,24 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(InspectWriteAndReadBack());
 
+        // The breakpoint tool (its toolbar button) on Main's action block: Main stops there.
+        PointerTo(MainWindow()->menuBar(), {5, 5});
+        ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
+        ClickChart(OnScreen(1));
+        const auto paused = [this] {
+            const std::string status = EngineSays("&Main ?BITSTAT .");
+            return !status.empty() && (std::stoul(status) & 0x10) != 0;
+        };
+        ASSERT_TRUE(Await(paused)) << "Main did not stop at the breakpoint";
+        PickTool(kSelectTool);
+        m_windows->Picture(MainWindow(), "breakpoint");
+
         m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kStop);
         m_windows->ExpectAllAnswered("stop");
+        // Leaving Debug mode asks about the breakpoint and Main's step mode: both cleared.
+        m_windows->ExpectMessage("clear all breakpoints", QMessageBox::Yes);
+        m_windows->ExpectMessage("out of step mode", QMessageBox::Yes);
         Choose(kConfigureMode);
         m_windows->ExpectAllAnswered("configure mode");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
