@@ -13,6 +13,7 @@ struct Replacement {
 // Saves run on the thread that owns the documents; one batch is open at a time.
 int g_nDepth = 0;
 bool g_bWaiting = false;
+bool g_bSaveTimeWaiting = false;
 std::vector<Replacement> g_Replacements;
 
 } // namespace
@@ -37,12 +38,22 @@ bool NxCommitDeferral::Waiting() {
     return g_bWaiting;
 }
 
+void NxCommitDeferral::NoteSaveTime() {
+    if (Active())
+        g_bSaveTimeWaiting = true;
+}
+
+bool NxCommitDeferral::SaveTimeWaiting() {
+    return g_bSaveTimeWaiting;
+}
+
 void NxCommitDeferral::AfterCommit(std::function<void()> replace, std::function<void()> unsaved) {
     g_Replacements.push_back({std::move(replace), std::move(unsaved)});
 }
 
 void NxCommitDeferral::Committed() {
     g_bWaiting = false;
+    g_bSaveTimeWaiting = false;
     // A replacement may report an error and let messages through: take the list first.
     std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
     for (Replacement& replacement : replacements)
@@ -51,6 +62,7 @@ void NxCommitDeferral::Committed() {
 
 void NxCommitDeferral::CommitFailed() {
     g_bWaiting = false;
+    g_bSaveTimeWaiting = false;
     std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
     for (Replacement& replacement : replacements)
         replacement.unsaved();

@@ -25,6 +25,10 @@ public:
     static void NoteWaitingCommit();
     // True when writes are waiting for a commit that a deferral held back.
     static bool Waiting();
+    // A save time was written for the commit that is about to wait (call before the commit).
+    static void NoteSaveTime();
+    // True when the waiting commit has its save time: the saves that share a commit share it.
+    static bool SaveTimeWaiting();
 
     // Runs replace after the next commit that happens; runs unsaved instead when that commit
     // fails (the written sibling stays and names content the database does not hold).

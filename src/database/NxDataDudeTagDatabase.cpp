@@ -450,10 +450,13 @@ int NxDataDude::SaveDatabase(int timeStamp) {
     if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
         return failed();
     if (timeStamp) {
-        const TagVaultTime saveTime = NewSaveTime(split.folder);
+        // The saves of a batch share one commit, and so the save time of its first save.
+        const TagVaultTime saveTime =
+            NxCommitDeferral::SaveTimeWaiting() ? document->GetSaveTime() : NewSaveTime(split.folder);
         document->SetSaveTime(saveTime);
         if (library->WriteSaveTime(handle, saveTime) != TagVault::kOk)
             return failed();
+        NxCommitDeferral::NoteSaveTime();
     }
     library->FinishSave(handle);
     return CommitWrites() ? 1 : failed();
