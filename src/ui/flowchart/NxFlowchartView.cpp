@@ -333,8 +333,11 @@ void NxFlowchartView::ComposeScene(const QRegion& region) {
         } else {
             QPainter composer(&m_buffer);
             NxQtPainter painter(composer);
-            painter.SetWindowOrg({area.left(), area.top()});
+            // The clip is in the buffer's pixels, so it is set before the painter moves to the
+            // area: set after, it would follow the move and leave most of a lower area's buffer
+            // holding what the previous area composed.
             composer.setClipRect(QRect(QPoint(0, 0), size));
+            painter.SetWindowOrg({area.left(), area.top()});
             // The buffer is larger than most areas: graphics outside this one are skipped.
             painter.LimitTo({0, 0, size.width(), size.height()});
             DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);

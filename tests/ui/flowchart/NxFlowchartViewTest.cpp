@@ -476,6 +476,23 @@ TEST_F(FlowchartViewTest, ARegionRepaintsItsRectanglesAndNoRegionRepaintsAll) {
     EXPECT_EQ(view->areas, (std::vector<NxRect>{{-20, -20, 820, 620}}));
 }
 
+// A window partly covered by another is painted in the rectangles left showing; each must show
+// its own part of the chart, not what an earlier rectangle composed.
+TEST_F(FlowchartViewTest, APartlyCoveredViewPaintsEachRectangleWithItsOwnPart) {
+    Initialize();
+    AddBlock(3, {64, 64, 256, 160});
+    const QImage whole = Picture();
+    QImage part(whole.size(), QImage::Format_RGB32);
+    const QRegion showing = QRegion(0, 0, 800, 300) + QRegion(0, 300, 350, 300);
+    view->viewport()->render(&part, QPoint(), showing);
+    int differing = 0;
+    for (const QRect& rect : showing)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                differing += part.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // ---- Step positions of the debugger ----
 
 TEST_F(FlowchartViewTest, StepPositionsPostedFromAThreadAreHandledInOrder) {
