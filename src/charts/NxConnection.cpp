@@ -171,6 +171,17 @@ int NxConnection::HitTest(NxPoint point) const {
     return 0;
 }
 
+NxRect NxConnection::GetReach() const {
+    NxRect reach = NxLumenGraphic::GetReach();
+    if (m_pVertexList->GetCount() < 2)
+        return reach;
+    // One unit more than the squares: the bands' edges are inside the hit (the slanted ones
+    // are tested as polygons).
+    for (size_t i = 0; i < m_pVertexList->GetCount(); ++i)
+        reach = NxUnionRect(reach, Square(m_pVertexList->PointAt(i), kHitMargin + 1));
+    return reach;
+}
+
 int NxConnection::HitTestVertex(int x, int y) const {
     for (size_t i = 0; i < m_pVertexList->GetCount(); ++i)
         if (Square(m_pVertexList->PointAt(i), NxSelectionHandle::kSize / 2).PtInRect({x, y}))

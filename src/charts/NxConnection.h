@@ -38,6 +38,9 @@ public:
 
     // Hit within 8 units of a segment (see NxConnection.cpp); never with fewer than two points.
     int HitTest(NxPoint point) const override;
+    // The extent and the squares around the vertices that the segments' hit bands span (the
+    // rectangle may lag behind a moved vertex).
+    NxRect GetReach() const override;
     // The polyline, the arrow head (from zoom 0.15, when it leads somewhere), the grab squares
     // when selected and the T or F label of a condition exit.
     void Draw(NxPainter& painter, float zoom, int originX, int originY, int showBlockIds) override;

@@ -60,6 +60,16 @@ NxRect NxLumenBaseGraphic::GetExtent() const {
     return m_rectBounding;
 }
 
+NxRect NxLumenBaseGraphic::GetReach() const {
+    // Edges included and normalised: a drawing's visibility test takes a line without area,
+    // or a rectangle turned inside out, as the pixels it covers.
+    NxRect reach = GetExtent();
+    reach.NormalizeRect();
+    reach.right += 1;
+    reach.bottom += 1;
+    return reach;
+}
+
 void NxLumenBaseGraphic::Invalidate(NxGraphicDocument* document) {
     if (!document)
         return;

@@ -62,6 +62,10 @@ public:
     // Sets the rectangle, then normalises it.
     virtual void SetRect(int left, int top, int right, int bottom);
     virtual void NormalizeRect();
+    // A rectangle outside which HitTest never accepts a point and which holds the extent
+    // with its right and bottom edges: grids over a chart place the graphic by it, for hit
+    // tests and for finding what a repaint of an area has to draw.
+    virtual NxRect GetReach() const;
 
     // ---- Plain access ----
 

@@ -8,7 +8,13 @@
 // The element type is a graphic class: an NxLumenObject kind with its own Clone and Draw. The
 // operations of the graphics store (hit tests, selection, moving, drawing order, write-back)
 // need the selectable graphic's operations (NxLumenGraphic) and are used on lists of it.
+//
+// A list that keeps a hit grid (KeepHitGrid: the strategy database's lists of a chart's
+// graphics) answers HitTest from it once it holds enough graphics. The grid follows the chain
+// (insertions, removals and the drawing order rebuild it) and the list's own operations that
+// change graphics; such a list's graphics are changed only through those operations.
 
+#include "core/NxGraphicHitGrid.h"
 #include "core/NxLumenObjectList.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/text/NxNoCase.h"
@@ -30,6 +36,9 @@ public:
     // when none, or when a graphic was added or removed since).
     T* GetNameSearchResult() const { return m_pNameSearchResult; }
     T* GetHitResult() const { return m_pHitResult; }
+
+    // From now on hit tests go through a grid over the graphics (see above).
+    void KeepHitGrid() { m_bKeepHitGrid = true; }
 
     // nVersion (2), then the whole object-list part (which writes its own nVersion).
     void Serialize(NxArchive& ar) override {
@@ -98,12 +107,38 @@ public:
             graphic->Draw(painter, zoom, originX, originY, showBlockIds);
     }
 
+    // DrawAll for a painter whose drawing shows only within the logical area: a list that keeps
+    // a hit grid asks only the graphics whose reach meets the area, in the same order (each
+    // graphic tests its own visibility as before, so the picture is the same).
+    void DrawMeeting(const NxRect& area, NxPainter& painter, float zoom, int originX, int originY,
+                     int showBlockIds) {
+        if (!UsableHitGrid()) {
+            DrawAll(painter, zoom, originX, originY, showBlockIds);
+            return;
+        }
+        m_hitGrid.Meeting(area, m_drawPositions);
+        for (auto at = m_drawPositions.rbegin(); at != m_drawPositions.rend(); ++at)
+            this->GetAt(*at)->Draw(painter, zoom, originX, originY, showBlockIds);
+    }
+
     // ---- The graphics store's operations ----
 
     // The front-most graphic whose own hit test accepts the point, remembered as the hit
     // result (null, and nothing remembered, when none does).
     T* HitTest(NxPoint point) {
         m_pHitResult = nullptr;
+        if (UsableHitGrid()) {
+            // The cursor is left where the walk below would leave it.
+            const long long at = m_hitGrid.FirstHit(
+                point, [this, point](size_t position) { return this->GetAt(position)->HitTest(point) != 0; });
+            if (at < 0) {
+                this->ClearCursor();
+                return nullptr;
+            }
+            m_pHitResult = this->GetAt(static_cast<size_t>(at));
+            this->SetCursor(static_cast<size_t>(at) + 1);
+            return m_pHitResult;
+        }
         for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext()) {
             if (graphic->HitTest(point)) {
                 m_pHitResult = graphic;
@@ -155,6 +190,7 @@ public:
     }
     // Moves every selected graphic, head to tail.
     void OffsetSelected(int dx, int dy) {
+        m_hitGrid.Clear();
         for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext())
             if (graphic->IsSelected())
                 graphic->Offset(dx, dy);
@@ -164,17 +200,20 @@ public:
     void SelectByKind(int selector, NxGraphicDocument* document) {
         if (selector < 0 || selector > 12)
             return;
+        m_hitGrid.Clear();
         for (T* graphic = this->GetLast(); graphic; graphic = this->GetPrevious())
             graphic->Select(graphic->MatchesKindSelector(selector) ? 1 : 0, document);
     }
     // Selects every graphic whose rectangle lies in the band, tail to head.
     void SelectInRect(const NxRect& band, NxGraphicDocument* document) {
+        m_hitGrid.Clear();
         for (T* graphic = this->GetLast(); graphic; graphic = this->GetPrevious())
             graphic->SelectIfInside(band, document);
     }
     // Every selected graphic, head to tail, takes the look of its kind from a copy of the
     // record; the walk goes on from the graphic whatever the operation did with the cursor.
     void ApplyDefaultsToSelected(const NxLumenDefaults& defaults, NxGraphicDocument* document) {
+        m_hitGrid.Clear();
         for (T* graphic = this->GetFirst(); graphic; graphic = this->GetNext()) {
             if (!graphic->IsSelected())
                 continue;
@@ -185,10 +224,15 @@ public:
     // Copies the edited graphic into the graphic with its id by the kind's own assignment; 0
     // when no graphic has the id.
     int UpdateGraphic(const T& edited) {
-        T* stored = ObjectList::FindById(edited.GetId());
+        // The position is asked for only while a grid is to follow (finding it may walk).
+        const bool follow = m_hitGrid.IsBuilt();
+        int at = -1;
+        T* stored = ObjectList::FindById(edited.GetId(), follow ? &at : nullptr);
         if (!stored)
             return 0;
         stored->AssignFrom(edited);
+        if (follow && (at < 0 || !m_hitGrid.Update(static_cast<size_t>(at), stored->GetReach())))
+            m_hitGrid.Clear();
         return 1;
     }
 
@@ -243,6 +287,23 @@ protected:
         this->ClearCursor();
     }
 
+    // The grid, built again when the chain changed since; false for a list that keeps none or
+    // is too short to gain from one.
+    bool UsableHitGrid() {
+        static constexpr size_t kGridFrom = 64;
+        if (!m_bKeepHitGrid || this->GetCount() < kGridFrom)
+            return false;
+        if (!m_hitGrid.IsBuilt() || m_nHitGridChain != this->GetChainVersion()) {
+            std::vector<NxRect> reaches;
+            reaches.reserve(this->GetCount());
+            for (size_t i = 0; i < this->GetCount(); ++i)
+                reaches.push_back(this->GetAt(i)->GetReach());
+            m_hitGrid.Build(std::move(reaches));
+            m_nHitGridChain = this->GetChainVersion();
+        }
+        return true;
+    }
+
     void ForgetRememberedGraphics() {
         m_pNameSearchResult = nullptr;
         m_pHitResult = nullptr;
@@ -250,4 +311,9 @@ protected:
 
     T* m_pNameSearchResult = nullptr;
     T* m_pHitResult = nullptr;
+    bool m_bKeepHitGrid = false;
+    NxGraphicHitGrid m_hitGrid;
+    uint64_t m_nHitGridChain = 0;
+    // The positions a DrawMeeting draws (kept for its capacity).
+    std::vector<uint32_t> m_drawPositions;
 };

@@ -154,7 +154,7 @@ int NxDataDude::AddScope(const NxLumenString&, int kind, int id, NxFlowchartDocu
         auto lock = Lock();
         DD scope;
         scope.id = id;
-        scope.graphics = std::make_unique<GraphicList>();
+        scope.graphics = NewScopeGraphics();
         scope.itemLists = std::make_unique<NxItemListsManager>(kind == NxScopeChart ? 1 : 2);
         (kind == NxScopeChart ? m_ChartScopes : m_SubroutineScopes).push_back(std::move(scope));
     }
@@ -198,7 +198,7 @@ int NxDataDude::SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists,
     DD scope;
     scope.id = id;
     scope.itemLists = std::move(itemLists);
-    scope.graphics = std::make_unique<GraphicList>();
+    scope.graphics = NewScopeGraphics();
     (kind == NxScopeChart ? m_ChartScopes : m_SubroutineScopes).push_back(std::move(scope));
     return 1;
 }

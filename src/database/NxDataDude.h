@@ -303,9 +303,10 @@ public:
     int FindNextGraphicByName(GraphicCopy& graphic, const NxLumenString& name, int kind, int scopeId);
     // The union of the bounding rectangles; (0, 0, 0, 0) for an empty list or a missing scope.
     int GetGraphicsBounds(NxRect& bounds, int kind, int scopeId);
-    // Draws every graphic from the tail to the head.
+    // Draws every graphic from the tail to the head. With an area (logical units) the painter
+    // shows nothing outside it: only the graphics that may draw there are asked to.
     int DrawGraphics(NxPainter& painter, int kind, int scopeId, float zoom, int originX, int originY,
-                     int showBlockIds);
+                     int showBlockIds, const NxRect* area = nullptr);
     // Moves every selected graphic.
     int OffsetSelectedGraphics(int dx, int dy, int kind, int scopeId);
     // Selects the graphics of one category (0 to 12, NxLumenGraphic::MatchesKindSelector) and
@@ -437,6 +438,9 @@ private:
     // The pattern of the graphic operations: under the lock, calls use on the scope's list;
     // 0 when there is none, else what use answers.
     template <class Use> int WithGraphics(int kind, int scopeId, Use use);
+    // An empty graphic list for a chart or subroutine scope: it keeps a hit grid (its graphics
+    // change only through the operations below).
+    static std::unique_ptr<GraphicList> NewScopeGraphics();
     int Reinsert(ItemList& list, NxLumenItem& edited, NxLumenItem& stored, NxStrategyDocumentSeam* document,
                  int treeFlag, int kind, int scopeId, int scriptFlag);
     bool ScriptSearchWhenAdding() const;

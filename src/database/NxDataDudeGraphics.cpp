@@ -25,6 +25,12 @@ NxDataDude::GraphicCopy CopyOf(const NxLumenGraphic* graphic) {
 
 } // namespace
 
+std::unique_ptr<NxDataDude::GraphicList> NxDataDude::NewScopeGraphics() {
+    auto graphics = std::make_unique<GraphicList>();
+    graphics->KeepHitGrid();
+    return graphics;
+}
+
 int NxDataDude::AddGraphic(const NxLumenGraphic& graphic, int kind, int scopeId) {
     return WithGraphics(kind, scopeId, [&graphic](GraphicList& graphics) {
         GraphicCopy copy = graphic.Clone();
@@ -185,9 +191,12 @@ int NxDataDude::GetGraphicsBounds(NxRect& bounds, int kind, int scopeId) {
 }
 
 int NxDataDude::DrawGraphics(NxPainter& painter, int kind, int scopeId, float zoom, int originX, int originY,
-                             int showBlockIds) {
+                             int showBlockIds, const NxRect* area) {
     return WithGraphics(kind, scopeId, [&](GraphicList& graphics) {
-        graphics.DrawAll(painter, zoom, originX, originY, showBlockIds);
+        if (area)
+            graphics.DrawMeeting(*area, painter, zoom, originX, originY, showBlockIds);
+        else
+            graphics.DrawAll(painter, zoom, originX, originY, showBlockIds);
         return 1;
     });
 }

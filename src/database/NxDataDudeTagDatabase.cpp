@@ -689,7 +689,7 @@ int NxDataDude::LoadScopeFromArchive(NxLumenString, int kind, int id, NxFlowchar
         auto lock = Lock();
         DD record;
         record.id = id;
-        record.graphics = std::make_unique<GraphicList>();
+        record.graphics = NewScopeGraphics();
         record.itemLists = std::make_unique<NxItemListsManager>(kind == NxScopeChart ? 1 : 2);
         std::vector<DD>& scopes = kind == NxScopeChart ? m_ChartScopes : m_SubroutineScopes;
         scopes.push_back(std::move(record));

@@ -108,8 +108,20 @@ void NxQtPainter::SetWindowOrg(NxPoint origin) {
     m_windowOrg = origin;
     m_painter.resetTransform();
     m_painter.translate(-origin.x, -origin.y);
-    if (m_bClipping)
-        m_painter.setClipRegion(m_clip.translated(origin.x, origin.y));
+    if (m_bClipping || m_bLimited)
+        ApplyClip();
+}
+
+void NxQtPainter::ApplyClip() {
+    // The QPainter's clip is in coordinates before the window origin's shift.
+    if (!m_bClipping && !m_bLimited) {
+        m_painter.setClipping(false);
+        return;
+    }
+    QRegion clip = m_bClipping ? m_clip : QRegion(FillArea(m_limit));
+    if (m_bClipping && m_bLimited)
+        clip &= QRegion(FillArea(m_limit));
+    m_painter.setClipRegion(clip.translated(m_windowOrg.x, m_windowOrg.y));
 }
 
 // ---- Selected objects and modes ----
@@ -356,6 +368,7 @@ void NxQtPainter::LimitTo(const NxRect& device) {
     m_bLimited = false;
     m_limit = NxIntersectRect(DeviceBounds(), device);
     m_bLimited = true;
+    ApplyClip();
 }
 
 NxRect NxQtPainter::DeviceBounds() const {
@@ -396,18 +409,18 @@ void NxQtPainter::SelectClipPolygon(const NxPoint* points, int count) {
     m_clip = QRegion(polygon, Qt::OddEvenFill);
     m_bClipping = true;
     m_bClipIsRect = false;
-    m_painter.setClipRegion(m_clip.translated(m_windowOrg.x, m_windowOrg.y));
+    ApplyClip();
 }
 
 void NxQtPainter::SelectClipRect(const NxRect& rect) {
     m_clip = QRegion(FillArea(rect));
     m_bClipping = true;
     m_bClipIsRect = true;
-    m_painter.setClipRegion(m_clip.translated(m_windowOrg.x, m_windowOrg.y));
+    ApplyClip();
 }
 
 void NxQtPainter::SelectClipNone() {
     m_bClipping = false;
     m_clip = QRegion();
-    m_painter.setClipping(false);
+    ApplyClip();
 }

@@ -26,8 +26,9 @@ public:
     // Shifts logical coordinates: device = logical - origin.
     void SetWindowOrg(NxPoint origin);
     // Takes the device rectangle as the drawing surface's bounds: the clip box and the
-    // visibility tests answer for it alone, so that a caller drawing one strip of a larger
-    // image (clipped on the QPainter itself) has the graphics outside the strip skipped.
+    // visibility tests answer for it alone, so that a caller drawing one area of a larger
+    // image has the graphics outside the area skipped; nothing is drawn outside it, whatever
+    // clip is selected or lifted meanwhile.
     void LimitTo(const NxRect& device);
 
     NxPen SelectPen(const NxPen& pen) override;
@@ -69,6 +70,8 @@ private:
     void UseCopyMode();
     QBrush ToQBrush(const NxBrush& brush) const;
     NxRect DeviceBounds() const;
+    // Sets the QPainter's clip: the selected clip within the limit.
+    void ApplyClip();
     // The selected font made for Qt, with its metrics.
     struct MadeFont {
         NxLogFont description;

@@ -317,33 +317,16 @@ void NxFlowchartView::paintEvent(QPaintEvent* event) {
     m_pTools->DrawOverlay(painter);
 }
 
-// Each rectangle grown by the margin is composed in the back buffer and kept in the scene.
+// Each rectangle grown by the margin is composed straight in the scene, the painter limited to
+// it: nothing is drawn outside it, whatever clip a graphic selects or lifts meanwhile.
 void NxFlowchartView::ComposeScene(const QRegion& region) {
     const QRect bounds = viewport()->rect();
     QPainter scene(&m_scene);
     for (const QRect& clip : region) {
         const QRect area = clip.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin);
-        const QSize size = area.size();
-        if (m_buffer.width() < size.width() || m_buffer.height() < size.height())
-            m_buffer = QImage(size.expandedTo(bounds.size() + QSize(2 * kPaintMargin, 2 * kPaintMargin)),
-                              QImage::Format_RGB32);
-        if (m_buffer.isNull()) {
-            NxQtPainter painter(scene);
-            DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/true);
-        } else {
-            QPainter composer(&m_buffer);
-            NxQtPainter painter(composer);
-            // The clip is in the buffer's pixels, so it is set before the painter moves to the
-            // area: set after, it would follow the move and leave most of a lower area's buffer
-            // holding what the previous area composed.
-            composer.setClipRect(QRect(QPoint(0, 0), size));
-            painter.SetWindowOrg({area.left(), area.top()});
-            // The buffer is larger than most areas: graphics outside this one are skipped.
-            painter.LimitTo({0, 0, size.width(), size.height()});
-            DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);
-            composer.end();
-            scene.drawImage(area.topLeft(), m_buffer, QRect(QPoint(0, 0), size));
-        }
+        NxQtPainter painter(scene);
+        painter.LimitTo(ToNxRect(area));
+        DrawArea(painter, ToNxRect(area), /*withoutBuffer=*/false);
         m_sceneValid += area & bounds;
     }
 }
@@ -358,9 +341,19 @@ void NxFlowchartView::DrawArea(NxPainter& painter, const NxRect& area, bool with
     const int showIds = document->GetDefaults().m_bDisplayBlockNumbers;
     if (withoutBuffer || m_nZoom >= kGridMinZoom)
         document->GetGrid().Draw(painter, zoom, m_ptOrigin.x, m_ptOrigin.y, showIds);
-    if (NxDataDude* database = Database())
+    if (NxDataDude* database = Database()) {
+        // The painter shows only the area: only the graphics near it are asked to draw. A
+        // graphic draws when its extent, one pixel larger, shows; a block's breakpoint frame
+        // lies up to six pixels outside it; the rest is for the roundings both ways.
+        constexpr int kDrawnOutside = 10;
+        NxRect near = area;
+        near.InflateRect(kDrawnOutside, kDrawnOutside);
+        NxRect logical = DeviceToLogicalRect(near, zoom, m_ptOrigin.x, m_ptOrigin.y);
+        logical.NormalizeRect();
+        logical.InflateRect(2, 2);
         database->DrawGraphics(painter, GetScopeKind(), document->GetId(), zoom, m_ptOrigin.x, m_ptOrigin.y,
-                               showIds);
+                               showIds, &logical);
+    }
 }
 
 // ---- In-place text editing ----

@@ -390,7 +390,6 @@ private:
     NxSize m_sizeClient;
     int m_bInitialized = 0;
     int m_bFirstDrawDone = 0;
-    QImage m_buffer;
     QImage m_scene;
     QRegion m_sceneValid;
     NxPoint m_sceneOrigin;

@@ -6,11 +6,14 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
 #include "charts/NxFlowchartWndSeam.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "fakes/NxRecordingPainter.h"
 #include "fakes/NxTestDocumentFrame.h"
+#include "platform/gdi/NxQtPainter.h"
 #include "platform/gdi/NxRegion.h"
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/NxFlowchartView.h"
@@ -18,6 +21,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -491,6 +495,87 @@ TEST_F(FlowchartViewTest, APartlyCoveredViewPaintsEachRectangleWithItsOwnPart) {
             for (int x = rect.left(); x <= rect.right(); ++x)
                 differing += part.pixel(x, y) != whole.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// Small areas are composed from the graphics near them alone, straight in the kept picture: a
+// chart large enough for the store's grid, with the graphics that draw beyond their rectangle
+// (breakpoint frames, selection squares, a connection whose end was dragged past its
+// rectangle, straight connections whose rectangle has no area) and names clipped to a shape,
+// must come out as the same pixels as when every graphic draws.
+TEST_F(FlowchartViewTest, RepaintsOfSmallAreasGiveThePictureOfEveryGraphicDrawn) {
+    chart.GetGrid().SetVisible(0);
+    Initialize();
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i % 10) * 136 - 40;
+        const int y = (i / 10) * 104 - 24;
+        // Every fourth a condition: its name is drawn clipped to its diamond.
+        std::unique_ptr<NxInstructionBlock> block;
+        if (i % 4 == 2)
+            block = std::make_unique<NxConditionBlock>();
+        else
+            block = std::make_unique<NxActionBlock>();
+        block->SetId(2 * i);
+        block->SetName(i % 4 == 2 ? "A condition named at length" : "Block");
+        block->SetColor(0x80FFFF);
+        block->SetRect(x, y, x + 96, y + 48);
+        if (i % 7 == 3)
+            block->SetBreakpointFlags(NxInstructionBlock::kBlockBreakpoint);
+        if (i % 5 == 1)
+            block->Select(1, &chart);
+        database().AddGraphic(*block, NxScopeChart, kChartId);
+        NxConnection connection; // to the right neighbour, straight
+        connection.SetId(2 * i + 1);
+        connection.AddVertex(x + 96, y + 24);
+        connection.AddVertex(x + 136, y + 24);
+        if (i % 6 == 2)
+            connection.MoveVertex(1, x + 190, y + 70, nullptr); // the rectangle stays behind
+        if (i % 4 == 0)
+            connection.Select(1, &chart);
+        database().AddGraphic(connection, NxScopeChart, kChartId);
+    }
+    const auto everyGraphic = [&] {
+        QImage picture(view->viewport()->size(), QImage::Format_RGB32);
+        QPainter screen(&picture);
+        NxQtPainter painter(screen);
+        painter.FillRect({0, 0, picture.width(), picture.height()}, NxBrush::Solid(0xFFFFFF));
+        const NxPoint origin = view->GetOrigin();
+        database().DrawGraphics(painter, NxScopeChart, kChartId, view->ZoomFactor(), origin.x, origin.y,
+                                chart.GetDefaults().m_bDisplayBlockNumbers);
+        return picture;
+    };
+    const auto shown = [&] { return Picture().convertToFormat(QImage::Format_RGB32); };
+    // The picture the view keeps after the repaints asked for (the grab itself recomposes
+    // nothing: it repaints only the tools' feedback).
+    const auto kept = [&] {
+        QCoreApplication::processEvents();
+        view->RepaintOverlay(QRegion(view->viewport()->rect()));
+        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int zoom : {100, 200, 50, 30}) {
+        SCOPED_TRACE(zoom);
+        view->SetZoom(zoom);
+        const QImage expected = everyGraphic();
+        chart.UpdateAllViews(nullptr);
+        EXPECT_TRUE(shown() == expected) << "the whole view";
+        // Strips of two pixels 150 apart, composed each with its margin, their edges moved a few
+        // pixels from round to round across every graphic's edges, in both directions.
+        for (const bool across : {true, false})
+            for (int shift = 0; shift < 150; shift += 3) {
+                NxRegion strips;
+                for (int at = shift; at < (across ? 600 : 800); at += 150) {
+                    const NxPoint from = view->DeviceToLogical(across ? NxPoint{0, at} : NxPoint{at, 0});
+                    const NxPoint to = view->DeviceToLogical(across ? NxPoint{800, at + 2} : NxPoint{at + 2, 600});
+                    strips.Union({from.x, from.y, to.x, to.y});
+                }
+                QCoreApplication::processEvents(); // what the last picture left to paint
+                view->areas.clear();
+                chart.UpdateAllViews(nullptr, 0, &strips);
+                ASSERT_TRUE(kept() == expected) << (across ? "strips across, " : "strips down, ") << shift;
+                ASSERT_GE(view->areas.size(), 4u) << "each strip composed on its own";
+            }
+        if (zoom == 100)
+            WriteSnapshot(&host, "FlowchartView_SmallAreas");
+    }
 }
 
 // ---- Step positions of the debugger ----
