@@ -42,6 +42,8 @@
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
 #include "ui/exchange/NxDlgExportChart.h"
+#include "ui/watch/NxChartStatusModel.h"
+#include "ui/watch/NxDlgChartStatus.h"
 #include "ui/exchange/NxDlgImportChart.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
@@ -869,6 +871,36 @@ protected:
         inspect->close();
     }
 
+    // A double click on the tree's Charts folder opens the chart status window: a row for each
+    // chart; Main shows where its breakpoint holds it.
+    void ChartStatusShowsMainPaused() {
+        ClickRow(Tree(), Node({QStringLiteral("Charts")}), /*twice=*/true);
+        NxDlgChartStatus* status = nullptr;
+        std::string rows;
+        const auto mainPaused = [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = dynamic_cast<NxDlgChartStatus*>(window); found && found->isVisible())
+                    status = found;
+            if (!status)
+                return false;
+            QAbstractItemModel* model = Control<QTreeView>(*status, NxDlgChartStatus::kListId)->model();
+            rows.clear();
+            bool paused = false;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString name = model->index(row, NxChartStatusModel::nameColumn).data().toString();
+                const QString at = model->index(row, NxChartStatusModel::pausedAtColumn).data().toString();
+                for (int column = 0; column < NxChartStatusModel::kColumns; ++column)
+                    rows += model->index(row, column).data().toString().toStdString() + "|";
+                rows += "\n";
+                paused |= name == QStringLiteral("Main") && at == QStringLiteral("Block 1");
+            }
+            return paused;
+        };
+        ASSERT_TRUE(Await(mainPaused)) << "the chart status window shows\n" << rows;
+        m_windows->Picture(status, "chart-status");
+        status->close();
+    }
+
     // Debug mode downloads the strategy (the engine holds none); Run starts it, Powerup starts
     // Main and Main counts fLevel up, as a watch window made from the tree shows; Stop and back
     // to Configure mode.
@@ -911,6 +943,7 @@ protected:
         ASSERT_TRUE(Await(paused)) << "Main did not stop at the breakpoint";
         PickTool(kSelectTool);
         m_windows->Picture(MainWindow(), "breakpoint");
+        ASSERT_NO_FATAL_FAILURE(ChartStatusShowsMainPaused());
 
         m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kStop);
