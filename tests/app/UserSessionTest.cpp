@@ -817,17 +817,8 @@ protected:
 
     // ---- Step 6: Debug mode against the fake engine ----
 
-    // Lets the program work and the engine's time move until the condition holds; bounded by
-    // engine ticks, not by the clock on the wall.
-    template <class Condition> bool Await(Condition condition) {
-        for (int tick = 0; tick < 400; ++tick) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (condition())
-                return true;
-            m_clock->Tick(1);
-        }
-        return condition();
-    }
+    // See AwaitEngineTicks.
+    template <class Condition> bool Await(Condition condition) { return AwaitEngineTicks(*m_clock, condition); }
     // The value the first row of the watch window shows.
     QString WatchedValue() {
         for (QWidget* widget : QApplication::allWidgets())

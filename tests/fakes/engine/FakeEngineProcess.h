@@ -6,9 +6,12 @@
 #include "core/Linkwire.h"
 #include "platform/system/NxClock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -63,3 +66,23 @@ private:
     std::atomic<uint32_t> m_tick{1000};
     std::atomic<int> m_nTicks{0};
 };
+
+// Lets the program work and the engine's time move until the condition holds. The wait is
+// bounded by engine ticks; but the program's own threads (the debugger's poll, the watch
+// windows' reads) need processor time to answer, which a loaded machine may not give them within
+// those ticks. So the wait goes on past them, yielding between ticks, for a generous minute:
+// a slow scheduler makes it longer, never makes it fail.
+template <class Condition>
+bool AwaitEngineTicks(FakeEngineClock& clock, Condition condition, int ticks = 400) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int tick = 0; tick < ticks || waited.elapsed() < 60000; ++tick) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (condition())
+            return true;
+        if (tick >= ticks)
+            QThread::msleep(10);
+        clock.Tick(1);
+    }
+    return condition();
+}

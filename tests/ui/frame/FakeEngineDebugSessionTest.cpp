@@ -184,17 +184,8 @@ protected:
         ASSERT_TRUE(Engine().ReadTaskStatus(&status, 0));
         Strategy().OnTaskStatus(0, status);
     }
-    // Lets the program work and the engine's time move until the condition holds; bounded by
-    // engine ticks, not by wall time.
-    template <class Condition> bool Await(Condition condition) {
-        for (int tick = 0; tick < 400; ++tick) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (condition())
-                return true;
-            m_clock->Tick(1);
-        }
-        return condition();
-    }
+    // See AwaitEngineTicks.
+    template <class Condition> bool Await(Condition condition) { return AwaitEngineTicks(*m_clock, condition); }
 
     // "My Plant" with the engine "Plant" as its active engine, made, saved and closed.
     void MakeStrategy() { WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address()); }
