@@ -11,7 +11,7 @@
 #include "NxTestPaths.h"
 #include "UserSessionWindows.h"
 #include "app/NxProgramSetup.h"
-#include "fakes/engine/FakeEngineProcess.h"
+#include "fakes/engine/FakeEngineDebuggers.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -160,12 +160,7 @@ protected:
         ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Clock"), 0);
         ASSERT_EQ(link.LwOpen(&m_link, definition, 0), 0);
         m_clock = std::make_unique<FakeEngineClock>(link, m_link);
-        m_app.SetDebugDudeFactory([this] {
-            auto engine = std::make_unique<NxDebugDude>();
-            engine->GetTapline().SetFolder(m_dir.path());
-            engine->SetClock(*m_clock);
-            return engine;
-        });
+        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
     }
     void TearDown() override { m_app.GetLinkwire().LwClose(&m_link); }
 

@@ -23,7 +23,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "definitions/NxDefinitionLists.h"
-#include "engine/FakeEngineProcess.h"
+#include "engine/FakeEngineDebuggers.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
@@ -122,12 +122,7 @@ protected:
         ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
         ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
         m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
-        m_app.SetDebugDudeFactory([this] {
-            auto engine = std::make_unique<NxDebugDude>();
-            engine->GetTapline().SetFolder(m_dir.path());
-            engine->SetClock(*m_clock);
-            return engine;
-        });
+        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
         InstallSessionMainWindow(m_app);
     }
     void TearDown() override {
