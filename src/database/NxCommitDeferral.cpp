@@ -16,6 +16,14 @@ bool g_bWaiting = false;
 bool g_bSaveTimeWaiting = false;
 std::vector<Replacement> g_Replacements;
 
+// The waiting commit happened or failed: nothing waits any more. A replacement may report an
+// error and let messages through, so the list is taken before any runs.
+std::vector<Replacement> EndWaitingCommit() {
+    g_bWaiting = false;
+    g_bSaveTimeWaiting = false;
+    return std::exchange(g_Replacements, {});
+}
+
 } // namespace
 
 NxCommitDeferral::NxCommitDeferral() {
@@ -52,18 +60,11 @@ void NxCommitDeferral::AfterCommit(std::function<void()> replace, std::function<
 }
 
 void NxCommitDeferral::Committed() {
-    g_bWaiting = false;
-    g_bSaveTimeWaiting = false;
-    // A replacement may report an error and let messages through: take the list first.
-    std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
-    for (Replacement& replacement : replacements)
+    for (Replacement& replacement : EndWaitingCommit())
         replacement.replace();
 }
 
 void NxCommitDeferral::CommitFailed() {
-    g_bWaiting = false;
-    g_bSaveTimeWaiting = false;
-    std::vector<Replacement> replacements = std::exchange(g_Replacements, {});
-    for (Replacement& replacement : replacements)
+    for (Replacement& replacement : EndWaitingCommit())
         replacement.unsaved();
 }

@@ -316,10 +316,7 @@ void NxFlowchartView::keyPressEvent(QKeyEvent* event) {
     }
     // The clipboard's keys act as their commands would, when those are enabled.
     if (const uint32_t command = ClipboardCommandOf(*event)) {
-        NxCmdUI ui(command);
-        OnUpdateCommand(ui);
-        if (ui.m_bEnabled)
-            OnCommand(command);
+        RunCommand(command);
         return;
     }
     // The keypad's digits show the places of the chart laid out as the keys are.
