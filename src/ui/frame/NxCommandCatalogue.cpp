@@ -68,6 +68,18 @@ const std::vector<NxCommandInfo> kCommands = {
     {NxCommandId::kNewSubroutine, "&New..."},
     {NxCommandId::kOpenSubroutine, "&Open..."},
     {NxCommandId::kSaveAllSubroutines, "Save Al&l"},
+    // The active subroutine window's own commands
+    {NxCommandId::kCloseSubroutine, "&Close"},
+    {NxCommandId::kSaveSubroutine, "&Save"},
+    {NxCommandId::kSaveSubroutineAs, "Save &As..."},
+    {NxCommandId::kSubroutineProperties, "&Properties..."},
+    {NxCommandId::kSubroutineOptions, "Options..."},
+    {NxCommandId::kConfigureParameters, "Con&figure Parameters..."},
+    {NxCommandId::kPrintSubroutineInstructions, "&Instructions"},
+    {NxCommandId::kPrintSubroutineDatabase, "&Database..."},
+    {NxCommandId::kPrintSubroutineCrossReference, "&Cross Reference"},
+    {NxCommandId::kPrintSubroutineGraphics, "Print &Graphics..."},
+    {NxCommandId::kPrintPreviewSubroutine, "Print Previe&w Graphics"},
     // Configure
     {NxCommandId::kConfigureControlEngines, "&Control Engines..."},
     {NxCommandId::kConfigureIo, "&I/O..."},
@@ -291,8 +303,18 @@ NxMenuItem ChartPopup() {
 }
 
 NxMenuItem SubroutinePopup() {
-    return Popup("&Subroutine", {Cmd(NxCommandId::kNewSubroutine), Cmd(NxCommandId::kOpenSubroutine),
-                                 Cmd(NxCommandId::kSaveAllSubroutines)});
+    // Below the subroutine commands of the program, those of the active subroutine window (its
+    // document carries them out; with no subroutine window active they are not offered).
+    return Popup("&Subroutine",
+                 {Cmd(NxCommandId::kNewSubroutine), Cmd(NxCommandId::kOpenSubroutine),
+                  Cmd(NxCommandId::kSaveAllSubroutines), Sep(), Cmd(NxCommandId::kCloseSubroutine),
+                  Cmd(NxCommandId::kSaveSubroutine), Cmd(NxCommandId::kSaveSubroutineAs), Sep(),
+                  Cmd(NxCommandId::kSubroutineProperties), Cmd(NxCommandId::kSubroutineOptions),
+                  Cmd(NxCommandId::kConfigureParameters), Sep(),
+                  Popup("&View/Print", {Cmd(NxCommandId::kPrintSubroutineInstructions),
+                                        Cmd(NxCommandId::kPrintSubroutineDatabase),
+                                        Cmd(NxCommandId::kPrintSubroutineCrossReference)}),
+                  Cmd(NxCommandId::kPrintSubroutineGraphics), Cmd(NxCommandId::kPrintPreviewSubroutine)});
 }
 
 NxMenuItem ConfigurePopup() {
