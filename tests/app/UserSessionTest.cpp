@@ -33,7 +33,11 @@
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxDlgEditScript.h"
 #include "ui/blocks/NxEditorCtrl.h"
+#include "ui/blocks/NxDlgEditSubroutineParameter.h"
 #include "ui/blocks/NxDlgInEdit.h"
+#include "ui/blocks/NxDlgLumenExtensions.h"
+#include "ui/blocks/NxDlgSubroutineConfigure.h"
+#include "ui/blocks/NxInstructionScroll.h"
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/debug/NxDlgDebugPrompt.h"
 #include "ui/debug/NxDlgDownloadProgress.h"
@@ -246,15 +250,22 @@ protected:
         tree.scrollTo(parent);
         return parent;
     }
+    // Level by level: the strategy's own node before a same-named one deeper down (the folders
+    // of an included subroutine repeat the strategy's).
     QModelIndex FindBelow(const QModelIndex& parent, const QString& name) {
         QAbstractItemModel* model = Tree().model();
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex child = model->index(row, 0, parent);
-            const QString text = child.data().toString();
-            if (text == name || text.startsWith(name + QStringLiteral(" (")))
-                return child;
-            if (const QModelIndex below = FindBelow(child, name); below.isValid())
-                return below;
+        std::vector<QModelIndex> level{parent};
+        while (!level.empty()) {
+            std::vector<QModelIndex> next;
+            for (const QModelIndex& node : level)
+                for (int row = 0; row < model->rowCount(node); ++row) {
+                    const QModelIndex child = model->index(row, 0, node);
+                    const QString text = child.data().toString();
+                    if (text == name || text.startsWith(name + QStringLiteral(" (")))
+                        return child;
+                    next.push_back(child);
+                }
+            level.swap(next);
         }
         return {};
     }
@@ -447,19 +458,20 @@ protected:
 
     // ---- Step 3: the chart ----
 
-    // The chart the person works on (m_chart) and the view it shows in.
-    CChartDoc& Chart() {
-        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
-            if (auto* chart = dynamic_cast<CChartDoc*>(document);
-                chart && (chart->GetTitle() == m_chart || chart->GetTitle() == m_chart + "*"))
-                return *chart;
+    // The chart (or subroutine) the person works on (m_chart) and the view it shows in.
+    NxFlowchartDocument& Chart() {
         std::string titles;
-        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
-            titles += " [" + document->GetTitle() + "]";
+        for (NxDocTemplate* kind : {m_app.GetChartTemplate(), static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
+            for (NxDocument* document : kind->GetDocuments()) {
+                if (auto* chart = dynamic_cast<NxFlowchartDocument*>(document);
+                    chart && (chart->GetTitle() == m_chart || chart->GetTitle() == m_chart + "*"))
+                    return *chart;
+                titles += " [" + document->GetTitle() + "]";
+            }
         throw std::runtime_error("the chart " + m_chart + " is not open:" + titles);
     }
     NxFlowchartView& ChartView() {
-        CChartDoc& chart = Chart();
+        NxFlowchartDocument& chart = Chart();
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
                 view && view->isVisible() && view->GetFlowchartDocument() == &chart)
@@ -484,7 +496,7 @@ protected:
 
     std::unique_ptr<NxInstructionBlock> Block(int id) {
         NxDataDude::GraphicCopy graphic;
-        m_app.GetDataDude().FindGraphicById(graphic, id, NxScopeChart, Chart().GetId());
+        m_app.GetDataDude().FindGraphicById(graphic, id, Chart().GetScopeKind(), Chart().GetId());
         return std::unique_ptr<NxInstructionBlock>(dynamic_cast<NxInstructionBlock*>(graphic.release()));
     }
     // Where the block shows in the chart's view.
@@ -685,6 +697,112 @@ protected:
         ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
     }
 
+    // ---- Step 3: a subroutine with a parameter, called from Main ----
+
+    // Main's action block (the first block drawn after Block 0).
+    static constexpr int kMainAction = 1;
+
+    // The person's click in the main window makes it the active window again (a window of its
+    // own, like the chart status window, took that), so that its active document window gets
+    // the commands; a double click on the node in the tree brings the chart's window forward.
+    void ActivateMainWindow() {
+        MainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), 60000)) << "the main window did not become active";
+    }
+    // The window of the chart (or subroutine) made as large as the main window allows (its
+    // maximize button).
+    void MaximizeChartWindow() {
+        for (QWidget* frame = ChartView().parentWidget(); frame; frame = frame->parentWidget())
+            if (auto* window = qobject_cast<QMdiSubWindow*>(frame)) {
+                window->showMaximized();
+                break;
+            }
+        QCoreApplication::processEvents();
+    }
+    void BringForwardFromTheTree(const QString& name) {
+        ASSERT_NO_FATAL_FAILURE(ActivateMainWindow());
+        ClickRow(Tree(), Node({name}), /*twice=*/true);
+        BackToTheEventLoop();
+        NxDocument* active = m_app.GetActiveDocument();
+        ASSERT_NE(active, nullptr) << "no document window is active";
+        EXPECT_EQ(active->GetTitle().substr(0, name.size()), name.toStdString());
+    }
+
+    // The operand row's name picked from its list (the Add Instruction dialog's operand panel).
+    static void PickOperand(NxDlgInEdit& add, int row, const QString& name) {
+        Pick(add, NxInstructionScroll::NameId(row), name);
+    }
+
+    // Subroutine > New... makes Bump (its file dialog); Subroutine > Configure Parameters... gives
+    // it the parameter pCount (an integer variable passed in); an action block drawn in its
+    // window increments pCount. Saved, then included in the strategy (Configure > Subroutines
+    // Included...), and Main's action block calls it with nCalls, a variable made for it (its
+    // status into nStatus): each round of Main counts in nCalls.
+    void SubroutineCalledFromMain() {
+        AddVariable({"Numeric Variables", "nCalls", "Integer 32", "0", ""});
+        AddVariable({"Numeric Variables", "nStatus", "Integer 32", "0", ""});
+        ExpectFileDialog("the new subroutine's file", m_dir.filePath(QStringLiteral("Tank/Bump.isb")));
+        Choose(kNewSubroutine);
+        m_windows->ExpectAllAnswered("new subroutine");
+        m_chart = "Bump";
+        ASSERT_NO_THROW(Chart()) << "no subroutine window";
+        MaximizeChartWindow();
+
+        m_windows->Expect<NxDlgSubroutineConfigure>("Configure Subroutine Parameters", [this](auto& parameters) {
+            m_windows->Expect<NxDlgEditSubroutineParameter>("Add Subroutine Parameter", [](auto& parameter) {
+                Type(parameter, NxDlgEditSubroutineParameter::kPromptId, QStringLiteral("Counter"));
+                Pick(parameter, NxDlgEditSubroutineParameter::kTypeId, QStringLiteral("Integer 32 Variable"));
+                Type(parameter, NxDlgEditSubroutineParameter::kNameId, QStringLiteral("pCount"));
+                Click(parameter, NxLumenDialog::kOkId);
+            });
+            Click(parameters, NxDlgSubroutineConfigure::kAddId);
+            m_windows->ExpectAllAnswered("Add Subroutine Parameter");
+            m_windows->Picture(&parameters, "subroutine-parameters");
+            Click(parameters, NxLumenDialog::kOkId);
+        });
+        Choose(kConfigureParameters);
+        m_windows->ExpectAllAnswered("subroutine parameters");
+
+        const int bump = PlaceBlock(kActionBlockTool, OnScreen(0) + QPoint(0, 120));
+        ASSERT_NO_FATAL_FAILURE(Connect(0, bump));
+        ASSERT_NO_FATAL_FAILURE(AddInstruction(bump, QStringLiteral("Increment Variable")));
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(bump) + QPoint(0, 160));
+        m_windows->Picture(MainWindow(), "subroutine");
+        Choose(kSaveSubroutine);
+        ASSERT_FALSE(Chart().IsModified()) << "the subroutine was not saved";
+
+        // Back in Main: the strategy includes the subroutine; Bump is a command of its own now.
+        m_chart = "Main";
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
+        m_windows->Expect<NxDlgLumenExtensions>("Subroutines Included", [this](auto& included) {
+            ExpectFileDialog("the subroutine's file", m_dir.filePath(QStringLiteral("Tank/Bump.isb")));
+            Click(included, NxDlgLumenExtensions::kAddId);
+            m_windows->ExpectAllAnswered("subroutine file");
+            Click(included, NxLumenDialog::kOkId);
+        });
+        Choose(kIncludeSubroutines);
+        m_windows->ExpectAllAnswered("subroutines included");
+        Node({QStringLiteral("Bump")});
+
+        m_windows->Expect<NxDlgDetails>("Main's action block", [this](auto& details) {
+            m_windows->Expect<NxDlgInEdit>("Add Instruction Bump", [](auto& add) {
+                Pick(add, NxDlgInEdit::kInstructionComboId, QStringLiteral("Bump"));
+                PickOperand(add, 0, QStringLiteral("nCalls"));
+                PickOperand(add, 1, QStringLiteral("nStatus"));
+                Click(add, NxLumenDialog::kOkId);
+            });
+            Click(details, NxDlgDetails::kAddId);
+            m_windows->ExpectAllAnswered("Add Instruction Bump");
+            m_windows->Picture(&details, "call");
+            Click(details, NxLumenDialog::kOkId); // Close
+        });
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(kMainAction), /*twice=*/true);
+        m_windows->ExpectAllAnswered("the call");
+        EXPECT_EQ(Block(kMainAction)->GetInstructionList().GetCount(), 2) << "Main's action block does not call Bump";
+    }
+
     // ---- Step 4: save, close and open again ----
 
     // What the strategy holds, as the tree lists it and as the charts' graphics are stored:
@@ -715,7 +833,10 @@ protected:
     void SaveCloseAndReopen() {
         // With charts changed the save lists them, all chosen.
         m_windows->Expect<NxSaveStrategy>("Save Strategy", [](auto& charts) {
-            EXPECT_EQ(Control<QListWidget>(charts, NxSaveStrategy::kChartListId)->selectedItems().size(), 2) << "Main and Powerup";
+            // (Including the subroutine saved the charts that were changed then: Main only now.)
+            auto* list = Control<QListWidget>(charts, NxSaveStrategy::kChartListId);
+            EXPECT_EQ(list->selectedItems().size(), list->count()) << "every changed chart chosen";
+            EXPECT_EQ(list->findItems(QStringLiteral("Main"), Qt::MatchExactly).size(), 1) << "Main is not listed";
             Click(charts, NxLumenDialog::kOkId);
         });
         PressInMainWindow(Qt::Key_S);
@@ -743,6 +864,22 @@ protected:
         EXPECT_EQ(Contents(), before);
         m_windows->Picture(MainWindow(), "reopened");
         m_windows->ExpectAllAnswered("reopen");
+    }
+
+    // The reopened strategy still includes Bump with its parameter; a double click on it in the
+    // tree opens its window, which holds the block that increments the parameter.
+    void SubroutineIsStillThere() {
+        Node({QStringLiteral("Subroutines Included"), QStringLiteral("Bump"), QStringLiteral("pCount")});
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Bump")));
+        m_chart = "Bump";
+        MaximizeChartWindow();
+        const std::unique_ptr<NxInstructionBlock> block = Block(1);
+        ASSERT_NE(block, nullptr) << "the subroutine lost its block";
+        EXPECT_EQ(block->GetInstructionList().GetCount(), 1);
+        m_windows->Picture(MainWindow(), "subroutine-reopened");
+        m_chart = "Main";
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
+        m_windows->ExpectAllAnswered("subroutine reopened");
     }
 
     // ---- Step 5: compile ----
@@ -808,6 +945,13 @@ protected:
         std::string stamped = download.substr(0, download.rfind("MAKECHECK "));
         NxStampCrc(stamped);
         EXPECT_EQ(NxReadCrcStamp(stamped), stamp) << "the checksum does not verify";
+    }
+
+    // The download file holds the subroutine's code and Main's call of it.
+    void SubroutineIsCompiled() {
+        const std::string download = FileText(QStringLiteral("Tank.Fake.cdf"));
+        EXPECT_NE(download.find("SUBR &Bump"), std::string::npos) << "no subroutine in the download file";
+        EXPECT_NE(download.find("&Bump CALL.SUB"), std::string::npos) << "Main does not call Bump";
     }
 
     // ---- Step 6: Debug mode against the fake engine ----
@@ -1052,8 +1196,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(NewChart());
         ASSERT_NO_FATAL_FAILURE(DrawChart());
         ASSERT_NO_FATAL_FAILURE(PowerupStartsMain());
+        ASSERT_NO_FATAL_FAILURE(SubroutineCalledFromMain());
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+        ASSERT_NO_FATAL_FAILURE(SubroutineIsStillThere());
         ASSERT_NO_FATAL_FAILURE(Compile());
+        ASSERT_NO_FATAL_FAILURE(SubroutineIsCompiled());
         ASSERT_NO_FATAL_FAILURE(Debug());
         ASSERT_NO_FATAL_FAILURE(FindWhereFLevelIsUsed());
         ASSERT_NO_FATAL_FAILURE(ExportAndImportMain());
