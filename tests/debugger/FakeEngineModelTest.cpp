@@ -391,6 +391,94 @@ TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComes
     EXPECT_EQ(m_model.TaskStatus("Caller"), 0u) << "the chart ended past its block";
 }
 
+// Block 1_1 calls Fill with ^Count (status into ^After) and comes back to itself; Fill counts
+// in &Fill.1 and adds 100 to ^Seen in &Fill.2.
+constexpr const char* kLoopingCaller = R"(0 SUBR &Fill
+: &Fill.1
+1 LINE.NUM ^Count 1+@!
+0 JUMP ;
+: &Fill.2
+1 LINE.NUM ^Seen @@ 100 + ^Seen @!
+0 JUMP ;
+CODE
+0 PARAM @@ ^Seen @!
+
+DUMMY
+&Fill.1
+&Fill.2
+ENDCODE
+0 IVAR ^Seen
+5 IVAR ^After
+0 TASK &Caller
+: 1_1
+1 LINE.NUM
+  ^Count &Fill CALL.SUB ^After @!
+2 LINE.NUM
+-1 JUMP ;
+T: T1
+DUMMY
+1_1
+T;
+&Caller ' T1 SETTASK
+)";
+
+// Step over runs a call through; step into goes into it; step over in the subroutine is one of
+// its blocks; step out runs the rest of the call and stops in the caller after it; a breakpoint
+// in the subroutine stops a step over that runs the call through.
+TEST_F(FakeEngineModelTest, StepsGoIntoOverAndOutOfACall) {
+    m_model.Load({1, false}, kLoopingCaller);
+    EXPECT_TRUE(m_model.SkippedWords().empty()) << testing::PrintToString(m_model.SkippedWords());
+    const auto at = [&](int level) { return Send(std::to_string(level) + " &Caller CUR.BLOCK?").second; };
+    const auto depth = [&] { return Send("&Caller CALL.DEPTH .").second; };
+    const auto value = [&](const char* name) { return Send(std::string("^") + name + " @@ .").second; };
+    constexpr uint32_t paused = FakeEngineModel::kRunning | FakeEngineModel::kStepMode | FakeEngineModel::kPaused;
+    Send("&Caller START.T DROP");
+    Send("&Caller STEPON");
+    ASSERT_EQ(at(0), "1_1 0");
+
+    Send("&Caller STEP.OVER");
+    EXPECT_EQ(at(0), "1_1 0") << "back at the block's start, the call run through";
+    EXPECT_EQ(depth(), "0 ");
+    EXPECT_EQ(value("Count"), "8 ");
+    EXPECT_EQ(value("Seen"), "107 ");
+    EXPECT_EQ(value("After"), "0 ") << "the call's status";
+    EXPECT_EQ(m_model.TaskStatus("Caller"), paused);
+
+    Send("&Caller STEP.IN");
+    EXPECT_EQ(at(0), "1_1 1");
+    Send("&Caller STEP.IN");
+    EXPECT_EQ(depth(), "1 ") << "into the call";
+    EXPECT_EQ(at(1), "&Fill.1 0");
+    EXPECT_EQ(value("Seen"), "8 ") << "the argument was copied";
+    Send("&Caller STEP.OVER");
+    EXPECT_EQ(at(1), "&Fill.2 0") << "one block of the subroutine";
+    EXPECT_EQ(value("Count"), "9 ");
+    Send("&Caller STEP.OUT");
+    EXPECT_EQ(depth(), "0 ") << "out of the call";
+    EXPECT_EQ(at(0), "1_1 1") << "in the caller, after the call";
+    EXPECT_EQ(value("Seen"), "108 ");
+    EXPECT_EQ(m_model.TaskStatus("Caller"), paused);
+    Send("7 ^After @!");
+    Send("&Caller STEP.IN");
+    EXPECT_EQ(at(0), "1_1 2");
+    EXPECT_EQ(value("After"), "0 ") << "the rest of the caller's line";
+
+    // A breakpoint in the subroutine stops the step over inside the call.
+    Send("&Caller STEP.OVER");
+    ASSERT_EQ(at(0), "1_1 0");
+    EXPECT_EQ(Send("4 &Fill L.LOOKUP &Fill.2 -1 BP!").first, 0);
+    Send("&Caller STEP.OVER");
+    EXPECT_EQ(depth(), "1 ");
+    EXPECT_EQ(at(1), "&Fill.2 0");
+    EXPECT_EQ(value("Count"), "10 ");
+    EXPECT_EQ(m_model.TaskStatus("Caller"), paused);
+    // Out of the outermost level: a step out is a step over.
+    Send("&Caller STEP.OUT");
+    EXPECT_EQ(depth(), "0 ");
+    Send("&Caller STEP.OUT");
+    EXPECT_EQ(at(0), "1_1 0");
+}
+
 TEST_F(FakeEngineModelTest, ADownloadSkipsWhatTheModelDoesNotCarryOutAndGoesOn) {
     FakeEngineModel model;
     model.Load({1, false}, "2 1 SOUND.HORN %Horn\n"

@@ -88,6 +88,9 @@ struct Task {
     bool breakpointsOn = false;
     bool paused = false;
     bool autoStep = false;
+    // While a step over or out runs calls through: step mode pauses only at this many frames
+    // or fewer (0: at any depth).
+    size_t stepLevel = 0;
     std::vector<Frame> frames;
     uint32_t starts = 0; // how often it was started
     int64_t pausedAtMs = 0;

@@ -118,6 +118,46 @@ void StepBlock(Run& run, Task& task) {
         run.engine.Advance(ProgramOf(run), task, /*toLine=*/false, /*pause=*/true);
 }
 
+// How many blocks a step over or out runs at most before it pauses anyway (a call that never
+// comes back).
+constexpr int kMaxStepBlocks = 100000;
+
+// Runs the paused task's blocks, the blocks of the calls they make included, while the task
+// is deeper than the level or (at the level, whole) is still inside a block; then pauses it.
+// Step mode stops it only at the level; a breakpoint anywhere stops it where it is.
+void RunThrough(Run& run, Task& task, size_t level, bool wholeBlock) {
+    if (!task.running || !task.paused || task.suspended)
+        return;
+    Program& program = ProgramOf(run);
+    task.stepLevel = level;
+    const auto goesOn = [&] {
+        if (!task.running || task.paused || task.frames.empty())
+            return false;
+        return task.frames.size() > level || (wholeBlock && task.frames.size() == level && task.Top().started);
+    };
+    int blocks = 0;
+    do
+        run.engine.Advance(program, task, /*toLine=*/false, /*pause=*/false);
+    while (goesOn() && ++blocks < kMaxStepBlocks);
+    task.stepLevel = 0;
+    if (task.running)
+        Pause(run.engine, task);
+}
+
+// Step over: the rest of the block the task stands in, a call it makes run through.
+void StepOver(Run& run, Task& task) {
+    RunThrough(run, task, task.frames.size(), /*wholeBlock=*/true);
+}
+
+// Step out: the call under way runs to its end; the task stops in the caller, after the call.
+// Outside a call, a step over.
+void StepOut(Run& run, Task& task) {
+    if (task.frames.size() <= 1)
+        StepOver(run, task);
+    else
+        RunThrough(run, task, task.frames.size() - 1, /*wholeBlock=*/false);
+}
+
 // Lets a paused task go on: in step mode one block, else on its way.
 void Release(Run& run, Task& task) {
     if (!task.paused)
@@ -237,8 +277,8 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"STEPOFF", OnTask<[](Run&, Task& task) { task.stepMode = false; }>},
     {"STEP", OnTask<Release>},
     {"STEP.IN", OnTask<StepLine>},
-    {"STEP.OVER", OnTask<StepBlock>},
-    {"STEP.OUT", OnTask<StepBlock>},
+    {"STEP.OVER", OnTask<StepOver>},
+    {"STEP.OUT", OnTask<StepOut>},
     {"LSTEPON", OnTask<[](Run&, Task& task) { task.autoStep = true; }>},
     {"LSTEPOFF", OnTask<[](Run&, Task& task) { task.autoStep = false; }>},
     {"LSTEP", OnTask<[](Run&, Task&) {}>},
@@ -456,7 +496,8 @@ void FakeEngineModel::Arrive(Program& program, Task& task) {
         breakpointsCount &&
         std::any_of(std::begin(program.breakpoints), std::end(program.breakpoints),
                     [&](const Breakpoint& slot) { return slot.used && Lower(slot.word) == word; });
-    if (atBreakpoint || task.stepMode)
+    const bool stepHere = task.stepMode && (task.stepLevel == 0 || task.frames.size() <= task.stepLevel);
+    if (atBreakpoint || stepHere)
         Pause(*this, task);
 }
 
