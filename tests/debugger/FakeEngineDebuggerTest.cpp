@@ -212,7 +212,7 @@ TEST_P(SubroutineBreakpointTest, StopsTheCallingTaskInTheSubroutine) {
     NxLumenString level;
     ASSERT_TRUE(dude.ReadCurrentBlockAtLevel(1, "Main", level, 0));
     EXPECT_EQ(level, std::string("&") + c.codeName + ".2 0");
-    EXPECT_EQ(position, "5_1 1") << "the chart stands at its call";
+    EXPECT_EQ(position, level) << "the poll sees where the task stands: inside the call";
     EXPECT_TRUE(debugger.m_messages->Texts().empty()) << testing::PrintToString(debugger.m_messages->Texts());
 }
 

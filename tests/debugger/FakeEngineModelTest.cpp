@@ -376,7 +376,7 @@ TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComes
     EXPECT_EQ(Send("&Caller CALL.DEPTH .").second, "1 ");
     EXPECT_EQ(Send("0 &Caller CUR.BLOCK?").second, "1_1 1") << "the chart stands at the call";
     EXPECT_EQ(Send("1 &Caller CUR.BLOCK?").second, "&Fill.1 0");
-    EXPECT_EQ(Send("&Caller BLOCK?").second, "1_1 1");
+    EXPECT_EQ(Send("&Caller BLOCK?").second, "&Fill.1 0") << "where the task stands, inside the call";
 
     // Let go: the subroutine runs its blocks one a tick and comes back with status 0.
     Send("&Caller STEP");

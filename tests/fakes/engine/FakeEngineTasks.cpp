@@ -219,6 +219,12 @@ void PrintPosition(Run& run, Task& task) {
     run.out += FakeEngineModel::Position(run.program, task);
 }
 
+// Where the task stands in fact: inside the innermost call under way ("&Sub.2 0"), else in
+// its chart. The debugger's poll shows it, and opens the call's subroutine when it names one.
+void PrintInnermostPosition(Run& run, Task& task) {
+    run.out += FakeEngineModel::Position(run.program, task, task.frames.empty() ? 0 : task.frames.size() - 1);
+}
+
 const std::unordered_map<std::string, Primitive> kWords = {
     // A task's table and its state.
     {"SETTASK", BindTable},
@@ -247,7 +253,7 @@ const std::unordered_map<std::string, Primitive> kWords = {
          const Task& task = run.PopTask();
          run.Push(Value::Integer(run.engine.StatusOf(run.program, task)));
      }},
-    {"BLOCK?", OnTask<PrintPosition>},
+    {"BLOCK?", OnTask<PrintInnermostPosition>},
     {"SUSP.BLOCK?", OnTask<PrintPosition>},
     {"CUR.BLOCK?",
      [](Run& run, Source&) {
