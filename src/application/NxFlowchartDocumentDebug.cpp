@@ -337,6 +337,11 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
     if (m_nMode != modeDebug)
         return;
     const uint32_t previous = m_dwChartStatus;
+    // The status is the chart's own wherever its task stands, and the commands' enabling follows
+    // it also while the chart steps in a subroutine call (kept only when not stepping, a chart
+    // that ran freely into a breakpoint in a call kept its running status, and Step Over, Into
+    // and Out stayed disabled at the breakpoint).
+    m_dwChartStatus = status;
     const bool isChart = GetScopeKind() == 1;
     const int chartId = GetRunningChartId();
     NxDebugDudeSeam* engine = Engine();
@@ -511,11 +516,8 @@ void NxFlowchartDocument::OnDebugPosition(const NxLumenString* position, uint32_
         }
     }
 
-    if (!m_bStepping) {
-        m_dwChartStatus = status;
-        if (m_pFlowchartWnd)
-            m_pFlowchartWnd->ShowDebugStatus(position ? *position : NxLumenString(), status, this);
-    }
+    if (!m_bStepping && m_pFlowchartWnd)
+        m_pFlowchartWnd->ShowDebugStatus(position ? *position : NxLumenString(), status, this);
     if (change || (status & kChartPaused)) {
         NxDataDude::GraphicCopy current;
         if (NxLumenApp* app = NxGetApp();

@@ -391,6 +391,25 @@ TEST_F(FlowchartDebuggingTest, DebugCommandsAreEnabledByStatusModeAndDebugLevel)
     EXPECT_FALSE(stepOut.m_bEnabled) << "as Step Into";
 }
 
+// A chart that ran freely and stopped at a breakpoint inside a subroutine call: its position
+// names the call, and the steps follow the status the record brings.
+TEST_F(FlowchartDebuggingTest, AChartStoppedInsideACallCanStep) {
+    Post(NxLumenString(), R | B);
+    for (const uint32_t status : {R | B | P, R | B | M | P}) {
+        Post(NxLumenString("&Fill.1 0"), status);
+        EXPECT_EQ(doc.GetChartStatus(), status);
+        for (const uint32_t id : {NxCommandId::kStepOver, NxCommandId::kStepInto, NxCommandId::kStepOut}) {
+            NxCmdUI ui(id);
+            doc.OnUpdateCommand(ui);
+            EXPECT_TRUE(ui.m_bEnabled) << "command " << id << " with status " << status;
+        }
+    }
+    Post(std::nullopt, R | B);
+    NxCmdUI stepOver(NxCommandId::kStepOver);
+    doc.OnUpdateCommand(stepOver);
+    EXPECT_FALSE(stepOver.m_bEnabled) << "running on";
+}
+
 TEST_F(FlowchartDebuggingTest, LeavingDebugModeUnmarksTheBlockAndUnregisters) {
     strategy.AddBreakpoint({1, kChartId, 2, -1});
     doc.SetMode(NxFlowchartDocument::modeConfigure);
