@@ -15,6 +15,7 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxInstructionBlock.h"
 #include "charts/NxScriptBlock.h"
@@ -699,8 +700,9 @@ protected:
 
     // ---- Step 3: a subroutine with a parameter, called from Main ----
 
-    // Main's action block (the first block drawn after Block 0).
+    // Main's action block and condition block (the first blocks drawn after Block 0).
     static constexpr int kMainAction = 1;
+    static constexpr int kMainCondition = 2;
 
     // The person's click in the main window makes it the active window again (a window of its
     // own, like the chart status window, took that), so that its active document window gets
@@ -1031,6 +1033,110 @@ protected:
         status->close();
     }
 
+    // ---- Step 6: stepping into, out of and over the call of Bump ----
+
+    // Where Main stands in the engine: the block word and line at the call level (0 Main's own),
+    // and how deep in calls it is.
+    std::string MainAt(int level) { return EngineSays(std::to_string(level) + " &Main CUR.BLOCK?"); }
+    std::string MainDepth() { return EngineSays("&Main CALL.DEPTH ."); }
+    std::string MainsValue(const char* name) { return EngineSays(std::string("^") + name + " @@ ."); }
+
+    // Main's window shows a call of Bump in a tab of its own (Bump stepped into from Main).
+    bool SteppingInBump() {
+        const int main = Chart().GetId();
+        for (NxDocument* document : m_app.GetSubroutineTemplate().GetDocuments())
+            if (auto* bump = dynamic_cast<CSubroutineDoc*>(document); bump && bump->GetRunningChartId() == main)
+                return bump->GetTitle().find("Bump") != std::string::npos;
+        return false;
+    }
+
+    // The step command's toolbar button once the program knows Main is paused (its debugger
+    // reads the chart's state in its own time).
+    void Step(uint32_t command) {
+        auto* toolbar = MainWindow()->findChild<NxToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        QAction* button = nullptr;
+        for (int position = 0; position < NxToolBar::kButtonCount; ++position)
+            if (NxToolBar::CommandAt(position) == static_cast<int>(command))
+                button = toolbar->ActionAt(position);
+        ASSERT_NE(button, nullptr) << "no toolbar button for command " << command;
+        ASSERT_TRUE(Await([&] {
+            MainWindow()->UpdateToolBarButtons();
+            return button->isEnabled();
+        })) << "the toolbar button of " << command << " stays disabled";
+        button->trigger();
+        BackToTheEventLoop();
+    }
+
+    // Main stands at its action block's start, held there by its breakpoint. Step Into goes to
+    // the block's first line, the call of Bump, and into the call: the program opens Bump's
+    // window at its first block. Step Out runs the rest of the call (nCalls counted) and stops
+    // in Main after the call; Step Over runs the rest of the block: Main stands at the
+    // condition block. The person clicks the main window first: the chart status window took
+    // the activation, and without it no document window gets the toolbar's commands.
+    void StepIntoOutOfAndOverTheCall() {
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
+        const std::string block = MainAt(0);
+        ASSERT_EQ(block.substr(block.size() - 2), " 0") << block;
+        const std::string word = block.substr(0, block.size() - 2);
+        const std::string calls = MainsValue("nCalls");
+
+        ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
+        ASSERT_TRUE(Await([&] { return MainAt(0) == word + " 1"; })) << "Step Into: Main at " << MainAt(0);
+        ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
+        ASSERT_TRUE(Await([&] { return MainDepth() == "1 "; })) << "Step Into did not go into the call";
+        EXPECT_EQ(MainAt(1), "&Bump.0 0") << "not at Bump's first block";
+        ASSERT_TRUE(Await([&] { return SteppingInBump(); })) << "Main's window shows no step into Bump";
+        m_windows->Picture(MainWindow(), "step-into");
+
+        ASSERT_NO_FATAL_FAILURE(Step(kStepOut));
+        ASSERT_TRUE(Await([&] { return MainDepth() == "0 "; })) << "Step Out did not leave the call";
+        EXPECT_EQ(MainAt(0), word + " 1") << "in Main after the call";
+        EXPECT_EQ(std::stoi(MainsValue("nCalls")), std::stoi(calls) + 1) << "Bump did not count";
+        ASSERT_TRUE(Await([&] { return !SteppingInBump(); })) << "Main's window still shows the call";
+        m_windows->Picture(MainWindow(), "step-out");
+
+        ASSERT_NO_FATAL_FAILURE(Step(kStepOver));
+        ASSERT_TRUE(Await([&] { const std::string at = MainAt(0); return at.substr(0, word.size()) != word; }))
+            << "Step Over: Main stays at " << MainAt(0);
+        m_windows->Picture(MainWindow(), "step-over");
+    }
+
+    // The breakpoint tool moves Main's breakpoint from its action block to its condition block
+    // and sets one on Bump's block (in Bump's own window, brought forward from the tree); Pause
+    // Chart takes Main out of step mode and it runs on, from the condition block round to the
+    // action block and into the call, where Bump's breakpoint stops it: Main's window shows
+    // the call at Bump's block. Step Out brings Main back after the call.
+    void BreakpointInTheSubroutine() {
+        PointerTo(MainWindow()->menuBar(), {5, 5});
+        ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
+        ClickChart(OnScreen(kMainAction)); // off again
+        ClickChart(OnScreen(kMainCondition)); // Main's breakpoints stay on
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Bump")));
+        m_chart = "Bump";
+        PointerTo(MainWindow()->menuBar(), {5, 5});
+        ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
+        ClickChart(OnScreen(1));
+        m_windows->ExpectAllAnswered("subroutine breakpoint");
+        PickTool(kSelectTool);
+        m_chart = "Main";
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
+
+        ASSERT_NO_FATAL_FAILURE(Step(kPauseChart));
+        const auto stoppedInBump = [&] {
+            return MainDepth() == "1 " && MainAt(1) == "&Bump.1 0" &&
+                   (std::stoul(EngineSays("&Main ?BITSTAT .")) & 0x10) != 0;
+        };
+        ASSERT_TRUE(Await(stoppedInBump)) << "Main did not stop at Bump's breakpoint; it stands at " << MainAt(0)
+                                          << " / " << MainAt(1);
+        ASSERT_TRUE(Await([&] { return SteppingInBump(); })) << "Main's window shows no call of Bump";
+        m_windows->Picture(MainWindow(), "subroutine-breakpoint");
+
+        ASSERT_NO_FATAL_FAILURE(Step(kStepOut));
+        ASSERT_TRUE(Await([&] { return MainDepth() == "0 "; })) << "Step Out did not leave the call";
+        ASSERT_TRUE(Await([&] { return !SteppingInBump(); })) << "Main's window still shows the call";
+    }
+
     // Debug mode downloads the strategy (the engine holds none); Run starts it, Powerup starts
     // Main and Main counts fLevel up, as a watch window made from the tree shows; Stop and back
     // to Configure mode.
@@ -1074,6 +1180,8 @@ protected:
         PickTool(kSelectTool);
         m_windows->Picture(MainWindow(), "breakpoint");
         ASSERT_NO_FATAL_FAILURE(ChartStatusShowsMainPaused());
+        ASSERT_NO_FATAL_FAILURE(StepIntoOutOfAndOverTheCall());
+        ASSERT_NO_FATAL_FAILURE(BreakpointInTheSubroutine());
 
         m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kStop);
