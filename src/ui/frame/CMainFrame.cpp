@@ -435,14 +435,32 @@ void CMainFrame::OnUpdateFrameMenu() {
 }
 
 void CMainFrame::FillRecentFiles(QMenu& menu) {
+    // The entries of the menu bar's previous File menu went with it.
+    m_recentEntries.clear();
+    m_recentPlace = new QAction(&menu);
+    m_recentPlace->setVisible(false);
+    menu.addAction(m_recentPlace);
+    connect(&menu, &QMenu::aboutToShow, this, [this] { RefreshRecentFiles(); });
+    RefreshRecentFiles();
+}
+
+void CMainFrame::RefreshRecentFiles() {
     const NxLumenApp* app = NxGetApp();
-    if (!app)
+    if (!app || !m_fileMenu || !m_recentPlace)
         return;
+    for (QAction* entry : m_recentEntries)
+        delete entry;
+    m_recentEntries.clear();
+    const QList<QAction*> actions = m_fileMenu->actions();
+    const qsizetype place = actions.indexOf(m_recentPlace);
+    QAction* before = place >= 0 && place + 1 < actions.size() ? actions[place + 1] : nullptr;
     const std::vector<std::string>& files = app->GetRecentFileList();
     for (size_t i = 0; i < files.size(); ++i) {
         const int command = kFirstRecentFile + static_cast<int>(i);
-        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i]));
-        menu.addAction(text, this, [this, command] { RunCommand(command); });
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_fileMenu);
+        connect(entry, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        m_fileMenu->insertAction(before, entry);
+        m_recentEntries.push_back(entry);
     }
 }
 

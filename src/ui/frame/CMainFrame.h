@@ -127,13 +127,18 @@ private:
     void SetPanes(const std::vector<int>& ids);
     // Shows a message pane lit (its word on its colour) or dark (empty).
     static void LightMessagePane(int id, QLabel& pane, bool lit);
+    // The recent strategies at their place in the File menu: filled when the menu bar is built
+    // and again each time the File menu opens, so a strategy saved or opened since shows.
     void FillRecentFiles(QMenu& menu);
+    void RefreshRecentFiles();
     void OpenRecentFile(int index);
     void RelabelTabs();
 
     QMdiArea* m_mdiArea = nullptr;
     NxToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
+    QAction* m_recentPlace = nullptr;      // hidden, in the File menu just above the recent entries
+    std::vector<QAction*> m_recentEntries; // of the File menu
     QMenu* m_toolsMenu = nullptr;
     std::vector<std::pair<int, QLabel*>> m_panes;
     QLabel* m_messagePane = nullptr;

@@ -702,3 +702,39 @@ TEST(MouseHook, TheWidgetEnteredAndTheWidgetLeftEachHearOfTheOther) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> MenuTexts(const QMenu& menu) {
+    std::vector<std::string> texts;
+    for (const QAction* action : menu.actions())
+        if (action->isVisible())
+            texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+}
+
+} // namespace
+
+// A strategy saved or opened while the menu bar stays the same shows in the File menu the next
+// time the menu opens, at the recent strategies' place, once; its entry opens it.
+TEST_F(MainFrameTest, TheFileMenuShowsTheRecentStrategiesAsTheyAreWhenItOpens) {
+    std::unique_ptr<CMainFrame> frame = MakeFrame();
+    QMenu& file = frame->GetFileMenu();
+    const std::vector<std::string> built = MenuTexts(file);
+    app.AddToRecentFileList(Path("Late.idb"));
+    app.AddToRecentFileList(Path("Later.idb"));
+    for (int opening = 0; opening < 2; ++opening) {
+        file.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        file.hide();
+    }
+    std::vector<std::string> expected = built;
+    const auto exit = std::find(expected.begin(), expected.end(), "E&xit");
+    ASSERT_NE(exit, expected.end());
+    expected.insert(exit - 1, {"&1 " + Path("Later.idb"), "&2 " + Path("Late.idb")});
+    EXPECT_EQ(MenuTexts(file), expected);
+    for (QAction* action : file.actions())
+        if (action->text() == QString::fromStdString("&2 " + Path("Late.idb")))
+            action->trigger();
+    EXPECT_EQ(app.m_opened, std::vector<std::string>{Path("Late.idb")});
+}
