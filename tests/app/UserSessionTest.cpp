@@ -847,16 +847,17 @@ protected:
         const std::vector<std::string> before = Contents();
         Choose(kCloseStrategy);
         ASSERT_EQ(Strategy(), nullptr);
-        // The first of the recent strategies at the bottom of the File menu.
-        QAction* recent = nullptr;
-        QMenu* file = MainWindow()->menuBar()->actions().value(0)->menu();
-        ASSERT_NE(file, nullptr);
-        for (QAction* action : file->actions())
-            if (action->text().startsWith(QStringLiteral("&1 ")))
-                recent = action;
-        ASSERT_NE(recent, nullptr) << "no recent strategy in the File menu";
-        EXPECT_TRUE(recent->text().endsWith(QStringLiteral("Tank.idb"))) << recent->text().toStdString();
-        recent->trigger();
+        // The first of the recent strategies at the bottom of the File menu: a click on File in
+        // the menu bar opens the menu, a click on the entry opens the strategy.
+        ASSERT_FALSE(m_app.GetRecentFileList().empty()) << "no recent strategy";
+        const QString recent = QString::fromStdString(m_app.GetRecentFileList().front());
+        EXPECT_TRUE(recent.endsWith(QStringLiteral("Tank.idb"))) << recent.toStdString();
+        m_windows->ExpectMenuEntry(QStringLiteral("1 ") + recent);
+        QMenuBar* bar = MainWindow()->menuBar();
+        ASSERT_FALSE(bar->actions().isEmpty());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("recent strategy");
         QCoreApplication::processEvents();
         ASSERT_NE(Strategy(), nullptr) << "the recent strategy did not open";
         EXPECT_EQ(Strategy()->GetTitle(), "Tank");
@@ -1041,6 +1042,15 @@ protected:
     std::string MainDepth() { return EngineSays("&Main CALL.DEPTH ."); }
     std::string MainsValue(const char* name) { return EngineSays(std::string("^") + name + " @@ ."); }
 
+    // The chart's window shows the chart (not a block's instructions or a call in its tabs).
+    bool ChartShows() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+                view && view->isVisible() && view->GetFlowchartDocument() == &Chart())
+                return true;
+        return false;
+    }
+
     // Main's window shows a call of Bump in a tab of its own (Bump stepped into from Main).
     bool SteppingInBump() {
         const int main = Chart().GetId();
@@ -1099,6 +1109,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Step(kStepOver));
         ASSERT_TRUE(Await([&] { const std::string at = MainAt(0); return at.substr(0, word.size()) != word; }))
             << "Step Over: Main stays at " << MainAt(0);
+        // Main's window leaves the action block's instructions for the chart.
+        ASSERT_TRUE(Await([&] { return ChartShows(); })) << "Main's window does not show the chart";
         m_windows->Picture(MainWindow(), "step-over");
     }
 
