@@ -1085,6 +1085,12 @@ protected:
     // condition block. The person clicks the main window first: the chart status window took
     // the activation, and without it no document window gets the toolbar's commands.
     void StepIntoOutOfAndOverTheCall() {
+        // Step Into and Out need the line marks of a Full Debug download: a new strategy's level,
+        // checked in the Configure menu.
+        QAction* fullDebug = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(kFullDebug));
+        ASSERT_NE(fullDebug, nullptr);
+        MainWindow()->GetCommands().UpdateAll();
+        EXPECT_TRUE(fullDebug->isChecked()) << "the strategy was not downloaded with Full Debug";
         ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
         const std::string block = MainAt(0);
         ASSERT_EQ(block.substr(block.size() - 2), " 0") << block;
