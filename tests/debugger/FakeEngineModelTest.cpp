@@ -328,9 +328,9 @@ TEST_F(FakeEngineModelTest, ASubroutinesCodeIsKeptNotRunAtTheDownload) {
     EXPECT_EQ(Send("^After @@ .").second, "0 ") << "what follows the code is read as before";
 }
 
-// A chart whose block 0_1 calls the subroutine Fill with ^Count and goes on; Fill copies its
-// argument, counts in block &Fill.1 and ends after block &Fill.2.
-constexpr const char* kCallingStrategy = R"(0 SUBR &Fill
+// The subroutine Fill: it copies its argument into ^Seen, counts ^Count in block &Fill.1 and
+// adds 100 to ^Seen in block &Fill.2, its last.
+constexpr std::string_view kFillSubroutine = R"(0 SUBR &Fill
 : &Fill.1
 1 LINE.NUM ^Count 1+@!
 0 JUMP ;
@@ -345,19 +345,28 @@ DUMMY
 &Fill.2
 ENDCODE
 0 IVAR ^Seen
-0 IVAR ^After
+)";
+
+// A chart &Caller with the status variable ^After (starting at after) whose block 1_1 calls Fill
+// with ^Count and then jumps by next (0: past its end, -1: back to itself).
+std::string CallerOfFill(int after, int next) {
+    return std::string(kFillSubroutine) + std::to_string(after) + R"( IVAR ^After
 0 TASK &Caller
 : 1_1
 1 LINE.NUM
   ^Count &Fill CALL.SUB ^After @!
 2 LINE.NUM
-0 JUMP ;
+)" + std::to_string(next) + R"( JUMP ;
 T: T1
 DUMMY
 1_1
 T;
 &Caller ' T1 SETTASK
 )";
+}
+
+// A chart that calls Fill once and goes on.
+const std::string kCallingStrategy = CallerOfFill(0, 0);
 
 TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComesBack) {
     m_model.Load({1, false}, kCallingStrategy);
@@ -391,36 +400,8 @@ TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComes
     EXPECT_EQ(m_model.TaskStatus("Caller"), 0u) << "the chart ended past its block";
 }
 
-// Block 1_1 calls Fill with ^Count (status into ^After) and comes back to itself; Fill counts
-// in &Fill.1 and adds 100 to ^Seen in &Fill.2.
-constexpr const char* kLoopingCaller = R"(0 SUBR &Fill
-: &Fill.1
-1 LINE.NUM ^Count 1+@!
-0 JUMP ;
-: &Fill.2
-1 LINE.NUM ^Seen @@ 100 + ^Seen @!
-0 JUMP ;
-CODE
-0 PARAM @@ ^Seen @!
-
-DUMMY
-&Fill.1
-&Fill.2
-ENDCODE
-0 IVAR ^Seen
-5 IVAR ^After
-0 TASK &Caller
-: 1_1
-1 LINE.NUM
-  ^Count &Fill CALL.SUB ^After @!
-2 LINE.NUM
--1 JUMP ;
-T: T1
-DUMMY
-1_1
-T;
-&Caller ' T1 SETTASK
-)";
+// A chart whose block 1_1 calls Fill and comes back to itself, its status variable at 5.
+const std::string kLoopingCaller = CallerOfFill(5, -1);
 
 // Step over runs a call through; step into goes into it; step over in the subroutine is one of
 // its blocks; step out runs the rest of the call and stops in the caller after it; a breakpoint
