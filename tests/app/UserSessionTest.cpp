@@ -53,6 +53,8 @@
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/reports/NxDlgFind.h"
+#include "ui/reports/NxDlgReplace.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/QtRichTextDocument.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
@@ -61,6 +63,7 @@
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxProgramIdentity.h"
 #include "ui/frame/NxToolBar.h"
+#include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
@@ -68,6 +71,7 @@
 #include "ui/iounits/NxModPtTreeModel.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
+#include "ui/variables/NxDlgEditEventReaction.h"
 #include "ui/variables/NxDlgEditPID2.h"
 #include "ui/variables/NxDlgEditVariable.h"
 
@@ -93,9 +97,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <stdexcept>
@@ -457,6 +463,43 @@ protected:
         m_windows->Picture(MainWindow(), "variables-and-io");
     }
 
+    // The mixed rack carries no event/reactions; a digital four-address rack does (the tree
+    // shows it an E/Rs folder). Rack2 is added on the Ethernet port through the I/O
+    // unit dialog; the folder's Add... lists the unit's event/reaction positions, and Add opens
+    // the event/reaction editor: a pattern of the inputs as the event (it names no point), the
+    // outputs set as the reaction; OK, then Close.
+    void AddEventReaction() {
+        m_windows->Expect<NxDlgEditIOUnit>("Add I/O Unit Rack2", [](auto& unit) {
+            Type(unit, NxDlgEditIOUnit::kNameId, QStringLiteral("Rack2"));
+            Pick(unit, NxDlgEditIOUnit::kTypeId, QStringLiteral("ZB-D16F"));
+            Pick(unit, NxDlgEditIOUnit::kPortId, QStringLiteral("Ethernet"));
+            Type(unit, NxDlgEditIOUnit::kPrimaryAddressId, QStringLiteral("127.0.0.2"));
+            Click(unit, NxLumenDialog::kOkId);
+        });
+        TreeCommand({QStringLiteral("I/O Units")}, QStringLiteral("Add..."));
+        m_windows->ExpectAllAnswered("I/O unit with event/reactions");
+
+        m_windows->Expect<NxDlgConfigureER>("Configure Event/Reactions", [this](auto& positions) {
+            m_windows->Expect<NxDlgEditEventReaction>("Add Event/Reaction", [this](auto& edit) {
+                Type(edit, NxDlgEditEventReaction::kNameId, QStringLiteral("erPattern"));
+                Pick(edit, NxDlgEditEventReaction::kEventTypeId, QStringLiteral("Inputs Match Pattern"));
+                Pick(edit, NxDlgEditEventReaction::kReactionTypeId, QStringLiteral("Set Outputs"));
+                m_windows->Picture(&edit, "event-reaction");
+                Click(edit, NxLumenDialog::kOkId);
+            });
+            Click(positions, NxDlgConfigureER::kAddId);
+            m_windows->ExpectAllAnswered("event/reaction editor");
+            m_windows->Picture(&positions, "event-reactions");
+            Click(positions, NxLumenDialog::kOkId); // Close
+        });
+        TreeCommand({QStringLiteral("Rack2"), QStringLiteral("E/Rs")}, QStringLiteral("Add..."));
+        m_windows->ExpectAllAnswered("event/reactions");
+        std::unique_ptr<NxLumenItem> stored;
+        m_app.GetDataDude().FindItemByNameAnyKind(stored, "erPattern", NxScopeStrategy, -1);
+        ASSERT_NE(stored, nullptr) << "the event/reaction was not added";
+        EXPECT_TRUE(Node({QStringLiteral("Rack2"), QStringLiteral("E/Rs"), QStringLiteral("erPattern")}).isValid());
+    }
+
     // ---- Step 3: the chart ----
 
     // The chart (or subroutine) the person works on (m_chart) and the view it shows in.
@@ -593,6 +636,75 @@ protected:
         ClickChart(OnScreen(block), /*twice=*/true);
         m_windows->ExpectAllAnswered("instructions");
         EXPECT_EQ(Block(block)->GetInstructionList().GetCount(), 1) << "no instruction was added";
+    }
+
+    // The person's click on a window makes it the active one (on a display the window manager
+    // does that): its fields then take the focus, and leave it, as the dialog's checks expect.
+    static void Activate(QWidget& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000)) << "the window did not become active";
+    }
+
+    // Types the text into an operand's name field as a person does: its text selected, typed
+    // over, then Tab to the next field (leaving the field is when the dialog reads the name).
+    static void TypeOperand(QComboBox& name, const QString& text) {
+        ASSERT_NE(name.lineEdit(), nullptr);
+        name.setFocus();
+        QTest::keyClick(name.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        LetGoOfCtrl(name.lineEdit());
+        QTest::keyClicks(name.lineEdit(), text);
+        QTest::keyClick(name.lineEdit(), Qt::Key_Tab);
+        // The field hands Tab to its dialog through the event loop.
+        QCoreApplication::processEvents();
+    }
+
+    // Add Instruction with an operand naming an item nobody has made yet: Move fLevel into
+    // fTarget, the second typed as a float variable's name. Leaving the field the dialog says
+    // the item does not exist and offers to add it (Yes): the variable dialog opens with the
+    // name filled in, OK makes the variable, and the field names it.
+    void AddInstructionNamingANewItem(int block) {
+        m_windows->Expect<NxDlgDetails>("the block's instructions", [this](auto& details) {
+            m_windows->Expect<NxDlgInEdit>("Add Instruction Move", [this](auto& add) {
+                Pick(add, NxDlgInEdit::kInstructionComboId, QStringLiteral("Move"));
+                NxInstructionScroll* operands = add.GetOperandPanel();
+                ASSERT_NE(operands, nullptr);
+                ASSERT_EQ(operands->GetRowCount(), 2);
+                ASSERT_NO_FATAL_FAILURE(Activate(add));
+                ASSERT_NO_FATAL_FAILURE(TypeOperand(*operands->GetNameCombo(0), QStringLiteral("fLevel")));
+                Pick(add, NxInstructionScroll::TypeId(1), QStringLiteral("Float Variable"));
+                m_windows->ExpectMessage("does not exist", QMessageBox::Yes);
+                m_windows->Expect<NxDlgEditVariable>("Add Variable fTarget on the fly", [](auto& variable) {
+                    EXPECT_EQ(Control<QLineEdit>(variable, NxDlgEditVariable::kNameId)->text(), QStringLiteral("fTarget"));
+                    Click(variable, NxLumenDialog::kOkId);
+                });
+                ASSERT_NO_FATAL_FAILURE(TypeOperand(*operands->GetNameCombo(1), QStringLiteral("fTarget")));
+                m_windows->ExpectAllAnswered("the new item");
+                EXPECT_EQ(operands->GetNameCombo(1)->currentText(), QStringLiteral("fTarget"));
+                m_windows->Picture(&add, "new-item-on-the-fly");
+                Click(add, NxLumenDialog::kOkId);
+            });
+            Click(details, NxDlgDetails::kAddId);
+            m_windows->ExpectAllAnswered("Add Instruction");
+            Click(details, NxLumenDialog::kOkId); // Close
+        });
+        PickTool(kSelectTool);
+        ClickChart(OnScreen(block), /*twice=*/true);
+        m_windows->ExpectAllAnswered("instructions with a new item");
+        std::unique_ptr<NxLumenItem> made;
+        m_app.GetDataDude().FindItemByNameAnyKind(made, "fTarget", NxScopeStrategy, -1);
+        ASSERT_NE(made, nullptr) << "fTarget was not made";
+        EXPECT_EQ(MovesInto("fTarget"), "fLevel");
+    }
+    // The operand a Move of the chart moves into the named variable; empty when none does.
+    std::string MovesInto(const std::string& target) {
+        const int chart = Chart().GetId();
+        for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
+            if (const std::unique_ptr<NxInstructionBlock> block = Block(id))
+                for (size_t i = 0; i < block->GetInstructionList().GetCount(); ++i)
+                    if (const NxInstruction& move = *block->GetInstructionList().GetAt(i);
+                        move.GetOperandCount() == 2 && move.GetOperandName(1, NxScopeChart, chart) == target)
+                        return move.GetOperandName(0, NxScopeChart, chart);
+        return {};
     }
 
     // Block 0 -> an action block -> a condition block: True to a continue block that goes on at
@@ -799,10 +911,11 @@ protected:
             m_windows->Picture(&details, "call");
             Click(details, NxLumenDialog::kOkId); // Close
         });
+        const size_t before = Block(kMainAction)->GetInstructionList().GetCount();
         PickTool(kSelectTool);
         ClickChart(OnScreen(kMainAction), /*twice=*/true);
         m_windows->ExpectAllAnswered("the call");
-        EXPECT_EQ(Block(kMainAction)->GetInstructionList().GetCount(), 2) << "Main's action block does not call Bump";
+        EXPECT_EQ(Block(kMainAction)->GetInstructionList().GetCount(), before + 1) << "Main's action block does not call Bump";
     }
 
     // ---- Step 4: save, close and open again ----
@@ -1302,6 +1415,150 @@ protected:
         m_windows->Picture(MainWindow(), "cross-reference");
     }
 
+    // How many operands of the chart's blocks name the item.
+    int OperandsNaming(const std::string& name) {
+        const int chart = Chart().GetId();
+        int count = 0;
+        for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
+            if (const std::unique_ptr<NxInstructionBlock> block = Block(id))
+                for (size_t i = 0; i < block->GetInstructionList().GetCount(); ++i) {
+                    const NxInstruction& instruction = *block->GetInstructionList().GetAt(i);
+                    for (int operand = 0; operand < instruction.GetOperandCount(); ++operand)
+                        count += instruction.GetOperandName(operand, NxScopeChart, chart) == name;
+                }
+        return count;
+    }
+
+    // Edit > Replace...: fLevel, wherever a chart names it as an operand, replaced by fTarget
+    // (the variable made on the fly) with Replace All; Main then names fTarget in its place.
+    void ReplaceFLevelAcrossCharts() {
+        const int levels = OperandsNaming("fLevel"), targets = OperandsNaming("fTarget");
+        ASSERT_GT(levels, 0) << "Main names no fLevel to replace";
+        Choose(kReplace);
+        NxDlgReplace* replace = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<NxDlgReplace*>(window); found && found->isVisible())
+                replace = found;
+        ASSERT_NE(replace, nullptr) << "no Replace window";
+        Click(*replace, NxDlgReplace::kGlobalId);
+        Click(*replace, NxDlgReplace::kOperandId);
+        Pick(*replace, NxDlgReplace::kNameComboId, QStringLiteral("fLevel"));
+        Pick(*replace, NxDlgReplace::kReplaceNameComboId, QStringLiteral("fTarget"));
+        m_windows->Picture(replace, "replace");
+        Click(*replace, NxDlgReplace::kReplaceAllId);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("replace all");
+        EXPECT_EQ(OperandsNaming("fLevel"), 0) << "Replace All left fLevel in Main";
+        EXPECT_EQ(OperandsNaming("fTarget"), targets + levels);
+        Click(*replace, NxDlgReplace::kCloseId);
+        BackToTheEventLoop();
+    }
+
+    // The report window's Save (a button of its toolbar): the save dialog takes a .txt name and
+    // the report is written as plain text, as the window shows it.
+    void SaveTheReport() {
+        ASSERT_FALSE(m_app.GetReportDocuments().empty());
+        auto* report = dynamic_cast<QtRichTextDocument*>(m_app.GetReportDocuments().back());
+        ASSERT_NE(report, nullptr);
+        NxRichTextFrameWnd& frame = report->GetFrame();
+        QWidget* save = frame.GetToolBar().widgetForAction(frame.GetCommand(NxRichTextFrameWnd::kSaveCommand));
+        ASSERT_NE(save, nullptr) << "the report window has no Save button";
+        const QString file = m_dir.filePath(QStringLiteral("Tank/CrossReference.txt"));
+        ExpectFileDialog("the report's save dialog", file);
+        QTest::mouseClick(save, Qt::LeftButton);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("save report");
+        m_windows->Picture(&frame, "saved-report");
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the report was not saved";
+        const QByteArray text = saved.readAll();
+        EXPECT_TRUE(text.contains("fLevel") && text.contains("Main")) << text.toStdString();
+        EXPECT_EQ(text.toStdString(), [&] {
+            std::string shown = report->GetText();
+            std::erase(shown, '\r');
+            size_t at = 0;
+            while ((at = shown.find('\n', at)) != std::string::npos) {
+                shown.insert(at, 1, '\r');
+                at += 2;
+            }
+            return shown;
+        }()) << "the file does not hold what the window shows";
+    }
+
+    // File > New Strategy again: Tank2 in a folder of its own, with a float variable fLevel of
+    // its own. Chart > Import... brings Main from the export file as a new chart Main: the
+    // import matches every item the chart names against Tank2's (fLevel is matched, the rest
+    // added) and its report says so; Main comes with its blocks. Then Tank again, from the
+    // File menu's recent strategies.
+    void ImportMainIntoASecondStrategy() {
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Tank2"))));
+        const int blocks = [&] {
+            int count = 0;
+            for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
+                count += Block(id) != nullptr;
+            return count;
+        }();
+        ExpectFileDialog("the second strategy's file dialog", m_dir.filePath(QStringLiteral("Tank2/Tank2.idb")));
+        Choose(kNewStrategy);
+        m_windows->ExpectAllAnswered("second strategy");
+        ASSERT_NE(Strategy(), nullptr);
+        ASSERT_EQ(Strategy()->GetTitle(), "Tank2");
+        ASSERT_NO_FATAL_FAILURE(AddVariable({"Numeric Variables", "fTarget", "Float", "", ""}));
+
+        const QString file = m_dir.filePath(QStringLiteral("Main.cxf"));
+        m_windows->Expect<NxDlgImportChart>("Import Chart into Tank2", [this, file](auto& importing) {
+            Click(importing, NxDlgImportChart::kCreateNewId);
+            ExpectFileDialog("the import file's dialog", file);
+            Click(importing, NxDlgImportChart::kSelectId);
+            m_windows->ExpectAllAnswered("import file");
+            Type(importing, NxDlgImportChart::kNewNameId, QStringLiteral("Main"));
+            Click(importing, NxLumenDialog::kOkId);
+        });
+        const size_t reports = m_app.GetReportDocuments().size();
+        Choose(kImportChart);
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("import into Tank2");
+        EXPECT_EQ(Chart().GetTitle(), "Main");
+        const int imported = [&] {
+            int count = 0;
+            for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
+                count += Block(id) != nullptr;
+            return count;
+        }();
+        EXPECT_EQ(imported, blocks) << "Main's blocks";
+        // The matching: Tank2's own fLevel stands in for Tank's; the variables it lacked were added.
+        ASSERT_EQ(m_app.GetReportDocuments().size(), reports + 1) << "no import report";
+        const auto* report = dynamic_cast<const QtRichTextDocument*>(m_app.GetReportDocuments().back());
+        ASSERT_NE(report, nullptr);
+        const std::string text = report->GetText();
+        EXPECT_NE(text.find("[fTarget] Was Matched"), std::string::npos) << text;
+        EXPECT_NE(text.find("[nCount] Was Added"), std::string::npos) << text;
+        for (const char* name : {"fTarget", "nCount", "Main"})
+            Node({QString::fromLatin1(name)});
+        m_windows->Picture(MainWindow(), "imported-into-a-second-strategy");
+    }
+
+    // Tank again from the File menu's recent strategies: a click on File in the menu bar, a
+    // click on Tank's entry (the second now, under Tank2).
+    void BackToTank() {
+        const std::string tank = StrategyPath().toStdString();
+        const std::vector<std::string>& recent = m_app.GetRecentFileList();
+        const auto at = std::find(recent.begin(), recent.end(), tank);
+        ASSERT_NE(at, recent.end()) << "Tank is not among the recent strategies";
+        m_windows->ExpectMenuEntry(QStringLiteral("%1 %2").arg(at - recent.begin() + 1).arg(StrategyPath()));
+        QMenuBar* bar = MainWindow()->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+        BackToTheEventLoop();
+        m_windows->ExpectAllAnswered("back to Tank");
+        ASSERT_NE(Strategy(), nullptr);
+        ASSERT_EQ(Strategy()->GetTitle(), "Tank");
+        // The replacement made before Tank was left is still there.
+        ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
+        BackToTheEventLoop();
+        EXPECT_EQ(OperandsNaming("fLevel"), 0);
+        EXPECT_GT(OperandsNaming("fTarget"), 0);
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -1319,18 +1576,25 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AddVariables());
         ASSERT_NO_FATAL_FAILURE(AddIoUnitWithPoints());
         ASSERT_NO_FATAL_FAILURE(AddPidLoop());
+        ASSERT_NO_FATAL_FAILURE(AddEventReaction());
         ASSERT_NO_FATAL_FAILURE(NewChart());
         ASSERT_NO_FATAL_FAILURE(DrawChart());
+        ASSERT_NO_FATAL_FAILURE(AddInstructionNamingANewItem(kMainAction));
         ASSERT_NO_FATAL_FAILURE(PowerupStartsMain());
         ASSERT_NO_FATAL_FAILURE(SubroutineCalledFromMain());
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
         ASSERT_NO_FATAL_FAILURE(SubroutineIsStillThere());
+        EXPECT_EQ(MovesInto("fTarget"), "fLevel") << "the Move into the variable made on the fly is gone";
         ASSERT_NO_FATAL_FAILURE(Compile());
         ASSERT_NO_FATAL_FAILURE(SubroutineIsCompiled());
         ASSERT_NO_FATAL_FAILURE(Debug());
         ASSERT_NO_FATAL_FAILURE(FindWhereFLevelIsUsed());
+        ASSERT_NO_FATAL_FAILURE(ReplaceFLevelAcrossCharts());
         ASSERT_NO_FATAL_FAILURE(ExportAndImportMain());
         ASSERT_NO_FATAL_FAILURE(CrossReference());
+        ASSERT_NO_FATAL_FAILURE(SaveTheReport());
+        ASSERT_NO_FATAL_FAILURE(ImportMainIntoASecondStrategy());
+        ASSERT_NO_FATAL_FAILURE(BackToTank());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
