@@ -27,6 +27,7 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/reports/NxFindCriteria.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QSignalBlocker>
 
@@ -74,6 +75,16 @@ NxDlgReplace::~NxDlgReplace() {
 }
 
 void NxDlgReplace::WireControls() {
+    // The Action/Condition pair sits inside the Search For box. Left to themselves, radio
+    // buttons take every radio button below their parent for one group, so choosing Operand
+    // again cleared it while Action stayed checked; a group of their own for each choice.
+    auto* searchFor = new QButtonGroup(this);
+    searchFor->addButton(m_ui->operandRadio);
+    searchFor->addButton(m_ui->instructionRadio);
+    searchFor->addButton(m_ui->tagRadio);
+    auto* commandKind = new QButtonGroup(this);
+    commandKind->addButton(m_ui->actionRadio);
+    commandKind->addButton(m_ui->conditionRadio);
     connect(m_ui->findNextButton, &QPushButton::clicked, this, &NxDlgReplace::OnFindNext);
     connect(m_ui->replaceButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplace);
     connect(m_ui->replaceAllButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplaceAll);

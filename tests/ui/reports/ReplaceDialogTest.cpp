@@ -86,6 +86,39 @@ TEST_F(ReplaceDialogTest, ModesEnableTheirButtonsAndTagModeNeedsGlobal) {
     EXPECT_TRUE(Control<QRadioButton>(dialog, NxDlgReplace::kTagId)->isEnabled());
 }
 
+// What to search for (Operand, Instruction, Tag) and the kind of command (Action, Condition)
+// are two choices, each with one button checked whatever is clicked, the checked one included.
+TEST_F(ReplaceDialogTest, TheSearchKindAndTheCommandKindAreEachOneChoice) {
+    NxDlgReplace dialog(nullptr, 1, kMain);
+    ASSERT_TRUE(ShowActive(&dialog));
+    const auto checked = [&] {
+        std::string states;
+        for (int id : {NxDlgReplace::kOperandId, NxDlgReplace::kInstructionId, NxDlgReplace::kTagId, 0,
+                       NxDlgReplace::kActionId, NxDlgReplace::kConditionId})
+            states += id == 0 ? "|" : Control<QAbstractButton>(dialog, id)->isChecked() ? "X" : "-";
+        return states;
+    };
+    struct Step {
+        int click;
+        const char* states; // Operand, Instruction, Tag | Action, Condition
+    };
+    const Step steps[] = {
+        {0, "X--|X-"},
+        {NxDlgReplace::kOperandId, "X--|X-"},
+        {NxDlgReplace::kInstructionId, "-X-|X-"},
+        {NxDlgReplace::kConditionId, "-X-|-X"},
+        {NxDlgReplace::kConditionId, "-X-|-X"},
+        {NxDlgReplace::kActionId, "-X-|X-"},
+        {NxDlgReplace::kTagId, "--X|X-"},
+        {NxDlgReplace::kOperandId, "X--|X-"},
+    };
+    for (const Step& step : steps) {
+        if (step.click)
+            Click(dialog, step.click);
+        EXPECT_EQ(checked(), step.states) << "after clicking " << step.click;
+    }
+}
+
 TEST_F(ReplaceDialogTest, ATypeWithoutItemsLeavesNoNameAndNoFindNext) {
     NxDlgReplace dialog(nullptr, 1, kMain);
     ASSERT_TRUE(ShowActive(&dialog));
