@@ -91,18 +91,42 @@ TEST_F(ChartImportAdding, AddedNamesStayFreeInTheirKindAcrossImports) {
     Carry(second, *Float("Temp", 9, 3.0f));
     NxChartImportEngine again(second, kChartId, "Main");
     again.MatchImportedItems();
+    // Names the same import added before. The transfer list holds its namesakes as pump, PUMP,
+    // Pump: the integer pump is added as it is; the float PUMP (another kind of the same list)
+    // becomes PUMP_IMP1; the float Pump finds Pump and Pump_IMP1 taken and moves the counter
+    // on. A string PUMP is in another list.
+    NxItemListsManager third(2);
+    Carry(third, *Float("Pump", 10, 1.0f));
+    Carry(third, *Float("PUMP", 11, 2.0f));
+    Carry(third, *IntegerVariable("pump", 12, 3));
+    NxStringVariable text(NxVintraString("y", 1), 10);
+    text.SetName("PUMP");
+    text.SetId(13);
+    Carry(third, text);
+    NxChartImportEngine last(third, kChartId, "Main");
+    last.MatchImportedItems();
 
+    const NxTypeMask integer = W3(0x8);
+    const NxTypeMask string = W3(0x40);
     struct Row {
         NxChartImportEngine* engine;
+        NxTypeMask mask;
         int oldId;
         std::string name;
     } rows[] = {
-        {&engine, 5, "Level_IMP0"}, {&engine, 6, std::string(45, 'T') + "_IMP0"},
-        {&engine, 7, "Flow"},       {&engine, 8, "Local"},
-        {&again, 5, "Level_IMP1"},  {&again, 9, "Temp_IMP1"},
+        {&engine, kFloat, 5, "Level_IMP0"},
+        {&engine, kFloat, 6, std::string(45, 'T') + "_IMP0"},
+        {&engine, kFloat, 7, "Flow"},
+        {&engine, kFloat, 8, "Local"},
+        {&again, kFloat, 5, "Level_IMP1"},
+        {&again, kFloat, 9, "Temp_IMP1"},
+        {&last, integer, 12, "pump"},
+        {&last, kFloat, 11, "PUMP_IMP1"},
+        {&last, kFloat, 10, "Pump_IMP2"},
+        {&last, string, 13, "PUMP"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(NewName(*row.engine, kFloat, row.oldId), row.name) << row.oldId;
+        EXPECT_EQ(NewName(*row.engine, row.mask, row.oldId), row.name) << row.oldId;
     EXPECT_EQ(ReportLines(again),
               (std::vector<std::string>{"Float Variable [Level] Was Added as [Level_IMP1].",
                                         "Float Variable [Temp] Was Added as [Temp_IMP1]."}));

@@ -19,7 +19,7 @@ using namespace NxTypeMaskWords;
 
 namespace {
 
-constexpr size_t kItemsPerYield = 64;
+constexpr size_t kItemsPerYield = 512;
 
 NxTypeMask W1(uint32_t bits) {
     return NxTypeMask(0, bits, 0, 0, 0);
@@ -55,7 +55,7 @@ struct NxChartImportEngine::KindPass {
 
 NxChartImportEngine::NxChartImportEngine(NxItemListsManager& transfer, int targetChartId,
                                          const NxLumenString& targetChartName)
-    : m_transfer(transfer), m_nTargetChartId(targetChartId), m_strTargetChartName(targetChartName),
+    : m_transfer(transfer), m_nTargetChartId(targetChartId), m_strReportHeaderTitle("Imported to Chart " + targetChartName),
       m_pDatabase(NxItemAccess::Database()) {}
 
 NxChartImportEngine::~NxChartImportEngine() = default;
@@ -98,25 +98,40 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
     NxItemListsManager::ItemList* imported = m_transfer.FindListForType(pass.mask);
     if (!imported)
         return;
+    // The status text around the item's name.
+    const std::string_view progress = pass.progress;
+    const size_t at = progress.find("%s");
+    // Made on the first item: an empty pass never copies the strategy's items of its kind.
+    KindIndex* index = nullptr;
     for (size_t i = 0; i < imported->GetCount(); ++i) {
         const NxLumenItem& item = *imported->GetAt(i);
         if (IsRefused(item))
             continue;
+        const NxLumenString& name = item.GetNameRef();
         if (m_progress) {
-            NxLumenString text = pass.progress;
-            const size_t at = text.find("%s");
-            text.replace(at, 2, item.GetName());
+            NxLumenString text;
+            text.reserve(progress.size() + name.size());
+            text.append(progress.substr(0, at)).append(name).append(progress.substr(at + 2));
             m_progress(text);
         }
+        if (!index) {
+            index = &IndexOf(pass.mask);
+            // Every item of the pass may be added under its own name.
+            index->names.reserve(index->names.size() + imported->GetCount());
+            index->entries.reserve(index->entries.size() + imported->GetCount());
+        }
+        // The name's entry, made empty when the index has none: the name test and the adding
+        // of this item find it again without a search.
+        m_lastName.index = index;
+        m_lastName.key = NameKey(name);
+        m_lastName.entries = &index->names[m_lastName.key];
         const NxLumenItem* match = nullptr;
-        NameIndex& index = IndexOf(pass.mask);
-        if (auto candidates = index.find(NameKey(item.GetName())); candidates != index.end())
-            for (IndexEntry& candidate : candidates->second)
-                if (const NxLumenItem* copy = CandidateCopy(candidate);
-                    copy && pass.matches(*this, item, *copy)) {
-                    match = copy;
-                    break;
-                }
+        for (int e = m_lastName.entries->first; e >= 0; e = index->entries[static_cast<size_t>(e)].next)
+            if (const NxLumenItem* copy = CandidateCopy(index->entries[static_cast<size_t>(e)]);
+                copy && pass.matches(*this, item, *copy)) {
+                match = copy;
+                break;
+            }
         if (match)
             RecordImportedItem(item, *match, /*added=*/0);
         else if (pass.mask.GetWord(1) & kChart)
@@ -124,29 +139,101 @@ void NxChartImportEngine::MatchKind(const KindPass& pass) {
         else
             AddUnmatchedCopy(item);
         // Other threads of the program get their turn now and then; a system call per item
-        // would cost a large import as much as its adding.
+        // would cost a large import as much as its adding (the progress window's message pump
+        // gives the user interface its turn).
         if (i % kItemsPerYield == kItemsPerYield - 1)
             std::this_thread::yield();
     }
 }
 
-NxChartImportEngine::NameIndex& NxChartImportEngine::IndexOf(const NxTypeMask& kind) {
-    for (auto& [mask, index] : m_indexes)
-        if (mask == kind)
+void NxChartImportEngine::KindIndex::Append(NameEntries& name, IndexEntry entry) {
+    const int position = static_cast<int>(entries.size());
+    entries.push_back(std::move(entry));
+    if (name.last >= 0)
+        entries[static_cast<size_t>(name.last)].next = position;
+    else
+        name.first = position;
+    name.last = position;
+}
+
+NxChartImportEngine::KindIndex& NxChartImportEngine::IndexOf(const NxTypeMask& kind) {
+    for (KindIndex& index : m_indexes)
+        if (index.mask == kind)
             return index;
-    NameIndex index;
-    for (std::unique_ptr<NxLumenItem>& candidate : NxPasteSupport::TargetItems(kind, NxScopeStrategy, -1)) {
-        const std::string key = NameKey(candidate->GetName());
-        index[key].push_back({candidate->GetId(), candidate->GetTypeMask(), std::move(candidate)});
+    KindIndex& index = m_indexes.emplace_back();
+    index.mask = kind;
+    index.list = StrategyListOf(kind);
+    std::vector<std::unique_ptr<NxLumenItem>> items = NxPasteSupport::TargetItems(kind, NxScopeStrategy, -1);
+    index.entries.reserve(items.size());
+    for (std::unique_ptr<NxLumenItem>& candidate : items) {
+        const int id = candidate->GetId();
+        const NxTypeMask mask = candidate->GetTypeMask();
+        NameEntries& entries = index.names[NameKey(candidate->GetNameRef())];
+        index.Append(entries, {id, mask, std::move(candidate)});
+        ++index.itemCount;
     }
-    m_indexes.emplace_back(kind, std::move(index));
-    return m_indexes.back().second;
+    return index;
+}
+
+NxChartImportEngine::NameEntries* NxChartImportEngine::FindEntries(KindIndex& index, const std::string& key) {
+    if (m_lastName.index == &index && m_lastName.key == key)
+        return m_lastName.entries;
+    auto found = index.names.find(key);
+    return found == index.names.end() ? nullptr : &found->second;
 }
 
 void NxChartImportEngine::IndexAddedItem(const NxLumenItem& item) {
-    for (auto& [mask, index] : m_indexes)
-        if (mask.Intersects(item.GetTypeMask()))
-            index[NameKey(item.GetName())].push_back({item.GetId(), item.GetTypeMask(), nullptr});
+    if (m_indexes.empty())
+        return;
+    const NxLumenItemList<>* list = StrategyListOf(item.GetTypeMask());
+    const std::string key = NameKey(item.GetNameRef());
+    for (KindIndex& index : m_indexes)
+        if (index.mask.Intersects(item.GetTypeMask())) {
+            NameEntries* entries = FindEntries(index, key);
+            if (!entries)
+                entries = &index.names[key];
+            index.Append(*entries, {item.GetId(), item.GetTypeMask(), nullptr});
+            if (list && index.list == list)
+                ++index.itemCount;
+        }
+}
+
+const NxLumenItemList<>* NxChartImportEngine::StrategyListOf(const NxTypeMask& kind) {
+    for (const auto& [mask, list] : m_strategyLists)
+        if (mask == kind)
+            return list;
+    const NxLumenItemList<>* list = nullptr;
+    if (m_pDatabase) {
+        auto lock = m_pDatabase->Lock();
+        if (NxItemListsManager* lists = m_pDatabase->GetScopeItemLists(NxScopeStrategy, -1))
+            list = lists->FindListForType(kind);
+    }
+    // A strategy without its lists has none to remember.
+    if (list)
+        m_strategyLists.emplace_back(kind, list);
+    return list;
+}
+
+bool NxChartImportEngine::IsNameUsedInStrategy(const NxTypeMask& kind, const NxLumenString& name) {
+    if (const NxLumenItemList<>* list = StrategyListOf(kind))
+        for (KindIndex& index : m_indexes) {
+            if (index.list != list)
+                continue;
+            size_t count = 0;
+            {
+                auto lock = m_pDatabase->Lock();
+                count = list->GetCount();
+            }
+            // An index that misses an item of its list (added past the import, or one that
+            // left it) cannot tell; an entry of the name may be of another list.
+            if (count == index.itemCount) {
+                const NameEntries* entries = FindEntries(index, NameKey(name));
+                if (!entries || entries->first < 0)
+                    return false;
+            }
+            break;
+        }
+    return m_pDatabase->IsNameUsedInKind(name, kind, NxScopeStrategy, -1, /*ignoreCase=*/1) != 0;
 }
 
 const NxLumenItem* NxChartImportEngine::CandidateCopy(IndexEntry& entry) {
@@ -203,9 +290,7 @@ void NxChartImportEngine::MakeUniqueImportName(NxTypeMask kind, NxLumenString& n
         name = ValidItemName(name);
     if (!m_pDatabase)
         return;
-    auto isFree = [&](const NxLumenString& candidate) {
-        return !m_pDatabase->IsNameUsedInKind(candidate, kind, NxScopeStrategy, -1, /*ignoreCase=*/1);
-    };
+    auto isFree = [&](const NxLumenString& candidate) { return !IsNameUsedInStrategy(kind, candidate); };
     if (isFree(name))
         return;
     int& counter = UniqueNameCounter();
@@ -287,5 +372,7 @@ void NxChartImportEngine::RecordUnmatchedChart(const NxLumenItem& chart) {
 
 void NxChartImportEngine::DeleteImportLists() {
     m_ImportList.DeleteAll();
+    m_lastName = {};
     m_indexes.clear();
+    m_strategyLists.clear();
 }

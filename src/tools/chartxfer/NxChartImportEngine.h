@@ -25,10 +25,12 @@
 
 #include "core/NxLumenImportItem.h"
 #include "core/NxLumenImportItemList.h"
+#include "core/NxLumenObjectListFwd.h"
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 #include "tools/NxImportReport.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -65,7 +67,7 @@ public:
     // The target chart, once a new chart has been made (before AddImportedLiterals).
     void SetTargetChart(int chartId, const NxLumenString& chartName) {
         m_nTargetChartId = chartId;
-        m_strTargetChartName = chartName;
+        m_strReportHeaderTitle = "Imported to Chart " + chartName;
     }
 
     // ---- Matching ----
@@ -226,27 +228,78 @@ private:
         int id;
         NxTypeMask mask;
         std::unique_ptr<NxLumenItem> copy;
+        // The next entry of the same name in the index's entries; -1 after the last.
+        int next = -1;
     };
-    // The candidates of a kind by lower-case name, each name's in list order.
-    using NameIndex = std::unordered_map<std::string, std::vector<IndexEntry>>;
-    NameIndex& IndexOf(const NxTypeMask& kind);
+    // A name's entries in list order: the first and the last of the chain (-1: none).
+    struct NameEntries {
+        int first = -1;
+        int last = -1;
+    };
+    // The candidates of a kind by lower-case name.
+    using NameIndex = std::unordered_map<std::string, NameEntries>;
+    // The index of one kind's pass: built from the strategy list of the kind (list), which the
+    // index then holds every item of as long as itemCount equals the list's count (every item
+    // the import adds to that list is counted; an entry of another list is not). The entries
+    // of all names share one array (an import adds thousands of names, most with one entry).
+    struct KindIndex {
+        NxTypeMask mask;
+        const NxLumenItemList<>* list = nullptr;
+        NameIndex names;
+        std::vector<IndexEntry> entries;
+        size_t itemCount = 0;
+        void Append(NameEntries& name, IndexEntry entry);
+    };
+    KindIndex& IndexOf(const NxTypeMask& kind);
+    // The entries of the name's key in that index (the pass's last name without a search);
+    // null when the index has none.
+    NameEntries* FindEntries(KindIndex& index, const std::string& key);
     // An added item becomes a candidate of its kind too.
     void IndexAddedItem(const NxLumenItem& item);
+    // The strategy's list of items of the kind (the one the database's name test looks in);
+    // null without one.
+    const NxLumenItemList<>* StrategyListOf(const NxTypeMask& kind);
+    // The strategy's list of the kind holds an item of that name without regard to case:
+    // answered from the index of that list when the index holds the whole list and no entry
+    // has the name; every other case asks the database.
+    bool IsNameUsedInStrategy(const NxTypeMask& kind, const NxLumenString& name);
     // The candidate's copy, fetched from the database on first use; null when the item has
     // left the strategy since (a withdrawn unit attempt).
     const NxLumenItem* CandidateCopy(IndexEntry& entry);
     // The strategy the items go into, looked up once an import.
     NxStrategyDocumentSeam* StrategyDocument();
+    // The feature flags of that strategy (0 without one).
+    uint32_t StrategyFeatureFlags();
+    // The report's name of a kind: the first type name of the mask under the feature filter,
+    // found once an import (the search walks every type definition).
+    const NxLumenString& TypeName(const NxTypeMask& mask, uint32_t filter);
 
     NxItemListsManager& m_transfer;
     int m_nTargetChartId;
-    NxLumenString m_strTargetChartName;
+    // The report header's title line, which names the target chart.
+    NxLumenString m_strReportHeaderTitle;
     NxDataDude* m_pDatabase;
     NxStrategyDocumentSeam* m_pStrategyDocument = nullptr;
     ImportList m_ImportList;
     NxImportReport m_report{"Chart Import Report"};
     std::function<void(const NxLumenString&)> m_progress;
-    std::vector<std::pair<NxTypeMask, NameIndex>> m_indexes;
+    // A deque: an index stays where it is while later ones are made.
+    std::deque<KindIndex> m_indexes;
+    // The name the pass looked up last and its entries (an element of an unordered_map stays
+    // where it is when the map grows).
+    struct LastName {
+        KindIndex* index = nullptr;
+        std::string key;
+        NameEntries* entries = nullptr;
+    } m_lastName;
+    struct TypeNameEntry {
+        NxTypeMask mask;
+        uint32_t filter;
+        NxLumenString name;
+    };
+    std::deque<TypeNameEntry> m_typeNames;
+    // The strategy list of each kind asked for, found once an import.
+    std::vector<std::pair<NxTypeMask, const NxLumenItemList<>*>> m_strategyLists;
     // Imported items (the transfer lists' own objects) refused for their names.
     std::set<const NxLumenItem*> m_refused;
     // While an added unit takes its parts: a point without a channel is skipped, not a failure.

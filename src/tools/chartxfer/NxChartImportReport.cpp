@@ -25,12 +25,20 @@ NxLumenString FirstTypeName(const NxTypeMask& mask, uint32_t filter) {
     return names.empty() ? NxLumenString() : names.front();
 }
 
-uint32_t StrategyFeatureFlags() {
-    const auto* strategy = dynamic_cast<const CStrategyDoc*>(NxItemAccess::StrategyDocument());
-    return strategy ? strategy->GetFeatureFlags() : 0;
+} // namespace
+
+const NxLumenString& NxChartImportEngine::TypeName(const NxTypeMask& mask, uint32_t filter) {
+    for (const TypeNameEntry& entry : m_typeNames)
+        if (entry.filter == filter && entry.mask == mask)
+            return entry.name;
+    m_typeNames.push_back({mask, filter, FirstTypeName(mask, filter)});
+    return m_typeNames.back().name;
 }
 
-} // namespace
+uint32_t NxChartImportEngine::StrategyFeatureFlags() {
+    const auto* strategy = dynamic_cast<const CStrategyDoc*>(StrategyDocument());
+    return strategy ? strategy->GetFeatureFlags() : 0;
+}
 
 NxRichTextDocument* NxChartImportEngine::GetReportDocument() const {
     return m_report.GetDocument();
@@ -39,7 +47,7 @@ NxRichTextDocument* NxChartImportEngine::GetReportDocument() const {
 void NxChartImportEngine::AddReportLine(const NxLumenString& line) {
     // Append fails only when there is no report and none can be made: then the report is
     // empty; otherwise it holds this line.
-    m_bReportEmpty = m_report.Append(line, "Imported to Chart " + m_strTargetChartName) ? 0 : 1;
+    m_bReportEmpty = m_report.Append(line, m_strReportHeaderTitle) ? 0 : 1;
 }
 
 void NxChartImportEngine::ShowImportReport() {
@@ -56,16 +64,25 @@ void NxChartImportEngine::ShowImportReport() {
 void NxChartImportEngine::ReportItemResult(const NxLumenItem& imported, const NxLumenItem& target,
                                            int added) {
     const NxTypeMask mask = imported.GetTypeMask();
-    NxLumenString type = FirstTypeName(mask, StrategyFeatureFlags());
+    const NxLumenString& type = TypeName(mask, StrategyFeatureFlags());
+    const NxLumenString& importedName = imported.GetNameRef();
+    const NxLumenString& targetName = target.GetNameRef();
+    // A string literal is named by its value.
+    NxLumenString literalText;
+    const NxStringLiteralValue* literal = mask == NxTypeMask(0, 0, 0, NxTypeMaskWords::kStringLiterals, 0)
+                                              ? NxStringLiteralValue::Of(imported)
+                                              : nullptr;
+    if (literal)
+        literal->GetValue().ToString(literalText);
+    const NxLumenString& name = literal ? literalText : importedName;
+    // A line per imported item: written in place, one allocation.
+    NxLumenString line;
+    line.reserve(type.size() + name.size() + targetName.size() + 48);
     if (mask.GetWord(3) & NxTypeMaskWords::kPointer)
-        type = "Pointer Variable - " + type;
-    NxLumenString name = imported.GetName();
-    if (mask == NxTypeMask(0, 0, 0, NxTypeMaskWords::kStringLiterals, 0))
-        if (const NxStringLiteralValue* literal = NxStringLiteralValue::Of(imported))
-            literal->GetValue().ToString(name);
-    NxLumenString line = type + " [" + name + (added ? "] Was Added" : "] Was Matched");
-    if (target.GetName() != imported.GetName())
-        line += (added ? " as [" : " with [") + target.GetName() + "].";
+        line += "Pointer Variable - ";
+    line.append(type).append(" [").append(name).append(added ? "] Was Added" : "] Was Matched");
+    if (targetName != importedName)
+        line.append(added ? " as [" : " with [").append(targetName).append("].");
     else
         line += ".";
     if (m_bUnitMatchPending)
@@ -75,7 +92,7 @@ void NxChartImportEngine::ReportItemResult(const NxLumenItem& imported, const Nx
 }
 
 void NxChartImportEngine::ReportItemNotImported(const NxLumenItem& imported, const NxLumenString& why) {
-    const NxLumenString line = FirstTypeName(imported.GetTypeMask(), StrategyFeatureFlags()) + " [" +
+    const NxLumenString line = TypeName(imported.GetTypeMask(), StrategyFeatureFlags()) + " [" +
                                imported.GetName() + "] Was NOT Added: " + why + ".";
     if (m_bUnitMatchPending)
         m_arrPendingReportLines.push_back(line);
@@ -85,7 +102,7 @@ void NxChartImportEngine::ReportItemNotImported(const NxLumenItem& imported, con
 
 void NxChartImportEngine::ReportUnmatchedReference(NxTypeMask mask, int oldId,
                                                    const NxLumenString& blockName) {
-    const NxLumenString type = FirstTypeName(mask, kOperandTypeFilter);
+    const NxLumenString& type = TypeName(mask, kOperandTypeFilter);
     const NxLumenImportItem* record = m_ImportList.FindByKindAndOldId(0, mask, oldId);
     if (record)
         AddReportLine(type + " [" + record->m_strName + "], referenced in block [" + blockName +
