@@ -285,9 +285,10 @@ void NxConnection::AlignToGrid(NxGraphicDocument* document) {
 }
 
 void NxConnection::CreateSelectionHandles() {
-    m_pSelectionHandles->DeleteAll();
+    m_SelectionHandles.DeleteAll();
+    m_SelectionHandles.Reserve(m_pVertexList->GetCount());
     for (size_t i = 0; i < m_pVertexList->GetCount(); ++i)
-        m_pSelectionHandles->Add(std::make_unique<NxSelectionHandle>(m_pVertexList->PointAt(i), 0));
+        m_SelectionHandles.Add(m_pVertexList->PointAt(i), 0);
 }
 
 // ---- Defaults ----

@@ -228,7 +228,7 @@ void NxGraphicText::RebuildHandles() {
 void NxGraphicText::RecalcLayout(NxGraphicDocument* document, NxPainter& painter) {
     if (m_bSelected) {
         Invalidate(document);
-        m_pSelectionHandles->DeleteAll();
+        m_SelectionHandles.DeleteAll();
     }
     ComputeWordBreaks(painter);
     const NxSize size = MeasureText(painter);
@@ -270,7 +270,7 @@ int NxGraphicText::OnFont(NxGraphicDocument* document, NxPainter& painter) {
     }
     ComputeWordBreaks(painter);
     Invalidate(document);
-    m_pSelectionHandles->DeleteAll();
+    m_SelectionHandles.DeleteAll();
     ResizeToText(MeasureText(painter));
     RebuildHandles();
     Invalidate(document);

@@ -1,8 +1,8 @@
 #pragma once
 // The base of everything drawn on a chart or subroutine flowchart: a named model object with a
 // bounding rectangle in logical chart units (signed 32-bit, y downwards) and a colour
-// (0x00BBGGRR). Selectable graphics derive from NxLumenGraphic; the grab squares around a
-// selected one (NxSelectionHandle) and the dot grid (NxGrid) derive from this class directly.
+// (0x00BBGGRR). Selectable graphics derive from NxLumenGraphic; the dot grid (NxGrid) derives
+// from this class directly.
 //
 // Drawing operations take a painter, the zoom factor (1.0 = 100 %) and the origin (the logical
 // point shown at device position 0, 0); see NxLogicalMapping.h for the mapping.

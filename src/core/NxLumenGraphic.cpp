@@ -10,14 +10,12 @@
 
 NX_IMPLEMENT_SERIAL(NxLumenGraphic, NxLumenBaseGraphic, 2 | NxVersionableSchema)
 
-NxLumenGraphic::NxLumenGraphic() : m_pSelectionHandles(std::make_unique<HandleList>()) {}
+NxLumenGraphic::NxLumenGraphic() = default;
 
-NxLumenGraphic::NxLumenGraphic(const NxRect& rect)
-    : NxLumenBaseGraphic(rect), m_pSelectionHandles(std::make_unique<HandleList>()) {}
+NxLumenGraphic::NxLumenGraphic(const NxRect& rect) : NxLumenBaseGraphic(rect) {}
 
 NxLumenGraphic::NxLumenGraphic(const NxLumenGraphic& other)
-    : NxLumenBaseGraphic(other), m_bSelected(other.m_bSelected),
-      m_pSelectionHandles(other.m_pSelectionHandles->Clone()) {}
+    : NxLumenBaseGraphic(other), m_bSelected(other.m_bSelected), m_SelectionHandles(other.m_SelectionHandles) {}
 
 NxLumenGraphic::~NxLumenGraphic() = default;
 
@@ -26,7 +24,7 @@ NxLumenGraphic& NxLumenGraphic::operator=(const NxLumenGraphic& other) {
         return *this;
     NxLumenBaseGraphic::operator=(other);
     m_bSelected = other.m_bSelected;
-    m_pSelectionHandles = other.m_pSelectionHandles->Clone();
+    m_SelectionHandles = other.m_SelectionHandles;
     return *this;
 }
 
@@ -39,11 +37,11 @@ void NxLumenGraphic::Serialize(NxArchive& ar) {
 
 NxRect NxLumenGraphic::GetExtent() const {
     // Most graphics are not selected: no squares to look up.
-    if (m_pSelectionHandles->IsEmpty())
+    if (m_SelectionHandles.IsEmpty())
         return m_rectBounding;
     NxRect extent = m_rectBounding;
     for (int corner : {1, 3})
-        if (const NxSelectionHandle* handle = m_pSelectionHandles->FindById(corner))
+        if (const NxSelectionHandle* handle = m_SelectionHandles.FindById(corner))
             extent = NxUnionRect(extent, handle->GetExtent());
     return extent;
 }
@@ -52,8 +50,7 @@ void NxLumenGraphic::Offset(int dx, int dy) {
     NxLumenBaseGraphic::Offset(dx, dy);
     if (!m_bSelected)
         return;
-    for (size_t i = 0; i < m_pSelectionHandles->GetCount(); ++i)
-        m_pSelectionHandles->GetAt(i)->Offset(dx, dy);
+    m_SelectionHandles.Offset(dx, dy);
 }
 
 void NxLumenGraphic::SetRect(int left, int top, int right, int bottom) {
@@ -73,7 +70,8 @@ void NxLumenGraphic::AlignToGrid(NxGraphicDocument* document) {
 }
 
 void NxLumenGraphic::CreateSelectionHandles() {
-    m_pSelectionHandles->DeleteAll();
+    m_SelectionHandles.DeleteAll();
+    m_SelectionHandles.Reserve(8);
     const NxRect& r = m_rectBounding;
     const int w2 = r.Width() / 2;
     const int h2 = r.Height() / 2;
@@ -86,7 +84,7 @@ void NxLumenGraphic::CreateSelectionHandles() {
         {4, {r.left, r.bottom}},    {8, {r.left, r.top + h2}},
     };
     for (const auto& handle : handles)
-        m_pSelectionHandles->Add(std::make_unique<NxSelectionHandle>(handle.anchor, handle.number));
+        m_SelectionHandles.Add(handle.anchor, handle.number);
 }
 
 // The selection protocol. The strategy database holds the master copy of every graphic; the
@@ -111,7 +109,7 @@ void NxLumenGraphic::Select(int select, NxGraphicDocument* document) {
     if (!m_bSelected)
         return;
     std::unique_ptr<NxLumenGraphic> before = Clone();
-    m_pSelectionHandles->DeleteAll();
+    m_SelectionHandles.DeleteAll();
     if (selection) {
         std::unique_ptr<NxLumenGraphic> workingCopy = selection->RemoveById(m_Id);
         if (workingCopy.get() == this)
@@ -136,7 +134,7 @@ void NxLumenGraphic::DrawSelection(NxPainter& painter, float zoom, int originX, 
         painter.SelectPen(oldPen);
         painter.SelectBrush(oldBrush);
     }
-    m_pSelectionHandles->DrawAll(painter, zoom, originX, originY, 0);
+    m_SelectionHandles.DrawAll(painter, zoom, originX, originY);
 }
 
 std::unique_ptr<NxLumenGraphic> NxLumenGraphic::Clone() const {

@@ -2,8 +2,8 @@
 // A selectable chart graphic (block, connection, text). The strategy database keeps the master
 // copy of every graphic of a chart or subroutine in the scope's graphic list; a flowchart
 // document keeps a working copy of each selected graphic in its selection list and writes it
-// back when the graphic is deselected. Selection adds eight grab squares (NxSelectionHandle)
-// around the rectangle; the selected flag and the squares are never stored, so a loaded
+// back when the graphic is deselected. Selection adds eight grab squares (NxSelectionHandle,
+// held by value) around the rectangle; the selected flag and the squares are never stored, so a loaded
 // graphic is unselected.
 //
 // Stored form (schema 2): nothing of its own, then the class record and part of
@@ -21,15 +21,15 @@ class NxLumenDefaults;
 class NxLumenGraphic : public NxLumenBaseGraphic {
     NX_DECLARE_SERIAL(NxLumenGraphic)
 public:
-    using HandleList = NxLumenGraphicList<NxSelectionHandle>;
+    using HandleList = NxSelectionHandleList;
 
     NxLumenGraphic();
     explicit NxLumenGraphic(const NxRect& rect);
-    // Copies the selected flag and holds copies of the other's grab squares.
+    // Copies the selected flag and the other's grab squares.
     NxLumenGraphic(const NxLumenGraphic& other);
     ~NxLumenGraphic() override;
 
-    // The base part, the selected flag and copies of the other's grab squares.
+    // The base part, the selected flag and the other's grab squares.
     NxLumenGraphic& operator=(const NxLumenGraphic& other);
 
     void Serialize(NxArchive& ar) override;
@@ -80,7 +80,7 @@ public:
     // Selects the graphic when both its top-left and bottom-right corners lie in the band
     // (right and bottom edges of the band outside).
     void SelectIfInside(const NxRect& band, NxGraphicDocument* document);
-    const HandleList& GetSelectionHandles() const { return *m_pSelectionHandles; }
+    const HandleList& GetSelectionHandles() const { return m_SelectionHandles; }
 
 protected:
     // Sets the new rectangle of a block whose size or place changes by a command: repaints the
@@ -91,5 +91,5 @@ protected:
     bool IsWorkingCopyIn(NxGraphicDocument* document) const;
 
     int32_t m_bSelected = 0;
-    std::unique_ptr<HandleList> m_pSelectionHandles; // always present
+    HandleList m_SelectionHandles;
 };

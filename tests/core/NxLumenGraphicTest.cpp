@@ -54,6 +54,26 @@ TEST(NxLumenGraphic, SetRectNormalisesAndSelectionBuildsEightCentredSquares) {
     EXPECT_EQ(Handles(graphic)[0].second, (NxRect{5, 15, 15, 25}));
 }
 
+TEST(NxLumenGraphic, CopiesAndAssignmentsHoldGrabSquaresOfTheirOwn) {
+    NxLumenGraphic graphic({0, 0, 96, 48});
+    graphic.Select(1, nullptr);
+    const std::vector<std::pair<int, NxRect>> squares = Handles(graphic);
+    NxLumenGraphic copy(graphic);
+    NxLumenGraphic assigned;
+    assigned = graphic;
+    EXPECT_EQ(Handles(copy), squares);
+    EXPECT_EQ(Handles(assigned), squares);
+
+    copy.Offset(10, 20);
+    assigned.SetRect(0, 0, 10, 10);
+    EXPECT_EQ(Handles(copy)[0].second, (NxRect{5, 15, 15, 25}));
+    EXPECT_EQ(Handles(assigned)[2].second, (NxRect{5, -5, 15, 5}));
+    assigned.Select(0, nullptr);
+    EXPECT_TRUE(Handles(assigned).empty());
+    EXPECT_EQ(Handles(graphic), squares);
+    EXPECT_EQ(graphic.GetExtent(), (NxRect{-5, -5, 101, 53}));
+}
+
 TEST(NxLumenGraphic, SelectedExtentReachesOverTheCornerSquaresAndHitTestsUseIt) {
     NxLumenGraphic graphic({0, 0, 96, 48});
     EXPECT_EQ(graphic.GetExtent(), (NxRect{0, 0, 96, 48}));
