@@ -11,9 +11,11 @@ namespace {
 // Lists shorter than this walk; longer ones build their hash indexes on first need.
 constexpr size_t kIndexThreshold = 32;
 
+// Entries with equal keys sit next to each other: the walk stops at the element instead of
+// first finding the end of the whole run (as equal_range does), which for the thousand unnamed
+// connections of a chart made taking them out one by one quadratic.
 template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const void* element) {
-    auto [first, last] = map.equal_range(key);
-    for (auto it = first; it != last; ++it) {
+    for (auto it = map.find(key); it != map.end() && it->first == key; ++it) {
         if (it->second == element) {
             map.erase(it);
             return true;
@@ -31,9 +33,13 @@ struct KeptHash {
 
 } // namespace
 
+// Each map is filled on the first lookup by its key: a list only ever searched by id (the
+// graphics taken out of a pasted package one by one) never files its names.
 struct NxLumenObjectListBase::Index {
     std::unordered_multimap<int32_t, void*> byId;            // unless the list is id-sorted
     std::unordered_multimap<size_t, void*, KeptHash> byName; // every list that is long enough
+    bool idsFiled = false;
+    bool namesFiled = false;
 };
 
 // What a search found: the element and, when it was needed, its index (npos otherwise).
@@ -240,28 +246,29 @@ size_t NxLumenObjectListBase::IndexOf(const void* element) const {
     return FindPointer(element);
 }
 
+// The index of a list long enough to keep one; its maps are filled by the lookups that need
+// them (FindFirstById, FindFirstByName).
 NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
-    if (!m_pIndex && GetCount() >= kIndexThreshold) {
+    if (!m_pIndex && GetCount() >= kIndexThreshold)
         m_pIndex = std::make_unique<Index>();
-        for (void* element : RawSlots())
-            IndexElement(element);
-    }
     return m_pIndex.get();
 }
 
 void NxLumenObjectListBase::IndexElement(void* element) {
-    if (IndexesIds())
+    if (m_pIndex->idsFiled)
         m_pIndex->byId.emplace(IdOf(element), element);
-    m_pIndex->byName.emplace(NxHashNoCase(NameOf(element)), element);
+    if (m_pIndex->namesFiled)
+        m_pIndex->byName.emplace(NxHashNoCase(NameOf(element)), element);
 }
 
 void NxLumenObjectListBase::UnindexElement(const void* element) {
     if (!m_pIndex)
         return;
     bool found = true;
-    if (IndexesIds())
+    if (m_pIndex->idsFiled)
         found = EraseEntry(m_pIndex->byId, IdOf(element), element) && found;
-    found = EraseEntry(m_pIndex->byName, NxHashNoCase(NameOf(element)), element) && found;
+    if (m_pIndex->namesFiled)
+        found = EraseEntry(m_pIndex->byName, NxHashNoCase(NameOf(element)), element) && found;
     // A key changed in place: the index no longer describes the list and is built afresh.
     if (!found)
         m_pIndex.reset();
@@ -315,6 +322,12 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstByName(std::string_
     // A name-sorted list out of its order has no run of matches the index could stand for.
     Index* index = m_nSortedBy == sortedByName && !m_bOrdered ? nullptr : UsableIndex();
     if (index) {
+        if (!index->namesFiled) {
+            index->byName.reserve(GetCount());
+            for (void* element : RawSlots())
+                index->byName.emplace(NxHashNoCase(NameOf(element)), element);
+            index->namesFiled = true;
+        }
         bool stale = false;
         const size_t key = NxHashNoCase(name);
         auto hasKey = [this, key](const void* e) { return NxHashNoCase(NameOf(e)) == key; };
@@ -337,6 +350,12 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
     auto match = [this, id](const void* e) { return IdOf(e) == id; };
     if (IndexesIds()) {
         if (Index* index = UsableIndex()) {
+            if (!index->idsFiled) {
+                index->byId.reserve(GetCount());
+                for (void* element : RawSlots())
+                    index->byId.emplace(IdOf(element), element);
+                index->idsFiled = true;
+            }
             bool stale = false;
             Found found = FirstCandidate(index->byId.equal_range(id), match, match, needIndex, stale);
             if (!stale)
