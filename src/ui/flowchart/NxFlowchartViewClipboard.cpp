@@ -64,15 +64,15 @@ NxDataDude* Database() {
 }
 
 bool IsBlock(const NxLumenGraphic* graphic) {
-    return dynamic_cast<const NxInstructionBlock*>(graphic) != nullptr;
+    return NxDynamicDowncast<NxInstructionBlock>(graphic) != nullptr;
 }
 
 // The instructions of an action or condition block (script, Sync and continue blocks carry
 // none); null for other graphics.
 NxInstructionBlock::InstructionList* InstructionsOf(NxLumenGraphic* graphic) {
-    auto* block = dynamic_cast<NxInstructionBlock*>(graphic);
-    if (!block || dynamic_cast<NxScriptBlock*>(graphic) || dynamic_cast<NxCheckpointBlock*>(graphic) ||
-        dynamic_cast<NxContinueBlock*>(graphic))
+    auto* block = NxDynamicDowncast<NxInstructionBlock>(graphic);
+    if (!block || NxDynamicDowncast<NxScriptBlock>(graphic) || NxDynamicDowncast<NxCheckpointBlock>(graphic) ||
+        NxDynamicDowncast<NxContinueBlock>(graphic))
         return nullptr;
     return &block->GetInstructionList();
 }
@@ -112,7 +112,7 @@ PastedGroup SelectOnTheirOwn(NxLumenGraphicList<NxLumenGraphic>& graphics) {
 void MoveWithGroup(NxLumenGraphic& graphic, const std::unordered_set<int>& joined, int dx, int dy) {
     if (graphic.IsSelected())
         graphic.Offset(dx, dy);
-    auto* connection = dynamic_cast<NxConnection*>(&graphic);
+    auto* connection = NxDynamicDowncast<NxConnection>(&graphic);
     if (!connection)
         return;
     const bool source = joined.count(connection->GetSourceBlockId()) != 0;
@@ -152,7 +152,7 @@ void NxFlowchartView::DropDanglingConnections(NxLumenGraphicList<NxLumenGraphic>
     const auto has = [&blocks](int id) { return blocks.count(id) != 0; };
     std::vector<int> dangling;
     for (size_t i = 0; i < graphics.GetCount(); ++i)
-        if (const auto* connection = dynamic_cast<const NxConnection*>(graphics.GetAt(i)))
+        if (const auto* connection = NxDynamicDowncast<NxConnection>(graphics.GetAt(i)))
             if (!has(connection->GetSourceBlockId()) || !has(connection->GetDestinationBlockId()))
                 dangling.push_back(connection->GetId());
     for (int id : dangling)
@@ -174,7 +174,7 @@ void NxFlowchartView::OnUpdateEditCopy(NxCmdUI& ui) {
     bool graphic = false;
     auto* selection = document->GetSelection();
     for (size_t i = 0; selection && i < selection->GetCount() && !graphic; ++i)
-        graphic = dynamic_cast<const NxConnection*>(selection->GetAt(i)) == nullptr;
+        graphic = NxDynamicDowncast<NxConnection>(selection->GetAt(i)) == nullptr;
     ui.Enable(graphic);
 }
 
@@ -225,7 +225,7 @@ std::unique_ptr<NxCopyPasteInformation> NxFlowchartView::MakeCopyPackage() {
                 instruction.AddToCopyPackage(*package, kind, scope);
                 instruction.CollectReferencedItems(*package->m_pItemLists, kind, scope);
             }
-        } else if (const auto* script = dynamic_cast<const NxScriptBlock*>(graphic)) {
+        } else if (const auto* script = NxDynamicDowncast<NxScriptBlock>(graphic)) {
             script->CollectReferencedItems(*package->m_pItemLists);
         }
     }
@@ -336,7 +336,7 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
             refused = refused || (items && !items->IsEmpty());
         }
         for (size_t i = 0; i < graphics.GetCount(); ++i)
-            refused = refused || dynamic_cast<const NxCheckpointBlock*>(graphics.GetAt(i));
+            refused = refused || NxDynamicDowncast<NxCheckpointBlock>(graphics.GetAt(i));
         if (refused) {
             NxMessageBox(kSubroutineRefusalString, MB_OK);
             return;
@@ -389,7 +389,7 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
                 if (instruction.GetIdOfDefinition() < -1)
                     app->AddInstructionReference(kind, scope, instruction, 1);
             }
-        } else if (auto* script = dynamic_cast<NxScriptBlock*>(graphic)) {
+        } else if (auto* script = NxDynamicDowncast<NxScriptBlock>(graphic)) {
             script->UpdateRefCounts(/*add=*/1, nullptr);
         }
         if (!group.joined.empty())
@@ -444,22 +444,22 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
         NxLumenGraphic* graphic = graphics.GetAt(i);
         byOldId[graphic->GetId()] = graphic;
         graphic->SetId(document->AllocateGraphicId());
-        if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic)) {
+        if (auto* block = NxDynamicDowncast<NxInstructionBlock>(graphic)) {
             if (rename)
                 block->SetDefaultName();
             block->SetOwnerId(scope);
             block->SetOwnerKind(kind);
             block->ClearContinueBlockRefs();
             block->ClearExit(1);
-            if (dynamic_cast<NxConditionBlock*>(block) || dynamic_cast<NxContinueBlock*>(block))
+            if (NxDynamicDowncast<NxConditionBlock>(block) || NxDynamicDowncast<NxContinueBlock>(block))
                 block->ClearExit(2);
         }
     }
     for (size_t i = 0; i < graphics.GetCount(); ++i) {
-        auto* connection = dynamic_cast<NxConnection*>(graphics.GetAt(i));
+        auto* connection = NxDynamicDowncast<NxConnection>(graphics.GetAt(i));
         if (!connection)
             continue;
-        auto* source = dynamic_cast<NxInstructionBlock*>(byOldId[connection->GetSourceBlockId()]);
+        auto* source = NxDynamicDowncast<NxInstructionBlock>(byOldId[connection->GetSourceBlockId()]);
         NxLumenGraphic* destination = byOldId[connection->GetDestinationBlockId()];
         if (source) {
             source->SetExit(connection->GetSourceKind() == 3 ? 2 : 1);
@@ -469,7 +469,7 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
             connection->SetDestinationBlockId(destination->GetId());
     }
     for (size_t i = 0; i < graphics.GetCount(); ++i) {
-        auto* continueBlock = dynamic_cast<NxContinueBlock*>(graphics.GetAt(i));
+        auto* continueBlock = NxDynamicDowncast<NxContinueBlock>(graphics.GetAt(i));
         if (!continueBlock)
             continue;
         // A continue block's exit is its destination: used while it has one.
@@ -478,7 +478,7 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
             keepExit();
             continue;
         }
-        if (auto* target = dynamic_cast<NxInstructionBlock*>(byOldId[continueBlock->GetTarget()])) {
+        if (auto* target = NxDynamicDowncast<NxInstructionBlock>(byOldId[continueBlock->GetTarget()])) {
             continueBlock->SetTarget(target->GetId());
             target->AddContinueBlockRef();
         } else if (otherDocument) {
@@ -488,7 +488,7 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
         } else {
             NxDataDude::GraphicCopy stored;
             if (database->FindGraphicById(stored, continueBlock->GetTarget(), kind, scope)) {
-                if (auto* target = dynamic_cast<NxInstructionBlock*>(stored.get())) {
+                if (auto* target = NxDynamicDowncast<NxInstructionBlock>(stored.get())) {
                     target->AddContinueBlockRef();
                     database->UpdateGraphic(*target, kind, scope);
                     if (auto* selection = document->GetSelection(); selection && target->IsSelected())
