@@ -13,7 +13,7 @@ ZEL_UI_SNAPSHOTS="$pictures" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
     "$build/test_app" --gtest_filter='UserSessionTest.*'
 mkdir -p "$top/docs"
 # The session numbers its pictures in order: each kept one is found by its name.
-for name in variables-and-io instructions chart debug; do
+for name in variables-and-io instructions chart compile-log debug; do
     found=$(ls "$pictures"/*-"$name".png 2>/dev/null | head -n 1)
     if [ -z "$found" ]; then
         echo "the session took no picture named $name" >&2

@@ -13,6 +13,7 @@
 #include "database/NxDataDude.h"
 #include "definitions/NxIoUnitAddressDefinition.h"
 #include "io/NxIoUnit.h"
+#include "io/NxLumenPort.h"
 #include "items/NxFloatTable.h"
 #include "items/NxInteger64Table.h"
 #include "items/NxInteger64Variable.h"
@@ -354,7 +355,8 @@ int CStrategyDoc::WriteConfigPorts(NxTextFileWriter& file) {
     // Only ports 0 to 3 can be configured; any other port counts as not configured.
     const auto modeOf = [this](int port) { return port >= 0 && port <= 3 ? GetPortMode(port) : -1; };
     // The list holds every I/O unit; only those of a serial kind hang on a port that must be
-    // set for I/O (an Ethernet unit's port number names no serial port).
+    // set for I/O, and not when they are attached through an Ethernet port instead (several
+    // kinds take either): an Ethernet port's number names no serial port.
     const NxTypeMask serialUnits(0, 0, 0x3730E, 0, 0);
     ForEachItem(serialUnits, [&](NxLumenItem& item) {
         auto* unit = dynamic_cast<NxIoUnit*>(&item);
@@ -362,6 +364,8 @@ int CStrategyDoc::WriteConfigPorts(NxTextFileWriter& file) {
         if (!unit || !progress || !item.GetTypeMask().Intersects(serialUnits))
             return 1;
         const int port = unit->GetControllerPort();
+        if (NxLumenPort::PortKindOfNumber(port) == NxLumenPort::kEthernetPort)
+            return 1;
         if (modeOf(port) == -1)
             progress->AddWarning(
                 NxFormat("Serial port %d is being used by I/O Unit '%s' but has not been configured for I/O.",

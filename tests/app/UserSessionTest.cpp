@@ -790,7 +790,11 @@ protected:
                 editor = found;
         ASSERT_NE(editor, nullptr) << "no script editor";
         editor->Editor().setFocus();
+        // The second line mixes a float into a bitwise or: the compiler warns about it, so the
+        // compile window shows and waits to be read.
         QTest::keyClicks(&editor->Editor(), QStringLiteral("nCount = nCount + 1;"));
+        QTest::keyClick(&editor->Editor(), Qt::Key_Return);
+        QTest::keyClicks(&editor->Editor(), QStringLiteral("nCount = nCount bitor 2.0;"));
         m_windows->Picture(editor, "script");
         Click(*editor, NxLumenDialog::kOkId);
         BackToTheEventLoop();
@@ -1012,10 +1016,12 @@ protected:
     }
     // The command runs the build under the compile window. The window shows only when the build
     // takes long or meets warnings or errors, and then waits for Close: the person reads it once
-    // it says "Done." (the failure quotes it), wants no errors, and closes it.
-    void CompileUnderTheLog(uint32_t command) {
+    // it says "Done." (the failure quotes it), wants no errors, and closes it. With a picture
+    // name the window must have shown (the script block's warning makes it) and is pictured.
+    void CompileUnderTheLog(uint32_t command, const char* picture = nullptr) {
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
+        bool read = false;
+        QObject::connect(&closer, &QTimer::timeout, [this, picture, &read] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* log = dynamic_cast<NxDlgProgress*>(window);
                 auto* close = log ? log->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
@@ -1025,12 +1031,20 @@ protected:
                 if (text.find("Done.") == std::string::npos)
                     continue;
                 EXPECT_NE(text.find("Errors: 0"), std::string::npos) << text;
+                if (picture && !read) {
+                    EXPECT_NE(text.find("Using floats with a bitwise operator is not recommended."),
+                              std::string::npos) << text;
+                    m_windows->Picture(log, picture);
+                }
+                read = true;
                 QTest::mouseClick(close, Qt::LeftButton);
             }
         });
         closer.start(0);
         Choose(command);
         closer.stop();
+        if (picture)
+            EXPECT_TRUE(read) << "the compile window did not show the script block's warning";
         m_windows->ExpectAllAnswered("compile");
     }
 
@@ -1043,7 +1057,7 @@ protected:
     // Compile All leaves the run file with its stamps, the checksum a placeholder; the engine's
     // download file, made on request, carries the checksum of its lines.
     void Compile() {
-        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileAll));
+        ASSERT_NO_FATAL_FAILURE(CompileUnderTheLog(kCompileAll, "compile-log"));
         const std::string run = FileText(QStringLiteral("Tank.crn"));
         for (const char* stamp : {": FILENAME", ": DATESTAMP", ": TIMESTAMP"})
             EXPECT_NE(run.find(stamp), std::string::npos) << "the run file has no" << stamp;

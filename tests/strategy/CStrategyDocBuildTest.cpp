@@ -123,7 +123,7 @@ TEST(StrategyBuild, FixtureStrategyGivesTheGoldenFiles) {
 TEST(StrategyBuild, OnlyUnitsOfASerialKindWantTheirPortSetForIo) {
     BuildApp app;
     app.StorePowerup();
-    // Neither port is set for I/O: an Ethernet mixed rack on port 8, a serial brain on port 5.
+    // No port is set for I/O: an Ethernet mixed rack on port 8, a serial brain on port 5.
     auto ethernet = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x10), 64, 16, 4, "Rack");
     ethernet->SetControllerPort(8);
     ethernet->SetHostname("10.0.0.5");
@@ -131,6 +131,11 @@ TEST(StrategyBuild, OnlyUnitsOfASerialKindWantTheirPortSetForIo) {
     auto serial = MakeUnit<NxDigitalIoUnit>(W2(0x2), 16, 16, 5, "S5");
     serial->SetControllerPort(5);
     app.Store(*serial);
+    // A unit of a serial kind attached through the Ethernet port instead.
+    auto serialKindOnEthernet = MakeUnit<NxDigitalIoUnit>(W2(0x2), 16, 16, 6, "Rack2");
+    serialKindOnEthernet->SetControllerPort(8);
+    serialKindOnEthernet->SetHostname("10.0.0.6");
+    app.Store(*serialKindOnEthernet);
     ASSERT_EQ(app.document.CompileStrategy(1), 1) << ::testing::PrintToString(app.Messages().Texts());
     ASSERT_NE(app.LastLog(), nullptr);
     std::vector<std::string> warnings;
