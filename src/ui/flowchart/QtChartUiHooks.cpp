@@ -28,7 +28,7 @@ int QtChartUiHooks::ChooseColor(uint32_t& color, std::array<uint32_t, 16>& custo
     QColorDialog dialog(toQt(color), NxDialogOwner());
     dialog.setOption(QColorDialog::ShowAlphaChannel, false);
     const bool chosen = dialog.exec() == QDialog::Accepted;
-    // The custom colours the user left in the dialog are kept either way.
+    // The custom colours the user left in the dialog are read back; they are kept only on OK.
     std::array<uint32_t, 16> kept{};
     for (int i = 0; i < 16; ++i) {
         const QColor c = QColorDialog::customColor(i);
