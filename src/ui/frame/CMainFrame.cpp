@@ -12,6 +12,7 @@
 #include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
+#include "ui/flowchart/NxFlowchartView.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
 #include "ui/frame/NxCustomizeSheet.h"
@@ -120,6 +121,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setContentsMargins(5, 5, 5, 5);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::RelabelTabs);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivateFlowchartView);
 
     m_messagePane = new QLabel(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar59393"));
@@ -457,7 +459,8 @@ void CMainFrame::RefreshRecentFiles() {
     const std::vector<std::string>& files = app->GetRecentFileList();
     for (size_t i = 0; i < files.size(); ++i) {
         const int command = kFirstRecentFile + static_cast<int>(i);
-        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_fileMenu);
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])),
+                                  m_fileMenu);
         connect(entry, &QAction::triggered, this, [this, command] { RunCommand(command); });
         m_fileMenu->insertAction(before, entry);
         m_recentEntries.push_back(entry);
@@ -526,6 +529,16 @@ void CMainFrame::RelabelTabs() {
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
     for (int i = 0; i < tabs->count() && i < windows.size(); ++i)
         tabs->setTabText(i, FitTabLabel(windows[i]->windowTitle(), tabs->fontMetrics(), kMaxTabWidth));
+}
+
+void CMainFrame::ActivateFlowchartView(QMdiSubWindow* window) {
+    if (!window)
+        return;
+    // The view class declares no meta-object of its own: found by its C++ type.
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+            view && view->isVisible() && view->GetDocument())
+            view->OnActivateView(1);
 }
 
 // ---- User tools ----

@@ -22,6 +22,7 @@ class NxDocument;
 class NxToolBar;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 class CMainFrame : public QMainWindow, public NxMainFrameSeam {
@@ -133,6 +134,9 @@ private:
     void RefreshRecentFiles();
     void OpenRecentFile(int index);
     void RelabelTabs();
+    // A chart or subroutine window brought forward without taking the focus (from the tree,
+    // its tab, the Window menu) activates its view as a click into it would.
+    void ActivateFlowchartView(QMdiSubWindow* window);
 
     QMdiArea* m_mdiArea = nullptr;
     NxToolBar* m_toolBar = nullptr;
