@@ -92,6 +92,14 @@ public:
         ForgetRememberedGraphics();
         return graphic;
     }
+    // Unlinks the graphic at the 0-based index and hands it over without a lookup by id or name
+    // (so also for graphics whose ids changed in place); std::out_of_range outside
+    // 0 .. count-1.
+    std::unique_ptr<T> TakeAt(size_t index) {
+        std::unique_ptr<T> graphic = ObjectList::TakeAt(index);
+        ForgetRememberedGraphics();
+        return graphic;
+    }
 
     // A new graphic list with a copy of every graphic, in the same order, owned by the caller.
     std::unique_ptr<NxLumenGraphicList> Clone() {

@@ -396,12 +396,14 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
             MoveWithGroup(*graphic, group.joined, dx, dy);
         database->AddGraphic(*graphic, kind, scope);
     }
-    // The graphics that joined leave the package for the selection, in list order.
+    // The graphics that joined leave the package for the selection, in list order. They are
+    // taken by position: their ids changed while they were in the package's list, which may
+    // still file them under the ids they came with.
     if (!group.joined.empty()) {
         std::vector<std::unique_ptr<NxLumenGraphic>> joining;
         for (size_t i = graphics.GetCount(); i-- > 0;)
-            if (const int id = graphics.GetAt(i)->GetId(); group.joined.count(id))
-                joining.push_back(graphics.RemoveById(id));
+            if (group.joined.count(graphics.GetAt(i)->GetId()))
+                joining.push_back(graphics.TakeAt(i));
         for (auto it = joining.rbegin(); it != joining.rend(); ++it)
             selection->Add(std::move(*it));
     }

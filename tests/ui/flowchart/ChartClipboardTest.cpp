@@ -373,6 +373,50 @@ TEST_F(ChartClipboardTest, ASubroutineTakesNoSyncBlockAndNoPidLoop) {
     subroutine.RemoveView(subroutineView);
 }
 
+// A hand-made package with enough graphics for the package's list to look ids up through its
+// index, and a connection whose end block did not come along: the connection is left out, the
+// blocks are renumbered, and every one of them is stored and selected.
+TEST_F(ChartClipboardTest, AManyBlockPackageWithADanglingConnectionPastesEveryBlock) {
+    constexpr int kBlocks = 40;
+    std::unique_ptr<NxCopyPasteInformation> package = NxChartClipboard::MakePackage();
+    package->m_nSourceKind = 1;
+    package->m_strSourcePath = "/plant/Tank.idb";
+    package->m_IdOfSource = kChartId;
+    for (int id = 1; id <= kBlocks; ++id) {
+        auto block = std::make_unique<NxActionBlock>();
+        block->SetId(id);
+        block->SetName("B" + std::to_string(id));
+        block->NxLumenBaseGraphic::SetRect(id * 120, 0, id * 120 + 96, 48);
+        package->m_pGraphics->Add(std::move(block));
+    }
+    auto dangling = std::make_unique<NxConnection>();
+    dangling->SetId(kBlocks + 1);
+    dangling->SetSourceKind(1);
+    dangling->SetSourceBlockId(1);
+    dangling->SetDestinationKind(1);
+    dangling->SetDestinationBlockId(999);
+    dangling->AddVertex(48, 48);
+    dangling->AddVertex(48, 200);
+    package->m_pGraphics->Add(std::move(dangling));
+    PutOnClipboard(*package);
+    // New ids clear of the package's own.
+    chart.SetNextGraphicId(100);
+
+    m_messages->QueueAnswer(IDYES); // keep the names
+    const int before = GraphicCount();
+    EXPECT_NO_THROW(view->OnEditPaste());
+    EXPECT_EQ(GraphicCount(), before + kBlocks) << "every block, not the connection";
+    std::set<int> pasted;
+    for (int id = 100; id < 100 + kBlocks; ++id)
+        pasted.insert(id);
+    EXPECT_EQ(Selected(), pasted);
+    for (int id : pasted) {
+        const auto stored = Graphic<NxActionBlock>(id);
+        ASSERT_TRUE(stored) << id;
+        EXPECT_TRUE(stored->IsSelected()) << id;
+    }
+}
+
 TEST_F(ChartClipboardTest, DamagedBytesPasteNothingAndKeepTheSelection) {
     AddPair();
     SelectOnly({1});
