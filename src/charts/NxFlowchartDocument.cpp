@@ -265,10 +265,12 @@ int NxFlowchartDocument::GetDisplayFilterNeeded() {
         auto lock = db.Lock();
         if (const NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id)) {
             for (size_t i = 0; i < graphics->GetCount(); ++i) {
-                const auto* block = dynamic_cast<const NxInstructionBlock*>(graphics->GetAt(i));
+                // The model's run-time class answers without the compiler's cast: a paste asks
+                // this of the whole chart.
+                const auto* block = NxDynamicDowncast<NxInstructionBlock>(graphics->GetAt(i));
                 if (!block)
                     continue;
-                if (dynamic_cast<const NxScriptBlock*>(block))
+                if (NxDynamicDowncast<NxScriptBlock>(block))
                     scripts.push_back(block->Clone());
                 else
                     bits |= block->GetRequiredFeatures(kind, m_Id);

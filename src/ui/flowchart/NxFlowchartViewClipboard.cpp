@@ -38,8 +38,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -93,6 +93,7 @@ struct PastedGroup {
 // that was selected already, or that refuses (a text being edited), does not join.
 PastedGroup SelectOnTheirOwn(NxLumenGraphicList<NxLumenGraphic>& graphics) {
     PastedGroup group;
+    group.joined.reserve(graphics.GetCount());
     for (size_t i = 0; i < graphics.GetCount(); ++i) {
         NxLumenGraphic* graphic = graphics.GetAt(i);
         if (graphic->IsSelected())
@@ -146,6 +147,7 @@ NxLumenString NxFlowchartView::DocumentPath() const {
 
 void NxFlowchartView::DropDanglingConnections(NxLumenGraphicList<NxLumenGraphic>& graphics) {
     std::unordered_set<int> blocks;
+    blocks.reserve(graphics.GetCount());
     for (size_t i = 0; i < graphics.GetCount(); ++i)
         if (IsBlock(graphics.GetAt(i)))
             blocks.insert(graphics.GetAt(i)->GetId());
@@ -441,7 +443,12 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
     const int kind = GetScopeKind();
     const int scope = document->GetId();
     // New ids in list order; the old ones kept to renumber what points at them.
-    std::map<int, NxLumenGraphic*> byOldId;
+    std::unordered_map<int, NxLumenGraphic*> byOldId;
+    byOldId.reserve(graphics.GetCount());
+    const auto withOldId = [&byOldId](int id) -> NxLumenGraphic* {
+        const auto it = byOldId.find(id);
+        return it == byOldId.end() ? nullptr : it->second;
+    };
     for (size_t i = 0; i < graphics.GetCount(); ++i) {
         NxLumenGraphic* graphic = graphics.GetAt(i);
         byOldId[graphic->GetId()] = graphic;
@@ -461,8 +468,8 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
         auto* connection = NxDynamicDowncast<NxConnection>(graphics.GetAt(i));
         if (!connection)
             continue;
-        auto* source = NxDynamicDowncast<NxInstructionBlock>(byOldId[connection->GetSourceBlockId()]);
-        NxLumenGraphic* destination = byOldId[connection->GetDestinationBlockId()];
+        auto* source = NxDynamicDowncast<NxInstructionBlock>(withOldId(connection->GetSourceBlockId()));
+        NxLumenGraphic* destination = withOldId(connection->GetDestinationBlockId());
         if (source) {
             source->SetExit(connection->GetSourceKind() == 3 ? 2 : 1);
             connection->SetSourceBlockId(source->GetId());
@@ -480,7 +487,7 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
             keepExit();
             continue;
         }
-        if (auto* target = NxDynamicDowncast<NxInstructionBlock>(byOldId[continueBlock->GetTarget()])) {
+        if (auto* target = NxDynamicDowncast<NxInstructionBlock>(withOldId(continueBlock->GetTarget()))) {
             continueBlock->SetTarget(target->GetId());
             target->AddContinueBlockRef();
         } else if (otherDocument) {
