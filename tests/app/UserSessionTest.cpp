@@ -1050,8 +1050,9 @@ protected:
         closer.start(0);
         Choose(command);
         closer.stop();
-        if (picture)
+        if (picture) {
             EXPECT_TRUE(read) << "the compile window did not show the script block's warning";
+        }
         m_windows->ExpectAllAnswered("compile");
     }
 
