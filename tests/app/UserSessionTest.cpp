@@ -400,15 +400,23 @@ protected:
         Click(points, NxDlgConfigurePoint2::kAddId);
     }
 
-    void AddIoUnitWithPoints() {
-        m_windows->Expect<NxDlgEditIOUnit>("Add I/O Unit", [](auto& unit) {
-            Type(unit, NxDlgEditIOUnit::kNameId, QStringLiteral("Rack1"));
-            Pick(unit, NxDlgEditIOUnit::kTypeId, QStringLiteral("ZB-M64"));
-            Type(unit, NxDlgEditIOUnit::kPrimaryAddressId, QStringLiteral("127.0.0.1"));
+    // The I/O Units folder's Add... and the unit dialog: its name, type, port (empty: the one
+    // the dialog offers) and address.
+    void AddIoUnit(const QString& name, const QString& type, const QString& port, const QString& address) {
+        m_windows->Expect<NxDlgEditIOUnit>("Add I/O Unit " + name.toStdString(), [=](auto& unit) {
+            Type(unit, NxDlgEditIOUnit::kNameId, name);
+            Pick(unit, NxDlgEditIOUnit::kTypeId, type);
+            if (!port.isEmpty())
+                Pick(unit, NxDlgEditIOUnit::kPortId, port);
+            Type(unit, NxDlgEditIOUnit::kPrimaryAddressId, address);
             Click(unit, NxLumenDialog::kOkId);
         });
         TreeCommand({QStringLiteral("I/O Units")}, QStringLiteral("Add..."));
         m_windows->ExpectAllAnswered("I/O unit");
+    }
+
+    void AddIoUnitWithPoints() {
+        AddIoUnit(QStringLiteral("Rack1"), QStringLiteral("ZB-M64"), QString(), QStringLiteral("127.0.0.1"));
 
         m_windows->Expect<NxDlgConfigurePoint2>("Modules and Points", [this](auto& points) {
             AddModule(points, 0, NxDlgConfigureModule::kDigitalInputId);
@@ -470,15 +478,8 @@ protected:
     // the event/reaction editor: a pattern of the inputs as the event (it names no point), the
     // outputs set as the reaction; OK, then Close.
     void AddEventReaction() {
-        m_windows->Expect<NxDlgEditIOUnit>("Add I/O Unit Rack2", [](auto& unit) {
-            Type(unit, NxDlgEditIOUnit::kNameId, QStringLiteral("Rack2"));
-            Pick(unit, NxDlgEditIOUnit::kTypeId, QStringLiteral("ZB-D16F"));
-            Pick(unit, NxDlgEditIOUnit::kPortId, QStringLiteral("Ethernet"));
-            Type(unit, NxDlgEditIOUnit::kPrimaryAddressId, QStringLiteral("127.0.0.2"));
-            Click(unit, NxLumenDialog::kOkId);
-        });
-        TreeCommand({QStringLiteral("I/O Units")}, QStringLiteral("Add..."));
-        m_windows->ExpectAllAnswered("I/O unit with event/reactions");
+        AddIoUnit(QStringLiteral("Rack2"), QStringLiteral("ZB-D16F"), QStringLiteral("Ethernet"),
+                  QStringLiteral("127.0.0.2"));
 
         m_windows->Expect<NxDlgConfigureER>("Configure Event/Reactions", [this](auto& positions) {
             m_windows->Expect<NxDlgEditEventReaction>("Add Event/Reaction", [this](auto& edit) {

@@ -442,7 +442,7 @@ void CMainFrame::FillRecentFiles(QMenu& menu) {
     m_recentPlace = new QAction(&menu);
     m_recentPlace->setVisible(false);
     menu.addAction(m_recentPlace);
-    connect(&menu, &QMenu::aboutToShow, this, [this] { RefreshRecentFiles(); });
+    connect(&menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshRecentFiles);
     RefreshRecentFiles();
 }
 
