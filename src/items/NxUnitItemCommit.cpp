@@ -8,6 +8,8 @@
 #include "database/NxStrategyDocumentSeam.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxItemAccess.h"
+#include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
 
 namespace NxUnitItemCommit {
 
@@ -57,6 +59,27 @@ void MarkStrategyChanged(NxItemChange change) {
     document->SetModifiedFlag(1);
     if (change != NxItemChange::descriptionOnly)
         document->SetNeedsCompile(1);
+}
+
+bool MoveToPosition(int id, const NxTypeMask& kinds, int target,
+                    const std::function<int(NxLumenItem&, int)>& swapPosition) {
+    NxDataDude* database = NxItemAccess::Database();
+    if (!database)
+        return false;
+    NxStrategyDocumentSeam* document = NxItemAccess::StrategyDocument();
+    std::unique_ptr<NxLumenItem> removed;
+    database->RemoveItem(removed, id, kinds, document, /*treeFlag=*/1, NxScopeStrategy, -1);
+    if (!removed)
+        return false;
+    const int position = swapPosition(*removed, target);
+    if (position < 0)
+        return false;
+    if (!NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(removed->GetName())) &&
+        database->AddItem(*removed, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0))
+        return true;
+    swapPosition(*removed, position);
+    database->AddItem(*removed, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0);
+    return false;
 }
 
 bool ClosesEditor(NxItemApplyResult result) {

@@ -8,6 +8,7 @@
 #include "core/NxTypeMask.h"
 #include "platform/text/NxNoCase.h"
 
+#include <functional>
 #include <memory>
 
 class NxIoUnitChangeNotify;
@@ -48,6 +49,27 @@ NxItemApplyResult AddToUnit(NxLumenItem& item, int unitId, NxIoUnitChangeNotify*
 void HandToPendingItem(const NxTypeMask& kinds, int id, const NxLumenString* name = nullptr);
 // The strategy is modified and, unless only a description changed, needs a compile.
 void MarkStrategyChanged(NxItemChange change);
+
+// Moves the unit's item with the id to the free position target (an event/reaction's number, a
+// PID loop's index): the item is taken out of the strategy and added again at the target with a
+// new tree node; when the add is refused it goes back at its old position. swapPosition gives the
+// item the position and returns the one it had, or -1 when the item is not of the kind. false
+// when nothing moved.
+bool MoveToPosition(int id, const NxTypeMask& kinds, int target,
+                    const std::function<int(NxLumenItem&, int)>& swapPosition);
+// The same for an item class whose position is read and written by the members given.
+template <class Item, class Position>
+bool MoveToPosition(int id, const NxTypeMask& kinds, int target, Position (Item::*get)() const,
+                    void (Item::*set)(Position)) {
+    return MoveToPosition(id, kinds, target, [get, set](NxLumenItem& item, int position) {
+        auto* typed = dynamic_cast<Item*>(&item);
+        if (!typed)
+            return -1;
+        const int old = (typed->*get)();
+        (typed->*set)(static_cast<Position>(position));
+        return old;
+    });
+}
 
 // The strategy takes an editor's working item: an edited item is compared with the stored one
 // (findStored(id) gives it back, compare says what changed, update writes it), a new item is

@@ -10,6 +10,7 @@
 #include "io/NxIoDocumentSeam.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+#include "io/NxIoUnitRating.h"
 #include "io/NxLumenPort.h"
 #include "items/NxItemAccess.h"
 #include "items/events/NxEventReactionGroup.h"
@@ -26,19 +27,6 @@ constexpr uint32_t kPortAddressedW2 = 0x0003730E;
 
 bool IsPaired(const NxTypeMask& mask) {
     return (mask.GetWord(0) & kPairedKindW0) != 0;
-}
-
-bool IsFree(const NxIoUnit& unit, int channel) {
-    const NxIoSlot* slot = unit.GetChannelSlot(channel);
-    return slot && slot->IsEmpty();
-}
-
-// The module of the channel holds the same kind and definition in both units.
-bool SameModuleSlot(const NxIoUnit& carried, const NxIoUnit& target, int channel) {
-    const int module = carried.GetModuleOfChannel(channel);
-    const NxIoSlot* first = carried.GetModuleSlot(module);
-    const NxIoSlot* second = target.GetModuleSlot(module);
-    return first && second && first->m_Mask == second->m_Mask && first->m_nId == second->m_nId;
 }
 
 // The target's point on the channel (a copy), or null.
@@ -66,15 +54,15 @@ int FindCounterpart(const NxIoPoint& point, const NxIoUnit& target, bool exactKi
 int FindPlace(const NxIoPoint& point, const NxIoUnit& carried, const NxIoUnit& target) {
     if (target.GetChannelsPerModule() == 1) {
         for (int channel = 0; channel < target.GetNumPts(); ++channel) {
-            if (!IsFree(target, channel))
+            if (!IsIoChannelFree(target, channel))
                 continue;
-            if (!IsPaired(point.GetTypeMask()) || (channel % 2 == 0 && IsFree(target, channel + 1)))
+            if (!IsPaired(point.GetTypeMask()) || (channel % 2 == 0 && IsIoChannelFree(target, channel + 1)))
                 return channel;
         }
         return -1;
     }
     const int own = point.GetChannel();
-    return IsFree(target, own) && SameModuleSlot(carried, target, own) ? own : -1;
+    return IsIoChannelFree(target, own) && SameModuleSlotOfChannel(carried, target, own) ? own : -1;
 }
 
 // Creates the carried point on the target unit at the channel; the unit is written back.
@@ -163,47 +151,10 @@ int IoUnitMatches(NxItemListsManager& lists, const NxIoUnit& carried, const NxIo
     if (carried.GetDefinitionId() != target.GetDefinitionId() ||
         (carried.IsErAllowed() && carried.GetNumERs() != target.GetNumERs()))
         return 0;
-    const bool sameName = HaveSameName(carried, target);
-    bool moved = false;
-    int missing = 0;
-    int missingPairs = 0;
-    for (int channel = 0; channel < carried.GetNumPts(); ++channel) {
-        const NxIoSlot* slot = carried.GetChannelSlot(channel);
-        const NxIoPoint* point =
-            slot && !slot->IsEmpty() ? FindPackagePoint(slot->m_Mask, slot->m_nId, lists) : nullptr;
-        if (!point)
-            continue;
-        const int at = FindCounterpart(*point, target, /*exactKindOfSlot=*/false);
-        if (at == -1) {
-            ++missing;
-            if (IsPaired(point->GetTypeMask()) && channel % 2 == 0)
-                ++missingPairs;
-        } else if (at != channel) {
-            moved = true;
-        }
-    }
-    int free = 0;
-    int freePairs = 0;
-    if (target.GetChannelsPerModule() == 1) {
-        for (int channel = 0; channel < target.GetNumPts(); ++channel) {
-            if (IsFree(target, channel))
-                ++free;
-            if (channel % 2 == 1 && IsFree(target, channel) && IsFree(target, channel - 1))
-                ++freePairs;
-        }
-    } else {
-        for (int channel = 0; channel < carried.GetNumPts(); ++channel) {
-            const NxIoSlot* slot = carried.GetChannelSlot(channel);
-            if (slot && !slot->IsEmpty() && FindPackagePoint(slot->m_Mask, slot->m_nId, lists) &&
-                IsFree(target, channel) && SameModuleSlot(carried, target, channel))
-                ++free;
-        }
-    }
-    if (missing == 0)
-        return !sameName ? 3 : moved ? 2 : 1;
-    if (missingPairs > freePairs || missing > free)
-        return 0;
-    return sameName ? 2 : 3;
+    return RateIoUnitMatch(
+        carried, target, HaveSameName(carried, target),
+        [&lists](const NxIoSlot& slot) { return FindPackagePoint(slot.m_Mask, slot.m_nId, lists); },
+        [&target](const NxIoPoint& point) { return FindCounterpart(point, target, /*exactKindOfSlot=*/false); });
 }
 
 void AddPastedIoUnit(NxPasteTable& table, NxItemListsManager& lists, const NxIoUnit& carried, int scopeKind,
@@ -248,7 +199,7 @@ void PastePoint(NxPasteTable& table, const NxIoPoint& point, const NxIoUnit& car
         // A channel outside the target's table is no place: the point stays unplaced.
         if (target.GetChannelSlot(point.GetChannel())) {
             channel = point.GetChannel();
-            create = IsFree(target, channel);
+            create = IsIoChannelFree(target, channel);
         }
     } else {
         channel = FindCounterpart(point, target, /*exactKindOfSlot=*/true);

@@ -4,10 +4,10 @@
 // name an item may have; every record of the table names -1 or an item of its kind in the
 // target; and the stored reference counts are those a rebuild computes, none below zero.
 
-#include "FuzzPackage.h"
 #include "FuzzSupport.h"
 
 #include "database/NxDataDude.h"
+#include "instructions/NxClipboardPackage.h"
 #include "io/NxAnalogIoUnit.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxFloatVariable.h"
@@ -83,7 +83,9 @@ std::vector<std::string> Counts(NxDataDude& db) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NxDataDude& db = TargetStrategy();
-    std::unique_ptr<NxCopyPasteInformation> package = fuzz::ReadPackage(data, size, /*hasInstructions=*/1);
+    std::unique_ptr<NxCopyPasteInformation> package = NxClipboardPackage::ReadPackage(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+        NxClipboardPackage::Content::Instructions);
     if (!package)
         return 0;
 

@@ -4,8 +4,8 @@
 // under the folder given as the argument. The text targets are seeded from def/, the file
 // targets from tests/data.
 
-#include "FuzzPackage.h"
 #include "FuzzSupport.h"
+#include "fakes/NxPreparedCopyPackage.h"
 
 #include "charts/NxActionBlock.h"
 #include "charts/NxChart.h"

@@ -6,6 +6,7 @@
 #include "core/NxTypeMaskWords.h"
 #include "fakes/NxPreparedCopyPackage.h"
 #include "instructions/NxAction.h"
+#include "instructions/NxClipboardPackage.h"
 #include "instructions/NxCondition.h"
 #include "platform/archive/NxArchive.h"
 
@@ -438,5 +439,35 @@ TEST(NxCopyPasteInformation, AnItemInAListOfAnotherKindIsAnArchiveError) {
         ADD_FAILURE() << "the package loaded";
     } catch (const NxArchiveException& e) {
         EXPECT_NE(std::string(e.what()).find("\"Level\""), std::string::npos) << e.what();
+    }
+}
+
+// The reader both clipboards and the fuzz target share: bytes that are exactly one package of
+// the content asked for give the package; a cut, a byte too many, no bytes, or the other
+// content give none.
+TEST(NxCopyPasteInformation, TheClipboardReaderTakesExactlyOnePackageOfItsContent) {
+    using NxClipboardPackage::Content;
+    auto instructions = NxClipboardPackage::MakePackage(Content::Instructions);
+    instructions->m_strSourcePath = "C:\\Plant\\Tank.zst";
+    instructions->m_pInstructions->AddTail(std::make_unique<NxAction>());
+    auto graphics = NxClipboardPackage::MakePackage(Content::Graphics);
+    graphics->m_pGraphics->Add(std::make_unique<CopyPackageTestGraphic>("Block 1", 1, 0xFF));
+    struct Case {
+        const char* name;
+        NxCopyPasteInformation* package;
+        Content content;
+        Content other;
+    };
+    for (const Case& c : {Case{"instructions", instructions.get(), Content::Instructions, Content::Graphics},
+                          Case{"graphics", graphics.get(), Content::Graphics, Content::Instructions}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = NxClipboardPackage::WritePackage(*c.package);
+        auto read = NxClipboardPackage::ReadPackage(bytes, c.content);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(NxClipboardPackage::WritePackage(*read), bytes);
+        for (qsizetype size = 0; size < bytes.size(); ++size)
+            EXPECT_FALSE(NxClipboardPackage::ReadPackage(bytes.left(size), c.content)) << "cut to " << size;
+        EXPECT_FALSE(NxClipboardPackage::ReadPackage(bytes + '\0', c.content));
+        EXPECT_FALSE(NxClipboardPackage::ReadPackage(bytes, c.other));
     }
 }

@@ -10,6 +10,7 @@
 #include "database/NxDataDude.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+#include "io/NxIoUnitRating.h"
 #include "items/NxItemAccess.h"
 #include "items/NxSerialChannel.h"
 #include "items/events/NxEventReaction.h"
@@ -20,30 +21,6 @@
 #include <thread>
 
 using namespace NxPasteSupport;
-
-namespace {
-
-// A point of this kind takes an even channel and the channel after it.
-constexpr uint32_t kTwoChannelW0 = 0x2;
-
-bool IsTwoChannel(const NxTypeMask& mask) {
-    return (mask.GetWord(0) & kTwoChannelW0) != 0;
-}
-
-bool IsFree(const NxIoUnit& unit, int channel) {
-    const NxIoSlot* slot = unit.GetChannelSlot(channel);
-    return slot && slot->IsEmpty();
-}
-
-// The module of the channel holds the same kind and value on both units.
-bool SameModuleSlot(const NxIoUnit& imported, const NxIoUnit& target, int channel) {
-    const int module = imported.GetModuleOfChannel(channel);
-    const NxIoSlot* first = imported.GetModuleSlot(module);
-    const NxIoSlot* second = target.GetModuleSlot(module);
-    return first && second && first->m_Mask == second->m_Mask && first->m_nId == second->m_nId;
-}
-
-} // namespace
 
 void NxChartImportEngine::MatchImportedUnits() {
     NxItemListsManager::ItemList* units = m_transfer.FindListForType(NxItemAccess::AllUnits());
@@ -96,56 +73,21 @@ bool NxChartImportEngine::TryUnitCandidate(const NxIoUnit& imported, NxIoUnit& c
 int NxChartImportEngine::CompareIoUnits(const NxIoUnit& imported, const NxIoUnit& candidate) {
     if (imported.GetDefinitionId() != candidate.GetDefinitionId())
         return 0;
-    const bool sameName = NamesMatch(imported, candidate);
     // Every imported point that the candidate holds by kind and name somewhere.
     std::vector<std::unique_ptr<NxLumenItem>> candidatePoints(candidate.GetNumPts());
     for (int channel = 0; channel < candidate.GetNumPts(); ++channel)
         if (const NxIoSlot* slot = candidate.GetChannelSlot(channel); slot && !slot->IsEmpty())
             candidatePoints[channel] = NxItemAccess::FindStrategyItem(slot->m_nId, slot->m_Mask);
-    bool moved = false;
-    int missing = 0;
-    int missingPairs = 0;
-    for (int channel = 0; channel < imported.GetNumPts(); ++channel) {
-        const NxIoSlot* slot = imported.GetChannelSlot(channel);
-        const NxIoPoint* point =
-            slot && !slot->IsEmpty() ? FindImportedPoint(slot->m_Mask, slot->m_nId) : nullptr;
-        if (!point)
-            continue;
-        int at = -1;
-        for (int l = 0; l < candidate.GetNumPts() && at == -1; ++l)
-            if (const NxLumenItem* other = candidatePoints[l].get();
-                other && other->GetTypeMask() == point->GetTypeMask() && NamesMatch(*other, *point))
-                at = l;
-        if (at == -1) {
-            ++missing;
-            if (IsTwoChannel(point->GetTypeMask()) && channel % 2 == 0)
-                ++missingPairs;
-        } else if (at != channel) {
-            moved = true;
-        }
-    }
-    int free = 0;
-    int freePairs = 0;
-    if (candidate.GetChannelsPerModule() == 1) {
-        for (int channel = 0; channel < candidate.GetNumPts(); ++channel) {
-            if (IsFree(candidate, channel))
-                ++free;
-            if (channel % 2 == 1 && IsFree(candidate, channel) && IsFree(candidate, channel - 1))
-                ++freePairs;
-        }
-    } else {
-        for (int channel = 0; channel < imported.GetNumPts(); ++channel) {
-            const NxIoSlot* slot = imported.GetChannelSlot(channel);
-            if (slot && !slot->IsEmpty() && FindImportedPoint(slot->m_Mask, slot->m_nId) &&
-                IsFree(candidate, channel) && SameModuleSlot(imported, candidate, channel))
-                ++free;
-        }
-    }
-    if (missing == 0)
-        return !sameName ? 3 : moved ? 2 : 1;
-    if (missingPairs > freePairs || missing > free)
-        return 0;
-    return sameName ? 2 : 3;
+    auto findOnCandidate = [&candidatePoints](const NxIoPoint& point) {
+        for (size_t channel = 0; channel < candidatePoints.size(); ++channel)
+            if (const NxLumenItem* other = candidatePoints[channel].get();
+                other && other->GetTypeMask() == point.GetTypeMask() && NamesMatch(*other, point))
+                return static_cast<int>(channel);
+        return -1;
+    };
+    return RateIoUnitMatch(
+        imported, candidate, NamesMatch(imported, candidate),
+        [this](const NxIoSlot& slot) { return FindImportedPoint(slot.m_Mask, slot.m_nId); }, findOnCandidate);
 }
 
 void NxChartImportEngine::UndoUnitMatch(NxIoUnit& candidate, size_t firstRecord) {

@@ -6,6 +6,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/MessageService.h"
+#include "instructions/NxClipboardPackage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/blocks/NxDlgDetails.h"
@@ -46,7 +47,8 @@ void NxDlgDetails::CopySelected() {
     std::unique_ptr<NxInstructionBlock> block = FetchBlock();
     if (rows.empty() || !block || IsDebugUse())
         return;
-    std::unique_ptr<NxCopyPasteInformation> package = NxInstructionClipboard::MakePackage();
+    std::unique_ptr<NxCopyPasteInformation> package =
+        NxClipboardPackage::MakePackage(NxClipboardPackage::Content::Instructions);
     std::vector<const NxInstruction*> copied;
     const auto& instructions = block->GetInstructionList();
     for (int row : rows) {
@@ -65,7 +67,7 @@ void NxDlgDetails::CopySelected() {
     const std::string text =
         NxInstructionLines::InstructionsText(copied, m_nBlockKind, m_nOwnerKind, m_nOwnerId);
     QGuiApplication::clipboard()->setMimeData(
-        NxInstructionClipboard::MakeMimeData(NxInstructionClipboard::WritePackage(*package), text).release());
+        NxInstructionClipboard::MakeMimeData(NxClipboardPackage::WritePackage(*package), text).release());
 }
 
 void NxDlgDetails::CutSelected() {
@@ -81,8 +83,8 @@ void NxDlgDetails::PasteInstructions() {
     if (!block || !app || IsDebugUse() || !NxInstructionClipboard::HoldsInstructions())
         return;
     // The whole package is read before anything changes.
-    std::unique_ptr<NxCopyPasteInformation> package =
-        NxInstructionClipboard::ReadPackage(NxInstructionClipboard::ClipboardPackage());
+    std::unique_ptr<NxCopyPasteInformation> package = NxClipboardPackage::ReadPackage(
+        NxInstructionClipboard::ClipboardPackage(), NxClipboardPackage::Content::Instructions);
     if (!package) {
         NxMessageBox(kNoPackageString, MB_OK | MB_ICONEXCLAMATION);
         return;

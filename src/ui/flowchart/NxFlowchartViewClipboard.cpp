@@ -19,6 +19,7 @@
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
 #include "database/NxDataDude.h"
+#include "instructions/NxClipboardPackage.h"
 #include "instructions/NxInstruction.h"
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxQtPainter.h"
@@ -196,7 +197,8 @@ void NxFlowchartView::OnEditCopy() {
     if (!package)
         return;
     QApplication::clipboard()->setMimeData(
-        NxChartClipboard::MakeMimeData(NxChartClipboard::WritePackage(*package), RenderSelectionImage()).release());
+        NxChartClipboard::MakeMimeData(NxClipboardPackage::WritePackage(*package), RenderSelectionImage())
+            .release());
 }
 
 std::unique_ptr<NxCopyPasteInformation> NxFlowchartView::MakeCopyPackage() {
@@ -204,7 +206,8 @@ std::unique_ptr<NxCopyPasteInformation> NxFlowchartView::MakeCopyPackage() {
     auto* selection = document ? document->GetSelection() : nullptr;
     if (!selection)
         return nullptr;
-    std::unique_ptr<NxCopyPasteInformation> package = NxChartClipboard::MakePackage();
+    std::unique_ptr<NxCopyPasteInformation> package =
+        NxClipboardPackage::MakePackage(NxClipboardPackage::Content::Graphics);
     for (size_t i = 0; i < selection->GetCount(); ++i) {
         std::unique_ptr<NxLumenGraphic> copy = selection->GetAt(i)->Clone();
         // The copy carries no selection of this chart.
@@ -303,8 +306,8 @@ void NxFlowchartView::OnEditPaste() {
         return;
     const NxWaitCursor wait;
     // The whole package is read before anything changes.
-    std::unique_ptr<NxCopyPasteInformation> package =
-        NxChartClipboard::ReadPackage(NxChartClipboard::ClipboardPackage());
+    std::unique_ptr<NxCopyPasteInformation> package = NxClipboardPackage::ReadPackage(
+        NxChartClipboard::ClipboardPackage(), NxClipboardPackage::Content::Graphics);
     if (!package) {
         NxMessageBox(kDamagedPackageText, MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -7,13 +7,14 @@
 #include "definitions/NxTLMModuleDefinition.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
+#include "io/NxPowerModuleChannels.h"
+#include "io/NxPowerModuleWorkingSet.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
+#include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxDataValidation.h"
-#include "ui/iounits/NxPowerModuleChannels.h"
-#include "ui/iounits/NxPowerModuleWorkingSet.h"
 #include "ui_NxDlgConTRAXL3.h"
 
 #include <QHeaderView>
@@ -439,9 +440,9 @@ void NxDlgConTRAXL3::OnOK() {
     m_pSet->m_strDescription = m_strDescription;
     m_pSet->m_nMeasurementMode = m_ui->measurementModeCombo->currentData().toInt();
     StoreTab();
-    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* document = NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
     const NxPowerModuleWorkingSet::Outcome outcome =
-        m_pSet->Commit(app ? app->GetStrategyDoc() : nullptr, AllowsReferencedDeletes());
+        m_pSet->Commit(document, document, AllowsReferencedDeletes());
     if (!outcome.refusal.empty()) {
         NxMessageBox(outcome.refusal, MB_OK);
         return;

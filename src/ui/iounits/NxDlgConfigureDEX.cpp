@@ -8,11 +8,12 @@
 #include "definitions/NxTLMChannelSlots.h"
 #include "definitions/NxTLMModuleDefinition.h"
 #include "io/NxAnalogPoint.h"
+#include "io/NxDexChannelSet.h"
+#include "io/NxDexPointSummary.h"
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoUnit.h"
 #include "platform/text/NxCodePage.h"
-#include "ui/iounits/NxDexChannelSet.h"
-#include "ui/iounits/NxDexPointSummary.h"
+#include "strategy/CStrategyDoc.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 #include "ui_NxDlgConfigureDEX.h"
@@ -241,9 +242,9 @@ void NxDlgConfigureDEX::OnOK() {
         NxLumenDialog::OnOK();
         return;
     }
-    NxLumenApp* app = NxGetApp();
+    CStrategyDoc* document = NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
     const NxDexChannelSet::Outcome outcome =
-        m_pChannels->Commit(app ? app->GetStrategyDoc() : nullptr, AllowsReferencedDeletes());
+        m_pChannels->Commit(document, document, AllowsReferencedDeletes());
     if (!outcome.refusal.empty()) {
         NxMessageBox(outcome.refusal, MB_OK);
         return;

@@ -9,10 +9,10 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
+#include "items/NxUnitItemCommit.h"
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "platform/strings/NxStrings.h"
-#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/iounits/NxEventReactionRows.h"
@@ -439,7 +439,8 @@ void NxDlgConfigureER::OnSpin(int delta) {
     if (CStrategyDoc* document = Document())
         if (document->ConfirmReuseOfDeletedLocation(NxEventReaction::AllEventReactions(), m_nUnitId, target))
             return;
-    if (!MoveEventReactionTo(id, target)) {
+    if (!NxUnitItemCommit::MoveToPosition(id, NxEventReaction::AllEventReactions(), target,
+                                          &NxEventReaction::GetNumber, &NxEventReaction::SetNumber)) {
         NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
         FillList(m_nSelectedRow);
         return;
@@ -450,26 +451,6 @@ void NxDlgConfigureER::OnSpin(int delta) {
         SetPositionRow(*unit, target, id);
     }
     SelectRow(target);
-}
-
-bool NxDlgConfigureER::MoveEventReactionTo(int id, int target) {
-    NxDataDude* database = NxIoAccess::Database();
-    if (!database)
-        return false;
-    std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, id, NxEventReaction::AllEventReactions(), Document(), 1, NxScopeStrategy,
-                         -1);
-    auto* eventReaction = dynamic_cast<NxEventReaction*>(removed.get());
-    if (!eventReaction)
-        return false;
-    const uint8_t position = eventReaction->GetNumber();
-    eventReaction->SetNumber(static_cast<uint8_t>(target));
-    if (!NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(eventReaction->GetName())) &&
-        database->AddItem(*eventReaction, Document(), 1, NxScopeStrategy, -1, 0))
-        return true;
-    eventReaction->SetNumber(position);
-    database->AddItem(*eventReaction, Document(), 1, NxScopeStrategy, -1, 0);
-    return false;
 }
 
 bool NxDlgConfigureER::eventFilter(QObject* watched, QEvent* event) {

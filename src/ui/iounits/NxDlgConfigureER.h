@@ -80,7 +80,6 @@ private:
     int FindFreeRow(bool upward, int start) const;
     // The event/reaction takes the target position; false when the database refused (it is then
     // back at its position).
-    bool MoveEventReactionTo(int id, int target);
 
     std::unique_ptr<Ui::NxDlgConfigureER> m_ui;
     int m_nUnitId;

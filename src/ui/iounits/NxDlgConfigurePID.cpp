@@ -9,9 +9,9 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
+#include "items/NxUnitItemCommit.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
-#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/iounits/NxPidLoopRows.h"
@@ -369,7 +369,8 @@ void NxDlgConfigurePID::OnSpin(int delta) {
     if (CStrategyDoc* document = Document())
         if (document->ConfirmReuseOfDeletedLocation(NxPidLoop::AllPidLoops(), m_nUnitId, target))
             return;
-    if (!MoveLoopTo(loopId, target)) {
+    if (!NxUnitItemCommit::MoveToPosition(loopId, NxPidLoop::AllPidLoops(), target, &NxPidLoop::GetPIDIndex,
+                                          &NxPidLoop::SetPIDIndex)) {
         NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
         FillList(m_nSelectedRow);
         return;
@@ -383,25 +384,6 @@ void NxDlgConfigurePID::OnSpin(int delta) {
     list.SetRow(target, ToQ(NxPidLoopRows::RowTexts(target, moved.get())), true, loopId, -1);
     m_Rows[target] = loopId;
     SelectRow(target);
-}
-
-bool NxDlgConfigurePID::MoveLoopTo(int loopId, int target) {
-    NxDataDude* database = NxIoAccess::Database();
-    if (!database)
-        return false;
-    std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, loopId, NxPidLoop::AllPidLoops(), Document(), 1, NxScopeStrategy, -1);
-    auto* loop = dynamic_cast<NxPidLoop*>(removed.get());
-    if (!loop)
-        return false;
-    const uint8_t slot = loop->GetPIDIndex();
-    loop->SetPIDIndex(static_cast<uint8_t>(target));
-    if (!NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(loop->GetName())) &&
-        database->AddItem(*loop, Document(), 1, NxScopeStrategy, -1, 0))
-        return true;
-    loop->SetPIDIndex(slot);
-    database->AddItem(*loop, Document(), 1, NxScopeStrategy, -1, 0);
-    return false;
 }
 
 bool NxDlgConfigurePID::eventFilter(QObject* watched, QEvent* event) {

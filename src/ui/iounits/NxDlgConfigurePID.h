@@ -69,7 +69,6 @@ private:
     int FindFreeRow(bool upward, int start) const;
     // The loop takes the target slot; false when the database refused (the loop is then back in
     // its slot).
-    bool MoveLoopTo(int loopId, int target);
 
     std::unique_ptr<Ui::NxDlgConfigurePID> m_ui;
     int m_nUnitId;

@@ -114,7 +114,6 @@ private:
     bool Refuse(QWidget* control, const std::string& text, bool selectAll);
     bool FillScaling(NxAnalogPoint& candidate, float rangeLow, float rangeHigh);
     bool FillCoefficients(NxAnalogPoint& candidate);
-    bool CommitPoint(NxAnalogPoint& candidate);
 
     std::unique_ptr<Ui::NxDlgEditAnalogPoint> m_ui;
     int m_bAddMode;

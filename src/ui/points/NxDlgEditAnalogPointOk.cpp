@@ -11,6 +11,7 @@
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoAccess.h"
+#include "io/NxIoPointEdit.h"
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
 #include "platform/strings/NxStrings.h"
@@ -136,55 +137,6 @@ bool NxDlgEditAnalogPoint::FillCoefficients(NxAnalogPoint& candidate) {
     return true;
 }
 
-bool NxDlgEditAnalogPoint::CommitPoint(NxAnalogPoint& candidate) {
-    NxDataDude* database = NxIoAccess::Database();
-    CStrategyDoc* document = App() ? App()->GetStrategyDoc() : nullptr;
-    if (!database)
-        return false;
-    const NxTypeMask analogKinds(0, 0x3, 0, 0, 0);
-    std::unique_ptr<NxAnalogPoint> stored;
-    if (!m_bAddMode && !(stored = FetchPoint()))
-        return false;
-    const std::string name = candidate.GetName();
-    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
-        auto refuseName = [this](int stringId) {
-            ShowBalloonTextId(m_ui->nameEdit, stringId);
-            m_ui->nameEdit->selectAll();
-            m_ui->nameEdit->setFocus();
-            return false;
-        };
-        if (const int fault =
-                FindNameFaultText(name, {NxNameFault::invalid, NxNameFault::used, NxNameFault::reserved},
-                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
-            return refuseName(fault);
-        if (DeclinesDeletedName(name, analogKinds, NxTypeMask(0xF0000000u, 0, 0, 0, 0)))
-            return false;
-    }
-    if (m_bAddMode) {
-        int id = 0;
-        if (!database->AllocateItemId(id, analogKinds, NxScopeStrategy, -1))
-            return false;
-        candidate.SetId(id);
-        if (!database->AddItem(candidate, document, 1, NxScopeStrategy, -1, 0))
-            return false;
-        m_nPointId = id;
-        HandNewItemToPending(candidate);
-        return true;
-    }
-    if (std::unique_ptr<NxIoUnit> unit = FetchUnit()) {
-        const NxTypeMask kind = unit->GetTypeMask();
-        // Units whose channels are their own module positions keep the point's kind in the slot.
-        if (!(kind.GetWord(2) & (0x0C000000u | 0xF0FE6330u)) && !(kind.GetWord(4) & 0x7)) {
-            unit->SetModuleSlot(unit->GetModuleOfChannel(m_nChannel), candidate.GetTypeMask(),
-                                candidate.GetDefinitionId());
-            database->UpdateItem(*unit, document, 0, NxScopeStrategy, -1, 0, 0);
-        }
-    }
-    database->UpdateItem(candidate, document, 1, NxScopeStrategy, -1, 0, 0);
-    m_nPointId = candidate.GetId();
-    return true;
-}
-
 void NxDlgEditAnalogPoint::OnOK() {
     if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
         reject();
@@ -264,19 +216,22 @@ void NxDlgEditAnalogPoint::OnOK() {
                            "The Watchdog value for this point is outside the scaled range of\n  " + range,
                            false));
 
-    bool changed = true, descriptionOnly = false;
-    if (existing && ArePointConfigurationsEqual(*existing, candidate)) {
-        changed = existing->GetDescription() != candidate.GetDescription();
-        descriptionOnly = changed;
-    }
     if (m_pWorkingPoint) {
         *m_pWorkingPoint = candidate;
         done(QDialog::Accepted);
         return;
     }
-    if (changed && !CommitPoint(candidate))
+    NxIoPointEdit edit{m_bAddMode ? 1 : 0, m_nPointId};
+    const NxItemApplyResult result = ApplyAnalogPointEdit(edit, candidate);
+    if (const int message =
+            NxUnitItemCommit::NameRefusalMessage(result, {kNameInvalidId, kNameUsedId, kNameReservedId})) {
+        ShowBalloonTextId(m_ui->nameEdit, message);
+        m_ui->nameEdit->selectAll();
+        m_ui->nameEdit->setFocus();
         return;
-    if (changed)
-        MarkStrategyChanged(descriptionOnly);
+    }
+    if (!NxUnitItemCommit::ClosesEditor(result))
+        return;
+    m_nPointId = edit.m_nItemId;
     done(QDialog::Accepted);
 }

@@ -98,7 +98,6 @@ private:
     // OK (NxDlgEditDigitalPointOk.cpp).
     bool BuildPoint(NxDigitalPoint& target);
     bool CheckTwoChannelRule() const;
-    bool CommitPoint(NxDigitalPoint& built);
     bool RefuseName(int stringId);
 
     std::unique_ptr<Ui::NxDlgEditDigitalPoint> m_ui;

@@ -12,6 +12,7 @@
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
+#include "io/NxIoPointEdit.h"
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
@@ -125,52 +126,6 @@ bool NxDlgEditDigitalPoint::RefuseName(int stringId) {
     return false;
 }
 
-bool NxDlgEditDigitalPoint::CommitPoint(NxDigitalPoint& built) {
-    NxDataDude* database = NxIoAccess::Database();
-    CStrategyDoc* document = App() ? App()->GetStrategyDoc() : nullptr;
-    if (!database)
-        return false;
-    const NxTypeMask digitalKinds(0xF0000000u, 0, 0, 0, 0);
-    std::unique_ptr<NxDigitalPoint> stored;
-    if (!m_bAddMode) {
-        stored = FetchPoint();
-        if (!stored)
-            return false;
-    }
-    const std::string name = built.GetName();
-    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
-        if (const int fault =
-                FindNameFaultText(name, {NxNameFault::used, NxNameFault::reserved, NxNameFault::invalid},
-                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
-            return RefuseName(fault);
-        if (DeclinesDeletedName(name, digitalKinds, NxTypeMask(0, 0x3, 0, 0, 0)))
-            return false;
-    }
-    if (m_bAddMode) {
-        int id = 0;
-        if (!database->AllocateItemId(id, digitalKinds, NxScopeStrategy, -1))
-            return false;
-        built.SetId(id);
-        if (!database->AddItem(built, document, 1, NxScopeStrategy, -1, 0))
-            return false;
-    } else {
-        std::unique_ptr<NxIoUnit> unit = FetchUnit();
-        if (!unit)
-            return false;
-        unit->DetachPoint(stored->GetTypeMask(), stored->GetChannel(), stored->GetDefinitionId());
-        BuildPoint(*stored);
-        unit->AttachPoint(stored->GetTypeMask(), stored->GetId(), stored->GetChannel(),
-                          stored->GetDefinitionId());
-        database->UpdateItem(*stored, document, 1, NxScopeStrategy, -1, 0, 0);
-        database->UpdateItem(*unit, document, 0, NxScopeStrategy, -1, 0, 0);
-        built.SetId(stored->GetId());
-    }
-    m_nPointId = built.GetId();
-    if (m_bAddMode)
-        HandNewItemToPending(built);
-    return true;
-}
-
 void NxDlgEditDigitalPoint::OnOK() {
     if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
         reject();
@@ -183,21 +138,20 @@ void NxDlgEditDigitalPoint::OnOK() {
     NxDigitalPoint built = existing ? *existing : NxDigitalPoint();
     if (!BuildPoint(built))
         return;
-    bool changed = true, descriptionOnly = false;
-    if (existing && AreDigitalPointConfigurationsEqual(*existing, built)) {
-        changed = existing->GetDescription() != built.GetDescription();
-        descriptionOnly = changed;
-    }
     if (m_pWorkingPoint) {
         // The caller stores its point: nothing is checked or written here.
-        if (changed)
+        if (!existing || CompareDigitalPoints(*existing, built) != NxItemChange::unchanged)
             BuildPoint(*m_pWorkingPoint);
         done(QDialog::Accepted);
         return;
     }
-    if (changed && !CommitPoint(built))
+    NxIoPointEdit edit{m_bAddMode ? 1 : 0, m_nPointId};
+    const NxItemApplyResult result = ApplyDigitalPointEdit(edit, built);
+    if (const int message =
+            NxUnitItemCommit::NameRefusalMessage(result, {kNameInvalidId, kNameUsedId, kNameReservedId}))
+        return void(RefuseName(message));
+    if (!NxUnitItemCommit::ClosesEditor(result))
         return;
-    if (changed)
-        MarkStrategyChanged(descriptionOnly);
+    m_nPointId = edit.m_nItemId;
     done(QDialog::Accepted);
 }

@@ -4,6 +4,7 @@
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoAccess.h"
+#include "io/NxIoPointEdit.h"
 #include "io/NxIoUnit.h"
 #include "items/NxSerialChannel.h"
 #include "platform/strings/NxStrings.h"
@@ -139,41 +140,6 @@ bool NxDlgEditSerialChannel::RefuseName(int stringId) {
     return false;
 }
 
-bool NxDlgEditSerialChannel::CommitChannel(NxSerialChannel& candidate) {
-    NxDataDude* database = NxIoAccess::Database();
-    if (!database || !App())
-        return false;
-    std::unique_ptr<NxSerialChannel> stored;
-    if (!m_bAddMode) {
-        stored = FindChannel(m_nChannelId);
-        if (!stored)
-            return false;
-    }
-    const std::string name = candidate.GetName();
-    if (m_bAddMode || !SameNameIgnoringCase(name, stored->GetName())) {
-        if (const int fault =
-                FindNameFaultText(name, {NxNameFault::used, NxNameFault::reserved, NxNameFault::invalid},
-                                  {kNameUsedId, kNameReservedId, kNameInvalidId}))
-            return RefuseName(fault);
-    }
-    CStrategyDoc* document = App()->GetStrategyDoc();
-    if (m_bAddMode) {
-        int id = 0;
-        if (!database->AllocateItemId(id, NxSerialChannel::Kind(), NxScopeStrategy, -1))
-            return false;
-        candidate.SetId(id);
-        if (!database->AddItem(candidate, document, 1, NxScopeStrategy, -1, 0))
-            return false;
-    } else {
-        // Recording the channel on its unit again is the caller's (NxSerialChannel::EditWithDialog).
-        FillChannelFromDialog(*stored);
-        if (!database->UpdateItem(*stored, document, 1, NxScopeStrategy, -1, 0, 0))
-            return false;
-    }
-    m_nChannelId = candidate.GetId();
-    return true;
-}
-
 void NxDlgEditSerialChannel::OnOK() {
     if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
         reject();
@@ -182,24 +148,13 @@ void NxDlgEditSerialChannel::OnOK() {
     NxSerialChannel candidate;
     if (!FillChannelFromDialog(candidate))
         return;
-    bool changed = true, descriptionOnly = false;
-    if (!m_bAddMode) {
-        std::unique_ptr<NxSerialChannel> stored = FindChannel(m_nChannelId);
-        if (!stored)
-            return;
-        if (stored->GetName() == candidate.GetName() && stored->GetTypeMask() == candidate.GetTypeMask() &&
-            stored->GetDefinitionId() == candidate.GetDefinitionId()) {
-            changed = stored->GetDescription() != candidate.GetDescription();
-            descriptionOnly = changed;
-        }
-    }
-    if (changed && !CommitChannel(candidate))
+    NxIoPointEdit edit{m_bAddMode ? 1 : 0, m_nChannelId};
+    const NxItemApplyResult result = ApplySerialChannelEdit(edit, candidate);
+    if (const int message =
+            NxUnitItemCommit::NameRefusalMessage(result, {kNameInvalidId, kNameUsedId, kNameReservedId}))
+        return void(RefuseName(message));
+    if (!NxUnitItemCommit::ClosesEditor(result))
         return;
-    if (changed)
-        if (CStrategyDoc* document = App()->GetStrategyDoc()) {
-            document->SetModifiedFlag(1);
-            if (!descriptionOnly)
-                document->SetNeedsCompile(1);
-        }
+    m_nChannelId = edit.m_nItemId;
     done(QDialog::Accepted);
 }

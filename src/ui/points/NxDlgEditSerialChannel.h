@@ -42,7 +42,6 @@ private:
     void OnTypeChanged();
     // The candidate from the fields; false (with a balloon) without a name or a type.
     bool FillChannelFromDialog(NxSerialChannel& channel);
-    bool CommitChannel(NxSerialChannel& candidate);
     bool RefuseName(int stringId);
 
     std::unique_ptr<Ui::NxDlgEditSerialChannel> m_ui;

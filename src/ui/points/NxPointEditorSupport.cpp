@@ -1,16 +1,11 @@
 #include "ui/points/NxPointEditorSupport.h"
 
-#include "application/NxLumenApp.h"
-#include "compiler/language/NxReservedWords.h"
-#include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
-#include "items/NxDeletedItemsDocumentSeam.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "strategy/CStrategyDoc.h"
 
 NxPointUnitFacts ReadPointUnitFacts(const NxIoUnit* unit, int channel) {
     NxPointUnitFacts facts;
@@ -60,64 +55,9 @@ const NxTLMChannelTypeList* RemoteChannelTypes(const NxIoUnit* unit, int channel
     return remote ? remote->GetChannelSlots().GetChannelTypes(channel) : nullptr;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-NxNameFault FindNameFault(const std::string& name, std::initializer_list<NxNameFault> order) {
-    NxDataDude* database = NxIoAccess::Database();
-    for (NxNameFault fault : order) {
-        const bool found =
-            fault == NxNameFault::used ? database && database->FindNameInScope(name, NxScopeStrategy, -1)
-            : fault == NxNameFault::reserved ? IsReservedScriptName(name, /*includeSubroutines=*/1)
-                                             : !IsValidItemName(name);
-        if (found)
-            return fault;
-    }
-    return NxNameFault::none;
-}
-
-int FindNameFaultText(const std::string& name, std::initializer_list<NxNameFault> order,
-                      const NxNameFaultTexts& texts) {
-    switch (FindNameFault(name, order)) {
-    case NxNameFault::used:
-        return texts.used;
-    case NxNameFault::reserved:
-        return texts.reserved;
-    case NxNameFault::invalid:
-        return texts.invalid;
-    case NxNameFault::none:
-        break;
-    }
-    return 0;
-}
-
 void FillDirectionCombo(QComboBox& combo, int inputTextId, int outputTextId, bool output) {
     combo.clear();
     combo.addItem(NxCodePage::ToQString(NxStrings::Get(inputTextId)));
     combo.addItem(NxCodePage::ToQString(NxStrings::Get(outputTextId)));
     combo.setCurrentIndex(output ? 1 : 0);
-}
-
-int DeclinesDeletedName(const std::string& name, const NxTypeMask& first, const NxTypeMask& second) {
-    CStrategyDoc* document = NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
-    return document && (document->ConfirmReuseOfDeletedName(name, first) ||
-                        document->ConfirmReuseOfDeletedName(name, second));
-}
-
-void HandNewItemToPending(const NxLumenItem& item) {
-    NxLumenItem* pending = NxGetApp() ? NxGetApp()->GetItemOnTheFly() : nullptr;
-    if (pending && (pending->GetTypeMask() & item.GetTypeMask()).IsNonEmpty()) {
-        pending->SetId(item.GetId());
-        pending->SetName(item.GetName());
-    }
-}
-
-void MarkStrategyChanged(bool descriptionOnly) {
-    CStrategyDoc* document = NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
-    if (!document)
-        return;
-    document->SetModifiedFlag(1);
-    if (!descriptionOnly)
-        document->SetNeedsCompile(1);
 }

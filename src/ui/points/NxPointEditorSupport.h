@@ -1,7 +1,7 @@
 #pragma once
 // What the digital and analog point editors share: the facts of the point's unit they read when
 // they are made, the channel-type lists of the newer and remote units, combo entries found by
-// their definition, the name checks of a new name, and the strategy's change marks.
+// their definition, and the direction combo.
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
@@ -12,12 +12,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 class NxIoUnit;
 class NxIoUnitAddressDefinition;
-class NxLumenItem;
 
 struct NxPointUnitFacts {
     NxTypeMask unitKind;
@@ -66,25 +64,5 @@ int AddChannelTypes(QComboBox& combo, const NxTLMChannelDefinition* current, int
 // The channel types a remote unit allows at the channel; null without them.
 const NxTLMChannelTypeList* RemoteChannelTypes(const NxIoUnit* unit, int channel);
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
-
-// What is wrong with a new name of an item, tested in the order given.
-enum class NxNameFault { none, used, reserved, invalid };
-NxNameFault FindNameFault(const std::string& name, std::initializer_list<NxNameFault> order);
-// The editor's texts of the faults.
-struct NxNameFaultTexts {
-    int used;
-    int reserved;
-    int invalid;
-};
-// The text id of the first fault of the new name, 0 when it has none.
-int FindNameFaultText(const std::string& name, std::initializer_list<NxNameFault> order,
-                      const NxNameFaultTexts& texts);
 // "Input" and "Output" (the editor's text ids), the direction's entry selected.
 void FillDirectionCombo(QComboBox& combo, int inputTextId, int outputTextId, bool output);
-// Nonzero when the user declined to reuse a name deleted since the last save, for either kind.
-int DeclinesDeletedName(const std::string& name, const NxTypeMask& first, const NxTypeMask& second);
-// The pending new item of a matching kind takes the new item's id and name.
-void HandNewItemToPending(const NxLumenItem& item);
-// The strategy is modified and, unless only a description changed, needs compiling.
-void MarkStrategyChanged(bool descriptionOnly);

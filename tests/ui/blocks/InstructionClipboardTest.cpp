@@ -1,6 +1,7 @@
 // The instruction clipboard: copy and paste within and between blocks, the refusals, the text
 // beside the package, and clipboard bytes that are no whole package.
 
+#include "instructions/NxClipboardPackage.h"
 #include "ui/blocks/InstructionListTestSupport.h"
 #include "ui/blocks/NxInstructionClipboard.h"
 
@@ -96,12 +97,12 @@ TEST_F(InstructionClipboardTest, PasteRefusesOtherSourcesInOrder) {
     auto dialog = Open(kPump);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto package = NxInstructionClipboard::MakePackage();
+        auto package = NxClipboardPackage::MakePackage(NxClipboardPackage::Content::Instructions);
         package->m_strSourcePath = c.path;
         package->m_nSourceKind = c.ownerKind;
         package->m_nBlockKind = c.blockKind;
         package->m_pInstructions->AddTail(Plain("Pasted"));
-        PutPackage(NxInstructionClipboard::WritePackage(*package));
+        PutPackage(NxClipboardPackage::WritePackage(*package));
         m_messages->Clear();
         dialog->PasteInstructions();
         EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{c.message});
@@ -114,7 +115,7 @@ TEST_F(InstructionClipboardTest, DamagedOrCutBytesPasteNothing) {
     const QByteArray golden = QGuiApplication::clipboard()->mimeData()->data(
         QString::fromLatin1(NxInstructionClipboard::kMimeType));
     ASSERT_GT(golden.size(), 20);
-    ASSERT_TRUE(NxInstructionClipboard::ReadPackage(golden));
+    ASSERT_TRUE(NxClipboardPackage::ReadPackage(golden, NxClipboardPackage::Content::Instructions));
     auto dialog = Open(kPump);
     const std::string refusal = "The clipboard does not hold instructions that can be pasted.";
     // Every cut of the package, and the package with a byte too many.

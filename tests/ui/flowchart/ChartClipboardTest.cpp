@@ -11,6 +11,7 @@
 #include "charts/NxContinueBlock.h"
 #include "core/NxPlainTextReport.h"
 #include "definitions/NxDefinitionLists.h"
+#include "instructions/NxClipboardPackage.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerVariable.h"
 #include "platform/gdi/NxColor.h"
@@ -45,7 +46,8 @@ protected:
     }
     // The package on the clipboard, read back.
     std::unique_ptr<NxCopyPasteInformation> Clipboard() {
-        return NxChartClipboard::ReadPackage(NxChartClipboard::ClipboardPackage());
+        return NxClipboardPackage::ReadPackage(NxChartClipboard::ClipboardPackage(),
+                                               NxClipboardPackage::Content::Graphics);
     }
     std::set<int> CopiedIds() {
         std::set<int> ids;
@@ -62,7 +64,7 @@ protected:
     // Puts the package on the clipboard as a copy would.
     void PutOnClipboard(NxCopyPasteInformation& package) {
         QApplication::clipboard()->setMimeData(
-            NxChartClipboard::MakeMimeData(NxChartClipboard::WritePackage(package), QImage()).release());
+            NxChartClipboard::MakeMimeData(NxClipboardPackage::WritePackage(package), QImage()).release());
     }
     // A chart with blocks 1 and 2 joined by connection 3 and continue block 4 aiming at block 9.
     void AddPair() {
@@ -378,7 +380,8 @@ TEST_F(ChartClipboardTest, ASubroutineTakesNoSyncBlockAndNoPidLoop) {
 // blocks are renumbered, and every one of them is stored and selected.
 TEST_F(ChartClipboardTest, AManyBlockPackageWithADanglingConnectionPastesEveryBlock) {
     constexpr int kBlocks = 40;
-    std::unique_ptr<NxCopyPasteInformation> package = NxChartClipboard::MakePackage();
+    std::unique_ptr<NxCopyPasteInformation> package =
+        NxClipboardPackage::MakePackage(NxClipboardPackage::Content::Graphics);
     package->m_nSourceKind = 1;
     package->m_strSourcePath = "/plant/Tank.idb";
     package->m_IdOfSource = kChartId;

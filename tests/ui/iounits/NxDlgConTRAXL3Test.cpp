@@ -3,16 +3,16 @@
 // measurement mode and its notes, Apply Master Name, the description's limit, and what OK
 // stores.
 
+#include "ui/iounits/NxDlgConTRAXL3.h"
 #include "NxTestPaths.h"
 #include "core/NxChannelDescription.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/IoTestSupport.h"
+#include "io/NxPowerModuleWorkingSet.h"
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxCompleteListControl.h"
 #include "ui/controls/NxHorizontalListControl.h"
-#include "ui/iounits/NxDlgConTRAXL3.h"
-#include "ui/iounits/NxPowerModuleWorkingSet.h"
 
 #include <QComboBox>
 #include <QHeaderView>

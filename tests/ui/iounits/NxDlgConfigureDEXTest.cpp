@@ -2,14 +2,14 @@
 // unit form on a shipped remote unit, a type and a name set through the list's cells, OK
 // storing them and the module tree's Modify opening the dialog.
 
+#include "ui/iounits/NxDlgConfigureDEX.h"
 #include "NxTestPaths.h"
 #include "core/NxChannelDescription.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/IoTestSupport.h"
+#include "io/NxDexChannelSet.h"
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxCompleteListControl.h"
-#include "ui/iounits/NxDexChannelSet.h"
-#include "ui/iounits/NxDlgConfigureDEX.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/iounits/NxPowerModuleChannels.h"
+#include "io/NxPowerModuleChannels.h"
 
 #include <array>
 #include <cstdio>

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-class CStrategyDoc;
+class NxDeletedItemsDocumentSeam;
+class NxStrategyDocumentSeam;
 class NxDataDude;
 class NxTLMChannelDefinition;
 class NxTLMChannelDefinitionList;
@@ -86,7 +87,9 @@ public:
         bool anything = false;
         bool needsCompile = false;
     };
-    Outcome Commit(CStrategyDoc* document, bool allowReferencedDeletes);
+    // The document takes the tree nodes and the strategy's marks, deleted the removed points
+    // (the open strategy document is both; either may be null).
+    Outcome Commit(NxStrategyDocumentSeam* document, NxDeletedItemsDocumentSeam* deleted, bool allowReferencedDeletes);
 
 private:
     std::string CheckName(int channel) const;

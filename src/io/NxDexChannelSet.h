@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-class CStrategyDoc;
+class NxDeletedItemsDocumentSeam;
+class NxStrategyDocumentSeam;
 class NxDataDude;
 class NxIoUnit;
 class NxTLMChannelDefinition;
@@ -62,7 +63,9 @@ public:
         bool anything = false;
         bool needsCompile = false;
     };
-    Outcome Commit(CStrategyDoc* document, bool allowReferenced);
+    // The document takes the tree nodes and the strategy's marks, deleted the removed points
+    // (the open strategy document is both; either may be null).
+    Outcome Commit(NxStrategyDocumentSeam* document, NxDeletedItemsDocumentSeam* deleted, bool allowReferenced);
 
 private:
     std::string CheckName(int row, const std::string& name) const;

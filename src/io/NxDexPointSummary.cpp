@@ -1,4 +1,4 @@
-#include "ui/iounits/NxDexPointSummary.h"
+#include "io/NxDexPointSummary.h"
 
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"

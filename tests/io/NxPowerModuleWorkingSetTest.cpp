@@ -6,8 +6,8 @@
 #include "definitions/NxDefinitionLists.h"
 #include "io/IoTestSupport.h"
 #include "platform/system/NxFaultSim.h"
-#include "ui/iounits/NxPowerModuleChannels.h"
-#include "ui/iounits/NxPowerModuleWorkingSet.h"
+#include "io/NxPowerModuleChannels.h"
+#include "io/NxPowerModuleWorkingSet.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST_F(PowerModuleWorkingSetTest, NewModuleStoresItsDefaultChannelsAndReopensUnc
     EXPECT_EQ(set->Point(57).GetTypeMask(), W1(0x30000001));
     EXPECT_EQ(set->Point(2).GetTypeMask(), W1(1));
     EXPECT_EQ(set->CtTypeNames().size(), 3u);
-    NxPowerModuleWorkingSet::Outcome outcome = set->Commit(&m_app.Document(), false);
+    NxPowerModuleWorkingSet::Outcome outcome = set->Commit(&m_app.Document(), &m_app.Document(), false);
     EXPECT_EQ(outcome.refusal, "");
     EXPECT_TRUE(outcome.anything && outcome.needsCompile && !outcome.failed);
     EXPECT_EQ(StoredChannels(), kDefaultChannels);
@@ -82,7 +82,7 @@ TEST_F(PowerModuleWorkingSetTest, NewModuleStoresItsDefaultChannelsAndReopensUnc
     EXPECT_EQ(reopened->m_strMasterName, "Tlm03_Pwr02");
     EXPECT_TRUE(reopened->IsConfigured(39));
     EXPECT_FALSE(reopened->IsConfigured(40));
-    outcome = reopened->Commit(&m_app.Document(), false);
+    outcome = reopened->Commit(&m_app.Document(), &m_app.Document(), false);
     EXPECT_FALSE(outcome.anything);
     EXPECT_FALSE(m_app.Document().GetNeedsCompile());
 }
@@ -97,7 +97,7 @@ TEST_F(PowerModuleWorkingSetTest, SettingsLiveInTheirPointsAndTwoCtModeDisablesP
     set->WritePhase(18, phase);
     set->m_nMeasurementMode = NxPowerModuleWorkingSet::kTwoCtMode;
     set->m_strDescription = "Main switchboard";
-    ASSERT_EQ(set->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(set->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     EXPECT_EQ(StoredPoint(19).GetDefinitionId(), 0x600000A1);
     EXPECT_EQ(StoredPoint(19).GetMovingAverageSamples(), 2);
     EXPECT_FLOAT_EQ(StoredPoint(19).GetGain(), 200.0f);
@@ -113,14 +113,14 @@ TEST_F(PowerModuleWorkingSetTest, SettingsLiveInTheirPointsAndTwoCtModeDisablesP
     phase = standard->ReadPhase(0);
     phase.reversePolarity = false;
     standard->WritePhase(0, phase);
-    ASSERT_EQ(standard->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(standard->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     EXPECT_EQ(StoredPoint(37).GetDefinitionId(), 0x600000A0);
     EXPECT_EQ(StoredPoint(1).GetMovingAverageSamples(), 0);
 }
 
 TEST_F(PowerModuleWorkingSetTest, MasterNameRenamesEveryOccurrenceAndIsKeptPerModule) {
     auto other = Open(1);
-    ASSERT_EQ(other->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(other->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     auto set = Open();
     EXPECT_TRUE(set->IsMasterNameOfAnotherModule("Tlm03_Pwr01"));
     EXPECT_FALSE(set->IsMasterNameOfAnotherModule("Feeder"));
@@ -129,14 +129,14 @@ TEST_F(PowerModuleWorkingSetTest, MasterNameRenamesEveryOccurrenceAndIsKeptPerMo
     set->m_strMasterName = "Feeder";
     EXPECT_EQ(set->Point(0).GetName(), "Feeder_00_PhsA_Voltage");
     EXPECT_EQ(set->Point(5).GetName(), "Feeder_x_Feeder");
-    ASSERT_EQ(set->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(set->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     EXPECT_EQ(StoredPoint(1).GetDescription(), "Feeder");
     EXPECT_EQ(Open()->m_strMasterName, "Feeder");
 }
 
 // Every refusal comes before any write: the unit and the database stay as they were.
 TEST_F(PowerModuleWorkingSetTest, RefusalsWriteNothing) {
-    ASSERT_EQ(Open()->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(Open()->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     auto clash = std::make_unique<NxAnalogPoint>();
     clash->SetId(900);
     clash->SetName("Taken");
@@ -172,7 +172,7 @@ TEST_F(PowerModuleWorkingSetTest, RefusalsWriteNothing) {
         c.change(*set);
         set->m_strMasterName = "Other";
         m_app.Document().SetNeedsCompile(0);
-        EXPECT_EQ(set->Commit(&m_app.Document(), false).refusal, c.refusal);
+        EXPECT_EQ(set->Commit(&m_app.Document(), &m_app.Document(), false).refusal, c.refusal);
         EXPECT_EQ(StoredChannels(), kDefaultChannels);
         EXPECT_EQ(StoredPoint(1).GetDescription(), "Tlm03_Pwr02");
         EXPECT_FALSE(m_app.Document().GetNeedsCompile());
@@ -180,12 +180,12 @@ TEST_F(PowerModuleWorkingSetTest, RefusalsWriteNothing) {
     auto allowed = Open();
     allowed->Point(2).AddReference(-1);
     allowed->SetConfigured(2, false);
-    EXPECT_EQ(allowed->Commit(&m_app.Document(), true).refusal, "");
+    EXPECT_EQ(allowed->Commit(&m_app.Document(), &m_app.Document(), true).refusal, "");
     EXPECT_EQ(StoredChannels().size(), kDefaultChannels.size() - 1);
 }
 
 TEST_F(PowerModuleWorkingSetTest, RefusedAddPutsRemovedAndChangedPointsBack) {
-    ASSERT_EQ(Open()->Commit(&m_app.Document(), false).refusal, "");
+    ASSERT_EQ(Open()->Commit(&m_app.Document(), &m_app.Document(), false).refusal, "");
     const NxAnalogPoint before = StoredPoint(2);
     auto set = Open();
     set->SetConfigured(3, false);
@@ -194,7 +194,7 @@ TEST_F(PowerModuleWorkingSetTest, RefusedAddPutsRemovedAndChangedPointsBack) {
     NxSetFaultHook([](NxFault fault, const QString& name) {
         return fault == NxFault::itemAdd && name.endsWith("_40_PhsC_AppPwr");
     });
-    const NxPowerModuleWorkingSet::Outcome outcome = set->Commit(&m_app.Document(), false);
+    const NxPowerModuleWorkingSet::Outcome outcome = set->Commit(&m_app.Document(), &m_app.Document(), false);
     NxSetFaultHook({});
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(StoredChannels(), kDefaultChannels);

@@ -1,6 +1,6 @@
 // The power module's channel layout: labels, default names and the rows that stay configured.
 
-#include "ui/iounits/NxPowerModuleChannels.h"
+#include "io/NxPowerModuleChannels.h"
 
 #include <gtest/gtest.h>
 

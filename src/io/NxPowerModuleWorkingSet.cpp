@@ -1,14 +1,15 @@
-#include "ui/iounits/NxPowerModuleWorkingSet.h"
+#include "io/NxPowerModuleWorkingSet.h"
 
 #include "compiler/language/NxReservedWords.h"
 #include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "definitions/NxTLMChannelDefinitionList.h"
 #include "definitions/NxTLMModuleDefinition.h"
 #include "io/NxPointConfigurations.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
 #include "platform/system/NxFaultSim.h"
-#include "strategy/CStrategyDoc.h"
-#include "ui/iounits/NxPowerModuleChannels.h"
+#include "io/NxPowerModuleChannels.h"
 
 #include <QString>
 
@@ -232,7 +233,8 @@ bool NxPowerModuleWorkingSet::IsNameTaken(int channel) const {
     return true;
 }
 
-NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(CStrategyDoc* document,
+NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocumentSeam* document,
+                                                                 NxDeletedItemsDocumentSeam* deleted,
                                                                  bool allowReferencedDeletes) {
     Outcome outcome;
     bool descriptionsChanged = false, pointsChanged = false;
@@ -385,10 +387,11 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(CStrategyDoc* d
             return outcome;
         }
     }
-    if (document) {
+    if (deleted)
         for (auto& item : removed)
             if (item)
-                document->AddDeletedItem(std::move(item));
+                deleted->AddDeletedItem(std::move(item));
+    if (document) {
         document->SetModifiedFlag(1);
         if (outcome.needsCompile)
             document->SetNeedsCompile(1);

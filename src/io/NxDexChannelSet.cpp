@@ -1,15 +1,16 @@
-#include "ui/iounits/NxDexChannelSet.h"
+#include "io/NxDexChannelSet.h"
 
 #include "compiler/language/NxReservedWords.h"
 #include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "definitions/NxTLMChannelSlots.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
 #include "platform/system/NxFaultSim.h"
-#include "strategy/CStrategyDoc.h"
 
 #include <QString>
 
@@ -231,7 +232,8 @@ std::string NxDexChannelSet::CheckName(int row, const std::string& name) const {
     return {};
 }
 
-NxDexChannelSet::Outcome NxDexChannelSet::Commit(CStrategyDoc* document, bool allowReferenced) {
+NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* document,
+                                                 NxDeletedItemsDocumentSeam* deleted, bool allowReferenced) {
     Outcome outcome;
     enum class Step { none, add, remove, replace, update };
     std::vector<Step> steps(m_Entries.size(), Step::none);
@@ -358,10 +360,11 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(CStrategyDoc* document, bool al
         }
     }
     m_Database.UpdateItem(m_Unit, document, 1, NxScopeStrategy, -1, 0, 0);
-    if (document) {
+    if (deleted)
         for (auto& item : removed)
             if (item)
-                document->AddDeletedItem(std::move(item));
+                deleted->AddDeletedItem(std::move(item));
+    if (document) {
         document->SetModifiedFlag(1);
         if (outcome.needsCompile)
             document->SetNeedsCompile(1);

@@ -8,8 +8,8 @@
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
 #include "platform/system/NxFaultSim.h"
-#include "ui/iounits/NxDexChannelSet.h"
-#include "ui/iounits/NxDexPointSummary.h"
+#include "io/NxDexChannelSet.h"
+#include "io/NxDexPointSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -145,14 +145,14 @@ TEST_F(DexChannelSetTest, TypeChangesByKind) {
 }
 
 TEST_F(DexChannelSetTest, OkStoresRetypedRenamedAndNewPointsAndReopensThem) {
-    EXPECT_FALSE(Open()->Commit(&m_app.Document(), false).anything);
+    EXPECT_FALSE(Open()->Commit(&m_app.Document(), &m_app.Document(), false).anything);
     auto set = Open();
     set->SetName(0, "Valve");
     ASSERT_EQ(set->ChangeType(0, TypeText(*set, 0, 0xA0000003), false), "");
     set->SetName(1, "Tank");
     set->SetName(4, "Pump");
     ASSERT_EQ(set->ChangeType(4, TypeText(*set, 4, 0x90000012), false), "");
-    const NxDexChannelSet::Outcome outcome = set->Commit(&m_app.Document(), false);
+    const NxDexChannelSet::Outcome outcome = set->Commit(&m_app.Document(), &m_app.Document(), false);
     ASSERT_EQ(outcome.refusal, "");
     EXPECT_TRUE(outcome.anything && outcome.needsCompile);
     EXPECT_EQ(m_app.FindPoint(50, DigitalInput()), nullptr);
@@ -165,13 +165,13 @@ TEST_F(DexChannelSetTest, OkStoresRetypedRenamedAndNewPointsAndReopensThem) {
     EXPECT_EQ(reopened->Entry(1).pointId, 51);
     EXPECT_EQ(reopened->Entry(4).nameText, "Pump");
     EXPECT_EQ(reopened->Entry(4).initialMask, DigitalOutput());
-    EXPECT_FALSE(reopened->Commit(&m_app.Document(), false).anything);
+    EXPECT_FALSE(reopened->Commit(&m_app.Document(), &m_app.Document(), false).anything);
 
     // A description changed alone: modified, but nothing to compile.
     auto described = Open();
     described->Entry(1).working->SetDescription("Tank level");
     m_app.Document().SetNeedsCompile(0);
-    const NxDexChannelSet::Outcome description = described->Commit(&m_app.Document(), false);
+    const NxDexChannelSet::Outcome description = described->Commit(&m_app.Document(), &m_app.Document(), false);
     EXPECT_TRUE(description.anything);
     EXPECT_FALSE(description.needsCompile);
     EXPECT_FALSE(m_app.Document().GetNeedsCompile());
@@ -197,9 +197,10 @@ TEST_F(DexChannelSetTest, RefusalsAndRefusedWritesLeaveEverythingAsItWas) {
         set->SetName(5, "Pump");
         ASSERT_EQ(set->ChangeType(5, TypeText(*set, 5, 0x5000000E), false), "");
         set->SetName(c.row, c.name);
-        if (c.row != 5)
+        if (c.row != 5) {
             ASSERT_EQ(set->ChangeType(c.row, TypeText(*set, c.row, 0x5000000E), false), "");
-        EXPECT_EQ(set->Commit(&m_app.Document(), false).refusal, c.refusal);
+        }
+        EXPECT_EQ(set->Commit(&m_app.Document(), &m_app.Document(), false).refusal, c.refusal);
         EXPECT_EQ(m_app.FindUnit(3)->GetChannelSlot(kBase + 5)->m_nId, -1);
     }
     auto set = Open();
@@ -209,7 +210,7 @@ TEST_F(DexChannelSetTest, RefusalsAndRefusedWritesLeaveEverythingAsItWas) {
     set->SetName(6, "Fan");
     ASSERT_EQ(set->ChangeType(6, TypeText(*set, 6, 0x90000012), false), "");
     NxSetFaultHook([](NxFault fault, const QString& name) { return fault == NxFault::itemAdd && name == "Fan"; });
-    const NxDexChannelSet::Outcome outcome = set->Commit(&m_app.Document(), false);
+    const NxDexChannelSet::Outcome outcome = set->Commit(&m_app.Document(), &m_app.Document(), false);
     NxSetFaultHook({});
     EXPECT_TRUE(outcome.failed);
     EXPECT_NE(m_app.FindPoint(50, DigitalInput()), nullptr);
