@@ -617,7 +617,8 @@ protected:
         PickTool(kSelectTool);
         ClickChart(OnScreen(block), /*twice=*/true);
         m_windows->ExpectAllAnswered("continue block");
-        const auto* onward = dynamic_cast<const NxContinueBlock*>(Block(block).get());
+        const std::unique_ptr<NxInstructionBlock> stored = Block(block);
+        const auto* onward = dynamic_cast<const NxContinueBlock*>(stored.get());
         ASSERT_NE(onward, nullptr);
         EXPECT_NE(onward->GetTarget(), -1) << "the continue block goes nowhere";
     }

@@ -208,7 +208,8 @@ bool NxDlgVariableInspect::ShowContext(int32_t chartId, int32_t isGlobal) {
 }
 
 void NxDlgVariableInspect::ShowString(const NxStringValueRecord& value) {
-    const int length = std::clamp<int32_t>(value.length, 0, kStringTextSize - 1);
+    const int32_t sent = value.length; // a copy: std::clamp's references need alignment
+    const int length = std::clamp(sent, 0, kStringTextSize - 1);
     const std::string_view bytes(value.text, static_cast<size_t>(length));
     const bool hex = m_nDisplayFormat & NxDisplayFormat::kHexStrings;
     m_ui->widthField->setText(

@@ -49,6 +49,13 @@ QString TextOrBlank(const NxLumenString& text) {
     return text.empty() ? QStringLiteral(" ") : Qs(text);
 }
 
+// The record's data capacity, never below 0. The packed field is read as a copy: std::max takes
+// references, and the field is not aligned.
+size_t DataCapacity(const NxUnitRecordHeader& header) {
+    const int32_t capacity = header.capacity;
+    return static_cast<size_t>(std::max(capacity, 0));
+}
+
 } // namespace
 
 NxDlgViewUnits::NxDlgViewUnits()
@@ -149,8 +156,7 @@ void NxDlgViewUnits::OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_
         const bool complete =
             sectioned ? size >= sizeof(NxSectionedUnitRecord)
                       : size >= sizeof(NxUnitRecordHeader) &&
-                            size >= sizeof(NxUnitRecordHeader) +
-                                        static_cast<size_t>(std::max(unitRecord->Header()->capacity, 0));
+                            size >= sizeof(NxUnitRecordHeader) + DataCapacity(*unitRecord->Header());
         if (complete) {
             auto values = std::make_unique<NxUnitViewRecord>();
             std::memset(values.get(), 0, sizeof(NxUnitViewRecord));

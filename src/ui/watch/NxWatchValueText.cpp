@@ -201,7 +201,8 @@ std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& reco
         else
             Add(cells, 0, 2, element->m_value);
     } else if (const auto* string = dynamic_cast<const NxStringPollRecord*>(&record)) {
-        const size_t length = static_cast<size_t>(std::clamp(string->m_value.length, 0, kStringTextSize - 1));
+        const int32_t sent = string->m_value.length; // a copy: std::clamp's references need alignment
+        const size_t length = static_cast<size_t>(std::clamp(sent, 0, kStringTextSize - 1));
         Add(cells, 0, 2, StringText(string->m_value.text, length, format), /*asIs=*/true);
     } else if (const auto* tableString = dynamic_cast<const NxStringTablePollRecord*>(&record)) {
         const char* text = tableString->m_value.text;

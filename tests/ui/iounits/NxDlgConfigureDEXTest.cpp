@@ -62,7 +62,8 @@ TEST_F(DlgConfigureDEXTest, ModuleFormStoresATypeAndNameChosenInTheCells) {
     QTest::mouseClick(Control<QPushButton>(dialog, IDOK), Qt::LeftButton);
     EXPECT_EQ(m_messages->Count(), 0u);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const NxIoSlot* slot = m_app.FindUnit(3)->GetChannelSlot(64 + 2);
+    const std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(3);
+    const NxIoSlot* slot = stored->GetChannelSlot(64 + 2);
     ASSERT_NE(slot->m_nId, -1);
     EXPECT_EQ(m_app.FindPoint(slot->m_nId, DigitalInput())->GetName(), "Door");
 }

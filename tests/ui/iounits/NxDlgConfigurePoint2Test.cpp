@@ -340,7 +340,8 @@ TEST_F(ConfigurePoint2Test, MoveAndCopyFromTheTree) {
     // The analog module has two channels: the copy fills the other one.
     ASSERT_TRUE(dialog->SelectChannel(64));
     dialog->OnFillInModule();
-    const NxIoSlot* filled = m_app.FindUnit(1)->GetChannelSlot(65);
+    const std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(1);
+    const NxIoSlot* filled = stored->GetChannelSlot(65);
     ASSERT_NE(filled->m_nId, -1);
     EXPECT_EQ(m_app.FindPoint(filled->m_nId, W1(0x3))->GetName(), "Temp_0101");
     NxModPtTreeModel& model = dialog->Model();

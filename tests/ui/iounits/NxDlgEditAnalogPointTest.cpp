@@ -306,7 +306,8 @@ TEST_F(EditAnalogPointTest, TheModuleTreeAddsThroughTheEditor) {
         Control<QPushButton>(*modal, NxLumenDialog::kOkId)->click();
     });
     tree.OnAdd();
-    const NxIoSlot* slot = m_app.FindUnit(1)->GetChannelSlot(5);
+    const std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(1);
+    const NxIoSlot* slot = stored->GetChannelSlot(5);
     ASSERT_NE(slot->m_nId, -1);
     auto point = Stored(slot->m_nId);
     ASSERT_TRUE(point);

@@ -419,7 +419,8 @@ TEST_F(EditDigitalPointTest, TheModuleTreeAddsAndModifiesThroughTheEditor) {
         Control<QPushButton>(*editor, NxLumenDialog::kOkId)->click();
     });
     tree.OnAdd();
-    const NxIoSlot* slot = m_app.FindUnit(1)->GetChannelSlot(9);
+    const std::unique_ptr<NxIoUnit> stored = m_app.FindUnit(1);
+    const NxIoSlot* slot = stored->GetChannelSlot(9);
     ASSERT_NE(slot->m_nId, -1);
     auto point = Stored(slot->m_nId);
     ASSERT_TRUE(point);

@@ -19,7 +19,6 @@
 
 #include <ctime>
 #include <functional>
-#include <iostream>
 
 namespace {
 
@@ -255,13 +254,6 @@ TEST_F(ReportWindowTest, ToolbarAndHelpOfTheWindow) {
     EXPECT_EQ(m_help, (std::vector<std::pair<uint32_t, unsigned>>{{0, 3}}));
 }
 
-// Thread processor time in seconds (the machine may be busy with other work).
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 // About the database report of 10,000 items: ten lines each, in label and value runs.
 void WriteLargeReport(NxRichTextDocument& report) {
     for (int item = 0; item < 10000; ++item) {
@@ -276,23 +268,17 @@ void WriteLargeReport(NxRichTextDocument& report) {
     }
 }
 
-TEST_F(ReportWindowTest, AHundredThousandLinesWriteIntoTheWindowInTime) {
-    NxPlainTextReport plain;
-    double start = ProcessorSeconds();
-    WriteLargeReport(plain);
-    const double plainSeconds = ProcessorSeconds() - start;
-
+// Its speed is measured by bench/ReportWindowBench.
+TEST_F(ReportWindowTest, AHundredThousandLinesWriteIntoTheWindow) {
     QtRichTextDocument& window = OpenReport();
-    start = ProcessorSeconds();
     WriteLargeReport(window);
     window.SetCaretPosition(0);
     window.ShowFrame();
     QApplication::processEvents();
-    const double windowSeconds = ProcessorSeconds() - start;
-    std::cout << "100,000-line report: window " << windowSeconds << " s, plain text " << plainSeconds
-              << " s\n";
     EXPECT_EQ(window.GetView().document()->blockCount(), 100001);
-    EXPECT_LT(windowSeconds, 3.0);
+    NxPlainTextReport plain;
+    WriteLargeReport(plain);
+    EXPECT_TRUE(window.GetText() == plain.GetText()) << "the window's text differs from the plain report's";
 }
 
 } // namespace
