@@ -194,9 +194,16 @@ int CStrategyDoc::CommitChartChanges(int chartId, const std::string& fileStamp) 
             !m_Changes.m_bItemRenamed)
             SetModifiedFlag(0);
     } else if (needsCompile) {
+        // The chart's blocks changed without its references: the database still has to name
+        // the new file, and a chart file the database does not name must not replace the old.
+        // A new strategy writes its first chart before its tag database exists; the creation
+        // commits it afterwards.
         database->SetFileStamp(stampKey, fileStamp);
-        if (!database->SaveDatabase(needsCompile))
+        if (!database->SaveDatabase(needsCompile)) {
             database->SetFileStamp(stampKey, previousStamp);
+            if (database->GetDatabaseHandle() != -1)
+                return 0;
+        }
     }
     m_Lifecycle.m_bNewStrategy = 0;
     return 1;

@@ -8,12 +8,14 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "io/NxControllerPorts.h"
 #include "platform/archive/NxArchive.h"
+#include "platform/archive/NxArchiveStringExtent.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -117,7 +119,7 @@ std::vector<NxLumenString> LoadStrings(NxArchive& ar) {
     return strings;
 }
 
-template <class T> T Read(NxArchive& ar) {
+template <class T, class Archive> T Read(Archive& ar) {
     T value{};
     ar >> value;
     return value;
@@ -133,9 +135,93 @@ struct SettingsRest {
     std::array<std::pair<int32_t, int32_t>, kSerialPortCount> ports{}; // baud rate, mode
 };
 
+// Reads fields 23 to 43 as an archive would from one place of the file, without copying the
+// file or raising: strings are stepped over, and the find history (the only list) is taken
+// when its count is the number of strings that run from there to exactly where the history
+// must end. Where the probe fails the archive fails too, and the numbers read are the same.
+class RestProbe {
+public:
+    // historyRuns[p - first]: the strings from position p that end exactly at historyEnd, or
+    // -1 where no run of strings does.
+    RestProbe(const std::vector<uint8_t>& bytes, size_t at, size_t first, size_t historyEnd,
+              const std::vector<int32_t>& historyRuns)
+        : m_bytes(bytes), m_at(at), m_first(first), m_historyEnd(historyEnd), m_historyRuns(historyRuns) {}
+
+    template <class T> RestProbe& operator>>(T& value) {
+        static_assert(sizeof(T) == 4);
+        uint32_t bits = 0;
+        if (Take(4, bits))
+            std::memcpy(&value, &bits, sizeof value);
+        return *this;
+    }
+    std::string ReadString() {
+        const size_t extent = Remaining() ? NxArchiveStringExtent(m_bytes.data() + m_at, Remaining()) : 0;
+        if (extent == 0)
+            m_failed = true;
+        m_at += extent;
+        return {};
+    }
+    std::vector<NxLumenString> LoadStrings() {
+        uint32_t count = 0;
+        if (Take(2, count) && count == 0xFFFF)
+            Take(4, count);
+        if (m_failed || m_at < m_first || m_at > m_historyEnd ||
+            m_historyRuns[m_at - m_first] != static_cast<int64_t>(count)) {
+            m_failed = true;
+            return {};
+        }
+        m_at = m_historyEnd;
+        return {};
+    }
+    bool AtEnd() const { return m_at >= m_bytes.size(); }
+    void Fail(NxArchiveException::Cause, const char*) { m_failed = true; }
+    bool Failed() const { return m_failed; }
+
+private:
+    size_t Remaining() const { return m_failed ? 0 : m_bytes.size() - m_at; }
+    bool Take(size_t size, uint32_t& value) {
+        if (size > Remaining()) {
+            m_failed = true;
+            return false;
+        }
+        value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= static_cast<uint32_t>(m_bytes[m_at + i]) << (8 * i);
+        m_at += size;
+        return true;
+    }
+
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_at;
+    size_t m_first;
+    size_t m_historyEnd;
+    const std::vector<int32_t>& m_historyRuns;
+    bool m_failed = false;
+};
+
+std::vector<NxLumenString> LoadStrings(RestProbe& probe) {
+    return probe.LoadStrings();
+}
+
+// For each position from first to historyEnd, how many strings run from it to end exactly at
+// historyEnd (-1 where none do): one pass from the end, each string's run known from the
+// run after it.
+std::vector<int32_t> HistoryRuns(const std::vector<uint8_t>& bytes, size_t first, size_t historyEnd) {
+    if (historyEnd < first)
+        return {};
+    std::vector<int32_t> runs(historyEnd - first + 1, -1);
+    runs.back() = 0;
+    for (size_t at = historyEnd; at-- > first;) {
+        const size_t extent = NxArchiveStringExtent(bytes.data() + at, historyEnd - at);
+        if (extent && runs[at + extent - first] >= 0)
+            runs[at - first] = runs[at + extent - first] + 1;
+    }
+    return runs;
+}
+
 // Fields 23 to 43 of schema s; nothing may follow them (a docking record with parts of another
 // docking manager, for one, leaves data behind).
-SettingsRest ReadRest(NxArchive& ar, uint32_t s, SettingsRest rest) {
+template <class Archive> SettingsRest ReadRest(Archive& ar, uint32_t s, SettingsRest rest) {
     CStrategyDocSettings& settings = rest.settings;
     if (s > 6)
         ar >> settings.m_bArchiveToEngine >> settings.m_bArchiveOnClose >> settings.m_bArchiveOnDownload;
@@ -221,19 +307,29 @@ SettingsRest ReadDockingRecordAndRest(NxArchive& ar, uint32_t s, const SettingsR
         return ReadRest(rest, s, read);
     } catch (const NxArchiveException&) {
     }
-    const size_t end =
-        std::min(ar.GetBuffer().size(), recordStart + kSmallestDockingRecord + kLargestForeignPart);
-    for (size_t at = recordStart + kSmallestDockingRecord; at < end; ++at) {
-        SettingsRest read = start;
-        read.settings.m_PaneLayout.record = NxPaneDockingRecord();
+    // Each place is probed in constant time; only the place found is read in full.
+    const std::vector<uint8_t>& bytes = ar.GetBuffer();
+    const size_t first = recordStart + kSmallestDockingRecord;
+    const size_t end = std::min(bytes.size(), first + kLargestForeignPart);
+    const size_t historyEnd = bytes.size() - std::min<size_t>(bytes.size(), s > 20 ? 4 : 0);
+    const std::vector<int32_t> historyRuns =
+        s >= 20 ? HistoryRuns(bytes, first, historyEnd) : std::vector<int32_t>();
+    SettingsRest skipped = start;
+    skipped.settings.m_PaneLayout.record = NxPaneDockingRecord();
+    // The probes start from a copy without the lists read before the layout: copied at every
+    // place, they would cost their length each time.
+    SettingsRest probed = skipped;
+    probed.settings.m_RecentWatchWindows.Clear();
+    probed.settings.m_lstWatchWindows.clear();
+    for (size_t at = first; at < end; ++at) {
+        RestProbe probe(bytes, at, first, historyEnd, historyRuns);
+        if (!IsPlausible(ReadRest(probe, s, probed)) || probe.Failed())
+            continue;
         try {
             NxArchive rest = RestFrom(ar, at);
-            read = ReadRest(rest, s, read);
+            return ReadRest(rest, s, skipped);
         } catch (const NxArchiveException&) {
-            continue;
         }
-        if (IsPlausible(read))
-            return read;
     }
     ar.Fail(NxArchiveException::badCount, "a docking record that cannot be read or skipped");
 }

@@ -7,11 +7,11 @@
 #include "FuzzSupport.h"
 
 #include "charts/NxChart.h"
-#include "fakes/ScriptedFileDialogService.h"
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxIoUnitRecords.h"
+#include "fakes/ScriptedFileDialogService.h"
 #include "platform/system/NxClock.h"
 #include "strategy/NxBreakpointRecord.h"
 
@@ -317,8 +317,19 @@ void RunOperation(NxDebugDude& dude, uint8_t choice) {
     }
 }
 
+// The upload of persistent values waits for each block in an event loop, which only ends
+// under an application object.
+void MakeQtApplication() {
+    static int argc = 1;
+    static char name[] = "fuzz_engine_replies";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* const qtApp = new QCoreApplication(argc, argv);
+    (void)qtApp;
+}
+
 struct Engine {
     Engine() {
+        MakeQtApplication();
         NxLumenApp& app = fuzz::App();
         app.SetLinkwire(std::make_unique<TapeLinkwire>());
         app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());

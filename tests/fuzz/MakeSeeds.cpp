@@ -1,8 +1,8 @@
 // Writes the seed inputs of the fuzz targets that read binary forms: archives and records of
-// every item kind, a clipboard package, a package to paste, a settings file, tag-database rows
-// and the replies of control engines and I/O units, each into a folder named after its target
-// under the folder given as the argument. The text targets are seeded from def/, the file
-// targets from tests/data.
+// every item kind, a clipboard package, a package to paste, a settings file, tag-database rows,
+// chart export files and the replies of control engines and I/O units, each into a folder named
+// after its target under the folder given as the argument. The text targets are seeded from
+// def/, the file targets from tests/data.
 
 #include "FuzzSupport.h"
 #include "fakes/NxPreparedCopyPackage.h"
@@ -11,6 +11,9 @@
 #include "charts/NxChart.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
+#include "charts/NxContinueBlock.h"
+#include "charts/NxGraphicText.h"
+#include "charts/NxScriptBlock.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxLumenGraphicList.h"
 #include "core/NxVintraString.h"
@@ -33,6 +36,7 @@
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerTable.h"
 #include "items/NxPointerVariable.h"
+#include "items/NxPublicAccessRepresentationList.h"
 #include "items/NxStreamVariable.h"
 #include "items/NxStringLiteral.h"
 #include "items/NxStringTable.h"
@@ -43,12 +47,14 @@
 #include "items/pid/NxPidLoop.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/settings/Settings.h"
+#include "tools/chartxfer/NxChartExportFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +126,60 @@ std::vector<uint8_t> Store(const NxObject& object) {
     return out.TakeBuffer();
 }
 
+// An action naming the integer variable Count.
+std::unique_ptr<NxAction> SeedAction() {
+    auto action = std::make_unique<NxAction>();
+    action->SetIdOfDefinition(101);
+    action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(NxTypeMask(0, 0, 0, 0x8, 0), 2, 1));
+    return action;
+}
+
+// A chart's graphics by seed name: an action block with an instruction, a condition block, a
+// connection with a bend, a script block, a continue block and a text.
+std::vector<std::pair<QString, std::unique_ptr<NxLumenGraphic>>> ChartGraphics() {
+    std::vector<std::pair<QString, std::unique_ptr<NxLumenGraphic>>> graphics;
+    auto block = std::make_unique<NxActionBlock>(NxRect{16, 32, 112, 80}, NxLumenDefaults::FactoryFont(), 0,
+                                                 1, 0xFFC080);
+    block->SetName("Fill\ntank");
+    block->SetId(1);
+    block->SetExit(1);
+    block->GetInstructionList().AddTail(SeedAction());
+    graphics.emplace_back(QStringLiteral("action-block"), std::move(block));
+    auto condition = std::make_unique<NxConditionBlock>(NxRect{16, 128, 112, 192},
+                                                        NxLumenDefaults::FactoryFont(), 0, 2, 0xC0FF80);
+    condition->SetName("Full?");
+    condition->SetId(2);
+    condition->SetOperatorType(1);
+    graphics.emplace_back(QStringLiteral("condition-block"), std::move(condition));
+    auto connection = std::make_unique<NxConnection>();
+    connection->SetId(3);
+    connection->SetSourceKind(1);
+    connection->SetSourceBlockId(1);
+    connection->SetDestinationKind(2);
+    connection->SetDestinationBlockId(2);
+    connection->AddVertex(64, 80);
+    connection->AddVertex(64, 104);
+    connection->AddVertex(64, 128);
+    graphics.emplace_back(QStringLiteral("connection"), std::move(connection));
+    auto script = std::make_unique<NxScriptBlock>(NxRect{160, 32, 256, 80}, NxLumenDefaults::FactoryFont(), 0,
+                                                  1, 0xFFFFC0);
+    script->SetName("Count");
+    script->SetId(4);
+    script->SetCode("Count = Count + 1;\r\n");
+    graphics.emplace_back(QStringLiteral("script-block"), std::move(script));
+    auto next = std::make_unique<NxContinueBlock>(NxRect{160, 128, 256, 176}, NxLumenDefaults::FactoryFont(),
+                                                  0, 1, 0xC0C0FF);
+    next->SetName("Again");
+    next->SetId(5);
+    next->SetTarget(1);
+    graphics.emplace_back(QStringLiteral("continue-block"), std::move(next));
+    auto text = std::make_unique<NxGraphicText>(NxRect{16, 224, 256, 256});
+    text->SetName("Fills the tank");
+    text->SetId(6);
+    graphics.emplace_back(QStringLiteral("text"), std::move(text));
+    return graphics;
+}
+
 void ArchiveSeeds() {
     std::vector<std::unique_ptr<NxLumenItem>> items = EveryItemKind();
     for (const auto& item : items) {
@@ -137,34 +197,9 @@ void ArchiveSeeds() {
     NxArchive out;
     list.Serialize(out);
     Write("archive", QStringLiteral("item-list"), out.TakeBuffer());
-    auto action = std::make_unique<NxAction>();
-    action->SetIdOfDefinition(101);
-    action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(NxTypeMask(0, 0, 0, 0x8, 0), 2, 1));
-    Write("archive", QStringLiteral("action"), Store(*action));
-
-    // Chart graphics: an action block with an instruction, a condition block, a connection
-    // with a bend, and the defaults record.
-    NxActionBlock block({16, 32, 112, 80}, NxLumenDefaults::FactoryFont(), 0, 1, 0xFFC080);
-    block.SetName("Fill\ntank");
-    block.SetId(1);
-    block.SetExit(1);
-    block.GetInstructionList().AddTail(std::move(action));
-    Write("archive", QStringLiteral("action-block"), Store(block));
-    NxConditionBlock condition({16, 128, 112, 192}, NxLumenDefaults::FactoryFont(), 0, 2, 0xC0FF80);
-    condition.SetName("Full?");
-    condition.SetId(2);
-    condition.SetOperatorType(1);
-    Write("archive", QStringLiteral("condition-block"), Store(condition));
-    NxConnection connection;
-    connection.SetId(3);
-    connection.SetSourceKind(1);
-    connection.SetSourceBlockId(1);
-    connection.SetDestinationKind(2);
-    connection.SetDestinationBlockId(2);
-    connection.AddVertex(64, 80);
-    connection.AddVertex(64, 104);
-    connection.AddVertex(64, 128);
-    Write("archive", QStringLiteral("connection"), Store(connection));
+    Write("archive", QStringLiteral("action"), Store(*SeedAction()));
+    for (const auto& [name, graphic] : ChartGraphics())
+        Write("archive", name, Store(*graphic));
     Write("archive", QStringLiteral("defaults"), Store(NxLumenDefaults()));
 }
 
@@ -258,6 +293,54 @@ void UnitItemSeeds() {
         items[i]->ToRecord(record);
         Write("archive", QStringLiteral("record-%1").arg(name), record);
     }
+}
+
+// Chart export files as the export writes them: one with a graphic of every kind, the
+// subroutine and instruction files its blocks use, an item of every kind and a public-access
+// representation; one with I/O units, points, event/reactions, a group and a PID loop.
+void ChartExportSeeds() {
+    const auto write = [](const QString& name, NxChartExportContent& content,
+                          std::vector<std::unique_ptr<NxLumenItem>> items) {
+        content.m_strChartName = name.toStdString();
+        content.m_strDescription = "seed";
+        for (std::unique_ptr<NxLumenItem>& item : items)
+            if (auto* list = content.m_pItems->FindListForType(item->GetTypeMask()))
+                list->Add(std::move(item));
+        NxArchive out;
+        content.Write(out);
+        std::vector<uint8_t> bytes = out.TakeBuffer();
+        // A seed the reader refuses would only teach the target the refusal.
+        NxChartExportContent read;
+        NxArchive in(bytes);
+        if (read.Read(in) != NxChartExportContent::ReadResult::read)
+            std::abort();
+        Write("chart_export", name, bytes);
+    };
+    NxChartExportContent every;
+    for (auto& [name, graphic] : ChartGraphics())
+        every.m_pGraphics->Add(std::move(graphic));
+    for (auto [list, file] : {std::pair{every.m_pSubroutines.get(), "Dose.isb"},
+                              std::pair{every.m_pActionFiles.get(), "Pumps.xid"},
+                              std::pair{every.m_pConditionFiles.get(), "Levels.xid"}}) {
+        auto entry = std::make_unique<NxLumenObject>();
+        entry->SetName(file);
+        list->Add(std::move(entry));
+    }
+    auto representation = std::make_unique<NxPublicAccessRepresentation>();
+    representation->m_nRepresentationNumber = 1;
+    representation->m_OwnerTypeMask = NxTypeMask(0, 0, 0, 0x8, 0);
+    representation->m_IdOfOwner = 2;
+    representation->m_dwRepresentAsSetting = NxPublicAccessRepresentation::viewBit;
+    representation->m_dwBitPosition = 3;
+    every.m_pRepresentations->AddTail(std::move(representation));
+    every.m_dwDisplayFilter = 0x1;
+    write(QStringLiteral("every-kind"), every, EveryItemKind());
+
+    NxChartExportContent io;
+    std::vector<std::unique_ptr<NxLumenItem>> items = IoItems();
+    for (auto& item : UnitItems())
+        items.push_back(std::move(item));
+    write(QStringLiteral("io"), io, std::move(items));
 }
 
 // The rows of a tag database holding an item of every kind: no switches, then one table block
@@ -534,6 +617,7 @@ int main(int argc, char** argv) {
     SettingsSeed();
     ScanSeed();
     TagRowSeeds();
+    ChartExportSeeds();
     MemMapSeeds();
     EngineReplySeeds();
     return 0;

@@ -1,4 +1,5 @@
 #include "platform/archive/NxArchive.h"
+#include "platform/archive/NxArchiveStringExtent.h"
 #include "platform/system/NxFaultSim.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,41 @@ TEST(NxArchive, ReadsWideStringsIntoTheCodePage) {
     // 0xFF 0xFFFE marks UTF-16; the euro sign becomes byte 0x80.
     NxArchive in(bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0xAC, 0x20}));
     EXPECT_EQ(in.ReadString(), std::string("A\x80"));
+}
+
+// The extent of a string is what ReadString takes from the same bytes, and 0 where it fails:
+// every prefix form, wide strings, and strings damaged or cut off at each of their bytes.
+TEST(NxArchive, StringExtentIsWhatReadStringTakes) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"empty", bytes({0x00})},
+        {"short", bytes({0x03, 'a', 'b', 'c', 'x'})},
+        {"16-bit length", bytes({0xFF, 0x02, 0x00, 'a', 'b'})},
+        {"32-bit length", bytes({0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 'a'})},
+        {"wide", bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0xAC, 0x20, 0x00})},
+        {"wide with a 16-bit length", bytes({0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x41, 0x00})},
+        {"repeated wide marker", bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x00})},
+        {"64-bit length", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00})},
+        {"longer than the rest", bytes({0x05, 'a', 'b'})},
+        {"wide longer than the rest", bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0xAC})},
+    };
+    for (const auto& c : cases) {
+        for (size_t cut = 0; cut <= c.data.size(); ++cut) {
+            const std::vector<uint8_t> data(c.data.begin(),
+                                            c.data.begin() + static_cast<std::ptrdiff_t>(cut));
+            NxArchive in(data);
+            size_t taken = 0;
+            try {
+                in.ReadString();
+                taken = in.GetPosition();
+            } catch (const NxArchiveException&) {
+            }
+            EXPECT_EQ(NxArchiveStringExtent(data.data(), data.size()), taken)
+                << c.name << ", cut at " << cut;
+        }
+    }
 }
 
 TEST(NxArchive, Counts) {

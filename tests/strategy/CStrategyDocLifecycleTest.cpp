@@ -162,6 +162,60 @@ TEST_F(StrategyLifecycleTest, ARebuildWhoseCommitFailsReplacesNoChartFile) {
     EXPECT_EQ(app.GetDataDude().FindGraphicById(found, 5, NxScopeChart, chartId), 0);
 }
 
+// A chart save whose tag-database commit fails answers failure, whether the chart's
+// references changed or only its blocks (which still need the commit for the chart's stamp):
+// the old chart file stays, the chart keeps its changes, and the next open finds the old chart.
+struct FailedChartCommit {
+    const char* name;
+    bool referencesChanged;
+};
+
+class AChartSaveWhoseCommitFails : public LifecycleFixture,
+                                   public ::testing::WithParamInterface<FailedChartCommit> {};
+
+TEST_P(AChartSaveWhoseCommitFails, KeepsTheOldChartFile) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    auto* chart = dynamic_cast<CChartDoc*>(app.GetChartTemplate()->GetDocuments().front());
+    ASSERT_NE(chart, nullptr);
+    const int chartId = chart->GetId();
+    NxActionBlock block;
+    block.SetId(5);
+    ASSERT_EQ(app.GetDataDude().AddGraphic(block, NxScopeChart, chartId), 1);
+    if (GetParam().referencesChanged)
+        strategy->AddChangedChart(chartId);
+    chart->SetNeedsCompile(1); // as drawing the block does
+    ASSERT_EQ(strategy->IsChartChanged(chartId), GetParam().referencesChanged ? 1 : 0);
+    const std::string old = ReadBytes(Path("Powerup.cht"));
+    app.m_Messages.Clear();
+    {
+        NxFaultScope refused([&](NxFault fault, const QString& path) {
+            return fault == NxFault::fileCommit && path.toStdString() == Path("Tank.idb");
+        });
+        EXPECT_EQ(chart->OnSaveDocument(NxFileName()), 0);
+    }
+    EXPECT_FALSE(app.m_Messages.Texts().empty()) << "the database reports its failure";
+    EXPECT_TRUE(chart->IsModified());
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), old);
+
+    // The program ends without another save.
+    chart->SetModifiedFlag(0);
+    strategy->SetModifiedFlag(0);
+    app.SetBatchMode(1);
+    strategy->OnCloseDocument();
+    app.SetBatchMode(0);
+    ASSERT_NE(Open(Path("Tank.idb")), nullptr) << app.m_Messages.Last().text;
+    EXPECT_EQ(ReadBytes(Path("Powerup.cht")), old);
+    EXPECT_FALSE(FileExists(Path("Powerup.$cht")));
+    NxDataDude::GraphicCopy found;
+    EXPECT_EQ(app.GetDataDude().FindGraphicById(found, 5, NxScopeChart, chartId), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StrategyLifecycle, AChartSaveWhoseCommitFails,
+                         ::testing::Values(FailedChartCommit{"ReferencesChanged", true},
+                                           FailedChartCommit{"BlocksDrawnOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StrategyLifecycleTest, NewStrategyHasNoSettingsFileUntilSavedThenClosesAndOpensAgain) {
     app.m_Dialogs.QueueOpenAnswer({Path("Tank.idb")});
     auto* created =

@@ -370,7 +370,10 @@ TEST_F(SettingsFile, ADockingRecordOfAnotherManagerIsSkippedAndTheNextSaveWrites
     CStrategyDoc& written = m_App.Document();
     written.GetSettings().m_bArchiveOnClose = 1;
     written.GetSettings().m_nDownloadCompression = 4;
-    written.GetSettings().m_arrFindHistory = {"Tank", "Pump"};
+    // Texts longer than 254 bytes take the longer length prefix.
+    const std::string longText(300, 'p');
+    written.GetSettings().m_strEngineArchivePath = longText;
+    written.GetSettings().m_arrFindHistory = {"Tank", longText, "Pump"};
     written.SetPortMode(3, 1);
     written.GetSettings().m_bStartAfterDownload = 1;
     const std::vector<uint8_t> ours = Store(written);
@@ -398,7 +401,8 @@ TEST_F(SettingsFile, ADockingRecordOfAnotherManagerIsSkippedAndTheNextSaveWrites
         EXPECT_EQ(settings.m_PaneLayout, expected);
         EXPECT_EQ(settings.m_bArchiveOnClose, 1);
         EXPECT_EQ(settings.m_nDownloadCompression, 4);
-        EXPECT_EQ(settings.m_arrFindHistory, (std::vector<NxLumenString>{"Tank", "Pump"}));
+        EXPECT_EQ(settings.m_strEngineArchivePath, longText);
+        EXPECT_EQ(settings.m_arrFindHistory, (std::vector<NxLumenString>{"Tank", longText, "Pump"}));
         EXPECT_EQ(read.GetPortMode(3), 1);
         EXPECT_EQ(settings.m_bStartAfterDownload, 1);
 
@@ -409,6 +413,37 @@ TEST_F(SettingsFile, ADockingRecordOfAnotherManagerIsSkippedAndTheNextSaveWrites
         EXPECT_EQ(again.GetSettings().m_PaneLayout, SomeLayout());
         EXPECT_EQ(again.GetSettings().m_nDownloadCompression, 4);
     }
+}
+
+// Many watch windows before the layout and a long record of another docking manager, every
+// place of which reads as the fields after the record up to a long find history: the record
+// is skipped in one pass and the file reads as before. The strategy settings fuzz target
+// starts from this file.
+TEST_F(SettingsFile, ALongForeignRecordAfterManyWatchWindowsIsSkipped) {
+    m_App.Hooks().m_bDocked = true;
+    m_App.Hooks().m_Layout = SomeLayout();
+    CStrategyDoc& written = m_App.Document();
+    written.GetSettings().m_lstWatchWindows.assign(1500, "");
+    written.GetSettings().m_nDownloadCompression = 4;
+    written.GetSettings().m_arrFindHistory = {"Tank"};
+    written.GetSettings().m_bStartAfterDownload = 1;
+    std::vector<uint8_t> bytes = Store(written);
+    const std::vector<uint8_t> barIds = Bytes().u16(3).u32(59420).u32(0).u32(59421).get();
+    auto at = std::search(bytes.begin(), bytes.end(), barIds.begin(), barIds.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.insert(at, 1900, 0x01);
+    EXPECT_EQ(NxGoldenBytes("fuzz/strategy_settings/long-foreign-docking-record", bytes), bytes);
+
+    CStrategyDoc read;
+    ASSERT_NO_THROW(Load(read, bytes));
+    const CStrategyDocSettings& settings = read.GetSettings();
+    EXPECT_EQ(settings.m_lstWatchWindows.size(), 1500u);
+    NxPaneLayout expected = SomeLayout();
+    expected.record = NxPaneDockingRecord();
+    EXPECT_EQ(settings.m_PaneLayout, expected);
+    EXPECT_EQ(settings.m_nDownloadCompression, 4);
+    EXPECT_EQ(settings.m_arrFindHistory, std::vector<NxLumenString>{"Tank"});
+    EXPECT_EQ(settings.m_bStartAfterDownload, 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/archive/NxArchive.h"
+#include "platform/archive/NxArchiveStringExtent.h"
 
 #include "platform/system/NxFaultSim.h"
 #include "platform/text/NxCodePage.h"
@@ -186,6 +187,42 @@ std::string NxArchive::ReadString() {
         units[i] = static_cast<char16_t>(u);
     }
     return NxCodePage::FromUtf16(units);
+}
+
+size_t NxArchiveStringExtent(const uint8_t* data, size_t available) {
+    size_t at = 0;
+    const auto take = [&](size_t size, uint32_t& value) {
+        if (size > available - at)
+            return false;
+        value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+        at += size;
+        return true;
+    };
+    bool wide = false;
+    uint32_t length = 0;
+    for (;;) {
+        if (!take(1, length))
+            return 0;
+        if (length < 0xFF)
+            break;
+        if (!take(2, length))
+            return 0;
+        if (length == 0xFFFE) {
+            if (wide)
+                return 0;
+            wide = true;
+            continue;
+        }
+        if (length < 0xFFFF)
+            break;
+        if (!take(4, length) || length == 0xFFFFFFFFu)
+            return 0;
+        break;
+    }
+    const uint64_t characters = uint64_t{length} * (wide ? 2 : 1);
+    return characters > available - at ? 0 : at + static_cast<size_t>(characters);
 }
 
 void NxArchive::WriteCount(uint32_t count) {
