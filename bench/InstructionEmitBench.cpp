@@ -37,7 +37,7 @@ constexpr int kRuns = 5;
 constexpr int kCharts = 1000;
 constexpr int kBlocks = 20;
 constexpr int kVariables = 30;
-constexpr double kGoal = 3.0;
+constexpr double kGoal = 1.5;
 
 // The texts into the file the plain way: line ends made CR LF, one buffer, write() calls.
 bool PlainWrite(const std::string& path, const std::vector<std::string>& texts, size_t& bytes) {
