@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the benchmarks that time whole runs: the median of the runs, in milliseconds,
-// and the processor time of the calling thread.
+// and the processor time of the calling thread or of the whole process. Benchmarks time
+// processor time, never wall time: other work on a loaded machine neither passes nor fails them.
 
 #include <QtGlobal>
 
@@ -24,3 +25,26 @@ inline double ThreadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// The processor time of the whole process in seconds, for work spread over threads (a fake
+// engine answering on its own thread, a worker pool).
+inline double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A timer of the process's processor time with the calls of QElapsedTimer the benchmarks use.
+class ProcessorTimer {
+public:
+    void start() { m_start = ProcessSeconds(); }
+    qint64 restart() {
+        const qint64 elapsed = nsecsElapsed();
+        start();
+        return elapsed;
+    }
+    qint64 nsecsElapsed() const { return static_cast<qint64>((ProcessSeconds() - m_start) * 1e9); }
+
+private:
+    double m_start = ProcessSeconds();
+};

@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,7 +77,7 @@ public:
           m_meta(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)") {}
 
     qint64 Commit(const std::vector<std::pair<int, std::vector<uint8_t>>>& records) {
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         m_db.Execute("BEGIN");
         for (const auto& [place, record] : records)
@@ -145,7 +144,7 @@ Figures Measure(NxLumenApp& app, ScriptedFileDialogService& dialogs, int items) 
             variable->ToRecord(records.back().second);
         }
         strategy->AddChangedChart(kChartId);
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         if (!strategy->CommitChartChanges(kChartId, kStamp))
             Fail("the chart commit");

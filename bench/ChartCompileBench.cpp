@@ -10,6 +10,7 @@
 //
 //   ChartCompileBench [blocks, default 2000]
 
+#include "BenchFigures.h"
 #include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -28,7 +29,6 @@
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     std::vector<double> ratios;
     std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         if (!chart.CompileChart(nullptr)) {
             std::fprintf(stderr, "The chart did not compile: %s\n", app.GetLastErrorText().c_str());

@@ -1,11 +1,12 @@
 // The chart import's matching at scale: 2,000 imported numeric variables matched against a
 // strategy of 20,000, through the import engine (an index by kind and name that keeps the
-// strategy's list order), against the baseline of the plain nested scan: for every imported
-// item, copies of the strategy's variables one after the other until one passes the test. The
-// imported items name variables spread over the whole list, in other letter case. The
-// baseline runs once (it is slow), the engine five times; both timed in the processor time of
-// the thread (the machine may be busy with other work). Prints the times and their ratio and
-// fails when the engine takes more than a tenth of the baseline or more than a second.
+// strategy's list order), against the baseline of the plain way: a hash map from the lower-case
+// names of the strategy's variables to the variables, built from the stored list, and every
+// imported item tested against the variables of its name. The imported items name variables
+// spread over the whole list, in other letter case. Both run five times, timed in the processor
+// time of the thread (the machine may be busy with other work). Prints the best times and their
+// ratio and fails when the engine takes more than three times the plain hash map or more than
+// a second.
 //
 // Then a whole import: a chart export file of 2,000 integer variables imported as a new chart
 // into an empty strategy (reading, matching, adding with report lines, the chart, the recount,
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -49,7 +51,7 @@ namespace {
 constexpr int kStrategyItems = 20000;
 constexpr int kImportedItems = 2000;
 constexpr int kEngineRuns = 5;
-constexpr double kGoal = 0.1;
+constexpr double kGoal = 3.0;
 constexpr double kLimitSeconds = 1.0;
 constexpr int kFileItems = 2000;
 constexpr int kImportRuns = 7;
@@ -69,23 +71,35 @@ std::unique_ptr<NxIntegerVariable> Variable(const std::string& name, int id, int
     return variable;
 }
 
-// The baseline: every imported item against fresh copies of the strategy's variables in list
-// order until the first passes; the matched ids.
-std::vector<int> NestedScan(NxDataDude& database, const NxItemListsManager::ItemList& imported) {
+// The lower-case spelling, the plain way.
+std::string FoldCase(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+// The baseline, the plain way: a hash map from the lower-case names of the strategy's variables
+// to the variables in list order, built from the stored list, then every imported item tested
+// against the variables of its name until the first passes; the matched ids.
+std::vector<int> PlainHashMatch(const NxItemListsManager::ItemList& strategy,
+                                const NxItemListsManager::ItemList& imported) {
+    std::unordered_map<std::string, std::vector<const NxLumenItem*>> byName;
+    byName.reserve(strategy.GetCount());
+    for (size_t i = 0; i < strategy.GetCount(); ++i)
+        byName[FoldCase(strategy.GetAt(i)->GetName())].push_back(strategy.GetAt(i));
     std::vector<int> matched;
+    matched.reserve(imported.GetCount());
     for (size_t i = 0; i < imported.GetCount(); ++i) {
         const NxLumenItem& item = *imported.GetAt(i);
         int found = -1;
-        std::unique_ptr<NxLumenItem> candidate;
-        database.GetFirstItem(candidate, kNumericVariables, NxScopeStrategy, -1, /*typeTest=*/0);
-        while (candidate) {
-            if (NumericVariableMatches(item, *candidate)) {
-                found = candidate->GetId();
-                break;
-            }
-            const int id = candidate->GetId();
-            database.GetItemAfter(candidate, id, kNumericVariables, NxScopeStrategy, -1, /*typeTest=*/0);
-        }
+        auto namesakes = byName.find(FoldCase(item.GetName()));
+        if (namesakes != byName.end())
+            for (const NxLumenItem* candidate : namesakes->second)
+                if (NumericVariableMatches(item, *candidate)) {
+                    found = candidate->GetId();
+                    break;
+                }
         matched.push_back(found);
     }
     return matched;
@@ -99,8 +113,10 @@ struct StrategyApp {
         auto& dialogs = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         // Each strategy has a folder of its own.
         QDir(folder.path()).mkdir(name);
-        dialogs.QueueOpenAnswer({QDir(folder.path()).filePath(QString(name) + "/" + name + ".idb").toStdString()});
-        strategy = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        dialogs.QueueOpenAnswer(
+            {QDir(folder.path()).filePath(QString(name) + "/" + name + ".idb").toStdString()});
+        strategy =
+            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
         if (strategy)
             strategy->OnFileSaveStrategy();
     }
@@ -208,15 +224,22 @@ int MatchAgainstLargeStrategy() {
         imported.Add(Variable("VALUE" + std::to_string(namesake), 100000 + i, namesake));
     }
 
-    double start = ThreadSeconds();
-    const std::vector<int> expected = NestedScan(database, imported);
-    const double nested = ThreadSeconds() - start;
+    const NxItemListsManager::ItemList& stored =
+        *database.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kIntegers);
+    std::vector<int> expected;
+    std::vector<double> plain;
+    for (int run = 0; run < kEngineRuns; ++run) {
+        const double start = ThreadSeconds();
+        expected = PlainHashMatch(stored, imported);
+        plain.push_back(ThreadSeconds() - start);
+    }
+    const double bestPlain = *std::min_element(plain.begin(), plain.end());
 
     // Every item matches, so nothing is added and each run meets the same strategy.
     std::vector<double> engine;
     for (int run = 0; run < kEngineRuns; ++run) {
         NxChartImportEngine import(transfer, 1, "Main");
-        start = ThreadSeconds();
+        const double start = ThreadSeconds();
         import.MatchImportedItems();
         engine.push_back(ThreadSeconds() - start);
         for (size_t i = 0; i < imported.GetCount(); ++i)
@@ -225,10 +248,13 @@ int MatchAgainstLargeStrategy() {
                 Fail("the engine's match");
     }
     const double best = *std::min_element(engine.begin(), engine.end());
-    const double ratio = best / nested;
-    std::printf("%d strategy items, %d imported items\n", kStrategyItems, kImportedItems);
-    std::printf("nested scan      %9.1f ms\nengine best      %9.1f ms\nratio %.4f (goal <= %.1f)\n",
-                nested * 1e3, best * 1e3, ratio, kGoal);
+    const double ratio = best / bestPlain;
+    std::printf("%d strategy items, %d imported items, best of %d, processor time\n", kStrategyItems,
+                kImportedItems, kEngineRuns);
+    std::printf(
+        "plain hash map   %9.2f ms\nengine           %9.2f ms\nratio %.2f against a plain hash map of the "
+        "names (goal <= %.1f)\n",
+        bestPlain * 1e3, best * 1e3, ratio, kGoal);
     return ratio <= kGoal && best <= kLimitSeconds ? 0 : 1;
 }
 

@@ -9,12 +9,14 @@
 //
 // Hit tests: the database's front-to-back hit test at a point that hits the back-most graphic
 // (a walk over all 10,000) and at a point that hits nothing.
+//
+// Goal (exit code 1 when missed): drawing through the painter at most 1.25x the bare QPainter
+// loop, in processor time.
 
 #include "LargeChart.h"
 
+#include "BenchGoals.h"
 #include "platform/gdi/NxQtPainter.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -111,3 +113,8 @@ void BM_HitTestMiss(benchmark::State& state) {
 BENCHMARK(BM_HitTestMiss)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(
+        argc, argv, {{"BM_DrawThroughPainter", "BM_DrawBareQPainter", "a bare QPainter loop", 1.25}});
+}

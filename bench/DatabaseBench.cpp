@@ -1,23 +1,22 @@
 // The strategy database's lookups as the strategy grows: strategy scopes of 25,000, 100,000 and
 // 400,000 items in 13 kinds (numeric variables the largest list). Measures the lookup by id (the
 // debugger's and most callers' path), the lookups by name, the name test and full walks.
-// Baselines in the same run, the same lookups the plain way: a hash map from the lower-case
-// name (or from the id) to the item, the query folded, and the same copy of what was found (the
-// read-only lookup by name, ViewItemByName, against the hash map reading the item in place).
+// Baselines in the same run, the same lookups the plain way: for the lookups that copy the item,
+// a hash map from the lower-case name (or from the id) to the item, the query folded, and the
+// same copy of what was found; for the read-only lookup by name (ViewItemByName, the lookup
+// itself), a bare std::unordered_map<std::string, int> from the lower-case names to the ids,
+// the query folded.
 //
-// Prints Google Benchmark's table (medians of 3 repetitions), then for the lookups by name and
-// by id and the read-only lookup by name the time at each size, the ratio against the baseline and the growth of the ratio from
-// the smallest size to the largest. Goals (exit code 1 when one is missed): each lookup at most
-// 1.5x its baseline at 100,000 items, and its ratio growing less than 2x from 25,000 to 400,000
-// items. The goals are ratios because the times themselves follow the machine and its load:
-// on a quiet machine the lookup by name at 100,000 items takes a few hundred ns, on a busy one
-// the baseline alone takes microseconds (a copy of an item misses the caches).
+// Prints Google Benchmark's table (medians of 3 repetitions, processor time of the thread), then
+// for each lookup the time at each size and the ratio against its baseline. Goal (exit code 1
+// when one is missed): each lookup at most 1.5x its baseline at every size from 25,000 to
+// 400,000 items. The goals are ratios because the times themselves grow with the size for the
+// plain hash map too (memory, not the algorithm).
 //
 //   DatabaseBench [Google Benchmark options]
 
 #include "core/NxLumenItem.h"
 #include "database/NxDataDude.h"
-#include "platform/text/NxNoCase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +41,14 @@ public:
     std::unique_ptr<NxLumenItem> Clone() const override { return std::make_unique<BenchItem>(*this); }
 };
 
+// The lower-case spelling, the plain way.
+std::string FoldCase(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
 struct Kind {
     const char* prefix;
     NxTypeMask mask;
@@ -61,9 +68,7 @@ const Kind kKinds[] = {
 
 const NxTypeMask kNumericVariables(0, 0, 0, 0x8, 0);
 const int64_t kSizes[] = {25000, 100000, 400000};
-constexpr int64_t kGoalSize = 100000;
 constexpr double kRatioGoal = 1.5;
-constexpr double kGrowthGoal = 2.0;
 
 struct Strategy {
     NxDataDude db;
@@ -74,6 +79,7 @@ struct Strategy {
     // The baselines' indexes of the numeric variables (lists hold their items in no other place).
     std::unordered_map<std::string, const NxLumenItem*> plainByName;
     std::unordered_map<int, const NxLumenItem*> plainById;
+    std::unordered_map<std::string, int> bareIdByName;
 
     explicit Strategy(int64_t size) {
         db.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
@@ -104,7 +110,8 @@ struct Strategy {
         NxDataDude::ItemList* list =
             db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kNumericVariables);
         for (size_t i = 0; i < list->GetCount(); ++i) {
-            plainByName.emplace(NxToLowerAscii(list->GetAt(i)->GetName()), list->GetAt(i));
+            plainByName.emplace(FoldCase(list->GetAt(i)->GetName()), list->GetAt(i));
+            bareIdByName.emplace(FoldCase(list->GetAt(i)->GetName()), list->GetAt(i)->GetId());
             plainById.emplace(list->GetAt(i)->GetId(), list->GetAt(i));
         }
         std::shuffle(numericIds.begin(), numericIds.end(), random);
@@ -178,7 +185,7 @@ void BM_Baseline_FindItemByName(benchmark::State& state) {
     size_t next = 0;
     std::unique_ptr<NxLumenItem> item;
     for (auto _ : state) {
-        auto it = s.plainByName.find(NxToLowerAscii(s.numericNames[next++ % s.numericNames.size()]));
+        auto it = s.plainByName.find(FoldCase(s.numericNames[next++ % s.numericNames.size()]));
         item = it == s.plainByName.end() ? nullptr : it->second->Clone();
         benchmark::DoNotOptimize(item.get());
     }
@@ -197,13 +204,13 @@ void BM_ViewItemByName(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
-// Baseline: the folded name in a hash map, the item read where it is.
+// Baseline: the folded name in a bare hash map of the names to the ids.
 void BM_Baseline_ViewItemByName(benchmark::State& state) {
     Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
     for (auto _ : state) {
-        auto it = s.plainByName.find(NxToLowerAscii(s.numericNames[next++ % s.numericNames.size()]));
-        benchmark::DoNotOptimize(it == s.plainByName.end() ? -1 : it->second->GetId());
+        auto it = s.bareIdByName.find(FoldCase(s.numericNames[next++ % s.numericNames.size()]));
+        benchmark::DoNotOptimize(it == s.bareIdByName.end() ? -1 : it->second);
     }
 }
 BENCHMARK(BM_Baseline_ViewItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
@@ -266,7 +273,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
+                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
     }
     // function name -> size text -> ns
     std::map<std::string, std::map<std::string, double>> medians;
@@ -289,29 +296,33 @@ int main(int argc, char** argv) {
 
     bool met = true;
     bool measured = false;
+    const struct {
+        const char* lookup;
+        const char* baseline;
+    } lookups[] = {
+        {"FindItemByName", "a hash map of the lower-case names to the items, and the copy"},
+        {"FindItemById", "a hash map of the ids to the items, and the copy"},
+        {"ViewItemByName", "a bare std::unordered_map<std::string, int> of the lower-case names"},
+    };
     std::printf("\n%-18s %10s %10s %10s %8s\n", "lookup", "items", "ours ns", "plain ns", "ratio");
-    for (const char* lookup : {"FindItemByName", "FindItemById", "ViewItemByName"}) {
+    for (const auto& [lookup, baseline] : lookups) {
         const auto& ours = reporter.medians["BM_" + std::string(lookup)];
         const auto& plain = reporter.medians["BM_Baseline_" + std::string(lookup)];
         if (ours.size() != std::size(kSizes) || plain.size() != std::size(kSizes))
             continue; // filtered out
         measured = true;
-        auto ratio = [&](int64_t size) {
-            const std::string key = std::to_string(size);
-            return ours.at(key) / plain.at(key);
-        };
+        double worst = 0;
         for (int64_t size : kSizes) {
             const std::string key = std::to_string(size);
+            const double ratio = ours.at(key) / plain.at(key);
+            worst = std::max(worst, ratio);
             std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size),
-                        ours.at(key), plain.at(key), ratio(size));
+                        ours.at(key), plain.at(key), ratio);
         }
-        const double growth = ratio(kSizes[2]) / ratio(kSizes[0]);
-        std::printf("%-18s ratio at %lld items: %.2f (goal at most %.1f); growth of the ratio %lld -> %lld "
-                    "items: %.2fx (goal below %.1fx)\n",
-                    lookup, static_cast<long long>(kGoalSize), ratio(kGoalSize), kRatioGoal,
-                    static_cast<long long>(kSizes[0]), static_cast<long long>(kSizes[2]), growth,
-                    kGrowthGoal);
-        met = met && ratio(kGoalSize) <= kRatioGoal && growth < kGrowthGoal;
+        std::printf("%-18s against %s: at most %.2fx over the sizes, processor time (goal at most %.1fx at "
+                    "every size)%s\n",
+                    lookup, baseline, worst, kRatioGoal, worst <= kRatioGoal ? "" : "  GOAL MISSED");
+        met = met && worst <= kRatioGoal;
     }
     if (!measured)
         return 0; // a filter left the goals out

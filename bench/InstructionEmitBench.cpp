@@ -1,11 +1,14 @@
 // The instruction code emitter against plain writing. 60,000 instructions of mixed kinds
 // (1,000 charts x 20 blocks x 3 instructions: 32-bit, float and 64-bit arithmetic, moves with
-// conversions and comparisons) are compiled with NxInstruction::Compile into one file; then
-// the same bytes, instruction by instruction, are written into another file with the same
-// writer. Best of five, in turn; prints both times and their ratio (emitter / writing).
+// conversions and comparisons) are compiled with NxInstruction::Compile into one file, written
+// as a build writes a chart's code file. Baseline: the same bytes written the plain way, each
+// instruction's text with its line ends made CR LF, gathered in a buffer and written with
+// write(). Best of five, in turn, in processor time; prints both times and their ratio
+// (emitter / plain writing) and exits with 2 when the ratio is above the goal.
 //
 //   InstructionEmitBench
 
+#include "BenchFigures.h"
 #include "application/NxLumenApp.h"
 #include "core/ScriptedLoggingProgressWindow.h"
 #include "database/NxDataDude.h"
@@ -17,8 +20,10 @@
 #include "platform/text/NxTextFileWriter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +37,31 @@ constexpr int kRuns = 5;
 constexpr int kCharts = 1000;
 constexpr int kBlocks = 20;
 constexpr int kVariables = 30;
+constexpr double kGoal = 1.5;
+
+// The texts into the file the plain way: line ends made CR LF, one buffer, write() calls.
+bool PlainWrite(const std::string& path, const std::vector<std::string>& texts, size_t& bytes) {
+    std::string buffer;
+    for (const std::string& text : texts) {
+        for (char ch : text) {
+            if (ch == '\n')
+                buffer += '\r';
+            buffer += ch;
+        }
+        bytes += text.size();
+    }
+    const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0)
+        return false;
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t wrote = write(out, buffer.data() + done, buffer.size() - done);
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    return close(out) == 0 && done == buffer.size();
+}
 
 class BenchItem : public NxLumenItem {
 public:
@@ -130,10 +160,10 @@ int main(int argc, char** argv) {
     qint64 bestEmit = -1, bestWrite = -1;
     size_t bytes = 0;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         NxTextFileWriter file;
-        file.Open(emitted);
+        file.Open(emitted, NxTextFileWriter::Intermediate);
         size_t n = 0;
         for (int chart = 0; chart < kCharts; ++chart)
             for (int block = 0; block < kBlocks; ++block)
@@ -143,20 +173,22 @@ int main(int argc, char** argv) {
         const qint64 emitTime = timer.nsecsElapsed();
 
         timer.restart();
-        NxTextFileWriter plain;
-        plain.Open(written);
         bytes = 0;
-        for (const std::string& text : texts) {
-            plain.Write(text);
-            bytes += text.size();
+        if (!PlainWrite(written.toStdString(), texts, bytes)) {
+            std::fprintf(stderr, "The plain writing failed\n");
+            return 1;
         }
-        plain.Close();
         const qint64 writeTime = timer.nsecsElapsed();
         bestEmit = bestEmit < 0 ? emitTime : std::min(bestEmit, emitTime);
         bestWrite = bestWrite < 0 ? writeTime : std::min(bestWrite, writeTime);
     }
     std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", texts.size(), bytes);
-    std::printf("emitter: %.1f ms, writing the same bytes: %.1f ms, ratio %.2f\n", bestEmit / 1e6,
-                bestWrite / 1e6, double(bestEmit) / double(bestWrite));
-    return log.GetErrorCount() == 0 ? 0 : 1;
+    const double ratio = double(bestEmit) / double(bestWrite);
+    std::printf(
+        "emitter: %.1f ms, plain write() of the same bytes: %.1f ms (processor time), ratio %.2f against "
+        "the plain writing (goal at most %.1f)\n",
+        bestEmit / 1e6, bestWrite / 1e6, ratio, kGoal);
+    if (log.GetErrorCount() != 0)
+        return 1;
+    return ratio <= kGoal ? 0 : 2;
 }

@@ -59,7 +59,10 @@ inline QColor ToQColor(NxColorRef c) {
 }
 
 // The chart by hand at the zoom and origin: connections behind blocks, each block's name
-// measured then drawn. With a visible rectangle (device pixels) what lies outside it is skipped.
+// measured then drawn. It keeps the view's rules of the zoom, so it draws what the view draws at
+// every zoom: two-pixel connections from 50 percent, arrow heads from 15 percent, names from 20
+// percent, blocks filled with the half colour below 10 percent. With a visible rectangle (device
+// pixels) what lies outside it is skipped.
 class BareChart {
 public:
     explicit BareChart(float zoom) : m_font("Arial"), m_metrics(m_font) {
@@ -71,9 +74,12 @@ public:
 
     int Draw(QPainter& p, float zoom, NxPoint origin, const QRect* visible = nullptr) const {
         int drawn = 0;
-        const QPen line(Qt::black, 0);
+        const QPen line(Qt::black, zoom >= 0.5f ? 2 : 0);
         const QPen outline(ToQColor(AverageColor(kBlockColor, 0)), 0);
-        const QBrush fill(ToQColor(kBlockColor));
+        const QBrush fill(
+            ToQColor(static_cast<double>(zoom) < 0.1 ? AverageColor(kBlockColor, 0) : kBlockColor));
+        const bool arrows = zoom >= 0.15f;
+        const bool names = zoom >= 0.2f;
         const QBrush arrowFill(ToQColor(AverageColor(0, 0xFFFFFF)));
         for (int i = kBlocks - 1; i >= 0; --i) {
             const NxRect from = BlockRect(i);
@@ -89,6 +95,8 @@ public:
             ++drawn;
             p.setPen(line);
             p.drawPolyline(polyline);
+            if (!arrows)
+                continue;
             const NxPoint tip{to.left + 48, to.top};
             const double angle =
                 std::atan2(static_cast<double>(from.bottom + 16 - tip.y), from.left + 48 - tip.x);
@@ -113,6 +121,8 @@ public:
             p.setPen(outline);
             p.setBrush(fill);
             p.drawRect(device);
+            if (!names)
+                continue;
             NxRect text = BlockRect(i);
             text.InflateRect(-1, -1);
             const NxRect t = LogicalToDeviceRect(text, zoom, origin.x, origin.y);

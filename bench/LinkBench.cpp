@@ -1,7 +1,9 @@
 // Command transactions on loopback against the fake control engine, answered from its model of
 // a downloaded chart (no rules). Baseline in the same run: a bare request/response loop over a
-// plain socket to the same engine, sending the same frame and reading its reply by hand. The transaction adds
-// the record selection, the reply buffer, the log test, the per-handle lock and the reply parsing.
+// plain socket to the same engine, sending the same frame and reading its reply by hand with one
+// recv(), as the link does. The transaction adds the record selection, the reply buffer, the log
+// test, the per-handle lock and the reply parsing. Goal (exit code 1 when missed): a transaction
+// at most 1.5x the bare exchange in processor time.
 
 #include "application/NxLumenApp.h"
 #include "debugger/engine/NxDebugDude.h"
@@ -9,7 +11,8 @@
 #include "engine/FakeControlEngine.h"
 #include "fakes/ScriptedMessageService.h"
 
-#include <benchmark/benchmark.h>
+#include "BareExchange.h"
+#include "BenchGoals.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,10 +22,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 const std::string kCommand = "&Main ?BITSTAT .";
+constexpr double kGoal = 1.5;
 
 struct Engine {
     Engine() {
@@ -55,17 +60,6 @@ void BM_Transact(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-bool ReadFully(int fd, char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t count = recv(fd, data, size, 0);
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
 void BM_BareSocket(benchmark::State& state) {
     Engine fake;
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -85,12 +79,9 @@ void BM_BareSocket(benchmark::State& state) {
     std::memcpy(request.data(), &length, 4);
     request[4] = 2;
     request += kCommand;
-    std::string reply(4096, '\0');
+    std::vector<char> reply(4096);
     for (auto _ : state) {
-        uint32_t replyLength = 0;
-        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()) ||
-            !ReadFully(fd, reinterpret_cast<char*>(&replyLength), 4) || replyLength > reply.size() ||
-            !ReadFully(fd, reply.data(), replyLength)) {
+        if (!BareExchange(fd, request, reply)) {
             state.SkipWithError("exchange failed");
             break;
         }
@@ -100,7 +91,15 @@ void BM_BareSocket(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_BareSocket)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Transact)->UseRealTime()->MinTime(2.0);
+// The fake engine answers on its own thread: both sides are timed in the processor time of the
+// whole process.
+BENCHMARK(BM_BareSocket)->MeasureProcessCPUTime()->MinTime(2.0);
+BENCHMARK(BM_Transact)->MeasureProcessCPUTime()->MinTime(2.0);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {{"BM_Transact", "BM_BareSocket", "a bare request/response loop over a plain socket", kGoal}});
+}

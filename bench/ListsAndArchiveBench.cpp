@@ -1,20 +1,22 @@
 // The owning lists at the scale of a large strategy: 100,000 items written to and read from
 // an archive, a name-sorted list built by sorted insertion, and 100,000 lookups by name and by
-// id. The baseline is a walk from the head with the list's own cursor and early stop (what
-// every lookup cost before the lists kept their chain in a vector with indexes); it is timed
-// over fewer lookups because each one visits half the list on average.
+// id. Baselines in the same run: the lookups the plain way, a hash map from the lower-case name
+// (the query folded) or from the id to the item. Goals (exit code 1 when one is missed), per
+// lookup in processor time: by name, the name test and by id (no position) each at most 1.5x
+// its hash map. The archive and the sorted insertion have no baseline and only print their times.
 
 #include "core/NxLumenItem.h"
 #include "core/NxLumenItemList.h"
 #include "platform/text/NxNoCase.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchGoals.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -26,6 +28,13 @@ std::string ItemName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "Tank_Level_%06d", i);
     return name;
+}
+
+std::string FoldCase(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
 }
 
 std::unique_ptr<NxLumenItem> MakeItem(int i) {
@@ -182,47 +191,58 @@ void BM_ContainsName(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainsName)->Unit(benchmark::kMillisecond);
 
-// Baselines: 1,000 lookups by walking from the head with the cursor, stopping at the first
-// greater name (by name) or running to the match (by id, the list being name-sorted).
-constexpr int kBaselineLookups = 1000;
+// Baselines: the same lookups the plain way, a hash map from the lower-case name (the query
+// folded) or from the id to the item.
+const std::unordered_map<std::string, const NxLumenItem*>& PlainByName() {
+    static const std::unordered_map<std::string, const NxLumenItem*> map = [] {
+        std::unordered_map<std::string, const NxLumenItem*> m;
+        ItemList& list = SortedList();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            m.emplace(FoldCase(list.GetAt(i)->GetName()), list.GetAt(i));
+        return m;
+    }();
+    return map;
+}
 
-void BM_BaselineWalkFindByName(benchmark::State& state) {
-    ItemList& list = SortedList();
+void BM_Baseline_FindByName(benchmark::State& state) {
+    const auto& map = PlainByName();
     const std::vector<std::string>& names = LookupNames();
     for (auto _ : state) {
-        for (int i = 0; i < kBaselineLookups; ++i) {
-            const std::string& name = names[static_cast<size_t>(i)];
-            NxLumenItem* found = nullptr;
-            for (NxLumenItem* e = list.GetFirst(); e; e = list.GetNext()) {
-                const int order = NxCompareNoCase(e->GetName(), name);
-                if (order == 0)
-                    found = e;
-                if (order >= 0)
-                    break;
-            }
-            if (!found)
+        for (const std::string& name : names) {
+            auto it = map.find(FoldCase(name));
+            if (it == map.end())
                 state.SkipWithError("a name was not found");
+            benchmark::DoNotOptimize(it);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBaselineLookups);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
 }
-BENCHMARK(BM_BaselineWalkFindByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_FindByName)->Unit(benchmark::kMillisecond);
 
-void BM_BaselineWalkFindById(benchmark::State& state) {
+void BM_Baseline_FindById(benchmark::State& state) {
+    std::unordered_map<int, const NxLumenItem*> map;
     ItemList& list = SortedList();
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        map.emplace(list.GetAt(i)->GetId(), list.GetAt(i));
     const std::vector<int> ids = ShuffledIds(kItemCount, 4);
     for (auto _ : state) {
-        for (int i = 0; i < kBaselineLookups; ++i) {
-            NxLumenItem* found = nullptr;
-            for (NxLumenItem* e = list.GetFirst(); e && !found; e = list.GetNext())
-                if (e->GetId() == ids[static_cast<size_t>(i)])
-                    found = e;
-            if (!found)
+        for (int id : ids) {
+            auto it = map.find(id);
+            if (it == map.end())
                 state.SkipWithError("an id was not found");
+            benchmark::DoNotOptimize(it);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBaselineLookups);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ids.size()));
 }
-BENCHMARK(BM_BaselineWalkFindById)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_FindById)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {{"BM_FindByName", "BM_Baseline_FindByName", "a hash map of the lower-case names", 1.5},
+         {"BM_ContainsName", "BM_Baseline_FindByName", "a hash map of the lower-case names", 1.5},
+         {"BM_FindByIdNoPosition", "BM_Baseline_FindById", "a hash map of the ids", 1.5}});
+}

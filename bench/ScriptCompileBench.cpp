@@ -6,10 +6,10 @@
 // several files at once. The
 // run compiles the block into a file with the names declared in a strategy database and the
 // shipped command catalogue, and runs "luac5.4 -o /dev/null" on the Lua files; each five times,
-// in turn so both see the same load. It prints both rates (MB of source per second of elapsed
-// time, best of five), the median of the paired ratios (ours / luac), and the same figures in
-// processor time, which a loaded machine disturbs less; it exits with 2 when the median ratio
-// in processor time is below the required figure (the aim is 1).
+// in turn so both see the same load. Both are timed in processor time (of this process, and of
+// the luac processes), which a loaded machine does not stretch. It prints both rates (MB of
+// source per processor second, best of five) and the median of the paired ratios (ours / luac);
+// it exits with 2 when the median ratio is below the required figure (the aim is 1).
 //
 //   ScriptCompileBench [size in bytes, default 2000000]
 
@@ -23,7 +23,6 @@
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -144,12 +143,8 @@ bool WriteFile(const QString& path, const std::string& text) {
 }
 
 struct Timing {
-    double elapsed = 1e300; // milliseconds
-    double processor = 1e300;
-    void Keep(const Timing& run) {
-        elapsed = std::min(elapsed, run.elapsed);
-        processor = std::min(processor, run.processor);
-    }
+    double processor = 1e300; // milliseconds
+    void Keep(const Timing& run) { processor = std::min(processor, run.processor); }
 };
 
 double ProcessorMs() {
@@ -171,8 +166,6 @@ double ChildrenProcessorMs() {
 bool CompileOnce(const std::string& script, const QString& output, Timing& timing) {
     static BenchBlock block;
     const double processor = ProcessorMs();
-    QElapsedTimer timer;
-    timer.start();
     NxTextFileWriter file;
     // As a build writes a chart's code file.
     if (!file.Open(output, NxTextFileWriter::Intermediate))
@@ -183,15 +176,12 @@ bool CompileOnce(const std::string& script, const QString& output, Timing& timin
     EndScriptCompile();
     if (!file.Close() || errors != 0)
         return false;
-    timing.elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timing.processor = ProcessorMs() - processor;
     return true;
 }
 
 bool LuacOnce(const QStringList& luaFiles, Timing& timing) {
     const double processor = ChildrenProcessorMs();
-    QElapsedTimer timer;
-    timer.start();
     for (const QString& luaFile : luaFiles) {
         QProcess luac;
         luac.start(QStringLiteral("luac5.4"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), luaFile});
@@ -201,7 +191,6 @@ bool LuacOnce(const QStringList& luaFiles, Timing& timing) {
             return false;
         }
     }
-    timing.elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timing.processor = ChildrenProcessorMs() - processor;
     return true;
 }
@@ -251,7 +240,7 @@ int main(int argc, char** argv) {
 
     const size_t scriptBytes = sources.script.size();
     Timing ours, luac;
-    std::vector<double> elapsedRatios, processorRatios;
+    std::vector<double> processorRatios;
     for (int run = 0; run < kRuns; ++run) {
         Timing compile, reference;
         if (!CompileOnce(sources.script, codeFile, compile)) {
@@ -264,7 +253,6 @@ int main(int argc, char** argv) {
         }
         ours.Keep(compile);
         luac.Keep(reference);
-        elapsedRatios.push_back(Rate(scriptBytes, compile.elapsed) / Rate(luaBytes, reference.elapsed));
         processorRatios.push_back(Rate(scriptBytes, compile.processor) / Rate(luaBytes, reference.processor));
     }
     auto median = [](std::vector<double>& values) {
@@ -272,15 +260,14 @@ int main(int argc, char** argv) {
         return values[values.size() / 2];
     };
     const double processorRatio = median(processorRatios);
-    std::printf("script block: %zu bytes, best of %d: %.1f ms, %.1f MB/s\n", scriptBytes, kRuns, ours.elapsed,
-                Rate(scriptBytes, ours.elapsed));
-    std::printf("luac5.4:      %zu bytes in %lld files, best of %d: %.1f ms, %.1f MB/s\n", luaBytes,
-                static_cast<long long>(luaFiles.size()), kRuns, luac.elapsed, Rate(luaBytes, luac.elapsed));
-    std::printf("ratio (script compiler / luac): %.2f median of %d paired runs\n", median(elapsedRatios),
-                kRuns);
-    std::printf("processor time: %.1f ms (%.1f MB/s) against %.1f ms (%.1f MB/s), ratio %.2f median of %d "
-                "paired runs (required >= %.2f, aim >= %.1f)\n",
-                ours.processor, Rate(scriptBytes, ours.processor), luac.processor,
-                Rate(luaBytes, luac.processor), processorRatio, kRuns, kRequiredRatio, kAimRatio);
+    std::printf("script block: %zu bytes, best of %d: %.1f ms, %.1f MB per processor second\n", scriptBytes,
+                kRuns, ours.processor, Rate(scriptBytes, ours.processor));
+    std::printf("luac5.4:      %zu bytes in %lld files, best of %d: %.1f ms, %.1f MB per processor second\n",
+                luaBytes, static_cast<long long>(luaFiles.size()), kRuns, luac.processor,
+                Rate(luaBytes, luac.processor));
+    std::printf(
+        "ratio against luac5.4 (rate of the script compiler / rate of luac, processor time): %.2f median "
+        "of %d paired runs (required >= %.2f, aim >= %.1f)\n",
+        processorRatio, kRuns, kRequiredRatio, kAimRatio);
     return processorRatio >= kRequiredRatio ? 0 : 2;
 }

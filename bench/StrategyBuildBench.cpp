@@ -2,15 +2,17 @@
 // integers, floats and timers in turn) and 1,000 charts of 20 blocks (actions, conditions and
 // scripts in turn, each working on the variables) is made once in a temporary folder with the
 // shipped definitions, saved and opened again. Then, as the batch download-file command builds
-// it: CreateDownloadFile for its engine, force on, so every chart is compiled, then the
-// controller download file is joined and stamped. Against that, every file the build wrote is
-// copied, file by file, into a new file with plain read() and write() calls. Five runs of each,
-// in turn; prints the best times, their ratio (copying / building) and the median of the paired
-// ratios, and exits with 2 when the ratio of the best times is below the required figure (the
-// aim is 0.5).
+// it: the strategy's archive, then CreateDownloadFile for its engine, force on, so every chart is
+// compiled, then the controller download file is joined and stamped. Against that, every file
+// the build wrote (the archive's zip too) is copied, file by file, into a new file with plain
+// read() and write() calls. Five runs of each, in turn, in the processor time of the process;
+// prints the best times, their ratio (copying / building) and the median of the paired ratios,
+// and exits with 2 when the ratio of the best times is below the goal of 0.5 (the build at
+// least half the speed of the plain copy).
 //
 //   StrategyBuildBench [charts]     (1,000 charts unless given)
 
+#include "BenchFigures.h"
 #include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -35,7 +37,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -53,9 +54,8 @@ constexpr int kRuns = 5;
 constexpr int kVariables = 20000;
 constexpr int kDefaultCharts = 1000;
 constexpr int kBlocksPerChart = 20;
-// Three times the ratio the build had before it wrote its intermediate files without a sync.
-constexpr double kRequiredRatio = 0.022;
-constexpr double kAimRatio = 0.5;
+// The whole build at least half the speed of a plain copy of what it writes.
+constexpr double kRequiredRatio = 0.5;
 
 // Commands of the catalogue the blocks use.
 constexpr int kAddAction = 130;       // Add: value, plus, put result in
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string path = QDir(folder.path()).filePath("Plant.idb").toStdString();
-    QElapsedTimer making;
+    ProcessorTimer making;
     making.start();
     if (!MakeStrategy(app, dialogs, path, charts)) {
         std::fprintf(stderr, "cannot make the strategy\n");
@@ -262,8 +262,13 @@ int main(int argc, char** argv) {
     std::vector<double> ratios;
     std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
+        const std::string archive = strategy->ArchiveStrategy(2, nullptr, nullptr);
+        if (archive.empty()) {
+            std::fprintf(stderr, "The archive failed\n");
+            return 1;
+        }
         if (!strategy->CreateDownloadFile(strategy->GetActiveController(), 1, 1)) {
             std::fprintf(stderr, "The build failed: %s\n", app.GetLastErrorText().c_str());
             for (const std::string& text : messages.Texts())
@@ -277,6 +282,7 @@ int main(int argc, char** argv) {
         for (const QString& name : outputs)
             paths.emplace_back(folder.filePath(name).toStdString(),
                                folder.filePath(QStringLiteral("copy/") + name).toStdString());
+        paths.emplace_back(archive, folder.filePath(QStringLiteral("copy/archive.zip")).toStdString());
         timer.restart();
         bytes = 0;
         for (const auto& [from, to] : paths) {
@@ -286,7 +292,8 @@ int main(int argc, char** argv) {
             }
         }
         const qint64 copyTime = timer.nsecsElapsed();
-        files = static_cast<int>(outputs.size());
+        files = static_cast<int>(paths.size());
+        QFile::remove(QString::fromStdString(archive));
         bestBuild = bestBuild < 0 ? buildTime : std::min(bestBuild, buildTime);
         bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
         ratios.push_back(double(copyTime) / double(buildTime));
@@ -296,10 +303,10 @@ int main(int argc, char** argv) {
     std::printf("%d variables, %d charts of %d blocks (made and saved in %.0f ms)\n", kVariables, charts,
                 kBlocksPerChart, makingTime);
     std::printf("%d files, %zu bytes of output\n", files, bytes);
-    std::printf("build and download file: %.1f ms, plain copy of the output: %.1f ms (best of %d)\n",
+    std::printf("archive, build and download file: %.1f ms, plain copy of the output: %.1f ms (best of %d)\n",
                 bestBuild / 1e6, bestCopy / 1e6, kRuns);
-    std::printf("ratio (copy / build): %.4f best / best, %.4f median of %zu paired runs (required >= %.3f, "
-                "aim >= %.1f)\n",
-                double(bestCopy) / double(bestBuild), median, ratios.size(), kRequiredRatio, kAimRatio);
+    std::printf("ratio against a plain copy of the output (copy / build, processor time): %.4f best / best, "
+                "%.4f median of %zu paired runs (goal >= %.2f)\n",
+                double(bestCopy) / double(bestBuild), median, ratios.size(), kRequiredRatio);
     return double(bestCopy) / double(bestBuild) >= kRequiredRatio ? 0 : 2;
 }

@@ -1,11 +1,14 @@
 // Opening and saving a strategy against the database layer alone. A strategy of 50,000
 // variables (32-bit integers) and 200 charts is made once in a temporary folder. Then, best
 // of five each: the whole lifecycle (close, open through the strategy template, save) and
-// the tag database by itself (close it, open it, save it). Prints both times and their ratio
-// (database alone / lifecycle).
+// the tag database by itself (close it, open it, save it), in the processor time of the process.
+// Prints both times and their ratio (database alone / lifecycle: the share of the lifecycle the
+// database takes) and exits with 2 when the ratio is below the goal. The database against bare
+// sqlite3 is TagDatabaseBench.
 //
 //   StrategyLifecycleBench
 
+#include "BenchFigures.h"
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
 #include "database/NxDataDude.h"
@@ -16,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -29,11 +31,12 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kVariables = 50000;
 constexpr int kCharts = 200;
+constexpr double kGoal = 0.8;
 
 const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
 const NxTypeMask kChartKind(0, NxChart::kChartKind, 0, 0, 0);
 
-double Milliseconds(QElapsedTimer& timer) {
+double Milliseconds(ProcessorTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     double lifecycle = 1e30;
     double databaseAlone = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         document->OnCloseDocument();
         document = dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(path, false));
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
     std::printf("%d variables, %d charts, best of %d\n", kVariables, kCharts, kRuns);
     std::printf("lifecycle (close, open, save): %.1f ms\n", lifecycle);
     std::printf("database alone (close, open, save): %.1f ms\n", databaseAlone);
-    std::printf("ratio database / lifecycle: %.2f\n", databaseAlone / lifecycle);
-    return 0;
+    const double ratio = databaseAlone / lifecycle;
+    std::printf("ratio database alone / lifecycle: %.2f (processor time; goal at least %.2f)\n", ratio,
+                kGoal);
+    return ratio >= kGoal ? 0 : 2;
 }

@@ -30,7 +30,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -114,7 +113,7 @@ struct Rows {
 // The open the plain way: every row of the file into memory (the engines and entries are rows
 // of the records table too).
 qint64 BareRead(const std::string& path, Rows& rows) {
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     rows = Rows();
     bare_sqlite::Database db(path);
@@ -148,7 +147,7 @@ qint64 BareRead(const std::string& path, Rows& rows) {
 // The save the plain way: the words, the table block, the engines and entries, the save time
 // and, with everything, every item record, in one commit.
 qint64 BareWrite(const std::string& path, const Rows& rows, bool everything) {
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     bare_sqlite::Database bare(path);
     bare_sqlite::Statement record(bare, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)"
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> opens, saves, fullSaves, bareReads, bareWrites, bareFullWrites;
     int readBack = 0;
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     const auto reopen = [&] {
         if (!db.CloseDatabase())
             Fail("CloseDatabase");

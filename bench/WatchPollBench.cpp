@@ -3,10 +3,15 @@
 // posts its record, the view's handler frees it, moves to the next row and re-arms (the idle
 // loop's pauses are left out). The engine answers from its model of the downloaded items, no
 // rules. Baseline in the same run: a bare request/response loop over a plain socket to the same
-// engine, with the same requests framed by hand.
-// Passes of 1,000 rows of each alternate; prints the best pass of each in rows per second and
-// the ratios (goal: at least 0.9); exits with 2 when the median ratio is below it.
+// engine, with the same requests framed by hand, each reply read with one recv() as the link
+// reads it. Both are timed in the processor time of the process (the fake engine's thread
+// answers both alike).
+// Passes of 1,000 rows of each alternate; prints the best pass of each in rows per processor
+// second and the ratios against the bare loop (goal: at least 0.9); exits with 2 when the median
+// ratio is below it.
 
+#include "BareExchange.h"
+#include "BenchFigures.h"
 #include "application/NxLumenApp.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugEvent.h"
@@ -18,7 +23,6 @@
 #include "platform/text/NxFormat.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -153,15 +157,14 @@ public:
     double Pass() {
         if (!m_bConnected)
             return 0;
-        QElapsedTimer timer;
-        timer.start();
+        const double start = ProcessSeconds();
         const long wanted = m_view.m_nValues + kRows;
         while (m_view.m_nValues < wanted) {
             if (!m_dude.PollWatchDoc(&m_document, 0))
                 return 0;
             QCoreApplication::sendPostedEvents();
         }
-        return kRows / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        return kRows / (ProcessSeconds() - start);
     }
 
 private:
@@ -171,17 +174,6 @@ private:
     BenchWatchDoc m_document;
     bool m_bConnected = false;
 };
-
-bool ReadFully(int fd, char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t count = recv(fd, data, size, 0);
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
-    return true;
-}
 
 // The same exchanges over a plain socket, framed by hand.
 class BareLoop {
@@ -207,16 +199,11 @@ public:
     double Pass() {
         if (!m_bConnected)
             return 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (const std::string& frame : m_frames) {
-            uint32_t length = 0;
-            if (send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()) ||
-                !ReadFully(m_fd, reinterpret_cast<char*>(&length), 4) || length > m_reply.size() ||
-                !ReadFully(m_fd, m_reply.data(), length))
+        const double start = ProcessSeconds();
+        for (const std::string& frame : m_frames)
+            if (!BareExchange(m_fd, frame, m_reply))
                 return 0;
-        }
-        return kRows / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        return kRows / (ProcessSeconds() - start);
     }
 
 private:
@@ -261,8 +248,11 @@ int main(int argc, char** argv) {
     const double median = ratios[ratios.size() / 2];
     const double bestPolled = *std::max_element(polled.begin(), polled.end());
     const double bestBare = *std::max_element(baseline.begin(), baseline.end());
-    std::printf("watch poll: %.0f rows/s (best pass)\nbare TCP loop: %.0f rows/s (best pass)\n"
-                "ratio: %.2f best / best, %.2f median of %zu paired passes (goal >= %.2f)\n",
-                bestPolled, bestBare, bestPolled / bestBare, median, ratios.size(), kGoal);
+    std::printf(
+        "watch poll: %.0f rows per processor second (best pass)\nbare TCP loop: %.0f rows per "
+        "processor second (best pass)\n"
+        "ratio against the bare TCP loop: %.2f best / best, %.2f median of %zu paired passes (goal >= "
+        "%.2f)\n",
+        bestPolled, bestBare, bestPolled / bestBare, median, ratios.size(), kGoal);
     return median >= kGoal ? 0 : 2;
 }

@@ -4,7 +4,9 @@
 // the same run: the same texts filled into a bare QStandardItemModel shown in a QTreeView, the
 // elements appended under their tables' rows, then sorted by the first column. Times are the
 // median of 5 passes of each, in the processor time of the thread; goal: at most three times
-// the baseline. Exits non-zero when the goal is missed.
+// the baseline. Then the window alone at 4 and 16 times the size (8,000 and 32,000 rows): goal,
+// 16 times the rows in at most 20 times the time (filling and polling grow linearly). Exits
+// non-zero when a goal is missed.
 //
 //   WatchViewBench
 
@@ -40,6 +42,11 @@ constexpr int kLastElement = 8; // a table's row shows elements 0 to 8
 constexpr int kRows = 2000;
 constexpr int kPasses = 5;
 constexpr double kGoalRatio = 3.0;
+// The larger windows: this many times the items and rows.
+constexpr int kScales[] = {4, 16};
+constexpr int kLargestScale = 16;
+constexpr int kScalePasses = 3;
+constexpr double kGrowthGoal = 20.0;
 
 class BenchApp : public NxLumenApp {
 public:
@@ -54,7 +61,7 @@ bool IsTable(int id) {
 
 // Names in another order than the rows': the sort has work to do.
 std::string ItemName(int id) {
-    return NxFormat("Tag%04d", (id * 7919) % kItems);
+    return NxFormat("Tag%05d", (id * 7919) % (kItems * kLargestScale));
 }
 
 // The row a drop of the item makes (items are numbered from 0, their ids from 1).
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
     auto& files = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
     NxDataDude& db = app.GetDataDude();
     db.SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1);
-    for (int id = 0; id < kItems; ++id) {
+    for (int id = 0; id < kItems * kLargestScale; ++id) {
         NxFloatTable table;
         table.SetNumberOfElements(10);
         NxFloatVariable variable;
@@ -122,16 +129,19 @@ int main(int argc, char** argv) {
     std::vector<double> windowTimes, bareTimes;
     std::vector<BareRow> bareRows;
     bool sorted = true;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        files.QueueSaveAnswer(folder.filePath(QStringLiteral("Pass%1.wth").arg(pass)).toStdString());
+    int windows = 0;
+    // One window of the first items filled, expanded and sorted; the thread's processor time in
+    // ms, or -1 when the window did not open or hold its rows.
+    auto fillWindow = [&](int items) -> double {
+        files.QueueSaveAnswer(folder.filePath(QStringLiteral("Window%1.wth").arg(windows++)).toStdString());
         auto* window = dynamic_cast<NxWatchDoc*>(watches.OpenDocumentFile(std::string()));
         if (!window || !window->GetWatchView())
-            return Fail("the watch window did not open");
+            return -1;
         NxWatchView& view = *window->GetWatchView();
         QCoreApplication::processEvents();
 
-        double start = ThreadSeconds();
-        for (int id = 0; id < kItems; ++id)
+        const double start = ThreadSeconds();
+        for (int id = 0; id < items; ++id)
             window->AddWatchItem(RowOf(id));
         for (int row = 0; row < static_cast<int>(window->Items().size()); ++row)
             if (window->Items()[static_cast<size_t>(row)]->m_nExpansionState == 1)
@@ -139,12 +149,12 @@ int main(int argc, char** argv) {
         const NxWatchListModel& model = view.Model();
         if (bareRows.empty())
             for (int row = 0; row < model.rowCount(); ++row)
-                bareRows.push_back({{model.Text(row, 0), model.Text(row, 1), model.Text(row, 2), model.Text(row, 3)},
-                                    window->Items()[static_cast<size_t>(row)]->m_nTreeLevel > 0});
+                bareRows.push_back(
+                    {{model.Text(row, 0), model.Text(row, 1), model.Text(row, 2), model.Text(row, 3)},
+                     window->Items()[static_cast<size_t>(row)]->m_nTreeLevel > 0});
         view.SortByColumn(0);
-        windowTimes.push_back((ThreadSeconds() - start) * 1000.0);
-        if (model.rowCount() != kRows)
-            return Fail("the window does not hold 2,000 rows");
+        const double ms = (ThreadSeconds() - start) * 1000.0;
+        const bool full = model.rowCount() == items / kItems * kRows;
         QStringList tops;
         for (int row = 0; row < model.rowCount(); ++row)
             if (window->Items()[static_cast<size_t>(row)]->m_nTreeLevel == 0)
@@ -153,6 +163,13 @@ int main(int argc, char** argv) {
         window->SetModifiedFlag(0);
         window->OnCloseDocument();
         QCoreApplication::processEvents();
+        return full ? ms : -1;
+    };
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const double windowMs = fillWindow(kItems);
+        if (windowMs < 0)
+            return Fail("the window did not open or does not hold 2,000 rows");
+        windowTimes.push_back(windowMs);
 
         QStandardItemModel bare(0, 4);
         QTreeView bareView;
@@ -160,7 +177,7 @@ int main(int argc, char** argv) {
         bareView.resize(900, 300);
         bareView.show();
         QCoreApplication::processEvents();
-        start = ThreadSeconds();
+        const double start = ThreadSeconds();
         for (const BareRow& row : bareRows)
             if (!row.child) {
                 QList<QStandardItem*> cells;
@@ -187,11 +204,26 @@ int main(int argc, char** argv) {
     const double windowMs = Median(windowTimes);
     const double bareMs = Median(bareTimes);
     const double ratio = bareMs > 0 ? windowMs / bareMs : 0;
-    std::printf("WatchViewBench: %d rows filled, expanded and sorted %.1f ms, bare QStandardItemModel %.1f ms, "
-                "ratio %.2f (goal <= %.1f)%s\n",
-                kRows, windowMs, bareMs, ratio, kGoalRatio, sorted ? "" : ", NOT sorted");
+    std::printf(
+        "WatchViewBench: %d rows filled, expanded and sorted %.1f ms, bare QStandardItemModel %.1f ms, "
+        "ratio %.2f against the bare model (processor time; goal <= %.1f)%s\n",
+        kRows, windowMs, bareMs, ratio, kGoalRatio, sorted ? "" : ", NOT sorted");
+    double growth = 0;
+    for (int scale : kScales) {
+        std::vector<double> times;
+        for (int pass = 0; pass < kScalePasses; ++pass) {
+            const double ms = fillWindow(kItems * scale);
+            if (ms < 0)
+                return Fail("a larger window did not open or does not hold its rows");
+            times.push_back(ms);
+        }
+        growth = Median(times) / windowMs;
+        std::printf("WatchViewBench: %d rows %.1f ms, %.1f times the time of %d rows%s\n", kRows * scale,
+                    Median(times), growth, kRows,
+                    scale == kLargestScale ? NxFormat(" (goal <= %.0f)", kGrowthGoal).c_str() : "");
+    }
     app.SetWatchTemplate(nullptr);
-    if (!sorted || ratio > kGoalRatio) {
+    if (!sorted || ratio > kGoalRatio || growth > kGrowthGoal) {
         std::printf("WatchViewBench: goal not met\n");
         return 1;
     }

@@ -130,6 +130,7 @@ void NxLumenApp::ReadStartupParameters() {
 
 void NxLumenApp::WriteStartupParameters() {
     Settings& settings = GetSettings();
+    const Settings::Batch batch(settings);
     for (const StartupParameter& parameter : kStartupParameters) {
         if (!parameter.writtenAtExit)
             continue;
@@ -143,6 +144,7 @@ void NxLumenApp::WriteStartupParameters() {
 
 void NxLumenApp::SaveOpenDocumentList() {
     Settings& settings = GetSettings();
+    const Settings::Batch batch(settings);
     settings.DeleteKey(kDocumentsKey);
     if (!settings.CreateKey(kDocumentsKey))
         return;
@@ -205,6 +207,7 @@ void NxLumenApp::LoadRecentFileList() {
 
 void NxLumenApp::SaveRecentFileList() {
     Settings& settings = GetSettings();
+    const Settings::Batch batch(settings);
     for (int i = 1; i <= kMaxRecentFiles; ++i) {
         const size_t index = static_cast<size_t>(i - 1);
         if (index < m_lstRecentFiles.size())

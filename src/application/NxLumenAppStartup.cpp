@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 
+#include "platform/settings/Settings.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,8 @@ int NxLumenApp::RunMainWindow(const QStringList& files) {
 }
 
 int NxLumenApp::ExitInstance() {
+    // Everything the exit writes is saved at once.
+    const Settings::Batch batch(GetSettings());
     WriteStartupParameters();
     for (NxFindWindowSeam** window : {&m_pFindWindow, &m_pReplaceWindow})
         if (NxFindWindowSeam* open = std::exchange(*window, nullptr))

@@ -233,6 +233,7 @@ int NxLumenDefaults::ReadFromRegistry(const Settings& settings) {
 
 int NxLumenDefaults::WriteToRegistry(Settings& settings) const {
     NxLumenDefaults values(*this);
+    const Settings::Batch batch(settings);
     for (const RegistryValue& value : RegistryValues(values)) {
         bool written = false;
         if (value.dword) {

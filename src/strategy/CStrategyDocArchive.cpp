@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 constexpr const char* kProgramVersion = "R10.5c";
@@ -42,16 +45,31 @@ QString Native(const NxLumenString& path) {
     return NxFileName(path).ToNativePath();
 }
 
-// Copies over an existing target; normal clears a read-only attribute taken over from the source.
-bool CopyFile(const QString& source, const QString& target, bool normal) {
+// Stages source as target, over an existing target: a hard link where the file system allows,
+// else a plain copy. Staged files are only read by the zip and then deleted, so they are never
+// synced. normal clears a read-only attribute taken over from the source; a link shares the
+// source's attributes, so such a source is copied instead.
+bool StageFile(const QString& source, const QString& target, bool normal) {
     if (QFileInfo::exists(target))
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner),
             QFile::remove(target);
-    if (!QFile::copy(source, target))
+    const std::filesystem::path from(QFile::encodeName(source).toStdString());
+    const std::filesystem::path to(QFile::encodeName(target).toStdString());
+    constexpr QFileDevice::Permissions kNormal = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    std::error_code error;
+    if (!normal || (QFile::permissions(source) & kNormal) == kNormal) {
+        // Only regular files are staged, as a copy would.
+        if (std::filesystem::is_regular_file(from, error) && !error) {
+            std::filesystem::create_hard_link(from, to, error);
+            if (!error)
+                return true;
+        }
+        error.clear();
+    }
+    if (!std::filesystem::copy_file(from, to, error) || error)
         return false;
     if (normal)
-        QFile::setPermissions(target,
-                              QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(target, QFile::permissions(target) | kNormal);
     return true;
 }
 
@@ -106,7 +124,7 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
         return NxLumenString();
     };
     auto add = [&](const NxLumenString& source, const QString& target, bool normal) {
-        return CopyFile(Native(source), target, normal);
+        return StageFile(Native(source), target, normal);
     };
     auto fileName = [](const NxLumenString& path) {
         return QString::fromStdString(NxFileName(path).GetFileName(true));

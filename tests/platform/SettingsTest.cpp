@@ -5,7 +5,12 @@
 #include <QFileDevice>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +289,110 @@ TEST_F(SettingsTest, FailedSaveKeepsTheFileAndTheValues) {
             << row.what;
         EXPECT_TRUE(settings.WriteDword("K", "a", 3)) << row.what;
         EXPECT_EQ(Settings(FilePath()).GetDword("K", "a", 0), 3u) << row.what;
+    }
+}
+
+// The writes of a batch reach the file once, when the outermost batch closes; until then the
+// file and other readers of it keep the last save.
+TEST_F(SettingsTest, BatchSavesOnceWhenTheOutermostCloses) {
+    Settings settings(FilePath());
+    ASSERT_TRUE(settings.WriteDword("K", "before", 1));
+    const std::string saved = FileText();
+    {
+        const Settings::Batch outer(settings);
+        {
+            const Settings::Batch inner(settings);
+            ASSERT_TRUE(settings.WriteDword("K", "a", 2));
+            ASSERT_TRUE(settings.WriteString("K\\Sub", "b", "text"));
+            ASSERT_TRUE(settings.DeleteValue("K", "before"));
+        }
+        EXPECT_EQ(settings.GetDword("K", "a", 0), 2u);
+        EXPECT_EQ(FileText(), saved);
+        EXPECT_EQ(Settings(FilePath()).GetDword("K", "before", 0), 1u);
+    }
+    Settings reopened(FilePath());
+    EXPECT_EQ(reopened.GetDword("K", "a", 0), 2u);
+    EXPECT_EQ(reopened.GetString("K\\Sub", "b", ""), "text");
+    EXPECT_FALSE(reopened.ReadValue("K", "before", nullptr));
+}
+
+// A batch whose save failed stays in memory and is saved by the next save.
+TEST_F(SettingsTest, FailedBatchSaveIsSavedLater) {
+    Settings settings(FilePath());
+    {
+        NxFaultScope fault([](NxFault step, const QString&) { return step == NxFault::fileCommit; });
+        const Settings::Batch batch(settings);
+        ASSERT_TRUE(settings.WriteDword("K", "a", 5));
+    }
+    EXPECT_FALSE(QFile::exists(FilePath()));
+    EXPECT_EQ(settings.GetDword("K", "a", 0), 5u);
+    EXPECT_TRUE(settings.Save());
+    EXPECT_EQ(Settings(FilePath()).GetDword("K", "a", 0), 5u);
+}
+
+// A process killed at any point leaves the settings of its last closed batch whole: every value
+// of one batch, none of a later one.
+TEST_F(SettingsTest, KilledProcessLeavesTheLastSavedBatchWhole) {
+    constexpr uint32_t kBatches = 80;
+    constexpr int kValues = 40;
+    const struct {
+        const char* what;
+        // The child is killed once it reported this batch saved (it goes on writing meanwhile);
+        // past the last batch it reports that it stopped inside an open one.
+        uint32_t killAfter;
+    } cases[] = {
+        {"killed among the saves", 20},
+        {"killed inside an open batch after the last save", kBatches + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(FilePath());
+        const std::string path = FilePath().toStdString();
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            Settings settings(QString::fromStdString(path));
+            auto report = [&](uint32_t batchNumber) {
+                if (write(pipeEnds[1], &batchNumber, sizeof batchNumber) != sizeof batchNumber)
+                    _exit(1);
+            };
+            for (uint32_t batchNumber = 1;; ++batchNumber) {
+                {
+                    const Settings::Batch batch(settings);
+                    for (int i = 0; i < kValues; ++i) {
+                        settings.WriteDword("Software\\Batches", "value " + std::to_string(i), batchNumber);
+                        if (batchNumber > kBatches && i == kValues / 2) {
+                            report(batchNumber);
+                            while (true)
+                                pause();
+                        }
+                    }
+                }
+                report(batchNumber);
+            }
+        }
+        close(pipeEnds[1]);
+        uint32_t reported = 0;
+        while (reported < c.killAfter && read(pipeEnds[0], &reported, sizeof reported) == sizeof reported) {
+        }
+        close(pipeEnds[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(reported, c.killAfter);
+
+        Settings after(FilePath());
+        EXPECT_TRUE(after.LoadErrors().empty());
+        const std::vector<std::string> names = after.EnumerateValues("Software\\Batches");
+        ASSERT_EQ(names.size(), static_cast<size_t>(kValues));
+        const uint32_t batchNumber = after.GetDword("Software\\Batches", "value 0", 0);
+        EXPECT_GE(batchNumber, std::min(c.killAfter, kBatches));
+        EXPECT_LE(batchNumber, kBatches);
+        for (const std::string& name : names)
+            EXPECT_EQ(after.GetDword("Software\\Batches", name, 0), batchNumber) << name;
     }
 }
 

@@ -126,6 +126,71 @@ TEST_F(StrategyArchiveTest, FullStrategyArchiveHoldsEveryFileInItsPlace) {
     EXPECT_FALSE(entries.count("Tank.idb.txt"));
 }
 
+// The bytes of the zip's entry; a marker text when it cannot be read.
+QByteArray ZipEntryBytes(const std::string& zipPath, const std::string& entry) {
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return "<cannot open the zip>";
+    QByteArray bytes = "<no entry>";
+    zip_stat_t stat;
+    if (zip_stat(archive, entry.c_str(), 0, &stat) == 0) {
+        if (zip_file_t* file = zip_fopen(archive, entry.c_str(), 0)) {
+            bytes.resize(static_cast<qsizetype>(stat.size));
+            if (zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+                bytes = "<short read>";
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return bytes;
+}
+
+// However the files are staged (by links in the strategy's file system, by copies on another
+// one), every file of the zip holds its source's bytes under the same name, and the sources keep
+// their attributes: a read-only file that the archive stores as a normal one stays read-only.
+TEST_F(StrategyArchiveTest, ArchivedFilesHoldTheirSourcesBytesHoweverStaged) {
+    CStrategyDoc* document = FullStrategy();
+    ASSERT_NE(document, nullptr);
+    const QString readOnly = QString::fromStdString(Path("subs/Fill.ini"));
+    const QFileDevice::Permissions sourcePermissions = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(readOnly, sourcePermissions));
+    const std::pair<const char*, std::string> sources[] = {
+        {"Tank.idb", "Tank.idb"},
+        {"Tank.inf", "Tank.inf"},
+        {"Tank.idb.txt", "Tank.idb.txt"},
+        {"Powerup.cht", "Powerup.cht"},
+        {"Subs/Fill.isb", "subs/Fill.isb"},
+        {"Subs/Fill.ini", "subs/Fill.ini"},
+        {"Control Engine Files/Plant/After Run File/after.txt", "engine/after.txt"},
+        {"Watch Windows/Trend.wth", "Trend.wth"},
+    };
+    const struct {
+        const char* what;
+        std::string temp;
+    } cases[] = {
+        {"staged in the strategy's file system", Path("temp")},
+        {"staged in another file system", "/dev/shm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!QFileInfo(QString::fromStdString(c.temp)).isWritable())
+            continue;
+        qputenv("TMPDIR", c.temp.c_str());
+        const std::string zip = document->ArchiveStrategy(2, nullptr, nullptr);
+        ASSERT_NE(zip, "");
+        EXPECT_EQ(ZipEntries(zip).size(), 14u);
+        for (const auto& [entry, source] : sources) {
+            QFile file(QString::fromStdString(Path(source)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << source;
+            EXPECT_EQ(ZipEntryBytes(zip, entry), file.readAll()) << entry;
+        }
+        EXPECT_EQ(QFile::permissions(readOnly) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  sourcePermissions);
+    }
+    QFile::setPermissions(readOnly, sourcePermissions | QFileDevice::WriteOwner);
+}
+
 TEST_F(StrategyArchiveTest, FailuresAbortWithTheirMessageOrBatchLineAndLeaveNoStagingFolder) {
     CStrategyDoc* document = FullStrategy();
     ASSERT_NE(document, nullptr);

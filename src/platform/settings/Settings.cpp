@@ -475,6 +475,14 @@ template <class Change> bool Settings::Modify(Change change, Status* why) {
         SetStatus(why, Status::fileError);
         return false;
     }
+    if (m_batchDepth > 0) {
+        // A change that fails leaves the keys as they were, so it may work on them directly.
+        const Status status = change(m_root);
+        if (status == Status::ok)
+            m_unsaved = true;
+        SetStatus(why, status);
+        return status == Status::ok;
+    }
     Key updated = m_root;
     Status status = change(updated);
     if (status != Status::ok) {
@@ -502,9 +510,42 @@ Settings::FileStamp Settings::CurrentStamp() const {
     return stamp;
 }
 
-// Another Settings object (or another process) may have replaced the file since it was read.
+Settings::~Settings() {
+    Save();
+}
+
+Settings::Batch::Batch(Settings& settings) : m_settings(settings) {
+    std::lock_guard lock(m_settings.m_mutex);
+    ++m_settings.m_batchDepth;
+}
+
+Settings::Batch::~Batch() {
+    bool outermost = false;
+    {
+        std::lock_guard lock(m_settings.m_mutex);
+        outermost = --m_settings.m_batchDepth == 0;
+    }
+    if (outermost)
+        m_settings.Save();
+}
+
+bool Settings::Save(Status* why) {
+    std::lock_guard lock(m_mutex);
+    if (m_unsaved) {
+        if (!SaveLocked(m_root)) {
+            SetStatus(why, Status::fileError);
+            return false;
+        }
+        m_unsaved = false;
+    }
+    SetStatus(why, Status::ok);
+    return true;
+}
+
+// Another Settings object (or another process) may have replaced the file since it was read;
+// changes not saved yet are newer than it.
 void Settings::RefreshLocked() const {
-    if (m_filePath.isEmpty() || CurrentStamp() == m_stamp)
+    if (m_filePath.isEmpty() || m_unsaved || CurrentStamp() == m_stamp)
         return;
     LoadLocked();
 }

@@ -8,7 +8,12 @@
 //   created with;
 // - reading a value with the wrong type fails (status wrongType) and never converts;
 // - writing a value creates the missing keys of its path; every change is on disk when the call
-//   returns (the file is replaced atomically), and a failed write leaves the settings unchanged.
+//   returns (the file is replaced atomically: temporary file, sync, rename), and a failed write
+//   leaves the settings unchanged;
+// - an operation that writes many values opens a Batch: its changes are kept in memory and the
+//   file is saved once, when the outermost batch closes. A crash before that loses only the open
+//   batch; every batch closed before is whole on disk. A batch whose save failed is saved again
+//   with the next one, or by Save() and the destructor at exit.
 //
 // Every failing call answers false (or the caller's default) and can hand out the reason.
 //
@@ -75,6 +80,23 @@ public:
     explicit Settings(const QString& filePath);
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
+    // Saves changes a failed batch save left in memory.
+    ~Settings();
+
+    // Holds the saves of the settings' changes until it (the outermost one) closes. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& m_settings;
+    };
+
+    // Writes changes still only in memory to the file; true when nothing is left unsaved.
+    bool Save(Status* why = nullptr);
 
     // The user's settings file in the XDG config folder.
     static QString DefaultFilePath();
@@ -174,4 +196,7 @@ private:
     mutable std::vector<std::string> m_loadErrors;
     mutable bool m_fileUnreadable = false;
     mutable FileStamp m_stamp;
+    // Open batches, and whether the keys hold changes the file does not have yet.
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
 };

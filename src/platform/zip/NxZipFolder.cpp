@@ -8,11 +8,22 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // zlib's default: nearly the size of the slowest level (9, the library's default) in a
 // sixth of its time.
 constexpr zip_uint32_t kDeflateLevel = 6;
+
+bool SyncFile(const std::string& path) {
+    const int handle = open(path.c_str(), O_RDONLY);
+    if (handle < 0)
+        return false;
+    const bool synced = fsync(handle) == 0;
+    return close(handle) == 0 && synced;
+}
 
 } // namespace
 
@@ -57,7 +68,9 @@ int NxZipFolder(const std::string& folder, const std::string& zipPath) {
         std::remove(partial.c_str());
         return 1;
     }
-    if (std::rename(partial.c_str(), zipPath.c_str()) != 0) {
+    // The finished zip reaches the disk before it takes its name: a crash leaves either no
+    // archive or a whole one.
+    if (!SyncFile(partial) || std::rename(partial.c_str(), zipPath.c_str()) != 0) {
         std::remove(partial.c_str());
         return 1;
     }

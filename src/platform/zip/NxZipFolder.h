@@ -2,7 +2,8 @@
 // A zip file of a folder's whole tree: every file and sub-folder below the folder, stored
 // under its path relative to the folder ('/' separated, folders with their own entries). The
 // zip is written under a temporary name beside the target and renamed to the target only when
-// complete, so a failure never leaves a partial zip under the target's name.
+// complete and synced to the disk, so neither a failure nor a crash leaves a partial zip under
+// the target's name.
 
 #include <string>
 

@@ -357,6 +357,7 @@ void CMainFrame::SaveWindowPlacement() {
     const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     const int32_t rect[4] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     Settings& settings = app->GetSettings();
+    const Settings::Batch batch(settings);
     if (!settings.WriteBinary(kGeneralKey, "Window Position", rect, sizeof rect))
         return;
     settings.WriteDword(kGeneralKey, "Window Maximized", isMaximized() ? 1 : 0);
@@ -641,11 +642,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     NxLumenApp* app = NxGetApp();
     // The document list, the placement and the toolbar layout are kept even when the strategy
-    // then refuses the close.
-    if (app)
-        app->SaveOpenDocumentList();
-    SaveWindowPlacement();
+    // then refuses the close, in one save of the settings.
     if (app) {
+        const Settings::Batch batch(app->GetSettings());
+        app->SaveOpenDocumentList();
+        SaveWindowPlacement();
         const QByteArray state = saveState();
         app->GetSettings().WriteBinary(kWorkspaceKey, kWorkspaceValue, state.constData(),
                                        static_cast<size_t>(state.size()));

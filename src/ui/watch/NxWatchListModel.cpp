@@ -20,7 +20,7 @@ int NxWatchListModel::columnCount(const QModelIndex& parent) const {
 QVariant NxWatchListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
         return {};
-    const Row& row = m_rows[static_cast<size_t>(index.row())];
+    const Row& row = *m_rows[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole)
         return row.cells[static_cast<size_t>(index.column())];
     if (role == ItemRole)
@@ -39,12 +39,12 @@ Qt::ItemFlags NxWatchListModel::flags(const QModelIndex& index) const {
 }
 
 NxWatchItem* NxWatchListModel::ItemAt(int row) const {
-    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].item : nullptr;
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)]->item : nullptr;
 }
 
 int NxWatchListModel::RowOf(const NxWatchItem* item) const {
     for (size_t row = 0; row < m_rows.size(); ++row)
-        if (m_rows[row].item == item)
+        if (m_rows[row]->item == item)
             return static_cast<int>(row);
     return -1;
 }
@@ -52,7 +52,7 @@ int NxWatchListModel::RowOf(const NxWatchItem* item) const {
 QString NxWatchListModel::Text(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
         return {};
-    return m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    return m_rows[static_cast<size_t>(row)]->cells[static_cast<size_t>(column)];
 }
 
 void NxWatchListModel::InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts) {
@@ -64,12 +64,13 @@ void NxWatchListModel::InsertRows(int row, const std::vector<std::pair<NxWatchIt
         return;
     row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
     beginInsertRows({}, row, row + static_cast<int>(rows.size()) - 1);
-    std::vector<Row> entries(rows.size());
+    std::vector<std::unique_ptr<Row>> entries(rows.size());
     for (size_t index = 0; index < rows.size(); ++index) {
         const NxWatchRowTexts& texts = rows[index].second;
-        entries[index].item = rows[index].first;
-        entries[index].cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                                NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+        entries[index] = std::make_unique<Row>();
+        entries[index]->item = rows[index].first;
+        entries[index]->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+                                 NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
     }
     m_rows.insert(m_rows.begin() + row, std::make_move_iterator(entries.begin()),
                   std::make_move_iterator(entries.end()));
@@ -91,15 +92,15 @@ void NxWatchListModel::RemoveRows(int first, int last) {
 void NxWatchListModel::SetRowTexts(int row, const QString& name, const QString& type) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    m_rows[static_cast<size_t>(row)].cells[nameColumn] = name;
-    m_rows[static_cast<size_t>(row)].cells[typeColumn] = type;
+    m_rows[static_cast<size_t>(row)]->cells[nameColumn] = name;
+    m_rows[static_cast<size_t>(row)]->cells[typeColumn] = type;
     emit dataChanged(index(row, nameColumn), index(row, typeColumn));
 }
 
 bool NxWatchListModel::SetCell(int row, int column, const QString& text, bool trimmed) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
         return false;
-    QString& cell = m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+    QString& cell = m_rows[static_cast<size_t>(row)]->cells[static_cast<size_t>(column)];
     const QString shown = trimmed ? text.trimmed() : text;
     if ((trimmed ? cell.trimmed() : cell) == shown)
         return false;

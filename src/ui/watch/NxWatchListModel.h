@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,5 +52,6 @@ private:
         NxWatchItem* item = nullptr;
         std::array<QString, kColumnCount> cells;
     };
-    std::vector<Row> m_rows;
+    // Rows held by pointer: an expansion in a long list moves pointers, not texts.
+    std::vector<std::unique_ptr<Row>> m_rows;
 };

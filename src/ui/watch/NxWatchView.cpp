@@ -12,6 +12,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
+#include "ui/watch/NxWatchAnywhereRows.h"
 #include "ui/watch/NxWatchDoc.h"
 #include "ui/watch/NxWatchDragScroll.h"
 #include "ui/watch/NxWatchListCtrl.h"
@@ -52,6 +53,7 @@ int64_t NxWatchUpdateHint(int first, int last) {
 NxWatchView::NxWatchView(NxWatchDoc& document, QWidget* parent) : QWidget(parent), m_document(document) {
     setObjectName(QStringLiteral("watchView"));
     m_pModel = new NxWatchListModel(this);
+    m_anywhereRows = std::make_unique<NxWatchAnywhereRows>(*m_pModel);
     m_pList = new NxWatchListCtrl(*this);
     m_pList->setModel(m_pModel);
     auto* layout = new QVBoxLayout(this);
@@ -216,15 +218,38 @@ void NxWatchView::ResetScan() {
     m_bScanReady = 1;
 }
 
-bool NxWatchView::Qualifies(int row) const {
-    const NxWatchItem& item = *m_document.Items()[static_cast<size_t>(row)];
-    if (!item.m_bHasValueToScan || !NxWatchValueText::IsReadKind(item.m_TypeMask) ||
-        !IsValidItemName(item.m_strName))
-        return false;
-    if (item.m_uWatchMask > 1)
-        return true;
+NxWatchView::SightRange NxWatchView::RowsInSight() const {
     const int top = m_pList->TopVisibleRow();
-    return row >= top && row <= top + m_pList->RowsPerPage();
+    return {top, top + m_pList->RowsPerPage()};
+}
+
+bool NxWatchView::Qualifies(int row, const SightRange& sight) const {
+    const NxWatchItem& item = *m_document.Items()[static_cast<size_t>(row)];
+    if (!item.m_bHasValueToScan || (item.m_uWatchMask <= 1 && (row < sight.first || row > sight.last)))
+        return false;
+    return NxWatchValueText::IsReadKind(item.m_TypeMask) && IsValidItemName(item.m_strName);
+}
+
+int NxWatchView::FirstQualifyingRow(int first, int end, const SightRange& sight) const {
+    const std::vector<int>& anywhere = m_anywhereRows->Rows();
+    auto listed = std::lower_bound(anywhere.begin(), anywhere.end(), first);
+    int inSight = std::max(first, sight.first);
+    const int sightEnd = std::min(end, sight.last + 1);
+    while (true) {
+        int row = end;
+        if (inSight < sightEnd)
+            row = inSight;
+        if (listed != anywhere.end() && *listed < row)
+            row = *listed;
+        if (row >= end)
+            return -1;
+        if (Qualifies(row, sight))
+            return row;
+        if (row == inSight)
+            ++inSight;
+        if (listed != anywhere.end() && *listed == row)
+            ++listed;
+    }
 }
 
 void NxWatchView::Publish(const NxWatchItem& item) {
@@ -242,8 +267,8 @@ bool NxWatchView::GetNextScanRow() {
         return false;
     }
     if (m_pScanItem && m_nScanRow >= 0 && m_nScanRow < count &&
-        items[static_cast<size_t>(m_nScanRow)].get() == m_pScanItem && NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask) &&
-        m_pScanItem->m_bHasValueToScan) {
+        items[static_cast<size_t>(m_nScanRow)].get() == m_pScanItem &&
+        NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask) && m_pScanItem->m_bHasValueToScan) {
         // A pointer table is read element by element before the scan moves on.
         if (++m_pScanItem->m_nTableIndex <= m_pScanItem->m_nTableLastIndex) {
             Publish(*m_pScanItem);
@@ -255,17 +280,19 @@ bool NxWatchView::GetNextScanRow() {
     if (m_nScanRow < 0 || row >= count)
         row = 0;
     const int start = row;
-    do {
-        if (Qualifies(row)) {
-            m_nScanRow = row;
-            m_pScanItem = items[static_cast<size_t>(row)].get();
-            Publish(*m_pScanItem);
-            return true;
-        }
-        row = row + 1 >= count ? 0 : row + 1;
-    } while (row != start);
-    m_nScanRow = start;
-    return false;
+    // Every row is tested once, from the start round to the row before it.
+    const SightRange sight = RowsInSight();
+    int found = FirstQualifyingRow(start, count, sight);
+    if (found < 0)
+        found = FirstQualifyingRow(0, start, sight);
+    if (found < 0) {
+        m_nScanRow = start;
+        return false;
+    }
+    m_nScanRow = found;
+    m_pScanItem = items[static_cast<size_t>(found)].get();
+    Publish(*m_pScanItem);
+    return true;
 }
 
 bool NxWatchView::event(QEvent* event) {
@@ -401,6 +428,7 @@ void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t ind
         }
         element.m_nExpansionState = children ? 1 : 0;
         element.m_bHasValueToScan = children ? 0 : 1;
+        m_anywhereRows->Recheck(row);
         element.m_arrTreeGlyphs.push_back(children ? NxWatchGlyph::kCollapsedChild : NxWatchGlyph::kLeaf);
         type = GetTypeName(mask, 0);
         if (mask.Intersects(AnalogPoint()))

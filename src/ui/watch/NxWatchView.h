@@ -18,6 +18,7 @@
 #include <memory>
 
 class NxClock;
+class NxWatchAnywhereRows;
 class NxDebugRecord;
 class NxWatchDragScroll;
 class NxWatchDoc;
@@ -107,8 +108,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The row qualifies for reading now.
-    bool Qualifies(int row) const;
+    // The rows in sight: from the list's top visible row to that plus a page, both included.
+    struct SightRange {
+        int first = 0;
+        int last = -1;
+    };
+    SightRange RowsInSight() const;
+    // The row qualifies for reading now, with the rows in sight given.
+    bool Qualifies(int row, const SightRange& sight) const;
+    // The first row from first up to (not including) end that qualifies; -1 when none does.
+    // Only the rows in sight and the rows read anywhere are tested.
+    int FirstQualifyingRow(int first, int end, const SightRange& sight) const;
     void Publish(const NxWatchItem& item);
     // The model's rows of the document's rows from first up to (not including) end, built and
     // inserted as one block.
@@ -121,6 +131,7 @@ private:
     NxWatchDoc& m_document;
     NxFrame* m_pFrame = nullptr;
     NxWatchListModel* m_pModel = nullptr;
+    std::unique_ptr<NxWatchAnywhereRows> m_anywhereRows;
     NxWatchListCtrl* m_pList = nullptr;
     NxWatchDragScroll* m_pDragScroll = nullptr;
     QPoint m_dragPoint;

@@ -6,6 +6,8 @@
 #include "debugger/engine/NxLivePollRecords.h"
 #include "ui/watch/NxWatchValueText.h"
 
+#include <set>
+
 using namespace watchtest;
 
 namespace {
@@ -61,8 +63,11 @@ TEST_F(WatchLiveTest, AChartsStatusFillsItsPortionRows) {
         const char* status;
         const char* shown;
         const char* mode;
-    } cases[] = {{"3", "Suspended", "Step Off"}, {"33", "Pending", "Step Off"}, {"0", "Stopped", "Step Off"},
-                 {"1", "Running", "Step Off"}, {"5", "Running", "Step On"}};
+    } cases[] = {{"3", "Suspended", "Step Off"},
+                 {"33", "Pending", "Step Off"},
+                 {"0", "Stopped", "Step Off"},
+                 {"1", "Running", "Step Off"},
+                 {"5", "Running", "Step On"}};
     for (const auto& c : cases) {
         Answer({{"&Pump ?BITSTAT .", {0, c.status}}});
         ASSERT_TRUE(ServeWatch(*window)) << c.status;
@@ -88,6 +93,43 @@ TEST_F(WatchLiveTest, RowsOutOfSightAreNotRead) {
         ServeWatch(*window);
     }
     EXPECT_LE(*std::max_element(read.begin(), read.end()), view.List().TopVisibleRow() + perPage);
+}
+
+// Rows read wherever they are (a watch mask above 1) are read out of sight too, at the place
+// they moved to when rows were inserted or removed before them; other rows out of sight are not.
+TEST_F(WatchLiveTest, RowsWatchedAnywhereAreReadWhereverTheyMoved) {
+    Answer({{"^Level @@ F.", {0, "1.5"}}, {"&Pump ?BITSTAT .", {0, "1"}}});
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Row(kLevel, FloatKind()));
+    window->AddWatchItem(Collapsed(kPump, NxWatchKinds::Chart(), 15));
+    for (int row = 2; row < 60; ++row)
+        window->AddWatchItem(Row(kLevel, FloatKind(), row == 40 || row == 55 ? 2 : 1));
+    NxWatchView& view = View(*window);
+    QCoreApplication::processEvents();
+    const int perPage = view.List().RowsPerPage();
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage + 1, 40);
+    const struct {
+        const char* what;
+        bool expand;
+    } stages[] = {{"the chart's portion rows inserted before them", true},
+                  {"the portion rows removed again", false}};
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        view.ToggleExpansion(1);
+        const int shift = view.Model().rowCount() - 60;
+        ASSERT_EQ(shift > 0, stage.expand);
+        std::set<int> read;
+        for (int turn = 0; turn < 3 * (perPage + 4); ++turn) {
+            read.insert(view.GetScanRow());
+            ServeWatch(*window);
+        }
+        EXPECT_TRUE(read.count(40 + shift));
+        EXPECT_TRUE(read.count(55 + shift));
+        read.erase(40 + shift);
+        read.erase(55 + shift);
+        EXPECT_LE(*read.rbegin(), view.List().TopVisibleRow() + perPage);
+    }
 }
 
 TEST_F(WatchLiveTest, StoppingDrainsTheValueInFlightAndEditingWhileScanningIsSafe) {

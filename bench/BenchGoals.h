@@ -1,0 +1,87 @@
+#pragma once
+// The main of the Google Benchmark programs that hold goals: runs the registered benchmarks
+// (the median of 3 repetitions each), then prints every goal's ratio against its baseline, the
+// baseline named, and answers 1 when a goal is missed. Times are processor time (the benchmark's
+// thread, or the process for a benchmark marked MeasureProcessCPUTime): a loaded machine
+// stretches neither side. Where both sides count items, the ratio is of the time per item.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct BenchGoal {
+    const char* ours;     // the benchmark's function and its arguments ("BM_Find/100000")
+    const char* baseline; // the baseline's, alike
+    const char* what;     // the baseline in words
+    double maxRatio;      // ours / baseline at most this
+};
+
+// Keeps the median processor time (and items per second) of every benchmark.
+class BenchMedianReporter : public benchmark::ConsoleReporter {
+public:
+    static std::string Key(const Run& run) {
+        return run.run_name.args.empty() ? run.run_name.function_name
+                                         : run.run_name.function_name + "/" + run.run_name.args;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                failed.insert(Key(run));
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
+                continue;
+            Median& median = medians[Key(run)];
+            median.cpuTime = run.GetAdjustedCPUTime();
+            auto items = run.counters.find("items_per_second");
+            median.itemsPerSecond = items == run.counters.end() ? 0 : static_cast<double>(items->second);
+        }
+    }
+    struct Median {
+        double cpuTime = 0;
+        double itemsPerSecond = 0;
+    };
+    std::map<std::string, Median> medians;
+    std::set<std::string> failed;
+};
+
+inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<BenchGoal>& goals) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    BenchMedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool met = true;
+    std::printf("\n");
+    for (const BenchGoal& goal : goals) {
+        if (reporter.failed.count(goal.ours) || reporter.failed.count(goal.baseline)) {
+            std::printf("%s or %s failed (see the table)  GOAL MISSED\n", goal.ours, goal.baseline);
+            met = false;
+            continue;
+        }
+        auto ours = reporter.medians.find(goal.ours);
+        auto plain = reporter.medians.find(goal.baseline);
+        if (ours == reporter.medians.end() || plain == reporter.medians.end())
+            continue; // a filter left it out
+        const bool perItem = ours->second.itemsPerSecond > 0 && plain->second.itemsPerSecond > 0;
+        const double ratio = perItem ? plain->second.itemsPerSecond / ours->second.itemsPerSecond
+                                     : ours->second.cpuTime / plain->second.cpuTime;
+        const bool ok = ratio <= goal.maxRatio;
+        std::printf("%s: %.2fx %s (%s, processor time%s; goal at most %.2fx)%s\n", goal.ours, ratio,
+                    goal.what, goal.baseline, perItem ? " per item" : "", goal.maxRatio,
+                    ok ? "" : "  GOAL MISSED");
+        met = met && ok;
+    }
+    std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
+    return met ? 0 : 1;
+}
