@@ -418,6 +418,7 @@ TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
         }
 
         // Auto step (F8), Pause ends it (F7), Pause again leaves step mode (F7).
+        ShowStatus();
         Press(ChartView(), Qt::Key_F8);
         EXPECT_EQ(m_chart->GetAutoStep(), 1) << "F8 auto-steps";
         Press(ChartView(), Qt::Key_F7);
