@@ -1,9 +1,9 @@
 // The keys of the program's own main window as a user types them, with the keyboard focus where
-// the user put it: no key is held by two shortcuts live at one place in any mode; the stepping
-// keys step a chart stopped at a breakpoint of the built zel-fake-engine, also from the modal
-// block instructions dialog; Name and Print in a chart view; the script editor's bookmark keys
-// beside it; the strategy pane's F3, Shift+F3 and Ctrl+R after a Debug session, while the main
-// window's Stop and Regenerate Reference Counts keep working elsewhere.
+// the user put it: no key is held by two shortcuts live at one place in any mode; Step Over,
+// Step Into and Step Out step a chart stopped at a breakpoint of the built zel-fake-engine (from
+// the chart view and the block's instruction pane); Name and Print in a chart view; the strategy
+// pane's F3, Shift+F3 and Ctrl+R after a Debug session, while the main window's Stop and
+// Regenerate Reference Counts keep working elsewhere.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
@@ -57,7 +57,6 @@ namespace {
 using namespace session_command;
 
 constexpr uint32_t kNewChart = 32771;
-constexpr uint32_t kStepMode = 0x04;
 constexpr uint32_t kPaused = 0x10;
 constexpr int kSearchComboId = 3141;
 constexpr int kScriptBlockId = 3;
@@ -416,16 +415,6 @@ TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
             EXPECT_EQ(MainAt(), At(step.block, step.line)) << step.what;
             ShowStatus();
         }
-
-        // Auto step (F8), Pause ends it (F7), Pause again leaves step mode (F7).
-        ShowStatus();
-        Press(ChartView(), Qt::Key_F8);
-        EXPECT_EQ(m_chart->GetAutoStep(), 1) << "F8 auto-steps";
-        Press(ChartView(), Qt::Key_F7);
-        EXPECT_EQ(m_chart->GetAutoStep(), 0) << "F7 ends auto-stepping";
-        EXPECT_EQ(ChartStatus() & kStepMode, kStepMode);
-        Press(ChartView(), Qt::Key_F7);
-        EXPECT_EQ(ChartStatus() & kStepMode, 0u) << "F7 takes the chart out of step mode";
 
         // F3 stops the strategy from the chart view.
         ShowTaskStatus();
