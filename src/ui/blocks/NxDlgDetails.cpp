@@ -20,6 +20,7 @@
 #include "ui/blocks/NxInstructionLB.h"
 #include "ui/blocks/NxInstructionLines.h"
 #include "ui/blocks/NxInstructionListModel.h"
+#include "ui/controls/NxWindowShortcuts.h"
 #include "ui_NxDlgDetails.h"
 #include "ui_NxDlgDetailsDebug.h"
 #include "ui_NxDlgDetailsPane.h"
@@ -517,16 +518,9 @@ bool NxDlgDetails::OnListKey(QKeyEvent* event) {
 bool NxDlgDetails::OfferToMainWindow(QKeyEvent* event) {
     NxLumenApp* app = NxGetApp();
     QWidget* main = app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr;
-    if (!main || main == window() || event->key() == Qt::Key_unknown)
+    if (!main || main == window())
         return false;
-    const QKeySequence pressed(event->keyCombination());
-    for (QAction* action : main->findChildren<QAction*>()) {
-        if (!action->isEnabled() || !action->shortcuts().contains(pressed))
-            continue;
-        action->trigger();
-        return true;
-    }
-    return false;
+    return NxTriggerWindowShortcut(*main, *event);
 }
 
 void NxDlgDetails::keyPressEvent(QKeyEvent* event) {

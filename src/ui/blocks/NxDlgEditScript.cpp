@@ -26,6 +26,7 @@
 #include "ui/blocks/NxScriptEditorList.h"
 #include "ui/blocks/NxScriptInsertText.h"
 #include "ui/controls/NxMessageBeep.h"
+#include "ui/controls/NxWindowShortcuts.h"
 #include "ui/frame/CMDITabbedWnd.h"
 #include "ui_NxDlgEditScript.h"
 
@@ -511,13 +512,7 @@ bool NxDlgEditScript::RunOwnerShortcut(const QKeyEvent& event) {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!isWindow() || !owner || owner == this)
         return false;
-    const QKeySequence key(event.keyCombination());
-    for (QAction* action : owner->findChildren<QAction*>())
-        if (action->isEnabled() && action->shortcuts().contains(key)) {
-            action->trigger();
-            return true;
-        }
-    return false;
+    return NxTriggerWindowShortcut(*owner, event);
 }
 
 void NxDlgEditScript::OnCopy() {

@@ -118,16 +118,23 @@ void ForEachAction(QMenu& menu, const std::function<void(QMenu&, QAction&)>& vis
     }
 }
 
-// The clipboard's keys: Ctrl+C and Ctrl+Insert copy, Ctrl+X and Shift+Delete cut, Ctrl+V and
-// Shift+Insert paste; 0 for any other key.
-uint32_t ClipboardCommandOf(const QKeyEvent& event) {
+// The view's accelerators: the clipboard's keys (Ctrl+C and Ctrl+Insert copy, Ctrl+X and
+// Shift+Delete cut, Ctrl+V and Shift+Insert paste), Name (F2) and Print (Ctrl+P); 0 for any
+// other key.
+uint32_t KeyCommandOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event.key();
     if (held == Qt::ControlModifier)
-        return key == Qt::Key_C || key == Qt::Key_Insert ? kCopy : key == Qt::Key_X ? kCut : key == Qt::Key_V ? kPaste : 0;
+        return key == Qt::Key_C || key == Qt::Key_Insert ? kCopy
+               : key == Qt::Key_X                        ? kCut
+               : key == Qt::Key_V                        ? kPaste
+               : key == Qt::Key_P                        ? kFilePrint
+                                                         : 0;
     if (held == Qt::ShiftModifier)
         return key == Qt::Key_Delete ? kCut : key == Qt::Key_Insert ? kPaste : 0;
+    if (held == Qt::NoModifier && key == Qt::Key_F2)
+        return kBlockName;
     return 0;
 }
 
@@ -314,8 +321,8 @@ void NxFlowchartView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    // The clipboard's keys act as their commands would, when those are enabled.
-    if (const uint32_t command = ClipboardCommandOf(*event)) {
+    // The view's accelerators act as their commands would, when those are enabled.
+    if (const uint32_t command = KeyCommandOf(*event)) {
         RunCommand(command);
         return;
     }

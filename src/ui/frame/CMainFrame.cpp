@@ -435,6 +435,9 @@ void CMainFrame::OnUpdateFrameMenu() {
             FillRecentFiles(menu);
         }
     });
+    // The actions stay on the window when their menu goes: a command of the last mode gives up
+    // its key now (Stop's F3 after Debug mode), not when its menu shows again.
+    m_commands->UpdateAll();
 }
 
 void CMainFrame::FillRecentFiles(QMenu& menu) {

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -40,6 +42,8 @@ NxCommandActions::NxCommandActions(QWidget& owner, FrameCommand frameCommand)
     m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     m_runGroup = new QActionGroup(this);
     m_runGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    // The keys typed in any window: a modal dialog offers its keys to these actions too.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 QAction* NxCommandActions::Action(uint32_t id) {
@@ -122,6 +126,22 @@ void NxCommandActions::UpdateAction(QAction& action) {
 void NxCommandActions::UpdateAll() {
     for (const auto& [id, action] : m_actions)
         UpdateAction(*action);
+}
+
+void NxCommandActions::UpdateHoldersOf(const QKeySequence& key) {
+    for (const auto& [id, action] : m_actions)
+        if (action->shortcut() == key)
+            UpdateAction(*action);
+}
+
+bool NxCommandActions::eventFilter(QObject* watched, QEvent* event) {
+    // Sent to the focus widget, and on to its parents, right before Qt looks the key up.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_unknown && key->key() != 0)
+            UpdateHoldersOf(QKeySequence(key->keyCombination()));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void NxCommandActions::Run(uint32_t id) {

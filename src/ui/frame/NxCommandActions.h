@@ -3,6 +3,11 @@
 // shows, and on a timer for the toolbar, every action asks its state through the application's
 // command route (NxLumenApp::RouteUpdate): enabled, checked, chosen radio item, text. A
 // triggered action asks once more and, when still enabled, runs its command along the route.
+//
+// An action's shortcut works only while the action is enabled, and Qt runs none of two enabled
+// shortcuts of one key: so before a key is looked up among the shortcuts, the actions holding
+// it ask their state (a command disabled since its menu last showed must not block the key of a
+// pane, and one enabled since, a Step Over at a breakpoint, must be reachable).
 
 #include <QObject>
 
@@ -13,6 +18,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -39,15 +45,21 @@ public:
     void FillMenuBar(QMenuBar& bar, int menuId, const ListFiller& fill);
     void FillMenu(QMenu& menu, const std::vector<NxMenuItem>& items, const ListFiller& fill);
 
-    // Asks the state of one action, or of every action.
+    // Asks the state of one action, of every action, or of the actions whose shortcut is the
+    // key.
     void UpdateAction(QAction& action);
     void UpdateAll();
+    void UpdateHoldersOf(const QKeySequence& key);
 
     // Runs a command: through the frame first (its own commands), else RunRouted.
     void Run(uint32_t id);
     // Asks the command's state once more and, when enabled, runs it along the application's
     // route.
     void RunRouted(uint32_t id);
+
+protected:
+    // Every key about to be looked up among the shortcuts of the program's windows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget& m_owner;

@@ -101,6 +101,11 @@ const std::vector<NxCommandInfo> kCommands = {
     // Debug
     {NxCommandId::kRun, "&Run\tF5"},
     {NxCommandId::kStop, "&Stop\tF3"},
+    {NxCommandId::kPauseChart, "&Pause Chart\tF7"},
+    {NxCommandId::kStepOver, "Step Over\tF10"},
+    {NxCommandId::kStepInto, "Step Into\tF11"},
+    {NxCommandId::kStepOut, "Step Out\tShift+F11"},
+    {NxCommandId::kAutoStepChart, "&Auto Step Chart\tF8"},
     {NxCommandId::kBreakpoints, "&Breakpoints...\tCtrl+B"},
     {NxCommandId::kInspect, "Inspect..."},
     {NxCommandId::kMessageViewer, "Lau&nch Zel Message Viewer"},
@@ -337,7 +342,11 @@ NxMenuItem ModePopup() {
 
 NxMenuItem DebugPopup() {
     return Popup("&Debug",
-                 {Cmd(NxCommandId::kRun), Cmd(NxCommandId::kStop), Sep(), Cmd(NxCommandId::kBreakpoints),
+                 {Cmd(NxCommandId::kRun), Cmd(NxCommandId::kStop), Sep(),
+                  // The active chart's or subroutine's own: its document carries them out.
+                  Cmd(NxCommandId::kPauseChart), Cmd(NxCommandId::kStepOver), Cmd(NxCommandId::kStepInto),
+                  Cmd(NxCommandId::kStepOut), Cmd(NxCommandId::kAutoStepChart), Sep(),
+                  Cmd(NxCommandId::kBreakpoints),
                   Cmd(NxCommandId::kInspect), Sep(), Cmd(NxCommandId::kSubroutineStepping),
                   Cmd(NxCommandId::kFactoryDefaultsOnRun), Sep(), Cmd(NxCommandId::kMessageViewer)});
 }

@@ -9,6 +9,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxOwnKeys.h"
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxUiHelpers.h"
 #include "ui/frame/CMainFrame.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -82,15 +82,18 @@ NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* 
     connect(m_ui->searchCombo, &NxComboBoxEnter::EnterPressed, this, &NxStrategyView::OnFindNext);
     connect(m_ui->searchCombo, &NxComboBoxEnter::SpacePressed, this, &NxStrategyView::InsertUnderscore);
 
-    auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    auto* findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
-    findNext->setContext(Qt::WidgetWithChildrenShortcut);
-    findPrevious->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(findNext, &QShortcut::activated, this, [this] { OnFindKey(true); });
-    connect(findPrevious, &QShortcut::activated, this, [this] { OnFindKey(false); });
-    auto* regenerate = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), m_ui->strategyTree);
-    regenerate->setContext(Qt::WidgetShortcut);
-    connect(regenerate, &QShortcut::activated, this, &NxStrategyView::OnRegenerateReferenceCounts);
+    // The pane's keys win over the main window's Stop (F3) and Regenerate Reference Counts
+    // (Ctrl+R) while the focus is in the pane, or for Ctrl+R in the tree in Configure mode.
+    auto* paneKeys = new NxOwnKeys(*this);
+    paneKeys->Claim(QKeySequence(Qt::Key_F3), [this] { OnFindKey(true); });
+    paneKeys->Claim(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { OnFindKey(false); });
+    auto* treeKeys = new NxOwnKeys(*m_ui->strategyTree);
+    treeKeys->Claim(
+        QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OnRegenerateReferenceCounts(); },
+        [] {
+            const NxLumenApp* app = App();
+            return app && app->GetMode() == kModeConfigure;
+        });
 
     // The tree and its model keep one selection; the model asks the view to show nodes.
     connect(m_ui->strategyTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -198,8 +201,7 @@ void NxStrategyView::InsertUnderscore() {
 }
 
 void NxStrategyView::OnRegenerateReferenceCounts() {
-    NxLumenApp* app = App();
-    if (app && app->GetMode() == kModeConfigure)
+    if (NxLumenApp* app = App())
         app->OnRegenerateReferenceCounts();
 }
 

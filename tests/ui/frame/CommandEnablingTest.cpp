@@ -269,6 +269,7 @@ TEST_F(CommandEnablingTest, AcceleratorsReachTheirCommands) {
     const std::map<std::string, uint32_t> accelerators = {
         {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+S", 32782}, {"Ctrl+F", 32854}, {"Ctrl+H", 32974},
         {"Ctrl+B", 32825}, {"Ctrl+R", 33133}, {"F5", 32817},     {"F3", 32818},     {"F1", 32958},
+        {"F7", 32819},     {"F8", 32824},     {"F10", 33094},    {"F11", 33093},    {"Shift+F11", 33095},
     };
     for (const auto& [keys, id] : accelerators) {
         std::vector<uint32_t> holders;

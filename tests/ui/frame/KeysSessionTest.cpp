@@ -1,0 +1,460 @@
+// The keys of the program's own main window as a user types them, with the keyboard focus where
+// the user put it: no key is held by two shortcuts live at one place in any mode; Step Over,
+// Step Into and Step Out step a chart stopped at a breakpoint of the built zel-fake-engine (from
+// the chart view and the block's instruction pane); Name and Print in a chart view; the strategy
+// pane's F3, Shift+F3 and Ctrl+R after a Debug session, while the main window's Stop and
+// Regenerate Reference Counts keep working elsewhere.
+
+#include "MainWindowSessionSupport.h"
+#include "NxTestPaths.h"
+#include "core/NxCommandIds.h"
+#include "ui/controls/DialogTestSupport.h"
+#include "ui/controls/NxSplashScreen.h"
+
+#include "application/NxBreakpointTool.h"
+#include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConnection.h"
+#include "charts/NxScriptBlock.h"
+#include "database/NxDataDude.h"
+#include "debugger/engine/NxDebugDude.h"
+#include "debugger/link/LinkwireTcp.h"
+#include "definitions/NxDefinitionLists.h"
+#include "engine/FakeEngineDebuggers.h"
+#include "fakes/ScriptedFileDialogService.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxOperandSpecifier.h"
+#include "items/NxIntegerVariable.h"
+#include "platform/settings/NxControllerNames.h"
+#include "ui/blocks/NxDlgDetails.h"
+#include "ui/blocks/NxDlgEditScript.h"
+#include "ui/blocks/NxEditorCtrl.h"
+#include "ui/blocks/NxInstructionLB.h"
+#include "ui/blocks/NxScriptEditorList.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/NxDlgNameBlock.h"
+#include "ui/flowchart/NxFlowchartView.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/options/QtStrategyUiHooks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace session_command;
+
+constexpr uint32_t kNewChart = 32771;
+constexpr uint32_t kPaused = 0x10;
+constexpr int kSearchComboId = 3141;
+constexpr int kScriptBlockId = 3;
+
+// Run and Stop are not asked about.
+class SessionDebugHooks : public QtDebugUiHooks {
+public:
+    int RunDebugPrompt(int) override { return 1; }
+};
+
+// The save question before Debug mode is answered Yes.
+class SessionStrategyHooks : public QtStrategyUiHooks {
+public:
+    int RunSavePrompt() override { return 6; }
+};
+
+// New charts get the name the test gives.
+class NamingChartHooks : public QtChartUiHooks {
+public:
+    bool Provides(ChartUiOperation operation) const override {
+        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
+    }
+    int EditFlowchartName(int, NxLumenString& name, NxLumenString&) override {
+        name = "Main";
+        return 1;
+    }
+};
+
+// Qt's complaint when it finds two live shortcuts for a key, and runs neither.
+std::vector<std::string>& AmbiguousKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+QtMessageHandler g_previousHandler = nullptr;
+void RecordAmbiguousKeys(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("Ambiguous shortcut overload")))
+        AmbiguousKeys().push_back(message.toStdString());
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Whether a shortcut of the holder in its context is live while the focus is on the widget, as
+// Qt decides it.
+bool LiveAt(const QWidget& holder, Qt::ShortcutContext context, const QWidget& focus) {
+    if (!holder.isVisible() || !holder.isEnabled())
+        return false;
+    switch (context) {
+    case Qt::ApplicationShortcut:
+        return true;
+    case Qt::WidgetShortcut:
+        return &holder == &focus;
+    case Qt::WidgetWithChildrenShortcut:
+        for (const QWidget* at = &focus; at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (at == &holder)
+                return true;
+        return false;
+    case Qt::WindowShortcut:
+        break;
+    }
+    if (holder.window() != focus.window())
+        return false;
+    // Inside a document window only while the focus is in that window.
+    for (const QWidget* at = &holder; at && !at->isWindow(); at = at->parentWidget())
+        if (const auto* document = qobject_cast<const QMdiSubWindow*>(at))
+            return document->isAncestorOf(&focus);
+    return true;
+}
+
+// "F3: Stop, (shortcut)" for every key that two live shortcuts hold at a place of the window
+// the focus can take.
+std::vector<std::string> KeysHeldTwice(QWidget& window) {
+    std::vector<std::string> found;
+    for (QWidget* focus : window.findChildren<QWidget*>()) {
+        if (!focus->isVisible() || focus->focusPolicy() == Qt::NoFocus)
+            continue;
+        std::map<QString, std::set<QString>> holders;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (!action->isEnabled() || action->shortcuts().isEmpty())
+                continue;
+            bool live = false;
+            for (QObject* place : action->associatedObjects())
+                if (auto* widget = qobject_cast<QWidget*>(place); widget && !qobject_cast<QMenu*>(widget))
+                    live = live || LiveAt(*widget, action->shortcutContext(), *focus);
+            if (live)
+                for (const QKeySequence& key : action->shortcuts())
+                    holders[key.toString()].insert(action->text());
+        }
+        for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+            auto* widget = qobject_cast<QWidget*>(shortcut->parent());
+            if (shortcut->isEnabled() && widget && LiveAt(*widget, shortcut->context(), *focus))
+                holders[shortcut->key().toString()].insert(QStringLiteral("(shortcut of %1)").arg(
+                    widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName()));
+        }
+        for (const auto& [key, names] : holders)
+            if (names.size() > 1) {
+                std::string line = key.toStdString() + " at " + focus->metaObject()->className() + " " +
+                                   focus->objectName().toStdString() + ":";
+                for (const QString& name : names)
+                    line += " [" + name.toStdString() + "]";
+                found.push_back(line);
+            }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+class KeysSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DialogTestApp();
+        ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+        AmbiguousKeys().clear();
+        g_previousHandler = qInstallMessageHandler(RecordAmbiguousKeys);
+        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        m_app.SetProgressService(std::make_unique<QtProgressService>());
+        m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
+        m_app.GetUiHooks().SetStrategy(std::make_unique<SessionStrategyHooks>());
+        m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
+        ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
+
+        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
+        link.SetControllerNamesFolder(m_dir.path());
+        link.SetDefaultReplyTimeout(30000);
+        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
+        char definition[kLwDefinitionSize];
+        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
+        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
+        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
+        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        InstallSessionMainWindow(m_app);
+        WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address());
+    }
+    void TearDown() override {
+        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
+            g_bDebuggerQuit = 1;
+            strategy->SetDebugDude(nullptr);
+        }
+        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
+        g_bDebuggerQuit = 0;
+        g_bDebuggerPolling = 0;
+        qInstallMessageHandler(g_previousHandler);
+        EXPECT_EQ(AmbiguousKeys(), std::vector<std::string>{});
+    }
+
+    std::string Path(const std::string& name) const {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+    CStrategyDoc& Strategy() { return *m_app.GetStrategyDoc(); }
+    NxDebugDude& Engine() { return dynamic_cast<NxDebugDude&>(*Strategy().GetDebugDude()); }
+    void Choose(uint32_t command) { ChooseSessionCommand(m_app, command); }
+    std::string Ask(const std::string& command) {
+        char reply[1025] = {};
+        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwTransactText(m_handle, command.c_str(), reply, 1025);
+        return reply;
+    }
+    uint32_t ChartStatus() {
+        const std::string reply = Ask("&Main ?BITSTAT .");
+        return reply.empty() ? 0 : static_cast<uint32_t>(std::stoul(reply));
+    }
+    // Where Main stands: "<chart>_<block> <line>".
+    std::string MainAt() { return Ask("&Main BLOCK?"); }
+    std::string At(int block, int line) {
+        return std::to_string(m_chart->GetId()) + "_" + std::to_string(block) + " " + std::to_string(line);
+    }
+    // What the chart window does with the status the debugger polls.
+    void ShowStatus() {
+        uint32_t status = 0;
+        NxLumenString position;
+        ASSERT_TRUE(Engine().ReadChartStatus("Main", &status, position, 0));
+        m_chart->OnDebugPosition(position.empty() ? nullptr : &position, status);
+        QCoreApplication::processEvents();
+    }
+    void ShowTaskStatus() {
+        int status = 0;
+        ASSERT_TRUE(Engine().ReadTaskStatus(&status, 0));
+        Strategy().OnTaskStatus(0, status);
+    }
+
+    // Opens "My Plant" and makes the chart Main with New Chart: action blocks 1 and 2 count
+    // nCount and lead to each other, a script block 3 stands aside.
+    void OpenStrategyWithChart() {
+        // The main window shows once the splash is gone.
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_TRUE(ShowActive(MainWindow()));
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        NxDataDude& db = m_app.GetDataDude();
+        NxIntegerVariable count(0);
+        count.SetName("nCount");
+        int id = 0;
+        db.AllocateItemId(id, count.GetTypeMask(), NxScopeStrategy, -1);
+        count.SetId(id);
+        ASSERT_EQ(db.AddItem(count, &Strategy(), 1, NxScopeStrategy, -1, 0), 1);
+
+        Choose(kNewChart);
+        m_chart = dynamic_cast<CChartDoc*>(m_app.GetChartTemplate()->GetDocuments().back());
+        ASSERT_NE(m_chart, nullptr);
+        const NxInstructionDefinition* increment = nullptr;
+        const NxDefinitionLists& lists = m_app.GetDefinitionLists();
+        for (size_t i = 0; i < lists.m_Actions.GetCount(); ++i)
+            if (lists.m_Actions.GetAt(i)->GetName() == "Increment Variable")
+                increment = lists.m_Actions.GetAt(i);
+        ASSERT_NE(increment, nullptr);
+        const int chartId = m_chart->GetId();
+        for (int block = 1; block <= 2; ++block) {
+            NxActionBlock action;
+            action.SetId(block);
+            action.SetName("Block " + std::to_string(block));
+            action.SetOwnerId(chartId);
+            action.SetOwnerKind(NxScopeChart);
+            action.SetRect(100, 100 * block, 200, 100 * block + 60);
+            auto instruction = std::make_unique<NxAction>();
+            instruction->SetIdOfDefinition(increment->GetId());
+            instruction->GetOperandList().AddTail(
+                std::make_unique<NxOperandSpecifier>(count.GetTypeMask(), count.GetId(), /*isGlobal=*/1));
+            action.GetInstructionList().AddTail(std::move(instruction));
+            ASSERT_EQ(db.AddGraphic(action, NxScopeChart, chartId), 1);
+        }
+        NxScriptBlock script;
+        script.SetId(kScriptBlockId);
+        script.SetName("Calc");
+        script.SetOwnerId(chartId);
+        script.SetOwnerKind(NxInstructionBlock::ownerChart);
+        script.SetRect(300, 100, 400, 160);
+        script.SetCode("nCount = nCount + 1;\r\nnCount = nCount + 2;\r\nnCount = nCount + 3;\r\n");
+        ASSERT_EQ(db.AddGraphic(script, NxScopeChart, chartId), 1);
+        int graphicId = kScriptBlockId + 1;
+        for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+            NxConnection connection;
+            connection.SetId(graphicId++);
+            connection.SetSourceKind(1);
+            connection.SetSourceBlockId(from);
+            connection.SetDestinationBlockId(to);
+            connection.SetDestinationKind(1);
+            ASSERT_EQ(db.AddGraphic(connection, NxScopeChart, chartId), 1);
+        }
+        m_chart->SetNextGraphicId(graphicId);
+        m_chart->SetModifiedFlag(1);
+    }
+
+    NxFlowchartView* ChartView() {
+        for (QWidget* widget : MainWindow()->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+                view && view->isVisible() && view->GetFlowchartDocument() == m_chart)
+                return view;
+        ADD_FAILURE() << "no window shows the chart";
+        return nullptr;
+    }
+    QTreeView* Tree() { return MainWindow()->findChild<QTreeView*>(QStringLiteral("strategyTree")); }
+    // The graphic as the database holds it.
+    std::unique_ptr<NxLumenGraphic> Graphic(int id) {
+        NxDataDude::GraphicCopy graphic;
+        m_app.GetDataDude().FindGraphicById(graphic, id, NxScopeChart, m_chart->GetId());
+        return graphic;
+    }
+
+    // A key typed with the keyboard focus on the widget, its window the active one: Qt looks the
+    // key up among the shortcuts first, then hands it to the focus widget.
+    void Press(QWidget* where, QKeyCombination key) {
+        ASSERT_NE(where, nullptr);
+        QWidget* window = where->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        where->setFocus(Qt::OtherFocusReason);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+    }
+    // The modal dialog the key opened, by its class name; it is cancelled.
+    template <class Dialog> bool PressOpens(QWidget* where, QKeyCombination key) {
+        bool opened = false;
+        WhenModal([&opened](QWidget* modal) {
+            opened = dynamic_cast<Dialog*>(modal) != nullptr;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        Press(where, key);
+        return opened;
+    }
+    void ExpectNoKeyHeldTwice(const char* mode) {
+        EXPECT_EQ(KeysHeldTwice(*MainWindow()), std::vector<std::string>{}) << mode;
+    }
+
+    QApplication& m_qtApp = DialogTestApp();
+    QTemporaryDir m_dir;
+    FakeEngineProcess m_engine;
+    NxLumenApp m_app;
+    LwHandle m_handle = 0;
+    std::unique_ptr<FakeEngineClock> m_clock;
+    ScriptedMessageService* m_messages = nullptr;
+    ScriptedFileDialogService* m_dialogs = nullptr;
+    CChartDoc* m_chart = nullptr;
+};
+
+TEST_F(KeysSessionTest, NameAndPrintInTheChartView) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        ExpectNoKeyHeldTwice("Configure");
+        NxFlowchartView* view = ChartView();
+        ASSERT_NE(view, nullptr);
+        view->OnSelectGraphics(2); // the script block alone
+        int printings = 0;
+        view->SetPrintDialog([&printings](QPrinter&) {
+            ++printings;
+            return false;
+        });
+        EXPECT_TRUE(PressOpens<NxDlgNameBlock>(view, Qt::Key_F2)) << "F2 names the block";
+        Press(view, Qt::CTRL | Qt::Key_P);
+        EXPECT_EQ(printings, 1) << "Ctrl+P prints the chart";
+        m_app.OnFileSaveAll(); // nothing left to ask about on the way out
+    }));
+}
+
+TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+
+        // Debug mode (the engine holds no strategy: download), a breakpoint on block 2, Run.
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ExpectNoKeyHeldTwice("Debug");
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*m_chart, NxPoint{150, 230}), NxBreakpointTool::changed);
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        Choose(NxCommandId::kRun);
+        ASSERT_TRUE(Engine().StartChart("Main", 0));
+        ASSERT_TRUE(AwaitEngineTicks(*m_clock, [&] { return ChartStatus() & kPaused; }));
+        ASSERT_EQ(MainAt(), At(2, 0));
+        ShowStatus();
+        ShowStatus();
+        NxFlowchartView* view = ChartView();
+        ASSERT_NE(view, nullptr);
+
+        // The stepping keys in the chart view, and Step Out in the block's instruction pane.
+        const struct {
+            const char* what;
+            QKeyCombination key;
+            int block, line;
+        } steps[] = {
+            {"F10 steps over block 2", Qt::Key_F10, 1, 0},
+            {"F11 steps into block 1", Qt::Key_F11, 1, 1},
+            {"Shift+F11 steps out of block 1", Qt::SHIFT | Qt::Key_F11, 2, 0},
+        };
+        for (const auto& step : steps) {
+            auto* pane = dynamic_cast<QWidget*>(m_chart->GetBlockEditor());
+            Press(pane && pane->isVisible() ? pane : ChartView(), step.key);
+            EXPECT_EQ(MainAt(), At(step.block, step.line)) << step.what;
+            ShowStatus();
+        }
+
+        // F3 stops the strategy from the chart view.
+        ShowTaskStatus();
+        Press(ChartView(), Qt::Key_F3);
+        EXPECT_EQ(Ask("ANY.TASKS?"), "0 ") << "F3 stops the strategy";
+        ExpectNoKeyHeldTwice("Debug, stopped");
+
+        // Configure mode again: the pane's keys are its own, the window's work elsewhere.
+        m_messages->QueueAnswer(IDNO); // keep the breakpoint
+        Choose(kModeConfigure);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        ExpectNoKeyHeldTwice("Configure after Debug");
+        QTreeView* tree = Tree();
+        ASSERT_NE(tree, nullptr);
+        auto* search = Control<QComboBox>(*MainWindow(), kSearchComboId);
+        ASSERT_NE(search, nullptr);
+        search->setEditText(QString());
+        Press(tree, Qt::Key_F3);
+        EXPECT_TRUE(search->hasFocus() || search->isAncestorOf(QApplication::focusWidget()))
+            << "F3 with no search text goes to the search field";
+        search->setEditText(QStringLiteral("n"));
+        Press(tree, Qt::Key_F3);
+        const QModelIndex first = tree->currentIndex();
+        Press(tree, Qt::Key_F3);
+        const QModelIndex second = tree->currentIndex();
+        EXPECT_TRUE(first.isValid() && second.isValid() && first != second) << "F3 finds the next node";
+        Press(tree, Qt::SHIFT | Qt::Key_F3);
+        EXPECT_EQ(tree->currentIndex(), first) << "Shift+F3 finds the one before";
+        Strategy().SetModifiedFlag(1);
+        Press(tree, Qt::CTRL | Qt::Key_R);
+        EXPECT_EQ(Strategy().IsModified(), 0) << "Ctrl+R in the tree saves all and regenerates";
+        Strategy().SetModifiedFlag(1);
+        Press(ChartView(), Qt::CTRL | Qt::Key_R);
+        EXPECT_EQ(Strategy().IsModified(), 0) << "the window's Ctrl+R in the chart view";
+
+        // Online mode.
+        Choose(kModeOnline);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeOnline) << ::testing::PrintToString(m_messages->Texts());
+        ExpectNoKeyHeldTwice("Online");
+    }));
+}
+
+} // namespace
