@@ -319,7 +319,8 @@ int Store(NxIoUnitEntries& entries, NxIoUnit& committed, CStrategyDoc& document)
         if (!database->AddItem(committed, &document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0))
             return 0;
         // A unit created for another dialog (an operand named on the fly) goes back to it.
-        HandToPendingItem(committed.GetTypeMask(), committed.GetId(), &committed.GetNameRef());
+        NxUnitItemCommit::HandToPendingItem(committed.GetTypeMask(), committed.GetId(),
+                                            &committed.GetNameRef());
     } else if (entries.changed) {
         if (entries.widened)
             committed.WriteWidenedChannels();
