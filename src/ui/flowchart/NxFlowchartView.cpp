@@ -332,7 +332,7 @@ void NxFlowchartView::ComposeScene(const QRegion& region) {
 }
 
 NxColorRef NxFlowchartView::BackgroundColor() const {
-    const NxFlowchartDocument* document = GetFlowchartDocument();
+    NxFlowchartDocument* document = GetFlowchartDocument();
     return document ? document->GetDefaults().m_crefFlowchartBackground : 0xFFFFFF;
 }
 
