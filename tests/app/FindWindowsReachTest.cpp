@@ -7,6 +7,7 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/CSubroutineDoc.h"
+#include "charts/NxFlowchartMultiDocTemplate.h"
 #include "core/NxCommandIds.h"
 #include "core/NxItemListsManager.h"
 #include "database/NxDataDude.h"
