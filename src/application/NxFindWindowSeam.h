@@ -15,6 +15,8 @@ public:
     virtual void BringToTop() = 0;
     // Destroys the window.
     virtual void DestroyWindow() = 0;
+    // Whether the window searches the subroutine with this id (its scope is that subroutine).
+    virtual bool SearchesSubroutine(int /*subroutineId*/) const { return false; }
     // Presets the search with an item (the workspace tree's Find and Replace); the window keeps
     // the copy.
     virtual void SetSearchItem(std::unique_ptr<NxLumenItem> /*item*/) {}

@@ -97,6 +97,7 @@ public:
     NxFindWindowSeam* GetReplaceWindow() const { return m_pReplaceWindow; }
     // A Find or Replace window closed: the application forgets it.
     void OnFindWindowClosed(NxFindWindowSeam* window);
+    void DestroyFindWindowsOfSubroutine(int subroutineId) override;
 
     // New Chart: the Add New Chart dialog; on OK the chart item, its document (saved at
     // once beside the strategy) and scope; the strategy then needs compiling.

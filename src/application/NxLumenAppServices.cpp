@@ -52,6 +52,12 @@ void NxLumenApp::OnFindWindowClosed(NxFindWindowSeam* window) {
         m_pReplaceWindow = nullptr;
 }
 
+void NxLumenApp::DestroyFindWindowsOfSubroutine(int subroutineId) {
+    for (NxFindWindowSeam* window : {m_pFindWindow, m_pReplaceWindow})
+        if (window && window->SearchesSubroutine(subroutineId))
+            window->DestroyWindow();
+}
+
 void NxLumenApp::OnNewChart() {
     CStrategyDoc* strategy = GetStrategyDoc();
     if (!strategy)

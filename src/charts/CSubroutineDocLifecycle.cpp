@@ -475,8 +475,11 @@ void CSubroutineDoc::OnCloseDocument() {
     if (!SaveModified())
         return;
     NxAppDatabase* app = App();
-    if (app)
+    if (app) {
         app->ForgetFocusedSubroutineDoc(this);
+        // A search window of this subroutine would keep the one place for a search window.
+        app->DestroyFindWindowsOfSubroutine(m_Id);
+    }
     if (!m_bNewDocument && !GetPathName().empty()) {
         if (m_nCallerChartId != -1) {
             if (auto* chart =

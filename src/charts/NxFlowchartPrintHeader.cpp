@@ -1,10 +1,13 @@
 #include "charts/NxFlowchartPrintHeader.h"
 
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -18,14 +21,18 @@ NxLumenString WithoutModifiedMark(NxLumenString title) {
     return title;
 }
 
-// The short date and time of the platform the headers come from ("12/14/26", "05:06:07").
-NxLumenString FormatTime(int64_t when, const char* format) {
-    const std::time_t time = static_cast<std::time_t>(when);
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64] = {};
-    std::strftime(text, sizeof text, format, &local);
-    return text;
+// The date or time in the user's locale, in its short form ("14.12.26", "05:06" in Germany).
+NxLumenString FormatLocal(const QString& text) {
+    // Some locales put a narrow no-break space before the day period; the code page has none.
+    return NxCodePage::FromUtf16(QString(text).replace(QChar(0x202F), QChar(' ')).toStdU16String());
+}
+
+NxLumenString LocalDate(int64_t when) {
+    return FormatLocal(QLocale().toString(QDateTime::fromSecsSinceEpoch(when).date(), QLocale::ShortFormat));
+}
+
+NxLumenString LocalTime(int64_t when) {
+    return FormatLocal(QLocale().toString(QDateTime::fromSecsSinceEpoch(when).time(), QLocale::ShortFormat));
 }
 
 } // namespace
@@ -33,15 +40,15 @@ NxLumenString FormatTime(int64_t when, const char* format) {
 NxLumenString FormatChartPrintHeader(const NxLumenString& strategyTitle, const NxLumenString& chartTitle,
                                      int64_t printStart, const NxPrintPage& page) {
     return NxFormat(NxStrings::Get(kStringChartHeader).c_str(), WithoutModifiedMark(strategyTitle).c_str(),
-                    WithoutModifiedMark(chartTitle).c_str(), FormatTime(printStart, "%m/%d/%y").c_str(),
-                    FormatTime(printStart, "%H:%M:%S").c_str(), page.page, page.pageCount, page.column,
+                    WithoutModifiedMark(chartTitle).c_str(), LocalDate(printStart).c_str(),
+                    LocalTime(printStart).c_str(), page.page, page.pageCount, page.column,
                     page.row);
 }
 
 NxLumenString FormatSubroutinePrintHeader(const NxLumenString& subroutineTitle, int64_t printStart,
                                           const NxPrintPage& page) {
     return NxFormat(NxStrings::Get(kStringSubroutineHeader).c_str(),
-                    WithoutModifiedMark(subroutineTitle).c_str(), FormatTime(printStart, "%m/%d/%y").c_str(),
-                    FormatTime(printStart, "%H:%M:%S").c_str(), page.page, page.pageCount, page.column,
+                    WithoutModifiedMark(subroutineTitle).c_str(), LocalDate(printStart).c_str(),
+                    LocalTime(printStart).c_str(), page.page, page.pageCount, page.column,
                     page.row);
 }

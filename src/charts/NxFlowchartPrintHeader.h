@@ -1,7 +1,7 @@
 #pragma once
 // The text at the top of each printed page of a chart or subroutine view. Titles lose their
 // modified mark ("*" becomes a blank, trailing blanks are dropped); the date and time are the
-// print start time in the short date ("%x") and time ("%X") forms.
+// print start time in the short date and time forms of the user's locale.
 
 #include "core/NxLumenString.h"
 

@@ -327,14 +327,15 @@ void NxGraphicText::DrawOutline(NxPainter& painter, float zoom, int originX, int
 
 // ---- In-place editing ----
 
-void NxGraphicText::BeginEdit(NxView* view, float zoom, int originX, int originY, int controlId) {
+void NxGraphicText::BeginEdit(NxView* view, float zoom, int originX, int originY, uint32_t background,
+                              int controlId) {
     m_bEditing = 1;
     m_pEditorView = view;
     Invalidate(DocumentOf(view));
     NxRect rect = LogicalToDeviceRect(m_rectBounding, zoom, originX, originY);
     rect.InflateRect(3, 3);
     NxAppCore* app = NxGetAppCore();
-    m_pEditor = app ? app->GetUiHooks().Charts().CreateTextEditor(view, rect, controlId) : nullptr;
+    m_pEditor = app ? app->GetUiHooks().Charts().CreateTextEditor(view, rect, background, controlId) : nullptr;
     if (m_pEditor)
         m_pEditor->SetTextFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
 }

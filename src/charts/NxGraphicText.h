@@ -79,8 +79,9 @@ public:
     // ---- In-place editing ----
 
     // Enters the editing state and opens the editor over the view (the rectangle on the
-    // device grown by 3). Without an editor the text stays in the editing state until EndEdit.
-    void BeginEdit(NxView* view, float zoom, int originX, int originY, int controlId);
+    // device grown by 3) on the chart's background colour (0x00BBGGRR). Without an editor the
+    // text stays in the editing state until EndEdit.
+    void BeginEdit(NxView* view, float zoom, int originX, int originY, uint32_t background, int controlId);
     void ApplyFormatToEditor(float zoom, int originX, int originY);
     int IsEditorModified() const;
     // Takes the editor's text; with relayout wraps and sizes the text. The characters read.

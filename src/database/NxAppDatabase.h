@@ -105,6 +105,8 @@ public:
     // The strategy takes up the current interface of its included subroutine files (reload 1:
     // each loaded again); 0 when a file could not be read or a subroutine in use changed.
     virtual int ResolveSubroutineFiles(int /*reload*/) { return 1; }
+    // Destroys the Find or Find and Replace window that searches the subroutine with the id.
+    virtual void DestroyFindWindowsOfSubroutine(int /*subroutineId*/) {}
     // Drops the definitions that the strategy (id -1) or subroutine with the id loaded.
     virtual void UnloadIncludedDefinitions(int /*documentId*/) {}
     // Before a chart (kind 1) or subroutine (2) document is saved: repairs duplicate item ids in

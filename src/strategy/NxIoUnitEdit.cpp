@@ -12,6 +12,7 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnitKinds.h"
 #include "io/NxLumenPort.h"
+#include "items/NxUnitItemCommit.h"
 #include "platform/system/NxNetworkAddress.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
@@ -317,6 +318,9 @@ int Store(NxIoUnitEntries& entries, NxIoUnit& committed, CStrategyDoc& document)
     if (entries.addMode) {
         if (!database->AddItem(committed, &document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0))
             return 0;
+        // A unit created for another dialog (an operand named on the fly) goes back to it.
+        NxUnitItemCommit::HandToPendingItem(committed.GetTypeMask(), committed.GetId(),
+                                            &committed.GetNameRef());
     } else if (entries.changed) {
         if (entries.widened)
             committed.WriteWidenedChannels();

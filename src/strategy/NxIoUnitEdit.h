@@ -76,7 +76,8 @@ bool OffersModuleDetection(const NxIoUnitEntries& entries, const NxIoUnit& commi
 // Add mode: the next unit id for the committed unit; false when none can be drawn.
 bool AllocateUnitId(NxIoUnit& committed);
 // Adds (add mode) or writes back (edit mode, when changed) the committed unit, with the points a
-// widening moved, and marks the strategy. 0 when the database refused.
+// widening moved, and marks the strategy. A new unit's id and name go to the application's
+// pending new item when its kinds meet the unit's. 0 when the database refused.
 int Store(NxIoUnitEntries& entries, NxIoUnit& committed, CStrategyDoc& document);
 // The I/O unit list's enable-all command: every unit's enable flag becomes enabled, each unit
 // written back; the strategy is marked modified and in need of a compile.

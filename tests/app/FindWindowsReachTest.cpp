@@ -6,6 +6,8 @@
 #include "ui/controls/DialogTestSupport.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/CSubroutineDoc.h"
+#include "charts/NxFlowchartMultiDocTemplate.h"
 #include "core/NxCommandIds.h"
 #include "core/NxItemListsManager.h"
 #include "database/NxDataDude.h"
@@ -13,6 +15,7 @@
 #include "ui/reports/NxDlgFind.h"
 #include "ui/reports/NxDlgReplace.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -24,8 +27,10 @@ class StrategyApp : public NxLumenApp {
 public:
     StrategyApp() { GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(0), NxScopeStrategy, -1); }
     CStrategyDoc* GetStrategyDoc() const override { return open ? &strategy : nullptr; }
+    NxDocument* GetActiveDocument() const override { return active; }
     mutable CStrategyDoc strategy;
     bool open = true;
+    NxDocument* active = nullptr;
 };
 
 TEST(FindWindowsReach, TheCommandsOpenOneWindowAtATime) {
@@ -66,6 +71,49 @@ TEST(FindWindowsReach, TheCommandsOpenOneWindowAtATime) {
     app.open = false;
     app.OnCommand(NxCommandId::kFind);
     EXPECT_EQ(app.GetFindWindow(), nullptr) << "no strategy, no subroutine: nothing to search";
+}
+
+// Only one search window exists: one left over from a closed subroutine would block the next.
+TEST(FindWindowsReach, ClosingASubroutineDestroysTheWindowThatSearchesIt) {
+    DialogTestApp();
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    StrategyApp app;
+    const NxProgramSetup setup(app, NxProgramSetup::services | NxProgramSetup::windows);
+    constexpr int subroutineId = -5;
+    app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine,
+                                        subroutineId);
+    const auto openSubroutine = [&app] {
+        auto document = std::make_unique<CSubroutineDoc>(subroutineId);
+        CSubroutineDoc* opened = document.get();
+        app.GetSubroutineTemplate().AddDocument(std::move(document));
+        return opened;
+    };
+    const auto searchWindow = [&app] {
+        return dynamic_cast<QWidget*>(app.GetFindWindow() ? app.GetFindWindow() : app.GetReplaceWindow());
+    };
+    for (uint32_t command : {NxCommandId::kFind, NxCommandId::kReplace}) {
+        SCOPED_TRACE(command == NxCommandId::kFind ? "Find" : "Replace");
+        CSubroutineDoc* subroutine = openSubroutine();
+        app.active = subroutine;
+        ASSERT_TRUE(app.OnCommand(command));
+        const QPointer<QWidget> window = searchWindow();
+        ASSERT_NE(window, nullptr);
+        app.active = nullptr;
+        subroutine->OnCloseDocument();
+        EXPECT_EQ(searchWindow(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window, nullptr);
+    }
+
+    // The strategy's search window stays when a subroutine closes.
+    CSubroutineDoc* subroutine = openSubroutine();
+    ASSERT_TRUE(app.OnCommand(NxCommandId::kFind));
+    ASSERT_NE(app.GetFindWindow(), nullptr);
+    subroutine->OnCloseDocument();
+    EXPECT_NE(app.GetFindWindow(), nullptr);
+    app.GetFindWindow()->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ int FakeTextWin::live = 0;
 
 class EditorHooks : public NxFakeChartUiHooks {
 public:
-    std::unique_ptr<NxTextWin> CreateTextEditor(NxView*, const NxRect& rect, int) override {
+    std::unique_ptr<NxTextWin> CreateTextEditor(NxView*, const NxRect& rect, uint32_t, int) override {
         calls.push_back("editor " + NxRecordingPainter::Rect(rect));
         return std::make_unique<FakeTextWin>();
     }
@@ -181,7 +181,7 @@ TEST_F(GraphicTextTest, CopiesNeverOwnTheEditorAndTheStoredTextNeverTakesIt) {
     text.SetId(6);
     text.SetName("old");
     Add(text);
-    text.BeginEdit(nullptr, 1.0f, 0, 0, 77);
+    text.BeginEdit(nullptr, 1.0f, 0, 0, 0xFFFFFF, 77);
     EXPECT_EQ(hooks->calls.back(), "editor (-3,-3,103,53)");
     ASSERT_NE(text.GetEditor(), nullptr);
     EXPECT_EQ(FakeTextWin::live, 1);

@@ -5,6 +5,8 @@
 #include "charts/NxScrollTracker.h"
 #include "fakes/NxTestLocalTime.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -14,12 +16,15 @@
 namespace {
 
 TEST(PrintHeader, TitlesLoseTheModifiedMark) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int64_t start = LocalTime(2026, 12, 14, 5, 6, 7);
     EXPECT_EQ(
         FormatChartPrintHeader("Plant *", "Main*", start, {2, 6, 1, 2}),
-        "STRATEGY: Plant\nCHART: Main\nDATE: 12/14/26  TIME: 05:06:07  PAGE: 2 of 6  COLUMN: 1  ROW: 2");
+        "STRATEGY: Plant\nCHART: Main\nDATE: 12/14/26  TIME: 5:06 AM  PAGE: 2 of 6  COLUMN: 1  ROW: 2");
     EXPECT_EQ(FormatSubroutinePrintHeader("Fill *", start, {1, 1, 1, 1}),
-              "SUBROUTINE: Fill\nDATE: 12/14/26  TIME: 05:06:07  PAGE: 1 of 1  COLUMN: 1  ROW: 1");
+              "SUBROUTINE: Fill\nDATE: 12/14/26  TIME: 5:06 AM  PAGE: 1 of 1  COLUMN: 1  ROW: 1");
+    QLocale::setDefault(saved);
 }
 
 // A view of 400 x 300 pixels at (100, 50) on the screen that records its scrolls.

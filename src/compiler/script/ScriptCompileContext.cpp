@@ -211,6 +211,10 @@ void ReportScriptError(std::string_view message) {
     ++c.errorCount;
 }
 
+void ReportScriptTokenError(std::string_view message) {
+    ReportAtLine(GetScriptCompileContext().lastToken.line, message, /*warning=*/false);
+}
+
 void ReportScriptErrorArg(const char* format, std::string_view text) {
     ReportAtLine(GetScriptCompileContext().previousToken.line, FillScriptFormat(format, text),
                  /*warning=*/false);

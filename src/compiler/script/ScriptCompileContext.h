@@ -224,6 +224,9 @@ const ScriptTokenMark& GetScriptPreviousToken();
 // The parser's reporter: "parse error" becomes "line %d: syntax error at or near \"%s\"" with
 // the last token; any other message is "line %d: %s" at the previous token's line.
 void ReportScriptError(std::string_view message);
+// An error about the token the scanner has just read (a name it could not classify, a bad
+// character or literal), at that token's line: the previous token may stand on an earlier line.
+void ReportScriptTokenError(std::string_view message);
 // The format filled with the text, at the previous token's line.
 void ReportScriptErrorArg(const char* format, std::string_view text);
 // At the node's line; nothing when there is no node.

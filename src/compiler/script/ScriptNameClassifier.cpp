@@ -169,7 +169,7 @@ void OnScriptCommandFound(ScriptCompileContext& c, const NxInstructionDefinition
 // The message about a name, its text cut so the whole message is at most 100 characters.
 void ReportUnresolvedName(const char* format, std::string_view name) {
     const size_t room = kMaxMessageLength - (std::string_view(format).size() - 2);
-    ReportScriptError(FillScriptFormat(format, name.substr(0, room)));
+    ReportScriptTokenError(FillScriptFormat(format, name.substr(0, room)));
 }
 
 int ClassifyItem(ScriptCompileContext& c, std::string_view text) {
@@ -275,7 +275,7 @@ int ClassifyNameOnce(ScriptCompileContext& c, std::string_view text) {
             NxLumenString message;
             FormatOptionRequirement(static_cast<uint32_t>(missing), text, message);
             if (!message.empty()) {
-                ReportScriptError(message);
+                ReportScriptTokenError(message);
                 return BAD_NAME;
             }
         }

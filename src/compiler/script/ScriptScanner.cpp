@@ -318,7 +318,7 @@ private:
     int Unexpected() {
         const std::string character(1, text[c.readPosition]);
         Track(1);
-        ReportScriptErrorArg("Unexpected character \"%s\"", character);
+        ReportScriptTokenError(FillScriptFormat("Unexpected character \"%s\"", character));
         return -1;
     }
 
@@ -410,7 +410,7 @@ private:
             const float value = FloatValue(literal);
             c.tokenValue.real = value;
             if (!std::isfinite(value))
-                ReportScriptError(FillScriptFormat(
+                ReportScriptTokenError(FillScriptFormat(
                     "Invalid float literal %s. Must be between -3.402823e+38 and 3.402823e+38.", literal));
             return LIT_FLOAT;
         }
@@ -437,14 +437,14 @@ private:
             // Unterminated: the line break is left for the next token.
             c.tokenValue.text.assign(text.substr(at + 1, end - at - 1));
             Track(end - at);
-            ReportScriptError("Unterminated string");
+            ReportScriptTokenError("Unterminated string");
             return LIT_STRING;
         }
         const size_t length = end - at - 1;
         Track(end + 1 - at);
         if (length > kMaxStringLiteral) {
             c.tokenValue.text.assign(text.substr(at + 1, kMaxStringLiteral));
-            ReportScriptError("String literal too long. Must be 1024 characters or less.");
+            ReportScriptTokenError("String literal too long. Must be 1024 characters or less.");
         } else {
             c.tokenValue.text.assign(text.substr(at + 1, length));
         }

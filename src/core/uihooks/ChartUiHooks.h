@@ -81,10 +81,10 @@ public:
     }
     // The flowchart properties dialog on the defaults record; on OK (1) it holds the choices.
     virtual int EditDefaults(NxLumenDefaults& /*defaults*/) { return 0; }
-    // The in-place text editor: a child of the view at the device rectangle with the control
-    // id; null when it cannot be made.
+    // The in-place text editor: a child of the view at the device rectangle, on the background
+    // colour (0x00BBGGRR), with the control id; null when it cannot be made.
     virtual std::unique_ptr<NxTextWin> CreateTextEditor(NxView* /*view*/, const NxRect& /*rect*/,
-                                                        int /*controlId*/) {
+                                                        uint32_t /*background*/, int /*controlId*/) {
         return nullptr;
     }
 

@@ -263,7 +263,8 @@ void NxFlowchartTools::TextRelease() {
     text->SetFont(defaults.m_fontText);
     text->SetJustification(defaults.m_TextJustification);
     text->SetColor(defaults.m_crefText);
-    text->BeginEdit(&m_view, m_view.ZoomFactor(), m_view.GetOrigin().x, m_view.GetOrigin().y, kTextEditorId);
+    text->BeginEdit(&m_view, m_view.ZoomFactor(), m_view.GetOrigin().x, m_view.GetOrigin().y,
+                    m_view.BackgroundColor(), kTextEditorId);
     m_view.m_pEditedText = std::move(text);
     SetCursor(NxCursorId::kArrow);
     // The editor takes the outline's place.

@@ -331,10 +331,14 @@ void NxFlowchartView::ComposeScene(const QRegion& region) {
     }
 }
 
+NxColorRef NxFlowchartView::BackgroundColor() const {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    return document ? document->GetDefaults().m_crefFlowchartBackground : 0xFFFFFF;
+}
+
 void NxFlowchartView::DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer) {
     NxFlowchartDocument* document = GetFlowchartDocument();
-    const NxColorRef background = document ? document->GetDefaults().m_crefFlowchartBackground : 0xFFFFFF;
-    painter.FillRect(area, NxBrush::Solid(background));
+    painter.FillRect(area, NxBrush::Solid(BackgroundColor()));
     if (!document || m_nZoom < 1)
         return;
     const float zoom = ZoomFactor();
@@ -385,7 +389,7 @@ void NxFlowchartView::ResumeTextEdit(const NxLumenString& text) {
         return;
     m_pEditedText->SetName(text);
     const float zoom = ZoomFactor();
-    m_pEditedText->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, kTextEditorId);
+    m_pEditedText->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(), kTextEditorId);
     m_pEditedText->ApplyFormatToEditor(zoom, m_ptOrigin.x, m_ptOrigin.y);
 }
 

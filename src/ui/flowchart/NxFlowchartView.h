@@ -111,6 +111,8 @@ public:
     NxFlowchartDocument* GetFlowchartDocument() const;
     // 1 chart, 2 subroutine (the document's), -1 without a document.
     int GetScopeKind() const;
+    // The document's chart background (white without a document).
+    NxColorRef BackgroundColor() const;
     int GetZoom() const override { return m_nZoom; }
     NxPoint GetOrigin() const { return m_ptOrigin; }
     // m_nZoom / 100 in single precision.

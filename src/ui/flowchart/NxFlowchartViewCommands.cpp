@@ -104,7 +104,7 @@ void NxFlowchartView::BeginTextEditOf(int textId) {
     m_pEditedText.reset(text);
     // Deselecting drops the working copy from the selection.
     m_pEditedText->Select(0, document);
-    m_pEditedText->BeginEdit(this, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y, kTextEditorId);
+    m_pEditedText->BeginEdit(this, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(), kTextEditorId);
     // Stored as being edited: the picture leaves it out while the editor shows it.
     database->UpdateGraphic(*m_pEditedText, GetScopeKind(), document->GetId());
     m_bTextEditActive = 1;

@@ -65,12 +65,13 @@ int QtChartUiHooks::ChooseContinueTarget(NxView* view, int& targetId, int ownerK
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
-std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const NxRect& rect, int controlId) {
+std::unique_ptr<NxTextWin> QtChartUiHooks::CreateTextEditor(NxView* view, const NxRect& rect, uint32_t background,
+                                                            int controlId) {
     auto* widget = dynamic_cast<QWidget*>(view);
     if (!widget)
         return nullptr;
     // The view owns the window; the chart text holds it through the handle.
-    return std::make_unique<QtTextWinHandle>(new QtTextWin(widget, rect, /*background=*/0xFFFFFF, controlId));
+    return std::make_unique<QtTextWinHandle>(new QtTextWin(widget, rect, background, controlId));
 }
 
 int QtChartUiHooks::EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) {

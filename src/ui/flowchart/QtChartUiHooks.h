@@ -46,7 +46,8 @@ public:
     // "Select Continue Block Destination" over the view.
     int ChooseContinueTarget(NxView* view, int& targetId, int ownerKind, int ownerId) override;
     // A text window over the view (a widget) at the device rectangle, on white.
-    std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, int controlId) override;
+    std::unique_ptr<NxTextWin> CreateTextEditor(NxView* view, const NxRect& rect, uint32_t background,
+                                                int controlId) override;
     // "Add New Chart" (kind 0) or "Rename Chart" (kind 1), modal over the active window.
     int EditFlowchartName(int kind, NxLumenString& name, NxLumenString& description) override;
     // The view's print command on the current printer, or its print preview.

@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"
+#include "io/NxIoUnitKinds.h"
 #include "io/NxLumenPort.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxStandardIcons.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
+#include "ui/tree/NxStrategyTreeControl.h"
 #include "ui_NxDlgEditIOUnit.h"
 
 #include <QApplication>
@@ -141,6 +143,10 @@ void NxDlgEditIOUnit::OnInitDialog() {
     const NxIoUnitAddressDefinition* current =
         App() ? App()->GetDefinitionLists().m_IoUnits.FindByCode(working.GetDefinitionId()) : nullptr;
     if (m_entries.addMode) {
+        // A unit another dialog asked for (an operand typed in Add Instruction) is proposed by name.
+        const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+        if (pending && pending->GetTypeMask().Intersects(NxIoUnitKinds::AllUnits()) && !pending->GetName().empty())
+            m_ui->nameEdit->setText(ToQ(pending->GetName()));
         m_ui->enableCheck->setChecked(true);
         m_ui->celsiusRadio->setChecked(true);
         m_entries.temperatureFlag = 0;
@@ -443,6 +449,11 @@ bool NxDlgEditIOUnit::RunModuleDetection(NxIoUnit& committed, std::string& repor
     return true;
 }
 
+void NxDlgEditIOUnit::SelectInStrategyTree(const NxIoUnit& unit, CStrategyDoc& document) {
+    if (auto* tree = dynamic_cast<NxStrategyTreeControl*>(document.GetStrategyTree()))
+        tree->SelectItem(unit.GetTreeItem());
+}
+
 void NxDlgEditIOUnit::OnOK() {
     CStrategyDoc* document = Document();
     if (!App() || App()->GetMode() != NxAppCore::modeConfigure || !document) {
@@ -462,15 +473,18 @@ void NxDlgEditIOUnit::OnOK() {
     if (!committed)
         return;
     std::string report;
+    bool detected = false;
     if (m_entries.addMode) {
         if (!NxIoUnitEdit::AllocateUnitId(*committed))
             return;
-        if (NxIoUnitEdit::OffersModuleDetection(m_entries, *committed) &&
-            !RunModuleDetection(*committed, report))
+        detected = NxIoUnitEdit::OffersModuleDetection(m_entries, *committed);
+        if (detected && !RunModuleDetection(*committed, report))
             return;
     }
     if (!NxIoUnitEdit::Store(m_entries, *committed, *document))
         return;
+    if (detected)
+        SelectInStrategyTree(*committed, *document);
     m_committed = std::move(committed);
     if (!report.empty())
         NxMessageBox(report, MB_OK | MB_ICONINFORMATION);

@@ -75,6 +75,8 @@ private:
     QWidget* ControlOf(NxIoUnitField field) const;
     // The detection of a new unit's modules; false when the user cancelled it (stay in the editor).
     bool RunModuleDetection(NxIoUnit& committed, std::string& report);
+    // After the module detection: the new unit's entry becomes the strategy tree's selection.
+    static void SelectInStrategyTree(const NxIoUnit& unit, CStrategyDoc& document);
 
     std::unique_ptr<Ui::NxDlgEditIOUnit> m_ui;
     NxIoUnitEntries m_entries;

@@ -522,6 +522,10 @@ void NxDlgFind::BringToTop() {
     activateWindow();
 }
 
+bool NxDlgFind::SearchesSubroutine(int subroutineId) const {
+    return m_nScopeKind == 2 && m_IdOfScope == subroutineId;
+}
+
 void NxDlgFind::DestroyWindow() {
     // A running search ends at its next graphic; the window goes once it has returned.
     NxFindEngine::RequestStop();

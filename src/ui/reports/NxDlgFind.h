@@ -66,6 +66,7 @@ public:
     // ---- NxFindWindowSeam ----
     void BringToTop() override;
     void DestroyWindow() override;
+    bool SearchesSubroutine(int subroutineId) const override;
     // Selects the item's name and moves the Type choice to its type.
     void SetSearchItem(std::unique_ptr<NxLumenItem> item) override;
 

@@ -616,6 +616,10 @@ void NxDlgReplace::BringToTop() {
     activateWindow();
 }
 
+bool NxDlgReplace::SearchesSubroutine(int subroutineId) const {
+    return m_engine.m_nScopeKind == 2 && m_engine.m_IdOfScope == subroutineId;
+}
+
 void NxDlgReplace::DestroyWindow() {
     Leave();
 }

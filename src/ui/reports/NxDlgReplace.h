@@ -59,6 +59,7 @@ public:
     // ---- NxFindWindowSeam ----
     void BringToTop() override;
     void DestroyWindow() override;
+    bool SearchesSubroutine(int subroutineId) const override;
     void SetSearchItem(std::unique_ptr<NxLumenItem> item) override;
 
     // ---- NxLumenDialog ----

@@ -13,6 +13,7 @@
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxUiHelpers.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/tree/NxTreeLabelHit.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -230,7 +231,7 @@ void NxStrategyView::OnExpanded(const QModelIndex& index) {
 QMenu* NxStrategyView::MakeContextMenu(const QPoint& position) {
     QTreeView* tree = m_ui->strategyTree;
     const QModelIndex index = tree->indexAt(position);
-    if (!index.isValid() || !tree->visualRect(index).contains(position))
+    if (!NxHitsIconOrLabel(*tree, index, position))
         return nullptr;
     const NxTreeHandle node = m_Tree.HandleOf(index);
     m_Tree.SelectItem(node);

@@ -105,6 +105,39 @@ const TypeRow kTypeRows[] = {
     {910, kTimerTable, 0},
 };
 
+// An empty object of the kind; none for a kind OK cannot make (a timer table).
+std::unique_ptr<NxLumenVariable> MakeVariableOfKind(uint32_t kind) {
+    switch (kind) {
+    case kInteger32Variable:
+        return std::make_unique<NxIntegerVariable>();
+    case kInteger32Table:
+        return std::make_unique<NxIntegerTable>();
+    case kInteger64Variable:
+        return std::make_unique<NxInteger64Variable>();
+    case kInteger64Table:
+        return std::make_unique<NxInteger64Table>();
+    case kFloatVariable:
+        return std::make_unique<NxFloatVariable>();
+    case kFloatTable:
+        return std::make_unique<NxFloatTable>();
+    case kDownTimerVariable:
+    case kUpTimerVariable:
+        return std::make_unique<NxTimerVariable>();
+    case kStringVariable:
+        return std::make_unique<NxStringVariable>();
+    case kCommunicationHandle:
+        return std::make_unique<NxStreamVariable>();
+    case kPointer:
+        return std::make_unique<NxPointerVariable>();
+    case kStringTable:
+        return std::make_unique<NxStringTable>();
+    case kPointerTable:
+        return std::make_unique<NxPointerTable>();
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 NxLumenString NxDlgEditVariable::GetRepresentationText(const NxPublicAccessRepresentation& representation) {
@@ -649,12 +682,14 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
     if (!m_edit.addMode && m_edit.stored && !m_edit.typeChanged && kind != kPointer) {
         std::unique_ptr<NxLumenItem> copy = m_edit.stored->Clone();
         variable.reset(static_cast<NxLumenVariable*>(copy.release()));
+    } else {
+        variable = MakeVariableOfKind(kind);
     }
-    const auto make = [&variable]<class T>(std::unique_ptr<T> fresh) -> T& {
-        if (!variable)
-            variable = std::move(fresh);
-        return static_cast<T&>(*variable);
-    };
+    if (!variable)
+        return nullptr;
+    // The name is checked before the kind's own fields.
+    if (!ApplyCommonFields(*variable))
+        return nullptr;
     const auto readTableLength = [this](NxLumenTable& table) {
         uint32_t length = 0;
         if (!ValidateUnsignedEntry(&length, m_ui->tableLengthEdit, "Table length", 1, kMaxTableLength))
@@ -689,13 +724,13 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         int32_t number = 0;
         const int nameId =
             kind == kInteger32Variable ? kStringIntegerVariableValue : kStringIntegerTableValue;
-        if (kind == kInteger32Table && !readTableLength(make(std::make_unique<NxIntegerTable>())))
+        if (kind == kInteger32Table && !readTableLength(static_cast<NxIntegerTable&>(*variable)))
             return nullptr;
         if (!ValidateIntegerText(field, &number, text, NxStrings::Get(nameId).c_str(),
                                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
             return nullptr;
         if (kind == kInteger32Variable)
-            make(std::make_unique<NxIntegerVariable>()).SetInitializeValue(number, text.c_str());
+            static_cast<NxIntegerVariable&>(*variable).SetInitializeValue(number, text.c_str());
         else
             static_cast<NxIntegerTable&>(*variable).SetInitializeValue(number, text.c_str());
         break;
@@ -707,13 +742,13 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         int64_t number = 0;
         const int nameId =
             kind == kInteger64Variable ? kStringIntegerVariableValue : kStringIntegerTableValue;
-        if (kind == kInteger64Table && !readTableLength(make(std::make_unique<NxInteger64Table>())))
+        if (kind == kInteger64Table && !readTableLength(static_cast<NxInteger64Table&>(*variable)))
             return nullptr;
         if (!ValidateInt64Text(field, &number, text, NxStrings::Get(nameId).c_str(),
                                std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()))
             return nullptr;
         if (kind == kInteger64Variable)
-            make(std::make_unique<NxInteger64Variable>()).SetInitializeValue(number, text.c_str());
+            static_cast<NxInteger64Variable&>(*variable).SetInitializeValue(number, text.c_str());
         else
             static_cast<NxInteger64Table&>(*variable).SetInitializeValue(number, text.c_str());
         break;
@@ -724,19 +759,19 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         QWidget* field = readText(text);
         float number = 0.0f;
         const int nameId = kind == kFloatVariable ? kStringFloatVariableValue : kStringFloatTableValue;
-        if (kind == kFloatTable && !readTableLength(make(std::make_unique<NxFloatTable>())))
+        if (kind == kFloatTable && !readTableLength(static_cast<NxFloatTable&>(*variable)))
             return nullptr;
         if (!ValidateFloatText(field, &number, text, NxStrings::Get(nameId).c_str(), low, high))
             return nullptr;
         if (kind == kFloatVariable)
-            make(std::make_unique<NxFloatVariable>()).SetInitializeValue(number);
+            static_cast<NxFloatVariable&>(*variable).SetInitializeValue(number);
         else
             static_cast<NxFloatTable&>(*variable).SetInitializeValue(number);
         break;
     }
     case kDownTimerVariable:
     case kUpTimerVariable: {
-        NxTimerVariable& timer = make(std::make_unique<NxTimerVariable>());
+        NxTimerVariable& timer = static_cast<NxTimerVariable&>(*variable);
         if (kind == kUpTimerVariable) {
             timer.SetTypeMask(Word3(kUpTimerVariable));
             timer.SetTypeText(NxStrings::Get(913));
@@ -747,14 +782,14 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         int32_t width = 0;
         if (!readWidth(value, &width))
             return nullptr;
-        make(std::make_unique<NxStringVariable>()).SetMaxStringLength(static_cast<uint16_t>(width));
+        static_cast<NxStringVariable&>(*variable).SetMaxStringLength(static_cast<uint16_t>(width));
         break;
     }
     case kCommunicationHandle:
-        make(std::make_unique<NxStreamVariable>()).SetMaxStringLength(1024);
+        static_cast<NxStreamVariable&>(*variable).SetMaxStringLength(1024);
         break;
     case kPointer: {
-        NxPointerVariable& pointer = make(std::make_unique<NxPointerVariable>());
+        NxPointerVariable& pointer = static_cast<NxPointerVariable&>(*variable);
         pointer.SetTypeMask(Word3(kPointer) | m_maskPointerTarget);
         const QVariant id = m_ui->initialItemCombo->currentData();
         pointer.SetInitializerId(id.isValid() ? id.toInt() : -1);
@@ -763,7 +798,7 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         break;
     }
     case kStringTable: {
-        NxStringTable& table = make(std::make_unique<NxStringTable>());
+        NxStringTable& table = static_cast<NxStringTable&>(*variable);
         int32_t width = 0;
         if (!readTableLength(table) || !readWidth(value, &width))
             return nullptr;
@@ -771,15 +806,13 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
         break;
     }
     case kPointerTable:
-        if (!readTableLength(make(std::make_unique<NxPointerTable>())))
+        if (!readTableLength(static_cast<NxPointerTable&>(*variable)))
             return nullptr;
         break;
     default:
         // A timer table has no item kind to make: OK does nothing.
         return nullptr;
     }
-    if (!ApplyCommonFields(*variable))
-        return nullptr;
     // The text kinds take their value once the initialisation kind is known (it decides which
     // texts the controller code can hold).
     bool valueTaken = true;

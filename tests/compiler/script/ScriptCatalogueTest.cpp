@@ -207,8 +207,8 @@ TEST_F(ScriptCatalogueTest, RequirementsRefuseTheirCommandsUntilTheStrategyHasTh
             const CompileResult refused = env.Compile(statement);
             EXPECT_GT(refused.errors, 0);
             ASSERT_FALSE(refused.messages.empty());
-            // The line is the previous token's: 0 before the first, 1 after "x =".
-            const std::string line = statement.rfind("x = ", 0) == 0 ? "1" : "0";
+            // The line is the command name's own, also when it opens the script.
+            const std::string line = "1";
             EXPECT_EQ(refused.messages.front(),
                       "Error on line " + line + ": \"" + name + "\" " + c.text + " @" + line);
             env.strategy.ClearFeatureFlags();

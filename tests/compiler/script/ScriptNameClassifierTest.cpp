@@ -112,25 +112,25 @@ TEST_F(ScriptNameClassifierTest, UnresolvedNamesAndTheirMessages) {
         int scopeKind;
         std::vector<std::string> messages;
     } cases[] = {
-        {"notAPointer", "*x", 1, {"Error on line 0: Unable to find variable or command \"*x\" @0"}},
-        {"operandsFitNoForm", "Odd", 1, {"Error on line 0: Unable to find variable or command \"Odd\" @0"}},
+        {"notAPointer", "*x", 1, {"Error on line 1: Unable to find variable or command \"*x\" @1"}},
+        {"operandsFitNoForm", "Odd", 1, {"Error on line 1: Unable to find variable or command \"Odd\" @1"}},
         {"missingOption",
          "VintraReset",
          1,
-         {"Error on line 0: \"VintraReset\" requires the Legacy Vintra option @0"}},
+         {"Error on line 1: \"VintraReset\" requires the Legacy Vintra option @1"}},
         {"unlistedRequirement",
          "OddOption",
          1,
-         {"Error on line 0: Unable to find variable or command \"OddOption\" @0"}},
+         {"Error on line 1: Unable to find variable or command \"OddOption\" @1"}},
         {"strategyItemInASubroutine",
          "x",
          2,
-         {"Error on line 0: Unable to find variable or command \"x\" @0"}},
-        {"recursiveCall", "FILL", 2, {"Error on line 0: Recursive call not allowed - FILL @0"}},
+         {"Error on line 1: Unable to find variable or command \"x\" @1"}},
+        {"recursiveCall", "FILL", 2, {"Error on line 1: Recursive call not allowed - FILL @1"}},
         {"longName",
          longName,
          1,
-         {"Error on line 0: Unable to find variable or command \"" + longName.substr(0, 63) + "\" @0"}},
+         {"Error on line 1: Unable to find variable or command \"" + longName.substr(0, 63) + "\" @1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caseName);
@@ -187,12 +187,12 @@ TEST_F(ScriptNameClassifierTest, RequirementsFollowTheStrategyOptions) {
     Classified qa = Classify("QaAssert");
     EXPECT_EQ(qa.token, BAD_NAME);
     EXPECT_EQ(qa.messages,
-              std::vector<std::string>{"Error on line 0: \"QaAssert\" requires the QA Asserts option @0"});
+              std::vector<std::string>{"Error on line 1: \"QaAssert\" requires the QA Asserts option @1"});
     env.strategy.AddFeatureFlags(0x10000);
     EXPECT_EQ(
         Classify("SwapEngines").messages,
         std::vector<std::string>{
-            "Error on line 0: \"SwapEngines\" cannot be used with the Controller Redundancy option @0"});
+            "Error on line 1: \"SwapEngines\" cannot be used with the Controller Redundancy option @1"});
     env.subroutine.AddFeatureFlags(0x1);
     EXPECT_EQ(Classify("QaAssert", 2).token, COMMAND_PROCEDURE) << "a subroutine has its own options";
 }

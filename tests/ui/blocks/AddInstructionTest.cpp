@@ -3,6 +3,9 @@
 
 #include "core/NxNumericLiteral.h"
 #include "core/uihooks/IoUiHooks.h"
+#include "definitions/NxIoUnitAddressDefinition.h"
+#include "io/NxIoUnitKinds.h"
+#include "io/NxLumenPort.h"
 #include "fakes/ui/DesktopRecorder.h"
 #include "instructions/NxCondition.h"
 #include "instructions/NxSubroutineAction.h"
@@ -11,6 +14,8 @@
 #include "ui/blocks/NxDlgChooseType.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxInstructionScroll.h"
+#include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/iounits/QtIoUiHooks.h"
 #include "ui/controls/NxBalloon.h"
 
 #include <QElapsedTimer>
@@ -299,6 +304,40 @@ TEST_F(AddInstructionTest, EachKindIsCreatedThroughItsOwnEditor) {
         EXPECT_EQ(m_app.GetItemOnTheFly(), nullptr);
         dialog->reject();
     }
+}
+
+// The program's unit editor proposes the typed name and hands the new unit back to the operand.
+TEST_F(AddInstructionTest, AUnitMadeOnTheFlyBecomesTheOperand) {
+    m_app.GetUiHooks().SetIo(std::make_unique<QtIoUiHooks>());
+    auto unitType = std::make_unique<NxIoUnitAddressDefinition>(0);
+    ASSERT_EQ(unitType->ParseRecordLines("1;0;Brain;Brain description;x", "8", "16;16;FFFF;FFFF;0;F00F03FF;0;0;0;1"),
+              1);
+    m_app.GetDefinitionLists().m_IoUnits.Add(std::move(unitType));
+    for (int number = 0; number <= 32; ++number)
+        m_app.m_Document.GetPort(number)->SetPort(static_cast<uint8_t>(number));
+    auto block = ActionBlock();
+    auto dialog = Open(*block, 1, -1);
+    Choose(*dialog, "Configure");
+    SetType(*dialog, 0, "Digital Unit");
+    QString proposed;
+    WhenModal([&proposed](QWidget* modal) {
+        auto* editor = dynamic_cast<NxDlgEditIOUnit*>(modal);
+        ASSERT_NE(editor, nullptr);
+        proposed = Control<QLineEdit>(*editor, NxDlgEditIOUnit::kNameId)->text();
+        auto* types = Control<QComboBox>(*editor, NxDlgEditIOUnit::kTypeId);
+        types->setCurrentIndex(types->findText("Brain"));
+        editor->OnTypeChanged();
+        Control<QLineEdit>(*editor, NxDlgEditIOUnit::kPrimaryAddressId)->setText("10.0.0.6");
+        Control<QPushButton>(*editor, NxLumenDialog::kOkId)->click();
+    });
+    m_messages->QueueAnswer(IDYES);
+    Enter(*dialog, 0, "New_1");
+    EXPECT_EQ(proposed, "New_1");
+    std::unique_ptr<NxLumenItem> made;
+    Db().FindItemByName(made, "New_1", NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Name(*dialog, 0)->currentText(), "New_1");
+    dialog->reject();
 }
 
 TEST_F(AddInstructionTest, LeavingANameForCancelChecksNothing) {

@@ -482,6 +482,39 @@ TEST_F(ScriptEditorTest, TestCompileListsTheCompilersMessagesWithTheirLines) {
     EXPECT_EQ(editor->Editor().selectedText(), "Level = = 2;");
 }
 
+// An unknown name is reported on its own line, also when it opens the line (the scanner has
+// read nothing of that line before it).
+TEST_F(ScriptEditorTest, TestCompileNamesTheLineOfAnUnknownName) {
+    struct Case {
+        const char* name;
+        const char* code;
+        int line;
+        const char* lineText;
+    };
+    const Case cases[] = {
+        {"first line", "nCount = 1;\r\nx = ;", 1, "nCount = 1;"},
+        {"later line", "\r\nLevel = 1;\r\nnCount = 2;", 3, "nCount = 2;"},
+    };
+    StoreVariable(std::make_unique<NxIntegerVariable>(0, true, NxVariableScope::Global, NxInitKind::OnRun),
+                  "Level");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NxDlgEditScript* editor = Open(AddScript(7, "Pump", c.code));
+        QTest::keyClick(&editor->Editor(), Qt::Key_F7);
+        auto* list = Control<QListWidget>(*editor, NxDlgEditScript::kOutputListId);
+        ASSERT_GE(list->count(), 3);
+        EXPECT_EQ(list->item(1)->text().toStdString(),
+                  NxFormat("Error on line %d: Unable to find variable or command \"nCount\"", c.line));
+        EXPECT_EQ(list->item(1)->data(Qt::UserRole).toInt(), c.line);
+        list->setCurrentRow(1);
+        editor->OnDblClkOutput();
+        EXPECT_EQ(editor->Editor().selectedText(), c.lineText);
+        editor->reject();
+        NxDataDude::GraphicCopy removed;
+        Db().RemoveGraphic(removed, 7, NxScopeChart, kMixer);
+    }
+}
+
 TEST_F(ScriptEditorTest, ANameConflictIsListedInsteadOfACompile) {
     StoreVariable(std::make_unique<NxIntegerVariable>(0, true, NxVariableScope::Global, NxInitKind::OnRun),
                   "while");

@@ -9,6 +9,7 @@
 #include "charts/NxActionBlock.h"
 #include "database/NxDataDude.h"
 #include "fakes/NxRecordingPainter.h"
+#include "fakes/NxTestLocalTime.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "platform/gdi/NxQtPainter.h"
 #include "ui/flowchart/CLumDialogBar.h"
@@ -16,6 +17,7 @@
 #include "ui/flowchart/NxFlowchartWnd.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -228,6 +230,20 @@ TEST_F(FlowchartPrintTest, HeadersNameTheStrategyChartOrSubroutineAndThePage) {
     subroutineView->FormatPrintHeader(text, info);
     subroutine.RemoveView(subroutineView.get());
     EXPECT_EQ(text.substr(0, text.find("DATE")), "SUBROUTINE: Fill\n");
+}
+
+TEST_F(FlowchartPrintTest, TheHeaderShowsThePrintStartInTheUsersLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    view->m_timePrint = LocalTime(2026, 12, 14, 5, 6, 7);
+    NxPrintInfo info;
+    info.m_nCurPage = 1;
+    info.SetMaxPage(1);
+    view->m_ptPrintPage = {1, 1};
+    NxLumenString text;
+    view->FormatPrintHeader(text, info);
+    QLocale::setDefault(saved);
+    EXPECT_NE(text.find("DATE: 14.12.26  TIME: 05:06  PAGE"), std::string::npos) << text;
 }
 
 // ---- Print jobs ----

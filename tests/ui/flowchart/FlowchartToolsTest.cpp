@@ -20,11 +20,14 @@
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/NxToolCursor.h"
+#include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/flowchart/QtTextWin.h"
 #include "ui/frame/NxMouseHook.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -528,6 +531,22 @@ TEST_F(FlowchartToolsTest, TheTextToolDropsANewTextLeftEmpty) {
     EXPECT_EQ(GraphicCount(), 1);
     EXPECT_FALSE(view->m_pEditedText);
     EXPECT_EQ(view->m_bTextEditorShown, 0);
+}
+
+TEST_F(FlowchartToolsTest, TheTextEditorIsOnTheChartsBackground) {
+    m_app.GetUiHooks().SetCharts(std::make_unique<QtChartUiHooks>());
+    chart.GetDefaults().m_crefFlowchartBackground = 0x402000; // 0x00BBGGRR: a dark blue
+    chart.GetDefaults().m_crefText = 0xFFFFFF;
+    UseTool(NxLumenApp::toolText);
+    tools().ShowPlacementOutline(NxLumenApp::toolText, {300, 300});
+    Click({300, 300});
+    ASSERT_TRUE(view->m_pEditedText);
+    auto* handle = dynamic_cast<QtTextWinHandle*>(view->m_pEditedText->GetEditor());
+    ASSERT_NE(handle, nullptr);
+    QTextEdit& editor = handle->Window()->Editor();
+    EXPECT_EQ(editor.palette().color(QPalette::Base), QColor(0x00, 0x20, 0x40));
+    editor.insertPlainText("Light text");
+    Snapshot("TextEditorOnADarkChart");
 }
 
 TEST_F(FlowchartToolsTest, PanningFollowsThePointerPixelForPixelAndSetsTheBarsAtTheRelease) {

@@ -150,7 +150,7 @@ TEST_F(TextWinTest, TheViewOwnsTheEditorAndTheTextKeepsWhatAViewClosedMidEditHel
     // Ending the edit closes the window.
     auto view = std::make_unique<WidgetView>();
     view->show();
-    text.BeginEdit(view.get(), 1.0f, 0, 0, 77);
+    text.BeginEdit(view.get(), 1.0f, 0, 0, 0xFFFFFF, 77);
     auto* handle = dynamic_cast<QtTextWinHandle*>(text.GetEditor());
     ASSERT_NE(handle, nullptr);
     QPointer<QtTextWin> window = handle->Window();
@@ -161,7 +161,7 @@ TEST_F(TextWinTest, TheViewOwnsTheEditorAndTheTextKeepsWhatAViewClosedMidEditHel
 
     // The view closes while its editor is open: the window goes with the view, once; the text
     // takes what the window held.
-    text.BeginEdit(view.get(), 1.0f, 0, 0, 77);
+    text.BeginEdit(view.get(), 1.0f, 0, 0, 0xFFFFFF, 77);
     window = dynamic_cast<QtTextWinHandle*>(text.GetEditor())->Window();
     window->Editor().selectAll();
     window->Editor().insertPlainText("typed");

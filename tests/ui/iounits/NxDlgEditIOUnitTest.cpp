@@ -17,6 +17,7 @@
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
+#include "ui/tree/NxStrategyTreeControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -373,6 +374,20 @@ TEST_F(DetectionTest, CancelStaysInTheEditorAndTheCheckBoxesKeepTheirSettings) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(m_app.CountUnits(), 2);
     EXPECT_TRUE(m_messages->Texts().empty());
+}
+
+TEST_F(DetectionTest, TheNewUnitBecomesTheStrategyTreesSelection) {
+    NxStrategyTreeControl tree(m_app.Document());
+    m_app.Document().SetStrategyTree(&tree);
+    ASSERT_TRUE(tree.BuildRootAndTopFolders());
+    tree.FillOnOpen();
+    auto dialog = OpenNewTlmUnit(m_fake.TcpPort());
+    AnswerDetection(NxDlgAutoAddModules::kNo);
+    ClickOk(*dialog);
+    m_app.Document().SetStrategyTree(nullptr);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_NE(tree.GetSelectedItem(), 0u);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "T1");
 }
 
 TEST_F(DetectionTest, TheCheckBoxesEnableTheFormatAndScanModeOffersOnlyYesAndCancel) {

@@ -40,8 +40,19 @@ protected:
         Tree()->scrollTo(index);
         Tree()->expand(index.parent());
         QApplication::processEvents();
-        return Tree()->visualRect(index).center();
+        const QRect row = Tree()->visualRect(index);
+        return {row.left() + kIconAndGap + LabelWidth(index) / 2, row.center().y()};
     }
+    // On the node's row, well to the right of its label.
+    QPoint BesideLabelOf(NxTreeHandle node) {
+        const QModelIndex index = Model().IndexOf(node);
+        const QRect row = Tree()->visualRect(index);
+        return {row.left() + kIconAndGap + LabelWidth(index) + 40, row.center().y()};
+    }
+    int LabelWidth(const QModelIndex& index) {
+        return Tree()->fontMetrics().horizontalAdvance(index.data().toString());
+    }
+    static constexpr int kIconAndGap = 20;
     std::vector<std::string> Entries(const QMenu& menu) {
         std::vector<std::string> entries;
         for (const QAction* action : menu.actions())
@@ -106,6 +117,11 @@ TEST_F(StrategyViewCommandsTest, NoPopupBesideTheNodesOnTheRootOrInDebugOnCharts
     Model().SelectItem(count);
     const QPoint below(5, Tree()->viewport()->height() - 2);
     EXPECT_EQ(view->MakeContextMenu(below), nullptr);
+    EXPECT_EQ(Model().GetSelectedItem(), count);
+    const NxTreeHandle unit = Node("M1");
+    PointOf(unit);
+    ASSERT_LT(BesideLabelOf(unit).x(), Tree()->viewport()->width());
+    EXPECT_EQ(view->MakeContextMenu(BesideLabelOf(unit)), nullptr) << "on the row, right of the label";
     EXPECT_EQ(Model().GetSelectedItem(), count);
     EXPECT_EQ(view->MakeContextMenu(PointOf(Model().GetRoot())), nullptr);
     EXPECT_EQ(Model().GetSelectedItem(), Model().GetRoot());

@@ -267,6 +267,8 @@ TEST_F(EditVariableTest, OkChecksEveryKindsFieldsAndStoresThemAsTyped) {
          "variable.\n",
          ""},
         {"noName", 0x8, "0", "", "", "", "Please enter a name for the variable.\n", ""},
+        {"noNameBeforeABadValue", 0x8, "abc", "", "", "", "Please enter a name for the variable.\n", ""},
+        {"noNameBeforeABadTableLength", 0x100, "0", "", "0", "", "Please enter a name for the variable.\n", ""},
     };
     for (const CheckRow& row : rows) {
         SCOPED_TRACE(row.name);
