@@ -16,7 +16,6 @@
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxButtonXP.h"
 #include "ui/inspect/NxInspectTexts.h"
-#include "ui/watch/NxDlgAddWatch.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -291,7 +290,8 @@ void NxLiveInspectDialog::SetDisplayFormat(uint32_t flags) {
 // ---- Watch and More Info ----
 
 void NxLiveInspectDialog::OnAddWatch() {
-    NxDlgAddWatch::AddFromInspection(*m_pItem, this);
+    if (NxLumenApp* app = NxGetApp())
+        app->GetUiHooks().Debug().RunAddWatchDialog(*m_pItem, NxLumenString(), /*insertPosition=*/-1);
 }
 
 void NxLiveInspectDialog::OnMoreInfo(QWidget* link) {

@@ -94,8 +94,9 @@ protected:
     static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds, bool chartInspection);
 
     // ---- Watch and More Info ----
-    // Add Watch Entry for the item, modal.
-    void OnAddWatch();
+    // Add Watch Entry for the item, modal, with no window chosen; the windows that add straight
+    // to the only open watch window override it.
+    virtual void OnAddWatch();
     // The item's details in a balloon at the link.
     void OnMoreInfo(QWidget* link);
 
