@@ -197,8 +197,7 @@ NxLumenString NxLiveInspectDialog::SubroutineName() const {
     return subroutine ? subroutine->GetSubroutineName() : NxLumenString();
 }
 
-void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds,
-                                           bool chartInspection) {
+void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds) {
     NxLumenApp* app = NxGetApp();
     if (!app || name.empty() || kinds == NxTypeMask())
         return;
@@ -208,10 +207,6 @@ void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTy
         return;
     if (!(item->GetTypeMask().GetWord(1) & NxTypeMaskWords::kChart)) {
         item->Inspect();
-        return;
-    }
-    if (chartInspection) {
-        app->GetUiHooks().Debug().OpenChartInspect(item->GetName());
         return;
     }
     CChartDoc* chart = app->FindChartDoc(item->GetId());

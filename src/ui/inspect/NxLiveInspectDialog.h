@@ -89,9 +89,9 @@ protected:
     virtual void OnDisplayFormatChanged() {}
 
     // Opens the window of the item with that name among the kinds: a chart in its chart window
-    // (or, with chartInspection, in its inspection window), any other item through its Inspect.
+    // (activated, or opened, and restored when minimised), any other item through its Inspect.
     // A name or kind that is empty, or an item not found, opens nothing.
-    static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds, bool chartInspection);
+    static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds);
 
     // ---- Watch and More Info ----
     // Add Watch Entry for the item, modal, with no window chosen; the windows that add straight
