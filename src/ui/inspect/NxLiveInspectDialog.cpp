@@ -18,6 +18,7 @@
 #include "ui/inspect/NxInspectTexts.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,6 +72,12 @@ NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const char* placeName)
 NxLiveInspectDialog::~NxLiveInspectDialog() {
     // A window deleted without closing (its owner went first) lets the engine go all the same.
     StopScanning();
+}
+
+void NxLiveInspectDialog::CloseAllWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* live = dynamic_cast<NxLiveInspectDialog*>(window); live && !live->m_bClosed)
+            live->close();
 }
 
 void NxLiveInspectDialog::SetUpInspection(const NxLumenItem& item) {
@@ -159,6 +166,11 @@ bool NxLiveInspectDialog::event(QEvent* event) {
     }
     if (!m_bClosed)
         OnDebugValues(std::move(record), debug->LParam());
+    return true;
+}
+
+bool NxLiveInspectDialog::OnFocusLeftDialog() {
+    OnFocusControlChanged(0);
     return true;
 }
 

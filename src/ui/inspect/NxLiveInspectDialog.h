@@ -45,6 +45,9 @@ public:
     QMenu* ModeMenu() const { return m_pModeMenu; }
     // Whether the open strategy is in Debug mode with its engine (live windows open only then).
     static bool IsDebugging() { return Engine() != nullptr; }
+    // Closes every live window, whether registered with the engine or paused (the end of Debug
+    // mode: the engine's own farewell reaches only the registered ones).
+    static void CloseAllWindows();
 
 protected:
     // placeName: the settings value under which the window keeps its place; null: the window
@@ -102,6 +105,9 @@ protected:
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The focus left for another window or none: to the windows' focus rules that is a control
+    // that is neither a value field nor Apply (id 0), so a paused window resumes.
+    bool OnFocusLeftDialog() override;
 
     std::unique_ptr<NxLumenItem> m_pItem;
     QString m_strCaptionBase;
