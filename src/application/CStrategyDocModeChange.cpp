@@ -60,6 +60,8 @@ void LeaveDebugMode(NxLumenApp& app, CStrategyDoc& strategy, int newMode) {
         if (NxStrategyViewSeam* view = strategy.GetFirstView())
             NxDrainDebugEvents(view->GetWindow(), WM_DEBUG_TASK_STATUS);
     }
+    // A paused window is not registered, so the engine's end did not close it.
+    app.GetUiHooks().Debug().CloseInspectionWindows();
     strategy.SetTitle(strategy.GetStrategyStem());
 }
 

@@ -11,6 +11,7 @@
 #include "charts/NxFlowchartWndSeam.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxPointerTargetText.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -125,6 +126,25 @@ int CSubroutineDoc::GetParameterItem(std::unique_ptr<NxLumenItem>& item, int slo
     DecodePointerTargetText(text, kind);
     // The lookup answers 1 whenever the kind's list exists; only a found item counts.
     app->GetDataDude().FindItemByName(item, text, kind, NxScopeStrategy, -1);
+    return item ? 1 : 0;
+}
+
+int CSubroutineDoc::ResolveParameterObject(std::unique_ptr<NxLumenItem>& item, int parameterId) {
+    item.reset();
+    const int chartId = GetDebugChartId();
+    CStrategyDoc* strategy = Strategy();
+    NxDebugDudeSeam* engine = strategy ? strategy->GetDebugDude() : nullptr;
+    NxLumenApp* app = NxGetApp();
+    if (chartId == -1 || !engine || !app)
+        return 0;
+    std::unique_ptr<NxLumenItem> chart;
+    app->GetDataDude().FindItemById(chart, chartId, NxTypeMask(0, NxTypeMaskWords::kChart, 0, 0, 0),
+                                    NxScopeStrategy, -1);
+    const int position = -parameterId - 3;
+    NxLumenString name;
+    if (!chart || !engine->ReadParameterObjectName(chart->GetName(), position, name, 0) || name.empty())
+        return 0;
+    app->GetDataDude().FindItemByName(item, name, GetParameterMask(position), NxScopeStrategy, -1);
     return item ? 1 : 0;
 }
 

@@ -250,6 +250,10 @@ public:
     // names, as a copy; 0 (item null) without a calling chart or when the controller's text
     // names no item.
     int GetParameterItem(std::unique_ptr<NxLumenItem>& item, int slot);
+    // The strategy's object that the chart chosen for debugging passes for the parameter with
+    // the id (the first parameter -3), as a copy; 0 (item null) without a chosen chart, when
+    // the control engine does not answer or when the chart passes no object.
+    int ResolveParameterObject(std::unique_ptr<NxLumenItem>& item, int parameterId);
     // Closes a document that stepping opened: no save question, the scope removed, its tab
     // closed.
     void CloseStepDocument();

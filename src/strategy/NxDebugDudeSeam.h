@@ -81,6 +81,13 @@ public:
                                          int /*flag*/) {
         return false;
     }
+    // The name of the object that the chart's running call of a subroutine passes for the
+    // parameter at the position (0 the first); empty when it passes none. False when the engine
+    // does not answer.
+    virtual bool ReadParameterObjectName(const NxLumenString& /*chartName*/, int /*position*/,
+                                         NxLumenString& /*name*/, int /*connection*/) {
+        return false;
+    }
 };
 
 // The process-wide flag that the firmware of the engine Debug mode was entered with is A7.2a

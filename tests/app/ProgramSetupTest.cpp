@@ -206,6 +206,7 @@ TEST_F(ProgramSetupTest, EveryInstalledHookAreaProvidesExactlyTheOperationsItOve
          OPERATION(DebugUiOperation, DebugUiHooks, OpenPidView),
          OPERATION(DebugUiOperation, DebugUiHooks, OpenPidView2),
          OPERATION(DebugUiOperation, DebugUiHooks, OpenEventReactionView),
+         OPERATION(DebugUiOperation, DebugUiHooks, CloseInspectionWindows),
          OPERATION(DebugUiOperation, DebugUiHooks, RaiseWindowByTitle),
          OPERATION(DebugUiOperation, DebugUiHooks, CloseWindowByTitle),
          OPERATION(DebugUiOperation, DebugUiHooks, GetOpenWatchViewWindows),

@@ -47,6 +47,7 @@ enum class DebugUiOperation {
     OpenPidView,
     OpenPidView2,
     OpenEventReactionView,
+    CloseInspectionWindows,
     RaiseWindowByTitle,
     CloseWindowByTitle,
     GetOpenWatchViewWindows,
@@ -107,6 +108,9 @@ public:
     virtual NxInspectionWindow* OpenPidView2(NxPidLoop& /*loop*/) { return nullptr; }
     // "View Event/Reaction" (NxDlgViewEventReaction).
     virtual NxInspectionWindow* OpenEventReactionView(NxEventReaction& /*item*/) { return nullptr; }
+    // Closes every live inspection window, registered with the engine or paused: Debug mode
+    // has ended and none of them has an engine to read from or write to.
+    virtual void CloseInspectionWindows() {}
 
     // ---- Top-level windows by title ----
 

@@ -407,6 +407,8 @@ public:
     // Sends nothing and leaves the text as it is: how an argument maps to the controller's call
     // frame is not known, so the text stays empty and no item is found for it.
     bool ReadSubroutineParameter(int chartId, int argument, NxLumenString& text, int flag) override;
+    bool ReadParameterObjectName(const NxLumenString& chartName, int position, NxLumenString& name,
+                                 int connection) override;
 
     // ---- Live values (NxDebugDudeValues.cpp, NxDebugDudeWrites.cpp) ----
     // An item is named without its sigil. The scope arguments, in this order: isParameter,

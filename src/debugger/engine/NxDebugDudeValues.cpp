@@ -221,6 +221,7 @@ bool QueryParameterTable(NxDebugDude& dude, const char* format, int parameterInd
 }
 
 constexpr const char* kTableSizeQuery = "PAUSE %d 0 &%s LOCAL.PARAM TableSize@ . ";
+constexpr const char* kParameterObjectQuery = "PAUSE %d 0 &%s LOCAL.PARAM Obj>Name .NAME CONTINUE";
 
 int32_t DecimalOf(const NxLumenString& text) {
     long value = 0;
@@ -390,6 +391,20 @@ int32_t NxDebugDude::ReadPointerTableElement(NxLumenString name, NxPointerTableR
         return 1;
     }
     return Succeeded(Transact(command, record->reply, 1025, connection, StatusListOf(form, false)));
+}
+
+bool NxDebugDude::ReadParameterObjectName(const NxLumenString& chartName, int position, NxLumenString& name,
+                                          int connection) {
+    // The query pauses the task; a failed one lets it run on (QueryParameterTable).
+    if (!QueryParameterTable(*this, kParameterObjectQuery, position, chartName, name, connection)) {
+        name.clear();
+        return false;
+    }
+    name.Trim();
+    // A null pointer passed for the parameter names no object.
+    if (name == "(null)")
+        name.clear();
+    return true;
 }
 
 // ---- Blocks ----

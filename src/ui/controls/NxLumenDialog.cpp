@@ -118,6 +118,11 @@ void NxLumenDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void NxLumenDialog::OnApplicationFocusChanged(QWidget* now) {
+    if (!now || (now != this && !isAncestorOf(now))) {
+        if (m_nFocusControlId != -1 && OnFocusLeftDialog())
+            m_nFocusControlId = -1;
+        return;
+    }
     // The control is the nearest widget with an id at or above the focus widget (the line edit
     // of a combo box belongs to the combo box).
     for (QWidget* widget = now; widget && widget != this; widget = widget->parentWidget()) {

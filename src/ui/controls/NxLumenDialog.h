@@ -105,6 +105,9 @@ public:
     // The pop-up help number of the control with the id: its form's "helpId"; 0 when none.
     virtual int GetControlHelpId(int controlId) const;
     virtual void OnFocusControlChanged(int) {}
+    // The focus went from a control of the dialog to another window, or to none. Answer true
+    // to forget that control, so that its next focus is reported again.
+    virtual bool OnFocusLeftDialog() { return false; }
     // The help command (F1, the Help button): opens GetHelpTopicId's topic; 0 opens nothing
     // and answers 0, else 1.
     virtual int OnCommandHelp();

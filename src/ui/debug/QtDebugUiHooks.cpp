@@ -87,6 +87,10 @@ NxInspectionWindow* QtDebugUiHooks::OpenEventReactionView(NxEventReaction& item)
     return view;
 }
 
+void QtDebugUiHooks::CloseInspectionWindows() {
+    NxLiveInspectDialog::CloseAllWindows();
+}
+
 int QtDebugUiHooks::RunBreakpointDialog() {
     return NxDlgBreakpoint::Run(NxDialogOwner());
 }

@@ -10,11 +10,12 @@ class QtDebugUiHooks : public DebugUiHooks {
 public:
     bool Provides(DebugUiOperation operation) const override {
         using Op = DebugUiOperation;
-        return IsListed(operation, {Op::EditEngineDefinition, Op::CreateDownloadProgress,
-                                    Op::RunDownloadWarning, Op::RunDebugPrompt, Op::StartMessageViewer,
-                                    Op::GetOpenWatchViewWindows, Op::RunAddWatchDialog, Op::OpenChartStatus,
-                                    Op::OpenChartInspect, Op::OpenPidView, Op::OpenPidView2,
-                                    Op::OpenEventReactionView, Op::RunBreakpointDialog});
+        return IsListed(operation,
+                        {Op::EditEngineDefinition, Op::CreateDownloadProgress, Op::RunDownloadWarning,
+                         Op::RunDebugPrompt, Op::StartMessageViewer, Op::GetOpenWatchViewWindows,
+                         Op::RunAddWatchDialog, Op::OpenChartStatus, Op::OpenChartInspect, Op::OpenPidView,
+                         Op::OpenPidView2, Op::OpenEventReactionView, Op::CloseInspectionWindows,
+                         Op::RunBreakpointDialog});
     }
 
     int EditEngineDefinition(NxLumenString& engineName, NxLumenString& address) override;
@@ -35,6 +36,7 @@ public:
     // The live event/reaction view (Debug mode only); none when the event/reaction does not
     // resolve.
     NxInspectionWindow* OpenEventReactionView(NxEventReaction& item) override;
+    void CloseInspectionWindows() override;
     // "Breakpoints" over the open strategy: 1 OK (applied), 2 Cancel.
     int RunBreakpointDialog() override;
 };

@@ -126,6 +126,21 @@ void NxBoardListCtrl::mousePressEvent(QMouseEvent* event) {
     MoveCursor(row, column);
 }
 
+void NxBoardListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_bCompact) {
+        NxListViewControl::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The compact page's presses never reach the view's own handling, so the view has no pressed
+    // cell to match a double click with: the double click on a cursor cell is reported here.
+    int column = 0;
+    const int row = HitTestCell(event->position().toPoint(), column);
+    if (row < 0 || column < 1 || event->button() != Qt::LeftButton)
+        return;
+    MoveCursor(row, column);
+    emit doubleClicked(GetModel()->index(row, column));
+}
+
 void NxBoardListCtrl::keyPressEvent(QKeyEvent* event) {
     if (!m_bCompact) {
         NxListViewControl::keyPressEvent(event);

@@ -81,5 +81,5 @@ void NxDlgPointerInspection::OnDebugValues(std::unique_ptr<NxDebugRecord> record
 void NxDlgPointerInspection::OnInspect() {
     if (TargetsGroups())
         return;
-    OpenTargetWindow(GetControlText(m_ui->targetField), m_TargetKinds, /*chartInspection=*/true);
+    OpenTargetWindow(GetControlText(m_ui->targetField), m_TargetKinds);
 }

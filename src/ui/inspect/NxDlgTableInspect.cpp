@@ -418,5 +418,5 @@ void NxDlgTableInspect::OnApply() {
 void NxDlgTableInspect::InspectPointerTarget(int row) {
     if (m_kind != ElementKind::pointer || row < 0 || row >= m_pModel->Length())
         return;
-    OpenTargetWindow(m_pModel->Text(row), m_pModel->TargetKind(row), /*chartInspection=*/false);
+    OpenTargetWindow(m_pModel->Text(row), m_pModel->TargetKind(row));
 }

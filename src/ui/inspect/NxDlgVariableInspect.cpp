@@ -7,6 +7,7 @@
 #include "items/NxStringVariable.h"
 #include "platform/text/NxFormat.h"
 #include "ui/inspect/NxInspectTexts.h"
+#include "ui/watch/NxDlgAddWatch.h"
 
 #include "ui_NxDlgVariableInspect.h"
 
@@ -314,6 +315,11 @@ NxInspectValueKind NxDlgVariableInspect::EntryKind() const {
     if (m_nValueKind == kIntegerKind)
         return Is64() ? NxInspectValueKind::integer64 : NxInspectValueKind::integer32;
     return IsTimer() ? NxInspectValueKind::timer : NxInspectValueKind::real;
+}
+
+void NxDlgVariableInspect::OnAddWatch() {
+    if (!NxDlgAddWatch::AddToOnlyWatchWindow(*m_pItem, /*portion=*/1))
+        NxLiveInspectDialog::OnAddWatch();
 }
 
 void NxDlgVariableInspect::OnApply() {

@@ -57,6 +57,8 @@ protected:
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
     void OnDisplayFormatChanged() override;
     void OnFocusControlChanged(int id) override;
+    // With one watch window open the variable goes straight into it.
+    void OnAddWatch() override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

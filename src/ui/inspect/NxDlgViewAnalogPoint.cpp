@@ -19,6 +19,7 @@
 #include "ui/controls/NxSysColors.h"
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxPointValueBlock.h"
+#include "ui/watch/NxDlgAddWatch.h"
 
 #include "ui_NxDlgViewAnalogPoint.h"
 
@@ -461,6 +462,12 @@ void NxDlgViewAnalogPoint::OnApply() {
                            m_InspectSubroutinePath, 0);
     m_ui->expandButton->setFocus();
     Resume();
+}
+
+void NxDlgViewAnalogPoint::OnAddWatch() {
+    // The point's one portion is its value.
+    if (!NxDlgAddWatch::AddToOnlyWatchWindow(*m_pItem, /*portion=*/1))
+        NxLiveInspectDialog::OnAddWatch();
 }
 
 void NxDlgViewAnalogPoint::OnOpenParent() {

@@ -87,6 +87,8 @@ protected:
     void SetScanning(bool on) override;
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
     void OnFocusControlChanged(int id) override;
+    // With one watch window open the point goes straight into it.
+    void OnAddWatch() override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -21,6 +21,7 @@
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxInspectTexts.h"
 #include "ui/inspect/NxPointValueBlock.h"
+#include "ui/watch/NxDlgAddWatch.h"
 
 #include "ui_NxDlgViewDigitalPoint.h"
 
@@ -716,6 +717,15 @@ void NxDlgViewDigitalPoint::OnClearFeature(int row) {
     if (NxDebugDude* engine = Engine())
         engine->ClearPointFeature(m_pItem.get(), code, m_bInspectIsParam, m_nInspectParamIndex, m_nInspectScope,
                                   m_InspectSubroutinePath, 0);
+}
+
+void NxDlgViewDigitalPoint::OnAddWatch() {
+    std::vector<NxWatchType> portions;
+    m_pItem->GetWatchTypes(portions);
+    // An input of the signed features watches its value, any other point its state.
+    const uint32_t portion = m_bIsInput && HasNoState() ? 8 : 1;
+    if (portions.size() > 1 || !NxDlgAddWatch::AddToOnlyWatchWindow(*m_pItem, portion))
+        NxLiveInspectDialog::OnAddWatch();
 }
 
 void NxDlgViewDigitalPoint::OnOpenParent() {

@@ -94,6 +94,8 @@ protected:
     void SetScanning(bool on) override;
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
     void OnFocusControlChanged(int id) override;
+    // With one watch window open a point of at most one portion goes straight into it.
+    void OnAddWatch() override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -191,12 +191,29 @@ bool NxDlgViewEventReaction::LoadEventReaction(const NxEventReaction& item) {
     if (!app)
         return false;
     if (item.GetId() < -1) {
-        // A parameter shows the object the calling chart passes; the engine cannot tell which
-        // one that is, so it cannot be resolved.
+        // A parameter shows the object that the chart chosen in its subroutine's window passes;
+        // the copy stands for the parameter.
         m_bInspectIsParam = 1;
-        NxMessageBox(kUnresolvedParameter, MB_OK);
-        return false;
+        CSubroutineDoc* subroutine = app->FindSubroutineDoc(item.GetOwningDocumentId());
+        std::unique_ptr<NxLumenItem> passed;
+        if (!subroutine || !subroutine->ResolveParameterObject(passed, item.GetId()) ||
+            !dynamic_cast<NxEventReaction*>(passed.get())) {
+            NxMessageBox(kUnresolvedParameter, MB_OK);
+            return false;
+        }
+        passed->SetName(item.GetName());
+        passed->SetId(item.GetId());
+        passed->SetOwningDocumentId(item.GetOwningDocumentId());
+        passed->SetGlobal(0);
+        m_pItem = std::move(passed);
     }
+    return LoadParts(Item());
+}
+
+bool NxDlgViewEventReaction::LoadParts(const NxEventReaction& item) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return false;
     NxDataDude& db = app->GetDataDude();
     NxDefinitionLists& lists = app->GetDefinitionLists();
     const int pair = NxDefinitionLists::PairOfEventReactionKind(item.GetTypeMask());
@@ -333,7 +350,19 @@ void NxDlgViewEventReaction::OnInitDialog() {
     m_bRepaintAll = true;
     m_ui->applyButton->setEnabled(false);
     m_ui->closeButton->setFocus();
+    if (m_bInspectIsParam)
+        ShowParameterValuesUnavailable();
     SetScanning(true);
+}
+
+void NxDlgViewEventReaction::ShowParameterValuesUnavailable() {
+    // The engine has no read command for an event/reaction passed as a parameter, so no record
+    // ever comes: the values stay unavailable.
+    Ui::NxDlgViewEventReaction& ui = *m_ui;
+    for (QLineEdit* field : m_EditableFields)
+        SetText(field, tr(kUnavailable));
+    for (QLineEdit* field : {ui.errorField, ui.occurringXvalField, ui.holdIvalField, ui.holdXvalField})
+        SetText(field, tr(kUnavailable));
 }
 
 void NxDlgViewEventReaction::OnDestroy() {
@@ -870,7 +899,8 @@ void NxDlgViewEventReaction::SetScanning(bool on) {
 }
 
 void NxDlgViewEventReaction::OnValueChanged(QLineEdit* field) {
-    if (IsScanning())
+    // A parameter's values have no write command: Apply stays disabled.
+    if (IsScanning() || m_bInspectIsParam)
         return;
     SetColour(field, kEdited);
     m_ui->applyButton->setEnabled(true);

@@ -104,7 +104,11 @@ protected:
     void OnFocusControlChanged(int id) override;
 
 private:
+    // The window's copy: the item's clone, or for a parameter the object the chart passes;
+    // then the definitions, unit, points and targets of that copy.
     bool LoadEventReaction(const NxEventReaction& item);
+    bool LoadParts(const NxEventReaction& item);
+    void ShowParameterValuesUnavailable();
     const NxEventReaction& Item() const;
     bool EventIsMomo() const;
     bool ReactionIsMomo() const;

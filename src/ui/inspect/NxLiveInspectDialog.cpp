@@ -16,9 +16,9 @@
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxButtonXP.h"
 #include "ui/inspect/NxInspectTexts.h"
-#include "ui/watch/NxDlgAddWatch.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,6 +72,12 @@ NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const char* placeName)
 NxLiveInspectDialog::~NxLiveInspectDialog() {
     // A window deleted without closing (its owner went first) lets the engine go all the same.
     StopScanning();
+}
+
+void NxLiveInspectDialog::CloseAllWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* live = dynamic_cast<NxLiveInspectDialog*>(window); live && !live->m_bClosed)
+            live->close();
 }
 
 void NxLiveInspectDialog::SetUpInspection(const NxLumenItem& item) {
@@ -163,6 +169,11 @@ bool NxLiveInspectDialog::event(QEvent* event) {
     return true;
 }
 
+bool NxLiveInspectDialog::OnFocusLeftDialog() {
+    OnFocusControlChanged(0);
+    return true;
+}
+
 void NxLiveInspectDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
         m_bMinimized = isMinimized();
@@ -198,8 +209,7 @@ NxLumenString NxLiveInspectDialog::SubroutineName() const {
     return subroutine ? subroutine->GetSubroutineName() : NxLumenString();
 }
 
-void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds,
-                                           bool chartInspection) {
+void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds) {
     NxLumenApp* app = NxGetApp();
     if (!app || name.empty() || kinds == NxTypeMask())
         return;
@@ -209,10 +219,6 @@ void NxLiveInspectDialog::OpenTargetWindow(const NxLumenString& name, const NxTy
         return;
     if (!(item->GetTypeMask().GetWord(1) & NxTypeMaskWords::kChart)) {
         item->Inspect();
-        return;
-    }
-    if (chartInspection) {
-        app->GetUiHooks().Debug().OpenChartInspect(item->GetName());
         return;
     }
     CChartDoc* chart = app->FindChartDoc(item->GetId());
@@ -291,7 +297,8 @@ void NxLiveInspectDialog::SetDisplayFormat(uint32_t flags) {
 // ---- Watch and More Info ----
 
 void NxLiveInspectDialog::OnAddWatch() {
-    NxDlgAddWatch::AddFromInspection(*m_pItem, this);
+    if (NxLumenApp* app = NxGetApp())
+        app->GetUiHooks().Debug().RunAddWatchDialog(*m_pItem, NxLumenString(), /*insertPosition=*/-1);
 }
 
 void NxLiveInspectDialog::OnMoreInfo(QWidget* link) {

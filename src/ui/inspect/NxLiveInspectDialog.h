@@ -45,6 +45,9 @@ public:
     QMenu* ModeMenu() const { return m_pModeMenu; }
     // Whether the open strategy is in Debug mode with its engine (live windows open only then).
     static bool IsDebugging() { return Engine() != nullptr; }
+    // Closes every live window, whether registered with the engine or paused (the end of Debug
+    // mode: the engine's own farewell reaches only the registered ones).
+    static void CloseAllWindows();
 
 protected:
     // placeName: the settings value under which the window keeps its place; null: the window
@@ -89,18 +92,22 @@ protected:
     virtual void OnDisplayFormatChanged() {}
 
     // Opens the window of the item with that name among the kinds: a chart in its chart window
-    // (or, with chartInspection, in its inspection window), any other item through its Inspect.
+    // (activated, or opened, and restored when minimised), any other item through its Inspect.
     // A name or kind that is empty, or an item not found, opens nothing.
-    static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds, bool chartInspection);
+    static void OpenTargetWindow(const NxLumenString& name, const NxTypeMask& kinds);
 
     // ---- Watch and More Info ----
-    // Add Watch Entry for the item, modal.
-    void OnAddWatch();
+    // Add Watch Entry for the item, modal, with no window chosen; the windows that add straight
+    // to the only open watch window override it.
+    virtual void OnAddWatch();
     // The item's details in a balloon at the link.
     void OnMoreInfo(QWidget* link);
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The focus left for another window or none: to the windows' focus rules that is a control
+    // that is neither a value field nor Apply (id 0), so a paused window resumes.
+    bool OnFocusLeftDialog() override;
 
     std::unique_ptr<NxLumenItem> m_pItem;
     QString m_strCaptionBase;

@@ -26,6 +26,8 @@ enum class Shape {
     Variable,
     Table,
     Unit,
+    // A unit with an arrow before it: the row of View I/O Units whose unit was read last.
+    UnitReadLast,
     Point,
     Engine,
     Gear,
@@ -57,6 +59,8 @@ Picture PictureAt(int index) {
         return {Shape::Engine, QColor(90, 90, 110), "PC"};
     case 8:
         return {Shape::Variable, kOther, "\xe2\x86\x91"};
+    case 9:
+        return {Shape::Unit, QColor(110, 120, 140), ""};
     case 10:
         return {Shape::Point, QColor(30, 150, 60), "a"};
     case 11:
@@ -121,6 +125,8 @@ Picture PictureAt(int index) {
         return {Shape::Engine, QColor(50, 80, 140), ""};
     case 42:
         return {Shape::Unit, QColor(110, 110, 110), "X"};
+    case 43:
+        return {Shape::UnitReadLast, QColor(110, 120, 140), ""};
     case 44:
         return {Shape::Engine, QColor(160, 100, 30), "R"};
     case 45:
@@ -219,6 +225,17 @@ void DrawPicture(QPainter& painter, const QRectF& cell, const Picture& picture) 
                              QPointF(inner.left() + 3 + slot * 4, inner.top() + 5));
         DrawLetter(painter, inner.adjusted(0, 3, 0, 0), picture.letter, picture.colour.darker(170), 9);
         return;
+    case Shape::UnitReadLast: {
+        painter.setBrush(picture.colour.lighter(150));
+        painter.drawRect(inner.adjusted(6, 2, 0, -2));
+        const QPointF arrow[] = {{cell.left() + 1.5, cell.top() + 4.5},
+                                 {cell.left() + 7.5, cell.top() + 9},
+                                 {cell.left() + 1.5, cell.top() + 13.5}};
+        painter.setPen(QPen(QColor(20, 110, 30), 1.0));
+        painter.setBrush(QColor(40, 190, 60));
+        painter.drawPolygon(arrow, 3);
+        return;
+    }
     case Shape::Point:
         painter.setBrush(picture.colour.lighter(160));
         painter.drawEllipse(inner.adjusted(1, 1, -1, -1));

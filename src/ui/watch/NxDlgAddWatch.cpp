@@ -89,17 +89,25 @@ void NxDlgAddWatch::OnInitDialog() {
     }
 }
 
-bool NxDlgAddWatch::AddFromInspection(const NxLumenItem& item, QWidget* parent) {
+bool NxDlgAddWatch::AddToOnlyWatchWindow(const NxLumenItem& item, uint32_t portion) {
     NxLumenApp* app = NxGetApp();
-    if (!app)
-        return false;
-    NxWatchTemplateSeam* watches = app->GetWatchTemplate();
+    NxWatchTemplateSeam* watches = app ? app->GetWatchTemplate() : nullptr;
     if (!watches || watches->GetDocuments().size() != 1)
-        return app->GetUiHooks().Debug().RunAddWatchDialog(item, NxLumenString(), /*insertPosition=*/-1) == 1;
-    NxDlgAddWatch dialog(item, watches->GetDocuments().front()->GetTitle(), /*insertIndex=*/-1, parent);
-    dialog.InitDialog();
-    dialog.OnOK();
-    return dialog.result() == QDialog::Accepted;
+        return false;
+    auto* document = dynamic_cast<NxWatchDoc*>(watches->GetDocuments().front());
+    if (!document)
+        return false;
+    auto entry = std::make_unique<NxWatchItem>();
+    entry->m_Id = item.GetId();
+    entry->m_TypeMask = item.GetTypeMask();
+    entry->m_bIsLumenItem = 1;
+    entry->m_uWatchMask = portion;
+    entry->m_nTreeLevel = 0;
+    entry->m_bLastAtThisLevel = 1;
+    entry->m_nExpansionState = 0;
+    entry->m_bHasValueToScan = 1;
+    document->AddWatchItem(std::move(entry));
+    return true;
 }
 
 void NxDlgAddWatch::FillWatchWindowList() {

@@ -38,9 +38,10 @@ public:
                   QWidget* parent = nullptr);
     ~NxDlgAddWatch() override;
 
-    // The inspection windows' Watch: with exactly one watch window open the item goes into it at
-    // once, with every portion or element; otherwise the dialog runs. True when a row was added.
-    static bool AddFromInspection(const NxLumenItem& item, QWidget* parent);
+    // The straight add of the variable and point windows' Watch: with exactly one watch window
+    // open, a flat row of the item watching that portion goes to its end. False, adding nothing,
+    // with none or several open: the caller then runs the dialog.
+    static bool AddToOnlyWatchWindow(const NxLumenItem& item, uint32_t portion);
 
     void OnInitDialog() override;
     void OnOK() override;

@@ -80,8 +80,11 @@ protected:
     }
     void TearDown() override {
         CloseAll();
-        m_dude->CloseConnections();
-        m_app.m_Strategy.SetDebugDude(nullptr);
+        // A test may have ended Debug mode, and with it the engine.
+        if (m_app.m_Strategy.GetDebugDude()) {
+            m_dude->CloseConnections();
+            m_app.m_Strategy.SetDebugDude(nullptr);
+        }
         g_bDebuggerPolling = 0;
         g_bDebuggerQuit = 0;
     }

@@ -6,6 +6,7 @@
 
 #include "ui/inspect/NxBoardListCtrl.h"
 #include "ui/inspect/NxDlgUnitDisplay.h"
+#include "ui/inspect/NxDlgViewDigitalPoint.h"
 #include "ui/inspect/NxUnitDisplayKinds.h"
 #include "ui/inspect/NxUnitValueTexts.h"
 
@@ -299,6 +300,21 @@ TEST_F(UnitDisplayTest, TheListShowsBadgesAndMovesItsCellCursor) {
                                                 list.visualRect(list.GetModel()->index(1, 1)).center().y()));
     EXPECT_EQ(unfocused, list.palette().color(QPalette::Button));
     EXPECT_NE(focused, unfocused);
+}
+
+TEST_F(UnitDisplayTest, ADoubleClickOnACompactCellOpensThePointsView) {
+    auto rack = Rack(/*wide=*/false);
+    NxDlgUnitDisplay* window = Open(*rack);
+    window->ChooseTab(window->TabOfPage(NxDlgUnitDisplay::Page::kCompactPage));
+    NxBoardListCtrl* list = window->List();
+    // Channel 0, the point "Pump", is the first cell of the first row.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(list->GetModel()->index(0, 1)).center());
+    std::vector<std::string> opened;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* view = dynamic_cast<NxDlgViewDigitalPoint*>(widget))
+            opened.push_back(view->Item().GetName());
+    EXPECT_EQ(opened, std::vector<std::string>{"Pump"});
 }
 
 // ---- Values ----

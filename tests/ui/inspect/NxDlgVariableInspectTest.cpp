@@ -11,6 +11,7 @@
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/debug/QtDebugUiHooks.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/inspect/NxInspectTexts.h"
 
@@ -299,6 +300,50 @@ TEST_F(VariableInspectTest, FocusElsewhereResumesAndTheNextRecordOverwritesTheTy
     EXPECT_EQ(ValueText(window), "42");
     EXPECT_NE(ValueBackground(window), kMagenta);
     EXPECT_TRUE(Commands().size() == 1) << "nothing was written";
+}
+
+TEST_F(VariableInspectTest, FocusLeavingForAnotherWindowOrForNoneResumes) {
+    Answer({{"^Tank @@ .", {0, "42"}}});
+    QWidget main;
+    auto* mainField = new QLineEdit(&main);
+    const struct {
+        const char* name;
+        std::function<void(NxDlgVariableInspect*)> leave;
+    } rows[] = {
+        {"another window",
+         [&](NxDlgVariableInspect*) {
+             ASSERT_TRUE(ShowActive(&main));
+             mainField->setFocus();
+         }},
+        {"no window", [](NxDlgVariableInspect* window) { window->ValueField()->clearFocus(); }},
+    };
+    NxDlgVariableInspect* window = OpenForTyping(Open(NxIntegerVariable()));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(ShowActive(window));
+        Type(window->ValueField(), "17");
+        ASSERT_FALSE(window->IsScanning());
+        row.leave(window);
+        EXPECT_TRUE(window->IsScanning());
+        EXPECT_EQ(window->windowTitle(), "\"Tank\" (scanning)");
+        ASSERT_TRUE(Serve(window));
+        EXPECT_EQ(ValueText(window), "42") << "the refresh overwrites the typing";
+    }
+}
+
+TEST_F(VariableInspectTest, TheEndOfDebugModeClosesPausedAndScanningWindows) {
+    m_app.GetUiHooks().SetDebug(std::make_unique<QtDebugUiHooks>());
+    QPointer<NxDlgVariableInspect> paused = OpenForTyping(Open(NxIntegerVariable(), "Paused"));
+    Type(paused->ValueField(), "17");
+    ASSERT_FALSE(paused->IsScanning());
+    QPointer<NxDlgVariableInspect> scanning = Open(NxFloatVariable(), "Scanning");
+    QPointer<NxDlgVariableInspect> compact = Open(NxTimerVariable(), "Compact");
+    m_app.m_Strategy.SetMode(NxAppCore::modeDebug);
+    ASSERT_TRUE(m_app.m_Strategy.ChangeMode(NxAppCore::modeConfigure));
+    DeleteClosed();
+    EXPECT_TRUE(paused.isNull());
+    EXPECT_TRUE(scanning.isNull());
+    EXPECT_TRUE(compact.isNull());
 }
 
 TEST_F(VariableInspectTest, TheCompactLayoutNeverPauses) {

@@ -3,10 +3,12 @@
 
 #include "PointViewTestSupport.h"
 
+#include "charts/CSubroutineDoc.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxEventDefinition.h"
 #include "definitions/NxReactionDefinition.h"
 #include "fakes/ScriptedMessageService.h"
+#include "instructions/NxSubOperandDescription.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxLedControl.h"
 #include "ui/controls/NxSysColors.h"
@@ -131,7 +133,7 @@ TEST_F(EventReactionViewTest, OpensOnlyWhenEverythingItNamesIsFound) {
     StoreLoop(/*inputFromHost=*/false);
     const Row rows[] = {
         {"resolved", Item(kMomoEvent, -1, 0, kMomoReaction, -1), true},
-        {"subroutine parameter", parameter, false},
+        {"parameter of no open subroutine", parameter, false},
         {"no event definition", Item(99, -1, 0, kMomoReaction, -1), false},
         {"no unit", noUnit, false},
         {"no event point", Item(kAnalogEvent, 99, 0, kMomoReaction, -1), false},
@@ -149,6 +151,78 @@ TEST_F(EventReactionViewTest, OpensOnlyWhenEverythingItNamesIsFound) {
             EXPECT_EQ(m_messages->Last().text, "Unable to determine the original object. Could be a null pointer.");
         CloseAll();
     }
+}
+
+TEST_F(EventReactionViewTest, AParameterOpensOnTheObjectTheChosenChartPasses) {
+    // The subroutine (id -5) takes an event/reaction as its first parameter; its window has
+    // chosen the chart "Pump" (id 1), whose call passes "Alarm".
+    NxEventReaction alarm = Item(kMomoEvent, -1, 0, kMomoReaction, -1);
+    ASSERT_EQ(Db().AddItem(alarm, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    auto subroutine = std::make_unique<CSubroutineDoc>(-5);
+    auto parameter = std::make_unique<NxSubOperandDescription>();
+    parameter->SetTypeMask(NxTypeMask(0, 0x78, 0, 0, 0));
+    subroutine->GetParameters().AddTail(std::move(parameter));
+    CSubroutineDoc* document = subroutine.get();
+    m_app.GetSubroutineTemplate().AddDocument(std::move(subroutine));
+    NxEventReaction passed = Item(kAnalogEvent, 99, 0, kOutputReaction, 99);
+    passed.SetName("Passed");
+    passed.SetId(-3);
+    passed.SetOwningDocumentId(-5);
+    const std::string query = "PAUSE -3 0 &Pump LOCAL.PARAM Obj>Name .NAME CONTINUE";
+
+    const struct {
+        const char* name;
+        int chart;
+        const char* answer;
+        bool opens;
+    } rows[] = {
+        {"the chart passes Alarm", 1, "Alarm ", true},
+        {"the chart passes none", 1, " (null)", false},
+        {"no chart chosen", -1, "Alarm ", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        document->SetDebugChartId(row.chart);
+        Answer({{query, {0, row.answer}}});
+        m_messages->Clear();
+        View* view = Open(passed);
+        EXPECT_EQ(view != nullptr, row.opens);
+        EXPECT_EQ(Received(query), row.chart != -1);
+        if (!view) {
+            EXPECT_EQ(m_messages->Texts(),
+                      std::vector<std::string>{
+                          "Unable to determine the original object. Could be a null pointer."});
+            continue;
+        }
+        // The parameter's name over the passed object's definitions and unit.
+        EXPECT_EQ(view->windowTitle(), "Passed (scanning)");
+        EXPECT_EQ(Text(*view, 3504), "Passed");
+        EXPECT_EQ(Text(*view, 3503), "Rack1");
+        EXPECT_EQ(Text(*view, View::kCommId), "----------") << "the engine reads no parameter's values";
+        EXPECT_FALSE(Control(*view, View::kApplyId)->isEnabled());
+        WriteSnapshot(view, "EventReactionParameter");
+        view->close();
+        DeleteClosed();
+    }
+    m_app.GetSubroutineTemplate().RemoveDocument(document);
+}
+
+// Records the Add Watch Entry runs (the program's windows otherwise).
+class WatchRecordingHooks : public QtDebugUiHooks {
+public:
+    int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& window, int position) override {
+        m_runs.push_back(item.GetName() + "|" + window + "|" + std::to_string(position));
+        return 2;
+    }
+    std::vector<std::string> m_runs;
+};
+
+TEST_F(EventReactionViewTest, AddWatchAsksWithTheAddWatchEntryDialog) {
+    auto* hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<WatchRecordingHooks>());
+    View* view = Open(Item(kMomoEvent, -1, 0, kMomoReaction, -1));
+    ASSERT_NE(view, nullptr);
+    Control<QPushButton>(*view, View::kAddWatchId)->click();
+    EXPECT_EQ(hooks->m_runs, std::vector<std::string>{"Alarm||-1"});
 }
 
 TEST_F(EventReactionViewTest, MasksShowInThreeBasesAndOnlyChangedLedsRepaint) {

@@ -106,6 +106,36 @@ TEST_F(ViewUnitsTest, RowsRefreshInTurnAndTheRowReadLastIsMarked) {
     WriteSnapshot(window, "ViewUnits");
 }
 
+TEST_F(ViewUnitsTest, TheRowReadLastShowsAMarkerThatMovesOn) {
+    NxDlgViewUnits* window = Open();
+    NxListViewControl* list = window->List();
+    // What the row shows before its name: the row's picture.
+    auto picture = [&](int row) {
+        const QRect cell = list->visualRect(list->GetModel()->index(row, 0));
+        return list->viewport()
+            ->grab(QRect(cell.topLeft(), QSize(cell.height() + 8, cell.height())))
+            .toImage();
+    };
+    std::vector<QImage> unmarked;
+    for (int row = 0; row < 3; ++row)
+        unmarked.push_back(picture(row));
+    int previous = -1;
+    for (int turn = 0; turn < 4; ++turn) {
+        const int row = RowOf(window, window->CurrentUnitId());
+        Deliver(window, RecordFor(window, 0, true));
+        EXPECT_NE(picture(row), unmarked[static_cast<size_t>(row)]) << turn;
+        if (previous >= 0 && previous != row)
+            EXPECT_EQ(picture(previous), unmarked[static_cast<size_t>(previous)]) << turn;
+        previous = row;
+    }
+    WriteSnapshot(window, "ViewUnitsMarker");
+    // The unmarked picture is one: without it the row looks otherwise.
+    const int other = previous == 0 ? 1 : 0;
+    list->GetModel()->Cell(other, 0)->image = -1;
+    list->GetModel()->CellChanged(other, 0);
+    EXPECT_NE(picture(other), unmarked[static_cast<size_t>(other)]);
+}
+
 TEST_F(ViewUnitsTest, TheLastErrorGoesBackToNone) {
     NxDlgViewUnits* window = Open();
     const int older = RowOf(window, 1);

@@ -4,6 +4,7 @@
 
 #include "InspectTestSupport.h"
 
+#include "charts/CChartDoc.h"
 #include "core/uihooks/DebugUiHooks.h"
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerVariable.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// Records the chart inspections asked for.
+// Records the chart inspections asked for (a pointer's Inspect asks for none).
 class ChartInspectHooks : public DebugUiHooks {
 public:
     bool OpenChartInspect(const NxLumenString& chartName) override {
@@ -105,13 +106,34 @@ TEST_F(PointerInspectTest, InspectOpensTheTargetsWindow) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         opened = opened || widget->windowTitle() == "\"Tank\" (scanning)";
     EXPECT_TRUE(opened);
+}
 
+TEST_F(PointerInspectTest, InspectOnAChartOpensTheChartsWindowNotItsInspection) {
+    // The chart "Pump" (id 1) has its file in the strategy folder and no open window.
+    m_app.m_Strategy.SetStrategyPath(NxFileName(m_folder.filePath("Plant.idb").toStdString()));
+    Db().AddScope("", NxScopeChart, 1, nullptr);
+    {
+        CChartDoc writer(1);
+        writer.OnNewDocument();
+        writer.SetPathName(m_folder.filePath("Pump.cht").toStdString());
+        ASSERT_EQ(writer.OnSaveDocument(NxFileName()), 1);
+    }
+    Db().RemoveScope(NxScopeChart, 1);
     auto* hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<ChartInspectHooks>());
+    ASSERT_EQ(m_app.FindChartDoc(1), nullptr);
+
     Answer({{"WhatsThePoint PTR_P1", {0, "Pump "}}});
     NxDlgPointerInspection* chart = Open(kChartKind);
     ASSERT_TRUE(Serve(chart));
+    QTest::mouseClick(Control<QPushButton>(*chart, NxDlgPointerInspection::kInspectId), Qt::LeftButton);
+    CChartDoc* opened = m_app.FindChartDoc(1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(hooks->m_charts.empty());
+    // Again with the window open: the same window, no second one.
     chart->OnInspect();
-    EXPECT_EQ(hooks->m_charts, std::vector<std::string>{"Pump"});
+    EXPECT_EQ(m_app.FindChartDoc(1), opened);
+    EXPECT_EQ(m_app.GetChartTemplate()->GetDocuments().size(), 1u);
+    opened->OnCloseDocument();
 }
 
 TEST_F(PointerInspectTest, AMinimisedWindowIsNotServedButStaysRegistered) {

@@ -132,14 +132,16 @@ TEST_F(AddWatchTest, FromADropTheWindowIsFixed) {
 
 namespace {
 
-TEST_F(AddWatchTest, AnInspectionWindowsWatchAddsAtOnceToTheOnlyWindow) {
+TEST_F(AddWatchTest, TheStraightAddGoesOnlyIntoTheOnlyWindowAsAFlatRowOfItsPortion) {
     NxWatchDoc* window = NewWindow();
-    EXPECT_TRUE(NxDlgAddWatch::AddFromInspection(*Item(kPump, NxWatchKinds::Chart()), nullptr));
+    EXPECT_TRUE(NxDlgAddWatch::AddToOnlyWatchWindow(*Item(kLevel, FloatKind()), 1));
     ASSERT_EQ(window->Items().size(), 1u);
-    EXPECT_EQ(window->Items()[0]->m_uWatchMask, 15u);
-    // With two windows the dialog is asked (here the program's default answers Cancel).
+    EXPECT_EQ(window->Items()[0]->m_uWatchMask, 1u);
+    EXPECT_EQ(window->Items()[0]->m_bHasValueToScan, 1);
+    EXPECT_EQ(Names(*window), std::vector<std::string>{"Level"});
+    // With two windows nothing is added: the caller asks with the dialog.
     NewWindow("Other.wth");
-    EXPECT_FALSE(NxDlgAddWatch::AddFromInspection(*Item(kLevel, FloatKind()), nullptr));
+    EXPECT_FALSE(NxDlgAddWatch::AddToOnlyWatchWindow(*Item(kLevel, FloatKind()), 1));
     EXPECT_EQ(window->Items().size(), 1u);
 }
 

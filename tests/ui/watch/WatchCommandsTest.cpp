@@ -16,21 +16,6 @@ using namespace watchtest;
 
 namespace {
 
-// Records the Add Watch Entry runs and answers Cancel.
-class RecordingDebugHooks : public DebugUiHooks {
-public:
-    int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& window, int position) override {
-        m_runs.push_back({item.GetName(), window, position});
-        return 2;
-    }
-    struct Run {
-        std::string item;
-        std::string window;
-        int position;
-    };
-    std::vector<Run> m_runs;
-};
-
 class WatchCommandsTest : public WatchTest {
 protected:
     void SetUp() override {

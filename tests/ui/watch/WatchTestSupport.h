@@ -38,6 +38,21 @@ inline NxTypeMask IntegerKind() { return NxTypeMask(0, 0, 0, 0x8, 0); }
 inline NxTypeMask StringKind() { return NxTypeMask(0, 0, 0, 0x40, 0); }
 inline NxTypeMask FloatTableKind() { return NxTypeMask(0, 0, 0, 0x200, 0); }
 
+// Records the Add Watch Entry runs and answers Cancel.
+class RecordingDebugHooks : public DebugUiHooks {
+public:
+    int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString& window, int position) override {
+        m_runs.push_back({item.GetName(), window, position});
+        return 2;
+    }
+    struct Run {
+        std::string item;
+        std::string window;
+        int position;
+    };
+    std::vector<Run> m_runs;
+};
+
 } // namespace watchtest
 
 class WatchTest : public InspectTest {
