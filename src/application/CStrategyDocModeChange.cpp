@@ -98,7 +98,7 @@ bool CStrategyDoc::ChangeMode(int newMode) {
         LeaveDebugMode(*app, *this, newMode);
     }
 
-    m_nMode = newMode;
+    SetMode(newMode);
     switch (newMode) {
     case NxAppCore::modeConfigure:
         if (m_bOnlineChangesPending && !m_bClosing && !ConfirmLeaveOnlineChanges())

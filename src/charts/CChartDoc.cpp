@@ -329,16 +329,28 @@ void CChartDoc::OnCloseDocument() {
     if (std::unique_ptr<NxChart> chart = FindChartItem()) {
         if (!strategyClosing)
             chart->m_bOpen = 0;
-        const NxFrame* frame = GetFrame();
-        if (frame && frame->IsWindowVisible()) {
-            SaveViewState();
-            chart->m_WindowPlacement = m_Placement;
-            chart->m_ptScrollOrigin = m_ptScrollOrigin;
-            chart->m_nZoom = m_nZoom;
-        }
+        StoreViewStateInItem(*chart);
         UpdateChartItem(*chart);
     }
     NxFlowchartDocument::OnCloseDocument();
+}
+
+void CChartDoc::StoreViewStateInItem(NxChart& chart) {
+    const NxFrame* frame = GetFrame();
+    if (!frame || !frame->IsWindowVisible())
+        return;
+    SaveViewState();
+    chart.m_WindowPlacement = m_Placement;
+    chart.m_ptScrollOrigin = m_ptScrollOrigin;
+    chart.m_nZoom = m_nZoom;
+}
+
+void CChartDoc::StoreViewStateInItem() {
+    std::unique_ptr<NxChart> chart = FindChartItem();
+    if (!chart)
+        return;
+    StoreViewStateInItem(*chart);
+    UpdateChartItem(*chart);
 }
 
 void CChartDoc::SetNeedsCompile(int needsCompile) {

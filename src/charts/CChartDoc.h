@@ -99,6 +99,12 @@ public:
     // the standard header and the instructions of every block; nothing when cancelled.
     void OnViewPrintInstructions();
 
+    // While the chart's window shows: its placement, scroll origin and zoom go into the chart's
+    // item, which the strategy's next save keeps (the close does it again for a close without
+    // a save).
+    void StoreViewStateInItem(NxChart& chart);
+    void StoreViewStateInItem();
+
 protected:
     const NxCommandTable& GetCommandTable() const override;
     // A failed read or write of the chart file: a stop message naming the file and the cause.

@@ -47,16 +47,23 @@ const char* const NxFlowchartMultiDocTemplate::kSubroutineDocStrings =
 
 void NxFlowchartMultiDocTemplate::InitialUpdateFrame(NxFrame* frame, NxDocument* document, bool makeVisible) {
     const auto* flowchart = dynamic_cast<const NxFlowchartDocument*>(document);
+    uint32_t placedShow = 0;
     if (frame && flowchart && makeVisible && !flowchart->IsNewDocument()) {
         const NxWindowPlacement& placement = flowchart->GetPlacement();
         const NxRect& normal = placement.rcNormalPosition;
         if (normal.right >= 0) {
             const NxRect client = frame->GetMdiClientRect();
-            if (client.PtInRect(normal.TopLeft()) || client.PtInRect({normal.right, normal.bottom}))
+            if (client.PtInRect(normal.TopLeft()) || client.PtInRect({normal.right, normal.bottom})) {
                 frame->SetWindowPlacement(placement);
+                placedShow = placement.showCmd;
+            }
         }
     }
     NxDocTemplate::InitialUpdateFrame(frame, document, makeVisible);
+    // The framework's update shows the frame as a normal window; a frame placed maximised (or
+    // minimised) is shown so again, as it was saved.
+    if (placedShow == NxFrame::SW_SHOWMAXIMIZED || placedShow == NxFrame::SW_SHOWMINIMIZED)
+        frame->ShowWindow(placedShow);
 }
 
 void NxFlowchartMultiDocTemplate::CloseAllDocuments(bool endSession) {

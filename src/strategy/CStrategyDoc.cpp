@@ -11,6 +11,7 @@
 #include "items/NxDeletedItemList.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "strategy/NxDebugDudeSeam.h"
+#include "strategy/NxStrategyViewSeam.h"
 
 #include <algorithm>
 
@@ -53,6 +54,14 @@ void CStrategyDoc::SetModifiedFlag(int modified) {
         }
     }
     NxDocument::SetModifiedFlag(modified);
+    if (m_pStrategyView)
+        m_pStrategyView->UpdateCaption();
+}
+
+void CStrategyDoc::SetMode(int mode) {
+    m_nMode = mode;
+    if (m_pStrategyView)
+        m_pStrategyView->UpdateCaption();
 }
 
 NxModeMenu* CStrategyDoc::GetDefaultMenu() const {

@@ -145,7 +145,7 @@ public:
 
     std::string GetTitle() const override { return NxDocument::GetTitle(); }
     int GetMode() const override { return m_nMode; }
-    void SetMode(int mode) { m_nMode = mode; }
+    void SetMode(int mode);
     // The application's menu of the current mode; null for a mode without one.
     NxModeMenu* GetDefaultMenu() const;
     // The strategy's flowchart defaults: a copy of the program-wide record, kind 1.

@@ -194,7 +194,7 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
     if (IsVersionNewer("R10.5c", version)) {
         m_Settings.m_nModeAtSave = kModeConfigure;
         app->SetMode(kModeConfigure);
-        m_nMode = kModeConfigure;
+        SetMode(kModeConfigure);
         DiscardOnlineChanges();
         SetNeedsCompile(1);
         SetModifiedFlag(1);

@@ -178,6 +178,10 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
         }
         m_Changes.m_bItemRenamed = 0;
     }
+    // The chart windows as they show now are part of what the save keeps: the close that
+    // stores them comes after the save, too late for the database file.
+    for (CChartDoc* chart : OpenChartDocuments())
+        chart->StoreViewStateInItem();
     RestoreReferencedDeletedItems(0, -1);
     const std::string previousStamp = database.GetFileStamp(NxDataDude::kSettingsFileStampKey);
     if (withSettings)

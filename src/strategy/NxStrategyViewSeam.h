@@ -21,6 +21,9 @@ public:
     virtual QObject* GetWindow() = 0;
     // The entries of the pane's find box, which the settings file keeps.
     virtual std::vector<NxLumenString> GetFindHistory() const { return {}; }
+    // Brings the main window's title up to the strategy's name, mode and modified flag: the
+    // document calls it when one of them changes, since a change need not repaint the pane.
+    virtual void UpdateCaption() {}
 
     // Task status wanted: set on entering Debug mode and when the view has handled a
     // WM_DEBUG_TASK_STATUS; the task poll clears it when it posts.

@@ -59,6 +59,7 @@
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
+#include "ui/controls/NxSysColors.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxProgramIdentity.h"
@@ -104,6 +105,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 #include <stdexcept>
 #include <memory>
@@ -577,12 +579,47 @@ protected:
             QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
-    // The tool's block where the person clicks; its id.
+    // A click on the page straight after the tool's button, with no move between: the pointer's
+    // entering arrives, as on a display, behind the press and release it came with.
+    void ClickChartAtOnce(QPoint at) {
+        QWidget* viewport = ChartView().viewport();
+        QCursor::setPos(viewport->mapToGlobal(at));
+        QEnterEvent enter(at, viewport->mapTo(viewport->window(), at), viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &enter);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The size the chart's defaults give a new block of the tool's kind.
+    NxSize DefaultSize(uint32_t tool) {
+        const NxLumenDefaults& defaults = Chart().GetDefaults();
+        switch (tool) {
+        case kConditionBlockTool:
+            return defaults.m_szConditionBlock;
+        case kContinueBlockTool:
+            return defaults.m_szContinueBlock;
+        case kScriptBlockTool:
+            return defaults.m_szScriptBlock;
+        default:
+            return defaults.m_szActionBlock;
+        }
+    }
+    // The tool's block where the person clicks; its id. The block has its kind's size and the
+    // chart's window shows it where the click was.
     int PlaceBlock(uint32_t tool, QPoint at) {
         const int id = Chart().GetNextGraphicId();
         PickTool(tool);
-        ClickChart(at);
-        EXPECT_NE(Block(id), nullptr) << "the click placed no block";
+        ClickChartAtOnce(at);
+        const std::unique_ptr<NxInstructionBlock> block = Block(id);
+        EXPECT_NE(block, nullptr) << "the click placed no block";
+        if (!block)
+            return id;
+        const NxRect r = block->GetRectBounding();
+        const NxSize size = DefaultSize(tool);
+        EXPECT_EQ(r.Width(), size.cx) << "block " << id << " placed without its width";
+        EXPECT_EQ(r.Height(), size.cy) << "block " << id << " placed without its height";
+        const QImage shown = ChartView().viewport()->grab().toImage();
+        EXPECT_NE(shown.pixelColor(at), ToQColor(Chart().GetDefaults().m_crefFlowchartBackground))
+            << "block " << id << " is not drawn where it was placed";
         return id;
     }
     // The connect tool: a click on the source (a condition block asks which exit: True or
@@ -958,7 +995,42 @@ protected:
         return lines;
     }
 
+    // The main window's title as the person reads it.
+    std::string Title() { return MainWindow()->windowTitle().toStdString(); }
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    // Each chart window of the main window: maximised or not, and its zoom, by chart.
+    std::map<std::string, std::pair<bool, int>> ChartWindows() {
+        std::map<std::string, std::pair<bool, int>> windows;
+        for (NxFlowchartView* view : MainWindow()->findChildren<NxFlowchartView*>()) {
+            auto* chart = dynamic_cast<CChartDoc*>(view->GetFlowchartDocument());
+            if (!chart || !view->isVisible())
+                continue;
+            bool maximized = false;
+            for (QWidget* frame = view->parentWidget(); frame; frame = frame->parentWidget())
+                if (auto* window = qobject_cast<QMdiSubWindow*>(frame)) {
+                    maximized = window->isMaximized();
+                    break;
+                }
+            std::string title = chart->GetTitle();
+            title.erase(std::remove(title.begin(), title.end(), '*'), title.end());
+            while (!title.empty() && title.back() == ' ')
+                title.pop_back();
+            windows[title] = {maximized, view->GetZoom()};
+        }
+        return windows;
+    }
+
     void SaveCloseAndReopen() {
+        // Main zoomed out a step ('-'): the reopen shows it maximised at that zoom again.
+        QTest::keyClicks(ChartView().viewport(), QStringLiteral("-"));
+        EXPECT_LT(ChartView().GetZoom(), 100);
+        const std::map<std::string, std::pair<bool, int>> windows = ChartWindows();
+        ASSERT_EQ(windows.count("Main"), 1u) << "Main's window is not open";
+        EXPECT_TRUE(windows.at("Main").first) << "Main's window is not maximised";
+        EXPECT_TRUE(EndsWith(Title(), " *")) << Title();
         // With charts changed the save lists them, all chosen.
         m_windows->Expect<NxSaveStrategy>("Save Strategy", [](auto& charts) {
             // (Including the subroutine saved the charts that were changed then: Main only now.)
@@ -970,6 +1042,7 @@ protected:
         PressInMainWindow(Qt::Key_S);
         m_windows->ExpectAllAnswered("save");
         ASSERT_FALSE(Strategy()->IsModified()) << "Ctrl+S did not save";
+        EXPECT_EQ(Title(), std::string(CMainFrame::kTitle) + " - Tank") << "the title does not show the save";
         const std::vector<std::string> before = Contents();
         Choose(kCloseStrategy);
         ASSERT_EQ(Strategy(), nullptr);
@@ -991,7 +1064,10 @@ protected:
             ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
         QCoreApplication::processEvents();
         EXPECT_EQ(Contents(), before);
+        EXPECT_EQ(ChartWindows(), windows) << "the charts did not open as they were saved";
         m_windows->Picture(MainWindow(), "reopened");
+        // Back to 100 percent for the steps that follow.
+        QTest::keyClick(ChartView().viewport(), Qt::Key_Z);
         m_windows->ExpectAllAnswered("reopen");
     }
 
@@ -1301,6 +1377,7 @@ protected:
         Choose(kDebugMode);
         m_windows->ExpectAllAnswered("debug mode");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
+        EXPECT_EQ(Title(), std::string(CMainFrame::kTitle) + " - Tank [DEBUG]");
 
         m_windows->Expect<NxDlgDebugPrompt>("Run the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kRun);
@@ -1347,6 +1424,7 @@ protected:
         Choose(kConfigureMode);
         m_windows->ExpectAllAnswered("configure mode");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        EXPECT_EQ(Title().find("[DEBUG]"), std::string::npos) << Title();
     }
 
     // ---- Step 7: find ----

@@ -20,7 +20,9 @@ public:
         applied = placement;
     }
     void DestroyFrame() override { ++destroyed; }
+    void ShowWindow(uint32_t command) override { lastShow = command; }
     int placements = 0;
+    uint32_t lastShow = 0;
     int destroyed = 0;
     NxWindowPlacement applied;
 };
@@ -29,8 +31,9 @@ public:
 // to close.
 class PlacedDoc : public CChartDoc {
 public:
-    void Place(NxRect normal, int isNew = 0) {
+    void Place(NxRect normal, int isNew = 0, uint32_t show = NxFrame::SW_SHOWNORMAL) {
         m_Placement.rcNormalPosition = normal;
+        m_Placement.showCmd = show;
         m_bNewDocument = isNew;
     }
     int CanCloseFrame(NxFrame*) override { return refuseClose ? 0 : 1; }
@@ -75,6 +78,18 @@ TEST_F(FlowchartTemplateTest, PlacementOnlyWhenACornerLiesInTheDocumentArea) {
         FakeFrame frame;
         templ.InitialUpdateFrame(&frame, &doc, c.visible);
         EXPECT_EQ(frame.placements, c.applied ? 1 : 0);
+    }
+}
+
+// The window comes back as it was saved: maximised stays maximised after the framework's update.
+TEST_F(FlowchartTemplateTest, AFramePlacedMaximisedEndsMaximised) {
+    NxFlowchartMultiDocTemplate templ(NxFlowchartMultiDocTemplate::kChartDocStrings, nullptr);
+    for (const uint32_t show : {NxFrame::SW_SHOWNORMAL, NxFrame::SW_SHOWMAXIMIZED}) {
+        PlacedDoc doc;
+        doc.Place({10, 10, 300, 200}, 0, show);
+        FakeFrame frame;
+        templ.InitialUpdateFrame(&frame, &doc, true);
+        EXPECT_EQ(frame.lastShow, show);
     }
 }
 

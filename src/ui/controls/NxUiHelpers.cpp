@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPaintDevice>
+#include <QRect>
 #include <QStyle>
 
 #include <algorithm>
@@ -37,4 +38,17 @@ int GetFontPointSize(const QFont& font, const QPaintDevice& device) {
     if (dpi <= 0)
         return 0;
     return static_cast<int>(std::lround(emPixels * 72.0 / dpi));
+}
+
+QRect FitRectIntoArea(const QRect& window, const QRect& area) {
+    QRect fitted(window.topLeft(), window.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
 }

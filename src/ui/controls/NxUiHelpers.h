@@ -1,10 +1,11 @@
 #pragma once
 // Helpers of the dialogs that work on widgets: fitting a combo box's drop-down list to its
-// entries and the point size of a font on a device.
+// entries, the point size of a font on a device, and a window's rectangle fitted to a screen.
 
 class QComboBox;
 class QFont;
 class QPaintDevice;
+class QRect;
 
 // Widens the drop-down list to the widest entry (measured with "i " after it) plus 5 pixels,
 // plus the scroll bar when the list scrolls, and clears the selection of the edit part.
@@ -15,3 +16,7 @@ int ComboDropWidth(const QComboBox& combo);
 // The font's point size on the device: its character height without the internal leading, in
 // points of the device's vertical resolution, rounded.
 int GetFontPointSize(const QFont& font, const QPaintDevice& device);
+
+// The window's rectangle made no larger than the area and moved into it, the least that does:
+// a rectangle remembered on another screen, or at another scale factor, fits the one it opens on.
+QRect FitRectIntoArea(const QRect& window, const QRect& area);

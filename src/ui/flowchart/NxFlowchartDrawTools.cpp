@@ -31,11 +31,25 @@ void NxFlowchartTools::PlaceMove(NxPoint p) {
     ChangeFeedback([&] { CentreDragGraphic(NxGrid::AlignTo8(p)); });
 }
 
+void NxFlowchartTools::CatchUpOutline(int tool, NxPoint point) {
+    // The pointer's entering reaches the view as a posted event, which comes after a click that
+    // came in with the pointer (a page clicked straight after a tool button, with no move in
+    // between). Without this the block would take the size of a prototype never sized.
+    NxLumenGraphic* prototype = Prototype(tool);
+    if (!prototype || m_pDragGraphic == prototype || m_view.m_bTextEditorShown)
+        return;
+    ShowPlacementOutline(tool, point);
+    PlaceMove(ToLogical(point));
+}
+
 void NxFlowchartTools::PlaceRelease(int tool) {
     NxFlowchartDocument* document = Document();
     NxLumenApp* app = NxGetApp();
     const auto* prototype = dynamic_cast<const NxInstructionBlock*>(Prototype(tool));
     if (!app || !prototype || (tool == NxLumenApp::toolSync && ScopeKind() == 2))
+        return;
+    // A block without a size is never stored: nobody could see or pick it.
+    if (prototype->GetRectBounding().IsRectEmpty())
         return;
     std::unique_ptr<NxLumenGraphic> created = prototype->Clone();
     auto* block = static_cast<NxInstructionBlock*>(created.get());

@@ -298,6 +298,7 @@ void NxFlowchartTools::OnLButtonUp(uint32_t flags, NxPoint point) {
     if (m_bCaptured && tool != NxLumenApp::toolConnect)
         Capture(false);
     const NxPoint p = ToLogical(point);
+    CatchUpOutline(tool, point);
     if (tool != NxLumenApp::toolText && Prototype(tool)) {
         PlaceRelease(tool);
         return;

@@ -161,6 +161,9 @@ private:
     // ---- The other tools (NxFlowchartDrawTools.cpp) ----
     void PlaceMove(NxPoint p);
     void PlaceRelease(int tool);
+    // The placing and text tools' release when the outline of the tool was not shown yet: it is
+    // sized and put under the pointer first, as entering the view does.
+    void CatchUpOutline(int tool, NxPoint point);
     void ConnectMove(NxPoint p);
     void ConnectRelease(NxPoint p);
     void TextPress();

@@ -12,6 +12,7 @@
 #include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
+#include "ui/controls/NxUiHelpers.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
@@ -102,15 +103,26 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 733);
     // The saved rectangle, when it is wholly on the screen.
     QRect saved;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    bool placed = false;
     if (ReadWindowPlacement(&saved, nullptr) && saved.width() > 0 && saved.height() > 0) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect desktop = screen ? QRect(QPoint(0, 0), screen->size()) : QRect();
         const auto onScreen = [&](int x, int y) {
             return x >= 0 && y >= 0 && x <= desktop.width() && y <= desktop.height();
         };
-        if (onScreen(saved.left(), saved.top()) &&
-            onScreen(saved.left() + saved.width(), saved.top() + saved.height()))
+        placed = onScreen(saved.left(), saved.top()) &&
+                 onScreen(saved.left() + saved.width(), saved.top() + saved.height());
+        if (placed)
             setGeometry(saved);
+    }
+    // At a large scale factor even the first size can exceed the screen: the window is fitted
+    // to the screen's free area (without the panels), so its frame and edges stay reachable.
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (placed)
+            setGeometry(FitRectIntoArea(geometry(), area));
+        else
+            resize(size().boundedTo(area.size()));
     }
 
     m_mdiArea = new QMdiArea(this);

@@ -27,6 +27,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kPlaceName = "Configure I/O Point 2";
@@ -73,8 +75,12 @@ NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::uni
     m_ui->moduleTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ui->moduleTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ui->moduleTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A column starts wide enough for its title ("Public Access" needs more than its 65 pixels
+    // in most fonts); remembered widths replace these when the dialog is shown.
+    const QHeaderView& header = *m_ui->moduleTree->header();
     for (int column = 0; column < NxModPtTreeModel::kColumnCount; ++column)
-        m_ui->moduleTree->setColumnWidth(column, kColumnWidths[column]);
+        m_ui->moduleTree->setColumnWidth(column,
+                                         std::max(kColumnWidths[column], header.sectionSizeHint(column)));
     connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnAdd);
     connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnModify);
     connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnDelete);

@@ -382,8 +382,11 @@ void NxDlgFind::OnFind() {
     m_ui->printButton->setEnabled(result > 0);
     const QString summary = result >= 0 ? Text(NxFormat(NxStrings::Get(kOccurrencesFound).c_str(), result))
                                         : Text(NxStrings::Get(kSearchAborted));
-    list.InsertRow(list.GetItemCount(), {summary, " ", " ", " "}, /*ensureVisible=*/true, /*itemData=*/-1,
+    const int summaryRow = list.GetItemCount();
+    list.InsertRow(summaryRow, {summary, " ", " ", " "}, /*ensureVisible=*/true, /*itemData=*/-1,
                    /*image=*/-1);
+    // The summary is no chart name: it runs across the columns instead of being cut in the first.
+    list.setFirstColumnSpanned(summaryRow, QModelIndex(), true);
     SetSearching(false);
     list.setFocus();
 }

@@ -297,6 +297,8 @@ std::string NxStrategyView::Caption() const {
 }
 
 void NxStrategyView::UpdateCaption() {
+    if (m_bDetached)
+        return;
     const std::string caption = Caption();
     if (caption == m_strCaption)
         return;

@@ -52,6 +52,7 @@ public:
     // ---- NxStrategyViewSeam ----
     QObject* GetWindow() override { return this; }
     std::vector<NxLumenString> GetFindHistory() const override;
+    void UpdateCaption() override;
 
     // The document lets the pane go (its frame is going away): the document forgets the tree
     // and the pane, and the task statuses waiting for the pane are freed. Nothing reaches the
@@ -90,7 +91,6 @@ private:
     void OnPopupCommand(QAction* action);
     void OnDoubleClicked(const QModelIndex& index);
     void OnClicked(const QModelIndex& index);
-    void UpdateCaption();
 
     CStrategyDoc& m_Document;
     NxFrame* m_pFrame;

@@ -18,6 +18,25 @@ namespace {
 
 using NxUiHelpersTest = DialogTest;
 
+TEST(FitRectIntoArea, AWindowFitsTheScreenItOpensOn) {
+    const QRect screen(0, 0, 960, 540);
+    struct Case {
+        const char* name;
+        QRect window;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 20, 800, 500}, {10, 20, 800, 500}},
+        {"larger shrinks", {0, 0, 2048, 1466}, {0, 0, 960, 540}},
+        {"over the right edge moves left", {400, 10, 800, 500}, {160, 10, 800, 500}},
+        {"above the top moves down", {10, -30, 800, 500}, {10, 0, 800, 500}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitRectIntoArea(c.window, screen), c.fitted) << c.name;
+    EXPECT_EQ(FitRectIntoArea({0, 0, 800, 500}, {960, 0, 960, 540}), QRect(960, 0, 800, 500))
+        << "second screen";
+}
+
 TEST_F(NxUiHelpersTest, ComboDropWidthFitsTheWidestEntry) {
     QComboBox combo;
     combo.setEditable(true);

@@ -13,6 +13,7 @@
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -77,6 +78,10 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
         EXPECT_EQ(Buttons(*dialog), row.buttons) << row.name;
     }
     WriteSnapshot(dialog.get(), "NxDlgConfigurePoint2");
+    // Every column shows its whole title.
+    const QHeaderView& header = *Control<QTreeView>(*dialog, Dlg::kTreeId)->header();
+    for (int column = 0; column < header.count(); ++column)
+        EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << "column " << column;
 
     auto newer = Open(NewerUnit());
     EXPECT_TRUE(Control(*newer, Dlg::kScanId)->isVisible());

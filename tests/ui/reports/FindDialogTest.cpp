@@ -161,6 +161,11 @@ TEST_F(FindDialogTest, InstructionSearchOffersTheCatalogue) {
     Choose(dialog, NxDlgFind::kInstructionComboId, "Move command");
     Click(dialog, NxDlgFind::kFindId);
     EXPECT_EQ(Rows(dialog).back(), "-1 | 3 occurrence(s) found. |   |   |  ");
+    // The summary runs across the columns; the hits keep theirs.
+    auto* results = Control<QTreeView>(dialog, NxDlgFind::kResultListId);
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isFirstColumnSpanned(results->model()->rowCount() - 1, QModelIndex()));
+    EXPECT_FALSE(results->isFirstColumnSpanned(0, QModelIndex()));
     Click(dialog, NxDlgFind::kConditionId);
     EXPECT_EQ(commands->currentText().toStdString(), "IsOn command");
     Click(dialog, NxDlgFind::kFindId);

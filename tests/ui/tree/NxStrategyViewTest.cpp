@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 namespace {
@@ -191,6 +193,29 @@ TEST_F(StrategyViewTest, CaptionFollowsModeAndModifiedFlag) {
     app.Document().SetModifiedFlag(1);
     view->OnUpdate(nullptr, 0, nullptr);
     EXPECT_EQ(app.m_Hooks.m_Titles.back(), "Zel Control Ondel - Plant [DEBUG] *");
+}
+
+// A save or a mode change need not repaint the pane: the main window's title follows each at once.
+TEST_F(StrategyViewTest, TitleFollowsEachChangeWithoutARepaint) {
+    struct Step {
+        const char* name;
+        std::function<void(CStrategyDoc&)> change;
+        const char* title;
+    };
+    const Step steps[] = {
+        {"changed", [](CStrategyDoc& d) { d.SetModifiedFlag(1); }, "Zel Control Ondel - Plant *"},
+        {"saved", [](CStrategyDoc& d) { d.SetModifiedFlag(0); }, "Zel Control Ondel - Plant"},
+        {"debug", [](CStrategyDoc& d) { d.SetMode(1); }, "Zel Control Ondel - Plant [DEBUG]"},
+        {"online", [](CStrategyDoc& d) { d.SetMode(2); }, "Zel Control Ondel - Plant"},
+        {"debugAgain", [](CStrategyDoc& d) { d.SetMode(1); }, "Zel Control Ondel - Plant [DEBUG]"},
+        {"configure", [](CStrategyDoc& d) { d.SetMode(0); }, "Zel Control Ondel - Plant"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(app.Document());
+        ASSERT_FALSE(app.m_Hooks.m_Titles.empty());
+        EXPECT_EQ(app.m_Hooks.m_Titles.back(), step.title);
+    }
 }
 
 TEST_F(StrategyViewTest, CtrlRInConfigureSavesAllAndRegenerates) {
