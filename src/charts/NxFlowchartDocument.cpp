@@ -133,10 +133,9 @@ int NxFlowchartDocument::OnOpenDocument(const std::string& path) {
             m_pInvalidRefReport->SetTitle(name + NxStrings::Get(kInvalidReportSuffixText));
         }
     }
-    if (!NxDocument::OnOpenDocument(path) || !OnNewDocument())
+    if (!NxDocument::OnOpenDocument(path))
         return 0;
-    GiveSizelessBlocksTheirSize(NxFileName(path).GetFileName(false));
-    return 1;
+    return OnNewDocument();
 }
 
 int NxFlowchartDocument::OnSaveDocument(const NxFileName& path) {
