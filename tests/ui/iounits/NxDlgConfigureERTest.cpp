@@ -310,7 +310,7 @@ TEST_F(EventReactionListTest, TheProgramsHookOpensTheList) {
         opened = dynamic_cast<Dlg*>(modal) != nullptr;
         QTest::mouseClick(Control<QPushButton>(*modal, NxLumenDialog::kOkId), Qt::LeftButton);
     });
-    hooks.RunConfigureEventReactionsDialog(kErUnitId, -1);
+    hooks.RunConfigureEventReactionsDialog(kErUnitId);
     EXPECT_TRUE(opened);
 }
 
