@@ -236,8 +236,9 @@ public:
                                            int& /*resultId*/, NxIoUnitChangeNotify* /*notify*/) {
         return 2;
     }
-    // "Configure Event/Reactions" of a unit (NxDlgConfigureER), modal.
-    virtual int RunConfigureEventReactionsDialog(int /*unitId*/) { return 2; }
+    // "Configure Event/Reactions" of a unit (NxDlgConfigureER), modal, with an event/reaction id
+    // to select or -1.
+    virtual int RunConfigureEventReactionsDialog(int /*unitId*/, int /*reactionId*/) { return 2; }
     // "Name E/R Groups" of a unit (NxDlgEventReactionGroup), modal, with the number of the
     // selected event/reaction (-1 for none); a group created is told through notify. 1 when a
     // group was created or renamed (the caller refreshes its list), else 2 (the default).

@@ -209,5 +209,5 @@ void NxEventReaction::ShowConfigureDialog(int unitId) {
     if (unitId == -1)
         app->GetUiHooks().Io().RunConfigureIoDialog(0);
     else
-        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
+        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId, -1);
 }

@@ -284,7 +284,7 @@ void NxDlgConfigureIO::OnEventReactions() {
     const int unitId = UnitIdOfRow(m_nSelectedRow);
     if (unitId < 0 || !App() || !NxIoAccess::FindUnit(unitId))
         return;
-    App()->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
+    App()->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId, -1);
     OnIoUnitChanged(unitId);
 }
 

@@ -101,8 +101,8 @@ int QtStrategyUiHooks::RunConfigurePidDialog(int unitId, int loopId) {
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
-int QtStrategyUiHooks::RunConfigureEventReactionsDialog(int unitId) {
-    NxDlgConfigureER dialog(NxDialogOwner(), unitId, -1);
+int QtStrategyUiHooks::RunConfigureEventReactionsDialog(int unitId, int reactionId) {
+    NxDlgConfigureER dialog(NxDialogOwner(), unitId, reactionId);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 

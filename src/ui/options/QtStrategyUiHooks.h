@@ -89,7 +89,7 @@ public:
     int RunEventReactionGroupDialog(int unitId, int selectedNumber, NxIoUnitChangeNotify* notify) override;
     // "Configure Event/Reactions" of a unit (NxDlgConfigureER) over the active window, which hears
     // of changes of the unit's references when it is an NxIoUnitChangeNotify (the unit list).
-    int RunConfigureEventReactionsDialog(int unitId) override;
+    int RunConfigureEventReactionsDialog(int unitId, int reactionId) override;
     // "Configure MOMO" (NxDlgConfigureMOMO) on the two words of the masks.
     int RunConfigureMomoDialog(uint32_t& masks, int unitId, int eventSide) override;
     int RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages, const NxLumenString& confirm) override;

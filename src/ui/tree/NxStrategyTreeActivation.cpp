@@ -205,7 +205,7 @@ int NxStrategyTreeControl::OnActivateItem(NxTreeHandle node) {
             if (kind == 39)
                 RunUnitPointDialog(unitId, -1);
             else if (kind == 41)
-                app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
+                app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId, -1);
             else
                 app->GetUiHooks().Strategy().RunConfigurePidDialog(unitId, -1);
             break;

@@ -279,7 +279,7 @@ void NxStrategyTreeControl::OnAdd() {
         RunUnitPointDialog(unitId, -1);
         return;
     case 41:
-        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
+        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId, -1);
         return;
     case 43:
         app->GetUiHooks().Strategy().RunConfigurePidDialog(unitId, -1);
@@ -331,7 +331,7 @@ void NxStrategyTreeControl::OnConfigure() {
         return;
     case 41:
     case 42:
-        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId);
+        app->GetUiHooks().Strategy().RunConfigureEventReactionsDialog(unitId, kind == 42 ? id : -1);
         return;
     case 43:
     case 44:

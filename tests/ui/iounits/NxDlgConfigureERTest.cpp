@@ -310,7 +310,7 @@ TEST_F(EventReactionListTest, TheProgramsHookOpensTheList) {
         opened = dynamic_cast<Dlg*>(modal) != nullptr;
         QTest::mouseClick(Control<QPushButton>(*modal, NxLumenDialog::kOkId), Qt::LeftButton);
     });
-    hooks.RunConfigureEventReactionsDialog(kErUnitId);
+    hooks.RunConfigureEventReactionsDialog(kErUnitId, -1);
     EXPECT_TRUE(opened);
 }
 

@@ -12,6 +12,8 @@
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/strings/NxStrings.h"
+#include "ui/iounits/NxDlgConfigureER.h"
+#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <functional>
 
@@ -256,7 +259,8 @@ TEST_F(TreeCommandsTest, AddConfigureAndActivationOpenTheDialogOfTheKind) {
          [this] { return Node("E/Rs", Unit("M1")); },
          Row::add,
          kConfigure,
-         {"configure ers unit=2"}},
+         {"configure ers unit=2 selected=-1"}},
+        {"Configure on an E/R", node("ER_C"), Row::configure, kConfigure, {"configure ers unit=2 selected=32"}},
         {"Configure on a PID loop",
          node("PID_Y"),
          Row::configure,
@@ -314,6 +318,20 @@ TEST_F(TreeCommandsTest, AddConfigureAndActivationOpenTheDialogOfTheKind) {
         EXPECT_EQ(row.action == Row::activate ? Activate(at, row.mode) : Run(at, command, row.mode),
                   row.expected);
     }
+}
+
+// The program's list opens on the event/reaction whose node Configure ran on.
+TEST_F(TreeCommandsTest, ConfigureOnAnEventReactionSelectsItsRowInTheList) {
+    app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+    QString selected;
+    WhenModal([&selected](QWidget* modal) {
+        auto* list = Control<QTreeView>(*modal, NxDlgConfigureER::kListId);
+        constexpr int nameColumn = 2;
+        selected = list->currentIndex().siblingAtColumn(nameColumn).data().toString();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(Run(Node("ER_C"), kTreeConfigure), CallLog{});
+    EXPECT_EQ(selected, "ER_C");
 }
 
 // The power module dialog refuses to open here (no module definitions are loaded) and says so;

@@ -122,8 +122,8 @@ public:
         m_log.push_back(NxFormat("configure pids unit=%d selected=%d", unitId, loopId));
         return 2;
     }
-    int RunConfigureEventReactionsDialog(int unitId) override {
-        m_log.push_back(NxFormat("configure ers unit=%d", unitId));
+    int RunConfigureEventReactionsDialog(int unitId, int reactionId) override {
+        m_log.push_back(NxFormat("configure ers unit=%d selected=%d", unitId, reactionId));
         return 2;
     }
     int RunEditPidDialog(int, int unitId, int index, int, int&, NxIoUnitChangeNotify*) override {
