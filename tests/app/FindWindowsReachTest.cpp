@@ -80,7 +80,7 @@ TEST(FindWindowsReach, ClosingASubroutineDestroysTheWindowThatSearchesIt) {
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     StrategyApp app;
     const NxProgramSetup setup(app, NxProgramSetup::services | NxProgramSetup::windows);
-    constexpr int subroutineId = -5;
+    static constexpr int subroutineId = -5;
     app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine,
                                         subroutineId);
     const auto openSubroutine = [&app] {

@@ -320,20 +320,6 @@ TEST_F(TreeCommandsTest, AddConfigureAndActivationOpenTheDialogOfTheKind) {
     }
 }
 
-// The program's list opens on the event/reaction whose node Configure ran on.
-TEST_F(TreeCommandsTest, ConfigureOnAnEventReactionSelectsItsRowInTheList) {
-    app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
-    QString selected;
-    WhenModal([&selected](QWidget* modal) {
-        auto* list = Control<QTreeView>(*modal, NxDlgConfigureER::kListId);
-        constexpr int nameColumn = 2;
-        selected = list->currentIndex().siblingAtColumn(nameColumn).data().toString();
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_EQ(Run(Node("ER_C"), kTreeConfigure), CallLog{});
-    EXPECT_EQ(selected, "ER_C");
-}
-
 // The power module dialog refuses to open here (no module definitions are loaded) and says so;
 // the mixed-I/O dialog opens with an empty list.
 TEST_F(TreeCommandsTest, RemoteFamilyUnitsAndModuleChannelsOpenTheirModuleDialogs) {

@@ -38,7 +38,9 @@ protected:
 };
 
 TEST_F(InspectionWatchTest, OnePortionWindowsAddAtOnceTheOthersAsk) {
-    using Open = std::function<NxLiveInspectDialog*(InspectionWatchTest&)>;
+    // The rows reach the fixture's protected helpers through the test's own class.
+    using Self = std::remove_reference_t<decltype(*this)>;
+    using Open = std::function<NxLiveInspectDialog*(Self&)>;
     struct Row {
         const char* name;
         Open open;
@@ -47,52 +49,52 @@ TEST_F(InspectionWatchTest, OnePortionWindowsAddAtOnceTheOthersAsk) {
     };
     const Row rows[] = {
         {"variable",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              std::unique_ptr<NxLumenItem> level;
              t.Db().FindItemById(level, kLevel, FloatKind(), NxScopeStrategy, -1);
              return new NxDlgVariableInspect(static_cast<NxLumenVariable&>(*level));
          },
          NxDlgVariableInspect::kWatchId, 1},
         {"analog point",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              return new NxDlgViewAnalogPoint(
                  t.Stored(NxAnalogPoint(), "Temp", 50, NxTypeMask(0, 0x1, 0, 0, 0)));
          },
          NxDlgViewAnalogPoint::kWatchId, 1},
         {"digital point, state only",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              return new NxDlgViewDigitalPoint(
                  t.Stored(NxDigitalPoint(), "Door", 51, NxTypeMask(0x80000000, 0, 0, 0, 0)));
          },
          NxDlgViewDigitalPoint::kWatchId, 1},
         {"digital point, value only",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              return new NxDlgViewDigitalPoint(
                  t.Stored(NxDigitalPoint(), "Shaft", 52, NxTypeMask(0x40000002, 0, 0, 0, 0)));
          },
          NxDlgViewDigitalPoint::kWatchId, 8},
         {"digital point, state and latches",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              return new NxDlgViewDigitalPoint(
                  t.Stored(NxDigitalPoint(), "Gate", 53, NxTypeMask(0x40000000, 0, 0, 0, 0)));
          },
          NxDlgViewDigitalPoint::kWatchId, 0},
         {"table",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              std::unique_ptr<NxLumenItem> temps;
              t.Db().FindItemById(temps, kTemps, FloatTableKind(), NxScopeStrategy, -1);
              return new NxDlgTableInspect(static_cast<NxLumenTable&>(*temps));
          },
          NxDlgTableInspect::kWatchId, 0},
         {"chart",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              std::unique_ptr<NxLumenItem> pump;
              t.Db().FindItemById(pump, kPump, NxWatchKinds::Chart(), NxScopeStrategy, -1);
              return new NxDlgChartInspect(static_cast<NxChart&>(*pump));
          },
          NxDlgChartInspect::kWatchId, 0},
         {"communication handle",
-         [](InspectionWatchTest& t) {
+         [](Self& t) {
              return new NxDlgCommunctionVariableInspect(
                  t.Stored(NxStreamVariable(), "Port", 55, NxStreamVariable().GetTypeMask()));
          },
