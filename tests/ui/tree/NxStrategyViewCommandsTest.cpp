@@ -5,9 +5,12 @@
 #include "StrategyTreeCommandSupport.h"
 
 #include "core/NxCommandIds.h"
+#include "ui/iounits/NxDlgConfigureER.h"
+#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
 #include "ui/tree/NxStrategyView.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
@@ -127,6 +130,32 @@ TEST_F(StrategyViewCommandsTest, NoPopupBesideTheNodesOnTheRootOrInDebugOnCharts
     EXPECT_EQ(Model().GetSelectedItem(), Model().GetRoot());
     app.SetMode(1);
     EXPECT_EQ(view->MakeContextMenu(PointOf(Node("Charts"))), nullptr);
+}
+
+// Configure from an event/reaction's popup opens its unit's list on that event/reaction.
+TEST_F(StrategyViewCommandsTest, ConfigureOnAnEventReactionOpensTheListOnItsRow) {
+    app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
+    std::unique_ptr<QMenu> menu(view->MakeContextMenu(PointOf(Node("ER_C"))));
+    ASSERT_NE(menu, nullptr);
+    QAction* configure = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Configure...")
+            configure = action;
+    ASSERT_NE(configure, nullptr);
+    QString selected;
+    int selectedRows = 0;
+    WhenModal([&](QWidget* modal) {
+        auto* list = ::Control<QTreeView>(*modal, NxDlgConfigureER::kListId);
+        constexpr int nameColumn = 2;
+        const QModelIndexList rows = list->selectionModel()->selectedRows(nameColumn);
+        selectedRows = static_cast<int>(rows.size());
+        if (!rows.isEmpty())
+            selected = rows.front().data().toString();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    configure->trigger();
+    EXPECT_EQ(selectedRows, 1);
+    EXPECT_EQ(selected, "ER_C");
 }
 
 TEST_F(StrategyViewCommandsTest, DoubleClickAndEnterPostOneActivation) {

@@ -196,6 +196,7 @@ inline void StoreStrategy(TreeTestApp& app) {
 
     auto mixed = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x10), 16, 16, kMixedUnit, "M1");
     mixed->SetErAllowed(1);
+    mixed->SetNumERs(16); // positions for the event/reactions below
     mixed->SetChannelSlot(2, AnalogInput(), 20);
     mixed->SetChannelSlot(3, DigitalOutput(), 21);
     app.Store(*mixed);
