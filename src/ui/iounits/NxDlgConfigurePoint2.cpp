@@ -216,11 +216,14 @@ void NxDlgConfigurePoint2::UpdateButtons() {
     if (!record)
         return;
     bool add = false, modify = false, remove = false, move = false, copy = false;
-    if (!record->m_bModule && HasOwnDialog(ModuleIdOfChannel(record->m_nPosition))) {
+    const int channelModuleId = record->m_bModule ? 0 : ModuleIdOfChannel(record->m_nPosition);
+    // An empty channel of the mixed-I/O module offers Add, which opens the module's dialog.
+    const bool emptyMixedChannel = channelModuleId == NxModPtTreeModel::kMixedModuleId && record->m_nId == -1;
+    if (HasOwnDialog(channelModuleId) && !emptyMixedChannel) {
         // The channels of these modules are changed through the modules' own dialogs. The power
         // module's single row opens its dialog also with Add while the module has no points.
         modify = true;
-        add = IsPowerModule(ModuleIdOfChannel(record->m_nPosition)) && record->m_nId == -1;
+        add = IsPowerModule(channelModuleId) && record->m_nId == -1;
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
         add = true;
@@ -312,6 +315,10 @@ void NxDlgConfigurePoint2::OnAdd() {
     const int moduleId = module->m_nId;
     if (IsPowerModule(moduleId)) {
         OpenPowerModule(moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ? 0 : m_pUnit->GetModuleOfChannel(channel));
+        return;
+    }
+    if (moduleId == NxModPtTreeModel::kMixedModuleId) {
+        OpenMixedModule(m_pUnit->GetModuleOfChannel(channel));
         return;
     }
     if (HasOwnDialog(moduleId))

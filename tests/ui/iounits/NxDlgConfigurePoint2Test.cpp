@@ -88,7 +88,7 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     const Row rows[] = {
         {"power module", true, 0, "-MDV-+M"},      {"power module's row", false, 0, "AM---+M"},
         {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
-        {"mixed channel", false, 192, "-M---+M"},
+        {"empty mixed channel", false, 192, "A----+A"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
@@ -107,6 +107,25 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     });
     QTest::mouseClick(Control<QPushButton>(*newer, Dlg::kModifyId), Qt::LeftButton);
     EXPECT_EQ(opened, "Configure TLM-TRAXL-3 - Newer");
+}
+
+TEST_F(ConfigurePoint2Test, AddAndDoubleClickOnAnEmptyMixedChannelOpenTheModulesDialog) {
+    auto dialog = Open(NewerUnit());
+    QTreeView& tree = Tree(*dialog);
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double click" : "Add");
+        ASSERT_TRUE(dialog->SelectChannel(192));
+        QString opened;
+        WhenModal([&opened](QWidget* modal) {
+            opened = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (doubleClick)
+            emit tree.doubleClicked(tree.currentIndex());
+        else
+            QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kAddId), Qt::LeftButton);
+        EXPECT_TRUE(opened.startsWith("Configure Mixed I/O Module")) << opened.toStdString();
+    }
 }
 
 TEST_F(ConfigurePoint2Test, DoubleClickAddsModifiesOrDoesNothingAndNeverExpands) {
