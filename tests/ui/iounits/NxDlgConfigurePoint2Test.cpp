@@ -88,7 +88,7 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     const Row rows[] = {
         {"power module", true, 0, "-MDV-+M"},      {"power module's row", false, 0, "AM---+M"},
         {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
-        {"empty mixed channel", false, 192, "A----+A"},
+        {"mixed channel", false, 192, "-M---+M"},  {"empty mixed channel", false, 193, "A----+A"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
@@ -114,7 +114,7 @@ TEST_F(ConfigurePoint2Test, AddAndDoubleClickOnAnEmptyMixedChannelOpenTheModules
     QTreeView& tree = Tree(*dialog);
     for (bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick ? "double click" : "Add");
-        ASSERT_TRUE(dialog->SelectChannel(192));
+        ASSERT_TRUE(dialog->SelectChannel(193));
         QString opened;
         WhenModal([&opened](QWidget* modal) {
             opened = modal->windowTitle();
