@@ -96,8 +96,8 @@ protected:
     // A newer unit (word 2 0x04000000, Fahrenheit) of 4 positions of 64 channels: a power module
     // whose second channel holds "Feed" (id 20, described), an analog module with "Temp" (21,
     // Degrees C, public) on channel 64, a serial module with "Ser1" (30) on channel 128 and a
-    // mixed module with "Mixed" (40) on channel 192.
-    std::unique_ptr<NxIoUnit> NewerUnit() {
+    // mixed module with "Mixed" (40) on channel 192, or with that channel empty.
+    std::unique_ptr<NxIoUnit> NewerUnit(bool mixedPoint = true) {
         NxDefinitionLists& lists = m_app.Lists();
         lists.m_TLMModules.Add(NewerModule(0x6000002A, "PWR-1", 64));
         lists.m_TLMModules.Add(NewerModule(0x60000010, "AI-2", 2));
@@ -144,7 +144,8 @@ protected:
         serial.SetDefinitionId(88);
         StorePoint(serial);
         unit->SetChannelSlot(128, NxSerialChannel::Kind(), 30);
-        AttachDigital(*unit, 40, 192, 99, "Mixed", DigitalInput());
+        if (mixedPoint)
+            AttachDigital(*unit, 40, 192, 99, "Mixed", DigitalInput());
         StoreUnit(*unit);
         return unit;
     }

@@ -88,7 +88,7 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     const Row rows[] = {
         {"power module", true, 0, "-MDV-+M"},      {"power module's row", false, 0, "AM---+M"},
         {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
-        {"mixed channel", false, 192, "-M---+M"},  {"empty mixed channel", false, 193, "A----+A"},
+        {"mixed channel", false, 192, "-M---+M"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
@@ -110,20 +110,26 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
 }
 
 TEST_F(ConfigurePoint2Test, AddAndDoubleClickOnAnEmptyMixedChannelOpenTheModulesDialog) {
-    auto dialog = Open(NewerUnit());
+    auto dialog = Open(NewerUnit(/*mixedPoint=*/false));
     QTreeView& tree = Tree(*dialog);
     for (bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick ? "double click" : "Add");
-        ASSERT_TRUE(dialog->SelectChannel(193));
+        ASSERT_TRUE(dialog->SelectChannel(192));
+        EXPECT_EQ(Buttons(*dialog), "A----+A");
         QString opened;
         WhenModal([&opened](QWidget* modal) {
             opened = modal->windowTitle();
             static_cast<QDialog*>(modal)->reject();
         });
-        if (doubleClick)
-            emit tree.doubleClicked(tree.currentIndex());
-        else
+        if (doubleClick) {
+            tree.scrollTo(tree.currentIndex());
+            // A widget's double click is a click followed by the double-click event.
+            const QPoint at = tree.visualRect(tree.currentIndex()).center();
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+        } else {
             QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kAddId), Qt::LeftButton);
+        }
         EXPECT_TRUE(opened.startsWith("Configure Mixed I/O Module")) << opened.toStdString();
     }
 }
