@@ -44,13 +44,6 @@ NxLumenApp* App() {
     return NxGetApp();
 }
 
-// Modules changed only through dialogs of their own (the power-monitoring modules and the
-// mixed-I/O module).
-bool HasOwnDialog(int moduleId) {
-    return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ||
-           moduleId == NxModPtTreeModel::kMixedModuleId;
-}
-
 bool IsPowerModule(int moduleId) {
     return moduleId == NxModPtTreeModel::kPowerModuleId || moduleId == NxDlgConTRAXL3::kRemotePowerModuleId;
 }
@@ -217,13 +210,11 @@ void NxDlgConfigurePoint2::UpdateButtons() {
         return;
     bool add = false, modify = false, remove = false, move = false, copy = false;
     const int channelModuleId = record->m_bModule ? 0 : ModuleIdOfChannel(record->m_nPosition);
-    // An empty channel of the mixed-I/O module offers Add, which opens the module's dialog.
-    const bool emptyMixedChannel = channelModuleId == NxModPtTreeModel::kMixedModuleId && record->m_nId == -1;
-    if (HasOwnDialog(channelModuleId) && !emptyMixedChannel) {
-        // The channels of these modules are changed through the modules' own dialogs. The power
-        // module's single row opens its dialog also with Add while the module has no points.
+    if (IsPowerModule(channelModuleId)) {
+        // The power module's channels are changed through its own dialog; its single row opens
+        // that dialog also with Add while the module has no points.
         modify = true;
-        add = IsPowerModule(channelModuleId) && record->m_nId == -1;
+        add = record->m_nId == -1;
         SetDefaultButton(kModifyId);
     } else if (record->m_nId == -1) {
         add = true;
@@ -314,15 +305,16 @@ void NxDlgConfigurePoint2::OnAdd() {
     const NxTypeMask moduleMask = module->m_Mask;
     const int moduleId = module->m_nId;
     if (IsPowerModule(moduleId)) {
-        OpenPowerModule(moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ? 0 : m_pUnit->GetModuleOfChannel(channel));
+        OpenPowerModule(
+            moduleId == NxDlgConTRAXL3::kRemotePowerModuleId ? 0 : m_pUnit->GetModuleOfChannel(channel));
         return;
     }
     if (moduleId == NxModPtTreeModel::kMixedModuleId) {
-        OpenMixedModule(m_pUnit->GetModuleOfChannel(channel));
+        if (OpenMixedModule(m_pUnit->GetModuleOfChannel(channel)))
+            SelectNextEmptyChannel(channel);
+        UpdateButtons();
         return;
     }
-    if (HasOwnDialog(moduleId))
-        return;
     int added = -1;
     if (moduleMask.GetWord(1) & 0x400)
         added = NxSerialChannel::AddWithDialog(moduleMask, moduleId, m_nUnitId, channel, nullptr);
@@ -331,12 +323,8 @@ void NxDlgConfigurePoint2::OnAdd() {
     ReloadUnit();
     m_pModel->RefreshChannelNode(channel);
     m_ui->moduleTree->setFocus();
-    if (added >= 0) {
-        const QModelIndex next = index.sibling(index.row() + 1, 0);
-        const NxModPtNodeData* nextRecord = m_pModel->GetRecord(next);
-        if (nextRecord && !nextRecord->m_bModule && nextRecord->m_nId == -1)
-            Select(next);
-    }
+    if (added >= 0)
+        SelectNextEmptyChannel(channel);
     UpdateButtons();
     UpdateLayout();
 }
@@ -348,7 +336,8 @@ void NxDlgConfigurePoint2::OnModify() {
         UpdateLayout();
         return;
     }
-    const int mixedPosition = record->m_bModule ? record->m_nPosition : m_pUnit->GetModuleOfChannel(record->m_nPosition);
+    const int mixedPosition =
+        record->m_bModule ? record->m_nPosition : m_pUnit->GetModuleOfChannel(record->m_nPosition);
     const int moduleId = record->m_bModule ? record->m_nId : ModuleIdOfChannel(record->m_nPosition);
     if (moduleId == NxModPtTreeModel::kMixedModuleId) {
         OpenMixedModule(mixedPosition);
@@ -385,19 +374,37 @@ void NxDlgConfigurePoint2::OnModify() {
     UpdateLayout();
 }
 
-void NxDlgConfigurePoint2::OpenMixedModule(int position) {
+bool NxDlgConfigurePoint2::OpenMixedModule(int position) {
+    const NxModPtNodeData* selected = m_pModel->GetRecord(SelectedIndex());
+    const bool selectedModule = !selected || selected->m_bModule;
+    const int selectedPosition = selected ? selected->m_nPosition : position;
     NxDlgConfigureDEX dialog(this, NxModPtTreeModel::kMixedModuleId, position, m_pUnit.get());
-    if (dialog.exec() == QDialog::Accepted) {
-        ReloadUnit();
-        m_pModel->RefreshModuleNode(position);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted) {
+        // The dialog stored the unit and its points itself: every module row is built again from
+        // the database, which replaces the rows, so the selected row is looked up again.
+        ReloadAndRefreshModules();
         NotifyParent();
+        QModelIndex row = selectedModule ? m_pModel->FindModuleNode(selectedPosition)
+                                         : m_pModel->FindChannelNode(selectedPosition);
+        if (!row.isValid()) // an empty channel is not listed while empty channels are hidden
+            row = m_pModel->FindModuleNode(position);
+        Select(row);
     } else {
         ReloadUnit(); // the dialog may have released lost channels in the unit copy
     }
-    Select(m_pModel->FindModuleNode(position));
     m_ui->moduleTree->setFocus();
     UpdateButtons();
     UpdateLayout();
+    return accepted;
+}
+
+void NxDlgConfigurePoint2::SelectNextEmptyChannel(int channel) {
+    const QModelIndex index = m_pModel->FindChannelNode(channel);
+    const QModelIndex next = index.sibling(index.row() + 1, 0);
+    const NxModPtNodeData* nextRecord = m_pModel->GetRecord(next);
+    if (nextRecord && !nextRecord->m_bModule && nextRecord->m_nId == -1)
+        Select(next);
 }
 
 void NxDlgConfigurePoint2::OpenPowerModule(int position) {

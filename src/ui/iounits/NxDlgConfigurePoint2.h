@@ -54,8 +54,9 @@ public:
     void OnAdd();
     void OnModify();
     void OnDelete();
-    // Opens the mixed-I/O module's own dialog on the module in the position.
-    void OpenMixedModule(int position);
+    // Opens the mixed-I/O module's own dialog on the module in the position; answers whether it
+    // ended with OK.
+    bool OpenMixedModule(int position);
     void OpenPowerModule(int position);
     void OnScanForNewModules();
     void OnMoveTo();
@@ -92,6 +93,9 @@ private:
     bool IsPowerModuleReferenced(int position) const;
     QModelIndex SelectedIndex() const;
     void Select(const QModelIndex& index);
+    // After an add: the channel's next row is selected when it is an empty channel, so that
+    // consecutive empty channels are filled quickly.
+    void SelectNextEmptyChannel(int channel);
     void SetDefaultButton(int id);
     // The definition id held in the module slot of the channel's module (-1 when empty).
     int ModuleIdOfChannel(int channel) const;

@@ -88,7 +88,7 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     const Row rows[] = {
         {"power module", true, 0, "-MDV-+M"},      {"power module's row", false, 0, "AM---+M"},
         {"serial channel", false, 128, "-MD--+M"}, {"mixed module", true, 3, "-M-V-+M"},
-        {"mixed channel", false, 192, "-M---+M"},
+        {"mixed channel", false, 192, "-MD--+M"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.module ? newer->SelectModule(row.position) : newer->SelectChannel(row.position))
@@ -132,6 +132,21 @@ TEST_F(ConfigurePoint2Test, AddAndDoubleClickOnAnEmptyMixedChannelOpenTheModules
         }
         EXPECT_TRUE(opened.startsWith("Configure Mixed I/O Module")) << opened.toStdString();
     }
+
+    // OK builds every module row again from the database (here a point of another module was
+    // renamed meanwhile) and the channel row stays selected.
+    ASSERT_TRUE(dialog->SelectChannel(192));
+    WhenModal([this](QWidget* modal) {
+        auto temperature = m_app.Find(21, AnalogInput());
+        temperature->SetName("Tank");
+        ASSERT_EQ(m_app.GetDataDude().UpdateItem(*temperature, nullptr, 0, NxScopeStrategy, -1, 0, 0), 1);
+        Control<QPushButton>(*modal, NxLumenDialog::kOkId)->click();
+    });
+    QTest::mouseClick(Control<QPushButton>(*dialog, Dlg::kAddId), Qt::LeftButton);
+    NxModPtTreeModel& model = dialog->Model();
+    EXPECT_EQ(model.GetText(model.FindChannelNode(64)).toStdString(), "0  Tank");
+    EXPECT_EQ(tree.currentIndex(), model.FindChannelNode(192));
+    EXPECT_EQ(Buttons(*dialog), "A----+A");
 }
 
 TEST_F(ConfigurePoint2Test, DoubleClickAddsModifiesOrDoesNothingAndNeverExpands) {
@@ -207,7 +222,7 @@ TEST_F(ConfigurePoint2Test, DeletingAPointAsksForNoReferencesUnlessAllowed) {
     EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(2)->IsEmpty());
 }
 
-TEST_F(ConfigurePoint2Test, DeletingSerialChannelsAndPowerModules) {
+TEST_F(ConfigurePoint2Test, DeletingSerialChannelsMixedChannelPointsAndPowerModules) {
     auto dialog = Open(NewerUnit());
     const int references = m_app.FindUnit(1)->GetReferenceCount();
     ASSERT_TRUE(dialog->SelectChannel(128));
@@ -216,6 +231,14 @@ TEST_F(ConfigurePoint2Test, DeletingSerialChannelsAndPowerModules) {
     EXPECT_TRUE(stored->GetChannelSlot(128)->IsEmpty());
     EXPECT_EQ(stored->GetReferenceCount(), references - 1);
     EXPECT_FALSE(m_app.Find(30, NxSerialChannel::Kind()));
+
+    // A point on the mixed module's channel goes like any other point.
+    ASSERT_TRUE(dialog->SelectChannel(192));
+    QTest::keyClick(&Tree(*dialog), Qt::Key_Delete);
+    EXPECT_FALSE(m_app.Find(40, DigitalInput()));
+    EXPECT_TRUE(m_app.FindUnit(1)->GetChannelSlot(192)->IsEmpty());
+    EXPECT_TRUE(m_app.Document().GetDeletedItems().FindDeletedItem(DigitalInput(), 40));
+    EXPECT_EQ(dialog->Model().GetText(dialog->Model().FindChannelNode(192)).toStdString(), "0  Not Used");
 
     ASSERT_TRUE(dialog->SelectModule(0));
     dialog->OnDelete();
