@@ -37,6 +37,10 @@
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "core/NxRichTextDocument.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/NxRichTextView.h"
+#include "ui/reports/QtRichTextDocument.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -442,6 +446,30 @@ TEST_F(KeysSessionTest, NameAndPrintInTheChartView) {
         Press(view, Qt::CTRL | Qt::Key_P);
         EXPECT_EQ(printings, 1) << "Ctrl+P prints the chart";
         m_app.OnFileSaveAll(); // nothing left to ask about on the way out
+    }));
+}
+
+TEST_F(KeysSessionTest, AReportWindowKeepsItsFindAndHelpKeys) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        std::vector<unsigned> helps;
+        m_app.SetHelpHandler([&helps](uint32_t, unsigned command) { helps.push_back(command); });
+        m_app.SetReportDocumentFactory([] { return std::make_unique<QtRichTextDocument>(); });
+        NxRichTextDocument* report = m_app.OpenReportDocument();
+        ASSERT_NE(report, nullptr);
+        report->AppendText("Pump 1\r\nPump 2\r\n");
+        report->ShowFrame();
+        auto* frame = &dynamic_cast<QtRichTextDocument&>(*report).GetFrame();
+        ASSERT_TRUE(MainWindow()->isAncestorOf(frame)) << "reports open in the document area";
+        ExpectNoKeyHeldTwice("Configure, a report open");
+
+        EXPECT_TRUE(PressOpens<QDialog>(&frame->GetView(), Qt::CTRL | Qt::Key_F)) << "Ctrl+F finds in the report";
+        Press(&frame->GetView(), Qt::Key_F1);
+        EXPECT_EQ(helps, std::vector<unsigned>{3}) << "F1 opens the help finder";
+        Press(ChartView(), Qt::Key_F1);
+        EXPECT_EQ(helps.size(), 2u) << "the window's F1 in the chart view";
+        m_app.CloseReportDocument(report);
+        m_app.OnFileSaveAll();
     }));
 }
 
