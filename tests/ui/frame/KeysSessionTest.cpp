@@ -586,10 +586,15 @@ TEST_F(KeysSessionTest, PauseAndAutoStepKeys) {
         ASSERT_NO_FATAL_FAILURE(StopAtTheBreakpoint());
         NxFlowchartView* view = ChartView();
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(Marked(NxCommandId::kPauseChart)) << "a chart stopped at a breakpoint steps";
-        // The chart window is shown the chart's positions by the test alone (a poll under way
-        // may still bring one), and without the breakpoint no stop ends the automatic stepping.
+        // From here the chart window is shown the chart's positions by the test alone: no poll
+        // starts, and the last one's position is shown before the test shows the chart's own.
         g_bDebuggerPolling = 0;
+        Engine().UnregisterChartDoc(m_chart); // returns once a poll under way is done with it
+        Engine().RegisterChartDoc(m_chart);
+        QCoreApplication::processEvents();
+        ShowStatus();
+        ASSERT_TRUE(Marked(NxCommandId::kPauseChart)) << "a chart stopped at a breakpoint steps";
+        // Without the breakpoint no stop ends the automatic stepping.
         m_app.SelectTool(NxLumenApp::toolBreakpoint);
         ASSERT_EQ(NxBreakpointTool::OnClick(*m_chart, kBlock2), NxBreakpointTool::changed);
         m_app.SelectTool(NxLumenApp::toolSelect);
