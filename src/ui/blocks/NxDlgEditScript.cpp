@@ -284,23 +284,15 @@ void NxDlgEditScript::CreateToolbar() {
         },
         QKeySequence(Qt::CTRL | Qt::Key_H));
     m_pToolBar->addSeparator();
-    add(
-        {kToggleBookmark, "Toggle Bookmark\nToggle Bookmark (Ctrl-F2)", "B", mark, ""},
-        [editor] {
-            int line = 0, index = 0;
-            editor->getCursorPosition(&line, &index);
-            editor->ToggleMarker(line, NxEditorCtrl::kBookmarkMarker);
-        },
-        QKeySequence(Qt::CTRL | Qt::Key_F2));
-    add(
-        {kClearBookmarks, "Clear All Bookmarks\nClear All Bookmarks (Ctrl+Shift+F2)", "B0", mark, ""},
-        [editor] { editor->ClearBookmarks(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2));
-    add(
-        {kNextBookmark, "Next Bookmark\nNext Bookmark (F2)", "B>", mark, ""},
-        [editor] { editor->NextBookmark(); }, QKeySequence(Qt::Key_F2));
-    add(
-        {kPreviousBookmark, "Previous Bookmark\nPrevious Bookmark (Shift+F2)", "B<", mark, ""},
-        [editor] { editor->PreviousBookmark(); }, QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    // The bookmark keys are the editor's own.
+    add({kToggleBookmark, "Toggle Bookmark\nToggle Bookmark (Ctrl-F2)", "B", mark, ""},
+        [editor] { editor->ToggleBookmark(); });
+    add({kClearBookmarks, "Clear All Bookmarks\nClear All Bookmarks (Ctrl+Shift+F2)", "B0", mark, ""},
+        [editor] { editor->ClearBookmarks(); });
+    add({kNextBookmark, "Next Bookmark\nNext Bookmark (F2)", "B>", mark, ""},
+        [editor] { editor->NextBookmark(); });
+    add({kPreviousBookmark, "Previous Bookmark\nPrevious Bookmark (Shift+F2)", "B<", mark, ""},
+        [editor] { editor->PreviousBookmark(); });
     m_pToolBar->addSeparator();
     add({kToggleWhitespace, "Toggle Whitespace\nToggle Whitespace", "ws", edit, ""},
         [editor] { editor->ToggleWhitespace(); });

@@ -10,6 +10,7 @@
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/blocks/NxScriptLexer.h"
+#include "ui/controls/NxOwnKeys.h"
 #include "ui/flowchart/NxToolCursor.h"
 
 #include <QApplication>
@@ -104,6 +105,13 @@ NxEditorCtrl::NxEditorCtrl(QWidget* parent) : QsciScintilla(parent) {
         setFont(font);
     }
     setMouseTracking(true);
+    // The bookmark keys are the editor's in either mode, also where its dialog shows no toolbar
+    // (Debug mode) or sits in the chart window, whose other views keep their own F2.
+    auto* keys = new NxOwnKeys(*this);
+    keys->Claim(QKeySequence(Qt::CTRL | Qt::Key_F2), [this] { ToggleBookmark(); });
+    keys->Claim(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), [this] { ClearBookmarks(); });
+    keys->Claim(QKeySequence(Qt::Key_F2), [this] { NextBookmark(); });
+    keys->Claim(QKeySequence(Qt::SHIFT | Qt::Key_F2), [this] { PreviousBookmark(); });
 }
 
 NxEditorCtrl::~NxEditorCtrl() = default;
@@ -174,6 +182,12 @@ void NxEditorCtrl::ToggleMarker(int line, int marker) {
 
 bool NxEditorCtrl::HasMarker(int line, int marker) const {
     return (markersAtLine(line) & (1u << marker)) != 0;
+}
+
+void NxEditorCtrl::ToggleBookmark() {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    ToggleMarker(line, kBookmarkMarker);
 }
 
 void NxEditorCtrl::NextBookmark() {

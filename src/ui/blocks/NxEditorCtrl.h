@@ -57,6 +57,9 @@ public:
     // ---- Markers ----
     void ToggleMarker(int line, int marker);
     bool HasMarker(int line, int marker) const;
+    // The bookmark of the caret's line; also on Ctrl+F2, as Ctrl+Shift+F2 clears them all and
+    // F2 and Shift+F2 go to the next and the previous one.
+    void ToggleBookmark();
     void NextBookmark();
     void PreviousBookmark();
     void ClearBookmarks();

@@ -3,6 +3,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxOwnKeys.h"
 #include "ui/reports/NxRichTextView.h"
 
 #include <QAction>
@@ -96,11 +97,13 @@ NxRichTextFrameWnd::NxRichTextFrameWnd(QWidget* parent)
     m_pToolBar->addAction(AddCommand(kSaveCommand, SaveIcon(), this));
     m_pToolBar->addAction(AddCommand(kPrintCommand, PrintIcon(), this));
     QAction* find = AddCommand(NxRichTextView::kFindCommand, FindIcon(), this);
-    find->setShortcut(QKeySequence::Find);
     m_pToolBar->addAction(find);
     QAction* help = AddCommand(kHelpCommand, QIcon(), this);
-    help->setShortcut(QKeySequence::HelpContents);
-    addAction(help);
+    // Find and Help are the report's keys while the focus is in its window, though the main
+    // window holding it has its own Find and Help on the same keys.
+    auto* keys = new NxOwnKeys(*this);
+    keys->Claim(QKeySequence::Find, [find] { find->trigger(); });
+    keys->Claim(QKeySequence::HelpContents, [help] { help->trigger(); });
     resize(720, 480);
 }
 

@@ -37,6 +37,10 @@
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "core/NxRichTextDocument.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/NxRichTextView.h"
+#include "ui/reports/QtRichTextDocument.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +64,10 @@ constexpr uint32_t kNewChart = 32771;
 constexpr uint32_t kPaused = 0x10;
 constexpr int kSearchComboId = 3141;
 constexpr int kScriptBlockId = 3;
+constexpr uint32_t kStepMode = 0x04;
+// Points inside block 2 and the script block on the chart.
+constexpr NxPoint kBlock2{150, 230};
+constexpr NxPoint kScriptBlock{350, 130};
 
 // Run and Stop are not asked about.
 class SessionDebugHooks : public QtDebugUiHooks {
@@ -327,9 +335,12 @@ protected:
         QWidget* window = where->window();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // A document window taking the focus gives it back to its last focus widget first.
+        where->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
         where->setFocus(Qt::OtherFocusReason);
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(focus && (focus == where || where->isAncestorOf(focus))) << "the key would go to " << (focus ? focus->metaObject()->className() : "nowhere") << ", not to " << where->metaObject()->className();
         QTest::keyClick(focus, key.key(), key.keyboardModifiers());
         QCoreApplication::processEvents();
     }
@@ -343,6 +354,57 @@ protected:
         });
         Press(where, key);
         return opened;
+    }
+    // Opens the strategy with Main, goes to Debug mode (the engine holds no strategy: download),
+    // sets a breakpoint on block 2 and runs: Main stops there.
+    void StopAtTheBreakpoint() {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ExpectNoKeyHeldTwice("Debug");
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*m_chart, kBlock2), NxBreakpointTool::changed);
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        Choose(NxCommandId::kRun);
+        ASSERT_TRUE(Engine().StartChart("Main", 0));
+        ASSERT_TRUE(AwaitEngineTicks(*m_clock, [&] { return ChartStatus() & kPaused; }));
+        ASSERT_EQ(MainAt(), At(2, 0));
+        ShowStatus();
+        ShowStatus();
+    }
+    // A double click on the chart at a point of the drawing.
+    void DoubleClick(NxPoint at) {
+        NxFlowchartView* view = ChartView();
+        ASSERT_NE(view, nullptr);
+        const NxPoint device = view->LogicalToDevice(at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(device.x, device.y));
+        QCoreApplication::processEvents();
+    }
+    // Whether the menu shows the command marked, as its update rule decides now.
+    bool Marked(uint32_t command) {
+        NxCmdUI ui(command);
+        m_app.RouteUpdate(ui);
+        return ui.m_nCheck != 0;
+    }
+    // Ctrl+F2 marks the caret's line, F2 and Shift+F2 go to a bookmark, Ctrl+Shift+F2 clears them.
+    void ExpectBookmarkKeys(NxEditorCtrl& editor, const char* mode) {
+        const auto caretLine = [&editor] {
+            int line = 0, index = 0;
+            editor.getCursorPosition(&line, &index);
+            return line;
+        };
+        editor.setCursorPosition(2, 0);
+        Press(&editor, Qt::CTRL | Qt::Key_F2);
+        EXPECT_TRUE(editor.HasBookmarks()) << mode;
+        editor.setCursorPosition(0, 0);
+        Press(&editor, Qt::Key_F2);
+        EXPECT_EQ(caretLine(), 2) << mode << ": F2 goes to the next bookmark";
+        editor.setCursorPosition(1, 0);
+        Press(&editor, Qt::SHIFT | Qt::Key_F2);
+        EXPECT_EQ(caretLine(), 2) << mode << ": Shift+F2 goes round to the only bookmark";
+        Press(&editor, Qt::CTRL | Qt::SHIFT | Qt::Key_F2);
+        EXPECT_FALSE(editor.HasBookmarks()) << mode;
     }
     void ExpectNoKeyHeldTwice(const char* mode) {
         EXPECT_EQ(KeysHeldTwice(*MainWindow()), std::vector<std::string>{}) << mode;
@@ -371,6 +433,15 @@ TEST_F(KeysSessionTest, NameAndPrintInTheChartView) {
             ++printings;
             return false;
         });
+        // F2 is the script block's editor's own key, and the chart view's Name.
+        ASSERT_NO_FATAL_FAILURE(DoubleClick(kScriptBlock));
+        NxDlgEditScript* script = NxScriptEditorList::Find(kScriptBlockId, m_chart->GetId());
+        ASSERT_NE(script, nullptr);
+        auto* editor = script->findChild<NxEditorCtrl*>();
+        ASSERT_NE(editor, nullptr);
+        ExpectBookmarkKeys(*editor, "Configure");
+        script->close();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(PressOpens<NxDlgNameBlock>(view, Qt::Key_F2)) << "F2 names the block";
         Press(view, Qt::CTRL | Qt::Key_P);
         EXPECT_EQ(printings, 1) << "Ctrl+P prints the chart";
@@ -378,24 +449,33 @@ TEST_F(KeysSessionTest, NameAndPrintInTheChartView) {
     }));
 }
 
-TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
+TEST_F(KeysSessionTest, AReportWindowKeepsItsFindAndHelpKeys) {
     EXPECT_TRUE(RunSession(m_app, [this] {
         ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        std::vector<unsigned> helps;
+        m_app.SetHelpHandler([&helps](uint32_t, unsigned command) { helps.push_back(command); });
+        m_app.SetReportDocumentFactory([] { return std::make_unique<QtRichTextDocument>(); });
+        NxRichTextDocument* report = m_app.OpenReportDocument();
+        ASSERT_NE(report, nullptr);
+        report->AppendText("Pump 1\r\nPump 2\r\n");
+        report->ShowFrame();
+        auto* frame = &dynamic_cast<QtRichTextDocument&>(*report).GetFrame();
+        ASSERT_TRUE(MainWindow()->isAncestorOf(frame)) << "reports open in the document area";
+        ExpectNoKeyHeldTwice("Configure, a report open");
 
-        // Debug mode (the engine holds no strategy: download), a breakpoint on block 2, Run.
-        m_messages->QueueAnswer(IDYES);
-        Choose(kModeDebug);
-        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
-        ExpectNoKeyHeldTwice("Debug");
-        m_app.SelectTool(NxLumenApp::toolBreakpoint);
-        ASSERT_EQ(NxBreakpointTool::OnClick(*m_chart, NxPoint{150, 230}), NxBreakpointTool::changed);
-        m_app.SelectTool(NxLumenApp::toolSelect);
-        Choose(NxCommandId::kRun);
-        ASSERT_TRUE(Engine().StartChart("Main", 0));
-        ASSERT_TRUE(AwaitEngineTicks(*m_clock, [&] { return ChartStatus() & kPaused; }));
-        ASSERT_EQ(MainAt(), At(2, 0));
-        ShowStatus();
-        ShowStatus();
+        EXPECT_TRUE(PressOpens<QDialog>(&frame->GetView(), Qt::CTRL | Qt::Key_F)) << "Ctrl+F finds in the report";
+        Press(&frame->GetView(), Qt::Key_F1);
+        EXPECT_EQ(helps, std::vector<unsigned>{3}) << "F1 opens the help finder";
+        Press(ChartView(), Qt::Key_F1);
+        EXPECT_EQ(helps.size(), 2u) << "the window's F1 in the chart view";
+        m_app.CloseReportDocument(report);
+        m_app.OnFileSaveAll();
+    }));
+}
+
+TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(StopAtTheBreakpoint());
         NxFlowchartView* view = ChartView();
         ASSERT_NE(view, nullptr);
 
@@ -454,6 +534,95 @@ TEST_F(KeysSessionTest, SteppingKeysAndThePanesKeysThroughADebugSession) {
         Choose(kModeOnline);
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeOnline) << ::testing::PrintToString(m_messages->Texts());
         ExpectNoKeyHeldTwice("Online");
+    }));
+}
+
+TEST_F(KeysSessionTest, SteppingKeysFromTheInstructionsDialogAndTheScriptEditor) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(StopAtTheBreakpoint());
+
+        // The modal instructions dialog of block 2 has the keyboard: F10 steps the chart.
+        std::string afterKey;
+        WhenModal([this, &afterKey](QWidget* modal) {
+            if (auto* dialog = dynamic_cast<NxDlgDetails*>(modal)) {
+                Press(Control(*dialog, NxDlgDetails::kListId), Qt::Key_F10);
+                afterKey = MainAt();
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(DoubleClick(kBlock2));
+        EXPECT_EQ(afterKey, At(1, 0)) << "F10 in the instructions dialog steps over block 2";
+        ShowStatus();
+
+        // The script editor of the block aside, opened by a double click: its bookmark keys are
+        // its own, the debugger's keys step the chart.
+        ASSERT_NO_FATAL_FAILURE(DoubleClick(kScriptBlock));
+        NxDlgEditScript* script = NxScriptEditorList::Find(kScriptBlockId, m_chart->GetId());
+        ASSERT_NE(script, nullptr);
+        auto* editor = script->findChild<NxEditorCtrl*>();
+        ASSERT_NE(editor, nullptr);
+        ExpectBookmarkKeys(*editor, "Debug");
+        const struct {
+            const char* what;
+            QKeyCombination key;
+            int block, line;
+        } steps[] = {
+            {"F11 steps into block 1", Qt::Key_F11, 1, 1},
+            {"Shift+F11 steps out of block 1", Qt::SHIFT | Qt::Key_F11, 2, 0},
+        };
+        for (const auto& step : steps) {
+            Press(editor, step.key);
+            EXPECT_EQ(MainAt(), At(step.block, step.line)) << step.what;
+            ShowStatus();
+        }
+        script->close();
+        ExpectNoKeyHeldTwice("Debug, script editor closed");
+    }));
+}
+
+TEST_F(KeysSessionTest, PauseAndAutoStepKeys) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(StopAtTheBreakpoint());
+        NxFlowchartView* view = ChartView();
+        ASSERT_NE(view, nullptr);
+        // From here the chart window is shown the chart's positions by the test alone: no poll
+        // starts, and the last one's position is shown before the test shows the chart's own.
+        g_bDebuggerPolling = 0;
+        Engine().UnregisterChartDoc(m_chart); // returns once a poll under way is done with it
+        Engine().RegisterChartDoc(m_chart);
+        QCoreApplication::processEvents();
+        ShowStatus();
+        ASSERT_TRUE(Marked(NxCommandId::kPauseChart)) << "a chart stopped at a breakpoint steps";
+        // Without the breakpoint no stop ends the automatic stepping.
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*m_chart, kBlock2), NxBreakpointTool::changed);
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        ShowStatus();
+
+        // F8 steps on by itself: each position the chart window is shown takes the next step.
+        Press(view, Qt::Key_F8);
+        EXPECT_TRUE(Marked(NxCommandId::kAutoStepChart));
+        std::set<std::string> visited;
+        for (int shown = 0; shown < 4; ++shown) {
+            ShowStatus();
+            visited.insert(MainAt());
+        }
+        EXPECT_EQ(visited, (std::set<std::string>{At(1, 0), At(2, 0)})) << "F8 steps block after block";
+
+        // F8 again lets the chart run freely.
+        Press(view, Qt::Key_F8);
+        EXPECT_FALSE(Marked(NxCommandId::kAutoStepChart));
+        EXPECT_EQ(ChartStatus() & (kStepMode | kPaused), 0u) << "F8 ends the automatic stepping";
+        ShowStatus();
+
+        // F7 pauses the running chart where it stands, and lets it run again.
+        Press(view, Qt::Key_F7);
+        EXPECT_EQ(ChartStatus() & (kStepMode | kPaused), kStepMode | kPaused) << "F7 pauses the chart";
+        ShowStatus();
+        EXPECT_TRUE(Marked(NxCommandId::kPauseChart));
+        Press(view, Qt::Key_F7);
+        EXPECT_EQ(ChartStatus() & (kStepMode | kPaused), 0u) << "F7 in step mode lets the chart run";
     }));
 }
 
