@@ -13,12 +13,10 @@
 #include "core/uihooks/ChartUiHooks.h"
 #include "items/NxStringLiteral.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -245,7 +243,8 @@ TEST_F(ChartCopyTest, WithoutANewDocumentTheStrategyIsStillMarkedAndSaved) {
     strategy->OnCloseDocument();
 }
 
-TEST_F(ChartCopyTest, ManyBlocksAndConnectionsCopyInWellUnderTwoSeconds) {
+// The time of such a copy is ChartCopyBench's.
+TEST_F(ChartCopyTest, ManyBlocksAndConnectionsCopyWhole) {
     const int id = source->GetId();
     for (int i = 1; i <= 10000; ++i) {
         if (i % 2) {
@@ -258,14 +257,9 @@ TEST_F(ChartCopyTest, ManyBlocksAndConnectionsCopyInWellUnderTwoSeconds) {
             database().AddGraphic(connection, NxScopeChart, id);
         }
     }
-    QElapsedTimer timer;
-    timer.start();
     CChartDoc* copy = Copy();
-    const qint64 elapsed = timer.elapsed();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetNextGraphicId(), 10001);
-    std::printf("copying 5000 blocks and 5000 connections: %lld ms\n", static_cast<long long>(elapsed));
-    EXPECT_LT(elapsed, 2000);
     strategy->SetModifiedFlag(0);
     strategy->OnCloseDocument();
 }

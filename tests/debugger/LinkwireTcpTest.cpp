@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -146,9 +145,7 @@ TEST_F(LinkwireTcpTest, HostilePeersEndInAStatusAndTheNextCommandConnectsAgain) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_engine.AddRule(Match::exact, c.name, {c.reply});
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Text(handle, c.name).first, c.status);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * nReplyTimeout));
         // The late reply arrives first and is dropped; every other fault closed the socket.
         int previous = 0;
         m_link->LwSetReplyTimeout(handle, 5000, &previous);

@@ -1,6 +1,6 @@
 // A strategy's I/O compiled end to end: units of the three classes with points on the shipped
 // hardware definitions, passes 2 to 5 written as whole files and compared with golden files;
-// and the time passes 2 to 5 take for 64 full units.
+// and 64 full units written through passes 2 to 5.
 
 #include "IoCodeTestSupport.h"
 #include "fakes/NxGoldenFile.h"
@@ -13,7 +13,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,7 +144,7 @@ TEST(IoCodeEndToEnd, PassesOfAStrategyOnTheShippedDefinitions) {
     EXPECT_EQ(app.Messages().Count(), 0u);
 }
 
-TEST(IoCodeBenchmark, PassesOfSixtyFourFullUnits) {
+TEST(IoCodeLargeStrategyTest, PassesOfSixtyFourFullUnitsWriteEveryPoint) {
     IoTestApp app;
     auto feature = std::make_unique<NxDigitalFeatureDefinition>();
     ASSERT_EQ(feature->ParseRecordLine("0,0,None,State,Standard,DIN"), 1);
@@ -171,7 +170,6 @@ TEST(IoCodeBenchmark, PassesOfSixtyFourFullUnits) {
         units.push_back(std::move(unit));
     }
 
-    const auto start = std::chrono::steady_clock::now();
     size_t bytes = 0;
     for (int pass = 2; pass <= 5; ++pass) {
         std::string text;
@@ -181,10 +179,5 @@ TEST(IoCodeBenchmark, PassesOfSixtyFourFullUnits) {
         file.Close();
         bytes += text.size();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ bench    ] passes 2-5 of %d units x %d points: %.3f s, %zu bytes\n", kUnits, kChannels,
-                seconds, bytes);
     EXPECT_GT(bytes, size_t{kUnits} * kChannels * 50);
-    // Generous for a loaded machine and sanitizer builds; the figure is printed above.
-    EXPECT_LT(seconds, 30.0);
 }

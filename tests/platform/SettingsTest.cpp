@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -445,9 +444,9 @@ TEST_F(SettingsTest, KeyPathsKeepTheRegistrysLimits) {
     }
 }
 
-// A file loads in time and memory in proportion to its size: many values in one key (each
-// checked against the others for a repeated name) and many keys.
-TEST_F(SettingsTest, LargeFilesLoadInProportionToTheirSize) {
+// A file of many values in one key (each checked against the others for a repeated name) and
+// many keys loads whole; SettingsBench measures that its time grows in proportion to its size.
+TEST_F(SettingsTest, LargeFilesLoadWhole) {
     constexpr int kValues = 200000;
     std::string text = "[Software\\Velkor\\Many]\n";
     for (int i = 0; i < kValues; ++i)
@@ -457,11 +456,7 @@ TEST_F(SettingsTest, LargeFilesLoadInProportionToTheirSize) {
         text += "[Software\\Velkor\\Keys\\k" + std::to_string(i) + "\\deeper]\nv=sz:x\n";
     WriteFile(text);
 
-    const auto start = std::chrono::steady_clock::now();
     Settings settings(FilePath());
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Checking each value against every earlier one took minutes for this file.
-    EXPECT_LT(elapsed, std::chrono::seconds(30));
     ASSERT_EQ(settings.LoadErrors().size(), 1u);
     EXPECT_NE(settings.LoadErrors().front().find("VALUE 17"), std::string::npos);
     EXPECT_EQ(settings.EnumerateValues("Software\\Velkor\\Many").size(), static_cast<size_t>(kValues));

@@ -292,36 +292,26 @@ TEST_F(NxListCtrlTest, EditValueIsAResizableCourierForm) {
     EXPECT_EQ(dialog.GetText(), QStringLiteral("new"));
 }
 
-TEST_F(NxListCtrlTest, AHundredThousandRowsFillAndScrollQuickly) {
+// Their time is ListCtrlBench's.
+TEST_F(NxListCtrlTest, AHundredThousandRowsFillAndScroll) {
     NxListCtrl list;
     list.resize(400, 600);
     list.InsertColumn(0, QStringLiteral("Index"), Qt::AlignLeft, 80);
     list.InsertColumn(1, QStringLiteral("Value"), Qt::AlignRight, 200);
     ASSERT_TRUE(ShowActive(&list));
-    QElapsedTimer timer;
-    timer.start();
     for (int row = 0; row < 100000; ++row) {
         list.AddItem(QString::number(row));
         list.SetItemText(row, 1, QString::number(row * 3));
         list.SetCellEditMode(row, 1, 1);
     }
     QApplication::processEvents();
-    const qint64 fill = timer.elapsed();
     QSignalSpy topChanges(&list, &NxListCtrl::TopItemChanged);
-    // The slowest of 40 page scrolls, each painted.
-    qint64 slowest = 0;
     for (int page = 0; page < 40; ++page) {
-        timer.restart();
         list.verticalScrollBar()->setValue(page * 2500);
         list.viewport()->repaint();
-        slowest = std::max(slowest, timer.elapsed());
     }
-    std::printf("NxListCtrl 100000 rows: fill %lld ms, slowest scroll with paint %lld ms\n",
-                static_cast<long long>(fill), static_cast<long long>(slowest));
     EXPECT_EQ(list.GetItemCount(), 100000);
     EXPECT_EQ(topChanges.count(), 39);
-    EXPECT_LT(fill, 3000);
-    EXPECT_LT(slowest, 200);
     WriteSnapshot(&list, "NxListCtrl-100000");
 }
 

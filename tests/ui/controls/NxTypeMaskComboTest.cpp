@@ -12,8 +12,6 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-#include <ctime>
-
 namespace {
 
 class NxTypeMaskComboTest : public DialogTest {
@@ -137,30 +135,18 @@ TEST_F(NxTypeMaskComboTest, FindTypeMaskPassesOverEntryZero) {
     EXPECT_EQ(m_field->FindTypeMask(NxTypeMask(0, 1, 0, 0, 0)), NxTypeMask(0, 3, 0, 0, 0));
 }
 
-TEST_F(NxTypeMaskComboTest, TypeAheadOverTwentyThousandNamesIsQuick) {
+// The time of each key is TypeAheadBench's.
+TEST_F(NxTypeMaskComboTest, TypeAheadOverTwentyThousandNamesReachesTheLast) {
     QStringList names;
     for (int i = 0; i < 20000; ++i)
         names << QStringLiteral("Tag%1").arg(i, 5, 10, QChar('0'));
     m_combo->clear();
     m_combo->addItems(names);
     m_field->clear();
-    // The thread's own processor time, so that other programs on a busy machine do not count.
-    auto threadNanoseconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    };
-    qint64 slowest = 0;
-    for (QChar ch : QStringLiteral("Tag19999")) {
-        const qint64 start = threadNanoseconds();
-        Type(QString(ch));
-        slowest = std::max(slowest, threadNanoseconds() - start);
-    }
+    Type(QStringLiteral("Tag19999"));
     // The last key searches the whole list.
     EXPECT_EQ(m_combo->currentIndex(), 19999);
-    RecordProperty("slowestKeyMicroseconds", static_cast<int>(slowest / 1000));
-    std::printf("type-ahead over 20000 names: slowest key %.2f ms\n", slowest / 1e6);
-    EXPECT_LT(slowest, 20'000'000);
+    EXPECT_EQ(m_field->text(), QStringLiteral("Tag19999"));
 }
 
 TEST_F(NxTypeMaskComboTest, DroppedDownSnapshot) {

@@ -1,7 +1,7 @@
 // Every command of the main window as its QAction shows it, in each state of the program with
 // the program's own windows installed, against the table in data/commands/enabling.txt; a command
-// whose window is not provided; the menu bar of each state and its mnemonics; the time of an
-// update pass over every command with many charts open.
+// whose window is not provided; the menu bar of each state and its mnemonics. The time of an
+// update pass with many charts open is CommandUpdateBench's.
 
 #include "NxTestPaths.h"
 #include "app/NxProgramSetup.h"
@@ -14,7 +14,6 @@
 #include "ui/frame/NxCommandCatalogue.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -278,29 +277,6 @@ TEST_F(CommandEnablingTest, AcceleratorsReachTheirCommands) {
                 holders.push_back(actionId);
         EXPECT_EQ(holders, std::vector<uint32_t>{id}) << keys;
     }
-}
-
-TEST_F(CommandEnablingTest, AnUpdatePassWithTwoHundredChartsOpenTakesUnderOneMillisecond) {
-    Enter("configure");
-    for (int id = 0; id < 200; ++id)
-        app.GetChartTemplate()->AddDocument(std::make_unique<CChartDoc>(id));
-    app.Activate(app.GetChartTemplate()->GetDocuments().back());
-    std::vector<uint32_t> ids;
-    for (const NxCommandInfo& info : NxCommandInfos())
-        ids.push_back(info.id);
-    // The best of several passes: the machine's other work only ever adds time.
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int pass = 0; pass < 20; ++pass) {
-        QElapsedTimer timer;
-        timer.start();
-        for (uint32_t id : ids) {
-            NxCmdUI ui(id);
-            app.RouteUpdate(ui);
-        }
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    std::cout << "update pass over " << ids.size() << " commands, 200 charts open: " << best / 1000.0 << " us\n";
-    EXPECT_LT(best, 1'000'000);
 }
 
 } // namespace
