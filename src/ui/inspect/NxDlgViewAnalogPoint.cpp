@@ -2,8 +2,6 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxValueHelpers.h"
-#include "database/NxDataDude.h"
-#include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
@@ -23,15 +21,12 @@
 
 #include "ui_NxDlgViewAnalogPoint.h"
 
-#include <QKeyEvent>
-
 #include <cmath>
 
 namespace PB = NxPointValueBlock;
 
 namespace {
 
-constexpr uint32_t kNewerFamilyUnits = 0x0C000000;
 constexpr int kEnabledText = 289;
 constexpr int kDisabledText = 290;
 // Shown as XVAL while the unit reports an error.
@@ -52,8 +47,10 @@ QString Text(int id) {
 
 const char* const NxDlgViewAnalogPoint::kOutOfRangeTip =
     "An orange background indicates that this value is outside of the valid range for this point. This "
-    "usually happens when the point is not wired correctly or when the connector is loose. A value of -1.#QNAN "
-    "indicates that the current value is not a valid floating-point number, and is usually caused by the module "
+    "usually happens when the point is not wired correctly or when the connector is loose. A value of "
+    "-1.#QNAN "
+    "indicates that the current value is not a valid floating-point number, and is usually caused by the "
+    "module "
     "being unplugged.";
 
 // ---- Valid range ----
@@ -66,8 +63,9 @@ bool NxAnalogValidRange::Contains(float value) const {
     return high <= value && value <= low;
 }
 
-NxAnalogValidRange NxAnalogValidRange::FromReadings(float lowest, float rangeLow, float rangeHigh, float highest,
-                                                    bool scaled, float scaledLow, float scaledHigh) {
+NxAnalogValidRange NxAnalogValidRange::FromReadings(float lowest, float rangeLow, float rangeHigh,
+                                                    float highest, bool scaled, float scaledLow,
+                                                    float scaledHigh) {
     if (!scaled)
         return {lowest, highest};
     const float span = rangeHigh - rangeLow;
@@ -80,16 +78,16 @@ NxAnalogValidRange NxAnalogValidRange::FromReadings(float lowest, float rangeLow
 // ---- Opening and closing ----
 
 NxDlgViewAnalogPoint::NxDlgViewAnalogPoint(const NxAnalogPoint& point)
-    : NxLiveInspectDialog(kTemplateId, point, "View Analog Point"),
+    : NxLivePointView(kTemplateId, point, "View Analog Point"),
       m_ui(std::make_unique<Ui::NxDlgViewAnalogPoint>()) {
     // The engine reads every analog point view alike.
     m_InspectMask = NxTypeMask(0, 0x3, 0, 0, 0);
-    point.GetOwningUnit(m_pIoUnit);
     m_bIsInput = point.GetTypeMask().GetWord(1) & 0x1;
     if (!IsParameter()) {
         if (IsNewerFamilyUnit()) {
             if (NxLumenApp* app = NxGetApp())
-                m_pChannelDefinition = app->GetDefinitionLists().m_TLMChannels.FindByTypeId(point.GetDefinitionId());
+                m_pChannelDefinition =
+                    app->GetDefinitionLists().m_TLMChannels.FindByTypeId(point.GetDefinitionId());
         } else {
             m_pModuleDefinition = point.GetModuleDefinition();
         }
@@ -106,26 +104,17 @@ NxDlgViewAnalogPoint::NxDlgViewAnalogPoint(const NxAnalogPoint& point)
         if (IsScanning())
             UpdateXvalColour();
     });
-    connect(m_ui->expandButton, &QPushButton::clicked, this, &NxDlgViewAnalogPoint::ToggleExpanded);
-    connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgViewAnalogPoint::OnApply);
-    connect(m_ui->watchButton, &QPushButton::clicked, this, &NxDlgViewAnalogPoint::OnAddWatch);
+    BindControls(
+        {m_ui->expandButton, m_ui->applyButton, m_ui->watchButton, m_ui->moreInfoLink, m_ui->openParentLink});
     connect(m_ui->moreInfoLink, &QAbstractButton::clicked, this, [this] {
         NxLumenString info;
         static_cast<const NxAnalogPoint&>(*m_pItem).FormatInfoText(info);
         ShowBalloonMessage(m_ui->moreInfoLink, info, m_pItem->GetName(), NxBalloonIcon::information);
     });
-    connect(m_ui->openParentLink, &QAbstractButton::clicked, this, &NxDlgViewAnalogPoint::OnOpenParent);
     InitDialog();
 }
 
 NxDlgViewAnalogPoint::~NxDlgViewAnalogPoint() = default;
-
-bool NxDlgViewAnalogPoint::IsNewerFamilyUnit() const {
-    if (!m_pIoUnit)
-        return false;
-    const NxTypeMask kind = m_pIoUnit->GetTypeMask();
-    return (kind.GetWord(2) & kNewerFamilyUnits) || kind.GetWord(4) != 0;
-}
 
 void NxDlgViewAnalogPoint::ComputeValidRange() {
     if (IsParameter()) {
@@ -145,8 +134,9 @@ void NxDlgViewAnalogPoint::ComputeValidRange() {
         readings[2] = m_pModuleDefinition->GetRangeHigh();
         readings[3] = m_pModuleDefinition->GetUpperLimit();
     }
-    m_Range = NxAnalogValidRange::FromReadings(readings[0], readings[1], readings[2], readings[3], point.IsScaled(),
-                                               point.GetZeroScaleValue(), point.GetFullScaleValue());
+    m_Range =
+        NxAnalogValidRange::FromReadings(readings[0], readings[1], readings[2], readings[3], point.IsScaled(),
+                                         point.GetZeroScaleValue(), point.GetFullScaleValue());
 }
 
 void NxDlgViewAnalogPoint::OnInitDialog() {
@@ -158,14 +148,9 @@ void NxDlgViewAnalogPoint::OnInitDialog() {
     m_ui->applyButton->setEnabled(false);
     if (IsLocal())
         m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
-    m_ui->moreInfoLink->SetText(tr("More Info"));
-    m_ui->openParentLink->SetText(tr("Open Parent"));
+    ShowLinks();
     m_ui->moreInfoLink->SetMargin(1);
     m_ui->openParentLink->SetMargin(1);
-    m_ui->moreInfoLink->SetBitmap(979, 16, 16, NxRGB(0x80, 0x00, 0x80));
-    m_ui->moreInfoLink->SetImageIndex(2);
-    m_ui->openParentLink->SetBitmap(979, 16, 16, NxRGB(0x80, 0x00, 0x80));
-    m_ui->openParentLink->SetImageIndex(1);
     SetWritable(m_ui->pointStatusField, true);
     SetWritable(m_ui->xvalField, false);
     // The expanded height is known before the first collapse: a view closed collapsed keeps
@@ -177,12 +162,6 @@ void NxDlgViewAnalogPoint::OnInitDialog() {
     ApplyLayout(1);
     m_ui->expandButton->setFocus();
     SetScanning(true);
-}
-
-void NxDlgViewAnalogPoint::OnDestroy() {
-    if (m_bCollapsed && m_nExpandedHeight > 0)
-        resize(width(), m_nExpandedHeight);
-    NxLiveInspectDialog::OnDestroy();
 }
 
 // ---- Layout ----
@@ -199,8 +178,9 @@ void NxDlgViewAnalogPoint::ApplyLayout(int mode) {
           static_cast<QWidget*>(ui.watchButton), static_cast<QWidget*>(ui.communicationHeading),
           static_cast<QWidget*>(ui.communicationLine), static_cast<QWidget*>(ui.valuesLine)})
         widget->setVisible(expanded);
-    for (QWidget* widget : {static_cast<QWidget*>(ui.chartLabel), static_cast<QWidget*>(ui.chartField),
-                            static_cast<QWidget*>(ui.subroutineLabel), static_cast<QWidget*>(ui.subroutineField)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.chartLabel), static_cast<QWidget*>(ui.chartField),
+          static_cast<QWidget*>(ui.subroutineLabel), static_cast<QWidget*>(ui.subroutineField)})
         widget->setVisible(expanded && IsParameter());
     ui.moreInfoLink->setVisible(expanded && !IsParameter());
     ui.openParentLink->setVisible(expanded && !IsParameter());
@@ -221,22 +201,6 @@ void NxDlgViewAnalogPoint::ApplyLayout(int mode) {
     Repaint(ui.ivalField);
     Repaint(ui.xvalField);
     adjustSize();
-}
-
-void NxDlgViewAnalogPoint::ToggleExpanded() {
-    m_bCollapsed = !m_bCollapsed;
-    ApplyLayout(m_bCollapsed ? 1 : 0);
-    m_ui->expandButton->setFocus();
-    m_bRepaintAll = true;
-}
-
-void NxDlgViewAnalogPoint::changeEvent(QEvent* event) {
-    // The minimise and maximise boxes toggle the layout; the view itself never minimises.
-    if (event->type() == QEvent::WindowStateChange && (isMinimized() || isMaximized())) {
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        ToggleExpanded();
-    }
-    NxLiveInspectDialog::changeEvent(event);
 }
 
 // ---- Colours ----
@@ -312,8 +276,8 @@ void NxDlgViewAnalogPoint::OnDebugValues(std::unique_ptr<NxDebugRecord> record, 
     const NxPointRecord previous = m_lastValues;
     m_lastValues = values;
     Ui::NxDlgViewAnalogPoint& ui = *m_ui;
-    const bool contextChanged =
-        m_bRepaintAll || values.chartId != previous.chartId || values.isStrategyItem != previous.isStrategyItem;
+    const bool contextChanged = m_bRepaintAll || values.chartId != previous.chartId ||
+                                values.isStrategyItem != previous.isStrategyItem;
     if (contextChanged && !values.isStrategyItem && !ShowContext(values)) {
         m_bRepaintAll = false;
         FinishRecord();
@@ -348,8 +312,9 @@ void NxDlgViewAnalogPoint::OnDebugValues(std::unique_ptr<NxDebugRecord> record, 
         SetColour(ui.ivalField, m_crIval, SysColor(palette(), NxSysColor::Window));
     }
     if (forced || PB::Differs(values, previous, PB::kXval, 4)) {
-        ui.xvalField->setText(error ? tr(kUnavailable)
-                                    : QString::fromStdString(NxFormat("%-1.7g", PB::Float(values, PB::kXval))));
+        ui.xvalField->setText(error
+                                  ? tr(kUnavailable)
+                                  : QString::fromStdString(NxFormat("%-1.7g", PB::Float(values, PB::kXval))));
         if (!m_bIsInput && !m_bCollapsed)
             SetWritable(ui.xvalField, error == 0);
     }
@@ -397,19 +362,6 @@ void NxDlgViewAnalogPoint::OnFocusControlChanged(int id) {
         Resume();
 }
 
-void NxDlgViewAnalogPoint::Resume() {
-    m_bRepaintAll = true;
-    SetScanning(true);
-}
-
-void NxDlgViewAnalogPoint::SetScanning(bool on) {
-    NxLiveInspectDialog::SetScanning(on);
-    if (on) {
-        m_ui->applyButton->setEnabled(false);
-        m_ui->applyButton->setDefault(false);
-    }
-}
-
 void NxDlgViewAnalogPoint::OnSpin(int position) {
     m_ui->pointStatusField->setFocus();
     if (IsScanning() && !m_bCollapsed)
@@ -420,21 +372,12 @@ void NxDlgViewAnalogPoint::OnSpin(int position) {
 void NxDlgViewAnalogPoint::OnEdited(QLineEdit* field) {
     if (IsScanning())
         return;
-    QColor& member = field == m_ui->ivalField ? m_crIval : field == m_ui->xvalField ? m_crXval : m_crPointStatus;
+    QColor& member = field == m_ui->ivalField   ? m_crIval
+                     : field == m_ui->xvalField ? m_crXval
+                                                : m_crPointStatus;
     SetColour(field, member, kEdited);
     m_ui->applyButton->setEnabled(true);
     m_ui->applyButton->setDefault(true);
-}
-
-void NxDlgViewAnalogPoint::keyPressEvent(QKeyEvent* event) {
-    // While paused Escape ends the pause without writing.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !IsScanning()) {
-        m_ui->expandButton->setFocus();
-        Resume();
-        event->accept();
-        return;
-    }
-    NxLiveInspectDialog::keyPressEvent(event);
 }
 
 void NxDlgViewAnalogPoint::OnApply() {
@@ -457,26 +400,11 @@ void NxDlgViewAnalogPoint::OnApply() {
             return;
         PB::Write(copy, PB::kXval, value);
     }
-    if (NxDebugDude* engine = Engine())
-        engine->WritePoint(GetInspectName(), copy, m_bInspectIsParam, m_nInspectParamIndex, m_nInspectScope,
-                           m_InspectSubroutinePath, 0);
-    m_ui->expandButton->setFocus();
-    Resume();
+    WritePointAndResume(copy);
 }
 
 void NxDlgViewAnalogPoint::OnAddWatch() {
     // The point's one portion is its value.
     if (!NxDlgAddWatch::AddToOnlyWatchWindow(*m_pItem, /*portion=*/1))
         NxLiveInspectDialog::OnAddWatch();
-}
-
-void NxDlgViewAnalogPoint::OnOpenParent() {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
-    std::unique_ptr<NxLumenItem> unit;
-    app->GetDataDude().FindItemById(unit, static_cast<const NxAnalogPoint&>(*m_pItem).GetOwningUnitId(),
-                                    NxTypeMask(0, 0, 0xFFFF733F, 0, 7), NxScopeStrategy, -1);
-    if (unit)
-        unit->Inspect();
 }

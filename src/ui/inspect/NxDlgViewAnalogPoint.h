@@ -12,14 +12,12 @@
 // focus in an editable field (tab-stop focus policy) pauses while expanded, and the view stays
 // paused while the focus moves between those fields and Apply.
 
-#include "debugger/engine/NxLiveValueRecords.h"
-#include "ui/inspect/NxLiveInspectDialog.h"
+#include "ui/inspect/NxLivePointView.h"
 
 #include <memory>
 
 class NxAnalogModuleDefinition;
 class NxAnalogPoint;
-class NxIoUnit;
 class NxTLMChannelDefinition;
 class QLineEdit;
 namespace Ui {
@@ -36,11 +34,11 @@ struct NxAnalogValidRange {
     // From the definition's four readings (lowest, range low, range high, highest) and the
     // point's scaling (scaled: the values at range low and range high). A zero-width range
     // falls back to the scaled values.
-    static NxAnalogValidRange FromReadings(float lowest, float rangeLow, float rangeHigh, float highest, bool scaled,
-                                           float scaledLow, float scaledHigh);
+    static NxAnalogValidRange FromReadings(float lowest, float rangeLow, float rangeHigh, float highest,
+                                           bool scaled, float scaledLow, float scaledHigh);
 };
 
-class NxDlgViewAnalogPoint : public NxLiveInspectDialog {
+class NxDlgViewAnalogPoint : public NxLivePointView {
 public:
     static constexpr int kTemplateId = 2551;
     static constexpr int kNameId = 3454;
@@ -71,31 +69,23 @@ public:
     int GetControlHelpId(int) const override { return 0; }
     bool IsChannelTypeSet() const override { return m_pChannelDefinition != nullptr; }
 
-    bool IsCollapsed() const { return m_bCollapsed; }
-    void ToggleExpanded();
     const NxAnalogValidRange& ValidRange() const { return m_Range; }
     // The background a value or status field shows.
     QColor FieldColour(int id) const;
     bool IsEditable(int id) const;
 
-    void OnApply();
-    void OnOpenParent();
+    void OnApply() override;
 
 protected:
     void OnInitDialog() override;
-    void OnDestroy() override;
-    void SetScanning(bool on) override;
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
     void OnFocusControlChanged(int id) override;
     // With one watch window open the point goes straight into it.
     void OnAddWatch() override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool IsNewerFamilyUnit() const;
     bool IsParameter() const { return m_bInspectIsParam != 0; }
-    void ApplyLayout(int mode);
+    void ApplyLayout(int mode) override;
     void ComputeValidRange();
     bool ShowContext(const NxPointRecord& values);
     void UpdateXvalColour();
@@ -104,10 +94,8 @@ private:
     void SetWritable(QLineEdit* field, bool writable);
     void OnSpin(int position);
     void OnEdited(QLineEdit* field);
-    void Resume();
 
     std::unique_ptr<Ui::NxDlgViewAnalogPoint> m_ui;
-    std::unique_ptr<NxIoUnit> m_pIoUnit;
     bool m_bIsInput = false;
     const NxTLMChannelDefinition* m_pChannelDefinition = nullptr;
     const NxAnalogModuleDefinition* m_pModuleDefinition = nullptr;
@@ -116,7 +104,4 @@ private:
     QColor m_crPointStatus;
     QColor m_crIval;
     QColor m_crXval;
-    NxPointRecord m_lastValues{};
-    bool m_bCollapsed = true;
-    int m_nExpandedHeight = 0;
 };

@@ -25,8 +25,6 @@
 
 #include "ui_NxDlgViewDigitalPoint.h"
 
-#include <QKeyEvent>
-
 namespace PB = NxPointValueBlock;
 
 namespace {
@@ -44,8 +42,6 @@ constexpr uint32_t kSignedFeatures = 0x2 | 0x4 | 0x8;
 constexpr uint32_t kIntegerFeatures = 0x1 | 0x40 | kSignedFeatures;
 constexpr uint32_t kTpo = 0x10000;
 constexpr uint32_t kSingleFloatOutputs = 0x40000 | 0x80000;
-// Unit kinds of the newer family (word 2; or any word 4).
-constexpr uint32_t kNewerFamilyUnits = 0x0C000000;
 // The channel type bit of a channel with quality values.
 constexpr int32_t kQualityChannel = 0x04000000;
 
@@ -67,7 +63,18 @@ const QColor kEdited(255, 0, 255);
 
 // The fields of the colour slots, in slot order.
 constexpr int kSlotIds[10] = {3419, 3418, 3401, 3402, 3404, 3405, 3407, 3408, 3410, 3411};
-enum Slot { kUnitSlot, kPointSlot, kStateIval, kStateXval, kF1Ival, kF1Xval, kF2Ival, kF2Xval, kF3Ival, kF3Xval };
+enum Slot {
+    kUnitSlot,
+    kPointSlot,
+    kStateIval,
+    kStateXval,
+    kF1Ival,
+    kF1Xval,
+    kF2Ival,
+    kF2Xval,
+    kF3Ival,
+    kF3Xval
+};
 
 QString Text(int id) {
     return QString::fromStdString(NxStrings::Get(id));
@@ -76,11 +83,10 @@ QString Text(int id) {
 } // namespace
 
 NxDlgViewDigitalPoint::NxDlgViewDigitalPoint(const NxDigitalPoint& point)
-    : NxLiveInspectDialog(kTemplateId, point, "View Digital Point"),
+    : NxLivePointView(kTemplateId, point, "View Digital Point"),
       m_ui(std::make_unique<Ui::NxDlgViewDigitalPoint>()) {
     // The engine reads every digital point view alike; the poll picks the point read by it.
     m_InspectMask = NxTypeMask(0xF0000000, 0, 0, 0, 0);
-    point.GetOwningUnit(m_pIoUnit);
     m_bIsInput = point.GetTypeMask().GetWord(0) & kInputKinds;
     FindDefinitions(point);
     m_ui->setupUi(this);
@@ -88,8 +94,9 @@ NxDlgViewDigitalPoint::NxDlgViewDigitalPoint(const NxDigitalPoint& point)
     m_crField.fill(window);
     m_crField[kUnitSlot] = SysColor(palette(), NxSysColor::ButtonFace);
 
-    for (NxUpDownControl* spin : {m_ui->pointSpin, m_ui->stateIvalSpin, m_ui->stateXvalSpin, m_ui->feature1IvalSpin,
-                                  m_ui->feature1XvalSpin, m_ui->feature2IvalSpin, m_ui->feature2XvalSpin}) {
+    for (NxUpDownControl* spin :
+         {m_ui->pointSpin, m_ui->stateIvalSpin, m_ui->stateXvalSpin, m_ui->feature1IvalSpin,
+          m_ui->feature1XvalSpin, m_ui->feature2IvalSpin, m_ui->feature2XvalSpin}) {
         spin->SetRange(1, 2);
         connect(spin, &NxUpDownControl::PositionChanged, this,
                 [this, spin](int position) { OnSpin(spin, position); });
@@ -97,15 +104,13 @@ NxDlgViewDigitalPoint::NxDlgViewDigitalPoint(const NxDigitalPoint& point)
     for (int id : kSlotIds)
         if (auto* field = qobject_cast<QLineEdit*>(FindControl(this, id)))
             connect(field, &QLineEdit::textChanged, this, [this, id] { OnValueEdited(id); });
-    connect(m_ui->expandButton, &QPushButton::clicked, this, &NxDlgViewDigitalPoint::ToggleExpanded);
-    connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgViewDigitalPoint::OnApply);
-    connect(m_ui->watchButton, &QPushButton::clicked, this, &NxDlgViewDigitalPoint::OnAddWatch);
+    BindControls(
+        {m_ui->expandButton, m_ui->applyButton, m_ui->watchButton, m_ui->moreInfoLink, m_ui->openParentLink});
     connect(m_ui->moreInfoLink, &QAbstractButton::clicked, this, [this] {
         NxLumenString info;
         static_cast<const NxDigitalPoint&>(*m_pItem).FormatInfoText(info);
         ShowBalloonMessage(m_ui->moreInfoLink, info, m_pItem->GetName(), NxBalloonIcon::information);
     });
-    connect(m_ui->openParentLink, &QAbstractButton::clicked, this, &NxDlgViewDigitalPoint::OnOpenParent);
     connect(m_ui->clearFeature1Button, &QPushButton::clicked, this, [this] { OnClearFeature(1); });
     connect(m_ui->clearFeature2Button, &QPushButton::clicked, this, [this] { OnClearFeature(2); });
     connect(m_ui->clearFeature3Button, &QPushButton::clicked, this, [this] { OnClearFeature(3); });
@@ -126,13 +131,6 @@ bool NxDlgViewDigitalPoint::HasNoState() const {
     return Kind() & kSignedFeatures;
 }
 
-bool NxDlgViewDigitalPoint::IsNewerFamilyUnit() const {
-    if (!m_pIoUnit)
-        return false;
-    const NxTypeMask kind = m_pIoUnit->GetTypeMask();
-    return (kind.GetWord(2) & kNewerFamilyUnits) || kind.GetWord(4) != 0;
-}
-
 void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
     NxLumenApp* app = NxGetApp();
     if (!app)
@@ -146,7 +144,8 @@ void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
     if ((kind & 0x2) && IsNewerFamilyUnit() && m_pIoUnit->GetChannelsPerModule() > 0) {
         const int position = point.GetChannel() % m_pIoUnit->GetChannelsPerModule();
         const NxIoSlot* next = m_pIoUnit->GetChannelSlot(point.GetChannel() + 1);
-        if ((position == 1 || position == 4 || position == 7 || position == 10) && next && next->m_nId != -1) {
+        if ((position == 1 || position == 4 || position == 7 || position == 10) && next &&
+            next->m_nId != -1) {
             std::unique_ptr<NxLumenItem> index;
             app->GetDataDude().FindItemById(index, next->m_nId, NxTypeMask(kInputKinds, 0, 0, 0, 0),
                                             NxScopeStrategy, -1);
@@ -162,7 +161,8 @@ void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
     if (!m_uFeature)
         return;
     auto& features = m_bIsInput ? lists.m_InputFeatures : lists.m_OutputFeatures;
-    for (NxDigitalFeatureDefinition* definition = features.GetFirst(); definition; definition = features.GetNext())
+    for (NxDigitalFeatureDefinition* definition = features.GetFirst(); definition;
+         definition = features.GetNext())
         if (definition->GetTypeMask() == NxTypeMask(m_uFeature, 0, 0, 0, 0)) {
             m_pFeatureDefinition = definition;
             break;
@@ -183,7 +183,8 @@ void NxDlgViewDigitalPoint::OnInitDialog() {
     for (int slot = kStateIval; slot <= kF3Xval; ++slot)
         SetValueFieldWritable(Field(slot), false);
     // Only the feature value of an input can be typed; the other fields change by their spins.
-    const bool singleValue = HasFeatureDefinition() && ((Kind() & kFeatureInput) || ((Kind() & kFeatureOutput) && !IsTpo()));
+    const bool singleValue =
+        HasFeatureDefinition() && ((Kind() & kFeatureInput) || ((Kind() & kFeatureOutput) && !IsTpo()));
     m_ui->feature3IvalField->setReadOnly(!singleValue);
     m_ui->feature1IvalField->setReadOnly(!IsTpo());
     m_ui->feature2IvalField->setReadOnly(!IsTpo());
@@ -206,27 +207,17 @@ void NxDlgViewDigitalPoint::OnInitDialog() {
     m_ui->applyButton->setEnabled(false);
     if (IsLocal())
         m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
-    m_ui->moreInfoLink->SetText(tr("More Info"));
-    m_ui->openParentLink->SetText(tr("Open Parent"));
-    m_ui->moreInfoLink->SetBitmap(979, 16, 16, NxRGB(0x80, 0x00, 0x80));
-    m_ui->moreInfoLink->SetImageIndex(2);
-    m_ui->openParentLink->SetBitmap(979, 16, 16, NxRGB(0x80, 0x00, 0x80));
-    m_ui->openParentLink->SetImageIndex(1);
+    ShowLinks();
 
     // The expanded height is known before the first collapse: a view closed collapsed keeps
-    // the expanded place.
+    // the expanded place. The expanded layout is measured as such.
+    m_bCollapsed = false;
     ApplyLayout(0);
     m_nExpandedHeight = sizeHint().height();
     m_bCollapsed = true;
     ApplyLayout(1);
     m_ui->expandButton->setFocus();
     SetScanning(true);
-}
-
-void NxDlgViewDigitalPoint::OnDestroy() {
-    if (m_bCollapsed && m_nExpandedHeight > 0)
-        resize(width(), m_nExpandedHeight);
-    NxLiveInspectDialog::OnDestroy();
 }
 
 // ---- Layout ----
@@ -242,17 +233,20 @@ void NxDlgViewDigitalPoint::ApplyLayout(int mode) {
     Ui::NxDlgViewDigitalPoint& ui = *m_ui;
 
     for (QWidget* widget :
-         {static_cast<QWidget*>(ui.nameLabel), static_cast<QWidget*>(ui.nameField), static_cast<QWidget*>(ui.typeLabel),
-          static_cast<QWidget*>(ui.typeField), static_cast<QWidget*>(ui.unitLabel), static_cast<QWidget*>(ui.unitStatusField),
-          static_cast<QWidget*>(ui.pointLabel), static_cast<QWidget*>(ui.pointStatusField), static_cast<QWidget*>(ui.pointSpin),
-          static_cast<QWidget*>(ui.communicationHeading), static_cast<QWidget*>(ui.communicationLine),
-          static_cast<QWidget*>(ui.valuesLine), static_cast<QWidget*>(ui.applyButton), static_cast<QWidget*>(ui.watchButton),
+         {static_cast<QWidget*>(ui.nameLabel), static_cast<QWidget*>(ui.nameField),
+          static_cast<QWidget*>(ui.typeLabel), static_cast<QWidget*>(ui.typeField),
+          static_cast<QWidget*>(ui.unitLabel), static_cast<QWidget*>(ui.unitStatusField),
+          static_cast<QWidget*>(ui.pointLabel), static_cast<QWidget*>(ui.pointStatusField),
+          static_cast<QWidget*>(ui.pointSpin), static_cast<QWidget*>(ui.communicationHeading),
+          static_cast<QWidget*>(ui.communicationLine), static_cast<QWidget*>(ui.valuesLine),
+          static_cast<QWidget*>(ui.applyButton), static_cast<QWidget*>(ui.watchButton),
           static_cast<QWidget*>(ui.stateIvalSpin)})
         widget->setVisible(expanded);
     ui.moreInfoLink->setVisible(expanded && !parameter);
     ui.openParentLink->setVisible(expanded && !parameter);
-    for (QWidget* widget : {static_cast<QWidget*>(ui.chartLabel), static_cast<QWidget*>(ui.chartField),
-                            static_cast<QWidget*>(ui.subroutineLabel), static_cast<QWidget*>(ui.subroutineField)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.chartLabel), static_cast<QWidget*>(ui.chartField),
+          static_cast<QWidget*>(ui.subroutineLabel), static_cast<QWidget*>(ui.subroutineField)})
         widget->setVisible(expanded && parameter);
     ui.ivalHeading->show();
     ui.xvalHeading->show();
@@ -261,10 +255,11 @@ void NxDlgViewDigitalPoint::ApplyLayout(int mode) {
     ui.stateXvalSpin->setVisible(expanded && !m_bIsInput);
 
     const bool latchRows = ((kind & kFeatureInput) && !m_bRedundancy) || ((kind & kFeatureOutput) && IsTpo());
-    for (QWidget* widget : {static_cast<QWidget*>(ui.feature1Label), static_cast<QWidget*>(ui.feature1IvalField),
-                            static_cast<QWidget*>(ui.feature1XvalField), static_cast<QWidget*>(ui.feature1IvalSpin),
-                            static_cast<QWidget*>(ui.feature2Label), static_cast<QWidget*>(ui.feature2IvalField),
-                            static_cast<QWidget*>(ui.feature2XvalField), static_cast<QWidget*>(ui.feature2IvalSpin)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.feature1Label), static_cast<QWidget*>(ui.feature1IvalField),
+          static_cast<QWidget*>(ui.feature1XvalField), static_cast<QWidget*>(ui.feature1IvalSpin),
+          static_cast<QWidget*>(ui.feature2Label), static_cast<QWidget*>(ui.feature2IvalField),
+          static_cast<QWidget*>(ui.feature2XvalField), static_cast<QWidget*>(ui.feature2IvalSpin)})
         widget->setVisible(expanded && latchRows);
     ui.feature1IvalSpin->setVisible(expanded && latchRows && !IsTpo());
     ui.feature2IvalSpin->setVisible(expanded && latchRows && !IsTpo());
@@ -303,23 +298,6 @@ void NxDlgViewDigitalPoint::ApplyLayout(int mode) {
     for (int slot = kF3Ival; slot <= kF3Xval; ++slot)
         SetFieldColour(slot, m_crField[slot]);
     adjustSize();
-}
-
-void NxDlgViewDigitalPoint::ToggleExpanded() {
-    m_bCollapsed = !m_bCollapsed;
-    ApplyLayout(m_bCollapsed ? 1 : 0);
-    m_ui->expandButton->setFocus();
-    m_bRepaintAll = true;
-    update();
-}
-
-void NxDlgViewDigitalPoint::changeEvent(QEvent* event) {
-    // The minimise and maximise boxes toggle the layout; the view itself never minimises.
-    if (event->type() == QEvent::WindowStateChange && (isMinimized() || isMaximized())) {
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        ToggleExpanded();
-    }
-    NxLiveInspectDialog::changeEvent(event);
 }
 
 // ---- Fields and colours ----
@@ -390,7 +368,8 @@ QString NxDlgViewDigitalPoint::FormatInteger(int32_t value) const {
         return QString::fromStdString(NxFormat("0x%08X", static_cast<uint32_t>(value)));
     if (m_uFeature & kSignedFeatures)
         return QString::fromStdString(NxFormat("%-10ld", static_cast<long>(value)));
-    return QString::fromStdString(NxFormat("%-10lu", static_cast<unsigned long>(static_cast<uint32_t>(value))));
+    return QString::fromStdString(
+        NxFormat("%-10lu", static_cast<unsigned long>(static_cast<uint32_t>(value))));
 }
 
 // ---- Records ----
@@ -508,7 +487,9 @@ void NxDlgViewDigitalPoint::ShowFeatureValues(const NxPointRecord& values, bool 
         return;
     const bool error = PB::Error(values) != 0;
     const QColor window = SysColor(palette(), NxSysColor::Window);
-    auto floatChanged = [&](size_t offset) { return full || PB::Float(values, offset) != PB::Float(m_lastValues, offset); };
+    auto floatChanged = [&](size_t offset) {
+        return full || PB::Float(values, offset) != PB::Float(m_lastValues, offset);
+    };
     auto showFloat = [&](int slot, size_t offset, const char* format, bool writable) {
         SetFieldText(Field(slot), QString::fromStdString(NxFormat(format, PB::Float(values, offset))));
         SetValueFieldWritable(Field(slot), writable);
@@ -588,22 +569,9 @@ void NxDlgViewDigitalPoint::Pause() {
     SetScanning(false);
 }
 
-void NxDlgViewDigitalPoint::Resume() {
-    m_bRepaintAll = true;
-    SetScanning(true);
-}
-
-void NxDlgViewDigitalPoint::SetScanning(bool on) {
-    NxLiveInspectDialog::SetScanning(on);
-    if (on) {
-        m_ui->applyButton->setEnabled(false);
-        m_ui->applyButton->setDefault(false);
-    }
-}
-
 void NxDlgViewDigitalPoint::OnSpin(NxUpDownControl* spin, int position) {
     Ui::NxDlgViewDigitalPoint& ui = *m_ui;
-    QLineEdit* field = spin == ui.pointSpin         ? ui.pointStatusField
+    QLineEdit* field = spin == ui.pointSpin          ? ui.pointStatusField
                        : spin == ui.stateIvalSpin    ? ui.stateIvalField
                        : spin == ui.stateXvalSpin    ? ui.stateXvalField
                        : spin == ui.feature1IvalSpin ? ui.feature1IvalField
@@ -629,17 +597,6 @@ void NxDlgViewDigitalPoint::OnValueEdited(int id) {
     SetFieldColour(slot, kEdited);
     m_ui->applyButton->setEnabled(true);
     m_ui->applyButton->setDefault(true);
-}
-
-void NxDlgViewDigitalPoint::keyPressEvent(QKeyEvent* event) {
-    // While paused Escape ends the pause without writing; Enter and the close box close.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !IsScanning()) {
-        m_ui->expandButton->setFocus();
-        Resume();
-        event->accept();
-        return;
-    }
-    NxLiveInspectDialog::keyPressEvent(event);
 }
 
 bool NxDlgViewDigitalPoint::ReadFloat(QLineEdit* field, const char* name, float high, NxPointRecord& copy,
@@ -683,7 +640,8 @@ void NxDlgViewDigitalPoint::OnApply() {
             const std::string name = m_pFeatureDefinition->GetName();
             if (!ReadFloat(ui.feature3IvalField, name.c_str(), kFeatureFloatHigh, copy, PB::kIval))
                 return;
-            if (!lastError && !ReadFloat(ui.feature3XvalField, name.c_str(), kFeatureFloatHigh, copy, PB::kXval))
+            if (!lastError &&
+                !ReadFloat(ui.feature3XvalField, name.c_str(), kFeatureFloatHigh, copy, PB::kXval))
                 return;
         }
     }
@@ -704,19 +662,15 @@ void NxDlgViewDigitalPoint::OnApply() {
         }
     }
 
-    if (NxDebugDude* engine = Engine())
-        engine->WritePoint(GetInspectName(), copy, m_bInspectIsParam, m_nInspectParamIndex, m_nInspectScope,
-                           m_InspectSubroutinePath, 0);
-    ui.expandButton->setFocus();
-    Resume();
+    WritePointAndResume(copy);
 }
 
 void NxDlgViewDigitalPoint::OnClearFeature(int row) {
     const bool output = Kind() & kFeatureOutput;
     const int code = row == 1 ? (output ? 3 : 0) : row == 2 ? (output ? 4 : 1) : 2;
     if (NxDebugDude* engine = Engine())
-        engine->ClearPointFeature(m_pItem.get(), code, m_bInspectIsParam, m_nInspectParamIndex, m_nInspectScope,
-                                  m_InspectSubroutinePath, 0);
+        engine->ClearPointFeature(m_pItem.get(), code, m_bInspectIsParam, m_nInspectParamIndex,
+                                  m_nInspectScope, m_InspectSubroutinePath, 0);
 }
 
 void NxDlgViewDigitalPoint::OnAddWatch() {
@@ -726,15 +680,4 @@ void NxDlgViewDigitalPoint::OnAddWatch() {
     const uint32_t portion = m_bIsInput && HasNoState() ? 8 : 1;
     if (portions.size() > 1 || !NxDlgAddWatch::AddToOnlyWatchWindow(*m_pItem, portion))
         NxLiveInspectDialog::OnAddWatch();
-}
-
-void NxDlgViewDigitalPoint::OnOpenParent() {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
-    std::unique_ptr<NxLumenItem> unit;
-    app->GetDataDude().FindItemById(unit, static_cast<const NxDigitalPoint&>(*m_pItem).GetOwningUnitId(),
-                                    NxTypeMask(0, 0, 0xFFFF733F, 0, 7), NxScopeStrategy, -1);
-    if (unit)
-        unit->Inspect();
 }

@@ -12,15 +12,13 @@
 // between those fields and Apply; anywhere else it resumes and the next record rewrites every
 // field. Apply writes the whole record as last received with the user's values laid over it.
 
-#include "debugger/engine/NxLiveValueRecords.h"
-#include "ui/inspect/NxLiveInspectDialog.h"
+#include "ui/inspect/NxLivePointView.h"
 
 #include <array>
 #include <memory>
 
 class NxDigitalFeatureDefinition;
 class NxDigitalPoint;
-class NxIoUnit;
 class NxTLMChannelDefinition;
 class NxUpDownControl;
 class QLineEdit;
@@ -28,7 +26,7 @@ namespace Ui {
 class NxDlgViewDigitalPoint;
 }
 
-class NxDlgViewDigitalPoint : public NxLiveInspectDialog {
+class NxDlgViewDigitalPoint : public NxLivePointView {
 public:
     static constexpr int kTemplateId = 2503;
     static constexpr int kStateIvalId = 3401;
@@ -72,10 +70,8 @@ public:
     bool IsChannelTypeSet() const override { return m_pChannelDefinition != nullptr; }
     void SetDisplayFormat(uint32_t flags) override;
 
-    bool IsCollapsed() const { return m_bCollapsed; }
     // Mode 0 expanded, 1 collapsed.
-    void ApplyLayout(int mode);
-    void ToggleExpanded();
+    void ApplyLayout(int mode) override;
     // The background of a field (one of the ten coloured fields).
     QColor FieldColour(int id) const;
     // Whether the user may change the field now (it takes the focus by Tab).
@@ -83,27 +79,21 @@ public:
     const NxPointRecord& LastValues() const { return m_lastValues; }
 
     // ---- Commands ----
-    void OnApply();
+    void OnApply() override;
     // Clear buttons 1 to 3.
     void OnClearFeature(int row);
-    void OnOpenParent();
 
 protected:
     void OnInitDialog() override;
-    void OnDestroy() override;
-    void SetScanning(bool on) override;
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
     void OnFocusControlChanged(int id) override;
     // With one watch window open a point of at most one portion goes straight into it.
     void OnAddWatch() override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     uint32_t Kind() const;
     bool IsOutput() const { return !m_bIsInput; }
     bool IsTpo() const;
-    bool IsNewerFamilyUnit() const;
     bool HasFeatureDefinition() const { return m_pFeatureDefinition != nullptr; }
     // Features 0x2, 0x4 and 0x8 have no state or latches.
     bool HasNoState() const;
@@ -121,21 +111,16 @@ private:
     void OnSpin(NxUpDownControl* spin, int position);
     void OnValueEdited(int id);
     void Pause();
-    void Resume();
     bool ReadFloat(QLineEdit* field, const char* name, float high, NxPointRecord& copy, size_t offset);
 
     std::unique_ptr<Ui::NxDlgViewDigitalPoint> m_ui;
-    std::unique_ptr<NxIoUnit> m_pIoUnit;
     bool m_bIsInput = false;
     uint32_t m_uFeature = 0;
     const NxDigitalFeatureDefinition* m_pFeatureDefinition = nullptr;
     const NxTLMChannelDefinition* m_pChannelDefinition = nullptr;
     bool m_bHasIndexChannel = false;
     std::array<QColor, 10> m_crField;
-    NxPointRecord m_lastValues{};
-    bool m_bCollapsed = false;
     int m_nLayoutMode = 1;
-    int m_nExpandedHeight = 0;
     bool m_bHasContext = true;
     bool m_bRedundancy = false;
 };

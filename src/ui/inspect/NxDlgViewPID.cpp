@@ -27,7 +27,6 @@ constexpr int kManualText = 2419;
 constexpr int kRangeText = 2420;
 constexpr int kYesText = 2203;
 constexpr int kNoText = 2204;
-constexpr int kUiConnection = 0;
 
 // The first and last ids of the value fields (IVAL 3708-3716, XVAL 3717-3725).
 constexpr int kFirstValueId = 3707;
@@ -396,32 +395,26 @@ void NxDlgViewPID::OnEditUpdate(QLineEdit* field) {
 
 // ---- Apply ----
 
-bool NxDlgViewPID::ApplyField(QLineEdit* field, float low, float high, uint64_t bits, uint64_t& mask,
-                              std::vector<uint8_t>* binary, std::string* text) {
+bool NxDlgViewPID::ApplyField(QLineEdit* field, float low, float high, uint64_t bit, bool xval,
+                              Changes& changes) {
     if (!Changed(field))
         return true;
     // A changed XVAL is sent only while the unit's record is good.
-    if (binary && Status(m_stored) != 0)
+    if (xval && Status(m_stored) != 0)
         return true;
     float value = 0;
     if (!ValidateFloatEntry(&value, field, nullptr, low, high, /*alwaysCheck=*/true))
         return false;
-    mask |= bits;
-    if (binary) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-        binary->insert(binary->end(), bytes, bytes + sizeof value);
-    } else {
-        *text += NxFormat("%f ", static_cast<double>(value));
-    }
+    if (xval)
+        changes.AddXval(bit, value);
+    else
+        changes.AddIval(bit, value);
     return true;
 }
 
 void NxDlgViewPID::OnApply() {
     Ui::NxDlgViewPID& ui = *m_ui;
-    std::vector<uint8_t> xvalValues;
-    uint64_t xvalMask = 0;
-    std::string ivalText;
-    uint64_t ivalMask = 0;
+    Changes changes;
 
     if (Status(m_stored) == 0) {
         const struct {
@@ -439,21 +432,15 @@ void NxDlgViewPID::OnApply() {
             {ui.scanRateXval, 0x4000, 0.1f, 6553.5f},
         };
         for (const auto& x : xvals)
-            if (!ApplyField(x.field, x.low, x.high, x.bit, xvalMask, &xvalValues, nullptr))
+            if (!ApplyField(x.field, x.low, x.high, x.bit, /*xval=*/true, changes))
                 return;
-        if (Changed(ui.modeXval)) {
-            const int32_t value = ui.modeXvalSpin->Position() == 2 ? -1 : 0;
-            xvalMask |= 0x20000;
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-            xvalValues.insert(xvalValues.end(), bytes, bytes + sizeof value);
-        }
+        if (Changed(ui.modeXval))
+            changes.AddXval(kModeBit, int32_t{ui.modeXvalSpin->Position() == 2 ? -1 : 0});
     }
-    const bool commChanged = Changed(ui.commField);
-    const bool enable = ui.commSpin->Position() == 1;
-    if (Changed(ui.modeIval)) {
-        ivalMask |= 0x20000;
-        ivalText += NxFormat("%d ", ui.modeIvalSpin->Position() == 2 ? -1 : 0);
-    }
+    changes.commChanged = Changed(ui.commField);
+    changes.enable = ui.commSpin->Position() == 1;
+    if (Changed(ui.modeIval))
+        changes.AddIval(kModeBit, int32_t{ui.modeIvalSpin->Position() == 2 ? -1 : 0});
     const struct {
         QLineEdit* field;
         uint64_t bit;
@@ -469,22 +456,11 @@ void NxDlgViewPID::OnApply() {
         {ui.inputIval, 0x1, m_fValidInputLow, m_fValidInputHigh},
     };
     for (const auto& x : ivals)
-        if (!ApplyField(x.field, x.low, x.high, x.bit, ivalMask, nullptr, &ivalText))
+        if (!ApplyField(x.field, x.low, x.high, x.bit, /*xval=*/false, changes))
             return;
 
-    if (NxDebugDude* engine = Engine()) {
-        const NxLumenString name = GetInspectName();
-        if (xvalMask != 0 || commChanged) {
-            const std::vector<uint8_t> packet = XvalPacket(enable, xvalMask, xvalValues);
-            engine->WritePidLoop(name, packet.data(), static_cast<int>(packet.size()), 1, m_bInspectIsParam,
-                                 kUiConnection);
-        }
-        if (ivalMask != 0) {
-            const std::string text = IvalText(ivalText, ivalMask);
-            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()),
-                                 static_cast<int>(text.size()), 0, m_bInspectIsParam, kUiConnection);
-        }
-    }
+    if (NxDebugDude* engine = Engine())
+        WriteChanges(*engine, GetInspectName(), m_bInspectIsParam, changes);
     m_ui->closeButton->setFocus();
     m_bForceRefresh = true;
     SetScanning(true);

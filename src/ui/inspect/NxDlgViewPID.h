@@ -76,9 +76,10 @@ private:
     void Resume();
     void RecordEditStartTexts();
     bool Changed(const QLineEdit* field) const;
-    // One field's part of Apply; false ends Apply.
-    bool ApplyField(QLineEdit* field, float low, float high, uint64_t bits, uint64_t& mask,
-                    std::vector<uint8_t>* binary, std::string* text);
+    // One field's part of Apply, a value of the unit's record (xval) or of the engine's; false
+    // ends Apply.
+    bool ApplyField(QLineEdit* field, float low, float high, uint64_t bit, bool xval,
+                    NxPidView::Changes& changes);
 
     std::unique_ptr<Ui::NxDlgViewPID> m_ui;
     NxDlgViewPidPlot* m_pPlot = nullptr;

@@ -41,7 +41,6 @@ constexpr int kAutoText = 2426;
 constexpr int kPointText = 316;
 constexpr int kHostText = 317;
 constexpr int kPidOutputText = 474;
-constexpr int kUiConnection = 0;
 constexpr float kAnyFloat = 3.4028230e38f;
 
 constexpr const char* kNotConnected = "Control engine not connected to I/O unit";
@@ -526,7 +525,7 @@ void NxDlgViewPID2::changeEvent(QEvent* event) {
 // ---- Apply ----
 
 bool NxDlgViewPID2::ApplyField(QLineEdit* field, const char* label, float low, float high, uint64_t bit,
-                               uint64_t& mask, std::vector<uint8_t>* binary, std::string* text, float* out) {
+                               bool xval, Changes& changes, float* out) {
     if (!Changed(field)) {
         // An unchanged value is handed back as it reads; a text that is no number gives 0.
         if (out) {
@@ -536,18 +535,15 @@ bool NxDlgViewPID2::ApplyField(QLineEdit* field, const char* label, float low, f
         }
         return true;
     }
-    if (binary && Status(m_stored) != 0)
+    if (xval && Status(m_stored) != 0)
         return true;
     float value = 0;
     if (!ValidateFloatEntry(&value, field, label, low, high, /*alwaysCheck=*/true))
         return false;
-    mask |= bit;
-    if (binary) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-        binary->insert(binary->end(), bytes, bytes + sizeof value);
-    } else {
-        *text += NxFormat("%f ", static_cast<double>(value));
-    }
+    if (xval)
+        changes.AddXval(bit, value);
+    else
+        changes.AddIval(bit, value);
     if (out)
         *out = value;
     return true;
@@ -558,10 +554,7 @@ void NxDlgViewPID2::OnApply() {
     Ui::NxDlgViewPidIoDetailsTab& io = m_pIoDetails->ui();
     Ui::NxDlgViewPidMiscDetailsTab& misc = m_pMiscDetails->ui();
     Ui::NxDlgViewPidIValTab& ival = m_pIval->ui();
-    std::vector<uint8_t> xvalValues;
-    uint64_t xvalMask = 0;
-    std::string ivalText;
-    uint64_t ivalMask = 0;
+    Changes changes;
 
     if (Status(m_stored) == 0) {
         const float changeRange = Loop().m_fOutputUpperLimit - Loop().m_fOutputLowerLimit;
@@ -589,8 +582,8 @@ void NxDlgViewPID2::OnApply() {
         };
         for (const auto& x : xvals) {
             const std::string label = x.labelId ? NxStrings::Get(x.labelId) : std::string();
-            if (!ApplyField(x.field, x.labelId ? label.c_str() : nullptr, x.low, x.high, x.bit, xvalMask,
-                            &xvalValues, nullptr, x.out))
+            if (!ApplyField(x.field, x.labelId ? label.c_str() : nullptr, x.low, x.high, x.bit, /*xval=*/true,
+                            changes, x.out))
                 return;
             // Once both change fields are read: the minimum must stay below the maximum.
             if (x.out == &minChange && maxChange != 0 && minChange >= maxChange) {
@@ -598,19 +591,13 @@ void NxDlgViewPID2::OnApply() {
                 return;
             }
         }
-        if (Changed(ui.modeField)) {
-            const int32_t value = ui.modeSpin->Position() == 1 ? 1 : 0;
-            xvalMask |= 0x20000;
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-            xvalValues.insert(xvalValues.end(), bytes, bytes + sizeof value);
-        }
+        if (Changed(ui.modeField))
+            changes.AddXval(kModeBit, int32_t{ui.modeSpin->Position() == 1 ? 1 : 0});
     }
-    const bool commChanged = Changed(ui.commField);
-    const bool enable = ui.commSpin->Position() == 1;
-    if (Changed(ival.modeField)) {
-        ivalMask |= 0x20000;
-        ivalText += NxFormat("%d ", ival.modeSpin->Position() == 1 ? 1 : 0);
-    }
+    changes.commChanged = Changed(ui.commField);
+    changes.enable = ui.commSpin->Position() == 1;
+    if (Changed(ival.modeField))
+        changes.AddIval(kModeBit, int32_t{ival.modeSpin->Position() == 1 ? 1 : 0});
     const struct {
         QLineEdit* field;
         uint64_t bit;
@@ -620,23 +607,11 @@ void NxDlgViewPID2::OnApply() {
         {ival.inputField, 0x1},
     };
     for (const auto& x : ivals)
-        if (!ApplyField(x.field, nullptr, -kAnyFloat, kAnyFloat, x.bit, ivalMask, nullptr, &ivalText,
-                        nullptr))
+        if (!ApplyField(x.field, nullptr, -kAnyFloat, kAnyFloat, x.bit, /*xval=*/false, changes, nullptr))
             return;
 
-    if (NxDebugDude* engine = Engine()) {
-        const NxLumenString name = GetInspectName();
-        if (xvalMask != 0 || commChanged) {
-            const std::vector<uint8_t> packet = XvalPacket(enable, xvalMask, xvalValues);
-            engine->WritePidLoop(name, packet.data(), static_cast<int>(packet.size()), 1, m_bInspectIsParam,
-                                 kUiConnection);
-        }
-        if (ivalMask != 0) {
-            const std::string text = IvalText(ivalText, ivalMask);
-            engine->WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()),
-                                 static_cast<int>(text.size()), 0, m_bInspectIsParam, kUiConnection);
-        }
-    }
+    if (NxDebugDude* engine = Engine())
+        WriteChanges(*engine, GetInspectName(), m_bInspectIsParam, changes);
     ClearStored();
     m_ui->closeButton->setFocus();
     m_bForceRefresh = true;

@@ -83,8 +83,10 @@ private:
     void Resume();
     void ClearStored();
     bool Changed(const QLineEdit* field) const;
-    bool ApplyField(QLineEdit* field, const char* label, float low, float high, uint64_t bit, uint64_t& mask,
-                    std::vector<uint8_t>* binary, std::string* text, float* out);
+    // One field's part of Apply, a value of the unit's record (xval) or of the engine's; false
+    // ends Apply. out: the value as applied or, unchanged, as it reads.
+    bool ApplyField(QLineEdit* field, const char* label, float low, float high, uint64_t bit, bool xval,
+                    NxPidView::Changes& changes, float* out);
     void UpdateSaveTuning();
 
     std::unique_ptr<Ui::NxDlgViewPID2> m_ui;

@@ -1,6 +1,7 @@
 #include "ui/inspect/NxPidViewSupport.h"
 
 #include "core/Faultbook.h"
+#include "debugger/engine/NxDebugDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"
@@ -115,6 +116,51 @@ std::vector<uint8_t> XvalPacket(bool enable, uint64_t mask, const std::vector<ui
 
 std::string IvalText(const std::string& values, uint64_t mask) {
     return NxFormat("%s %I64d..", values.c_str(), static_cast<long long>(mask));
+}
+
+namespace {
+
+template <typename T> void AppendBytes(std::vector<uint8_t>& bytes, T value) {
+    const auto* first = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), first, first + sizeof value);
+}
+
+// Writes from the windows go out on the user's connection.
+constexpr int kUiConnection = 0;
+
+} // namespace
+
+void Changes::AddXval(uint64_t bit, float value) {
+    xvalMask |= bit;
+    AppendBytes(xvalValues, value);
+}
+
+void Changes::AddXval(uint64_t bit, int32_t value) {
+    xvalMask |= bit;
+    AppendBytes(xvalValues, value);
+}
+
+void Changes::AddIval(uint64_t bit, float value) {
+    ivalMask |= bit;
+    ivalText += NxFormat("%f ", static_cast<double>(value));
+}
+
+void Changes::AddIval(uint64_t bit, int32_t value) {
+    ivalMask |= bit;
+    ivalText += NxFormat("%d ", value);
+}
+
+void WriteChanges(NxDebugDude& engine, const NxLumenString& name, int isParameter, const Changes& changes) {
+    if (changes.xvalMask != 0 || changes.commChanged) {
+        const std::vector<uint8_t> packet = XvalPacket(changes.enable, changes.xvalMask, changes.xvalValues);
+        engine.WritePidLoop(name, packet.data(), static_cast<int>(packet.size()), 1, isParameter,
+                            kUiConnection);
+    }
+    if (changes.ivalMask != 0) {
+        const std::string text = IvalText(changes.ivalText, changes.ivalMask);
+        engine.WritePidLoop(name, reinterpret_cast<const uint8_t*>(text.c_str()),
+                            static_cast<int>(text.size()), 0, isParameter, kUiConnection);
+    }
 }
 
 } // namespace NxPidView

@@ -1,8 +1,8 @@
 #pragma once
 // What the two PID loop views share: the loop's value record (387 bytes: the read's status,
 // flags, the engine's record IVAL at 3 and the I/O unit's record XVAL at 195, 192 bytes each),
-// the valid range of a source point, the error field's text, the field colours, and the
-// encodings Apply sends (the XVAL change packet and the IVAL text).
+// the valid range of a source point, the error field's text, the field colours, and what Apply
+// sends (the XVAL change packet and the IVAL text) and how.
 
 #include "core/NxLumenString.h"
 
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+class NxDebugDude;
 class NxLumenItem;
 class NxPidLoop;
 class QLineEdit;
@@ -108,5 +109,28 @@ bool ScaledRangeOf(const NxLumenItem& point, float* low, float* high);
 std::vector<uint8_t> XvalPacket(bool enable, uint64_t mask, const std::vector<uint8_t>& values);
 // The IVAL text: the values (each "%f " or "%d "), then the mask as "%I64d..".
 std::string IvalText(const std::string& values, uint64_t mask);
+
+// The mode's bit in both masks.
+constexpr uint64_t kModeBit = 0x20000;
+
+// What Apply gathered: the changed values of the unit's record (XVAL, as bytes) and of the
+// engine's record (IVAL, as text), each with the mask of their fields, and the communication
+// flag.
+struct Changes {
+    std::vector<uint8_t> xvalValues;
+    uint64_t xvalMask = 0;
+    std::string ivalText;
+    uint64_t ivalMask = 0;
+    bool commChanged = false;
+    bool enable = false;
+
+    void AddXval(uint64_t bit, float value);
+    void AddXval(uint64_t bit, int32_t value);
+    void AddIval(uint64_t bit, float value);
+    void AddIval(uint64_t bit, int32_t value);
+};
+// Writes the XVAL packet when a unit value or the flag changed, then the IVAL text when an
+// engine value changed.
+void WriteChanges(NxDebugDude& engine, const NxLumenString& name, int isParameter, const Changes& changes);
 
 } // namespace NxPidView

@@ -4,11 +4,8 @@
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
 #include "database/NxDataDude.h"
-#include "definitions/NxDefinitionLists.h"
-#include "definitions/NxIoUnitDefinitionList.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
-#include "io/NxIoUnitKinds.h"
 #include "items/NxUnitItemCommit.h"
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
@@ -16,10 +13,7 @@
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/iounits/NxEventReactionRows.h"
-#include "ui/iounits/NxPidLoopRows.h"
 #include "ui_NxDlgConfigureER.h"
-
-#include <QKeyEvent>
 
 namespace {
 
@@ -40,10 +34,6 @@ constexpr const char* kMoveRefusedText =
 
 NxLumenApp* App() {
     return NxGetApp();
-}
-
-bool IsOnline() {
-    return App() && App()->GetMode() == NxAppCore::modeOnline;
 }
 
 QStringList ToQ(const std::vector<std::string>& texts) {
@@ -68,62 +58,29 @@ std::unique_ptr<NxEventReaction> FindEventReaction(int id) {
 } // namespace
 
 NxDlgConfigureER::NxDlgConfigureER(QWidget* parent, int unitId, int preselectedId)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigureER>()), m_nUnitId(unitId),
+    : NxUnitPositionsDialog(kTemplateId, parent, unitId), m_ui(std::make_unique<Ui::NxDlgConfigureER>()),
       m_nPreselectedId(preselectedId) {
     m_ui->setupUi(this);
-    m_ui->eventReactionList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ui->eventReactionList->setSelectionMode(QAbstractItemView::SingleSelection);
+    BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->eventReactionList, m_ui->moveSpin, m_ui->addButton,
+                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
     m_ui->eventReactionList->header()->setSectionsClickable(false);
-    m_ui->eventReactionList->installEventFilter(this);
-    connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnAdd);
-    connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnModify);
-    connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnDelete);
     connect(m_ui->nameGroupsButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnNameGroups);
     connect(m_ui->deleteGroupButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnDeleteGroup);
-    connect(m_ui->unitCombo, &QComboBox::activated, this, &NxDlgConfigureER::OnUnitChanged);
-    connect(m_ui->eventReactionList, &QAbstractItemView::doubleClicked, this,
-            &NxDlgConfigureER::OnDoubleClick);
-    connect(m_ui->moveSpin, &QAbstractSlider::actionTriggered, this, &NxDlgConfigureER::OnSpinAction);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
     WireStandardButtons();
 }
 
 NxDlgConfigureER::~NxDlgConfigureER() = default;
-
-CStrategyDoc* NxDlgConfigureER::Document() const {
-    return App() ? App()->GetStrategyDoc() : nullptr;
-}
-
-NxIoUnitChangeNotify* NxDlgConfigureER::Notify() const {
-    return dynamic_cast<NxIoUnitChangeNotify*>(parentWidget());
-}
-
-void NxDlgConfigureER::TellUnitList() {
-    if (NxIoUnitChangeNotify* notify = Notify())
-        notify->OnIoUnitChanged(m_nUnitId);
-}
-
-void NxDlgConfigureER::MarkChanged() {
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-}
 
 void NxDlgConfigureER::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
     const QStringList headings = ToQ(NxEventReactionRows::Headings());
     m_ui->eventReactionList->SetColumns(m_ui->eventReactionList->viewport()->rect(), &headings, true);
     m_ui->eventReactionList->header()->setStretchLastSection(true);
-    FillUnitCombo();
+    FillUnitCombo([](NxIoUnit& unit) { return unit.IsErAllowed(); }, /*keepUnlisted=*/true);
     FillList(0);
-    connect(m_ui->eventReactionList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &NxDlgConfigureER::OnSelectionChanged);
-    if (m_nPreselectedId != -1) {
-        const auto found = std::find(m_Rows.begin(), m_Rows.end(), m_nPreselectedId);
-        if (found != m_Rows.end())
-            SelectRow(static_cast<int>(found - m_Rows.begin()));
-    }
+    FollowSelection();
+    if (m_nPreselectedId != -1)
+        SelectRowOf(m_nPreselectedId);
     m_bInitialised = 1;
     RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
     RestoreListColumnWidths(kListId, NxStrings::Get(kColumnsNameId), kListKind);
@@ -142,48 +99,12 @@ void NxDlgConfigureER::OnDestroy() {
 
 // ---- The unit and its rows ----
 
-void NxDlgConfigureER::FillUnitCombo() {
-    QComboBox& combo = *m_ui->unitCombo;
-    combo.clear();
-    NxDataDude* database = NxIoAccess::Database();
-    std::unique_ptr<NxLumenItem> item;
-    for (int found =
-             database ? database->GetFirstItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0) : 0;
-         found && item;
-         found = database->GetNextItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0)) {
-        const auto* unit = dynamic_cast<const NxIoUnit*>(item.get());
-        if (unit && unit->IsErAllowed())
-            combo.addItem(NxCodePage::ToQString(unit->GetName()), unit->GetId());
-    }
-    if (m_nUnitId < 0) {
-        combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
-        m_nUnitId = combo.count() > 0 ? combo.currentData().toInt() : -1;
-    } else {
-        // A unit not listed leaves the first entry showing; the dialog keeps the unit asked for.
-        const int index = combo.findData(m_nUnitId);
-        combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
-    }
-    ShowUnitType();
-}
-
-void NxDlgConfigureER::ShowUnitType() {
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    if (!unit) {
-        m_ui->typeEdit->setText("Type Unknown");
-        return;
-    }
-    NxDefinitionLists* lists = NxIoAccess::Definitions();
-    const NxIoUnitAddressDefinition* definition =
-        lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-    m_ui->typeEdit->setText(definition ? NxCodePage::ToQString(definition->GetName()) : QString());
-}
-
 void NxDlgConfigureER::OnUnitChanged() {
     const int previous = m_nUnitId;
     m_nUnitId = m_ui->unitCombo->currentIndex() >= 0 ? m_ui->unitCombo->currentData().toInt() : -1;
     if (m_nUnitId != previous)
         FillList(0);
-    ShowUnitType();
+    ShowUnitType(/*unknownWithoutDefinition=*/false);
 }
 
 void NxDlgConfigureER::FillList(int selectRow) {
@@ -219,32 +140,8 @@ void NxDlgConfigureER::RefreshEventReactionRow(int id) {
         SetPositionRow(*unit, eventReaction->GetNumber(), id);
 }
 
-void NxDlgConfigureER::SelectRow(int row) {
-    if (m_Rows.empty()) {
-        m_nSelectedRow = -1;
-        UpdateButtons();
-        return;
-    }
-    if (row < 0 || row >= static_cast<int>(m_Rows.size()))
-        row = 0;
-    m_ui->eventReactionList->SelectRow(row);
-    m_nSelectedRow = row;
-    UpdateButtons();
-}
-
-void NxDlgConfigureER::OnSelectionChanged() {
-    m_nSelectedRow = m_ui->eventReactionList->GetSelectedIndex();
-    UpdateButtons();
-}
-
-int NxDlgConfigureER::FindFreeRow(bool upward, int start) const {
-    if (!NxIoAccess::FindUnit(m_nUnitId))
-        return -1;
-    return NxPidLoopRows::FindFreeRow(m_Rows, upward, start);
-}
-
 void NxDlgConfigureER::UpdateButtons() {
-    const bool selected = m_nSelectedRow >= 0 && m_nSelectedRow < static_cast<int>(m_Rows.size());
+    const bool selected = HasSelection();
     const bool free = selected && m_Rows[m_nSelectedRow] == kFreeRow;
     const bool item = selected && !free;
     const bool online = IsOnline();
@@ -273,7 +170,7 @@ void NxDlgConfigureER::OnModify() {
 void NxDlgConfigureER::AddOrModify(bool add) {
     if (add && IsOnline())
         return;
-    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size())) {
+    if (!HasSelection()) {
         if (!add)
             NxMessageBox(kSelectToModifyId, MB_OK);
         return;
@@ -321,7 +218,7 @@ void NxDlgConfigureER::AddOrModify(bool add) {
 void NxDlgConfigureER::OnDelete() {
     if (IsOnline())
         return;
-    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size())) {
+    if (!HasSelection()) {
         NxMessageBox(kSelectToDeleteId, MB_OK);
         return;
     }
@@ -411,24 +308,15 @@ void NxDlgConfigureER::OnNameGroups() {
 }
 
 void NxDlgConfigureER::OnDoubleClick() {
-    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+    if (!HasSelection())
         return;
     AddOrModify(/*add=*/m_Rows[m_nSelectedRow] == kFreeRow);
 }
 
 // ---- Moving along the positions ----
 
-void NxDlgConfigureER::OnSpinAction(int action) {
-    if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
-        OnSpin(+1);
-    else if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
-        OnSpin(-1);
-    // The bar only carries the arrows: it goes back to the middle after every step.
-    m_ui->moveSpin->setSliderPosition(0);
-}
-
 void NxDlgConfigureER::OnSpin(int delta) {
-    if (IsOnline() || m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+    if (IsOnline() || !HasSelection())
         return;
     const int id = m_Rows[m_nSelectedRow];
     if (!FindEventReaction(id))
@@ -436,44 +324,15 @@ void NxDlgConfigureER::OnSpin(int delta) {
     const int target = FindFreeRow(/*upward=*/delta <= 0, m_nSelectedRow);
     if (target < 0)
         return;
-    if (CStrategyDoc* document = Document())
-        if (document->ConfirmReuseOfDeletedLocation(NxEventReaction::AllEventReactions(), m_nUnitId, target))
-            return;
-    if (!NxUnitItemCommit::MoveToPosition(id, NxEventReaction::AllEventReactions(), target,
-                                          &NxEventReaction::GetNumber, &NxEventReaction::SetNumber)) {
-        NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
-        FillList(m_nSelectedRow);
+    const auto move = [&] {
+        return NxUnitItemCommit::MoveToPosition(id, NxEventReaction::AllEventReactions(), target,
+                                                &NxEventReaction::GetNumber, &NxEventReaction::SetNumber);
+    };
+    if (!MoveSelectedItem(NxEventReaction::AllEventReactions(), target, move, kMoveRefusedText))
         return;
-    }
-    MarkChanged();
     if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId)) {
         SetPositionRow(*unit, m_nSelectedRow, kFreeRow);
         SetPositionRow(*unit, target, id);
     }
     SelectRow(target);
-}
-
-bool NxDlgConfigureER::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_ui->eventReactionList || event->type() != QEvent::KeyPress)
-        return NxLumenDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Delete) {
-        m_nSelectedRow = m_ui->eventReactionList->GetSelectedIndex();
-        OnDelete();
-        return true;
-    }
-    if (key->key() == Qt::Key_Backtab) {
-        m_ui->unitCombo->setFocus();
-        return true;
-    }
-    if (key->key() == Qt::Key_Tab) {
-        const bool free = m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()) ||
-                          m_Rows[m_nSelectedRow] == kFreeRow;
-        QWidget* next = free                                    ? static_cast<QWidget*>(m_ui->addButton)
-                        : FindFreeRow(/*upward=*/false, -1) < 0 ? static_cast<QWidget*>(m_ui->modifyButton)
-                                                                : static_cast<QWidget*>(m_ui->moveSpin);
-        next->setFocus();
-        return true;
-    }
-    return NxLumenDialog::eventFilter(watched, event);
 }

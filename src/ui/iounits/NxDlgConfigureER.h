@@ -7,20 +7,17 @@
 // position up or down, all or nothing. The unit combo switches between the strategy's units
 // that carry event/reactions.
 
-#include "ui/controls/NxLumenDialog.h"
+#include "ui/iounits/NxUnitPositionsDialog.h"
 
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class NxDlgConfigureER;
 }
 
-class CStrategyDoc;
 class NxIoUnit;
-class NxIoUnitChangeNotify;
 
-class NxDlgConfigureER : public NxLumenDialog {
+class NxDlgConfigureER : public NxUnitPositionsDialog {
 public:
     static constexpr int kTemplateId = 1001;
     static constexpr int kHelpTopic = 8001;
@@ -43,48 +40,23 @@ public:
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
 
-    void OnAdd();
-    void OnModify();
-    void OnDelete();
+    void OnAdd() override;
+    void OnModify() override;
+    void OnDelete() override;
     void OnDeleteGroup();
     void OnNameGroups();
-    void OnUnitChanged();
-    void OnDoubleClick();
-    // One step of the spin control: 0 or less toward row 0, above 0 toward the last row.
-    void OnSpin(int delta);
-
-    int GetCurrentUnitId() const { return m_nUnitId; }
-    int GetSelectedRow() const { return m_nSelectedRow; }
-    // The row data: the event/reaction id of every row, -1 for a free position.
-    const std::vector<int>& GetRows() const { return m_Rows; }
-    void SelectRow(int row);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnUnitChanged() override;
+    void OnDoubleClick() override;
+    void OnSpin(int delta) override;
 
 private:
-    CStrategyDoc* Document() const;
-    NxIoUnitChangeNotify* Notify() const;
-    void TellUnitList();
-    void MarkChanged();
-    void FillUnitCombo();
-    void ShowUnitType();
-    void FillList(int selectRow);
+    void FillList(int selectRow) override;
     // Shows the row of the position again from the database (its event/reaction or free).
     void SetPositionRow(const NxIoUnit& unit, int position, int id);
     void RefreshEventReactionRow(int id);
     void AddOrModify(bool add);
-    void OnSelectionChanged();
-    void OnSpinAction(int action);
-    void UpdateButtons();
-    int FindFreeRow(bool upward, int start) const;
-    // The event/reaction takes the target position; false when the database refused (it is then
-    // back at its position).
+    void UpdateButtons() override;
 
     std::unique_ptr<Ui::NxDlgConfigureER> m_ui;
-    int m_nUnitId;
     int m_nPreselectedId;
-    int m_nSelectedRow = -1;
-    int m_bInitialised = 0;
-    std::vector<int> m_Rows;
 };

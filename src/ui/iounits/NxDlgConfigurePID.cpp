@@ -4,11 +4,8 @@
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
 #include "database/NxDataDude.h"
-#include "definitions/NxDefinitionLists.h"
-#include "definitions/NxIoUnitDefinitionList.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
-#include "io/NxIoUnitKinds.h"
 #include "items/NxUnitItemCommit.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
@@ -16,8 +13,6 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/iounits/NxPidLoopRows.h"
 #include "ui_NxDlgConfigurePID.h"
-
-#include <QKeyEvent>
 
 namespace {
 
@@ -49,14 +44,6 @@ constexpr const char* kMoveRefusedText =
     "The PID loop could not be moved: the strategy database refused the change.\n\nThe loop was left in "
     "its slot.\n";
 
-NxLumenApp* App() {
-    return NxGetApp();
-}
-
-bool IsOnline() {
-    return App() && App()->GetMode() == NxAppCore::modeOnline;
-}
-
 QStringList ToQ(const std::vector<std::string>& texts) {
     QStringList list;
     for (const std::string& text : texts)
@@ -83,51 +70,28 @@ int SlotCountOf(int unitId) {
 } // namespace
 
 NxDlgConfigurePID::NxDlgConfigurePID(QWidget* parent, int unitId, int preselectedLoopId)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigurePID>()), m_nUnitId(unitId),
+    : NxUnitPositionsDialog(kTemplateId, parent, unitId), m_ui(std::make_unique<Ui::NxDlgConfigurePID>()),
       m_nPreselectedLoopId(preselectedLoopId), m_nSlotCount(SlotCountOf(unitId)) {
     m_ui->setupUi(this);
-    m_ui->loopList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ui->loopList->setSelectionMode(QAbstractItemView::SingleSelection);
+    BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->loopList, m_ui->moveSpin, m_ui->addButton,
+                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
     m_ui->loopList->header()->setSectionsClickable(false);
-    m_ui->loopList->installEventFilter(this);
-    connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnAdd);
-    connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnModify);
-    connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePID::OnDelete);
-    connect(m_ui->unitCombo, &QComboBox::activated, this, &NxDlgConfigurePID::OnUnitChanged);
-    connect(m_ui->loopList, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePID::OnDoubleClick);
-    connect(m_ui->moveSpin, &QAbstractSlider::actionTriggered, this, &NxDlgConfigurePID::OnSpinAction);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
     WireStandardButtons();
 }
 
 NxDlgConfigurePID::~NxDlgConfigurePID() = default;
-
-CStrategyDoc* NxDlgConfigurePID::Document() const {
-    return App() ? App()->GetStrategyDoc() : nullptr;
-}
-
-NxIoUnitChangeNotify* NxDlgConfigurePID::Notify() const {
-    return dynamic_cast<NxIoUnitChangeNotify*>(parentWidget());
-}
-
-void NxDlgConfigurePID::MarkChanged() {
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-}
 
 void NxDlgConfigurePID::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
     const QStringList headings = ToQ(NxPidLoopRows::Headings());
     m_ui->loopList->SetColumns(m_ui->loopList->viewport()->rect(), &headings, true);
     m_ui->loopList->header()->setStretchLastSection(true);
-    FillUnitCombo();
+    FillUnitCombo([](NxIoUnit& unit) { return unit.GetMaxNumPIDs() > 0; }, /*keepUnlisted=*/true);
+    m_nSlotCount = SlotCountOf(m_nUnitId);
     FillList(0);
-    connect(m_ui->loopList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &NxDlgConfigurePID::OnSelectionChanged);
+    FollowSelection();
     if (m_nPreselectedLoopId != -1)
-        SelectRowOfLoop(m_nPreselectedLoopId);
+        SelectRowOf(m_nPreselectedLoopId);
     m_bInitialised = 1;
     RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
     RestoreListColumnWidths(kListId, NxStrings::Get(kColumnsNameId), kListKind);
@@ -145,44 +109,6 @@ void NxDlgConfigurePID::OnDestroy() {
 }
 
 // ---- The unit and its rows ----
-
-void NxDlgConfigurePID::FillUnitCombo() {
-    QComboBox& combo = *m_ui->unitCombo;
-    combo.clear();
-    NxDataDude* database = NxIoAccess::Database();
-    std::unique_ptr<NxLumenItem> item;
-    for (int found =
-             database ? database->GetFirstItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0) : 0;
-         found && item;
-         found = database->GetNextItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0)) {
-        auto* unit = dynamic_cast<NxIoUnit*>(item.get());
-        if (unit && unit->GetMaxNumPIDs() > 0)
-            combo.addItem(NxCodePage::ToQString(unit->GetName()), unit->GetId());
-    }
-    if (m_nUnitId < 0) {
-        combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
-        m_nUnitId = combo.count() > 0 ? combo.currentData().toInt() : -1;
-        m_nSlotCount = SlotCountOf(m_nUnitId);
-    } else {
-        // A unit not listed leaves the first entry showing; the dialog keeps the unit asked for.
-        const int index = combo.findData(m_nUnitId);
-        combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
-    }
-    ShowUnitType(/*unknownWithoutDefinition=*/false);
-}
-
-void NxDlgConfigurePID::ShowUnitType(bool unknownWithoutDefinition) {
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    NxDefinitionLists* lists = NxIoAccess::Definitions();
-    const NxIoUnitAddressDefinition* definition =
-        unit && lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-    if (definition)
-        m_ui->typeEdit->setText(NxCodePage::ToQString(definition->GetName()));
-    else if (!unit || unknownWithoutDefinition)
-        m_ui->typeEdit->setText("Type Unknown");
-    else
-        m_ui->typeEdit->clear();
-}
 
 void NxDlgConfigurePID::OnUnitChanged() {
     if (m_ui->unitCombo->currentIndex() < 0)
@@ -212,38 +138,8 @@ void NxDlgConfigurePID::FillList(int selectRow) {
     SelectRow(selectRow);
 }
 
-void NxDlgConfigurePID::SelectRow(int row) {
-    if (m_Rows.empty()) {
-        m_nSelectedRow = -1;
-        UpdateButtons();
-        return;
-    }
-    if (row < 0 || row >= static_cast<int>(m_Rows.size()))
-        row = 0;
-    m_ui->loopList->SelectRow(row);
-    m_nSelectedRow = row;
-    UpdateButtons();
-}
-
-void NxDlgConfigurePID::SelectRowOfLoop(int loopId) {
-    const auto found = std::find(m_Rows.begin(), m_Rows.end(), loopId);
-    if (found != m_Rows.end())
-        SelectRow(static_cast<int>(found - m_Rows.begin()));
-}
-
-void NxDlgConfigurePID::OnSelectionChanged() {
-    m_nSelectedRow = m_ui->loopList->GetSelectedIndex();
-    UpdateButtons();
-}
-
-int NxDlgConfigurePID::FindFreeRow(bool upward, int start) const {
-    if (!NxIoAccess::FindUnit(m_nUnitId))
-        return -1;
-    return NxPidLoopRows::FindFreeRow(m_Rows, upward, start);
-}
-
 void NxDlgConfigurePID::UpdateButtons() {
-    const bool selected = m_nSelectedRow >= 0 && m_nSelectedRow < static_cast<int>(m_Rows.size());
+    const bool selected = HasSelection();
     const bool free = selected && m_Rows[m_nSelectedRow] == kFreeRow;
     const bool loop = selected && !free;
     const bool online = IsOnline();
@@ -265,10 +161,9 @@ void NxDlgConfigurePID::OnAdd() {
     if (id == -1)
         return;
     // The editor gave the unit the new loop's reference: the unit list shows its count.
-    if (NxIoUnitChangeNotify* notify = Notify())
-        notify->OnIoUnitChanged(m_nUnitId);
+    TellUnitList();
     FillList(0);
-    SelectRowOfLoop(id);
+    SelectRowOf(id);
     const int next = NxPidLoopRows::FindFreeSlot(m_Rows, m_nSelectedRow);
     if (next >= 0)
         SelectRow(next);
@@ -278,8 +173,7 @@ void NxDlgConfigurePID::OnAdd() {
 }
 
 void NxDlgConfigurePID::OnModify() {
-    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()) ||
-        m_Rows[m_nSelectedRow] == kFreeRow) {
+    if (!HasSelection() || m_Rows[m_nSelectedRow] == kFreeRow) {
         NxMessageBox(kSelectToModifyId, MB_OK);
         return;
     }
@@ -291,7 +185,7 @@ void NxDlgConfigurePID::OnModify() {
     if (id == -1)
         return;
     FillList(0);
-    SelectRowOfLoop(id);
+    SelectRowOf(id);
     m_ui->loopList->setFocus();
     MarkChanged();
     UpdateButtons();
@@ -328,8 +222,7 @@ void NxDlgConfigurePID::OnDelete() {
         unit->RemoveReference(-1);
         database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
     }
-    if (NxIoUnitChangeNotify* notify = Notify())
-        notify->OnIoUnitChanged(m_nUnitId);
+    TellUnitList();
     if (CStrategyDoc* document = Document())
         document->AddDeletedItem(std::move(removed));
     MarkChanged();
@@ -338,7 +231,7 @@ void NxDlgConfigurePID::OnDelete() {
 }
 
 void NxDlgConfigurePID::OnDoubleClick() {
-    if (m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+    if (!HasSelection())
         return;
     if (m_Rows[m_nSelectedRow] == kFreeRow)
         OnAdd();
@@ -348,17 +241,8 @@ void NxDlgConfigurePID::OnDoubleClick() {
 
 // ---- Moving along the slots ----
 
-void NxDlgConfigurePID::OnSpinAction(int action) {
-    if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
-        OnSpin(+1);
-    else if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
-        OnSpin(-1);
-    // The bar only carries the arrows: it goes back to the middle after every step.
-    m_ui->moveSpin->setSliderPosition(0);
-}
-
 void NxDlgConfigurePID::OnSpin(int delta) {
-    if (IsOnline() || m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()))
+    if (IsOnline() || !HasSelection())
         return;
     const int loopId = m_Rows[m_nSelectedRow];
     if (!FindLoop(loopId))
@@ -366,16 +250,12 @@ void NxDlgConfigurePID::OnSpin(int delta) {
     const int target = FindFreeRow(/*upward=*/delta <= 0, m_nSelectedRow);
     if (target < 0)
         return;
-    if (CStrategyDoc* document = Document())
-        if (document->ConfirmReuseOfDeletedLocation(NxPidLoop::AllPidLoops(), m_nUnitId, target))
-            return;
-    if (!NxUnitItemCommit::MoveToPosition(loopId, NxPidLoop::AllPidLoops(), target, &NxPidLoop::GetPIDIndex,
-                                          &NxPidLoop::SetPIDIndex)) {
-        NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
-        FillList(m_nSelectedRow);
+    const auto move = [&] {
+        return NxUnitItemCommit::MoveToPosition(loopId, NxPidLoop::AllPidLoops(), target,
+                                                &NxPidLoop::GetPIDIndex, &NxPidLoop::SetPIDIndex);
+    };
+    if (!MoveSelectedItem(NxPidLoop::AllPidLoops(), target, move, kMoveRefusedText))
         return;
-    }
-    MarkChanged();
     const int source = m_nSelectedRow;
     NxListViewControl& list = *m_ui->loopList;
     list.SetRow(source, ToQ(NxPidLoopRows::RowTexts(source, nullptr)), false, kFreeRow, -1);
@@ -384,29 +264,4 @@ void NxDlgConfigurePID::OnSpin(int delta) {
     list.SetRow(target, ToQ(NxPidLoopRows::RowTexts(target, moved.get())), true, loopId, -1);
     m_Rows[target] = loopId;
     SelectRow(target);
-}
-
-bool NxDlgConfigurePID::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_ui->loopList || event->type() != QEvent::KeyPress)
-        return NxLumenDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Delete) {
-        m_nSelectedRow = m_ui->loopList->GetSelectedIndex();
-        OnDelete();
-        return true;
-    }
-    if (key->key() == Qt::Key_Backtab) {
-        m_ui->unitCombo->setFocus();
-        return true;
-    }
-    if (key->key() == Qt::Key_Tab) {
-        const bool free = m_nSelectedRow < 0 || m_nSelectedRow >= static_cast<int>(m_Rows.size()) ||
-                          m_Rows[m_nSelectedRow] == kFreeRow;
-        QWidget* next = free                                    ? static_cast<QWidget*>(m_ui->addButton)
-                        : FindFreeRow(/*upward=*/false, -1) < 0 ? static_cast<QWidget*>(m_ui->modifyButton)
-                                                                : static_cast<QWidget*>(m_ui->moveSpin);
-        next->setFocus();
-        return true;
-    }
-    return NxLumenDialog::eventFilter(watched, event);
 }

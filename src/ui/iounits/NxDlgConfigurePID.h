@@ -5,19 +5,15 @@
 // spin control moves the selected loop to the next free slot up or down, all or nothing. The
 // unit combo switches between the strategy's units that offer PID loops.
 
-#include "ui/controls/NxLumenDialog.h"
+#include "ui/iounits/NxUnitPositionsDialog.h"
 
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class NxDlgConfigurePID;
 }
 
-class CStrategyDoc;
-class NxIoUnitChangeNotify;
-
-class NxDlgConfigurePID : public NxLumenDialog {
+class NxDlgConfigurePID : public NxUnitPositionsDialog {
 public:
     static constexpr int kTemplateId = 851;
     static constexpr int kHelpTopic = 6501;
@@ -38,43 +34,18 @@ public:
     void OnDestroy() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
 
-    void OnAdd();
-    void OnModify();
-    void OnDelete();
-    void OnUnitChanged();
-    void OnDoubleClick();
-    // One step of the spin control: 0 or less toward row 0, above 0 toward the last row.
-    void OnSpin(int delta);
-
-    int GetCurrentUnitId() const { return m_nUnitId; }
-    int GetSelectedRow() const { return m_nSelectedRow; }
-    // The row data: the loop id of every row, -1 for a free slot.
-    const std::vector<int>& GetRows() const { return m_Rows; }
-    void SelectRow(int row);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnAdd() override;
+    void OnModify() override;
+    void OnDelete() override;
+    void OnUnitChanged() override;
+    void OnDoubleClick() override;
+    void OnSpin(int delta) override;
 
 private:
-    CStrategyDoc* Document() const;
-    NxIoUnitChangeNotify* Notify() const;
-    void MarkChanged();
-    void FillUnitCombo();
-    void ShowUnitType(bool unknownWithoutDefinition);
-    void FillList(int selectRow);
-    void SelectRowOfLoop(int loopId);
-    void OnSelectionChanged();
-    void OnSpinAction(int action);
-    void UpdateButtons();
-    int FindFreeRow(bool upward, int start) const;
-    // The loop takes the target slot; false when the database refused (the loop is then back in
-    // its slot).
+    void FillList(int selectRow) override;
+    void UpdateButtons() override;
 
     std::unique_ptr<Ui::NxDlgConfigurePID> m_ui;
-    int m_nUnitId;
     int m_nPreselectedLoopId;
-    int m_nSelectedRow = -1;
     int m_nSlotCount = 0;
-    int m_bInitialised = 0;
-    std::vector<int> m_Rows;
 };

@@ -21,9 +21,6 @@
 #include "ui/points/NxOlderPointRows.h"
 #include "ui_NxDlgConfigurePoint.h"
 
-#include <QKeyEvent>
-#include <QScrollBar>
-
 namespace {
 
 using namespace NxOlderPointRows;
@@ -94,45 +91,29 @@ bool FillsItsModule(const NxIoPoint& point) {
 } // namespace
 
 NxDlgConfigurePoint::NxDlgConfigurePoint(QWidget* parent, int unitId, int preselectedPointId)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgConfigurePoint>()),
-      m_nUnitId(unitId), m_nPreselectedPointId(preselectedPointId) {
+    : NxUnitPositionsDialog(kTemplateId, parent, unitId), m_ui(std::make_unique<Ui::NxDlgConfigurePoint>()),
+      m_nPreselectedPointId(preselectedPointId) {
     m_ui->setupUi(this);
     m_ui->autoAddButton->hide();
-    m_ui->pointList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ui->pointList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ui->pointList->installEventFilter(this);
-    connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnAdd);
-    connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnModify);
-    connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnDelete);
+    BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->pointList, m_ui->moveSpin, m_ui->addButton,
+                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
     connect(m_ui->autoAddButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnAutoAdd);
     connect(m_ui->moveButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnMoveTo);
-    connect(m_ui->unitCombo, &QComboBox::activated, this, &NxDlgConfigurePoint::OnUnitChanged);
-    connect(m_ui->pointList, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePoint::OnDoubleClick);
-    connect(m_ui->moveSpin, &QAbstractSlider::actionTriggered, this, &NxDlgConfigurePoint::OnSpinAction);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
 }
 
 NxDlgConfigurePoint::~NxDlgConfigurePoint() = default;
 
-CStrategyDoc* NxDlgConfigurePoint::Document() const {
-    return App() ? App()->GetStrategyDoc() : nullptr;
-}
-
-bool NxDlgConfigurePoint::IsOnline() const {
-    return App() && App()->GetMode() == NxAppCore::modeOnline;
-}
-
-NxIoUnitChangeNotify* NxDlgConfigurePoint::Notify() const {
-    return dynamic_cast<NxIoUnitChangeNotify*>(parentWidget());
-}
-
 void NxDlgConfigurePoint::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    FillUnitCombo();
-    FillPointList(0);
-    connect(m_ui->pointList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &NxDlgConfigurePoint::OnSelectionChanged);
+    FillUnitCombo(
+        [](NxIoUnit& unit) {
+            const NxTypeMask kind = unit.GetTypeMask();
+            return !(kind.GetWord(2) & (0xFCE80330u | 0x140000u)) && kind.GetWord(4) == 0;
+        },
+        /*keepUnlisted=*/false);
+    FillList(0);
+    FollowSelection();
     int start = -1;
     for (size_t c = 0; m_nPreselectedPointId != -1 && c < m_Rows.size() && start < 0; ++c)
         if (m_Rows[c] == m_nPreselectedPointId)
@@ -159,43 +140,10 @@ void NxDlgConfigurePoint::OnDestroy() {
 
 // ---- The unit and its rows ----
 
-void NxDlgConfigurePoint::FillUnitCombo() {
-    QComboBox& combo = *m_ui->unitCombo;
-    combo.clear();
-    NxDataDude* database = NxIoAccess::Database();
-    std::unique_ptr<NxLumenItem> item;
-    for (int found =
-             database ? database->GetFirstItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0) : 0;
-         found && item;
-         found = database->GetNextItem(item, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1, 0)) {
-        const auto* unit = dynamic_cast<const NxIoUnit*>(item.get());
-        const NxTypeMask kind = unit ? unit->GetTypeMask() : NxTypeMask();
-        if (!unit || (kind.GetWord(2) & (0xFCE80330u | 0x140000u)) || kind.GetWord(4) != 0)
-            continue;
-        combo.addItem(NxCodePage::ToQString(unit->GetName()), unit->GetId());
-    }
-    const int index = combo.findData(m_nUnitId);
-    combo.setCurrentIndex(index >= 0 ? index : combo.count() > 0 ? 0 : -1);
-    m_nUnitId = combo.currentIndex() >= 0 ? combo.currentData().toInt() : -1;
-    ShowUnitType();
-}
-
-void NxDlgConfigurePoint::ShowUnitType() {
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    if (!unit) {
-        m_ui->typeEdit->setText("Type Unknown");
-        return;
-    }
-    NxDefinitionLists* lists = NxIoAccess::Definitions();
-    const NxIoUnitAddressDefinition* definition =
-        lists ? lists->m_IoUnits.FindByCode(unit->GetDefinitionId()) : nullptr;
-    m_ui->typeEdit->setText(definition ? NxCodePage::ToQString(definition->GetName()) : QString());
-}
-
 void NxDlgConfigurePoint::OnUnitChanged() {
     m_nUnitId = m_ui->unitCombo->currentData().toInt();
-    FillPointList(0);
-    ShowUnitType();
+    FillList(0);
+    ShowUnitType(/*unknownWithoutDefinition=*/false);
 }
 
 void NxDlgConfigurePoint::BuildColumns(bool digital) {
@@ -220,13 +168,13 @@ std::unique_ptr<NxIoPoint> NxDlgConfigurePoint::FetchPoint(int id, const NxIoUni
     return std::unique_ptr<NxIoPoint>(point);
 }
 
-void NxDlgConfigurePoint::FillPointList(int selectRow) {
+void NxDlgConfigurePoint::FillList(int selectRow) {
     NxListViewControl& list = *m_ui->pointList;
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
     if (!unit) {
         list.DeleteAllRows();
         m_Rows.clear();
-        m_nCurrentChannel = -1;
+        m_nSelectedRow = -1;
         UpdateButtons();
         return;
     }
@@ -261,24 +209,19 @@ void NxDlgConfigurePoint::SetRow(int channel, const NxIoUnit& unit, const NxIoPo
 
 bool NxDlgConfigurePoint::SelectChannel(int channel) {
     if (channel < 0 || channel >= static_cast<int>(m_Rows.size())) {
-        m_nCurrentChannel = -1;
+        m_nSelectedRow = -1;
         UpdateButtons();
         return false;
     }
     m_ui->pointList->SelectRow(channel);
-    m_nCurrentChannel = channel;
+    m_nSelectedRow = channel;
     UpdateButtons();
     return true;
 }
 
-void NxDlgConfigurePoint::OnSelectionChanged() {
-    m_nCurrentChannel = m_ui->pointList->GetSelectedIndex();
-    UpdateButtons();
-}
-
 void NxDlgConfigurePoint::UpdateButtons() {
-    const int data = m_nCurrentChannel >= 0 && m_nCurrentChannel < static_cast<int>(m_Rows.size())
-                         ? m_Rows[m_nCurrentChannel]
+    const int data = m_nSelectedRow >= 0 && m_nSelectedRow < static_cast<int>(m_Rows.size())
+                         ? m_Rows[m_nSelectedRow]
                          : kPartnerRow - 1;
     const bool online = IsOnline();
     const bool free = data == kFreeRow && !online;
@@ -286,7 +229,7 @@ void NxDlgConfigurePoint::UpdateButtons() {
     bool spin = false;
     if (point && !online)
         if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId))
-            spin = FindMoveTarget(*unit, m_Rows, m_nCurrentChannel, +1) >= 0;
+            spin = FindMoveTarget(*unit, m_Rows, m_nSelectedRow, +1) >= 0;
     m_ui->addButton->setEnabled(free);
     m_ui->autoAddButton->setEnabled(free);
     m_ui->modifyButton->setEnabled(point);
@@ -299,15 +242,15 @@ void NxDlgConfigurePoint::UpdateButtons() {
 
 void NxDlgConfigurePoint::OnAdd() {
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    if (!unit || IsOnline() || m_nCurrentChannel < 0)
+    if (!unit || IsOnline() || m_nSelectedRow < 0)
         return;
-    const int channel = m_nCurrentChannel;
+    const int channel = m_nSelectedRow;
     const int id = NxIoPoint::AddPointAtChannel(m_nUnitId, channel, Notify());
     if (id >= 0) {
         std::unique_ptr<NxIoPoint> point = FetchPoint(id, *unit);
         if (point && FillsItsModule(*point))
             point->FillChannelGroup();
-        FillPointList(channel);
+        FillList(channel);
         const int next = FindFreeChannel(m_Rows, channel, +1);
         SelectChannel(next >= 0 ? next : channel);
     }
@@ -316,14 +259,14 @@ void NxDlgConfigurePoint::OnAdd() {
 }
 
 void NxDlgConfigurePoint::OnModify() {
-    if (m_nCurrentChannel < 0) {
+    if (m_nSelectedRow < 0) {
         NxMessageBox(kSelectToModifyId, MB_OK);
         return;
     }
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
     if (!unit || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
         return;
-    const int channel = m_nCurrentChannel;
+    const int channel = m_nSelectedRow;
     std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[channel], *unit);
     if (!point)
         return;
@@ -332,7 +275,7 @@ void NxDlgConfigurePoint::OnModify() {
         std::unique_ptr<NxIoPoint> edited = FetchPoint(id, *unit);
         if (edited && FillsItsModule(*edited))
             edited->SyncChannelGroup();
-        FillPointList(channel);
+        FillList(channel);
     }
     UpdateButtons();
     m_ui->pointList->setFocus();
@@ -341,7 +284,7 @@ void NxDlgConfigurePoint::OnModify() {
 void NxDlgConfigurePoint::OnDelete() {
     if (IsOnline())
         return;
-    if (m_nCurrentChannel < 0) {
+    if (m_nSelectedRow < 0) {
         NxMessageBox(kSelectToDeleteId, MB_OK);
         return;
     }
@@ -349,7 +292,7 @@ void NxDlgConfigurePoint::OnDelete() {
     NxDataDude* database = NxIoAccess::Database();
     if (!unit || !database || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
         return;
-    const int channel = m_nCurrentChannel;
+    const int channel = m_nSelectedRow;
     std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[channel], *unit);
     if (!point)
         return;
@@ -364,14 +307,11 @@ void NxDlgConfigurePoint::OnDelete() {
         return;
     unit->DetachPoint(point->GetTypeMask(), point->GetChannel(), point->GetDefinitionId());
     database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
-    if (NxIoUnitChangeNotify* notify = Notify())
-        notify->OnIoUnitChanged(m_nUnitId);
-    if (CStrategyDoc* document = Document()) {
+    TellUnitList();
+    if (CStrategyDoc* document = Document())
         document->AddDeletedItem(std::move(removed));
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-    FillPointList(channel);
+    MarkChanged();
+    FillList(channel);
     m_ui->pointList->setFocus();
 }
 
@@ -380,12 +320,12 @@ void NxDlgConfigurePoint::OnAutoAdd() {
 }
 
 void NxDlgConfigurePoint::OnMoveTo() {
-    if (IsOnline() || m_nCurrentChannel < 0 || m_Rows[m_nCurrentChannel] < 0)
+    if (IsOnline() || m_nSelectedRow < 0 || m_Rows[m_nSelectedRow] < 0)
         return;
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
     if (!unit)
         return;
-    const int channel = m_nCurrentChannel;
+    const int channel = m_nSelectedRow;
     const int pointId = m_Rows[channel];
     const NxIoSlot* slot = unit->GetChannelSlot(channel);
     const NxTypeMask kind = slot ? slot->m_Mask : NxTypeMask();
@@ -397,15 +337,15 @@ void NxDlgConfigurePoint::OnMoveTo() {
         return;
     NxDlgMovePoint dialog(this, m_nUnitId, pointId, kind, restricted, /*copy=*/0, /*moduleMode=*/0, channel);
     if (dialog.exec() == QDialog::Accepted)
-        FillPointList(channel);
+        FillList(channel);
     UpdateButtons();
     m_ui->pointList->setFocus();
 }
 
 void NxDlgConfigurePoint::OnDoubleClick() {
-    if (m_nCurrentChannel < 0 || m_Rows[m_nCurrentChannel] == kPartnerRow)
+    if (m_nSelectedRow < 0 || m_Rows[m_nSelectedRow] == kPartnerRow)
         return;
-    if (m_Rows[m_nCurrentChannel] == kFreeRow)
+    if (m_Rows[m_nSelectedRow] == kFreeRow)
         OnAdd();
     else
         OnModify();
@@ -413,22 +353,13 @@ void NxDlgConfigurePoint::OnDoubleClick() {
 
 // ---- Moving along the channels ----
 
-void NxDlgConfigurePoint::OnSpinAction(int action) {
-    if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
-        OnSpin(+1);
-    else if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
-        OnSpin(-1);
-    // The bar only carries the arrows: it goes back to the middle after every step.
-    m_ui->moveSpin->setSliderPosition(0);
-}
-
 void NxDlgConfigurePoint::OnSpin(int delta) {
-    if (m_nCurrentChannel < 0 || IsOnline())
+    if (m_nSelectedRow < 0 || IsOnline())
         return;
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
     if (!unit)
         return;
-    std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[m_nCurrentChannel], *unit);
+    std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[m_nSelectedRow], *unit);
     if (!point)
         return;
     int width = 1;
@@ -448,19 +379,14 @@ void NxDlgConfigurePoint::OnSpin(int delta) {
         }
         target &= ~1;
     } else {
-        target = FindMoveTarget(*unit, m_Rows, m_nCurrentChannel, direction);
+        target = FindMoveTarget(*unit, m_Rows, m_nSelectedRow, direction);
         if (target < 0)
             return;
     }
-    if (CStrategyDoc* document = Document())
-        if (document->ConfirmReuseOfDeletedLocation(point->GetTypeMask(), m_nUnitId, target))
-            return;
-    if (!MovePointTo(*unit, *point, target)) {
-        NxMessageBox(kMoveRefusedText, MB_OK | MB_ICONEXCLAMATION);
-        FillPointList(m_nCurrentChannel);
+    const auto move = [&] { return MovePointTo(*unit, *point, target); };
+    if (!MoveSelectedItem(point->GetTypeMask(), target, move, kMoveRefusedText))
         return;
-    }
-    FillPointList(target);
+    FillList(target);
     m_ui->pointList->setFocus();
 }
 
@@ -477,36 +403,16 @@ bool NxDlgConfigurePoint::MovePointTo(NxIoUnit& unit, NxIoPoint& point, int targ
         if (const NxIoModuleDefinition* shared = unit.GetChannelDefinition(target))
             moved.SetDefinitionId(shared->GetId());
     unit.AttachPoint(moved.GetTypeMask(), moved.GetId(), target, moved.GetDefinitionId());
-    if (!CommitPointMoves(moves, unit, nullptr, before, Document()))
-        return false;
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-    return true;
+    return CommitPointMoves(moves, unit, nullptr, before, Document());
 }
 
-bool NxDlgConfigurePoint::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_ui->pointList || event->type() != QEvent::KeyPress)
-        return NxLumenDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Delete) {
-        m_nCurrentChannel = m_ui->pointList->GetSelectedIndex();
-        OnDelete();
-        return true;
-    }
-    if (key->key() == Qt::Key_Backtab) {
-        m_ui->unitCombo->setFocus();
-        return true;
-    }
-    if (key->key() == Qt::Key_Tab && m_nCurrentChannel >= 0) {
-        const int data = m_Rows[m_nCurrentChannel];
-        QWidget* next = data == kPartnerRow             ? static_cast<QWidget*>(m_ui->closeButton)
-                        : data == kFreeRow              ? static_cast<QWidget*>(m_ui->addButton)
-                        : m_ui->moveButton->isEnabled() ? static_cast<QWidget*>(m_ui->moveSpin)
-                                                        : static_cast<QWidget*>(m_ui->modifyButton);
-        next->setFocus();
-        return true;
-    }
-    return NxLumenDialog::eventFilter(watched, event);
+QWidget* NxDlgConfigurePoint::NextAfterList() const {
+    if (!HasSelection())
+        return nullptr;
+    const int data = m_Rows[m_nSelectedRow];
+    if (data == kPartnerRow)
+        return m_ui->closeButton;
+    if (data == kFreeRow)
+        return m_ui->addButton;
+    return m_ui->moveButton->isEnabled() ? static_cast<QWidget*>(m_ui->moveSpin) : m_ui->modifyButton;
 }

@@ -5,21 +5,18 @@
 // the next usable channel up or down, all or nothing; the unit combo switches between the
 // strategy's units of these kinds, each kind with its own column set and saved widths.
 
-#include "core/uihooks/IoUiHooks.h"
-#include "ui/controls/NxLumenDialog.h"
+#include "ui/iounits/NxUnitPositionsDialog.h"
 
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class NxDlgConfigurePoint;
 }
 
-class CStrategyDoc;
 class NxIoPoint;
 class NxIoUnit;
 
-class NxDlgConfigurePoint : public NxLumenDialog {
+class NxDlgConfigurePoint : public NxUnitPositionsDialog {
 public:
     static constexpr int kTemplateId = 701;
     static constexpr int kAddId = 1601;
@@ -41,48 +38,34 @@ public:
     // The controls have no help pages of their own: they answer with the dialog's topic.
     int GetHelpTopicId() const override { return 5001; }
 
-    void OnAdd();
-    void OnModify();
-    void OnDelete();
+    void OnAdd() override;
+    void OnModify() override;
+    void OnDelete() override;
     void OnAutoAdd();
     void OnMoveTo();
-    void OnUnitChanged();
-    void OnDoubleClick();
+    void OnUnitChanged() override;
+    void OnDoubleClick() override;
     // One step of the spin control: 0 or less toward lower channels, above 0 toward higher.
-    void OnSpin(int delta);
-    void UpdateButtons();
+    void OnSpin(int delta) override;
+    void UpdateButtons() override;
 
-    int GetCurrentUnitId() const { return m_nUnitId; }
-    int GetCurrentChannel() const { return m_nCurrentChannel; }
-    // The row data of every channel (point id, -1 free, -2 used by the rack partner).
-    const std::vector<int>& GetRows() const { return m_Rows; }
+    // The selected channel. The row data of a channel is its point id, -1 free, -2 used by the
+    // rack partner.
+    int GetCurrentChannel() const { return m_nSelectedRow; }
     bool SelectChannel(int channel);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    CStrategyDoc* Document() const;
-    bool IsOnline() const;
-    NxIoUnitChangeNotify* Notify() const;
-    void FillUnitCombo();
-    void ShowUnitType();
-    void FillPointList(int selectRow);
+    void FillList(int selectRow) override;
+    QWidget* NextAfterList() const override;
     void BuildColumns(bool digital);
     void SetRow(int channel, const NxIoUnit& unit, const NxIoPoint* point);
     void SetFreeRow(int channel);
     std::unique_ptr<NxIoPoint> FetchPoint(int id, const NxIoUnit& unit) const;
-    void OnSelectionChanged();
-    void OnSpinAction(int action);
     // The point moves to the target channel (and, two channels wide, target + 1); false when the
     // database refused, everything then as it was.
     bool MovePointTo(NxIoUnit& unit, NxIoPoint& point, int target);
 
     std::unique_ptr<Ui::NxDlgConfigurePoint> m_ui;
-    int m_nUnitId;
     int m_nPreselectedPointId;
-    int m_nCurrentChannel = -1;
-    int m_bInitialised = 0;
     int m_bDigitalColumns = 0;
-    std::vector<int> m_Rows;
 };

@@ -21,7 +21,6 @@
 #include "tools/find/NxFindReport.h"
 #include "ui/blocks/NxBlockEditorAnnouncer.h"
 #include "ui/blocks/NxDlgEditScript.h"
-#include "ui/blocks/NxDlgSelectInstruction.h"
 #include "ui/controls/NxListViewControl.h"
 #include "ui/controls/NxTypeMaskCombo.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -92,7 +91,8 @@ void NxDlgFind::WireControls() {
     connect(m_ui->operandRadio, &QRadioButton::clicked, this, &NxDlgFind::OnOperand);
     connect(m_ui->instructionRadio, &QRadioButton::clicked, this, &NxDlgFind::OnInstruction);
     connect(m_ui->missingConnectionsRadio, &QRadioButton::clicked, this, &NxDlgFind::OnMissingConnections);
-    connect(m_ui->emptyConditionBlocksRadio, &QRadioButton::clicked, this, &NxDlgFind::OnEmptyConditionBlocks);
+    connect(m_ui->emptyConditionBlocksRadio, &QRadioButton::clicked, this,
+            &NxDlgFind::OnEmptyConditionBlocks);
     connect(m_ui->actionRadio, &QRadioButton::clicked, this, &NxDlgFind::OnAction);
     connect(m_ui->conditionRadio, &QRadioButton::clicked, this, &NxDlgFind::OnCondition);
     connect(m_ui->selectButton, &QPushButton::clicked, this, &NxDlgFind::OnSelectInstruction);
@@ -137,13 +137,8 @@ void NxDlgFind::OnInitDialog() {
 
     NxFindCriteria::ListTypes(NxFindCriteria::ScopeFeatureFlags(m_nScopeKind, m_IdOfScope), m_arrTypeMasks,
                               m_arrTypeNames);
-    {
-        const QSignalBlocker quiet(m_ui->typeCombo);
-        for (size_t i = 0; i < m_arrTypeNames.size(); ++i)
-            m_ui->typeCombo->addItem(Text(m_arrTypeNames[i]), static_cast<int>(i));
-        m_ui->typeCombo->setCurrentIndex(0);
-        m_nLastTypeSel = 0;
-    }
+    NxFindCriteria::FillTypes(*m_ui->typeCombo, m_arrTypeNames);
+    m_nLastTypeSel = 0;
     NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], m_nScopeKind, m_IdOfScope);
     SelectInitialItem();
     NxFindCriteria::FillCharts(*m_ui->chartCombo, m_nScopeKind, m_IdOfScope);
@@ -165,7 +160,8 @@ void NxDlgFind::OnInitDialog() {
 void NxDlgFind::SelectInitialItem() {
     QComboBox& names = *m_ui->nameCombo;
     const QSignalBlocker quiet(&names);
-    const int found = m_pInitialItem ? names.findText(Text(m_pInitialItem->GetNameRef()), Qt::MatchFixedString) : -1;
+    const int found =
+        m_pInitialItem ? names.findText(Text(m_pInitialItem->GetNameRef()), Qt::MatchFixedString) : -1;
     names.setCurrentIndex(found >= 0 ? found : (names.count() > 0 ? 0 : -1));
     if (found >= 0)
         SyncTypeWithName();
@@ -192,8 +188,8 @@ void NxDlgFind::SetSearchItem(std::unique_ptr<NxLumenItem> item) {
 void NxDlgFind::ShowSearchControls() {
     const bool operand = m_ui->operandRadio->isChecked();
     const bool instruction = m_ui->instructionRadio->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->typeLabel, m_ui->typeCombo, m_ui->nameLabel,
-                                                            m_ui->nameCombo})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_ui->typeLabel, m_ui->typeCombo, m_ui->nameLabel, m_ui->nameCombo})
         control->setVisible(operand);
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->instructionLabel, m_ui->instructionCombo,
                                                             m_ui->selectButton, m_ui->commandKindPanel})
@@ -239,19 +235,8 @@ void NxDlgFind::OnCondition() {
 }
 
 void NxDlgFind::OnSelectInstruction() {
-    const bool action = m_ui->actionRadio->isChecked();
-    auto* current = const_cast<NxInstructionDefinition*>(NxFindCriteria::SelectedCommand(*m_ui->instructionCombo));
-    NxDlgSelectInstruction select(this, action ? NxDlgSelectInstruction::modeActions
-                                               : NxDlgSelectInstruction::modeConditions,
-                                  /*scriptActions=*/0, NxFindCriteria::ScopeDocument(m_nScopeKind, m_IdOfScope),
-                                  current);
-    if (select.exec() != QDialog::Accepted)
-        return;
-    const NxInstructionDefinition* chosen =
-        action ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
-               : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
-    const int entry = NxFindCriteria::FindCommandEntry(*m_ui->instructionCombo, chosen);
-    m_ui->instructionCombo->setCurrentIndex(entry >= 0 ? entry : 0);
+    NxFindCriteria::ChooseCommand(this, *m_ui->instructionCombo, m_ui->actionRadio->isChecked(), m_nScopeKind,
+                                  m_IdOfScope);
 }
 
 void NxDlgFind::UpdateFindButton() {
@@ -261,43 +246,16 @@ void NxDlgFind::UpdateFindButton() {
 }
 
 void NxDlgFind::OnTypeChanged() {
-    const int selection = m_ui->typeCombo->currentIndex();
-    if (selection == m_nLastTypeSel || selection < 0)
+    if (!NxFindCriteria::RefillNames(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_nLastTypeSel,
+                                     m_arrTypeMasks, m_nScopeKind, m_IdOfScope))
         return;
-    m_nLastTypeSel = selection;
-    QComboBox& names = *m_ui->nameCombo;
-    const QString kept = names.currentText();
-    NxFindCriteria::FillNames(names, *m_pNameField, m_arrTypeMasks[static_cast<size_t>(selection)], m_nScopeKind,
-                              m_IdOfScope);
-    {
-        const QSignalBlocker quiet(&names);
-        if (names.count() > 0) {
-            const int found = names.findText(kept, Qt::MatchFixedString);
-            names.setCurrentIndex(found >= 0 ? found : 0);
-        } else {
-            names.setCurrentIndex(-1);
-            names.setEditText(QString());
-        }
-    }
-    FitComboDropWidth(&names);
     UpdateFindButton();
 }
 
 void NxDlgFind::SyncTypeWithName() {
-    const int name = m_ui->nameCombo->currentIndex();
-    if (name < 0 || m_ui->typeCombo->currentIndex() != 0)
-        return;
-    const std::vector<NxTypeMask>& nameMasks = m_pNameField->TypeMasks();
-    if (static_cast<size_t>(name) >= nameMasks.size())
-        return;
-    const int entry = NxFindCriteria::TypeEntryForItem(m_arrTypeMasks, m_arrTypeNames, nameMasks[name]);
-    if (entry < 0 || entry >= m_ui->typeCombo->count())
-        return;
-    {
-        const QSignalBlocker quiet(m_ui->typeCombo);
-        m_ui->typeCombo->setCurrentIndex(entry);
-    }
-    OnTypeChanged();
+    if (NxFindCriteria::MoveTypeToName(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_arrTypeMasks,
+                                       m_arrTypeNames))
+        OnTypeChanged();
 }
 
 // ---- Find ----
@@ -364,13 +322,11 @@ void NxDlgFind::OnFind() {
     NxTypeMask targetMask;
     if (operand) {
         const int type = std::max(0, m_ui->typeCombo->currentIndex());
-        const int name = m_ui->nameCombo->currentIndex();
-        const std::vector<NxTypeMask>& nameMasks = m_pNameField->TypeMasks();
-        const NxTypeMask nameMask =
-            name >= 0 && static_cast<size_t>(name) < nameMasks.size() ? nameMasks[name] : NxTypeMask();
+        const NxTypeMask nameMask = NxFindCriteria::ChosenNameMask(*m_ui->nameCombo, *m_pNameField);
         targetMask = NxFindCriteria::SearchMask(m_arrTypeMasks[static_cast<size_t>(type)], nameMask);
         targetId = NxFindCriteria::SelectedId(*m_ui->nameCombo);
-    } else if (const NxInstructionDefinition* command = NxFindCriteria::SelectedCommand(*m_ui->instructionCombo)) {
+    } else if (const NxInstructionDefinition* command =
+                   NxFindCriteria::SelectedCommand(*m_ui->instructionCombo)) {
         targetId = command->GetId();
     }
 
@@ -497,8 +453,8 @@ void NxDlgFind::OnPrintResults() {
     if (m_ui->operandRadio->isChecked())
         content.searchType = "Operand - " + Bytes(m_ui->typeCombo->currentText()) + " " + quoted;
     else if (m_ui->instructionRadio->isChecked())
-        content.searchType =
-            NxLumenString("Instruction - ") + (m_ui->actionRadio->isChecked() ? "Action" : "Condition") + " " + quoted;
+        content.searchType = NxLumenString("Instruction - ") +
+                             (m_ui->actionRadio->isChecked() ? "Action" : "Condition") + " " + quoted;
     else
         content.searchType = content.subject;
     content.scope = m_nScopeKind == 1 && m_ui->globalRadio->isChecked()

@@ -20,7 +20,6 @@
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxDlgEditScript.h"
 #include "ui/blocks/NxDlgInEdit.h"
-#include "ui/blocks/NxDlgSelectInstruction.h"
 #include "ui/blocks/NxEditorCtrl.h"
 #include "ui/controls/NxTypeMaskCombo.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -46,7 +45,8 @@ NxLumenString Bytes(const QString& text) {
 
 } // namespace
 
-NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem)
+NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
+                           std::unique_ptr<NxLumenItem> initialItem)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgReplace>()),
       m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId) {
     m_ui->setupUi(this);
@@ -92,22 +92,28 @@ void NxDlgReplace::WireControls() {
     connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
     connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnGlobal);
     connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnLocal);
-    connect(m_ui->operandRadio, &QRadioButton::clicked, this, [this] { SetMode(NxReplaceEngine::operandMode); });
+    connect(m_ui->operandRadio, &QRadioButton::clicked, this,
+            [this] { SetMode(NxReplaceEngine::operandMode); });
     connect(m_ui->instructionRadio, &QRadioButton::clicked, this,
             [this] { SetMode(NxReplaceEngine::instructionMode); });
     connect(m_ui->tagRadio, &QRadioButton::clicked, this, [this] { SetMode(NxReplaceEngine::tagMode); });
     connect(m_ui->actionRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnAction);
     connect(m_ui->conditionRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnCondition);
     connect(m_ui->selectButton, &QPushButton::clicked, this, &NxDlgReplace::OnSelectInstruction);
-    connect(m_ui->replaceSelectButton, &QPushButton::clicked, this, &NxDlgReplace::OnSelectReplaceInstruction);
+    connect(m_ui->replaceSelectButton, &QPushButton::clicked, this,
+            &NxDlgReplace::OnSelectReplaceInstruction);
     connect(m_ui->typeCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnTypeChanged);
     connect(m_pTypeField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnTypeChanged);
-    connect(m_ui->replaceTypeCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnReplaceTypeChanged);
-    connect(m_pReplaceTypeField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnReplaceTypeChanged);
+    connect(m_ui->replaceTypeCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgReplace::OnReplaceTypeChanged);
+    connect(m_pReplaceTypeField, &NxTypeMaskCombo::SelectionChanged, this,
+            &NxDlgReplace::OnReplaceTypeChanged);
     connect(m_ui->nameCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnNameChanged);
     connect(m_pNameField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::OnNameChanged);
-    connect(m_ui->replaceNameCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::UpdateReplaceButtons);
-    connect(m_pReplaceNameField, &NxTypeMaskCombo::SelectionChanged, this, &NxDlgReplace::UpdateReplaceButtons);
+    connect(m_ui->replaceNameCombo, &QComboBox::currentIndexChanged, this,
+            &NxDlgReplace::UpdateReplaceButtons);
+    connect(m_pReplaceNameField, &NxTypeMaskCombo::SelectionChanged, this,
+            &NxDlgReplace::UpdateReplaceButtons);
     connect(m_ui->chartCombo, &QComboBox::currentIndexChanged, this, &NxDlgReplace::OnChartChanged);
     m_ui->nameCombo->installEventFilter(this);
     m_ui->replaceNameCombo->installEventFilter(this);
@@ -132,8 +138,8 @@ void NxDlgReplace::OnInitDialog() {
     }
     NxFindCriteria::ListTypes(NxFindCriteria::ScopeFeatureFlags(scopeKind, scopeId), m_arrTypeMasks,
                               m_arrTypeNames);
-    FillTypeCombo(*m_ui->typeCombo);
-    FillTypeCombo(*m_ui->replaceTypeCombo);
+    NxFindCriteria::FillTypes(*m_ui->typeCombo, m_arrTypeNames);
+    NxFindCriteria::FillTypes(*m_ui->replaceTypeCombo, m_arrTypeNames);
     m_nLastTypeSel = m_nLastReplaceTypeSel = 0;
     NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], scopeKind, scopeId);
     NxFindCriteria::FillNames(*m_ui->replaceNameCombo, *m_pReplaceNameField, m_arrTypeMasks[0], scopeKind,
@@ -153,14 +159,6 @@ void NxDlgReplace::OnInitDialog() {
     UpdateFindButton();
     UpdateReplaceButtons();
     SetMode(m_engine.m_nMode);
-}
-
-void NxDlgReplace::FillTypeCombo(QComboBox& combo) {
-    const QSignalBlocker quiet(&combo);
-    combo.clear();
-    for (size_t i = 0; i < m_arrTypeNames.size(); ++i)
-        combo.addItem(Text(m_arrTypeNames[i]), static_cast<int>(i));
-    combo.setCurrentIndex(0);
 }
 
 void NxDlgReplace::SelectInitialItem() {
@@ -263,68 +261,29 @@ bool NxDlgReplace::IsActionChecked() const {
 }
 
 void NxDlgReplace::OnSelectInstruction() {
-    const bool action = IsActionChecked();
-    auto* current = const_cast<NxInstructionDefinition*>(NxFindCriteria::SelectedCommand(*m_ui->instructionCombo));
-    NxDlgSelectInstruction select(this, action ? NxDlgSelectInstruction::modeActions
-                                               : NxDlgSelectInstruction::modeConditions,
-                                  /*scriptActions=*/0,
-                                  NxFindCriteria::ScopeDocument(m_engine.m_nScopeKind, m_engine.m_IdOfScope), current);
-    if (select.exec() != QDialog::Accepted)
-        return;
-    const NxInstructionDefinition* chosen =
-        action ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
-               : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
-    const int entry = NxFindCriteria::FindCommandEntry(*m_ui->instructionCombo, chosen);
-    m_ui->instructionCombo->setCurrentIndex(entry >= 0 ? entry : 0);
-    m_engine.ResetWalk();
+    if (NxFindCriteria::ChooseCommand(this, *m_ui->instructionCombo, IsActionChecked(), m_engine.m_nScopeKind,
+                                      m_engine.m_IdOfScope))
+        m_engine.ResetWalk();
 }
 
 void NxDlgReplace::OnSelectReplaceInstruction() {
-    const bool action = IsActionChecked();
-    auto* current =
-        const_cast<NxInstructionDefinition*>(NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo));
-    NxDlgSelectInstruction select(this, action ? NxDlgSelectInstruction::modeActions
-                                               : NxDlgSelectInstruction::modeConditions,
-                                  /*scriptActions=*/0,
-                                  NxFindCriteria::ScopeDocument(m_engine.m_nScopeKind, m_engine.m_IdOfScope), current);
-    if (select.exec() != QDialog::Accepted)
-        return;
-    const NxInstructionDefinition* chosen =
-        action ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
-               : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
-    const int entry = NxFindCriteria::FindCommandEntry(*m_ui->replaceInstructionCombo, chosen);
-    m_ui->replaceInstructionCombo->setCurrentIndex(entry >= 0 ? entry : 0);
-}
-
-void NxDlgReplace::RefillNames(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection) {
-    const int selection = types.currentIndex();
-    if (selection == lastSelection || selection < 0)
-        return;
-    lastSelection = selection;
-    const QString kept = names.currentText();
-    NxFindCriteria::FillNames(names, field, m_arrTypeMasks[static_cast<size_t>(selection)], m_engine.m_nScopeKind,
-                              m_engine.m_IdOfScope);
-    const QSignalBlocker quiet(&names);
-    if (names.count() > 0) {
-        const int found = names.findText(kept, Qt::MatchFixedString);
-        names.setCurrentIndex(found >= 0 ? found : 0);
-    } else {
-        names.setCurrentIndex(-1);
-        names.setEditText(QString());
-    }
-    FitComboDropWidth(&names);
+    NxFindCriteria::ChooseCommand(this, *m_ui->replaceInstructionCombo, IsActionChecked(),
+                                  m_engine.m_nScopeKind, m_engine.m_IdOfScope);
 }
 
 void NxDlgReplace::OnTypeChanged() {
     if (m_ui->typeCombo->currentIndex() == m_nLastTypeSel)
         return;
     m_engine.ResetWalk();
-    RefillNames(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_nLastTypeSel);
+    NxFindCriteria::RefillNames(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_nLastTypeSel,
+                                m_arrTypeMasks, m_engine.m_nScopeKind, m_engine.m_IdOfScope);
     UpdateFindButton();
 }
 
 void NxDlgReplace::OnReplaceTypeChanged() {
-    RefillNames(*m_ui->replaceTypeCombo, *m_ui->replaceNameCombo, *m_pReplaceNameField, m_nLastReplaceTypeSel);
+    NxFindCriteria::RefillNames(*m_ui->replaceTypeCombo, *m_ui->replaceNameCombo, *m_pReplaceNameField,
+                                m_nLastReplaceTypeSel, m_arrTypeMasks, m_engine.m_nScopeKind,
+                                m_engine.m_IdOfScope);
     UpdateReplaceButtons();
 }
 
@@ -336,16 +295,9 @@ void NxDlgReplace::OnNameChanged() {
 void NxDlgReplace::SyncTypeWithName(bool replacementSide) {
     QComboBox& types = replacementSide ? *m_ui->replaceTypeCombo : *m_ui->typeCombo;
     QComboBox& names = replacementSide ? *m_ui->replaceNameCombo : *m_ui->nameCombo;
-    const int name = names.currentIndex();
-    if (name < 0 || types.currentIndex() != 0)
+    NxTypeMaskCombo& field = replacementSide ? *m_pReplaceNameField : *m_pNameField;
+    if (!NxFindCriteria::MoveTypeToName(types, names, field, m_arrTypeMasks, m_arrTypeNames))
         return;
-    const int entry = NxFindCriteria::TypeEntryForItem(m_arrTypeMasks, m_arrTypeNames, NameMask(replacementSide));
-    if (entry < 0 || entry >= types.count())
-        return;
-    {
-        const QSignalBlocker quiet(&types);
-        types.setCurrentIndex(entry);
-    }
     if (replacementSide)
         OnReplaceTypeChanged();
     else
@@ -364,12 +316,8 @@ bool NxDlgReplace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 NxTypeMask NxDlgReplace::NameMask(bool replacementSide) const {
-    const QComboBox& names = replacementSide ? *m_ui->replaceNameCombo : *m_ui->nameCombo;
-    NxTypeMaskCombo& field = replacementSide ? *m_pReplaceNameField : *m_pNameField;
-    const int index = names.currentIndex();
-    if (index < 0 || static_cast<size_t>(index) >= field.TypeMasks().size())
-        return NxTypeMask();
-    return field.TypeMasks()[static_cast<size_t>(index)];
+    return replacementSide ? NxFindCriteria::ChosenNameMask(*m_ui->replaceNameCombo, *m_pReplaceNameField)
+                           : NxFindCriteria::ChosenNameMask(*m_ui->nameCombo, *m_pNameField);
 }
 
 int NxDlgReplace::ScopeId() const {
@@ -391,7 +339,8 @@ int NxDlgReplace::FindNext(bool showHit) {
         const int type = std::max(0, m_ui->typeCombo->currentIndex());
         mask = NxFindCriteria::SearchMask(m_arrTypeMasks[static_cast<size_t>(type)], NameMask(false));
         targetId = NxFindCriteria::SelectedId(*m_ui->nameCombo);
-    } else if (const NxInstructionDefinition* command = NxFindCriteria::SelectedCommand(*m_ui->instructionCombo)) {
+    } else if (const NxInstructionDefinition* command =
+                   NxFindCriteria::SelectedCommand(*m_ui->instructionCombo)) {
         targetId = command->GetId();
     }
     const int found = m_engine.SearchNext(ScopeId(), targetId, mask, /*askWrap=*/showHit);
@@ -455,7 +404,8 @@ void NxDlgReplace::ShowHit() {
     if (!block)
         return;
     CloseScriptEditorWithOk();
-    if (m_pDlgDetails && m_pDlgDetails->GetBlockId() == block->GetId() && m_pDlgDetails->GetOwnerId() == hitScope) {
+    if (m_pDlgDetails && m_pDlgDetails->GetBlockId() == block->GetId() &&
+        m_pDlgDetails->GetOwnerId() == hitScope) {
         m_pDlgDetails->SetLine(m_engine.m_nHitPosition + 1);
         return;
     }
@@ -523,17 +473,17 @@ void NxDlgReplace::ReplaceOperandHit() {
     auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
     if (!block)
         return;
-    const NxReplaceEngine::OperandReplacement result =
-        m_engine.ReplaceOperands(*block, m_engine.m_nHitPosition, findId, findMask, replacementId, replacementMask,
-                                 /*stopAtUnsuitable=*/true);
+    const NxReplaceEngine::OperandReplacement result = m_engine.ReplaceOperands(
+        *block, m_engine.m_nHitPosition, findId, findMask, replacementId, replacementMask,
+        /*stopAtUnsuitable=*/true);
     if (result.unsuitable >= 0) {
         lower();
         const int answer = NxMessageBox(NxStrings::Get(kUnsuitableQuestion), MB_YESNO);
         raise();
         if (answer == IDYES) {
             EnableEditingButtons(false);
-            NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0,
-                               *block, m_engine.m_nHitPosition);
+            NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this,
+                               /*newInstruction=*/0, *block, m_engine.m_nHitPosition);
             if (editor.exec() == QDialog::Accepted)
                 NxReplaceEngine::CommitBlock(*block);
             EnableEditingButtons(true);
@@ -546,7 +496,8 @@ void NxDlgReplace::ReplaceOperandHit() {
 void NxDlgReplace::ReplaceCommandHit() {
     NxLumenApp* app = NxGetApp();
     const NxInstructionDefinition* oldCommand = NxFindCriteria::SelectedCommand(*m_ui->instructionCombo);
-    const NxInstructionDefinition* newCommand = NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo);
+    const NxInstructionDefinition* newCommand =
+        NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo);
     if (!app || !oldCommand || !newCommand)
         return;
     NxDataDude::GraphicCopy graphic;
@@ -565,8 +516,8 @@ void NxDlgReplace::ReplaceCommandHit() {
             app->GetDataDude().UpdateGraphic(*script, script->GetOwnerKind(), script->GetOwnerId());
         }
     } else if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get())) {
-        NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0, *block,
-                           m_engine.m_nHitPosition, /*replaceDefinition=*/1, newCommand->GetId());
+        NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0,
+                           *block, m_engine.m_nHitPosition, /*replaceDefinition=*/1, newCommand->GetId());
         if (editor.exec() == QDialog::Accepted) {
             NxReplaceEngine::CommitBlock(*block);
             if (m_pDlgDetails)

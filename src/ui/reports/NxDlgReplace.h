@@ -53,7 +53,8 @@ public:
     static constexpr int kReplacementEditId = 5980;
 
     // scopeKind 1: the strategy's charts; 2: the subroutine scopeId.
-    NxDlgReplace(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem = nullptr);
+    NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
+                 std::unique_ptr<NxLumenItem> initialItem = nullptr);
     ~NxDlgReplace() override;
 
     // ---- NxFindWindowSeam ----
@@ -115,9 +116,6 @@ private:
 
     void WireControls();
     void SelectInitialItem();
-    void FillTypeCombo(QComboBox& combo);
-    // The Type list changed: the names refilled for it, the chosen text kept.
-    void RefillNames(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection);
     int ScopeId() const;
     // The chosen name's own kind and id on the find or the replacement side.
     NxTypeMask NameMask(bool replacementSide) const;

@@ -9,9 +9,11 @@
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "tools/find/NxFindEngine.h"
 #include "ui/blocks/NxCommandScope.h"
+#include "ui/blocks/NxDlgSelectInstruction.h"
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxTypeMaskCombo.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -98,7 +100,8 @@ void FillCharts(QComboBox& combo, int scopeKind, int scopeId) {
         }
     } else {
         NxComboItemList box(combo);
-        app->GetDataDude().FillComboWithItems(kCharts, box, /*includePointers=*/0, nullptr, NxScopeStrategy, -1,
+        app->GetDataDude().FillComboWithItems(kCharts, box, /*includePointers=*/0, nullptr, NxScopeStrategy,
+                                              -1,
                                               /*scopeOnly=*/1, 0xFFFFFFFF, 0xFFFFFFFF);
         box.Flush();
         FitComboDropWidth(&combo);
@@ -158,8 +161,8 @@ int TypeEntryForItem(const std::vector<NxTypeMask>& masks, const std::vector<NxL
 }
 
 NxTypeMask SearchMask(const NxTypeMask& typeMask, const NxTypeMask& nameMask) {
-    const NxTypeMask ownKind = kPointerBit | NxTypeMask(0x000F03FF, 0, 0, 0, 0) | NxTypeMask(0x40000000, 0, 0, 0, 0) |
-                               NxTypeMask(0x10000000, 0, 0, 0, 0);
+    const NxTypeMask ownKind = kPointerBit | NxTypeMask(0x000F03FF, 0, 0, 0, 0) |
+                               NxTypeMask(0x40000000, 0, 0, 0, 0) | NxTypeMask(0x10000000, 0, 0, 0, 0);
     return typeMask.Intersects(ownKind) ? nameMask : typeMask;
 }
 
@@ -168,6 +171,71 @@ int SelectedId(const QComboBox& combo) {
     if (index < 0)
         return -1;
     return static_cast<int>(reinterpret_cast<intptr_t>(NxComboItemList::DataOf(combo, index)));
+}
+
+void FillTypes(QComboBox& combo, const std::vector<NxLumenString>& names) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    for (size_t i = 0; i < names.size(); ++i)
+        combo.addItem(NxCodePage::ToQString(names[i]), static_cast<int>(i));
+    combo.setCurrentIndex(0);
+}
+
+bool RefillNames(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection,
+                 const std::vector<NxTypeMask>& masks, int scopeKind, int scopeId) {
+    const int selection = types.currentIndex();
+    if (selection == lastSelection || selection < 0)
+        return false;
+    lastSelection = selection;
+    const QString kept = names.currentText();
+    FillNames(names, field, masks[static_cast<size_t>(selection)], scopeKind, scopeId);
+    {
+        const QSignalBlocker quiet(&names);
+        if (names.count() > 0) {
+            const int found = names.findText(kept, Qt::MatchFixedString);
+            names.setCurrentIndex(found >= 0 ? found : 0);
+        } else {
+            names.setCurrentIndex(-1);
+            names.setEditText(QString());
+        }
+    }
+    FitComboDropWidth(&names);
+    return true;
+}
+
+NxTypeMask ChosenNameMask(const QComboBox& names, NxTypeMaskCombo& field) {
+    const int index = names.currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= field.TypeMasks().size())
+        return NxTypeMask();
+    return field.TypeMasks()[static_cast<size_t>(index)];
+}
+
+bool MoveTypeToName(QComboBox& types, const QComboBox& names, NxTypeMaskCombo& field,
+                    const std::vector<NxTypeMask>& masks, const std::vector<NxLumenString>& typeNames) {
+    const int name = names.currentIndex();
+    if (name < 0 || types.currentIndex() != 0 || static_cast<size_t>(name) >= field.TypeMasks().size())
+        return false;
+    const int entry = TypeEntryForItem(masks, typeNames, field.TypeMasks()[static_cast<size_t>(name)]);
+    if (entry < 0 || entry >= types.count())
+        return false;
+    const QSignalBlocker quiet(&types);
+    types.setCurrentIndex(entry);
+    return true;
+}
+
+bool ChooseCommand(QWidget* parent, QComboBox& commands, bool actions, int scopeKind, int scopeId) {
+    auto* current = const_cast<NxInstructionDefinition*>(SelectedCommand(commands));
+    NxDlgSelectInstruction select(
+        parent, actions ? NxDlgSelectInstruction::modeActions : NxDlgSelectInstruction::modeConditions,
+        /*scriptActions=*/0, ScopeDocument(scopeKind, scopeId), current);
+    if (select.exec() != QDialog::Accepted)
+        return false;
+    const NxInstructionDefinition* chosen =
+        actions ? static_cast<const NxInstructionDefinition*>(select.m_pActionDefinition)
+                : static_cast<const NxInstructionDefinition*>(select.m_pConditionDefinition);
+    const int entry = FindCommandEntry(commands, chosen);
+    commands.setCurrentIndex(entry >= 0 ? entry : 0);
+    return true;
 }
 
 } // namespace NxFindCriteria

@@ -1,7 +1,8 @@
 #pragma once
 // What the Find and the Find and Replace windows share in choosing what to look for: the type
 // list with "All Valid Types" first, the names of a type in the window's scope, the chart list,
-// the command lists, and moving the Type choice to a chosen name's own type.
+// the command lists and the Select Instruction dialog over them, and the Type choice and the Name
+// list following each other.
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
@@ -13,6 +14,7 @@ class NxDocument;
 class NxInstructionDefinition;
 class NxTypeMaskCombo;
 class QComboBox;
+class QWidget;
 
 namespace NxFindCriteria {
 
@@ -26,9 +28,24 @@ void ListTypes(uint32_t featureFlags, std::vector<NxTypeMask>& masks, std::vecto
 NxDocument* ScopeDocument(int scopeKind, int scopeId);
 uint32_t ScopeFeatureFlags(int scopeKind, int scopeId);
 
+// The Type list's entries with "All Valid Types" chosen; item data: the entry's index.
+void FillTypes(QComboBox& combo, const std::vector<NxLumenString>& names);
+
 // Refills the combo box (and its field's masks) with the items of the mask in the window's
 // scope; item data: the item id.
 void FillNames(QComboBox& combo, NxTypeMaskCombo& field, const NxTypeMask& mask, int scopeKind, int scopeId);
+// After the Type choice moved: the names of the chosen type, keeping the typed name where the new
+// list has it (else its first entry, or nothing). False (nothing done) when the choice is the one
+// seen last (lastSelection, updated) or none.
+bool RefillNames(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection,
+                 const std::vector<NxTypeMask>& masks, int scopeKind, int scopeId);
+// The chosen name's own mask; empty without a choice.
+NxTypeMask ChosenNameMask(const QComboBox& names, NxTypeMaskCombo& field);
+// Moves the Type choice from "All Valid Types" to the chosen name's own type (TypeEntryForItem)
+// without a signal; false when it stays.
+bool MoveTypeToName(QComboBox& types, const QComboBox& names, NxTypeMaskCombo& field,
+                    const std::vector<NxTypeMask>& masks, const std::vector<NxLumenString>& typeNames);
+
 // The strategy's charts (item data: the chart id), or the subroutine's title alone.
 void FillCharts(QComboBox& combo, int scopeKind, int scopeId);
 // The actions (or conditions) the scope may use; item data: the definition.
@@ -36,6 +53,9 @@ void FillCommands(QComboBox& combo, bool actions, int scopeKind, int scopeId);
 const NxInstructionDefinition* SelectedCommand(const QComboBox& combo);
 // The entry whose data is the definition; -1 when none.
 int FindCommandEntry(const QComboBox& combo, const NxInstructionDefinition* definition);
+// The Select Instruction dialog over the command list: the command chosen there becomes the
+// list's choice (its first entry when the list lacks it). False when the user cancelled.
+bool ChooseCommand(QWidget* parent, QComboBox& commands, bool actions, int scopeKind, int scopeId);
 
 // The Type entry for a chosen item of the mask while the Type list stands on "All Valid Types":
 // entry 1 with two entries or fewer; for a pointer the entry named as the pointer kind (-1

@@ -8,7 +8,6 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
-#include "ui/controls/NxComboBox.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui_NxDlgEditPID.h"
 
@@ -21,13 +20,9 @@ namespace {
 constexpr int kCaptionAdd = 321;
 constexpr int kCaptionEdit = 322;
 constexpr int kPlaceName = 156;
-constexpr int kMissingInput = 313;
-constexpr int kMissingSetpoint = 314;
-constexpr int kMissingOutput = 315;
 
 const NxTypeMask kOlderKind{0, NxPidLoop::kOlderKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
-const NxTypeMask kAnalogOutput{0, 0x2, 0, 0, 0};
 
 constexpr float kLowestScale = -32768.0f;
 constexpr float kHighestScale = 32767.0f;
@@ -75,11 +70,7 @@ NxDlgEditPID::NxDlgEditPID(const NxPidLoopEdit& edit, QWidget* parent)
     m_values.m_bIsEnabled = 1;
     if (!m_edit.m_bNew)
         LoadStoredLoop();
-    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo}) {
-        auto* filter = new NxComboBox(this, 0, ControlIdOf(list));
-        filter->SetAllowBlank(0);
-        filter->setMaxLength(50);
-    }
+    NxPidLists::LimitTyping(*this, PointListControls());
     WireStandardButtons();
     connect(m_ui->optionsButton, &QPushButton::clicked, this, &NxDlgEditPID::OnOptions);
     connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
@@ -299,25 +290,21 @@ void NxDlgEditPID::OnFocusControlChanged(int id) {
     CheckMissingPoints(id);
 }
 
+NxPidLists::PointLists NxDlgEditPID::PointListControls() const {
+    return {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo};
+}
+
 bool NxDlgEditPID::CheckMissingPoints(int focusId) {
-    if (focusId == kCancelId)
-        return true;
-    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo})
-        if (ControlIdOf(list) != focusId && list->isVisibleTo(this) && !NxPidLists::TextNamesEntry(list) &&
-            !OfferMissing(list))
-            return false;
-    return true;
+    return NxPidLists::CheckTypedPoints(*this, PointListControls(), focusId,
+                                        [this](QComboBox* list) { return OfferMissing(list); });
 }
 
 bool NxDlgEditPID::OfferMissing(QComboBox* list) {
     const bool output = list == m_ui->outputPointCombo;
-    const int messageId = output                          ? kMissingOutput
-                          : list == m_ui->inputPointCombo ? kMissingInput
-                                                          : kMissingSetpoint;
     const std::string typed = NxCodePage::FromQString(list->currentText()).value_or(std::string());
     int createdId = -1;
-    const NxPidLists::Offer answer = NxPidLists::OfferMissingPoint(
-        list, messageId, output ? kAnalogOutput : kAnalogPoints, m_edit.m_nUnitId, createdId);
+    const NxPidLists::Offer answer =
+        NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, createdId);
     if (answer == NxPidLists::Offer::cancelled)
         return false;
     if (answer == NxPidLists::Offer::created) {
@@ -351,18 +338,10 @@ bool NxDlgEditPID::RefuseText(QWidget* control, const std::string& text) {
 }
 
 bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
-    loop.SetTypeMask(kOlderKind);
-    loop.SetUnitId(m_edit.m_nUnitId);
-    loop.SetPIDIndex(m_edit.m_byPIDIndex);
     if (!UpdateData(true))
         return false;
-    const std::string name = NxCodePage::FromQString(m_ui->nameEdit->text()).value_or(std::string());
-    if (name.empty())
+    if (!NxPidLists::ReadNameAndPlace(loop, kOlderKind, m_edit, *m_ui->nameEdit, *m_ui->descriptionEdit))
         return Refuse(m_ui->nameEdit, 323);
-    loop.SetName(name);
-    const std::string description =
-        NxCodePage::FromQString(m_ui->descriptionEdit->text()).value_or(std::string());
-    loop.SetDescription(description.empty() ? " " : description);
     loop.SetSecurity(m_values.GetSecurity());
     loop.m_bIsEnabled = m_values.m_bIsEnabled;
     loop.m_Mode = m_ui->modeCombo->currentIndex();

@@ -84,6 +84,7 @@ private:
     void OnModeChanged();
     void OnOptions();
 
+    NxPidLists::PointLists PointListControls() const;
     bool CheckMissingPoints(int focusId);
     bool OfferMissing(QComboBox* list);
     // The list's entries and the selection it sets.

@@ -6,7 +6,6 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
-#include "ui/controls/NxComboBox.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -17,9 +16,6 @@ namespace {
 constexpr int kCaptionAdd = 321;
 constexpr int kCaptionEdit = 322;
 constexpr int kPlaceName = 156;
-constexpr int kMissingInput = 313;
-constexpr int kMissingSetpoint = 314;
-constexpr int kMissingOutput = 315;
 constexpr int kNoName = 323;
 constexpr int kNoInputPoint = 325;
 constexpr int kNoSetpointPoint = 330;
@@ -28,7 +24,6 @@ constexpr int kNoInputLoop = 479;
 
 const NxTypeMask kNewerKind{0, NxPidLoop::kNewerKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
-const NxTypeMask kAnalogOutput{0, 0x2, 0, 0, 0};
 
 // The algorithm list in its order (not sorted): text id and value.
 constexpr std::pair<int, int> kAlgorithms[] = {{480, 5}, {476, 6},  {477, 7},  {478, 8},
@@ -84,11 +79,7 @@ NxDlgEditPID2::NxDlgEditPID2(const NxPidLoopEdit& edit, QWidget* parent)
     m_values.SetWhenInitialized(1);
     if (!m_edit.m_bNew)
         LoadStoredLoop();
-    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo}) {
-        auto* filter = new NxComboBox(this, 0, ControlIdOf(list));
-        filter->SetAllowBlank(0);
-        filter->setMaxLength(50);
-    }
+    NxPidLists::LimitTyping(*this, PointListControls());
     WireStandardButtons();
     connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
             &NxDlgEditPID2::OnInputSourceChanged);
@@ -387,17 +378,16 @@ void NxDlgEditPID2::OnFocusControlChanged(int id) {
     CheckMissingPoints(id);
 }
 
-bool NxDlgEditPID2::CheckMissingPoints(int focusId) {
-    if (focusId == kCancelId)
-        return true;
-    for (QComboBox* list : {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo})
-        if (ControlIdOf(list) != focusId && list->isVisibleTo(this) && !NxPidLists::TextNamesEntry(list) &&
-            !OfferMissing(list))
-            return false;
-    return true;
+NxPidLists::PointLists NxDlgEditPID2::PointListControls() const {
+    return {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo};
 }
 
-void NxDlgEditPID2::RefillPointLists() {
+bool NxDlgEditPID2::CheckMissingPoints(int focusId) {
+    return NxPidLists::CheckTypedPoints(*this, PointListControls(), focusId,
+                                        [this](QComboBox* list) { return OfferMissing(list); });
+}
+
+void NxDlgEditPID2::RefillPointListControls() {
     FillInputPoints();
     FillSetpointPoints();
     FillOutputPoints(m_edit.m_bNew != 0);
@@ -405,13 +395,10 @@ void NxDlgEditPID2::RefillPointLists() {
 
 bool NxDlgEditPID2::OfferMissing(QComboBox* list) {
     const bool output = list == m_ui->outputPointCombo;
-    const int messageId = output                          ? kMissingOutput
-                          : list == m_ui->inputPointCombo ? kMissingInput
-                                                          : kMissingSetpoint;
     const std::string typed = NxCodePage::FromQString(list->currentText()).value_or(std::string());
     int createdId = -1;
-    const NxPidLists::Offer answer = NxPidLists::OfferMissingPoint(
-        list, messageId, output ? kAnalogOutput : kAnalogPoints, m_edit.m_nUnitId, createdId);
+    const NxPidLists::Offer answer =
+        NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, createdId);
     if (answer == NxPidLists::Offer::cancelled)
         return false;
     if (answer == NxPidLists::Offer::created) {
@@ -421,7 +408,7 @@ bool NxDlgEditPID2::OfferMissing(QComboBox* list) {
             m_setpoint.selection = createdId;
         else
             m_nOutputPointId = createdId;
-        RefillPointLists();
+        RefillPointListControls();
         if (output) {
             if (const NxPidListEntry* entry = NxPidLists::SelectName(list, m_OutputEntries, typed)) {
                 m_nOutputPointId = entry->id;
@@ -435,7 +422,7 @@ bool NxDlgEditPID2::OfferMissing(QComboBox* list) {
         return true;
     }
     if (answer == NxPidLists::Offer::notCreated && createdId == -1)
-        RefillPointLists();
+        RefillPointListControls();
     // No: the first entry, or nothing for an empty list.
     std::vector<NxPidListEntry>& entries = output                          ? m_OutputEntries
                                            : list == m_ui->inputPointCombo ? m_InputEntries
@@ -476,16 +463,8 @@ bool NxDlgEditPID2::ReadFloat(QLineEdit* field, const char* label, float low, fl
 
 bool NxDlgEditPID2::ReadControls(NxPidLoop& loop) {
     const float max = NxPidLists::MaxFloat();
-    loop.SetTypeMask(kNewerKind);
-    loop.SetUnitId(m_edit.m_nUnitId);
-    loop.SetPIDIndex(m_edit.m_byPIDIndex);
-    const std::string name = NxCodePage::FromQString(m_ui->nameEdit->text()).value_or(std::string());
-    if (name.empty())
+    if (!NxPidLists::ReadNameAndPlace(loop, kNewerKind, m_edit, *m_ui->nameEdit, *m_ui->descriptionEdit))
         return Refuse(m_ui->nameEdit, kNoName);
-    loop.SetName(name);
-    const std::string description =
-        NxCodePage::FromQString(m_ui->descriptionEdit->text()).value_or(std::string());
-    loop.SetDescription(description.empty() ? " " : description);
     loop.m_bIsEnabled = m_ui->enableCheck->isChecked() ? 1 : 0;
     loop.m_Mode = m_ui->modeCombo->currentIndex();
     loop.m_dwOptionMask = (m_ui->squareRootCheck->isChecked() ? NxPidLoop::kSquareRootInput : 0) |

@@ -107,10 +107,11 @@ private:
     void OnModeChanged();
 
     // False when the user cancelled an offer.
+    NxPidLists::PointLists PointListControls() const;
     bool CheckMissingPoints(int focusId);
     // The offer for one list; false when the user cancelled it.
     bool OfferMissing(QComboBox* list);
-    void RefillPointLists();
+    void RefillPointListControls();
     // Reads the controls into the working loop; false after a refusal (its balloon shows).
     bool ReadControls(NxPidLoop& loop);
     // A float field into value within [low, high]; false with the field's balloon.

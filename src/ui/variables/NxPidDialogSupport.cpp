@@ -11,9 +11,12 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
+#include "ui/controls/NxComboBox.h"
+#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxLumenDialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <bit>
@@ -158,7 +161,32 @@ float MaxFloat() {
     return std::bit_cast<float>(0x7F7FFFFDu);
 }
 
-Offer OfferMissingPoint(QComboBox* list, int messageId, const NxTypeMask& kinds, int unitId, int& createdId) {
+void LimitTyping(NxLumenDialog& dialog, const PointLists& lists) {
+    for (QComboBox* list : {lists.input, lists.setpoint, lists.output}) {
+        auto* filter = new NxComboBox(&dialog, 0, ControlIdOf(list));
+        filter->SetAllowBlank(0);
+        filter->setMaxLength(50);
+    }
+}
+
+bool CheckTypedPoints(const QWidget& dialog, const PointLists& lists, int focusId,
+                      const std::function<bool(QComboBox*)>& offerMissing) {
+    if (focusId == NxLumenDialog::kCancelId)
+        return true;
+    for (QComboBox* list : {lists.input, lists.setpoint, lists.output})
+        if (ControlIdOf(list) != focusId && list->isVisibleTo(&dialog) && !TextNamesEntry(list) &&
+            !offerMissing(list))
+            return false;
+    return true;
+}
+
+Offer OfferMissingPoint(QComboBox* list, const PointLists& lists, int unitId, int& createdId) {
+    static constexpr int kMissingInput = 313;
+    static constexpr int kMissingSetpoint = 314;
+    static constexpr int kMissingOutput = 315;
+    const bool output = list == lists.output;
+    const int messageId = output ? kMissingOutput : list == lists.input ? kMissingInput : kMissingSetpoint;
+    const NxTypeMask kinds = output ? NxTypeMask(0, 0x2, 0, 0, 0) : NxTypeMask(0, 0x3, 0, 0, 0);
     createdId = -1;
     const int answer = NxMessageBox(messageId, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
@@ -179,6 +207,20 @@ Offer OfferMissingPoint(QComboBox* list, int messageId, const NxTypeMask& kinds,
     const std::unique_ptr<NxLumenItem> created = app->ExchangeItemOnTheFly(std::move(previous));
     createdId = created ? created->GetId() : -1;
     return createdId != -1 ? Offer::created : Offer::notCreated;
+}
+
+bool ReadNameAndPlace(NxPidLoop& loop, const NxTypeMask& kind, const NxPidLoopEdit& edit,
+                      const QLineEdit& name, const QLineEdit& description) {
+    loop.SetTypeMask(kind);
+    loop.SetUnitId(edit.m_nUnitId);
+    loop.SetPIDIndex(edit.m_byPIDIndex);
+    const std::string nameText = NxCodePage::FromQString(name.text()).value_or(std::string());
+    if (nameText.empty())
+        return false;
+    loop.SetName(nameText);
+    const std::string descriptionText = NxCodePage::FromQString(description.text()).value_or(std::string());
+    loop.SetDescription(descriptionText.empty() ? " " : descriptionText);
+    return true;
 }
 
 void CommitEdit(NxLumenDialog& dialog, NxPidLoopEdit& edit, const std::function<bool()>& checkPoints,

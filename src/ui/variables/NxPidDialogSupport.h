@@ -1,8 +1,8 @@
 #pragma once
 // What the two PID loop editors (NxDlgEditPID2, NxDlgEditPID) share: the entries of their point
 // and loop lists read from the unit's channel table and the strategy database, the lists filled
-// sorted by name with the rule that picks the selection, the range texts, and the offer to create
-// a point that the user typed but the unit does not have.
+// sorted by name with the rule that picks the selection, the range texts, the offer to create a
+// point that the user typed but the unit does not have, and the start of reading the controls.
 
 #include "core/NxTypeMask.h"
 
@@ -13,6 +13,8 @@
 class NxLumenDialog;
 class NxPidLoop;
 class QComboBox;
+class QLineEdit;
+class QWidget;
 struct NxPidLoopEdit;
 
 // One entry of a point or loop list: the name shown, the item's id and its own kinds.
@@ -59,13 +61,33 @@ std::string RangeText(float value);
 // The float bound the checks name for "any float" (bits 0x7F7FFFFD).
 float MaxFloat();
 
+// The three point lists of either editor, whose typed names must name a point.
+struct PointLists {
+    QComboBox* input;
+    QComboBox* setpoint;
+    QComboBox* output;
+};
+// Each list types at most 50 characters and never blank.
+void LimitTyping(NxLumenDialog& dialog, const PointLists& lists);
+
 // What the user answered to the offer of a point that is not there.
 enum class Offer { cancelled, created, notCreated };
-// The Yes/No/Cancel question of the message id about the list's typed name. Yes installs a
-// placeholder of the kinds with that name as the application's pending new item, opens the
-// unit's point configuration and answers created (with the point's id in createdId) when a
-// point editor stored a point there; the previous pending item is restored in every case.
-Offer OfferMissingPoint(QComboBox* list, int messageId, const NxTypeMask& kinds, int unitId, int& createdId);
+// The Yes/No/Cancel question about the list's typed name (an analog output for the output list,
+// an analog point for the others). Yes installs a placeholder of that kind with that name as the
+// application's pending new item, opens the unit's point configuration and answers created (with
+// the point's id in createdId) when a point editor stored a point there; the previous pending
+// item is restored in every case.
+Offer OfferMissingPoint(QComboBox* list, const PointLists& lists, int unitId, int& createdId);
+// Whether every list the dialog shows, but the one with the focus id, names one of its entries or
+// was dealt with by offerMissing (false: the user cancelled). Cancel taking the focus asks
+// nothing.
+bool CheckTypedPoints(const QWidget& dialog, const PointLists& lists, int focusId,
+                      const std::function<bool(QComboBox*)>& offerMissing);
+
+// The start of reading either editor's controls into the working loop: its kind, the unit and
+// slot of the edit, the name and the description (" " for none). False when the name is empty.
+bool ReadNameAndPlace(NxPidLoop& loop, const NxTypeMask& kind, const NxPidLoopEdit& edit,
+                      const QLineEdit& name, const QLineEdit& description);
 
 // OK of either PID loop editor: outside Configure mode the dialog closes as Cancel; otherwise,
 // once checkPoints passed, the working loop starts from the stored one (empty for a new loop),
