@@ -48,7 +48,9 @@ public:
     std::set<std::string> failed;
 };
 
-inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<BenchGoal>& goals) {
+// Runs the registered benchmarks, 3 repetitions each, into the reporter. Answers false (having
+// run nothing) when an argument is not Google Benchmark's.
+inline bool RunBenchmarksForMedians(int argc, char** argv, BenchMedianReporter& reporter) {
     std::vector<char*> arguments(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=3";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
@@ -56,10 +58,16 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<Bench
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
-        return 1;
-    BenchMedianReporter reporter;
+        return false;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return true;
+}
+
+inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<BenchGoal>& goals) {
+    BenchMedianReporter reporter;
+    if (!RunBenchmarksForMedians(argc, argv, reporter))
+        return 1;
 
     bool met = true;
     std::printf("\n");

@@ -20,6 +20,7 @@
 #include "database/NxDataDude.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "fakes/ScriptedMessageService.h"
+#include "instructions/NxClipboardPackage.h"
 #include "items/NxIntegerVariable.h"
 #include "ui/flowchart/CLumenChartView.h"
 #include "ui/flowchart/NxChartClipboard.h"
@@ -44,6 +45,7 @@ constexpr int kItems = 500;
 constexpr int kRuns = 3;
 constexpr double kLimitMs = 1000.0;
 constexpr double kGoalRatio = 5.0;
+constexpr auto kGraphics = NxClipboardPackage::Content::Graphics;
 
 double ThreadMs() {
     timespec now{};
@@ -62,7 +64,8 @@ void Fill(NxDataDude& db) {
     for (int i = 0; i < kBlocks; ++i) {
         const int x = (i % 50) * 120;
         const int y = (i / 50) * 80;
-        NxActionBlock block({x, y, x + 96, y + 48}, NxLumenDefaults::FactoryFont(), 0, 1, NxRGB(128, 192, 255));
+        NxActionBlock block({x, y, x + 96, y + 48}, NxLumenDefaults::FactoryFont(), 0, 1,
+                            NxRGB(128, 192, 255));
         block.SetId(2 * i);
         block.SetName("Block " + std::to_string(i));
         block.SetOwnerId(kSourceChart);
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
 
         // The package as it arrives from another strategy, with its variables.
         std::unique_ptr<NxCopyPasteInformation> package =
-            NxChartClipboard::ReadPackage(NxChartClipboard::ClipboardPackage());
+            NxClipboardPackage::ReadPackage(NxChartClipboard::ClipboardPackage(), kGraphics);
         if (!package) {
             std::fprintf(stderr, "ChartClipboardBench: the copy left no package\n");
             return 1;
@@ -140,10 +143,10 @@ int main(int argc, char** argv) {
             package->m_pItemLists->FindListForType(variable.GetTypeMask())->Add(variable.Clone());
         }
         QByteArray written;
-        writeBest = std::min(writeBest, Time([&] { written = NxChartClipboard::WritePackage(*package); }));
+        writeBest = std::min(writeBest, Time([&] { written = NxClipboardPackage::WritePackage(*package); }));
         bytes = static_cast<size_t>(written.size());
         readBest = std::min(readBest, Time([&] {
-                                if (!NxChartClipboard::ReadPackage(written))
+                                if (!NxClipboardPackage::ReadPackage(written, kGraphics))
                                     std::fprintf(stderr, "ChartClipboardBench: the bare read failed\n");
                             }));
         QApplication::clipboard()->setMimeData(NxChartClipboard::MakeMimeData(written, QImage()).release());
@@ -166,8 +169,8 @@ int main(int argc, char** argv) {
     }
 
     bool failed = false;
-    std::printf("Chart clipboard, %d blocks, %d connections, %d items, package %zu bytes (best of %d)\n", kBlocks,
-                kBlocks, kItems, bytes, kRuns);
+    std::printf("Chart clipboard, %d blocks, %d connections, %d items, package %zu bytes (best of %d)\n",
+                kBlocks, kBlocks, kItems, bytes, kRuns);
     std::printf("copy  %8.2f ms   bare package write %8.2f ms\n", copyBest, writeBest);
     std::printf("paste %8.2f ms   bare package read  %8.2f ms   ratio %.2f (goal at most %.0f)\n", pasteBest,
                 readBest, pasteBest / readBest, kGoalRatio);

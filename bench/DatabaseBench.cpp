@@ -10,13 +10,16 @@
 // Prints Google Benchmark's table (medians of 3 repetitions, processor time of the thread), then
 // for each lookup the time at each size and the ratio against its baseline. Goal (exit code 1
 // when one is missed): each lookup at most 1.5x its baseline at every size from 25,000 to
-// 400,000 items. The goals are ratios because the times themselves grow with the size for the
-// plain hash map too (memory, not the algorithm).
+// 400,000 items; a lookup whose run fails misses its goal. The goals are ratios because the times
+// themselves grow with the size for the plain hash map too (memory, not the algorithm). The runs
+// and their medians are BenchGoals.h's; the table by size is this program's own.
 //
 //   DatabaseBench [Google Benchmark options]
 
 #include "core/NxLumenItem.h"
 #include "database/NxDataDude.h"
+
+#include "BenchGoals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -266,33 +269,12 @@ void BM_WalkByIdOverTheLargestList(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkByIdOverTheLargestList)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// Keeps the median of every benchmark and size besides printing the table.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
-    }
-    // function name -> size text -> ns
-    std::map<std::string, std::map<std::string, double>> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {repetitions.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    BenchMedianReporter reporter;
+    if (!RunBenchmarksForMedians(argc, argv, reporter))
         return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     bool met = true;
     bool measured = false;
@@ -306,18 +288,33 @@ int main(int argc, char** argv) {
     };
     std::printf("\n%-18s %10s %10s %10s %8s\n", "lookup", "items", "ours ns", "plain ns", "ratio");
     for (const auto& [lookup, baseline] : lookups) {
-        const auto& ours = reporter.medians["BM_" + std::string(lookup)];
-        const auto& plain = reporter.medians["BM_Baseline_" + std::string(lookup)];
-        if (ours.size() != std::size(kSizes) || plain.size() != std::size(kSizes))
+        const std::string ours = "BM_" + std::string(lookup) + "/";
+        const std::string plain = "BM_Baseline_" + std::string(lookup) + "/";
+        bool failed = false;
+        bool complete = true;
+        for (int64_t size : kSizes) {
+            const std::string arg = std::to_string(size);
+            failed = failed || reporter.failed.count(ours + arg) || reporter.failed.count(plain + arg);
+            complete = complete && reporter.medians.count(ours + arg) && reporter.medians.count(plain + arg);
+        }
+        if (failed) {
+            std::printf("%-18s failed (see the table)  GOAL MISSED\n", lookup);
+            measured = true;
+            met = false;
+            continue;
+        }
+        if (!complete)
             continue; // filtered out
         measured = true;
         double worst = 0;
         for (int64_t size : kSizes) {
-            const std::string key = std::to_string(size);
-            const double ratio = ours.at(key) / plain.at(key);
+            const std::string arg = std::to_string(size);
+            const double oursTime = reporter.medians.at(ours + arg).cpuTime;
+            const double plainTime = reporter.medians.at(plain + arg).cpuTime;
+            const double ratio = oursTime / plainTime;
             worst = std::max(worst, ratio);
-            std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size),
-                        ours.at(key), plain.at(key), ratio);
+            std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size), oursTime,
+                        plainTime, ratio);
         }
         std::printf("%-18s against %s: at most %.2fx over the sizes, processor time (goal at most %.1fx at "
                     "every size)%s\n",

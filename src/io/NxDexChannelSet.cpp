@@ -35,10 +35,6 @@ bool IsUnconfigured(const std::string& text) {
     return SameIgnoringCase(text, "Unconfigured");
 }
 
-bool IsDigital(const NxTypeMask& mask) {
-    return (mask.GetWord(0) & 0xF0000000u) != 0;
-}
-
 // Two points' stored settings: 0 the same, 1 the description only, 2 the configuration.
 int Difference(const NxIoPoint& stored, const NxIoPoint& working) {
     bool same = false;

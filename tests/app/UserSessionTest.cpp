@@ -219,7 +219,8 @@ protected:
     // A key with Ctrl in the main window.
     void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         MainWindow()->activateWindow();
-        QTest::qWaitForWindowActive(MainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), 60000))
+            << "the main window did not become active";
         QTest::keyClick(MainWindow(), key, modifiers);
         LetGoOfCtrl(MainWindow());
     }
@@ -869,7 +870,8 @@ protected:
     // the commands; a double click on the node in the tree brings the chart's window forward.
     void ActivateMainWindow() {
         MainWindow()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), 60000)) << "the main window did not become active";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow(), 60000))
+            << "the main window did not become active";
     }
     // The window of the chart (or subroutine) made as large as the main window allows (its
     // maximize button).

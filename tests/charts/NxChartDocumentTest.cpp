@@ -147,8 +147,9 @@ TEST_F(ChartDocumentTest, OpenRelinksMarksTheItemOpenAndTakesItsViewState) {
         EXPECT_EQ(strategy.calls, std::vector<std::string>{"relink 1/3"}) << c.name;
         ASSERT_EQ(reports.size(), 1u) << c.name;
         EXPECT_EQ(app.GetReportDocuments().size(), c.reportKept ? 1u : 0u) << c.name;
-        if (c.reportKept)
+        if (c.reportKept) {
             EXPECT_TRUE(reports[0]->shown) << c.name;
+        }
         EXPECT_EQ(Item().m_bOpen, 1) << c.name;
         EXPECT_EQ(doc.GetZoom(), 75) << c.name;
         EXPECT_EQ(doc.GetScrollOrigin(), (NxPoint{5, 6})) << c.name;
@@ -292,8 +293,9 @@ TEST_F(ChartDocumentTest, RenameWithoutANewValidNameMovesNothing) {
         EXPECT_EQ(Item().GetName(), "Main") << c.name;
         EXPECT_EQ(Item().GetDescription(), c.expectedDescription) << c.name;
         EXPECT_EQ(app.messages->Count(), c.refused ? 1u : 0u) << c.name;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_NE(app.messages->Last().text.find("\"../Pump\" is not a valid name"), std::string::npos);
+        }
         db().RemoveScope(NxScopeChart, kChartId);
     }
 }

@@ -6,9 +6,6 @@
 
 namespace {
 
-NxTypeMask W0(uint32_t v) {
-    return NxTypeMask(v, 0, 0, 0, 0);
-}
 NxTypeMask W3(uint32_t v) {
     return NxTypeMask(0, 0, 0, v, 0);
 }

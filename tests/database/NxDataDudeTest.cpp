@@ -129,8 +129,9 @@ TEST_F(DatabaseTest, FindItemByIdAnswersZeroForMissingItemsListsAndScopes) {
         EXPECT_EQ(db.FindItemById(item, c.id, c.mask, c.kind, c.scopeId), 0);
         EXPECT_EQ(item, nullptr);
         EXPECT_FALSE(db.ViewItemById(c.id, c.mask, c.kind, c.scopeId));
-        if (c.id == 3)
+        if (c.id == 3) {
             EXPECT_FALSE(db.ViewItemByName("Pump", c.mask, c.kind, c.scopeId));
+        }
     }
 }
 

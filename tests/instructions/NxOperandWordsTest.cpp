@@ -241,11 +241,13 @@ TEST(ConversionWordsSweep, EveryTypeFormClassAndWidthFailsExactlyWhereTheTableSa
                     const bool ok = AppendConversionWords(state, 0, type, false, out);
                     EXPECT_EQ(ok, Accepts(type, form, uses)) << "type " << type << " form " << form
                                                              << " class " << numericClass << " uses " << uses;
-                    if (ok && !out.empty())
+                    if (ok && !out.empty()) {
                         EXPECT_EQ(out[0], ' ') << "type " << type << " form " << form;
-                    if (type != 0)
+                    }
+                    if (type != 0) {
                         EXPECT_EQ(state.usesFloat * kUsesFloat + state.usesInt64 * kUsesInt64, uses)
                             << "only type 0 changes the uses flags";
+                    }
                 }
 }
 

@@ -55,8 +55,9 @@ protected:
     }
     void ExpectSentinels(const std::vector<std::string>& paths) {
         for (const std::string& path : paths)
-            if (QFileInfo(QString::fromStdString(path)).absolutePath().startsWith(m_dir.path()))
+            if (QFileInfo(QString::fromStdString(path)).absolutePath().startsWith(m_dir.path())) {
                 EXPECT_EQ(ReadBytes(path), "sentinel") << path;
+            }
     }
     // A strategy holding the named chart (no file) beside Powerup, saved and closed.
     void MakeStrategy(size_t row, const std::string& name) {

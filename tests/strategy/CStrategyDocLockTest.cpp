@@ -58,8 +58,9 @@ TEST_F(StrategyLockTest, RefusedLocksGiveTheirMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NxFileLock other; // the lock of a second running copy
-        if (c.held)
+        if (c.held) {
             ASSERT_EQ(other.Open(Path("Plant.lidb")), NxFileLock::none);
+        }
         NxFaultScope faults(
             [&](NxFault fault, const QString&) { return !c.held && fault == NxFault::fileCreate; });
         EXPECT_EQ(app.Document().TakeStrategyLock(c.opening), 0);

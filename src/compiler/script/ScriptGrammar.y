@@ -543,9 +543,10 @@ static int vslex(VSSTYPE* value, VSLTYPE* location) {
         value->real = token_value.real;
         break;
     default:
-        if (token >= LIT_STRING && token <= INLINE_FORTH)
+        if (token >= LIT_STRING && token <= INLINE_FORTH) {
             value->text.data = KeepScriptTokenText(token_value.text);
             value->text.size = token_value.text.size();
+        }
         break;
     }
     return token;

@@ -19,9 +19,6 @@ using namespace NxValueForms;
 
 namespace {
 
-// The reply buffer of the binary reads: the largest capacity any of them passes.
-constexpr int kReplyBufferSize = 1034;
-
 // The three forms of a read: the strategy form takes the name, the parameter form the
 // parameter number and the chart, the local form the chart and the name. Null: no such form.
 struct Commands {

@@ -19,10 +19,18 @@ constexpr int kNameTitle = 132;
 constexpr int kTypeTitle = 139;
 
 // A name on several lines shows on one, each line break a blank.
-std::string OneLine(std::string name) {
-    for (size_t at = name.find("\r\n"); at != std::string::npos; at = name.find("\r\n", at))
-        name.replace(at, 2, " ");
-    return name;
+std::string OneLine(const std::string& name) {
+    std::string line;
+    line.reserve(name.size());
+    for (size_t at = 0; at < name.size(); ++at) {
+        if (name.compare(at, 2, "\r\n") == 0) {
+            line += ' ';
+            ++at;
+        } else {
+            line += name[at];
+        }
+    }
+    return line;
 }
 
 } // namespace

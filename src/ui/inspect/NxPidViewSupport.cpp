@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <algorithm>
+#include <cstring>
+
 namespace NxPidView {
 
 void SetFieldColour(QLineEdit* field, const QColor& colour) {
@@ -104,13 +107,13 @@ bool ValidRangeOf(const NxLumenItem& item, const NxLumenItem* unit, float* low, 
 }
 
 std::vector<uint8_t> XvalPacket(bool enable, uint64_t mask, const std::vector<uint8_t>& values) {
-    std::vector<uint8_t> packet(14, 0);
+    std::vector<uint8_t> packet(14 + values.size(), 0);
     const auto length = static_cast<int16_t>(values.size() + 10);
     std::memcpy(packet.data() + 2, &length, sizeof length);
     packet[4] = 2;
     packet[5] = enable ? 1 : 0;
     std::memcpy(packet.data() + 6, &mask, sizeof mask);
-    packet.insert(packet.end(), values.begin(), values.end());
+    std::copy(values.begin(), values.end(), packet.begin() + 14);
     return packet;
 }
 

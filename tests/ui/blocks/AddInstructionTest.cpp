@@ -182,8 +182,9 @@ TEST_F(AddInstructionTest, TypedLiteralsAreCheckedAndStoredAsTheirKindWants) {
             EXPECT_TRUE(literals.empty());
             EXPECT_TRUE(dialog->GetOperandPanel()->IsLiteralInvalid());
             EXPECT_FALSE(Balloon().empty());
-            if (c.kind != kFloatLit)
+            if (c.kind != kFloatLit) {
                 EXPECT_EQ(Balloon(), NxStrings::Get(2004));
+            }
             // OK is ignored until the next check.
             Ok(*dialog);
             EXPECT_TRUE(dialog->isVisible());

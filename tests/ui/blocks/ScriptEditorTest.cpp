@@ -384,8 +384,9 @@ TEST_F(ScriptEditorTest, SaveStoresTheTextAndEveryCloseRestoresTheReferences) {
         else
             QTest::mouseClick(Control<QPushButton>(*editor, 2), Qt::LeftButton);
         EXPECT_EQ(m_messages->Texts().size(), c.answers.size());
-        if (!c.answers.empty())
+        if (!c.answers.empty()) {
             EXPECT_EQ(m_messages->Texts().front(), NxDlgEditScript::kUnsavedQuestion);
+        }
         EXPECT_EQ(StoredCode(7), c.code);
         EXPECT_EQ(Chart()->m_nNeedsCompile, 0);
         EXPECT_EQ(NxScriptEditorList::Find(7, kMixer) != nullptr, c.stillOpen);
@@ -692,8 +693,9 @@ TEST_F(ScriptBreakpointTest, TheBreakpointToolTakesLinesWithContentOnly) {
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(editor->Editor().viewport(), &release);
         ASSERT_EQ(clicked.count(), c.sent ? 1 : 0);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(clicked.at(0).at(0).toInt(), c.sent);
+        }
     }
     QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -174,8 +174,9 @@ TEST_F(ChartClipboardTest, TheClipboardKeysOfTheChartWindow) {
         const int before = GraphicCount();
         QTest::keyClick(view, key.key, key.modifiers);
         EXPECT_EQ(GraphicCount(), before + key.graphicsAdded);
-        if (key.graphicsAdded <= 0)
+        if (key.graphicsAdded <= 0) {
             EXPECT_EQ(CopiedIds(), (std::set<int>{key.block}));
+        }
     }
 }
 

@@ -68,8 +68,9 @@ protected:
         image.fill(Qt::white);
         QPainter device(&image);
         NxQtPainter painter(device, /*printing=*/true);
-        if (page == 1)
+        if (page == 1) {
             EXPECT_TRUE(view->OnBeginPrinting(painter, info));
+        }
         info.m_nCurPage = page;
         view->OnPrepareDC(painter, &info);
         view->OnPrint(painter, info);

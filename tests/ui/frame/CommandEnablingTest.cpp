@@ -156,8 +156,9 @@ TEST_P(CommandEnablingStateTest, EveryActionMatchesTheTable) {
             continue;
         }
         EXPECT_EQ(actual, row->second[static_cast<size_t>(column)]) << "command " << id << " in state " << state;
-        if (const auto text = expected.texts.find({id, state}); text != expected.texts.end())
+        if (const auto text = expected.texts.find({id, state}); text != expected.texts.end()) {
             EXPECT_EQ(action->text().toStdString(), text->second) << "text of " << id << " in state " << state;
+        }
     }
     if (HasFailure())
         std::cerr << "Actual states of " << state << ":\n" << actualColumn.str();

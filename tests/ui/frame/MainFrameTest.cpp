@@ -530,8 +530,9 @@ TEST_F(MainFrameTest, DroppedFilesOpenAndAChartFirstOpensTheStrategyOfItsFolder)
         frame->OpenDroppedFiles(c.dropped);
         EXPECT_EQ(app.m_opened, c.opened) << c.name;
         ASSERT_EQ(app.m_Messages.Texts().size() - before, c.messages) << c.name;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(app.m_Messages.Texts().back(), NxStrings::Get(2751)) << c.name;
+        }
     }
 }
 

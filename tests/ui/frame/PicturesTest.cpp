@@ -74,8 +74,9 @@ TEST(Pictures, EveryToolbarButtonHasItsPictureAndTheModePicturesAHotOne) {
     DialogTestApp();
     NxToolBar toolBar;
     for (int position = 3; position < NxToolBar::kButtonCount; ++position)
-        if (NxToolBar::CommandAt(position) != 0)
+        if (NxToolBar::CommandAt(position) != 0) {
             EXPECT_FALSE(toolBar.ActionAt(position)->icon().isNull()) << "button " << position;
+        }
     for (int mode = 16; mode <= 18; ++mode)
         EXPECT_NE(NxToolBar::ButtonImage(mode, true), NxToolBar::ButtonImage(mode, false)) << mode;
     EXPECT_EQ(NxToolBar::ButtonImage(28, true), NxToolBar::ButtonImage(28, false))

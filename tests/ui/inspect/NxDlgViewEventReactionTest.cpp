@@ -147,8 +147,9 @@ TEST_F(EventReactionViewTest, OpensOnlyWhenEverythingItNamesIsFound) {
         View* view = Open(row.item);
         EXPECT_EQ(view != nullptr, row.opens);
         EXPECT_EQ(m_messages->Count(), row.item.GetId() < -1 ? 1u : 0u);
-        if (row.item.GetId() < -1)
+        if (row.item.GetId() < -1) {
             EXPECT_EQ(m_messages->Last().text, "Unable to determine the original object. Could be a null pointer.");
+        }
         CloseAll();
     }
 }

@@ -50,8 +50,9 @@ protected:
     Dlg* OpenServed(const NxPidLoop& loop, const PidRecord& record) {
         AnswerRecord(record);
         Dlg* window = Open(loop);
-        if (window)
+        if (window) {
             EXPECT_TRUE(Serve(window));
+        }
         return window;
     }
     static void Focus(QWidget* window, int id) {

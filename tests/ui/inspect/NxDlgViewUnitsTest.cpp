@@ -90,8 +90,9 @@ TEST_F(ViewUnitsTest, RowsRefreshInTurnAndTheRowReadLastIsMarked) {
         const int row = RowOf(window, id);
         EXPECT_EQ(Image(window, row), NxDlgViewUnits::kReadLastImage) << turn;
         for (int other = 0; other < 3; ++other)
-            if (other != row)
+            if (other != row) {
                 EXPECT_EQ(Image(window, other), NxDlgViewUnits::kRowImage) << turn;
+            }
         EXPECT_EQ(Cell(window, row, 2), "Enabled");
         EXPECT_EQ(Colour(window, row, 2), 0x00008000);
     }
@@ -124,8 +125,9 @@ TEST_F(ViewUnitsTest, TheRowReadLastShowsAMarkerThatMovesOn) {
         const int row = RowOf(window, window->CurrentUnitId());
         Deliver(window, RecordFor(window, 0, true));
         EXPECT_NE(picture(row), unmarked[static_cast<size_t>(row)]) << turn;
-        if (previous >= 0 && previous != row)
+        if (previous >= 0 && previous != row) {
             EXPECT_EQ(picture(previous), unmarked[static_cast<size_t>(previous)]) << turn;
+        }
         previous = row;
     }
     WriteSnapshot(window, "ViewUnitsMarker");

@@ -328,11 +328,12 @@ TEST_F(ConfigureModuleTest, ThePointsMustFitTheChosenModel) {
                                ->GetId();
         ClickOk(*dialog);
         EXPECT_EQ(dialog->result() == QDialog::Accepted, row.accepted);
-        if (!row.accepted)
+        if (!row.accepted) {
             EXPECT_EQ(m_messages->Texts(),
                       std::vector<std::string>{"Unable to change module type.\n\nThe current module type has "
                                                "points configured in positions unavailable on the new module "
                                                "type."});
+        }
         EXPECT_EQ(Stored(unitId)->GetModuleSlot(2)->m_nId, row.accepted ? chosen : row.module);
         for (size_t i = 0; i < row.channels.size(); ++i) {
             std::unique_ptr<NxIoPoint> point = Point(pointId(i));

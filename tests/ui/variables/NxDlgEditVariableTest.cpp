@@ -102,8 +102,9 @@ TEST_F(EditVariableTest, TheTypeListFollowsTheAllowedKindsAndTheItem) {
         EXPECT_EQ(Control<QComboBox>(dialog, Dlg::kTypeId)->currentText(), row.selected);
         EXPECT_EQ(Control<QComboBox>(dialog, Dlg::kTypeId)->isEnabled(), row.enabled);
         EXPECT_EQ(Control<QLineEdit>(dialog, Dlg::kInitialValueId)->text(), row.value);
-        if (row.addMode)
+        if (row.addMode) {
             EXPECT_TRUE(Control<QRadioButton>(dialog, Dlg::kRunId)->isChecked());
+        }
     }
 }
 
@@ -285,8 +286,9 @@ TEST_F(EditVariableTest, OkChecksEveryKindsFieldsAndStoresThemAsTyped) {
             const std::string said =
                 m_messages->Count() > messagesBefore ? m_messages->Last().text : GetBalloonMessage();
             EXPECT_EQ(said.substr(0, std::strlen(row.message)), row.message);
-            if (*row.itemName && std::string(row.itemName) != "TAKEN")
+            if (*row.itemName && std::string(row.itemName) != "TAKEN") {
                 EXPECT_EQ(FindByName(row.itemName), nullptr) << "nothing stored";
+            }
             continue;
         }
         ASSERT_EQ(dialog.result(), QDialog::Accepted);

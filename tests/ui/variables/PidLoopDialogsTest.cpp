@@ -319,10 +319,11 @@ TEST_F(PidDialogsTest, OkChecksEveryFieldAgainstItsRange) {
             EXPECT_EQ(Balloon(), row.message);
         else
             EXPECT_EQ(GetBalloonTitle(), "Invalid Float") << Balloon();
-        if (row.focusId == NxDlgEditPID2::kMaxChangeId && std::string(row.name) == "maxBelowMin")
+        if (row.focusId == NxDlgEditPID2::kMaxChangeId && std::string(row.name) == "maxBelowMin") {
             EXPECT_EQ(Balloon(),
                       "The output's maximum change must be a valid floating point value in the range of "
                       "5 to 100.");
+        }
         dialog.reject();
     }
 }
