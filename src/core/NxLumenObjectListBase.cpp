@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -13,17 +12,9 @@ namespace {
 // Lists shorter than this walk; longer ones build their hash indexes on first need.
 constexpr size_t kIndexThreshold = 32;
 
-// Entries with equal keys sit next to each other: the walk stops at the element instead of
-// first finding the end of the whole run (as equal_range does), which for the thousand unnamed
-// connections of a chart made taking them out one by one quadratic.
-template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const void* element) {
-    for (auto it = map.find(key); it != map.end() && it->first == key; ++it) {
-        if (it->second == element) {
-            map.erase(it);
-            return true;
-        }
-    }
-    return false;
+// The ids are filed under themselves; the slots spread them.
+size_t IdSlotHash(int id) {
+    return static_cast<size_t>(static_cast<uint32_t>(id));
 }
 
 } // namespace
@@ -37,7 +28,7 @@ template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const 
 // their address: filed under one hash they would make one long run that every removal walks,
 // and a lookup of the empty name walks the list anyway.
 struct NxLumenObjectListBase::Index {
-    std::unordered_multimap<int32_t, void*> byId; // unless the list is id-sorted
+    NxHashSlots byId; // under the id itself; unless the list is id-sorted
     NxHashSlots byName;
     std::unordered_set<const void*> unnamed;
     bool idsFiled = false;
@@ -269,7 +260,7 @@ NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
 
 void NxLumenObjectListBase::IndexElement(void* element) {
     if (m_pIndex->idsFiled)
-        m_pIndex->byId.emplace(IdOf(element), element);
+        m_pIndex->byId.Insert(IdSlotHash(IdOf(element)), element);
     if (m_pIndex->namesFiled)
         m_pIndex->FileName(NameOf(element), element);
 }
@@ -279,7 +270,7 @@ void NxLumenObjectListBase::UnindexElement(const void* element) {
         return;
     bool found = true;
     if (m_pIndex->idsFiled)
-        found = EraseEntry(m_pIndex->byId, IdOf(element), element) && found;
+        found = m_pIndex->byId.Erase(IdSlotHash(IdOf(element)), element) && found;
     if (m_pIndex->namesFiled)
         found = m_pIndex->UnfileName(NameOf(element), element) && found;
     // A key changed in place: the index no longer describes the list and is built afresh.
@@ -369,16 +360,13 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
     if (IndexesIds()) {
         if (Index* index = UsableIndex()) {
             if (!index->idsFiled) {
-                index->byId.reserve(GetCount());
+                index->byId.Reserve(GetCount());
                 for (void* element : RawSlots())
-                    index->byId.emplace(IdOf(element), element);
+                    index->byId.Insert(IdSlotHash(IdOf(element)), element);
                 index->idsFiled = true;
             }
             bool stale = false;
-            auto candidates = [index, id](auto visit) {
-                for (auto [it, end] = index->byId.equal_range(id); it != end && visit(it->second); ++it) {
-                }
-            };
+            auto candidates = [index, id](auto visit) { index->byId.ForEach(IdSlotHash(id), visit); };
             Found found = FirstCandidate(candidates, match, match, needIndex, stale);
             if (!stale)
                 return found;
