@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
 
 namespace {
 
