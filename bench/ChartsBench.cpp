@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
 
 namespace {
 
@@ -33,7 +32,6 @@ constexpr int kChartId = 0;
 constexpr float kZoom = 0.25f;
 
 void EnsureGui() {
-    static std::unique_ptr<QGuiApplication> app;
     if (QGuiApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -41,7 +39,9 @@ void EnsureGui() {
     static int argc = 1;
     static char name[] = "ChartsBench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    // Never destroyed: at exit its destructor would run after the Qt globals it still uses and
+    // crash the program after the goals were decided.
+    new QGuiApplication(argc, argv);
 }
 
 struct Chart {

@@ -1,7 +1,8 @@
 // The owning lists at the scale of a large strategy: 100,000 items written to and read from
 // an archive, a name-sorted list built by sorted insertion, and 100,000 lookups by name and by
 // id. Baselines in the same run: the lookups the plain way, a hash map from the lower-case name
-// (the query folded) or from the id to the item. Goals (exit code 1 when one is missed), per
+// (the query folded) or from the id to the item, and the id of the item found read (the list
+// reads it to check the candidate). Goals (exit code 1 when one is missed), per
 // lookup in processor time: by name, the name test and by id (no position) each at most 1.5x
 // its hash map. The archive and the sorted insertion have no baseline and only print their times.
 
@@ -192,7 +193,7 @@ void BM_ContainsName(benchmark::State& state) {
 BENCHMARK(BM_ContainsName)->Unit(benchmark::kMillisecond);
 
 // Baselines: the same lookups the plain way, a hash map from the lower-case name (the query
-// folded) or from the id to the item.
+// folded) or from the id to the item, the item found read as the list reads it.
 const std::unordered_map<std::string, const NxLumenItem*>& PlainByName() {
     static const std::unordered_map<std::string, const NxLumenItem*> map = [] {
         std::unordered_map<std::string, const NxLumenItem*> m;
@@ -230,7 +231,9 @@ void BM_Baseline_FindById(benchmark::State& state) {
             auto it = map.find(id);
             if (it == map.end())
                 state.SkipWithError("an id was not found");
-            benchmark::DoNotOptimize(it);
+            // What FindById hands back is an item whose id it has read: the list checks each
+            // candidate's id, as a walk would, so an id changed in place never answers.
+            benchmark::DoNotOptimize(it->second->GetId());
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ids.size()));

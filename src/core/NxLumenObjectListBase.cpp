@@ -1,45 +1,49 @@
 #include "core/NxLumenObjectListBase.h"
 
+#include "core/NxHashSlots.h"
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 // Lists shorter than this walk; longer ones build their hash indexes on first need.
 constexpr size_t kIndexThreshold = 32;
 
-// Entries with equal keys sit next to each other: the walk stops at the element instead of
-// first finding the end of the whole run (as equal_range does), which for the thousand unnamed
-// connections of a chart made taking them out one by one quadratic.
-template <class Map, class Key> bool EraseEntry(Map& map, const Key& key, const void* element) {
-    for (auto it = map.find(key); it != map.end() && it->first == key; ++it) {
-        if (it->second == element) {
-            map.erase(it);
-            return true;
-        }
-    }
-    return false;
+// The ids are filed under themselves; the slots spread them.
+size_t IdSlotHash(int id) {
+    return static_cast<size_t>(static_cast<uint32_t>(id));
 }
-
-// The name index files each element under NxHashNoCase of its name: a lookup hashes the name
-// it looks for once and compares only the names filed under that hash, and the index holds no
-// copy of a name. The key is a hash already: the map uses it as it is.
-struct KeptHash {
-    size_t operator()(size_t hash) const { return hash; }
-};
 
 } // namespace
 
 // Each map is filled on the first lookup by its key: a list only ever searched by id (the
 // graphics taken out of a pasted package one by one) never files its names.
+//
+// The name index files each named element under NxHashNoCase of its name: a lookup hashes the
+// name it looks for once and compares only the names filed under that hash, and the index holds
+// no copy of a name. Elements without a name (a chart's thousand connections) are kept apart by
+// their address: filed under one hash they would make one long run that every removal walks,
+// and a lookup of the empty name walks the list anyway.
 struct NxLumenObjectListBase::Index {
-    std::unordered_multimap<int32_t, void*> byId;            // unless the list is id-sorted
-    std::unordered_multimap<size_t, void*, KeptHash> byName; // every list that is long enough
+    NxHashSlots byId; // under the id itself; unless the list is id-sorted
+    NxHashSlots byName;
+    std::unordered_set<const void*> unnamed;
     bool idsFiled = false;
     bool namesFiled = false;
+
+    void FileName(std::string_view name, void* element) {
+        if (name.empty())
+            unnamed.insert(element);
+        else
+            byName.Insert(NxHashNoCase(name), element);
+    }
+    // False when the element is not filed under the name (its name changed in place).
+    bool UnfileName(std::string_view name, const void* element) {
+        return name.empty() ? unnamed.erase(element) == 1 : byName.Erase(NxHashNoCase(name), element);
+    }
 };
 
 // What a search found: the element and, when it was needed, its index (npos otherwise).
@@ -256,9 +260,9 @@ NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
 
 void NxLumenObjectListBase::IndexElement(void* element) {
     if (m_pIndex->idsFiled)
-        m_pIndex->byId.emplace(IdOf(element), element);
+        m_pIndex->byId.Insert(IdSlotHash(IdOf(element)), element);
     if (m_pIndex->namesFiled)
-        m_pIndex->byName.emplace(NxHashNoCase(NameOf(element)), element);
+        m_pIndex->FileName(NameOf(element), element);
 }
 
 void NxLumenObjectListBase::UnindexElement(const void* element) {
@@ -266,9 +270,9 @@ void NxLumenObjectListBase::UnindexElement(const void* element) {
         return;
     bool found = true;
     if (m_pIndex->idsFiled)
-        found = EraseEntry(m_pIndex->byId, IdOf(element), element) && found;
+        found = m_pIndex->byId.Erase(IdSlotHash(IdOf(element)), element) && found;
     if (m_pIndex->namesFiled)
-        found = EraseEntry(m_pIndex->byName, NxHashNoCase(NameOf(element)), element) && found;
+        found = m_pIndex->UnfileName(NameOf(element), element) && found;
     // A key changed in place: the index no longer describes the list and is built afresh.
     if (!found)
         m_pIndex.reset();
@@ -282,25 +286,25 @@ template <class Match> NxLumenObjectListBase::Found NxLumenObjectListBase::WalkF
     return {*it, static_cast<size_t>(it - chain.begin())};
 }
 
-// Among the candidates filed under a key, the first in list order that matches. stale is set
-// when a candidate no longer has the key it was filed under (changed in place).
+// Among the candidates filed under a key (range(visit) calls visit with each until it answers
+// false), the first in list order that matches. stale is set when a candidate no longer has the
+// key it was filed under (changed in place).
 template <class Range, class HasKey, class Match>
 NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, HasKey hasKey, Match match,
                                                                    bool needIndex, bool& stale) const {
     Found found;
     int matches = 0;
-    for (auto it = range.first; it != range.second; ++it) {
-        void* candidate = it->second;
+    range([&](void* candidate) {
         // A match has the key; only a candidate that does not match is asked for its key.
         if (!match(candidate)) {
             if (hasKey(candidate))
-                continue;
+                return true;
             stale = true;
-            return {};
+            return false;
         }
         if (++matches == 1) {
             found.element = candidate;
-            continue;
+            return true;
         }
         // Equal keys: the one nearest the head wins.
         if (matches == 2)
@@ -308,7 +312,10 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, 
         const size_t index = IndexOf(candidate);
         if (index < found.index)
             found = {candidate, index};
-    }
+        return true;
+    });
+    if (stale)
+        return {};
     if (found.element && needIndex && found.index == npos)
         found.index = IndexOf(found.element);
     return found;
@@ -319,19 +326,21 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, 
 template <class Match>
 NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstByName(std::string_view name, Match match,
                                                                     bool needIndex) {
-    // A name-sorted list out of its order has no run of matches the index could stand for.
-    Index* index = m_nSortedBy == sortedByName && !m_bOrdered ? nullptr : UsableIndex();
+    // A name-sorted list out of its order has no run of matches the index could stand for; the
+    // index leaves the unnamed elements out.
+    Index* index = (m_nSortedBy == sortedByName && !m_bOrdered) || name.empty() ? nullptr : UsableIndex();
     if (index) {
         if (!index->namesFiled) {
-            index->byName.reserve(GetCount());
+            index->byName.Reserve(GetCount());
             for (void* element : RawSlots())
-                index->byName.emplace(NxHashNoCase(NameOf(element)), element);
+                index->FileName(NameOf(element), element);
             index->namesFiled = true;
         }
         bool stale = false;
         const size_t key = NxHashNoCase(name);
         auto hasKey = [this, key](const void* e) { return NxHashNoCase(NameOf(e)) == key; };
-        Found found = FirstCandidate(index->byName.equal_range(key), hasKey, match, needIndex, stale);
+        auto candidates = [index, key](auto visit) { index->byName.ForEach(key, visit); };
+        Found found = FirstCandidate(candidates, hasKey, match, needIndex, stale);
         if (!stale)
             return found;
         m_pIndex.reset();
@@ -351,13 +360,14 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
     if (IndexesIds()) {
         if (Index* index = UsableIndex()) {
             if (!index->idsFiled) {
-                index->byId.reserve(GetCount());
+                index->byId.Reserve(GetCount());
                 for (void* element : RawSlots())
-                    index->byId.emplace(IdOf(element), element);
+                    index->byId.Insert(IdSlotHash(IdOf(element)), element);
                 index->idsFiled = true;
             }
             bool stale = false;
-            Found found = FirstCandidate(index->byId.equal_range(id), match, match, needIndex, stale);
+            auto candidates = [index, id](auto visit) { index->byId.ForEach(IdSlotHash(id), visit); };
+            Found found = FirstCandidate(candidates, match, match, needIndex, stale);
             if (!stale)
                 return found;
             m_pIndex.reset();

@@ -35,6 +35,35 @@ TEST(NxNoCase, CompareFoldsOnlyAsciiLetters) {
     }
 }
 
+TEST(NxNoCase, HashesAlikeExactlyWhatComparesEqual) {
+    // Every pair of bytes, at places in and across the words the hash takes at a time, in a
+    // text longer than a word and in one shorter.
+    const struct {
+        std::string text;
+        size_t at;
+    } places[] = {{"Tank_Level_07", 0},
+                  {"Tank_Level_07", 7},
+                  {"Tank_Level_07", 8},
+                  {"Tank_Level_07", 13},
+                  {"ab", 0},
+                  {"ab", 2}};
+    for (const auto& [text, at] : places) {
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b) {
+                std::string one = text;
+                std::string other = one;
+                one.insert(at, 1, static_cast<char>(a));
+                other.insert(at, 1, static_cast<char>(b));
+                ASSERT_EQ(NxHashNoCase(one) == NxHashNoCase(other), NxEqualsNoCase(one, other))
+                    << text << " at " << at << ": " << a << " / " << b;
+            }
+        }
+    }
+    // A shorter text padded with zero bytes is another text.
+    EXPECT_NE(NxHashNoCase("a"), NxHashNoCase(std::string("a\0", 2)));
+    EXPECT_NE(NxHashNoCase(""), NxHashNoCase(std::string(8, '\0')));
+}
+
 TEST(NxNoCase, ByteClassesOfTheNameRules) {
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);

@@ -52,8 +52,8 @@ std::string NxToUpperAscii(std::string_view text);
 // <0, 0 or >0 as the first text sorts before, equal to or after the second.
 int NxCompareNoCase(std::string_view a, std::string_view b);
 bool NxEqualsNoCase(std::string_view a, std::string_view b);
-// A hash of the text without regard to case (FNV-1a over the folded bytes): texts that
-// NxEqualsNoCase finds equal hash alike.
+// A hash of the text without regard to case: texts that NxEqualsNoCase finds equal hash alike.
+// Kept in memory only; its values may change.
 size_t NxHashNoCase(std::string_view text);
 // True when text ends with suffix, without regard to case (a file's extension).
 bool NxEndsWithNoCase(std::string_view text, std::string_view suffix);

@@ -13,9 +13,10 @@
 
 namespace {
 
-// zlib's default: nearly the size of the slowest level (9, the library's default) in a
-// sixth of its time.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// zlib's fastest level: an archive is made on every download and close when the options ask
+// for it. It deflates several times faster than the default level (6); the zip comes out about
+// an eighth larger.
+constexpr zip_uint32_t kDeflateLevel = 1;
 
 bool SyncFile(const std::string& path) {
     const int handle = open(path.c_str(), O_RDONLY);
