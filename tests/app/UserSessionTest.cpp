@@ -1062,12 +1062,13 @@ protected:
             ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
         QCoreApplication::processEvents();
         EXPECT_EQ(Contents(), before);
-        // Each chart reopens at the zoom it was saved with. (Its maximised state is not yet
-        // given back in the whole session: left open.)
+        // Each chart reopens as it was saved: maximised or not, and at its zoom.
         const std::map<std::string, std::pair<bool, int>> reopened = ChartWindows();
         ASSERT_EQ(reopened.size(), windows.size());
-        for (const auto& [chart, placement] : windows)
+        for (const auto& [chart, placement] : windows) {
+            EXPECT_EQ(reopened.at(chart).first, placement.first) << chart << " did not open as placed";
             EXPECT_EQ(reopened.at(chart).second, placement.second) << chart << " did not open at its saved zoom";
+        }
         m_windows->Picture(MainWindow(), "reopened");
         // Back to 100 percent for the steps that follow.
         QTest::keyClick(ChartView().viewport(), Qt::Key_Z);
