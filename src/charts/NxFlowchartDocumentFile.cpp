@@ -25,7 +25,7 @@ const NxRuntimeClass& NxFlowchartDocument::ArchiveClass() {
 
 namespace {
 
-constexpr int kSizelessBlocksText = 61760; // "... were stored without a size ..."
+constexpr int kSizelessBlocksText = 61770; // "... were stored without a size ..."
 
 // The size a new block of the graphic's kind gets from the defaults; none for other graphics.
 NxSize DefaultBlockSize(const NxLumenDefaults& defaults, const NxLumenGraphic& graphic) {
