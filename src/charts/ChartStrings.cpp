@@ -47,6 +47,9 @@ const NxStringEntry kChartStrings[] = {
      "strategy is  \nrunning may cause undesired behavior, as the chart will not  \nautostep or execute "
      "its normal sequence of instructions.  \n\nVelkor recommends that this chart be taken out of step "
      "mode.  \n\nWould you like to take this chart out of step mode?"},
+    // Our own text: blocks read without a size were given their default size.
+    {61770, "%2 block(s) of %1 had no size and could not be seen. They now have the default size of "
+            "their kind; save %1 to keep it."},
     // Watch kinds of a chart.
     {2895, "Status"},
     {2896, "Mode"},

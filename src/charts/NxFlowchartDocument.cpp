@@ -133,9 +133,10 @@ int NxFlowchartDocument::OnOpenDocument(const std::string& path) {
             m_pInvalidRefReport->SetTitle(name + NxStrings::Get(kInvalidReportSuffixText));
         }
     }
-    if (!NxDocument::OnOpenDocument(path))
+    if (!NxDocument::OnOpenDocument(path) || !OnNewDocument())
         return 0;
-    return OnNewDocument();
+    GiveSizelessBlocksTheirSize(NxFileName(path).GetFileName(false));
+    return 1;
 }
 
 int NxFlowchartDocument::OnSaveDocument(const NxFileName& path) {

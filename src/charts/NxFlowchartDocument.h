@@ -292,6 +292,12 @@ public:
     // 0 (and no file) when the document's own file cannot be read, e.g. a chart never saved.
     int WriteXmlDump();
 
+    // Gives each block read without a size its kind's default size where it stands, so it is
+    // seen and can be picked; the user is told once (the message names the flowchart) and the
+    // document is marked modified so the mended file is written back. Returns how many blocks
+    // were mended.
+    int GiveSizelessBlocksTheirSize(const NxLumenString& name);
+
 protected:
     // The title without the modified mark: every "*" a blank, trimmed.
     NxLumenString PlainTitle() const;

@@ -2,17 +2,47 @@
 // graphics, then the scope's item lists), the defaults and the next graphic id.
 
 #include "charts/NxFlowchartDocument.h"
+#include "charts/NxCheckpointBlock.h"
+#include "charts/NxConditionBlock.h"
+#include "charts/NxContinueBlock.h"
+#include "charts/NxScriptBlock.h"
+#include "core/MessageService.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/archive/NxArchiveException.h"
 #include "platform/archive/NxRuntimeClass.h"
+#include "platform/strings/NxStrings.h"
+#include "platform/text/NxFormatMessage.h"
+
+#include <vector>
 
 const NxRuntimeClass& NxFlowchartDocument::ArchiveClass() {
     static const NxRuntimeClass rc("NxFlowchartDocument", 6 | NxVersionableSchema, nullptr, nullptr);
     return rc;
 }
+
+namespace {
+
+constexpr int kSizelessBlocksText = 61770; // "... were stored without a size ..."
+
+// The size a new block of the graphic's kind gets from the defaults; none for other graphics.
+NxSize DefaultBlockSize(const NxLumenDefaults& defaults, const NxLumenGraphic& graphic) {
+    if (dynamic_cast<const NxConditionBlock*>(&graphic))
+        return defaults.m_szConditionBlock;
+    if (dynamic_cast<const NxContinueBlock*>(&graphic))
+        return defaults.m_szContinueBlock;
+    if (dynamic_cast<const NxScriptBlock*>(&graphic))
+        return defaults.m_szScriptBlock;
+    if (dynamic_cast<const NxCheckpointBlock*>(&graphic))
+        return defaults.m_szCheckpointBlock;
+    if (dynamic_cast<const NxInstructionBlock*>(&graphic))
+        return defaults.m_szActionBlock;
+    return {0, 0};
+}
+
+} // namespace
 
 namespace {
 // Registered when the program starts, so an archive can name the class before any is made.
@@ -59,4 +89,37 @@ void NxFlowchartDocument::Serialize(NxArchive& ar) {
         db.RemoveScope(kind, m_Id);
         throw;
     }
+}
+
+int NxFlowchartDocument::GiveSizelessBlocksTheirSize(const NxLumenString& name) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return 0;
+    NxDataDude& db = app->GetDataDude();
+    const int kind = GetScopeKind();
+    std::vector<int> sizeless;
+    {
+        const auto lock = db.Lock();
+        NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id);
+        for (size_t i = 0; graphics && i < graphics->GetCount(); ++i) {
+            const NxLumenGraphic* graphic = graphics->GetAt(i);
+            if (graphic->GetRectBounding().IsRectEmpty() && DefaultBlockSize(m_Defaults, *graphic).cx > 0)
+                sizeless.push_back(graphic->GetId());
+        }
+    }
+    for (const int id : sizeless) {
+        NxDataDude::GraphicCopy block;
+        if (!db.FindGraphicById(block, id, kind, m_Id) || !block)
+            continue;
+        const NxRect at = block->GetRectBounding();
+        const NxSize size = DefaultBlockSize(m_Defaults, *block);
+        block->SetRect(at.left, at.top, at.left + size.cx, at.top + size.cy);
+        db.UpdateGraphic(*block, kind, m_Id);
+    }
+    if (sizeless.empty())
+        return 0;
+    SetModifiedFlag(1);
+    const std::string args[] = {name, std::to_string(sizeless.size())};
+    NxMessageBox(NxFormatMessage(NxStrings::Get(kSizelessBlocksText), args), MB_OK | MB_ICONINFORMATION);
+    return static_cast<int>(sizeless.size());
 }

@@ -175,6 +175,12 @@ protected:
         ASSERT_EQ(link.LwOpen(&m_link, definition, 0), 0);
         m_clock = std::make_unique<FakeEngineClock>(link, m_link);
         MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        // The strategies' folder: in the temporary folder, or the one ZEL_SESSION_FOLDER names
+        // (the README's pictures show the strategy's path in the status bar). It starts empty.
+        const QString named = qEnvironmentVariable("ZEL_SESSION_FOLDER");
+        m_strategies.setPath(named.isEmpty() ? m_dir.filePath(QStringLiteral("Strategies")) : named);
+        ASSERT_TRUE(m_strategies.isEmpty()) << m_strategies.path().toStdString() << " is not empty";
+        ASSERT_TRUE(QDir().mkpath(m_strategies.path()));
     }
     void TearDown() override { m_app.GetLinkwire().LwClose(&m_link); }
 
@@ -182,7 +188,7 @@ protected:
 
     CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
     CStrategyDoc* Strategy() { return m_app.GetStrategyDoc(); }
-    QString StrategyPath() const { return m_dir.filePath(QStringLiteral("Tank/Tank.idb")); }
+    QString StrategyPath() const { return m_strategies.filePath(QStringLiteral("Tank/Tank.idb")); }
 
     // The command chosen as a click on its menu item does.
     void Choose(uint32_t command) {
@@ -310,7 +316,7 @@ protected:
     // ---- Step 1: a new strategy and its control engine ----
 
     void NewStrategyWithTheFakeEngine() {
-        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Tank"))));
+        ASSERT_TRUE(QDir().mkpath(m_strategies.filePath(QStringLiteral("Tank"))));
         ExpectFileDialog("the new strategy's file dialog", StrategyPath());
         Choose(kNewStrategy);
         ASSERT_NE(Strategy(), nullptr) << "no strategy was made";
@@ -911,7 +917,7 @@ protected:
     void SubroutineCalledFromMain() {
         AddVariable({"Numeric Variables", "nCalls", "Integer 32", "0", ""});
         AddVariable({"Numeric Variables", "nStatus", "Integer 32", "0", ""});
-        ExpectFileDialog("the new subroutine's file", m_dir.filePath(QStringLiteral("Tank/Bump.isb")));
+        ExpectFileDialog("the new subroutine's file", m_strategies.filePath(QStringLiteral("Tank/Bump.isb")));
         Choose(kNewSubroutine);
         m_windows->ExpectAllAnswered("new subroutine");
         m_chart = "Bump";
@@ -946,7 +952,7 @@ protected:
         m_chart = "Main";
         ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
         m_windows->Expect<NxDlgLumenExtensions>("Subroutines Included", [this](auto& included) {
-            ExpectFileDialog("the subroutine's file", m_dir.filePath(QStringLiteral("Tank/Bump.isb")));
+            ExpectFileDialog("the subroutine's file", m_strategies.filePath(QStringLiteral("Tank/Bump.isb")));
             Click(included, NxDlgLumenExtensions::kAddId);
             m_windows->ExpectAllAnswered("subroutine file");
             Click(included, NxLumenDialog::kOkId);
@@ -1064,12 +1070,13 @@ protected:
             ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);
         QCoreApplication::processEvents();
         EXPECT_EQ(Contents(), before);
-        // Each chart reopens at the zoom it was saved with. (Its maximised state is not yet
-        // given back in the whole session: left open.)
+        // Each chart reopens as it was saved: maximised or not, and at its zoom.
         const std::map<std::string, std::pair<bool, int>> reopened = ChartWindows();
         ASSERT_EQ(reopened.size(), windows.size());
-        for (const auto& [chart, placement] : windows)
+        for (const auto& [chart, placement] : windows) {
+            EXPECT_EQ(reopened.at(chart).first, placement.first) << chart << " did not open as placed";
             EXPECT_EQ(reopened.at(chart).second, placement.second) << chart << " did not open at its saved zoom";
+        }
         m_windows->Picture(MainWindow(), "reopened");
         // Back to 100 percent for the steps that follow.
         QTest::keyClick(ChartView().viewport(), Qt::Key_Z);
@@ -1140,7 +1147,7 @@ protected:
     }
 
     std::string FileText(const QString& name) {
-        QFile file(m_dir.filePath(QStringLiteral("Tank/") + name));
+        QFile file(m_strategies.filePath(QStringLiteral("Tank/") + name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no file " << name.toStdString();
         return file.readAll().toStdString();
     }
@@ -1389,7 +1396,7 @@ protected:
         m_windows->ExpectAllAnswered("run");
 
         m_windows->Expect<NxDlgAddWatch>("Add Watch Entry", [this](auto& add) {
-            ExpectFileDialog("the new watch window's file", m_dir.filePath(QStringLiteral("Tank/Tank.wth")));
+            ExpectFileDialog("the new watch window's file", m_strategies.filePath(QStringLiteral("Tank/Tank.wth")));
             Click(add, NxDlgAddWatch::kNewId);
             Click(add, NxLumenDialog::kOkId);
         });
@@ -1469,7 +1476,7 @@ protected:
     // Chart > Export... writes Main into an export file chosen with Select...; Chart > Import...
     // makes the new chart Copy from it, with Main's blocks.
     void ExportAndImportMain() {
-        const QString file = m_dir.filePath(QStringLiteral("Main.cxf"));
+        const QString file = m_strategies.filePath(QStringLiteral("Main.cxf"));
         m_windows->Expect<NxDlgExportChart>("Export Chart", [this, file](auto& exporting) {
             EXPECT_EQ(Control<QComboBox>(exporting, NxDlgExportChart::kChartId)->currentText(), QStringLiteral("Main"));
             ExpectFileDialog("the export file's dialog", file);
@@ -1570,7 +1577,7 @@ protected:
         NxRichTextFrameWnd& frame = report->GetFrame();
         QWidget* save = frame.GetToolBar().widgetForAction(frame.GetCommand(NxRichTextFrameWnd::kSaveCommand));
         ASSERT_NE(save, nullptr) << "the report window has no Save button";
-        const QString file = m_dir.filePath(QStringLiteral("Tank/CrossReference.txt"));
+        const QString file = m_strategies.filePath(QStringLiteral("Tank/CrossReference.txt"));
         ExpectFileDialog("the report's save dialog", file);
         QTest::mouseClick(save, Qt::LeftButton);
         BackToTheEventLoop();
@@ -1598,21 +1605,21 @@ protected:
     // added) and its report says so; Main comes with its blocks. Then Tank again, from the
     // File menu's recent strategies.
     void ImportMainIntoASecondStrategy() {
-        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Tank2"))));
+        ASSERT_TRUE(QDir().mkpath(m_strategies.filePath(QStringLiteral("Tank2"))));
         const int blocks = [&] {
             int count = 0;
             for (int id = 0; id < Chart().GetNextGraphicId(); ++id)
                 count += Block(id) != nullptr;
             return count;
         }();
-        ExpectFileDialog("the second strategy's file dialog", m_dir.filePath(QStringLiteral("Tank2/Tank2.idb")));
+        ExpectFileDialog("the second strategy's file dialog", m_strategies.filePath(QStringLiteral("Tank2/Tank2.idb")));
         Choose(kNewStrategy);
         m_windows->ExpectAllAnswered("second strategy");
         ASSERT_NE(Strategy(), nullptr);
         ASSERT_EQ(Strategy()->GetTitle(), "Tank2");
         ASSERT_NO_FATAL_FAILURE(AddVariable({"Numeric Variables", "fTarget", "Float", "", ""}));
 
-        const QString file = m_dir.filePath(QStringLiteral("Main.cxf"));
+        const QString file = m_strategies.filePath(QStringLiteral("Main.cxf"));
         m_windows->Expect<NxDlgImportChart>("Import Chart into Tank2", [this, file](auto& importing) {
             Click(importing, NxDlgImportChart::kCreateNewId);
             ExpectFileDialog("the import file's dialog", file);
@@ -1724,6 +1731,7 @@ protected:
     LwHandle m_link{};
     std::unique_ptr<FakeEngineClock> m_clock;
     QTemporaryDir m_dir;
+    QDir m_strategies;
     FakeEngineProcess m_engine;
     NxLumenApp m_app;
     std::unique_ptr<NxProgramSetup> m_setup;

@@ -91,25 +91,29 @@ protected:
     NxDataDude& database() { return app.GetDataDude(); }
 
     // Graphics by id: continue 3 jumps to condition 5, which comes after it in the list;
-    // continue 6 jumps to action 2, which comes before it.
+    // continue 6 jumps to action 2, which comes before it. Blocks stand one under another.
     void AddGraphics() {
         const int id = source->GetId();
         NxActionBlock action;
         action.SetId(2);
+        action.SetRect(0, 120, 96, 168);
         database().AddGraphic(action, NxScopeChart, id);
         NxContinueBlock toLater;
         toLater.SetId(3);
         toLater.SetTarget(5);
+        toLater.SetRect(0, 180, 96, 228);
         database().AddGraphic(toLater, NxScopeChart, id);
         NxConnection connection;
         connection.SetId(4);
         database().AddGraphic(connection, NxScopeChart, id);
         NxConditionBlock condition;
         condition.SetId(5);
+        condition.SetRect(0, 300, 96, 348);
         database().AddGraphic(condition, NxScopeChart, id);
         NxContinueBlock toEarlier;
         toEarlier.SetId(6);
         toEarlier.SetTarget(2);
+        toEarlier.SetRect(0, 360, 96, 408);
         database().AddGraphic(toEarlier, NxScopeChart, id);
         source->SetNextGraphicId(7);
     }

@@ -2,6 +2,7 @@
 #include "charts/ChartEditingSupport.h"
 #include "charts/NxChart.h"
 #include "charts/NxCheckpointBlock.h"
+#include "charts/NxConditionBlock.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxGraphicText.h"
 #include "charts/NxScriptBlock.h"
@@ -102,6 +103,45 @@ TEST_F(ChartFileTest, SavedChartOpensWithEveryGraphicInOrderAndItsHead) {
     // Saved again, the bytes are the same.
     ASSERT_EQ(opened.OnSaveDocument(NxFileName()), 1);
     EXPECT_EQ(ReadBytes(Path("Main.cht")), bytes);
+}
+
+// A chart file holding blocks without a size (an earlier placement stored them so) opens with
+// each given its kind's default size where it stood; the user is told once and the chart is
+// marked changed, so the save writes the mended file.
+TEST_F(ChartFileTest, SizelessBlocksOpenWithTheirDefaultSizeAndTheUserIsToldOnce) {
+    Add(*MakeBlock<NxActionBlock>(0, {0, 0, 96, 48}));
+    Add(*MakeBlock<NxActionBlock>(1, {0, 0, 0, 0}));
+    Add(*MakeBlock<NxConditionBlock>(2, {40, 80, 40, 80}));
+    Add(MakeConnection(3, 1, 0, 2, {{48, 48}, {48, 80}}));
+    doc.SetNextGraphicId(4);
+    ASSERT_EQ(doc.OnSaveDocument(NxFileName()), 1);
+    db().RemoveScope(kChart, kChartId);
+
+    CChartDoc opened(kChartId);
+    opened.SetPathName(Path("Main.cht"));
+    ASSERT_EQ(opened.OnOpenDocument(Path("Main.cht")), 1);
+    const NxLumenDefaults& sizes = opened.GetDefaults();
+    const struct {
+        const char* name;
+        int id;
+        NxRect rect;
+    } cases[] = {
+        {"sized block kept", 0, {0, 0, 96, 48}},
+        {"action block", 1, {0, 0, sizes.m_szActionBlock.cx, sizes.m_szActionBlock.cy}},
+        {"condition block", 2, {40, 80, 40 + sizes.m_szConditionBlock.cx, 80 + sizes.m_szConditionBlock.cy}},
+    };
+    for (const auto& c : cases) {
+        const auto stored = Stored(c.id);
+        ASSERT_NE(stored, nullptr) << c.name;
+        const NxRect r = stored->GetRectBounding();
+        EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<int>{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}))
+            << c.name;
+    }
+    ASSERT_EQ(app.messages->Texts().size(), 1u);
+    EXPECT_NE(app.messages->Texts().front().find("2 block(s) of Main"), std::string::npos)
+        << app.messages->Texts().front();
+    EXPECT_TRUE(opened.IsModified());
 }
 
 TEST_F(ChartFileTest, ChartWithEveryKindAndItsListsKeepsTheGoldenBytes) {

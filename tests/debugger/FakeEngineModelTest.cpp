@@ -193,6 +193,20 @@ const Case kCases[] = {
       {"FILENAME", -1, "FILENAME ?"}}},
     {"emptyForgetsEverything",
      {{"EMPTY ", 0, ""}, {"^Count @@ .", -1, "^Count ?"}, {"MAKECHECK", -28, "CRCSTAMP ?"}}},
+    // The typed words a script block's code is written with (floats, 64-bit numbers, bits).
+    {"scriptWords",
+     {{"^Level @@ 2.00000000e+000 F* ^Level @! ^Level @@ F.", 0, "3 "},
+      {"^Count @@F 2 I>F F/ F.", 0, "3.5 "},
+      {"^Level @@I .", 0, "3 "},
+      {"4.0 ^Count F@! ^Count @@ .", 0, "4 "},
+      {"9 ^Level I@! ^Level @@ F.", 0, "9 "},
+      {"^Big @@ 2.. D* 5.. D- D. ^Big @@ 4.. DMOD D.", 0, "24691357797 1 "},
+      {"1.5 2.5 F< 2.5 1.5 F<= 3.. 3.. D= 3.. 4.. D> . . . .", 0, "0 -1 0 -1 "},
+      {"12 10 AND 12 10 OR 12 10 XOR 0 NOT . . . .", 0, "-1 6 14 8 "},
+      {"1 4 SHIFT 256 -4 SHIFT -1 -28 SHIFT 1 40 2SHIFT D. . . .", 0, "1099511627776 15 16 16 "},
+      {"-1 0 LXOR 0 DLNOT -3 ABS -2.5 ABS F. . . .", 0, "2.5 3 -1 -1 "},
+      {"3.0 1 }Limits TABLE! 1 }Limits TABLE@I . 42 1 }Recipe TABLE! 1 }Recipe TABLE@F F.", 0, "3 42 "},
+      {"1 5.. 2DROP .", 0, "1 "}}},
     {"engineLockByConnection",
      {{"5.0 AcquireLC .", 0, "1 "}, {"5.0 AcquireLC .", 0, "1 "}, {"ReleaseLC", 0, ""}}},
 };
@@ -470,6 +484,43 @@ TEST_F(FakeEngineModelTest, ADownloadSkipsWhatTheModelDoesNotCarryOutAndGoesOn) 
     EXPECT_EQ(skipped, (std::vector<std::string>{"SOUND.HORN", "%Horn"}));
 }
 
+// A chart as the compiler writes it: Block 0 increments a float, the script block after it
+// counts and doubles the float, and goes back to Block 0.
+constexpr const char* kScriptChart = R"(1073741824 IVAR ^nCount
+1073741824 FVAR ^fLevel
+0 TASK &Main
+: 0_0
+
+1 LINE.NUM
+  ^fLevel F1+@!
+0 JUMP ;
+: 0_1
+1 LINE.NUM ^nCount @@ 1 + ^nCount @! 
+2 LINE.NUM ^fLevel @@ 2.00000000e+000 F* ^fLevel @! 
+-2 JUMP ;
+T: T0
+DUMMY
+0_0
+0_1
+T;
+&Main ' T0 SETTASK
+1.5000000 ^fLevel @!
+)";
+
+TEST(FakeEngineScriptTest, AScriptBlockRunsEveryLineOfItsCode) {
+    FakeEngineModel model;
+    model.Load({1, false}, kScriptChart);
+    auto values = [&] { return model.Execute({1, false}, "^fLevel @@ F. ^nCount @@ .").bytes; };
+    ASSERT_EQ(model.Execute({1, false}, "&Main START.T DROP").status, 0);
+    model.Tick();
+    EXPECT_EQ(values(), "2.5 0 ") << "Block 0";
+    model.Tick();
+    EXPECT_EQ(values(), "5 1 ") << "the script block";
+    model.Tick(2);
+    EXPECT_EQ(values(), "12 2 ") << "once round again";
+    EXPECT_TRUE(model.SkippedWords().empty()) << testing::PrintToString(model.SkippedWords());
+}
+
 // I/O declared as the compiler writes it: a unit, analog and digital points in both
 // directions, a counter, a PID loop between them and an event/reaction.
 constexpr const char* kIoStrategy =
@@ -556,6 +607,8 @@ TEST(FakeEngineIoTest, PointsLoopsAndReactionsAnswerFromTheirStateAndTakeWrites)
     EXPECT_FLOAT_EQ(FloatAt(block, 3), 30.0f) << "input";
     EXPECT_FLOAT_EQ(FloatAt(block, 3 + 4), 40.0f) << "setpoint";
     EXPECT_FLOAT_EQ(FloatAt(block, 3 + 16), 2.0f) << "gain";
+    EXPECT_FLOAT_EQ(FloatAt(block, 3 + 56), 1.0f) << "the declared scan rate";
+    EXPECT_FLOAT_EQ(FloatAt(block, 195 + 56), 1.0f) << "the declared scan rate, external part";
     EXPECT_FLOAT_EQ(FloatAt(block, 195 + 4), 40.0f) << "the external part";
     EXPECT_FLOAT_EQ(FloatAt(block, 283), 40.0f);
     EXPECT_EQ(send("55.5 |Loop PID.SP! |Loop PID.SP@ F.").bytes, "55.5 ");

@@ -64,6 +64,7 @@ TEST_F(StrategyLifecycleTest, ACommittedChartFileIsPutInPlaceByTheNextOpen) {
     strategy->AddChangedChart(chartId); // as a new item made while editing does
     NxActionBlock block;
     block.SetId(5);
+    block.SetRect(0, 120, 96, 168);
     ASSERT_EQ(app.GetDataDude().AddGraphic(block, NxScopeChart, chartId), 1);
     const std::string old = ReadBytes(Path("Powerup.cht"));
     const auto refuseReplacing = [&](NxFault fault, const QString& path) {

@@ -69,6 +69,7 @@ inline void AddBlock(NxLumenApp& app, CStrategyDoc& strategy) {
     strategy.AddChangedChart(chart->GetId());
     NxActionBlock block;
     block.SetId(kBlockId);
+    block.SetRect(0, 120, 96, 168);
     app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId());
     chart->SetNextGraphicId(kBlockId + 1);
     chart->SetModifiedFlag(1);

@@ -159,7 +159,10 @@ inline std::unique_ptr<NxInstruction> MakeInstruction(bool action, int definitio
     return instruction;
 }
 
+// Blocks stand one under another, each with a size (the chart reads a sizeless block as a
+// fault of its file).
 template <class Block> void Place(Block& block, int id, const std::string& name, int ownerKind, int ownerId) {
+    block.SetRect(0, 60 * id, 96, 60 * id + 48);
     block.SetId(id);
     block.SetName(name);
     block.SetOwnerKind(ownerKind);

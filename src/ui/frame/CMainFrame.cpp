@@ -130,6 +130,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setViewMode(QMdiArea::TabbedView);
     m_mdiArea->setTabPosition(QTabWidget::South);
     m_mdiArea->setTabsClosable(false);
+    // Each document window keeps its own placement: a chart reopened maximised stays so while
+    // the next chart opens in its own (normal) placement, and a tab change restores nothing.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_mdiArea->setContentsMargins(5, 5, 5, 5);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::RelabelTabs);

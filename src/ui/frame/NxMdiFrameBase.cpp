@@ -3,12 +3,39 @@
 #include "platform/docview/NxDocument.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+namespace {
+
+// A dynamic property of our own: QWidget's "normalGeometry" is read-only.
+constexpr const char* kNormalGeometry = "keptNormalGeometry";
+
+// A sub-window of the document area gives no normal geometry while it is maximised or
+// minimised (that belongs to top-level windows): it is kept here, as the window last stood
+// neither, so the saved placement can put a maximised chart back to its own size.
+class NormalGeometryKeeper : public QObject {
+public:
+    explicit NormalGeometryKeeper(QMdiSubWindow& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            window->setProperty(kNormalGeometry, window->geometry());
+        return false;
+    }
+};
+
+} // namespace
 
 void NxMdiFrameBase::AttachContent(QWidget& content) {
     m_subWindow = m_area.addSubWindow(&content);
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    new NormalGeometryKeeper(*m_subWindow);
     m_subWindow->hide();
 }
 
@@ -25,8 +52,9 @@ NxWindowPlacement NxMdiFrameBase::GetWindowPlacement() const {
     NxWindowPlacement placement;
     if (!m_subWindow)
         return placement;
-    const QRect r = m_subWindow->isMaximized() || m_subWindow->isMinimized() ? m_subWindow->normalGeometry()
-                                                                             : m_subWindow->geometry();
+    const QRect r = m_subWindow->isMaximized() || m_subWindow->isMinimized()
+                        ? m_subWindow->property(kNormalGeometry).toRect()
+                        : m_subWindow->geometry();
     placement.rcNormalPosition = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     placement.showCmd = m_subWindow->isMinimized()   ? SW_SHOWMINIMIZED
                         : m_subWindow->isMaximized() ? SW_SHOWMAXIMIZED

@@ -301,6 +301,10 @@ void DeclareLoop(Run& run, Source& source, bool timeProportional) {
         SetFloat(io.loop, kLoopIntegral, numberAt(4));
         SetFloat(io.loop, kLoopDerivative, numberAt(3));
     }
+    // The scan rate, in seconds, comes before the two numbers after the input limits (feed
+    // forward gain and feed forward, or the setpoint limits of the older loops).
+    if (values.size() >= 9)
+        SetFloat(io.loop, kLoopScan, numberAt(8));
     if (values.size() >= 3 && values[values.size() - 3].kind != Value::object)
         SetFloat(io.loop, kLoopSetpoint, numberAt(2));
 }

@@ -5,7 +5,11 @@
 #include "engine/FakeEngineModel.h"
 #include "engine/FakeEngineProgram.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <type_traits>
 
 namespace fake_engine {
 
@@ -231,6 +235,88 @@ void Divide(Run& run, bool remainder) {
     run.Push(Value::Integer(remainder ? ToInteger(left) % divisor : ToInteger(left) / divisor));
 }
 
+// The typed arithmetic a script's code uses: the float words (F+ F< ...) work in floats, the
+// 64-bit words (D+ D< ...) in whole numbers, whatever the values on the stack hold.
+template <class Operation> void RealArithmetic(Run& run, Operation operation) {
+    const double right = run.PopReal();
+    const double left = run.PopReal();
+    run.Push(Value::Real(operation(left, right)));
+}
+
+template <class Operation> void WholeArithmetic(Run& run, Operation operation) {
+    const int64_t right = run.PopInteger();
+    const int64_t left = run.PopInteger();
+    run.Push(Value::Integer(operation(left, right)));
+}
+
+template <class Comparison> void RealCompare(Run& run, Comparison comparison) {
+    const double right = run.PopReal();
+    const double left = run.PopReal();
+    run.Push(Value::Integer(comparison(left, right) ? -1 : 0));
+}
+
+template <class Comparison> void WholeCompare(Run& run, Comparison comparison) {
+    const int64_t right = run.PopInteger();
+    const int64_t left = run.PopInteger();
+    run.Push(Value::Integer(comparison(left, right) ? -1 : 0));
+}
+
+void WholeDivide(Run& run, bool remainder) {
+    const int64_t divisor = run.PopInteger();
+    const int64_t dividend = run.PopInteger();
+    if (divisor == 0)
+        throw Failure{kBadValue, "division by zero"};
+    run.Push(Value::Integer(remainder ? dividend % divisor : dividend / divisor));
+}
+
+template <class Operation> void Logical(Run& run, Operation operation) {
+    const bool b = Flag(run.Pop());
+    const bool a = Flag(run.Pop());
+    run.Push(Value::Integer(operation(a, b) ? -1 : 0));
+}
+
+// ( value count -- ): a positive count shifts left, a negative one right, in 32 or 64 bits.
+template <class Cell> void Shift(Run& run) {
+    const int64_t count = run.PopInteger();
+    const auto value = static_cast<std::make_unsigned_t<Cell>>(static_cast<Cell>(run.PopInteger()));
+    constexpr int64_t bits = sizeof(Cell) * 8;
+    const auto shifted = count >= bits || count <= -bits ? 0 : count >= 0 ? value << count : value >> -count;
+    run.Push(Value::Integer(static_cast<Cell>(shifted)));
+}
+
+// ( variable -- value ): a variable or point read as a float or a whole number.
+template <bool real> void FetchConverted(Run& run, Source&) {
+    const Object& variable = run.PopObject();
+    Value value;
+    if (variable.kind == Object::ioPoint)
+        value = FetchPoint(variable);
+    else if (variable.IsNumericVariable())
+        value = Fetch(variable, 0);
+    else
+        throw Failure{kWrongType, variable.name + " is no numeric variable"};
+    run.Push(real ? Value::Real(ToReal(value)) : Value::Integer(ToInteger(value)));
+}
+
+// ( value variable -- ): a float or whole number stored in a variable or point of any numeric
+// type; the value takes the type of what holds it.
+void StoreConverted(Run& run, Source&) {
+    Object& variable = run.PopObject();
+    if (variable.kind == Object::ioPoint) {
+        StorePoint(variable, run.Pop());
+        return;
+    }
+    if (!variable.IsNumericVariable())
+        throw Failure{kWrongType, variable.name + " is no numeric variable"};
+    Store(run, variable, 0, run.Pop());
+}
+
+// ( index table -- value ), TABLE@F and TABLE@I: an element read as a float or a whole number.
+template <bool real> void FetchElementConverted(Run& run, Source&) {
+    const Object& table = run.PopObject();
+    const Value value = Fetch(table, run.PopInteger());
+    run.Push(real ? Value::Real(ToReal(value)) : Value::Integer(ToInteger(value)));
+}
+
 // ( value index table -- ), in every numeric form (TABLE!, 2TABLE!, FTABLE!, ITABLE!): the
 // element keeps the value in the table's own type.
 void StoreElement(Run& run, Source&) {
@@ -305,6 +391,8 @@ const std::unordered_map<std::string, Primitive> kWords = {
     // The stack.
     {"DUP", [](Run& run, Source&) { Value v = run.Pop(); run.Push(v); run.Push(std::move(v)); }},
     {"DROP", [](Run& run, Source&) { run.Pop(); }},
+    // A 64-bit value is one value here, as every value is.
+    {"2DROP", [](Run& run, Source&) { run.Pop(); }},
     {"SWAP",
      [](Run& run, Source&) {
          Value b = run.Pop();
@@ -364,12 +452,50 @@ const std::unordered_map<std::string, Primitive> kWords = {
     {"F>D", [](Run& run, Source&) { run.Push(Value::Integer(run.PopInteger())); }},
     {"I>D", [](Run& run, Source&) { run.Push(Value::Integer(run.PopInteger())); }},
     {"D>I", [](Run& run, Source&) { run.Push(Value::Integer(static_cast<int32_t>(run.PopInteger()))); }},
+    {"F+", [](Run& run, Source&) { RealArithmetic(run, std::plus<>()); }},
+    {"F-", [](Run& run, Source&) { RealArithmetic(run, std::minus<>()); }},
+    {"F*", [](Run& run, Source&) { RealArithmetic(run, std::multiplies<>()); }},
+    {"F/", [](Run& run, Source&) { RealArithmetic(run, std::divides<>()); }},
+    {"D+", [](Run& run, Source&) { WholeArithmetic(run, std::plus<>()); }},
+    {"D-", [](Run& run, Source&) { WholeArithmetic(run, std::minus<>()); }},
+    {"D*", [](Run& run, Source&) { WholeArithmetic(run, std::multiplies<>()); }},
+    {"D/", [](Run& run, Source&) { WholeDivide(run, false); }},
+    {"DMOD", [](Run& run, Source&) { WholeDivide(run, true); }},
+    {"ABS",
+     [](Run& run, Source&) {
+         const Value v = run.Pop();
+         run.Push(v.kind == Value::floating ? Value::Real(std::fabs(v.real))
+                                            : Value::Integer(std::llabs(ToInteger(v))));
+     }},
+    // Bits, in 32 and in 64 bits.
+    {"AND", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a & b; }); }},
+    {"OR", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a | b; }); }},
+    {"XOR", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a ^ b; }); }},
+    {"DAND", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a & b; }); }},
+    {"DOR", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a | b; }); }},
+    {"DXOR", [](Run& run, Source&) { WholeArithmetic(run, [](int64_t a, int64_t b) { return a ^ b; }); }},
+    {"NOT", [](Run& run, Source&) { run.Push(Value::Integer(static_cast<int32_t>(~run.PopInteger()))); }},
+    {"DNOT", [](Run& run, Source&) { run.Push(Value::Integer(~run.PopInteger())); }},
+    {"SHIFT", [](Run& run, Source&) { Shift<int32_t>(run); }},
+    {"2SHIFT", [](Run& run, Source&) { Shift<int64_t>(run); }},
     {"=", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a == b; }); }},
     {"<>", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a != b; }); }},
     {"<", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a < b; }); }},
     {">", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a > b; }); }},
     {"<=", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a <= b; }); }},
     {">=", [](Run& run, Source&) { Compare(run, [](auto a, auto b) { return a >= b; }); }},
+    {"F=", [](Run& run, Source&) { RealCompare(run, std::equal_to<>()); }},
+    {"F<>", [](Run& run, Source&) { RealCompare(run, std::not_equal_to<>()); }},
+    {"F<", [](Run& run, Source&) { RealCompare(run, std::less<>()); }},
+    {"F>", [](Run& run, Source&) { RealCompare(run, std::greater<>()); }},
+    {"F<=", [](Run& run, Source&) { RealCompare(run, std::less_equal<>()); }},
+    {"F>=", [](Run& run, Source&) { RealCompare(run, std::greater_equal<>()); }},
+    {"D=", [](Run& run, Source&) { WholeCompare(run, std::equal_to<>()); }},
+    {"D<>", [](Run& run, Source&) { WholeCompare(run, std::not_equal_to<>()); }},
+    {"D<", [](Run& run, Source&) { WholeCompare(run, std::less<>()); }},
+    {"D>", [](Run& run, Source&) { WholeCompare(run, std::greater<>()); }},
+    {"D<=", [](Run& run, Source&) { WholeCompare(run, std::less_equal<>()); }},
+    {"D>=", [](Run& run, Source&) { WholeCompare(run, std::greater_equal<>()); }},
     {"0=", [](Run& run, Source&) { run.Push(Value::Integer(Flag(run.Pop()) ? 0 : -1)); }},
     {"TRUE", [](Run& run, Source&) { run.Push(Value::Integer(-1)); }},
     {"FALSE", [](Run& run, Source&) { run.Push(Value::Integer(0)); }},
@@ -386,6 +512,11 @@ const std::unordered_map<std::string, Primitive> kWords = {
          const bool a = Flag(run.Pop());
          run.Push(Value::Integer(a || b ? -1 : 0));
      }},
+    {"LXOR", [](Run& run, Source&) { Logical(run, std::not_equal_to<>()); }},
+    {"DLAND", [](Run& run, Source&) { Logical(run, std::logical_and<>()); }},
+    {"DLOR", [](Run& run, Source&) { Logical(run, std::logical_or<>()); }},
+    {"DLXOR", [](Run& run, Source&) { Logical(run, std::not_equal_to<>()); }},
+    {"DLNOT", [](Run& run, Source&) { run.Push(Value::Integer(Flag(run.Pop()) ? 0 : -1)); }},
     // Printing.
     // On an empty stack they print nothing: the marker word ONLINE? prints its own answer and
     // the debugger asks for it with "ONLINE? . ".
@@ -484,6 +615,11 @@ const std::unordered_map<std::string, Primitive> kWords = {
              throw Failure{kWrongType, variable.name + " is no numeric variable"};
          Store(run, variable, 0, run.Pop());
      }},
+    // The typed reads and stores of a script's code.
+    {"@@F", FetchConverted<true>},
+    {"@@I", FetchConverted<false>},
+    {"F@!", StoreConverted},
+    {"I@!", StoreConverted},
     // Increment and Decrement Variable, in their integer, 64-bit and float forms.
     {"1+@!", [](Run& run, Source&) { AddToVariable(run, 1); }},
     {"1-@!", [](Run& run, Source&) { AddToVariable(run, -1); }},
@@ -499,6 +635,8 @@ const std::unordered_map<std::string, Primitive> kWords = {
     // Tables.
     {"TABLE@", FetchElement},
     {"2TABLE@", FetchElement},
+    {"TABLE@F", FetchElementConverted<true>},
+    {"TABLE@I", FetchElementConverted<false>},
     {"TABLE!", StoreElement},
     {"2TABLE!", StoreElement},
     {"FTABLE!", StoreElement},

@@ -92,6 +92,17 @@ protected:
     RecordingEditor editorToken;
 };
 
+// A maximised window's placement keeps the size it had before, so a chart saved maximised
+// comes back to that size when the user restores it.
+TEST_F(TabbedChartWindowTest, AMaximisedWindowsPlacementKeepsItsNormalRectangle) {
+    window->SubWindow()->setGeometry(10, 20, 300, 200);
+    window->ShowWindow(NxFrame::SW_SHOWMAXIMIZED);
+    const NxWindowPlacement placement = window->GetWindowPlacement();
+    EXPECT_EQ(placement.showCmd, NxFrame::SW_SHOWMAXIMIZED);
+    const NxRect& r = placement.rcNormalPosition;
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{10, 20, 310, 220}));
+}
+
 TEST_F(TabbedChartWindowTest, FirstTabHoldsTheFlowchartNamedByTheDocumentKind) {
     EXPECT_EQ(Labels(), std::vector<QString>{"Chart"});
     EXPECT_EQ(FindControl(window, CMDITabbedWnd::kTabWindowId), &tabs());
