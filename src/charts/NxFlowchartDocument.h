@@ -292,10 +292,10 @@ public:
     // 0 (and no file) when the document's own file cannot be read, e.g. a chart never saved.
     int WriteXmlDump();
 
-protected:
     // The title without the modified mark: every "*" a blank, trimmed.
     NxLumenString PlainTitle() const;
 
+protected:
     int32_t m_Id;
     NxLumenDefaults m_Defaults{NxLumenDefaults::chart};
     NxGrid m_Grid;
