@@ -1,5 +1,9 @@
 # Fails when a source file includes a folder that src/FolderEdges.txt does not allow for the
-# file's own folder. Run as: cmake -DSOURCE_DIR=<repo>/src -P CheckFolderEdges.cmake
+# file's own folder, and when a .cpp defines a member of a class (Class::Member, Class declared
+# in Class.h) outside the folder of Class.h: such a definition links the class's folder to the
+# folder above it without any include showing it (the files the table lists under
+# defines-lower-members are let through). Run as:
+# cmake -DSOURCE_DIR=<repo>/src -P CheckFolderEdges.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -9,6 +13,10 @@ file(STRINGS "${SOURCE_DIR}/FolderEdges.txt" table_lines)
 set(folders "")
 foreach(line IN LISTS table_lines)
     if(line MATCHES "^#" OR line STREQUAL "")
+        continue()
+    endif()
+    if(line MATCHES "^defines-lower-members: *(.+)$")
+        list(APPEND pending_member_files "${CMAKE_MATCH_1}")
         continue()
     endif()
     if(NOT line MATCHES "^([a-z/]+):(.*)$")
@@ -36,6 +44,21 @@ function(folder_of path out)
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+
+# The folders of the headers by file name (a name may stand in more than one folder).
+foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+        get_filename_component(name "${source}" NAME_WE)
+        folder_of("${source}" folder)
+        list(APPEND header_folders_${name} "${folder}")
+    endif()
+endforeach()
+
+# A member definition starts a line: an optional return type, then Class::Member( or
+# Class::~Class( or Class::operator...(. Calls inside an initializer (after "=") do not count.
+set(member_definition
+    "^([A-Za-z_][^=(;]*[^A-Za-z0-9_:])?([A-Za-z_][A-Za-z0-9_]*)::(~?[A-Za-z_][A-Za-z0-9_]*|operator[^(]*)[ \t]*\\(")
+
 set(failures 0)
 foreach(source IN LISTS sources)
     folder_of("${source}" from)
@@ -54,6 +77,17 @@ foreach(source IN LISTS sources)
     set(line_number 0)
     foreach(line IN LISTS lines)
         math(EXPR line_number "${line_number} + 1")
+        if(source MATCHES "\\.cpp$" AND line MATCHES "${member_definition}")
+            set(class "${CMAKE_MATCH_2}")
+            set(member "${CMAKE_MATCH_3}")
+            if(DEFINED header_folders_${class} AND NOT from IN_LIST header_folders_${class}
+               AND NOT source IN_LIST pending_member_files)
+                message(SEND_ERROR "src/${source}:${line_number}: ${class}::${member} is defined in ${from}, "
+                    "outside the folder of ${class}.h (${header_folders_${class}})")
+                math(EXPR failures "${failures} + 1")
+            endif()
+            continue()
+        endif()
         if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
             continue()
         endif()
@@ -70,7 +104,8 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} include(s) break the folder layering (src/FolderEdges.txt)")
+    message(FATAL_ERROR "${failures} include(s) or member definition(s) break the folder layering "
+        "(src/FolderEdges.txt)")
 endif()
 list(LENGTH sources count)
 message(STATUS "Folder edges hold for ${count} files")

@@ -1,10 +1,18 @@
 #pragma once
-// What the strategy document's mode change and Debug-mode entry do to the other open
-// documents.
+// The strategy document's mode change: the road into Debug mode, the online changes, and what
+// the change does to the other open documents.
 
+class CStrategyDoc;
 class NxLumenApp;
 
 namespace NxModeSupport {
+
+// The road into Debug mode, taken by the mode change after the mode is set: true when the
+// engine is connected, holds the strategy and is being polled (NxDebugEntry.cpp).
+bool EnterDebugMode(CStrategyDoc& strategy);
+// Compiles the charts changed in Online mode and downloads them as online changes: 1 when done
+// (or nothing needed it), 0 after any failure, refusal or cancel (NxOnlineChangeCompile.cpp).
+int CompileOnlineChanges(CStrategyDoc& strategy);
 
 // Gives every open chart document the mode.
 void SetChartDocumentsMode(NxLumenApp& app, int mode);

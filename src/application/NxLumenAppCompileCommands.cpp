@@ -6,6 +6,8 @@
 #include "application/NxLumenApp.h"
 
 #include "compiler/NxInstructionEmitEnvironment.h"
+#include "compiler/build/NxChartCompile.h"
+#include "compiler/build/NxSubroutineCompile.h"
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
 #include "core/NxFileName.h"
@@ -70,7 +72,7 @@ void NxLumenApp::OnCompileActiveView() {
             progress->SetStatusText("Compiling chart...");
         if (strategy)
             strategy->CheckSubroutinesBeforeCompile();
-        chart->CompileChart(progress.get());
+        CompileChartDocument(*chart, progress.get());
         generated = ReplaceExtension(chart->GetPathName(), ".ccd");
     } else if (auto* subroutine = dynamic_cast<CSubroutineDoc*>(active)) {
         subroutine->OnSaveDocument(std::string());
@@ -80,7 +82,7 @@ void NxLumenApp::OnCompileActiveView() {
             progress->SetStatusText("Compiling subroutine...");
         if (strategy)
             strategy->CheckSubroutinesBeforeCompile();
-        subroutine->CompileSubroutine(progress.get());
+        CompileSubroutineDocument(*subroutine, progress.get());
         const std::string isc = subroutine->GetPathName().GetFileName(/*withExtension=*/false) + ".isc";
         generated = strategy ? strategy->GetStrategyFolder() + isc
                              : ReplaceExtension(subroutine->NxDocument::GetPathName(), ".isc");

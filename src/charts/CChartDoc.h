@@ -48,20 +48,20 @@ public:
     // from the debugger; entering it marks them and registers (application/NxFlowchartDocumentDebug.cpp).
     void SetMode(int mode) override;
 
-    // ---- Controller code (compiler/build/CChartDocCompile.cpp) ----
+    // ---- Controller code (written by the compiler through NxFlowchartCompileSeam) ----
 
     // Writes the chart's code: "<name>.ccd" beside the chart file, or appended to "<name>.con"
     // for an online change. The file appears only when the whole compile succeeded (a failed
     // compile leaves the previous file as it was); the chart item's needs-compile flag
     // follows the result. 1 on success.
-    int CompileChart(LoggingProgressWindow* progress);
-    int Compile(LoggingProgressWindow* progress) override { return CompileChart(progress); }
+    int Compile(LoggingProgressWindow* progress) override;
     // The run file's "LOCAL.ALLOC" line: the deepest subroutine nesting the chart's calls
     // reach (no line without calls). 0 after a recursion or depth message.
     int WriteLocalAllocation(NxTextFileWriter& file);
-    // 1 when every subroutine the chart uses is included in the strategy; else a message
-    // names the first one missing and the answer is 0.
-    int CheckIncludedSubroutines();
+    // A copy of the chart's item, or null.
+    std::unique_ptr<NxChart> FindChartItem() const;
+    // Writes the copy back into the strategy database.
+    void UpdateChartItem(NxChart& chart) const;
 
     // ---- Commands ----
     static constexpr uint32_t kCloseCommand = NxCommandId::kCloseChart;
@@ -109,10 +109,4 @@ protected:
     const NxCommandTable& GetCommandTable() const override;
     // A failed read or write of the chart file: a stop message naming the file and the cause.
     void ReportSaveLoadException(const std::string& path, const std::exception& error, bool saving) override;
-
-private:
-    // A copy of the chart's item, or null.
-    std::unique_ptr<NxChart> FindChartItem() const;
-    // Writes the copy back into the strategy database.
-    void UpdateChartItem(NxChart& chart) const;
 };

@@ -119,21 +119,19 @@ public:
     NxModeMenu* GetDefaultMenu() const;
     int IsLockHeld() const { return m_LockFile.IsOpen() ? 1 : 0; }
 
-    // ---- Controller code (compiler/build/CSubroutineDocCompile.cpp) ----
+    // ---- Controller code (written by the compiler through NxFlowchartCompileSeam) ----
 
     // Writes the subroutine's code file ("<title>.isc" in the strategy folder, else beside the
     // subroutine file). The file appears only when the whole compile succeeded; on success
     // the subroutine no longer needs compiling and is saved. 1 on success.
-    int CompileSubroutine(LoggingProgressWindow* progress);
-    int Compile(LoggingProgressWindow* progress) override { return CompileSubroutine(progress); }
-    // Walks the calls this subroutine makes (names holds the calling sequence down to its
-    // caller): the deepest nesting reached from depth, or -1 after a recursion or depth
-    // message. Needs an open strategy.
-    int CheckCallDepth(std::vector<NxLumenString>& names, int depth);
+    int Compile(LoggingProgressWindow* progress) override;
     // The name the controller knows the subroutine by: the file title, or the included
     // entry's short name while the strategy uses short names; every character other than a
     // letter or digit becomes "_".
     NxLumenString GetCodeName() const;
+    // A successful compile: the subroutine no longer needs compiling (the charts calling it
+    // are not marked, as SetNeedsCompile would).
+    void ClearNeedsToBeCompiled() { m_bNeedsToBeCompiled = 0; }
 
     // ---- Commands (CSubroutineDocCommands.cpp; ids in core/NxCommandIds.h) ----
 
@@ -257,10 +255,6 @@ public:
     // Closes a document that stepping opened: no save question, the scope removed, its tab
     // closed.
     void CloseStepDocument();
-    // Ctrl+R in the subroutine's view (application/CSubroutineDocReferences.cpp): in Configure
-    // mode saves the subroutine and counts the references of its scope anew; 1 when done, 0 in
-    // the other modes (nothing happens).
-    int RegenerateReferences();
     // The breakpoint slots of a subroutine name its included entry; -1 when not included.
     int GetBreakpointOwnerId() const override;
 

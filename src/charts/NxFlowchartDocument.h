@@ -298,10 +298,10 @@ public:
     // were mended.
     int GiveSizelessBlocksTheirSize(const NxLumenString& name);
 
-protected:
     // The title without the modified mark: every "*" a blank, trimmed.
     NxLumenString PlainTitle() const;
 
+protected:
     int32_t m_Id;
     NxLumenDefaults m_Defaults{NxLumenDefaults::chart};
     NxGrid m_Grid;

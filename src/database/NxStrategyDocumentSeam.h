@@ -56,6 +56,10 @@ public:
     // The strategy's flowchart defaults (kind 1); new charts and subroutines start from them.
     virtual const NxLumenDefaults& GetDefaults() const = 0;
 
+    // 1 while the controller knows the included subroutines by their short names; the default
+    // document uses the full names.
+    virtual int GetUseShortSubroutineNames() const { return 0; }
+
     // ---- What the tag database reads and fills (defaults: a document without them) ----
 
     // The path of the strategy file.

@@ -309,8 +309,7 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
         }
         if (auto* before = dynamic_cast<NxIoUnit*>(unitBefore.get()))
             m_Unit = *before;
-        outcome.failed = true;
-        outcome.anything = outcome.needsCompile = false;
+        outcome.MarkFailed();
     };
     auto add = [&](int row) {
         NxIoPoint& point = *m_Entries[row].working;
@@ -356,14 +355,6 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
         }
     }
     m_Database.UpdateItem(m_Unit, document, 1, NxScopeStrategy, -1, 0, 0);
-    if (deleted)
-        for (auto& item : removed)
-            if (item)
-                deleted->AddDeletedItem(std::move(item));
-    if (document) {
-        document->SetModifiedFlag(1);
-        if (outcome.needsCompile)
-            document->SetNeedsCompile(1);
-    }
+    FinishIoCommit(outcome, removed, document, deleted);
     return outcome;
 }

@@ -7,6 +7,7 @@
 // first and then writes all or nothing.
 
 #include "core/NxTypeMask.h"
+#include "io/NxIoCommitOutcome.h"
 #include "io/NxIoPoint.h"
 
 #include <memory>
@@ -57,12 +58,7 @@ public:
     // apart from the cell text), else empty.
     std::string ChangeType(int row, const std::string& text, bool allowReferenced);
 
-    struct Outcome {
-        std::string refusal;
-        bool failed = false;
-        bool anything = false;
-        bool needsCompile = false;
-    };
+    using Outcome = NxIoCommitOutcome;
     // The document takes the tree nodes and the strategy's marks, deleted the removed points
     // (the open strategy document is both; either may be null).
     Outcome Commit(NxStrategyDocumentSeam* document, NxDeletedItemsDocumentSeam* deleted, bool allowReferenced);

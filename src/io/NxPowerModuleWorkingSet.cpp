@@ -334,9 +334,7 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             }
         }
         *m_pUnit = unitBefore;
-        outcome.failed = true;
-        outcome.anything = false;
-        outcome.needsCompile = false;
+        outcome.MarkFailed();
     };
     for (int c = 0; c < kChannelCount; ++c) {
         NxAnalogPoint& point = *m_Points[c];
@@ -387,14 +385,6 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             return outcome;
         }
     }
-    if (deleted)
-        for (auto& item : removed)
-            if (item)
-                deleted->AddDeletedItem(std::move(item));
-    if (document) {
-        document->SetModifiedFlag(1);
-        if (outcome.needsCompile)
-            document->SetNeedsCompile(1);
-    }
+    FinishIoCommit(outcome, removed, document, deleted);
     return outcome;
 }

@@ -10,6 +10,7 @@
 // database refuses a step, the points already written and the unit are put back.
 
 #include "io/NxAnalogPoint.h"
+#include "io/NxIoCommitOutcome.h"
 #include "io/NxIoUnit.h"
 
 #include <array>
@@ -81,12 +82,7 @@ public:
 
     // OK. A refusal names the text to show; nothing is written then. Otherwise everything
     // noted is written; failed is set when the database refused a step (everything put back).
-    struct Outcome {
-        std::string refusal;
-        bool failed = false;
-        bool anything = false;
-        bool needsCompile = false;
-    };
+    using Outcome = NxIoCommitOutcome;
     // The document takes the tree nodes and the strategy's marks, deleted the removed points
     // (the open strategy document is both; either may be null).
     Outcome Commit(NxStrategyDocumentSeam* document, NxDeletedItemsDocumentSeam* deleted, bool allowReferencedDeletes);

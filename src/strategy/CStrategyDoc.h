@@ -190,15 +190,8 @@ public:
     // Leaves the current mode and enters newMode (0 Configure, 1 Debug, 2 Online): stops the
     // debugger engine when Debug mode is left, compiles, connects and downloads when it is
     // entered. True when the strategy is in the new mode afterwards, false when refused. The
-    // work needs the debugger engine, so the definitions live with the application
-    // (application/CStrategyDocModeChange.cpp).
+    // work needs the debugger engine: the application does it through NxModeChangeSeam.
     virtual bool ChangeMode(int newMode);
-    // The road into Debug mode, called by ChangeMode after the mode is set: true when the engine
-    // is connected, holds this strategy and is being polled.
-    bool EnterDebugMode();
-    // Compiles the charts changed in Online mode and downloads them as online changes: 1 when
-    // done (or nothing needed it), 0 after any failure, refusal or cancel.
-    int CompileOnlineChanges();
 
     // The debugger's task status (window message 1076), in Debug mode only: kind 0 takes the
     // strategy's run status; any other kind leaves Debug mode for Online mode when online
@@ -414,7 +407,7 @@ public:
     void SetDebugLevel(int level) { m_nDebugLevel = level; }
     // Set by the build when a used subroutine calls further subroutines: subroutines are then
     // compiled under their short names and called through their pointer words.
-    int GetUseShortSubroutineNames() const { return m_bUseShortSubroutineNames; }
+    int GetUseShortSubroutineNames() const override { return m_bUseShortSubroutineNames; }
     void SetUseShortSubroutineNames(int use) { m_bUseShortSubroutineNames = use; }
 
     // ---- Strategy build (CStrategyDocBuild.cpp) ----

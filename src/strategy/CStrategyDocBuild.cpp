@@ -93,11 +93,11 @@ void CStrategyDoc::CloseBuildDocument(NxFlowchartDocument& document) {
 }
 
 int CStrategyDoc::CompileChartDocument(CChartDoc& document, LoggingProgressWindow* progress) {
-    return document.CompileChart(progress);
+    return document.Compile(progress);
 }
 
 int CStrategyDoc::CompileSubroutineDocument(CSubroutineDoc& document, LoggingProgressWindow* progress) {
-    return document.CompileSubroutine(progress);
+    return document.Compile(progress);
 }
 
 int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName& path, int& needsCompile, int64_t& timestamp) {

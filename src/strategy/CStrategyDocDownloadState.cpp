@@ -1,10 +1,11 @@
-// The strategy document's mode and download state: the debugger's task status, the question
-// before online changes are given up.
+// The strategy document's mode and download state: the mode change (done by the application),
+// the debugger's task status, the question before online changes are given up.
 
 #include "strategy/CStrategyDoc.h"
 
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "strategy/NxModeChangeSeam.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ constexpr int kStringSwitchingToOnline = 2562;
 constexpr int kStringLeaveOnlineChanges = 2563;
 
 } // namespace
+
+bool CStrategyDoc::ChangeMode(int newMode) {
+    const NxModeChangeSeam* application = NxModeChangeSeam::Get();
+    return application && application->ChangeMode(*this, newMode);
+}
 
 void CStrategyDoc::OnTaskStatus(int32_t kind, int32_t value) {
     if (m_nMode != NxAppCore::modeDebug)

@@ -318,6 +318,15 @@ int IsRegeneratingReferenceCounts() {
     return g_nRebuildsRunning > 0;
 }
 
+int RegenerateSubroutineReferences(CSubroutineDoc& subroutine) {
+    NxAppCore* app = NxGetAppCore();
+    if (!app || app->GetMode() != NxAppCore::modeConfigure)
+        return 0;
+    subroutine.OnSaveDocument(NxFileName());
+    RegenerateReferenceCounts(NxScopeSubroutine, subroutine.GetId(), 1);
+    return 1;
+}
+
 int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish) {
     const NxWaitCursor wait;
     NxAppDatabase* app = NxGetAppDatabase();

@@ -10,12 +10,16 @@
 #include "core/NxLumenString.h"
 #include "database/NxScriptBlockReferences.h"
 
+class CSubroutineDoc;
 class NxLumenItem;
 
 // The full rebuild of scope kind 0 (the strategy, id -1) or 2 (the subroutine with the id),
 // with a progress window; finish runs the database's reference preparation at the end. A
 // rebuild asked for while one runs is refused (answers 0); else 1.
 int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish);
+// Ctrl+R in a subroutine's view: in Configure mode saves the subroutine and counts the
+// references of its scope anew; 1 when done, 0 in the other modes (nothing happens).
+int RegenerateSubroutineReferences(CSubroutineDoc& subroutine);
 // 1 while a rebuild runs.
 int IsRegeneratingReferenceCounts();
 

@@ -9,6 +9,7 @@
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "strategy/NxDebugDudeSeam.h"
+#include "strategy/NxReferenceCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(BreakpointToolTest, ASubroutineNeedsItsDownloadedEntryAndMirrorsToItsOthe
 
 TEST_F(BreakpointToolTest, CtrlRRegeneratesOnlyInConfigureMode) {
     CSubroutineDoc& subroutine = OpenSubroutine(kSubroutineId);
-    EXPECT_EQ(subroutine.RegenerateReferences(), 0);
+    EXPECT_EQ(RegenerateSubroutineReferences(subroutine), 0);
     app.SetMode(NxAppCore::modeConfigure);
-    EXPECT_EQ(subroutine.RegenerateReferences(), 1);
+    EXPECT_EQ(RegenerateSubroutineReferences(subroutine), 1);
 }

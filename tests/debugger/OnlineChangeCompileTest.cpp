@@ -3,6 +3,7 @@
 
 #include "ModeChangeTestSupport.h"
 
+#include "application/CStrategyDocModeSupport.h"
 #include "fakes/NxTestLocalTime.h"
 
 #include <QDateTime>
@@ -127,7 +128,7 @@ TEST_F(OnlineChangeTest, DatestampsDecideWhatIsCompiledAndDownloaded) {
         Strategy().log.clear();
         const size_t windows = debugHooks->windows.size();
 
-        EXPECT_EQ(Strategy().CompileOnlineChanges(), c.result);
+        EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), c.result);
         EXPECT_EQ(Texts(), c.texts);
         const std::vector<std::string> compiled = {"online Main", "close Main"};
         EXPECT_EQ(Strategy().log, c.compiled ? compiled : std::vector<std::string>{});
@@ -152,7 +153,7 @@ TEST_F(OnlineChangeTest, TwoChartsAskOnceAndANewerFileIsReused) {
     pump.close();
     app.Messages().QueueAnswer(IDYES);
 
-    EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+    EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), 1);
     EXPECT_EQ(Texts(), std::vector<std::string>{kPartialDownload});
     EXPECT_EQ(Strategy().log, (std::vector<std::string>{"online Main", "close Main"}));
     ASSERT_EQ(debugHooks->windows.size(), 1u);
@@ -169,7 +170,7 @@ TEST_F(OnlineChangeTest, ACancelledDownloadKeepsTheChartsToDownload) {
     SetChart(1, 1, 0);
     debugHooks->script = [](ScriptedDownloadProgress& progress) { progress.cancelAtQuery = 1; };
     app.Messages().QueueAnswer(IDYES);
-    EXPECT_EQ(Strategy().CompileOnlineChanges(), 0);
+    EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), 0);
     EXPECT_EQ(Chart(1).m_nUnstored[0], 1);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder() + "Main.con")));
 
@@ -177,7 +178,7 @@ TEST_F(OnlineChangeTest, ACancelledDownloadKeepsTheChartsToDownload) {
     debugHooks->script = {};
     Strategy().log.clear();
     app.Messages().QueueAnswer(IDYES);
-    EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+    EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), 1);
     EXPECT_TRUE(Strategy().log.empty());
 }
 
@@ -186,7 +187,7 @@ TEST_F(OnlineChangeTest, AFailedCompileDeletesTheFile) {
     SetChart(1, 1, 0);
     Strategy().onlineCompileResult = 0;
     app.Messages().QueueAnswer(IDYES);
-    EXPECT_EQ(Strategy().CompileOnlineChanges(), 0);
+    EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), 0);
     EXPECT_EQ(Texts().back(), "Cant't compile online changes for chart Main.");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Folder() + "Main.con")));
     EXPECT_TRUE(debugHooks->windows.empty());
@@ -225,7 +226,7 @@ TEST_F(OnlineChangeTest, MakecheckWaitsFourTimesTheEstimateOrThirtySeconds) {
         app.Messages().QueueAnswer(IDYES);
         m_recorder->Clear();
 
-        EXPECT_EQ(Strategy().CompileOnlineChanges(), 1);
+        EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), 1);
         EXPECT_EQ(Texts(), c.texts);
         EXPECT_EQ(m_recorder->ReplyTimeoutWhenSent("MAKECHECK"), c.limit);
         ASSERT_FALSE(m_recorder->ReplyTimeouts().empty());

@@ -4,6 +4,7 @@
 // no scope of the chart behind. The chart takes the id its file stores.
 
 #include "FuzzStrategy.h"
+#include "compiler/build/NxChartCompile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::StrategyApp& app = fuzz::Strategy();
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             opened = true;
             scope = chart.GetId();
             fuzz::Require(db.FindScope(NxScopeChart, scope) != nullptr, "an open chart has its scope");
-            chart.CompileChart(nullptr);
+            CompileChartDocument(chart, nullptr);
         } else {
             fuzz::Require(db.FindScope(NxScopeChart, chart.GetId()) == nullptr,
                           "a refused chart leaves no scope");

@@ -4,6 +4,7 @@
 // refused file leaves no scope of the subroutine behind.
 
 #include "FuzzStrategy.h"
+#include "compiler/build/NxSubroutineCompile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::StrategyApp& app = fuzz::Strategy();
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             scope = subroutine.GetId();
             fuzz::Require(db.FindScope(NxScopeSubroutine, scope) != nullptr,
                           "an open subroutine has its scope");
-            subroutine.CompileSubroutine(nullptr);
+            CompileSubroutineDocument(subroutine, nullptr);
         }
         app.subroutine = nullptr;
     }

@@ -1,10 +1,7 @@
 // The mixed-I/O channel rows on the shipped mixed module: filling, summaries, type changes and
 // OK's all-or-nothing writes.
 
-#include "NxTestPaths.h"
-#include "core/NxChannelDescription.h"
-#include "definitions/NxDefinitionLists.h"
-#include "io/IoTestSupport.h"
+#include "io/IoModuleTestSupport.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
 #include "platform/system/NxFaultSim.h"
@@ -19,17 +16,13 @@ using namespace io_test;
 
 constexpr int kBase = 64; // the mixed module sits in position 1
 
-class DexChannelSetTest : public ::testing::Test {
+class DexChannelSetTest : public IoModuleTest {
 protected:
     void SetUp() override {
-        NxDefinitionLists& lists = m_app.Lists();
-        NxChannelDescriptionList records;
-        const std::string folder = NxDefDir() + "/";
-        ASSERT_EQ(lists.m_TLMChannels.ReadDictionary(NxFileName(folder + "channel-type-dictionary.json"), records), 1);
-        ASSERT_EQ(lists.m_TLMModules.ReadFiles(NxFileName(folder + "tlm/tlm-mix8.json"), records), 1);
-        m_pModule = lists.m_TLMModules.FindByModuleId(static_cast<int32_t>(0xF000002Bu));
-        ASSERT_NE(m_pModule, nullptr);
-        auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x04000000), 256, 4, 3, "Newer");
+        LoadModule("tlm-mix8.json", static_cast<int32_t>(0xF000002Bu));
+        if (HasFatalFailure())
+            return;
+        auto unit = NewUnit();
         unit->SetModuleSlot(1, NxTLMModuleDefinition::TypeMaskFromModuleId(0xF000002B), static_cast<int>(0xF000002Bu));
         NxDigitalPoint door;
         door.SetId(50);
@@ -64,8 +57,6 @@ protected:
     }
     std::string TypeText(const NxDexChannelSet& set, int row, int typeId) { return set.TypeName(row, typeId); }
 
-    IoTestApp m_app;
-    const NxTLMModuleDefinition* m_pModule = nullptr;
     std::unique_ptr<NxIoUnit> m_pUnit;
 };
 

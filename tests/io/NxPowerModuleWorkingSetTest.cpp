@@ -1,10 +1,7 @@
 // The power module's working points: construction from a unit, the settings kept in points,
 // and OK's checks and all-or-nothing writes, on the shipped module definition.
 
-#include "NxTestPaths.h"
-#include "core/NxChannelDescription.h"
-#include "definitions/NxDefinitionLists.h"
-#include "io/IoTestSupport.h"
+#include "io/IoModuleTestSupport.h"
 #include "platform/system/NxFaultSim.h"
 #include "io/NxPowerModuleChannels.h"
 #include "io/NxPowerModuleWorkingSet.h"
@@ -17,18 +14,14 @@ namespace {
 
 using namespace io_test;
 
-class PowerModuleWorkingSetTest : public ::testing::Test {
+class PowerModuleWorkingSetTest : public IoModuleTest {
 protected:
     void SetUp() override {
-        NxDefinitionLists& lists = m_app.Lists();
-        NxChannelDescriptionList records;
-        const std::string folder = NxDefDir() + "/";
-        ASSERT_EQ(lists.m_TLMChannels.ReadDictionary(NxFileName(folder + "channel-type-dictionary.json"), records), 1);
-        ASSERT_EQ(lists.m_TLMModules.ReadFiles(NxFileName(folder + "tlm/tlm-pwr3.json"), records), 1);
-        m_pModule = lists.m_TLMModules.FindByModuleId(NxPowerModuleWorkingSet::kModuleId);
-        ASSERT_NE(m_pModule, nullptr);
-        // Unit 3, four positions of 64 channels, power modules in positions 1 and 2.
-        auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(0x04000000), 256, 4, 3, "Newer");
+        LoadModule("tlm-pwr3.json", NxPowerModuleWorkingSet::kModuleId);
+        if (HasFatalFailure())
+            return;
+        // Power modules in positions 1 and 2.
+        auto unit = NewUnit();
         for (int position : {1, 2})
             unit->SetModuleSlot(position, NxTLMModuleDefinition::TypeMaskFromModuleId(0x6000002A), 0x6000002A);
         m_app.Store(*unit);
@@ -53,9 +46,6 @@ protected:
             m_app.FindPoint(unit->GetChannelSlot(position * 64 + channel)->m_nId, W1(3));
         return dynamic_cast<NxAnalogPoint&>(*point);
     }
-
-    IoTestApp m_app;
-    const NxTLMModuleDefinition* m_pModule = nullptr;
 };
 
 const std::vector<int> kDefaultChannels = {0, 1, 2, 3, 18, 19, 20, 21, 36, 37, 38, 39};

@@ -3,6 +3,7 @@
 
 #include "FlowchartCompileSupport.h"
 
+#include "compiler/build/NxChartCompile.h"
 #include "fakes/NxGoldenFile.h"
 #include "fakes/NxTestLocalTime.h"
 #include "platform/text/NxTextFileWriter.h"
@@ -54,7 +55,7 @@ TEST_P(ChartGolden, EveryBlockKindMatchesItsGoldenText) {
     BuildEveryKind(env);
     env.strategy.SetDebugLevel(GetParam().debugLevel);
     ScriptedLoggingProgressWindow log;
-    ASSERT_EQ(env.chart.CompileChart(&log), 1) << testing::PrintToString(log.Lines());
+    ASSERT_EQ(CompileChartDocument(env.chart, &log), 1) << testing::PrintToString(log.Lines());
     const std::string written = ReadBytes(env.folder + "Main.ccd");
     EXPECT_EQ(Bytes(written),
               NxGoldenBytes(std::string("compiler/build/") + GetParam().golden, Bytes(written)));
@@ -74,7 +75,7 @@ TEST(ChartCompile, TheInterruptChartSendsOpenExitsToDummy) {
     env.Add<NxCheckpointBlock>(1);
     env.Add<NxConditionBlock>(2).SetOperatorType(0);
     env.Store();
-    ASSERT_EQ(env.chart.CompileChart(nullptr), 1);
+    ASSERT_EQ(CompileChartDocument(env.chart, nullptr), 1);
     const std::string written = ReadBytes(env.folder + "Interrupt.ccd");
     EXPECT_EQ(Bytes(written), NxGoldenBytes("compiler/build/interrupt.ccd", Bytes(written)));
 }
@@ -88,7 +89,7 @@ TEST(ChartCompile, AnOnlineChangeAppendsADatedWordWithoutTaskLine) {
     env.chart.SetModificationTimestamp(LocalTime(2026, 12, 14, 5, 6, 7));
     WriteBytes(env.folder + "Main.con", "\\ before\r\n");
 
-    ASSERT_EQ(env.chart.CompileChart(nullptr), 1);
+    ASSERT_EQ(CompileChartDocument(env.chart, nullptr), 1);
     const std::string written = ReadBytes(env.folder + "Main.con");
     EXPECT_EQ(Bytes(written), NxGoldenBytes("compiler/build/main.con", Bytes(written)));
     EXPECT_EQ(written.rfind("\\ before\r\n: 'Main .\" 12/14/2026 05:06:07\" ;\r\n", 0), 0u);
@@ -115,7 +116,7 @@ TEST_P(ChartFailure, KeepsThePreviousFileAndTheNeedsCompileFlag) {
     item->m_bNeedsCompile = 0;
     env.db.UpdateItem(*item, nullptr, 0, NxScopeStrategy, -1, 0, 0);
 
-    EXPECT_EQ(env.chart.CompileChart(nullptr), 0);
+    EXPECT_EQ(CompileChartDocument(env.chart, nullptr), 0);
     EXPECT_EQ(ReadBytes(env.folder + "Main.ccd"), "old code\r\n");
     EXPECT_EQ(env.ChartItem()->m_bNeedsCompile, 1);
     EXPECT_EQ(env.messages->Texts(), GetParam().messages);
@@ -148,7 +149,7 @@ TEST(ChartCompile, AFileThatCannotBeOpenedIsNamed) {
     CompileEnv env;
     env.chart.SetPathName(env.folder + "missing/Main.cht");
     env.Store();
-    EXPECT_EQ(env.chart.CompileChart(nullptr), 0);
+    EXPECT_EQ(CompileChartDocument(env.chart, nullptr), 0);
     EXPECT_EQ(env.messages->Texts(), std::vector<std::string>{"Compile error: Cannot open the run file\n\"" +
                                                               env.folder + "missing/Main.ccd\""});
     ASSERT_EQ(env.messages->Messages().size(), 1u);
@@ -161,7 +162,7 @@ TEST(ChartCompile, AConnectionFromOutsideTheTableIsSkippedWithAWarning) {
     env.Store();
     env.Connect(1, 77, 0); // its source block is gone
     ScriptedLoggingProgressWindow log;
-    ASSERT_EQ(env.chart.CompileChart(&log), 1);
+    ASSERT_EQ(CompileChartDocument(env.chart, &log), 1);
     EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"    WARNING - The connection #50 leaves block #77, which is "
                                        "not in the flowchart; the connection is skipped."});
@@ -178,7 +179,7 @@ TEST(ChartCompile, LocalAllocationIsTheDeepestNestingOfTheCalls) {
 
     std::string none;
     NxTextFileWriter withoutCalls(&none);
-    EXPECT_EQ(env.chart.WriteLocalAllocation(withoutCalls), 1);
+    EXPECT_EQ(WriteChartLocalAllocation(env.chart, withoutCalls), 1);
     withoutCalls.Close();
     EXPECT_EQ(none, "") << "a chart calling no subroutine has no line";
 
@@ -186,7 +187,7 @@ TEST(ChartCompile, LocalAllocationIsTheDeepestNestingOfTheCalls) {
     env.Store();
     std::string one;
     NxTextFileWriter withCall(&one);
-    EXPECT_EQ(env.chart.WriteLocalAllocation(withCall), 1);
+    EXPECT_EQ(WriteChartLocalAllocation(env.chart, withCall), 1);
     withCall.Close();
     EXPECT_EQ(one, "1 &Main LOCAL.ALLOC\r\n");
 }

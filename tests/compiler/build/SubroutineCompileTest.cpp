@@ -3,6 +3,7 @@
 
 #include "FlowchartCompileSupport.h"
 
+#include "compiler/build/NxSubroutineCompile.h"
 #include "fakes/NxGoldenFile.h"
 #include "instructions/NxSubOperandDescription.h"
 
@@ -62,7 +63,7 @@ TEST_P(SubroutineGolden, MatchesItsGoldenText) {
         env.Include(c.title);
     }
     ScriptedLoggingProgressWindow log;
-    ASSERT_EQ(env.subroutine.CompileSubroutine(&log), 1) << testing::PrintToString(log.Lines());
+    ASSERT_EQ(CompileSubroutineDocument(env.subroutine, &log), 1) << testing::PrintToString(log.Lines());
     const std::string written = ReadBytes(env.folder + c.output);
     EXPECT_EQ(Bytes(written), NxGoldenBytes("compiler/build/" + c.golden, Bytes(written)));
     EXPECT_EQ(env.subroutine.GetNeedsToBeCompiled(), 0);
@@ -90,7 +91,7 @@ TEST(SubroutineCompile, WithoutParametersTheKindsLineIsEmptyAndNoParameterIsCopi
     CompileEnv env;
     env.Add<NxContinueBlock>(0, NxScopeSubroutine, kSubroutineId);
     env.Store();
-    ASSERT_EQ(env.subroutine.CompileSubroutine(nullptr), 1);
+    ASSERT_EQ(CompileSubroutineDocument(env.subroutine, nullptr), 1);
     const std::string written = ReadBytes(env.folder + "Fill.isc");
     EXPECT_NE(written.find("\r\nSUB.CODE &Fill\r\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("PARAM"), std::string::npos) << written;
@@ -110,7 +111,7 @@ TEST_P(SubroutineFailure, KeepsThePreviousFile) {
     env.subroutine.SetNeedsCompile(1);
     GetParam().arrange(env);
     WriteBytes(env.folder + "Fill.isc", "old code\r\n");
-    EXPECT_EQ(env.subroutine.CompileSubroutine(nullptr), 0);
+    EXPECT_EQ(CompileSubroutineDocument(env.subroutine, nullptr), 0);
     EXPECT_EQ(ReadBytes(env.folder + "Fill.isc"), "old code\r\n");
     EXPECT_EQ(env.subroutine.GetNeedsToBeCompiled(), 1);
     EXPECT_EQ(env.messages->Texts(), GetParam().messages);
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SubroutineCompile, AFileThatCannotBeOpenedIsNamed) {
     CompileEnv env;
     env.strategy.SetStrategyPath(NxFileName(env.folder + "missing/Plant.idb"));
-    EXPECT_EQ(env.subroutine.CompileSubroutine(nullptr), 0);
+    EXPECT_EQ(CompileSubroutineDocument(env.subroutine, nullptr), 0);
     EXPECT_EQ(env.messages->Texts(),
               std::vector<std::string>{"Compilation error : Could not open run file. \nFile: " + env.folder +
                                        "missing/Fill.isc"});
@@ -168,7 +169,7 @@ TEST(CallDepth, SixteenLevelsPass) {
     CompileEnv env;
     BuildChain(env, 16);
     std::vector<NxLumenString> names{"Main"};
-    EXPECT_EQ(Find(env, "S1").CheckCallDepth(names, 1), 16);
+    EXPECT_EQ(CheckSubroutineCallDepth(Find(env, "S1"), names, 1), 16);
     EXPECT_EQ(names, std::vector<NxLumenString>{"Main"}) << "the stack is left as it was";
     EXPECT_TRUE(env.messages->Texts().empty());
 }
@@ -177,7 +178,7 @@ TEST(CallDepth, TheSeventeenthLevelIsRefused) {
     CompileEnv env;
     BuildChain(env, 17);
     std::vector<NxLumenString> names{"Main"};
-    EXPECT_EQ(Find(env, "S1").CheckCallDepth(names, 1), -1);
+    EXPECT_EQ(CheckSubroutineCallDepth(Find(env, "S1"), names, 1), -1);
     ASSERT_EQ(env.messages->Messages().size(), 1u);
     EXPECT_EQ(env.messages->Messages()[0].text,
               "Maximum Call Depth Reached!\n\nThe subroutine S16 is attempting to call S17 which exceeds the "
@@ -197,7 +198,7 @@ TEST(CallDepth, RecursionIsRefusedNamingCallerAndCallee) {
     env.Add<NxScriptBlock>(0, NxScopeSubroutine, b.GetId()).SetCode("// B();\r\nA();\r\n");
     env.Store();
     std::vector<NxLumenString> names;
-    EXPECT_EQ(a.CheckCallDepth(names, 1), -1);
+    EXPECT_EQ(CheckSubroutineCallDepth(a, names, 1), -1);
     ASSERT_EQ(env.messages->Messages().size(), 1u);
     EXPECT_EQ(
         env.messages->Messages()[0].text,
@@ -215,7 +216,7 @@ TEST(CallDepth, ACallMentionedOnlyInACommentIsNoCall) {
     env.Add<NxScriptBlock>(0, NxScopeSubroutine, a.GetId()).SetCode("// B();\r\n/* B(); */ x = 1;\r\n");
     env.Store();
     std::vector<NxLumenString> names;
-    EXPECT_EQ(a.CheckCallDepth(names, 1), 1);
+    EXPECT_EQ(CheckSubroutineCallDepth(a, names, 1), 1);
 }
 
 } // namespace

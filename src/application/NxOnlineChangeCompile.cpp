@@ -1,6 +1,7 @@
 // The compile of the charts changed in Online mode into their online change files (".con"),
 // checked against the datestamps the control engine holds, and their download.
 
+#include "application/CStrategyDocModeSupport.h"
 #include "application/NxDownloadSequences.h"
 #include "application/NxLumenApp.h"
 
@@ -233,10 +234,10 @@ int NxOnlineChangeCompile::DownloadFiles() {
     return 1;
 }
 
-int CStrategyDoc::CompileOnlineChanges() {
+int NxModeSupport::CompileOnlineChanges(CStrategyDoc& strategy) {
     NxLumenApp* app = NxGetApp();
-    auto* engine = dynamic_cast<NxDebugDude*>(GetDebugDude());
+    auto* engine = dynamic_cast<NxDebugDude*>(strategy.GetDebugDude());
     if (!app || !engine)
         return 0;
-    return NxOnlineChangeCompile(*this, *app, *engine).Run();
+    return NxOnlineChangeCompile(strategy, *app, *engine).Run();
 }

@@ -1,7 +1,8 @@
 // The chart compiler: one controller word per block and the chart's task word.
 
-#include "charts/CChartDoc.h"
+#include "compiler/build/NxChartCompile.h"
 
+#include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxBlockTable.h"
@@ -11,6 +12,7 @@
 #include "charts/NxContinueBlock.h"
 #include "charts/NxScriptBlock.h"
 #include "compiler/build/NxFlowchartCode.h"
+#include "compiler/build/NxSubroutineCompile.h"
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
 #include "database/NxAppDatabase.h"
@@ -80,17 +82,37 @@ private:
     std::string m_line;
 };
 
+// 1 when every subroutine the chart uses is included in the strategy; else a message names the
+// first one missing and the answer is 0.
+int CheckIncludedSubroutines(CChartDoc& chart) {
+    CStrategyDoc* strategy = OpenStrategy();
+    if (!strategy)
+        return 1;
+    NxLumenObjectList<NxLumenObject>& used = chart.GetUsedSubroutines();
+    for (size_t index = 0; index < used.GetCount(); ++index) {
+        const NxLumenString& name = used.GetAt(index)->GetName();
+        if (strategy->GetIncludedSubroutines().FindByName(name))
+            continue;
+        NxMessageBox(NxStrings::Get(kStringCannotLocateSubroutine) + name +
+                         NxStrings::Get(kStringReferencedInStrategy),
+                     MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
-int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
-    std::unique_ptr<NxChart> chart = FindChartItem();
+int CompileChartDocument(CChartDoc& document, LoggingProgressWindow* progress) {
+    const int32_t chartId = document.GetId();
+    std::unique_ptr<NxChart> chart = document.FindChartItem();
     if (!chart)
         return 0;
     NxDataDude& database = NxGetAppDatabase()->GetDataDude();
     const bool onlineChange = chart->m_bOnlineChange != 0;
-    NxFileName path = GetPathName();
+    NxFileName path = document.GetPathName();
     path.RenameExtension(onlineChange ? ".con" : ".ccd");
-    const NxLumenString chartName = GetPathName().GetFileName(/*withExtension=*/false);
+    const NxLumenString chartName = document.GetPathName().GetFileName(/*withExtension=*/false);
 
     // The file is written (or grows) only when the writer is closed: a failed compile discards
     // it and the previous file stays whole.
@@ -102,26 +124,26 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
         return 0;
     }
     if (onlineChange)
-        WriteOnlineChangeHeader(file, chart->GetName(), m_ModificationTimestamp);
+        WriteOnlineChangeHeader(file, chart->GetName(), document.GetModificationTimestamp());
 
     int count = 0;
     std::unique_ptr<BlockTableEntry[]> table;
-    int result = BuildBlockTable(count, table, chartName, NxScopeChart, m_Id, progress);
+    int result = BuildBlockTable(count, table, chartName, NxScopeChart, chartId, progress);
     bool hasSync = false;
     const CStrategyDoc* strategy = OpenStrategy();
     NxFlowchartCodeScope scope;
     scope.scopeKind = NxScopeChart;
-    scope.scopeId = m_Id;
+    scope.scopeId = chartId;
     scope.lineNumbers = !strategy || strategy->GetDebugLevel() != CStrategyDoc::MinimalDebug;
     scope.progress = progress;
 
     // A failed block does not end the compile: the blocks after it still report their errors.
-    BlockLines lines(m_Id);
+    BlockLines lines(chartId);
     for (int index = 0; index < count; ++index) {
         const BlockTableEntry& entry = table[index];
         // The block is read in place while the database is locked; the compile only reads it.
         auto lock = database.Lock();
-        NxDataDude::GraphicList* graphics = database.GetScopeGraphics(NxScopeChart, m_Id);
+        NxDataDude::GraphicList* graphics = database.GetScopeGraphics(NxScopeChart, chartId);
         const NxLumenGraphic* block = graphics ? graphics->FindById(entry.blockId) : nullptr;
         if (const auto* condition = dynamic_cast<const NxConditionBlock*>(block)) {
             if (condition->GetOperatorType() == 0)
@@ -158,14 +180,14 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
     }
 
     if (result) {
-        file.WriteFormat("T: T%d\n", m_Id);
+        file.WriteFormat("T: T%d\n", chartId);
         file.Write("DUMMY\n");
         for (int index = 0; index < count; ++index)
             file.Write(lines.Label("", table[index].blockId, "\n"));
         file.Write("T;\n");
-        result = CheckIncludedSubroutines();
+        result = CheckIncludedSubroutines(document);
         if (!onlineChange)
-            file.WriteFormat("&%s ' T%ld %s\n", chartName.c_str(), static_cast<long>(m_Id),
+            file.WriteFormat("&%s ' T%ld %s\n", chartName.c_str(), static_cast<long>(chartId),
                              hasSync ? "TRANSTASK" : "SETTASK");
     }
     // Only a whole compile reaches the disk; a failed one is dropped with its writer.
@@ -173,38 +195,22 @@ int CChartDoc::CompileChart(LoggingProgressWindow* progress) {
         result = 0;
 
     chart->m_bNeedsCompile = result ? 0 : 1;
-    UpdateChartItem(*chart);
+    document.UpdateChartItem(*chart);
     return result;
 }
 
-int CChartDoc::CheckIncludedSubroutines() {
-    CStrategyDoc* strategy = OpenStrategy();
-    if (!strategy)
-        return 1;
-    NxLumenObjectList<NxLumenObject>& used = GetUsedSubroutines();
-    for (size_t index = 0; index < used.GetCount(); ++index) {
-        const NxLumenString& name = used.GetAt(index)->GetName();
-        if (strategy->GetIncludedSubroutines().FindByName(name))
-            continue;
-        NxMessageBox(NxStrings::Get(kStringCannotLocateSubroutine) + name +
-                         NxStrings::Get(kStringReferencedInStrategy),
-                     MB_OK | MB_ICONSTOP);
-        return 0;
-    }
-    return 1;
-}
-
-int CChartDoc::WriteLocalAllocation(NxTextFileWriter& file) {
-    std::vector<NxLumenString> names{GetPathName().GetFileName(/*withExtension=*/false)};
+int WriteChartLocalAllocation(CChartDoc& document, NxTextFileWriter& file) {
+    const int32_t chartId = document.GetId();
+    std::vector<NxLumenString> names{document.GetPathName().GetFileName(/*withExtension=*/false)};
     int maximum = 0;
     int last = 0;
     int count = 0;
     std::unique_ptr<BlockTableEntry[]> table;
     NxDataDude& database = NxGetAppDatabase()->GetDataDude();
-    if (BuildBlockTable(count, table, PlainTitle(), NxScopeChart, m_Id, nullptr)) {
+    if (BuildBlockTable(count, table, document.PlainTitle(), NxScopeChart, chartId, nullptr)) {
         for (int index = 0; index < count && last != -1; ++index) {
             NxDataDude::GraphicCopy block;
-            database.FindGraphicById(block, table[index].blockId, NxScopeChart, m_Id);
+            database.FindGraphicById(block, table[index].blockId, NxScopeChart, chartId);
             if (!block)
                 continue;
             ForEachCalledSubroutine(*block, /*referencedOnly=*/true, [&](NxSubroutineInfo& entry, bool) {
@@ -212,7 +218,7 @@ int CChartDoc::WriteLocalAllocation(NxTextFileWriter& file) {
                 CSubroutineDoc* callee = OpenCalledSubroutine(entry, openedHere);
                 if (!callee)
                     return true;
-                last = callee->CheckCallDepth(names, 1);
+                last = CheckSubroutineCallDepth(*callee, names, 1);
                 maximum = std::max(maximum, last);
                 if (openedHere)
                     callee->OnCloseDocument();
@@ -222,6 +228,6 @@ int CChartDoc::WriteLocalAllocation(NxTextFileWriter& file) {
     }
     names.pop_back();
     if (last > 0)
-        file.WriteFormat("%d &%s LOCAL.ALLOC\n", maximum, PlainTitle().c_str());
+        file.WriteFormat("%d &%s LOCAL.ALLOC\n", maximum, document.PlainTitle().c_str());
     return last == -1 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// The strategy document's way between its three modes. Leaving and entering Debug mode need the
-// debugger engine, which lies above the strategy folder, so these members are defined here.
+// The strategy document's way between its three modes, as the document reaches it through
+// NxModeChangeSeam: leaving and entering Debug mode need the debugger engine, which lies above
+// the strategy folder.
 
 #include "application/CStrategyDocModeSupport.h"
 #include "application/NxLumenApp.h"
@@ -9,6 +10,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "platform/strings/NxStrings.h"
+#include "strategy/NxModeChangeSeam.h"
 #include "strategy/NxStrategyViewSeam.h"
 
 namespace {
@@ -73,11 +75,9 @@ bool Refuse(CStrategyDoc& strategy, int oldMode) {
     return false;
 }
 
-} // namespace
-
-bool CStrategyDoc::ChangeMode(int newMode) {
+bool ChangeStrategyMode(CStrategyDoc& strategy, int newMode) {
     const NxWaitCursor wait;
-    const int oldMode = m_nMode;
+    const int oldMode = strategy.GetMode();
     if (newMode == oldMode)
         return true;
     NxLumenApp* app = NxGetApp();
@@ -88,46 +88,60 @@ bool CStrategyDoc::ChangeMode(int newMode) {
         return false;
 
     if (oldMode == NxAppCore::modeConfigure) {
-        if (app->GetStartupParameters().promptForSave && AnyDocumentModified(*app, *this) &&
+        if (app->GetStartupParameters().promptForSave && AnyDocumentModified(*app, strategy) &&
             app->GetUiHooks().Strategy().RunSavePrompt() == IDCANCEL)
             return false;
         app->OnFileSaveAll();
     } else if (oldMode == NxAppCore::modeOnline) {
         app->OnFileSaveAll();
     } else if (oldMode == NxAppCore::modeDebug) {
-        LeaveDebugMode(*app, *this, newMode);
+        LeaveDebugMode(*app, strategy, newMode);
     }
 
-    SetMode(newMode);
+    strategy.SetMode(newMode);
     switch (newMode) {
     case NxAppCore::modeConfigure:
-        if (m_bOnlineChangesPending && !m_bClosing && !ConfirmLeaveOnlineChanges())
-            return Refuse(*this, oldMode);
+        if (strategy.GetOnlineChangesPending() && !strategy.IsClosing() &&
+            !strategy.ConfirmLeaveOnlineChanges())
+            return Refuse(strategy, oldMode);
         NxModeSupport::SetFlowchartDocumentsMode(*app, newMode);
         break;
     case NxAppCore::modeDebug:
         app->ResolveSubroutineFiles(0);
-        if (!EnterDebugMode()) {
-            SetTitle(GetStrategyStem());
-            UpdateAllViews();
-            return Refuse(*this, oldMode);
+        if (!NxModeSupport::EnterDebugMode(strategy)) {
+            strategy.SetTitle(strategy.GetStrategyStem());
+            strategy.UpdateAllViews();
+            return Refuse(strategy, oldMode);
         }
         break;
     case NxAppCore::modeOnline:
-        if (HasConfigureModeChanges()) {
+        if (strategy.HasConfigureModeChanges()) {
             NxMessageBox(kStringConfigureChanges, MB_OK | MB_ICONERROR);
-            return Refuse(*this, oldMode);
+            return Refuse(strategy, oldMode);
         }
         app->OnFileSaveAll();
         if (!app->ResolveSubroutineFiles(0)) {
             NxMessageBox(kStringSubroutinesChanged, MB_OK | MB_ICONERROR);
-            return Refuse(*this, oldMode);
+            return Refuse(strategy, oldMode);
         }
         NxModeSupport::SetFlowchartDocumentsMode(*app, newMode);
         break;
     default:
         break;
     }
-    UpdateAllViews();
+    strategy.UpdateAllViews();
     return true;
 }
+
+// The mode change as the strategy document reaches it.
+class ModeChange : public NxModeChangeSeam {
+public:
+    ModeChange() { Install(this); }
+    ~ModeChange() override { Install(nullptr); }
+    bool ChangeMode(CStrategyDoc& strategy, int newMode) const override {
+        return ChangeStrategyMode(strategy, newMode);
+    }
+};
+const ModeChange g_modeChange;
+
+} // namespace

@@ -172,7 +172,7 @@ bool NxDebugEntry::Run() {
 
     const bool sameName = NxEqualsNoCase(stamps.name, m_strName);
     if (sameName && m_strategy.GetOnlineChangesPending()) {
-        if (!m_strategy.CompileOnlineChanges())
+        if (!NxModeSupport::CompileOnlineChanges(m_strategy))
             return Leave();
         return StartPolling(/*subroutinesToo=*/false);
     }
@@ -359,10 +359,10 @@ bool NxDebugEntry::StartPolling(bool subroutinesToo) {
     return true;
 }
 
-bool CStrategyDoc::EnterDebugMode() {
+bool NxModeSupport::EnterDebugMode(CStrategyDoc& strategy) {
     const NxWaitCursor wait;
     NxLumenApp* app = NxGetApp();
     if (!app)
         return false;
-    return NxDebugEntry(*this, *app).Run();
+    return NxDebugEntry(strategy, *app).Run();
 }

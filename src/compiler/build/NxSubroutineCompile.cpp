@@ -1,8 +1,9 @@
 // The subroutine compiler (a subroutine definition around one word per block) and the check of
 // the subroutine calls a chart's call reaches.
 
-#include "charts/CSubroutineDoc.h"
+#include "compiler/build/NxSubroutineCompile.h"
 
+#include "charts/CSubroutineDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxBlockTable.h"
 #include "charts/NxConditionBlock.h"
@@ -38,10 +39,6 @@ CStrategyDoc* OpenStrategy() {
     return app ? dynamic_cast<CStrategyDoc*>(app->GetStrategyDoc()) : nullptr;
 }
 
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // With short names in use, another included subroutine whose short name equals this one's
 // would be the same controller word: a message names both, and the answer is false.
 bool CheckShortNameUnique(CStrategyDoc& strategy, const NxFileName& path) {
@@ -66,25 +63,14 @@ bool CheckShortNameUnique(CStrategyDoc& strategy, const NxFileName& path) {
 
 } // namespace
 
-NxLumenString CSubroutineDoc::GetCodeName() const {
-    NxLumenString name = GetSubroutineName();
-    if (CStrategyDoc* strategy = OpenStrategy(); strategy && strategy->GetUseShortSubroutineNames()) {
-        NxSubroutineInfo entry;
-        if (strategy->FindIncludedSubroutine(GetPathName(), &entry))
-            name = entry.GetShortName();
-    }
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !IsAsciiLetterOrDigit(c); }, '_');
-    return name;
-}
-
-int CSubroutineDoc::CompileSubroutine(LoggingProgressWindow* progress) {
+int CompileSubroutineDocument(CSubroutineDoc& document, LoggingProgressWindow* progress) {
+    const int32_t subroutineId = document.GetId();
     CStrategyDoc* strategy = OpenStrategy();
-    if (strategy && !CheckShortNameUnique(*strategy, GetPathName()))
+    if (strategy && !CheckShortNameUnique(*strategy, document.GetPathName()))
         return 0;
-    const NxLumenString codeName = GetCodeName();
-    NxFileName path =
-        strategy ? NxFileName(strategy->GetStrategyFolder() + GetSubroutineName()) : GetPathName();
+    const NxLumenString codeName = document.GetCodeName();
+    NxFileName path = strategy ? NxFileName(strategy->GetStrategyFolder() + document.GetSubroutineName())
+                               : document.GetPathName();
     path.RenameExtension(".isc");
 
     // The file is written only when the writer is closed: a failed compile discards it and the
@@ -97,14 +83,14 @@ int CSubroutineDoc::CompileSubroutine(LoggingProgressWindow* progress) {
 
     if (strategy && strategy->GetUseShortSubroutineNames())
         file.WriteFormat("\n\\   ++++++++++ SUB name=\"%s\" Short name=\"%s\" ++++++++++\n\n",
-                         GetSubroutineName().c_str(), codeName.c_str());
+                         document.GetSubroutineName().c_str(), codeName.c_str());
     else
         file.WriteFormat("\n\\   ++++++++++ SUB name=\"%s\" ++++++++++\n\n", codeName.c_str());
     file.WriteFormat("0 SUBR &%s\n", codeName.c_str());
 
     // The parameter kinds, last parameter first, the status result left out.
     file.Write("SUB.CODE ");
-    const ParameterList& parameters = GetParameters();
+    const CSubroutineDoc::ParameterList& parameters = document.GetParameters();
     for (size_t index = parameters.GetCount(); index-- > 0;) {
         const NxSubOperandDescription& parameter = *parameters.GetAt(index);
         if (parameter.GetSubResult())
@@ -118,22 +104,23 @@ int CSubroutineDoc::CompileSubroutine(LoggingProgressWindow* progress) {
 
     NxDataDude& database = NxGetAppDatabase()->GetDataDude();
     for (uint32_t kind : kLocalDeclarationKinds)
-        if (!database.WriteItemsCode(file, /*pass=*/7, NxTypeMask(0, 0, 0, kind, 0), NxScopeSubroutine, m_Id))
+        if (!database.WriteItemsCode(file, /*pass=*/7, NxTypeMask(0, 0, 0, kind, 0), NxScopeSubroutine,
+                                     subroutineId))
             break;
     file.Write("\n");
 
     int count = 0;
     std::unique_ptr<BlockTableEntry[]> table;
-    int result = BuildBlockTable(count, table, codeName, NxScopeSubroutine, m_Id, progress);
+    int result = BuildBlockTable(count, table, codeName, NxScopeSubroutine, subroutineId, progress);
     NxFlowchartCodeScope scope;
     scope.scopeKind = NxScopeSubroutine;
-    scope.scopeId = m_Id;
+    scope.scopeId = subroutineId;
     scope.lineNumbers = strategy && strategy->GetDebugLevel() == CStrategyDoc::FullDebug;
     scope.progress = progress;
     for (int index = 0; result && index < count; ++index) {
         const BlockTableEntry& entry = table[index];
         NxDataDude::GraphicCopy block;
-        database.FindGraphicById(block, entry.blockId, NxScopeSubroutine, m_Id);
+        database.FindGraphicById(block, entry.blockId, NxScopeSubroutine, subroutineId);
         if (const auto* condition = dynamic_cast<const NxConditionBlock*>(block.get())) {
             if (condition->GetOperatorType() == 0)
                 file.WriteFormat(": &%s.%d\nTRUE\n", codeName.c_str(), entry.blockId);
@@ -182,24 +169,25 @@ int CSubroutineDoc::CompileSubroutine(LoggingProgressWindow* progress) {
     if (!file.Close())
         return 0;
 
-    m_bNeedsToBeCompiled = 0;
-    SetModifiedFlag(1);
-    OnSaveDocument(NxFileName());
+    document.ClearNeedsToBeCompiled();
+    document.SetModifiedFlag(1);
+    document.OnSaveDocument(NxFileName());
     return 1;
 }
 
-int CSubroutineDoc::CheckCallDepth(std::vector<NxLumenString>& names, int depth) {
+int CheckSubroutineCallDepth(CSubroutineDoc& document, std::vector<NxLumenString>& names, int depth) {
+    const int32_t subroutineId = document.GetId();
     int result = depth;
     int count = 0;
     std::unique_ptr<BlockTableEntry[]> table;
-    if (!BuildBlockTable(count, table, PlainTitle(), NxScopeSubroutine, m_Id, nullptr))
+    if (!BuildBlockTable(count, table, document.PlainTitle(), NxScopeSubroutine, subroutineId, nullptr))
         return depth;
-    const NxLumenString title = GetSubroutineName();
+    const NxLumenString title = document.GetSubroutineName();
     names.push_back(title);
     NxDataDude& database = NxGetAppDatabase()->GetDataDude();
     for (int index = 0; index < count && result != -1; ++index) {
         NxDataDude::GraphicCopy block;
-        database.FindGraphicById(block, table[index].blockId, NxScopeSubroutine, m_Id);
+        database.FindGraphicById(block, table[index].blockId, NxScopeSubroutine, subroutineId);
         if (!block)
             continue;
         ForEachCalledSubroutine(
@@ -228,12 +216,12 @@ int CSubroutineDoc::CheckCallDepth(std::vector<NxLumenString>& names, int depth)
                     return false;
                 }
                 bool openedHere = false;
-                CSubroutineDoc* document = OpenCalledSubroutine(entry, openedHere);
-                if (!document)
+                CSubroutineDoc* called = OpenCalledSubroutine(entry, openedHere);
+                if (!called)
                     return true;
-                const int nested = document->CheckCallDepth(names, depth + 1);
+                const int nested = CheckSubroutineCallDepth(*called, names, depth + 1);
                 if (openedHere)
-                    document->OnCloseDocument();
+                    called->OnCloseDocument();
                 if (nested == -1) {
                     result = -1;
                     return false;

@@ -1,0 +1,7 @@
+#pragma once
+class Thing {
+public:
+    static int Make();
+    int Size() const;
+    int Extra() const;
+};

@@ -1,0 +1,2 @@
+#include "lower/Thing.h"
+#include "upper/Panel.h"
