@@ -215,4 +215,20 @@ inline constexpr uint32_t kTreeImportTagDatabase = 33060;
 inline constexpr uint32_t kTreeExportTagDatabase = 33061;
 inline constexpr uint32_t kTreeCompileEngineDownloadFile = 33127;
 
+// ---- Window popups ----
+// The watch window's row menu (menu 139).
+inline constexpr uint32_t kWatchInspect = 33010;
+inline constexpr uint32_t kWatchDelete = 32857;
+inline constexpr uint32_t kWatchMoveUp = 32858;
+inline constexpr uint32_t kWatchMoveDown = 32859;
+// The block instructions list's menus: its edit commands, and one Inspect per operand slot
+// from the first.
+inline constexpr uint32_t kInstructionCut = 32959;
+inline constexpr uint32_t kInstructionCopy = 32960;
+inline constexpr uint32_t kInstructionPaste = 32961;
+inline constexpr uint32_t kInstructionShowTypeInfo = 33009;
+inline constexpr uint32_t kInstructionFirstInspect = 2124;
+// The script editor's Debug mode menu.
+inline constexpr uint32_t kScriptInspect = 33132;
+
 } // namespace NxCommandId

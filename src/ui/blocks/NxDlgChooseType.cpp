@@ -5,7 +5,6 @@
 #include "ui_NxDlgChooseType.h"
 
 #include <QListWidget>
-#include <QPushButton>
 
 NxDlgChooseType::NxDlgChooseType(NxTypeMask mask, QWidget* parent, uint32_t filter)
     : NxLumenDialog(kTemplateId, parent), m_TypeMask(mask), m_ui(std::make_unique<Ui::NxDlgChooseType>()),
@@ -13,18 +12,12 @@ NxDlgChooseType::NxDlgChooseType(NxTypeMask mask, QWidget* parent, uint32_t filt
     m_ui->setupUi(this);
     setFixedSize(sizeHint());
     m_ui->typeList->setSortingEnabled(true);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgChooseType::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->typeList, &QListWidget::currentRowChanged, this, &NxDlgChooseType::OnSelectionChanged);
     connect(m_ui->typeList, &QListWidget::itemDoubleClicked, this, &NxDlgChooseType::OnDoubleClick);
 }
 
 NxDlgChooseType::~NxDlgChooseType() = default;
-
-int NxDlgChooseType::GetControlHelpId(int id) const {
-    return id == kTypeListId ? kTypeListHelpTopic : 0;
-}
 
 void NxDlgChooseType::OnInitDialog() {
     NxLumenDialog::OnInitDialog();

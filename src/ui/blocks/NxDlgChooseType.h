@@ -19,14 +19,12 @@ public:
     static constexpr int kTemplateId = 4151;
     static constexpr int kTypeListId = 5051;
     static constexpr int kChooseTypeHelpTopic = 24501;
-    static constexpr int kTypeListHelpTopic = 24502;
 
     NxDlgChooseType(NxTypeMask mask, QWidget* parent, uint32_t filter);
     ~NxDlgChooseType() override;
 
     void OnInitDialog() override;
     int GetHelpTopicId() const override { return kChooseTypeHelpTopic; }
-    int GetControlHelpId(int id) const override;
 
     // The mask given; after OK the chosen kind's.
     NxTypeMask m_TypeMask;

@@ -118,10 +118,8 @@ void NxDlgDetails::WireControls() {
     connect(m_c->previousBlock, &QPushButton::clicked, this, &NxDlgDetails::OnPreviousBlock);
     connect(m_c->andButton, &QRadioButton::clicked, this, [this] { OnOperator(0); });
     connect(m_c->orButton, &QRadioButton::clicked, this, [this] { OnOperator(1); });
-    // Not WireStandardButtons: Help opens the dialog's topic, while OnCommandHelp (F1, Command
-    // Help) opens the command reference of the caret line's instruction.
-    connect(m_c->close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c->help, &QPushButton::clicked, this, &NxDlgDetails::OnHelp);
+    // Help opens the dialog's topic; F1 and Command Help the caret line's command reference.
+    WireStandardButtons();
     connect(m_c->commandHelp, &QPushButton::clicked, this, &NxDlgDetails::ShowInstructionHelp);
     connect(m_c->stepInto, &QPushButton::clicked, this, [this] { OnStep(kStepIntoId); });
     connect(m_c->stepOver, &QPushButton::clicked, this, [this] { OnStep(kStepOverId); });
@@ -437,11 +435,6 @@ int NxDlgDetails::OnCommandHelp() {
 
 void NxDlgDetails::OnHelpRequest(QWidget*) {
     ShowInstructionHelp();
-}
-
-void NxDlgDetails::OnHelp() {
-    if (NxLumenApp* app = NxGetApp())
-        app->WinHelp(kInstructionsHelpTopic, NxLumenApp::kHelpContext);
 }
 
 void NxDlgDetails::OnStep(int command) {

@@ -168,7 +168,6 @@ private:
     // Debug use: the main window's commands keep their shortcuts.
     bool OfferToMainWindow(QKeyEvent* event);
     void OnStep(int command);
-    void OnHelp();
 
     int m_nOwnerKind;
     int m_nOwnerId;

@@ -54,9 +54,7 @@ NxDlgInEdit::NxDlgInEdit(QWidget* parent, int newInstruction, NxInstructionBlock
     m_ui->operandLayout->addWidget(m_pPanel);
     m_pPanel->Init(this, instructionIndex, newInstruction);
     m_pInstructionEdit = new NxTypeMaskCombo(this, kInstructionComboId, /*option=*/0, kInstructionComboId);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgInEdit::OnHelp);
+    WireStandardButtons();
     connect(m_ui->commandHelpButton, &QPushButton::clicked, this, &NxDlgInEdit::OnCommandHelp);
     connect(m_ui->selectButton, &QPushButton::clicked, this, &NxDlgInEdit::OnSelect);
     connect(m_ui->instructionCombo, &QComboBox::currentIndexChanged, this,
@@ -64,21 +62,6 @@ NxDlgInEdit::NxDlgInEdit(QWidget* parent, int newInstruction, NxInstructionBlock
 }
 
 NxDlgInEdit::~NxDlgInEdit() = default;
-
-int NxDlgInEdit::GetControlHelpId(int id) const {
-    switch (id) {
-    case kInstructionComboId:
-        return 2004;
-    case kSelectId:
-        return 2011;
-    case kCommentId:
-        return 2007;
-    case kOperandPanelId:
-        return 2010;
-    default:
-        return 0;
-    }
-}
 
 void NxDlgInEdit::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
@@ -251,11 +234,6 @@ int NxDlgInEdit::OnCommandHelp() {
     const NxInstructionDefinition* definition = SelectedDefinition();
     return ShowCommandHelp(definition ? static_cast<uint32_t>(definition->GetHelpId()) : 0u,
                            /*topicRequired=*/1);
-}
-
-void NxDlgInEdit::OnHelp() {
-    if (NxLumenApp* app = NxGetApp())
-        app->WinHelp(kAddInstructionHelpTopic, NxLumenApp::kHelpContext);
 }
 
 void NxDlgInEdit::OnDestroy() {

@@ -43,7 +43,6 @@ public:
     void OnOK() override;
     void reject() override;
     int GetHelpTopicId() const override { return kAddInstructionHelpTopic; }
-    int GetControlHelpId(int id) const override;
     // The command reference at the chosen command.
     int OnCommandHelp() override;
 
@@ -59,7 +58,6 @@ private:
     void LoadEditedInstruction();
     void OnSelChangeInstruction();
     void OnSelect();
-    void OnHelp();
 
     std::unique_ptr<Ui::NxDlgInEdit> m_ui;
     NxInstructionBlock& m_Block;

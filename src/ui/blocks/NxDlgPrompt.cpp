@@ -8,7 +8,7 @@ NxDlgPrompt::NxDlgPrompt(QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgPrompt>()) {
     m_ui->setupUi(this);
     connect(m_ui->yesButton, &QPushButton::clicked, this, &NxDlgPrompt::OnYes);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &NxDlgPrompt::reject);
+    WireStandardButtons();
 }
 
 NxDlgPrompt::~NxDlgPrompt() = default;

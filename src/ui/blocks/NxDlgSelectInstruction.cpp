@@ -47,9 +47,7 @@ NxDlgSelectInstruction::NxDlgSelectInstruction(QWidget* parent, int mode, int sc
       m_bScriptActions(scriptActions), m_pDocument(document), m_pInitialDefinition(initialDefinition) {
     m_ui->setupUi(this);
     m_ui->parameterHelpsCheck->setVisible(false);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgSelectInstruction::OnHelp);
+    WireStandardButtons();
     connect(m_ui->commandHelpButton, &QPushButton::clicked, this, &NxDlgSelectInstruction::OnCommandHelp);
     connect(m_ui->groupList, &QListWidget::currentRowChanged, this,
             &NxDlgSelectInstruction::OnSelChangeGroups);
@@ -57,12 +55,6 @@ NxDlgSelectInstruction::NxDlgSelectInstruction(QWidget* parent, int mode, int sc
 }
 
 NxDlgSelectInstruction::~NxDlgSelectInstruction() = default;
-
-int NxDlgSelectInstruction::GetControlHelpId(int id) const {
-    return id == kInstructionListId ? kInstructionListHelpTopic
-           : id == kGroupListId     ? kGroupListHelpTopic
-                                    : 0;
-}
 
 bool NxDlgSelectInstruction::PicksConditions() const {
     return m_nMode == modeConditions || (m_nMode == modeScript && !m_bScriptActions);
@@ -198,11 +190,6 @@ int NxDlgSelectInstruction::OnCommandHelp() {
     const auto* definition =
         static_cast<const NxInstructionDefinition*>(NxListItemList::DataOf(*m_ui->instructionList, row));
     return ShowCommandHelp(static_cast<uint32_t>(definition->GetHelpId()), /*topicRequired=*/1);
-}
-
-void NxDlgSelectInstruction::OnHelp() {
-    if (NxLumenApp* app = NxGetApp())
-        app->WinHelp(kSelectInstructionHelpTopic, NxLumenApp::kHelpContext);
 }
 
 void NxDlgSelectInstruction::OnDestroy() {

@@ -27,8 +27,6 @@ public:
     static constexpr int kCommandHelpId = 1203;
     static constexpr int kParameterHelpsId = 1206;
     static constexpr int kSelectInstructionHelpTopic = 2501;
-    static constexpr int kInstructionListHelpTopic = 2502;
-    static constexpr int kGroupListHelpTopic = 2503;
     // Modes: what the dialog picks and for whom.
     enum Mode { modeActions = 0, modeConditions = 1, modeContinue = 2, modeScript = 3 };
     static constexpr const char* kParameterHelpsValue = "Instruction Details - Parameter Helps";
@@ -43,7 +41,6 @@ public:
     void OnDestroy() override;
     void OnOK() override;
     int GetHelpTopicId() const override { return kSelectInstructionHelpTopic; }
-    int GetControlHelpId(int id) const override;
     // The command reference at the selected command; 0 when none is selected.
     int OnCommandHelp() override;
 
@@ -56,7 +53,6 @@ private:
     bool PicksConditions() const;
     void FillGroupList(NxCommandScope& scope);
     void OnSelChangeGroups();
-    void OnHelp();
     // Selects the first entry that begins with the text (ignoring case), else entry 0.
     static void SelectByLeadingText(class QListWidget& list, const QString& text);
 

@@ -4,6 +4,7 @@
 #include "charts/NxScriptBlock.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "core/MessageService.h"
+#include "core/NxCommandIds.h"
 #include "core/NxLookupScope.h"
 #include "database/NxDataDude.h"
 #include "platform/text/NxCodePage.h"
@@ -362,7 +363,7 @@ QMenu* NxEditorCtrl::CreateContextMenu() {
     if (debug) {
         QAction* inspect =
             menu->addAction(QStringLiteral("&Inspect..."), this, &NxEditorCtrl::InspectRequested);
-        inspect->setProperty("commandId", kInspectCommand);
+        inspect->setProperty("commandId", static_cast<int>(NxCommandId::kScriptInspect));
         std::optional<std::string> word = NxCodePage::FromQString(GetWordAtCaret());
         inspect->setEnabled(app && word && !word->empty() &&
                             app->GetDataDude().FindNameInScope(*word, m_nScopeKind, m_nScopeId));

@@ -29,8 +29,6 @@ public:
     // The context menus' resource ids.
     static constexpr int kDebugMenuId = 966;
     static constexpr int kEditMenuId = 22565;
-    // The inspect command of the Debug menu.
-    static constexpr int kInspectCommand = 33132;
     // A wheel step and the lines it scrolls.
     static constexpr int kWheelStep = 120;
     static constexpr int kWheelLines = 4;

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "charts/NxFlowchartDocument.h"
 #include "charts/NxInstructionBlock.h"
+#include "core/NxCommandIds.h"
 #include "core/NxLumenItem.h"
 #include "core/NxTypeMaskWords.h"
 #include "definitions/NxInstructionDefinition.h"
@@ -16,6 +17,8 @@
 #include <QMenu>
 
 namespace {
+
+constexpr int kFirstInspect = static_cast<int>(NxCommandId::kInstructionFirstInspect);
 
 QAction* AddCommand(QMenu& menu, const QString& text, int command) {
     QAction* action = menu.addAction(text);
@@ -105,9 +108,8 @@ std::unique_ptr<QMenu> NxInstructionLB::MakeDebugMenu(const QPoint& point) {
             if (seen)
                 continue;
             const QString text = QStringLiteral("Inspect %1...").arg(NxCodePage::ToQString(item->GetName()));
-            QAction* action = AddCommand(*menu, text, kFirstInspectCommand + i);
-            connect(action, &QAction::triggered, this,
-                    [this, i] { OnMenuCommand(kFirstInspectCommand + i); });
+            QAction* action = AddCommand(*menu, text, kFirstInspect + i);
+            connect(action, &QAction::triggered, this, [this, i] { OnMenuCommand(kFirstInspect + i); });
             m_InspectItems[static_cast<size_t>(i)] = std::move(item);
         }
     }
@@ -122,20 +124,22 @@ std::unique_ptr<QMenu> NxInstructionLB::MakeEditMenu() {
     const struct {
         const char* text;
         const char* status;
-        int command;
-    } entries[] = {{"Cut", "Cut instructions and put them on the Clipboard", kCutCommand},
-                   {"Copy", "Copy instructions and put them on the Clipboard", kCopyCommand},
-                   {"Paste", "Paste instructions from the Clipboard", kPasteCommand}};
+        uint32_t command;
+    } entries[] = {{"Cut", "Cut instructions and put them on the Clipboard", NxCommandId::kInstructionCut},
+                   {"Copy", "Copy instructions and put them on the Clipboard", NxCommandId::kInstructionCopy},
+                   {"Paste", "Paste instructions from the Clipboard", NxCommandId::kInstructionPaste}};
     for (const auto& entry : entries) {
-        QAction* action = AddCommand(*menu, QString::fromLatin1(entry.text), entry.command);
+        QAction* action = AddCommand(*menu, QString::fromLatin1(entry.text), static_cast<int>(entry.command));
         action->setStatusTip(QString::fromLatin1(entry.status));
-        action->setEnabled(entry.command == kPasteCommand ? NxInstructionClipboard::HoldsInstructions()
-                                                          : !nothingSelected);
+        action->setEnabled(entry.command == NxCommandId::kInstructionPaste
+                               ? NxInstructionClipboard::HoldsInstructions()
+                               : !nothingSelected);
         connect(action, &QAction::triggered, this,
-                [this, command = entry.command] { OnMenuCommand(command); });
+                [this, command = static_cast<int>(entry.command)] { OnMenuCommand(command); });
     }
     menu->addSeparator();
-    QAction* showTypeInfo = AddCommand(*menu, QStringLiteral("Show Type Info"), kShowTypeInfoCommand);
+    QAction* showTypeInfo =
+        AddCommand(*menu, QStringLiteral("Show Type Info"), NxCommandId::kInstructionShowTypeInfo);
     showTypeInfo->setCheckable(true);
     showTypeInfo->setChecked(m_bShowTypeInfo);
     connect(showTypeInfo, &QAction::triggered, this, &NxInstructionLB::OnToggleShowTypeInfo);
@@ -146,19 +150,19 @@ void NxInstructionLB::OnMenuCommand(int command) {
     if (!m_pDialog)
         return;
     switch (command) {
-    case kCutCommand:
+    case NxCommandId::kInstructionCut:
         m_pDialog->CutSelected();
         return;
-    case kCopyCommand:
+    case NxCommandId::kInstructionCopy:
         m_pDialog->CopySelected();
         return;
-    case kPasteCommand:
+    case NxCommandId::kInstructionPaste:
         m_pDialog->PasteInstructions();
         return;
     default:
         break;
     }
-    const int slot = command - kFirstInspectCommand;
+    const int slot = command - kFirstInspect;
     if (slot >= 0 && slot < kInspectSlots && m_InspectItems[static_cast<size_t>(slot)])
         m_InspectItems[static_cast<size_t>(slot)]->Inspect();
 }

@@ -20,11 +20,6 @@ class QMenu;
 
 class NxInstructionLB : public QListView {
 public:
-    static constexpr int kCutCommand = 32959;
-    static constexpr int kCopyCommand = 32960;
-    static constexpr int kPasteCommand = 32961;
-    static constexpr int kShowTypeInfoCommand = 33009;
-    static constexpr int kFirstInspectCommand = 2124;
     static constexpr int kInspectSlots = 13;
 
     explicit NxInstructionLB(QWidget* parent = nullptr);

@@ -104,8 +104,7 @@ NxListCtrlEditDlg::NxListCtrlEditDlg(const QString& text, QWidget* parent)
     for (QPushButton* button : {m_pOK, m_pCancel})
         button->setFixedSize(50, 20);
     m_pOK->setDefault(true);
-    connect(m_pOK, &QPushButton::clicked, this, &NxListCtrlEditDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &NxListCtrlEditDlg::reject);
+    WireStandardButtons();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(5, 5, 5, 5);

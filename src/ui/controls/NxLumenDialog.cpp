@@ -15,6 +15,15 @@ namespace {
 
 constexpr int kTitleIconIds[] = {960, 961, 962, 963, 973, 974, 975, 976};
 
+// Opens the help topic; 0 opens nothing and answers 0, else 1.
+int OpenHelpTopic(int topic) {
+    if (topic == 0)
+        return 0;
+    if (NxLumenApp* app = NxGetApp())
+        app->WinHelp(static_cast<uint32_t>(topic), NxLumenApp::kHelpContext);
+    return 1;
+}
+
 } // namespace
 
 NxLumenDialog::NxLumenDialog(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
@@ -50,8 +59,9 @@ void NxLumenDialog::WireStandardButtons() {
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
     if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(this, kCancelId)))
         connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    // Not OnCommandHelp: a dialog may make F1 open another reference, while Help stays its own topic.
     if (auto* help = qobject_cast<QAbstractButton*>(FindControl(this, kHelpId)))
-        connect(help, &QAbstractButton::clicked, this, &NxLumenDialog::OnCommandHelp);
+        connect(help, &QAbstractButton::clicked, this, [this] { OpenHelpTopic(GetHelpTopicId()); });
 }
 
 void NxLumenDialog::RememberPlace(const NxLumenString& valueName) {
@@ -96,12 +106,7 @@ bool NxLumenDialog::UpdateData(bool saveAndValidate) {
 }
 
 int NxLumenDialog::OnCommandHelp() {
-    const int topic = GetHelpTopicId();
-    if (topic == 0)
-        return 0;
-    if (NxLumenApp* app = NxGetApp())
-        app->WinHelp(static_cast<uint32_t>(topic), NxLumenApp::kHelpContext);
-    return 1;
+    return OpenHelpTopic(GetHelpTopicId());
 }
 
 void NxLumenDialog::OnHelpRequest(QWidget*) {

@@ -115,8 +115,8 @@ public:
     virtual void OnHelpRequest(QWidget* control);
     virtual void SetDisplayFormat(uint32_t) {}
 
-    // Connects the buttons of the form with the ids 1 (OK: accept), 2 (Cancel: reject) and
-    // 57670 (Help: OnCommandHelp); ids the form does not have are skipped. Once, after setupUi.
+    // Connects the form's buttons 1 (OK: accept), 2 (Cancel: reject) and 57670 (Help: the dialog's
+    // topic, also where OnCommandHelp opens another); ids it lacks are skipped. Once, after setupUi.
     void WireStandardButtons();
     // The dialog's place is remembered under the name: restored right after OnInitDialog (at
     // the default place while Ctrl is held), saved when the dialog ends, before OnDestroy.

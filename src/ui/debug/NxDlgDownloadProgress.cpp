@@ -64,7 +64,8 @@ NxDlgDownloadProgress::NxDlgDownloadProgress(QWidget* parent, int layoutFlags, i
         {-1, m_ui->changesLabel, m_ui->changesNote, m_ui->changeList, m_pMarkers[kChangesMarker]},
     };
 
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // Cancel is reject, which cancels while the button can be pressed.
+    WireStandardButtons();
     connect(m_ui->switchButton, &QPushButton::clicked, this, [this] { OnSwitch(false); });
     connect(m_ui->switchAndRunButton, &QPushButton::clicked, this, [this] { OnSwitch(true); });
 }

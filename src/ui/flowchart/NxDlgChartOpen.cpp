@@ -10,7 +10,6 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -24,18 +23,12 @@ const NxTypeMask kChartKind(0, NxTypeMaskWords::kChart, 0, 0, 0);
 NxDlgChartOpen::NxDlgChartOpen(QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgChartOpen>()) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgChartOpen::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->chartList, &QListWidget::currentRowChanged, this, &NxDlgChartOpen::OnCaretMoved);
     connect(m_ui->chartList, &QListWidget::itemDoubleClicked, this, &NxDlgChartOpen::OnDoubleClick);
 }
 
 NxDlgChartOpen::~NxDlgChartOpen() = default;
-
-int NxDlgChartOpen::GetControlHelpId(int id) const {
-    return id == kChartListId ? kListHelpTopic : id == kDescriptionId ? kDescriptionHelpTopic : 0;
-}
 
 void NxDlgChartOpen::OnInitDialog() {
     NxLumenDialog::OnInitDialog();

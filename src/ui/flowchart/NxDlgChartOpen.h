@@ -19,8 +19,6 @@ public:
     static constexpr int kChartListId = 5251;
     static constexpr int kDescriptionId = 5252;
     static constexpr int kOpenHelpTopic = 27001;
-    static constexpr int kListHelpTopic = 27002;
-    static constexpr int kDescriptionHelpTopic = 27003;
 
     explicit NxDlgChartOpen(QWidget* parent = nullptr);
     ~NxDlgChartOpen() override;
@@ -29,7 +27,6 @@ public:
     void OnDestroy() override;
     void OnOK() override;
     int GetHelpTopicId() const override { return kOpenHelpTopic; }
-    int GetControlHelpId(int id) const override;
 
     // The charts to open, in list order.
     std::vector<std::string> m_arrChartNames;

@@ -28,8 +28,9 @@ void SetId(QWidget* control, int id) {
 } // namespace
 
 NxDlgChooseFont::NxDlgChooseFont(const NxLogFont& font, NxColorRef color, QWidget* parent)
-    : QDialog(parent), m_font(font), m_face(new QFontComboBox(this)), m_height(new QSpinBox(this)),
-      m_bold(new QCheckBox(QStringLiteral("&Bold"), this)), m_italic(new QCheckBox(QStringLiteral("&Italic"), this)),
+    : NxLumenDialog(/*templateId=*/0, parent), m_font(font), m_face(new QFontComboBox(this)),
+      m_height(new QSpinBox(this)), m_bold(new QCheckBox(QStringLiteral("&Bold"), this)),
+      m_italic(new QCheckBox(QStringLiteral("&Italic"), this)),
       m_underline(new QCheckBox(QStringLiteral("&Underline"), this)),
       m_strikeOut(new QCheckBox(QStringLiteral("Stri&keout"), this)), m_colorButton(new QPushButton(this)),
       m_sample(new QLabel(QStringLiteral("AaBbYyZz"), this)) {
@@ -66,15 +67,14 @@ NxDlgChooseFont::NxDlgChooseFont(const NxLogFont& font, NxColorRef color, QWidge
     form->addRow(QStringLiteral("Style:"), effects);
     form->addRow(QStringLiteral("&Color:"), m_colorButton);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setProperty("controlId", 1);
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("controlId", 2);
+    SetId(buttons->button(QDialogButtonBox::Ok), kOkId);
+    SetId(buttons->button(QDialogButtonBox::Cancel), kCancelId);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_sample);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    WireStandardButtons();
     connect(m_colorButton, &QPushButton::clicked, this, &NxDlgChooseFont::ChooseColor);
     connect(m_face, &QFontComboBox::currentFontChanged, this, &NxDlgChooseFont::ShowSample);
     connect(m_height, &QSpinBox::valueChanged, this, &NxDlgChooseFont::ShowSample);

@@ -5,9 +5,9 @@
 
 #include "platform/gdi/NxColor.h"
 #include "platform/gdi/NxLogFont.h"
+#include "ui/controls/NxLumenDialog.h"
 
 #include <QColor>
-#include <QDialog>
 
 class QCheckBox;
 class QFontComboBox;
@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class NxDlgChooseFont : public QDialog {
+class NxDlgChooseFont : public NxLumenDialog {
 public:
     // Control ids of the form (tests and help).
     static constexpr int kFaceId = 1136;

@@ -11,7 +11,7 @@ NxDlgConnectionType::NxDlgConnectionType(int* result, QWidget* parent)
     m_ui->setupUi(this);
     connect(m_ui->trueButton, &QPushButton::clicked, this, &NxDlgConnectionType::OnTrue);
     connect(m_ui->falseButton, &QPushButton::clicked, this, &NxDlgConnectionType::OnFalse);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    WireStandardButtons();
 }
 
 NxDlgConnectionType::~NxDlgConnectionType() = default;

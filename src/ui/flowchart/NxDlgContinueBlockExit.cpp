@@ -44,9 +44,7 @@ NxDlgContinueBlockExit::NxDlgContinueBlockExit(QWidget* parent, int* targetId, i
     m_ui->blockList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ui->blockList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ui->blockList->installEventFilter(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgContinueBlockExit::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->blockList, &QAbstractItemView::clicked, this, &NxDlgContinueBlockExit::OnClicked);
     connect(m_ui->blockList, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     connect(m_ui->blockList, &NxListViewControlBase::ColumnClicked, this,
@@ -54,19 +52,6 @@ NxDlgContinueBlockExit::NxDlgContinueBlockExit(QWidget* parent, int* targetId, i
 }
 
 NxDlgContinueBlockExit::~NxDlgContinueBlockExit() = default;
-
-int NxDlgContinueBlockExit::GetControlHelpId(int id) const {
-    switch (id) {
-    case 5401:
-        return 27502;
-    case 5402:
-        return 27503;
-    case kListId:
-        return 27504;
-    default:
-        return 0;
-    }
-}
 
 void NxDlgContinueBlockExit::OnInitDialog() {
     NxLumenDialog::OnInitDialog();

@@ -32,7 +32,6 @@ public:
     void OnDestroy() override;
     void OnOK() override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int id) const override;
 
     // The order of two rows (block ids) by the column: ids, names or class names.
     int Compare(qintptr first, qintptr second, qintptr column) const;

@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -29,9 +28,7 @@ const NxTypeMask kChartKind(0, NxTypeMaskWords::kChart, 0, 0, 0);
 NxDlgCopyChart::NxDlgCopyChart(QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgCopyChart>()) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgCopyChart::OnCommandHelp);
+    WireStandardButtons();
     connect(m_ui->fromCombo, &QComboBox::currentIndexChanged, this, &NxDlgCopyChart::OnFromChanged);
     NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
 }

@@ -5,7 +5,6 @@
 #include "ui/controls/NxMessageBeep.h"
 #include "ui_NxDlgNameBlock.h"
 
-#include <QPushButton>
 #include <QTextEdit>
 
 namespace {
@@ -20,9 +19,7 @@ NxDlgNameBlock::NxDlgNameBlock(NxLumenString* name, int alignment, QWidget* pare
     : NxLumenDialog(kTemplateId, parent), m_pName(name), m_nAlignment(alignment),
       m_ui(std::make_unique<Ui::NxDlgNameBlock>()) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgNameBlock::OnCommandHelp);
+    WireStandardButtons();
 }
 
 NxDlgNameBlock::~NxDlgNameBlock() = default;

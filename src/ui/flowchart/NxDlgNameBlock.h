@@ -16,7 +16,6 @@ public:
     static constexpr int kTemplateId = 2301;
     static constexpr int kNameId = 3251;
     static constexpr int kHelpTopic = 22501;
-    static constexpr int kNameHelpTopic = 22502;
 
     // name: in and out; alignment 0 left, 1 centre, 2 right.
     NxDlgNameBlock(NxLumenString* name, int alignment, QWidget* parent);
@@ -25,7 +24,6 @@ public:
     void OnInitDialog() override;
     void DoDataExchange(NxDataExchange& exchange) override;
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int id) const override { return id == kNameId ? kNameHelpTopic : 0; }
 
 private:
     NxLumenString* m_pName;

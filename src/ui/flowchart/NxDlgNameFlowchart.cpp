@@ -12,7 +12,6 @@
 #include "ui_NxDlgNameFlowchart.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -64,17 +63,11 @@ int FindChartNameFault(const NxLumenString& name, const NxLumenString& oldName, 
 NxDlgNameFlowchart::NxDlgNameFlowchart(int kind, QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgNameFlowchart>()), m_nKind(kind) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, &NxDlgNameFlowchart::OnCommandHelp);
+    WireStandardButtons();
     NxLimitPlainText(m_ui->descriptionEdit, kDescriptionLimit);
 }
 
 NxDlgNameFlowchart::~NxDlgNameFlowchart() = default;
-
-int NxDlgNameFlowchart::GetControlHelpId(int id) const {
-    return id == kNameId ? kNameHelpTopic : id == kDescriptionId ? kDescriptionHelpTopic : 0;
-}
 
 void NxDlgNameFlowchart::OnInitDialog() {
     NxLumenDialog::OnInitDialog();

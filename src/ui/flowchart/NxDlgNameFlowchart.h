@@ -24,8 +24,6 @@ public:
     static constexpr int kDescriptionLimit = 127;
     static constexpr int kAddHelpTopic = 44001;
     static constexpr int kRenameHelpTopic = 24001;
-    static constexpr int kNameHelpTopic = 24002;
-    static constexpr int kDescriptionHelpTopic = 24003;
     enum Kind { addChart = 0, renameChart = 1 };
 
     NxDlgNameFlowchart(int kind, QWidget* parent = nullptr);
@@ -35,7 +33,6 @@ public:
     void DoDataExchange(NxDataExchange& dx) override;
     void OnOK() override;
     int GetHelpTopicId() const override { return m_nKind == addChart ? kAddHelpTopic : kRenameHelpTopic; }
-    int GetControlHelpId(int id) const override;
 
     // In: the current name (empty for a new chart) and description; out: the chosen ones.
     NxLumenString m_strName;

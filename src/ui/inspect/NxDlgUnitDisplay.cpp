@@ -119,8 +119,7 @@ NxDlgUnitDisplay::NxDlgUnitDisplay(const NxIoUnit& unit, const NxTypeMask& openA
           static_cast<QWidget*>(m_ui->inspectGlobalButton)})
         field->setVisible(parameter);
 
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->viewButton, &QPushButton::clicked, this, &NxDlgUnitDisplay::OnView);
     connect(m_ui->addWatchButton, &QPushButton::clicked, this, &NxDlgUnitDisplay::OnAddWatchEntry);
     connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgUnitDisplay::OnApply);

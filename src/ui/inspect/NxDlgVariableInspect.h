@@ -49,7 +49,6 @@ public:
     void ToggleLayout();
 
     int GetHelpTopicId() const override { return 19001; }
-    int GetControlHelpId(int id) const override { return id >= 19003 && id <= 19005 ? id : 0; }
 
 protected:
     void OnInitDialog() override;

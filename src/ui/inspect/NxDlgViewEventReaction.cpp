@@ -146,10 +146,9 @@ NxDlgViewEventReaction::NxDlgViewEventReaction(const NxEventReaction& item)
     if (!m_bResolved)
         return;
     m_ui->setupUi(this);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+    WireStandardButtons();
     connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgViewEventReaction::OnApply);
     connect(m_ui->addWatchButton, &QPushButton::clicked, this, &NxDlgViewEventReaction::OnAddWatch);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
     connect(m_ui->binaryRadio, &QRadioButton::clicked, this, [this] { SetMomoDisplayBase(2); });
     connect(m_ui->hexRadio, &QRadioButton::clicked, this, [this] { SetMomoDisplayBase(1); });
     connect(m_ui->decimalRadio, &QRadioButton::clicked, this, [this] { SetMomoDisplayBase(0); });
@@ -314,32 +313,6 @@ bool NxDlgViewEventReaction::ReactionIsMomo() const {
 
 bool NxDlgViewEventReaction::ReactionIsPid() const {
     return m_pReactionDefinition->GetOperandTypeMask() == NxTypeMask(0, kPidLoopW1, 0, 0, 0);
-}
-
-int NxDlgViewEventReaction::GetControlHelpId(int id) const {
-    static const std::pair<int, int> kIds[] = {
-        {3501, 16502}, {3502, 16503}, {3503, 16504}, {3504, 16505}, {3505, 16506}, {3507, 16508}, {3508, 16509},
-        {3512, 16513}, {3513, 16514}, {3514, 16515}, {3515, 16516}, {3516, 16517}, {3517, 16518}, {3518, 16519},
-        {3519, 16520}, {3520, 16521}, {3522, 16523}, {3523, 16524}, {3524, 16525}, {3526, 16526}, {3528, 16527},
-        {3530, 16528}, {3531, 16529}, {3536, 16531}, {3537, 16532}, {3539, 16533}, {3540, 16534}, {3541, 16535},
-        {3543, 16536}, {3544, 16537}, {3545, 16538}, {3547, 16539}, {3548, 16540}, {3549, 16541}, {3652, 16548},
-        {3653, 16549}};
-    for (const auto& [control, help] : kIds)
-        if (control == id)
-            return help;
-    if (id >= 3553 && id <= 3568)
-        return 16542;
-    if (id >= 3569 && id <= 3584)
-        return 16543;
-    if (id >= 3585 && id <= 3600)
-        return 16544;
-    if (id >= 3604 && id <= 3619)
-        return 16545;
-    if (id >= 3620 && id <= 3635)
-        return 16546;
-    if (id >= 3636 && id <= 3651)
-        return 16547;
-    return 0;
 }
 
 // ---- Opening, layout and closing ----
@@ -508,6 +481,8 @@ void NxDlgViewEventReaction::CreateMomoArea(int group) {
     const int labelBase = group == 0 ? 3550 : 3601;
     const int digitBase = group == 0 ? 3553 : 3604;
     const int ledLast = group == 0 ? 3600 : 3651;
+    // The pop-up help of the must-on digits, the must-off digits and the lamps, by group.
+    const int helpBase = group == 0 ? 16542 : 16545;
     const char* captions[] = {"On Mask:", "Off Mask:", "Unit Status:"};
     // Both groups line their digits and lamps up in the same columns.
     grid->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(tr("Unit Status:")) + 6);
@@ -522,6 +497,7 @@ void NxDlgViewEventReaction::CreateMomoArea(int group) {
         for (int mask = 0; mask < 2; ++mask) {
             auto* digit = new QLabel(QStringLiteral("0"), area);
             digit->setProperty("controlId", digitBase + 16 * mask + i);
+            digit->setProperty(kHelpIdProperty, helpBase + mask);
             digit->setAlignment(Qt::AlignCenter);
             digit->setFixedWidth(kLedSize);
             grid->addWidget(digit, mask, 1 + i);
@@ -530,6 +506,7 @@ void NxDlgViewEventReaction::CreateMomoArea(int group) {
         // Point 15 first: LED i sits on control last - i.
         auto* led = new NxLedControl(area);
         led->setProperty("controlId", ledLast - i);
+        led->setProperty(kHelpIdProperty, helpBase + 2);
         led->SetState(static_cast<uint16_t>(i));
         led->setFixedSize(kLedSize, kLedSize);
         grid->addWidget(led, 2, 16 - i);
@@ -541,6 +518,8 @@ void NxDlgViewEventReaction::CreateMomoArea(int group) {
         edit->setReadOnly(true);
         if (group == 0)
             edit->setProperty("controlId", mask == 0 ? kEventOnMaskId : kEventOffMaskId);
+        if (group == 0 && mask == 0)
+            edit->setProperty(kHelpIdProperty, 16548);
         grid->addWidget(edit, mask, 1, 1, 16);
         edit->hide();
         m_MaskEdits[2 * group + mask] = edit;

@@ -77,7 +77,6 @@ public:
 
     bool IsResolved() const { return m_bResolved; }
     int GetHelpTopicId() const override { return 16501; }
-    int GetControlHelpId(int id) const override;
     NxEventReactionParts GetEventReactionParts() const override { return m_Parts; }
     void SetDisplayFormat(uint32_t flags) override;
 

@@ -65,8 +65,7 @@ NxDlgViewUnits::NxDlgViewUnits()
     // Every kind of unit until the first one is current.
     m_InspectMask = NxIoUnitKinds::AllUnits();
     m_nInspectPage = 0;
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->unitList, &QAbstractItemView::doubleClicked, this, &NxDlgViewUnits::OnListDblClk);
     InitDialog();
 }

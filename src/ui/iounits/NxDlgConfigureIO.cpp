@@ -56,8 +56,7 @@ NxDlgConfigureIO::NxDlgConfigureIO(QWidget* parent, int initialUnitId)
     connect(m_ui->pidButton, &QPushButton::clicked, this, &NxDlgConfigureIO::OnPidLoops);
     connect(m_ui->eventReactionsButton, &QPushButton::clicked, this, &NxDlgConfigureIO::OnEventReactions);
     connect(m_ui->unitList, &QAbstractItemView::doubleClicked, this, &NxDlgConfigureIO::OnDoubleClick);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgConfigureIO::~NxDlgConfigureIO() = default;
@@ -73,25 +72,6 @@ bool NxDlgConfigureIO::IsOnline() const {
 bool NxDlgConfigureIO::IsModifierKeyDown() const {
     return (QApplication::queryKeyboardModifiers() &
             (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
-}
-
-int NxDlgConfigureIO::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kAddId:
-        return 4002;
-    case kDeleteId:
-        return 4003;
-    case kModifyId:
-        return 4004;
-    case kModulesId:
-        return 4005;
-    case kEventReactionsId:
-        return 4007;
-    case kListId:
-        return 4008;
-    default:
-        return 0;
-    }
 }
 
 void NxDlgConfigureIO::OnInitDialog() {

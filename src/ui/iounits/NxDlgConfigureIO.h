@@ -36,7 +36,6 @@ public:
     void OnInitDialog() override;
     void OnDestroy() override;
     int GetHelpTopicId() const override { return 4001; }
-    int GetControlHelpId(int controlId) const override;
 
     // Message 2035: column 6 of the unit's row gets its current reference count.
     void OnIoUnitChanged(int unitId) override;

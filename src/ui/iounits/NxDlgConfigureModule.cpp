@@ -148,9 +148,7 @@ NxDlgConfigureModule::NxDlgConfigureModule(QWidget* parent, int addMode, NxIoUni
     connect(m_ui->autoCreateCheck, &QCheckBox::clicked, this, &NxDlgConfigureModule::OnAutoCreateClicked);
     connect(m_ui->noteButton, &QAbstractButton::clicked, this, &NxDlgConfigureModule::OnNote);
     connect(m_ui->formatInfoButton, &QAbstractButton::clicked, this, &NxDlgConfigureModule::OnFormatInfo);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgConfigureModule::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgConfigureModule::~NxDlgConfigureModule() = default;

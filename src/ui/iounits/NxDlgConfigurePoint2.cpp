@@ -90,8 +90,7 @@ NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::uni
     m_ui->copyButton->setMenu(m_pCopyMenu);
     connect(m_ui->hardwareNoteButton, &QAbstractButton::clicked, this, &NxDlgConfigurePoint2::OnHardwareNote);
     connect(m_ui->moduleTree, &QAbstractItemView::doubleClicked, this, &NxDlgConfigurePoint2::OnDoubleClick);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgConfigurePoint2::~NxDlgConfigurePoint2() = default;

@@ -91,34 +91,13 @@ NxDlgEditIOUnit::NxDlgEditIOUnit(QWidget* parent, int addMode, const NxIoUnit* u
     });
     connect(m_ui->portNoteButton, &QAbstractButton::clicked, this,
             [this] { ShowBalloonText(m_ui->portNoteButton, kSerialPortsBalloon); });
-    connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgEditIOUnit::~NxDlgEditIOUnit() = default;
 
 CStrategyDoc* NxDlgEditIOUnit::Document() const {
     return App() ? App()->GetStrategyDoc() : nullptr;
-}
-
-int NxDlgEditIOUnit::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kNameId:
-        return 4502;
-    case kWatchdogSecondsId:
-        return 4508;
-    case kEnableId:
-        return 4510;
-    case kTypeId:
-        return 4511;
-    case kPortId:
-        return 4514;
-    case kDescriptionId:
-        return 4517;
-    default:
-        return 0;
-    }
 }
 
 void NxDlgEditIOUnit::DoDataExchange(NxDataExchange& dx) {

@@ -55,7 +55,6 @@ public:
     void OnDestroy() override;
     void DoDataExchange(NxDataExchange& dx) override;
     int GetHelpTopicId() const override { return 4501; }
-    int GetControlHelpId(int controlId) const override;
 
     void OnTypeChanged();
     void OnPortChanged();

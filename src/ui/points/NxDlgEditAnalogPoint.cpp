@@ -127,9 +127,7 @@ void NxDlgEditAnalogPoint::Construct() {
                     .FindById(point->GetDefinitionId());
     }
 
-    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnDirectionChanged);
     connect(m_ui->channelTypeCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnChannelTypeChanged);
     connect(m_ui->defaultScalingButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnDefaultScaling);

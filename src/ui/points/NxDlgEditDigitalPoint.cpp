@@ -154,9 +154,7 @@ void NxDlgEditDigitalPoint::Construct() {
     }
     m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
 
-    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditDigitalPoint::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditDigitalPoint::OnDirectionChanged);
     connect(m_ui->channelTypeCombo, &QComboBox::activated, this,
             &NxDlgEditDigitalPoint::OnChannelTypeChanged);

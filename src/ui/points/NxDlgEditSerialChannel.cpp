@@ -44,9 +44,7 @@ NxDlgEditSerialChannel::NxDlgEditSerialChannel(QWidget* parent, int addMode, int
       m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nChannelId(channelId),
       m_nModuleId(moduleId) {
     m_ui->setupUi(this);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgEditSerialChannel::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
     connect(m_ui->typeCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditSerialChannel::OnTypeChanged);
 }
 

@@ -30,23 +30,10 @@ NxDlgMovePoint::NxDlgMovePoint(QWidget* parent, int sourceUnitId, int itemId, co
         setWindowTitle("Copy Point To");
     connect(m_ui->unitList, &QListWidget::currentRowChanged, this, &NxDlgMovePoint::OnSelchangeUnitList);
     connect(m_ui->positionList, &QListWidget::itemDoubleClicked, this, &NxDlgMovePoint::OnDblclkPositionList);
-    connect(m_ui->okButton, &QPushButton::clicked, this, &NxDlgMovePoint::OnOK);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons();
 }
 
 NxDlgMovePoint::~NxDlgMovePoint() = default;
-
-int NxDlgMovePoint::GetControlHelpId(int controlId) const {
-    switch (controlId) {
-    case kUnitListId:
-        return 6002;
-    case kPositionListId:
-        return 6003;
-    default:
-        return 0;
-    }
-}
 
 QListWidget& NxDlgMovePoint::PositionList() const {
     return m_Item.copy ? *m_ui->copyList : *m_ui->positionList;

@@ -43,7 +43,6 @@ public:
     void OnDestroy() override;
     void OnOK() override;
     int GetHelpTopicId() const override { return 6001; }
-    int GetControlHelpId(int controlId) const override;
 
     void OnSelchangeUnitList();
     void OnDblclkPositionList();

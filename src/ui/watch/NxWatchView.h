@@ -29,11 +29,6 @@ class QMimeData;
 
 class NxWatchView : public QWidget, public NxView, public NxWatchViewSeam {
 public:
-    // Menu 139: the row commands.
-    static constexpr int kInspect = 33010;
-    static constexpr int kDelete = 32857;
-    static constexpr int kMoveUp = 32858;
-    static constexpr int kMoveDown = 32859;
     static constexpr const char* kWatchItemMimeType = "application/x-velkcontrol-watch-item";
 
     explicit NxWatchView(NxWatchDoc& document, QWidget* parent = nullptr);

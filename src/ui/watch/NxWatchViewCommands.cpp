@@ -4,6 +4,7 @@
 #include "ui/watch/NxWatchView.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxCommandIds.h"
 #include "core/NxWatchType.h"
 #include "core/UiHooks.h"
 #include "io/NxDigitalPoint.h"
@@ -81,18 +82,18 @@ bool NxWatchView::IsCommandEnabled(int command) const {
     const NxWatchItem& item = *items[static_cast<size_t>(row)];
     const NxTypeMask& mask = item.m_TypeMask;
     switch (command) {
-    case kInspect:
+    case NxCommandId::kWatchInspect:
         return mask == Chart() || HasGroup(item.m_uWatchMask, NxWatchGroup::kPoints) ||
                HasGroup(item.m_uWatchMask, NxWatchGroup::kEventReactions) ||
                HasGroup(item.m_uWatchMask, NxWatchGroup::kPidLoops) || mask.Intersects(IoUnit()) ||
                mask.Intersects(DigitalPoint()) || mask.Intersects(AnalogPoint()) || mask.Intersects(EventReaction()) ||
                mask.Intersects(PidLoop()) || mask.Intersects(NumericVariable()) || mask.Intersects(StringVariable()) ||
                mask.Intersects(CommHandle()) || mask.Intersects(Pointer()) || HasTableBit(mask);
-    case kDelete:
+    case NxCommandId::kWatchDelete:
         return item.m_nTreeLevel == 0 || (item.m_nTreeLevel == 1 && !HasTableBit(mask) && mask.IsNonEmpty());
-    case kMoveUp:
+    case NxCommandId::kWatchMoveUp:
         return item.m_nTreeLevel == 0 && row != 0;
-    case kMoveDown:
+    case NxCommandId::kWatchMoveDown:
         return item.m_nTreeLevel == 0 && m_document.NextSibling(row) >= 0;
     default:
         return false;
@@ -104,16 +105,16 @@ void NxWatchView::RunCommand(int command) {
     if (row < 0)
         return;
     switch (command) {
-    case kInspect:
+    case NxCommandId::kWatchInspect:
         m_document.InspectRow(row);
         break;
-    case kDelete:
+    case NxCommandId::kWatchDelete:
         m_document.DeleteRow(row);
         break;
-    case kMoveUp:
+    case NxCommandId::kWatchMoveUp:
         m_document.MoveRowUp(row);
         break;
-    case kMoveDown:
+    case NxCommandId::kWatchMoveDown:
         m_document.MoveRowDown(row);
         break;
     default:
@@ -132,8 +133,9 @@ QMenu* NxWatchView::MakeContextMenu(const QPoint& point) {
     const struct {
         int command;
         const char* text;
-    } entries[] = {{kInspect, "Inspect"}, {0, nullptr}, {kDelete, "Delete"},
-                   {0, nullptr},          {kMoveUp, "Move Up"}, {kMoveDown, "Move Down"}};
+    } entries[] = {{NxCommandId::kWatchInspect, "Inspect"}, {0, nullptr},
+                   {NxCommandId::kWatchDelete, "Delete"},   {0, nullptr},
+                   {NxCommandId::kWatchMoveUp, "Move Up"},  {NxCommandId::kWatchMoveDown, "Move Down"}};
     for (const auto& entry : entries) {
         if (!entry.text) {
             menu->addSeparator();

@@ -149,6 +149,17 @@ private:
     }
 };
 
+// A form dialog whose help command (F1) opens a reference of its own, as the instruction
+// dialogs' F1 opens the command reference.
+class ReferenceFormDialog : public FormDialog {
+public:
+    static constexpr uint32_t kReferenceTopic = 4799;
+    int OnCommandHelp() override {
+        NxGetApp()->WinHelp(kReferenceTopic, NxLumenApp::kHelpContext);
+        return 1;
+    }
+};
+
 class NxLumenDialogTest : public DialogTest {
 protected:
     std::string Stored(const char* name) {
@@ -299,6 +310,15 @@ TEST_F(NxLumenDialogTest, F1TheHelpButtonAndTheHelpCommandOpenTheTopic) {
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
     EXPECT_EQ(dialog.OnCommandHelp(), 0);
     EXPECT_TRUE(m_help.empty());
+}
+
+TEST_F(NxLumenDialogTest, TheWiredHelpButtonOpensTheDialogsTopicWhereF1OpensAnotherReference) {
+    ReferenceFormDialog dialog;
+    ASSERT_TRUE(ShowActive(&dialog));
+    dialog.m_count->setFocus();
+    QTest::keyClick(dialog.m_count, Qt::Key_F1);
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kHelpId), Qt::LeftButton);
+    EXPECT_EQ(HelpTopics(), (std::vector<uint32_t>{ReferenceFormDialog::kReferenceTopic, 4711}));
 }
 
 TEST_F(NxLumenDialogTest, FocusMovesNotifyOncePerMove) {

@@ -1,6 +1,6 @@
 // The small block dialogs driven through their controls: Select Continue Block Destination (the
 // blocks it lists, sorting, the kept target, Debug mode), Name Block (justification, line
-// breaks, the emptied name) and Select Connection Type.
+// breaks, the emptied name), Select Connection Type and Font.
 
 #include "ui/controls/DialogTestSupport.h"
 
@@ -11,12 +11,15 @@
 #include "charts/NxScriptBlock.h"
 #include "database/NxDataDude.h"
 #include "ui/controls/NxListViewControl.h"
+#include "ui/flowchart/NxDlgChooseFont.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameBlock.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,40 @@ TEST_F(BlockDialogsTest, TheConnectionTypeAnswersTrueFalseOrLeavesTheResult) {
         QTest::mouseClick(Control<QPushButton>(dialog, row.button), Qt::LeftButton);
         EXPECT_EQ(dialog.result() == QDialog::Accepted ? 1 : 0, row.accepted);
         EXPECT_EQ(result, row.result);
+    }
+}
+
+TEST_F(BlockDialogsTest, TheFontDialogHandsTheEditedFontBackOnlyThroughOk) {
+    struct Row {
+        const char* what;
+        int button;
+        int result;
+    };
+    const Row rows[] = {{"OK", NxLumenDialog::kOkId, QDialog::Accepted},
+                        {"Cancel", NxLumenDialog::kCancelId, QDialog::Rejected}};
+    for (const Row& r : rows) {
+        NxLogFont font;
+        font.lfHeight = -12;
+        font.lfWeight = 400;
+        font.lfCharSet = 2;
+        NxDlgChooseFont dialog(font, NxRGB(0, 0, 255), nullptr);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        ASSERT_TRUE(ShowActive(&dialog)) << r.what;
+        if (r.button == NxLumenDialog::kOkId)
+            WriteSnapshot(&dialog, "NxDlgChooseFont");
+        Control<QSpinBox>(dialog, NxDlgChooseFont::kHeightId)->setValue(20);
+        Control<QCheckBox>(dialog, NxDlgChooseFont::kBoldId)->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(dialog, r.button), Qt::LeftButton);
+        ASSERT_EQ(finished.count(), 1) << r.what;
+        EXPECT_EQ(finished.at(0).at(0).toInt(), r.result) << r.what;
+        if (r.result != QDialog::Accepted)
+            continue;
+        // A character height stays negative; what the dialog does not show is kept.
+        const NxLogFont chosen = dialog.GetFont();
+        EXPECT_EQ(chosen.lfHeight, -20);
+        EXPECT_EQ(chosen.lfWeight, 700);
+        EXPECT_EQ(chosen.lfCharSet, 2);
+        EXPECT_EQ(dialog.GetColor(), NxRGB(0, 0, 255));
     }
 }
 

@@ -34,6 +34,7 @@ protected:
     NxDlgChartStatus* Open() {
         NxDlgChartStatus* window = NxDlgChartStatus::Open();
         EXPECT_NE(window, nullptr);
+        CheckModel(List(window)->model());
         EXPECT_TRUE(ShowActive(window));
         QTreeView* list = List(window);
         const int rowHeight = list->sizeHintForRow(0);

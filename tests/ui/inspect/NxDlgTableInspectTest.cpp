@@ -40,6 +40,7 @@ public:
         table.SetId(21);
         table.SetNumberOfElements(static_cast<uint32_t>(length));
         auto* window = new SightTableWindow(table, rows);
+        CheckModel(window->Model());
         window->show();
         return window;
     }

@@ -3,6 +3,7 @@
 
 #include "WatchTestSupport.h"
 
+#include "core/NxCommandIds.h"
 #include "fakes/NxManualClock.h"
 #include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/watch/NxWatchDragScroll.h"
@@ -127,7 +128,7 @@ TEST_F(WatchCommandsTest, TheRowsInSightAgreeWithTheLaidOutList) {
                                  view.ToggleExpansion(static_cast<int>(window->Items().size()) - 1); }},
         {"sorted", [&] { view.SortByColumn(0); }},
         {"the row on top deleted", [&] { view.SelectRow(list.TopVisibleRow());
-                                         view.RunCommand(NxWatchView::kDelete); }},
+                                         view.RunCommand(NxCommandId::kWatchDelete); }},
         {"all but 35 rows gone", [&] { window->Items().resize(35);
                                        window->UpdateAllViews(nullptr); }},
         {"all but three rows gone", [&] { window->Items().resize(3);
@@ -200,15 +201,15 @@ TEST_F(WatchCommandsTest, MoveUpAndDownFollowTheirRulesAndMenu139OffersThem) {
     } cases[] = {{0, false, true, true}, {1, true, true, true}, {2, false, false, true}, {4, true, false, true}};
     for (const auto& c : cases) {
         view.SelectRow(c.row);
-        EXPECT_EQ(view.IsCommandEnabled(NxWatchView::kMoveUp), c.up) << c.row;
-        EXPECT_EQ(view.IsCommandEnabled(NxWatchView::kMoveDown), c.down) << c.row;
-        EXPECT_EQ(view.IsCommandEnabled(NxWatchView::kDelete), c.erase) << c.row;
+        EXPECT_EQ(view.IsCommandEnabled(NxCommandId::kWatchMoveUp), c.up) << c.row;
+        EXPECT_EQ(view.IsCommandEnabled(NxCommandId::kWatchMoveDown), c.down) << c.row;
+        EXPECT_EQ(view.IsCommandEnabled(NxCommandId::kWatchDelete), c.erase) << c.row;
     }
     view.SelectRow(0);
-    view.RunCommand(NxWatchView::kMoveDown);
+    view.RunCommand(NxCommandId::kWatchMoveDown);
     EXPECT_EQ(Names(*window), (std::vector<std::string>{"Pump", "Status", "Mode", "Level", "Count"}));
     EXPECT_EQ(view.SelectedRow(), 3);
-    view.RunCommand(NxWatchView::kMoveUp);
+    view.RunCommand(NxCommandId::kWatchMoveUp);
     EXPECT_EQ(Names(*window), (std::vector<std::string>{"Level", "Pump", "Status", "Mode", "Count"}));
 
     const QRect second = view.List().visualRect(view.Model().index(1, 0));

@@ -94,10 +94,14 @@ protected:
 
     NxWatchMultiDocTemplate& Watches() { return static_cast<NxWatchMultiDocTemplate&>(*m_app.GetWatchTemplate()); }
     QString PathOf(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
-    // A new watch window named by the file the user "chooses".
+    // A new watch window named by the file the user "chooses"; its list model runs under Qt's
+    // model tester.
     NxWatchDoc* NewWindow(const char* file = "Tank.wth") {
         m_files->QueueSaveAnswer(PathOf(file).toStdString());
-        return dynamic_cast<NxWatchDoc*>(Watches().OpenDocumentFile(std::string()));
+        auto* document = dynamic_cast<NxWatchDoc*>(Watches().OpenDocumentFile(std::string()));
+        if (document && document->GetWatchView())
+            CheckModel(&View(*document).Model());
+        return document;
     }
     static NxWatchView& View(NxWatchDoc& document) { return *document.GetWatchView(); }
 
