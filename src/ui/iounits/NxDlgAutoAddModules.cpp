@@ -52,6 +52,10 @@ void NxDlgAutoAddModules::OnInitDialog() {
     UpdateControls();
 }
 
+void NxDlgAutoAddModules::reject() {
+    done(kCancel);
+}
+
 void NxDlgAutoAddModules::UpdateControls() {
     if (m_bScanMode && m_ui->noButton->isVisible()) {
         // Cancel takes the place of No.

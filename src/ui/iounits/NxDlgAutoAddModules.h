@@ -41,6 +41,9 @@ public:
     void OnCreateChannelsClicked();
     void OnFormatInfo();
     void OnYes();
+    // Escape and closing the window answer Cancel, as the Cancel button does: the caller tells Cancel
+    // (stay in the unit editor) from No (store the unit bare) by the result.
+    void reject() override;
 
 private:
     std::unique_ptr<Ui::NxDlgAutoAddModules> m_ui;

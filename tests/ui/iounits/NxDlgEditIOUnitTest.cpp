@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -354,6 +355,19 @@ TEST_F(DetectionTest, AnUnreachableUnitIsAddedWithoutModules) {
     EXPECT_EQ(m_app.CountUnits(), 2);
     EXPECT_EQ(dialog->GetCommittedUnit()->CountUsedModules(), 0);
     EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{"The device could not be contacted."});
+}
+
+TEST_F(DetectionTest, EscapeIsCancelNotNo) {
+    auto dialog = OpenNewTlmUnit(m_fake.TcpPort());
+    QTimer::singleShot(0, [] {
+        QWidget* detection = QApplication::activeModalWidget();
+        ASSERT_TRUE(dynamic_cast<NxDlgAutoAddModules*>(detection));
+        QTest::keyClick(detection, Qt::Key_Escape);
+    });
+    ClickOk(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_app.CountUnits(), 1);
 }
 
 TEST_F(DetectionTest, CancelStaysInTheEditorAndTheCheckBoxesKeepTheirSettings) {
