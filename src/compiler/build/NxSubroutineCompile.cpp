@@ -197,24 +197,18 @@ int CheckSubroutineCallDepth(CSubroutineDoc& document, std::vector<NxLumenString
                 const bool recursion =
                     std::any_of(names.begin(), names.end(),
                                 [&](const NxLumenString& name) { return NxEqualsNoCase(name, callee); });
-                if (recursion) {
-                    NxMessageBox(
-                        NxFormat("Zel Control does not support subroutine recursion.\n\nThe subroutine %s "
-                                 "is attempting to call %s which is already in the calling sequence.",
-                                 title.c_str(), callee.c_str()),
-                        MB_OK | icon);
+                // Tells the user why the call is refused and ends the walk with -1.
+                auto refuse = [&](const char* format) {
+                    NxMessageBox(NxFormat(format, title.c_str(), callee.c_str()), MB_OK | icon);
                     result = -1;
                     return false;
-                }
-                if (depth + 1 > kMaxCallDepth) {
-                    NxMessageBox(
-                        NxFormat("Maximum Call Depth Reached!\n\nThe subroutine %s is attempting to call %s "
-                                 "which exceeds the maximum nested subroutine call depth of 16.",
-                                 title.c_str(), callee.c_str()),
-                        MB_OK | icon);
-                    result = -1;
-                    return false;
-                }
+                };
+                if (recursion)
+                    return refuse("Zel Control does not support subroutine recursion.\n\nThe subroutine %s "
+                                  "is attempting to call %s which is already in the calling sequence.");
+                if (depth + 1 > kMaxCallDepth)
+                    return refuse("Maximum Call Depth Reached!\n\nThe subroutine %s is attempting to call %s "
+                                  "which exceeds the maximum nested subroutine call depth of 16.");
                 bool openedHere = false;
                 CSubroutineDoc* called = OpenCalledSubroutine(entry, openedHere);
                 if (!called)
