@@ -1,6 +1,6 @@
 #include "application/NxBatchIoMoves.h"
 
-#include "application/NxIoPointRelocation.h"
+#include "io/NxIoPointRelocation.h"
 #include "application/NxLumenApp.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"

@@ -1,6 +1,5 @@
 #include "ui/points/NxDlgConfigurePoint.h"
 
-#include "application/NxIoPointRelocation.h"
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
@@ -10,6 +9,7 @@
 #include "definitions/NxIoUnitDefinitionList.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
+#include "io/NxIoPointMove.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "platform/strings/NxStrings.h"
@@ -383,27 +383,13 @@ void NxDlgConfigurePoint::OnSpin(int delta) {
         if (target < 0)
             return;
     }
-    const auto move = [&] { return MovePointTo(*unit, *point, target); };
+    const auto move = [&] {
+        return NxIoPointMove::AlongUnit(*unit, *point, target) == NxIoPointMove::Result::done;
+    };
     if (!MoveSelectedItem(point->GetTypeMask(), target, move, kMoveRefusedText))
         return;
     FillList(target);
     m_ui->pointList->setFocus();
-}
-
-bool NxDlgConfigurePoint::MovePointTo(NxIoUnit& unit, NxIoPoint& point, int target) {
-    const NxIoUnit before(unit);
-    std::vector<NxMovedPoint> moves(1);
-    NxMovedPoint& move = moves.front();
-    move.original.reset(static_cast<NxIoPoint*>(point.Clone().release()));
-    move.moved.reset(static_cast<NxIoPoint*>(point.Clone().release()));
-    NxIoPoint& moved = *move.moved;
-    unit.DetachPoint(point.GetTypeMask(), point.GetChannel(), point.GetDefinitionId());
-    moved.SetChannel(target);
-    if (unit.GetTypeMask().GetWord(2) & (0x2000u | 0x20000u))
-        if (const NxIoModuleDefinition* shared = unit.GetChannelDefinition(target))
-            moved.SetDefinitionId(shared->GetId());
-    unit.AttachPoint(moved.GetTypeMask(), moved.GetId(), target, moved.GetDefinitionId());
-    return CommitPointMoves(moves, unit, nullptr, before, Document());
 }
 
 QWidget* NxDlgConfigurePoint::NextAfterList() const {

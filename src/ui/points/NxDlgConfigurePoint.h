@@ -61,9 +61,6 @@ private:
     void SetRow(int channel, const NxIoUnit& unit, const NxIoPoint* point);
     void SetFreeRow(int channel);
     std::unique_ptr<NxIoPoint> FetchPoint(int id, const NxIoUnit& unit) const;
-    // The point moves to the target channel (and, two channels wide, target + 1); false when the
-    // database refused, everything then as it was.
-    bool MovePointTo(NxIoUnit& unit, NxIoPoint& point, int target);
 
     std::unique_ptr<Ui::NxDlgConfigurePoint> m_ui;
     int m_nPreselectedPointId;

@@ -2,10 +2,12 @@
 // "Move Point" (801) and "Copy Point To" (802): the I/O units that can take a module, channel or
 // point and, for the unit chosen, its free positions (NxMovePositions decides both). OK moves the
 // module (through the batch mode's module move), moves the point after its checks and questions,
-// or copies the point into every selected channel under a new name (NxDlgMovePointCommit.cpp).
+// or copies the point into every selected channel under a new name (NxDlgMovePointCommit.cpp,
+// writing through NxIoPointMove).
 // Every check and question comes before the database is written; a write the database refuses
 // puts everything back and is reported, and the dialog stays open.
 
+#include "io/NxIoPointMove.h"
 #include "ui/controls/NxLumenDialog.h"
 #include "ui/points/NxMovePositions.h"
 
@@ -61,9 +63,8 @@ private:
     void NotifyUnits(int targetUnitId);
     bool AskYes(const char* text) const;
     // Chooses the analog point's type at the target (step 5 of the move); false stops the move.
-    bool ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, const NxIoUnit& target,
-                          int sourceModuleId, int targetModuleId, int& definitionId, bool& defaultScaling,
-                          float range[2], std::string& units);
+    bool ChooseAnalogType(const NxIoPoint& point, const NxIoUnit& source, const NxIoUnit& target,
+                          int sourceModuleId, int targetModuleId, NxIoPointMove::Choice& choice);
 
     std::unique_ptr<Ui::NxDlgMovePoint> m_ui;
     NxMovePositions::Item m_Item;

@@ -1,27 +1,23 @@
 // OK of the move and copy dialog: the module move, the point or channel move with its checks and
 // questions, and the copy into free channels. Every check and question comes first; then the
-// point is taken out, changed and added back with the units written (CommitPointMoves), which
-// puts everything back when the database refuses a step.
+// I/O model's point move or copy (NxIoPointMove) writes what the user chose and puts everything
+// back when the database refuses a step.
 
 #include "ui/points/NxDlgMovePoint.h"
 
 #include "application/NxBatchIoMoves.h"
-#include "application/NxIoPointRelocation.h"
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
-#include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
-#include "definitions/NxDigitalModuleDefinition.h"
-#include "definitions/NxIoUnitAddressDefinition.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "definitions/NxTLMModuleDefinition.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
+#include "io/NxIoPointMove.h"
 #include "io/NxIoUnit.h"
-#include "platform/system/NxFaultSim.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui_NxDlgMovePoint.h"
 
@@ -31,6 +27,11 @@
 
 namespace {
 
+using NxIoPointMove::AnalogList;
+using NxIoPointMove::IsAnalogKind;
+using NxIoPointMove::IsDigitalKind;
+using NxIoPointMove::ModuleIdAt;
+using NxIoPointMove::SlotHoldsPoint;
 using NxMovePositions::IsChannelBased;
 
 constexpr int kTwoChannelsId = 558;
@@ -57,13 +58,6 @@ CStrategyDoc* Document() {
     return NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
 }
 
-void MarkChanged() {
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-}
-
 std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
     std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, kind);
     auto* point = dynamic_cast<NxIoPoint*>(item.get());
@@ -71,36 +65,6 @@ std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
         return nullptr;
     item.release();
     return std::unique_ptr<NxIoPoint>(point);
-}
-
-int ModuleIdAt(const NxIoUnit& unit, int channel) {
-    const NxIoSlot* slot = unit.GetModuleSlot(unit.GetModuleOfChannel(channel));
-    return slot ? slot->m_nId : -1;
-}
-
-bool SlotHoldsPoint(const NxIoUnit& unit, int channel) {
-    const NxIoSlot* slot = unit.GetChannelSlot(channel);
-    return slot && slot->m_nId != -1;
-}
-
-NxAnalogModuleDefinitionList* AnalogList(const NxTypeMask& kind) {
-    if (!Lists())
-        return nullptr;
-    return (kind.GetWord(1) & 0x1) ? &Lists()->m_AnalogInputs : &Lists()->m_AnalogOutputs;
-}
-
-NxDigitalModuleDefinitionList* DigitalList(const NxTypeMask& kind) {
-    if (!Lists())
-        return nullptr;
-    return (kind.GetWord(0) & 0xC0000000u) ? &Lists()->m_DigitalInputs : &Lists()->m_DigitalOutputs;
-}
-
-bool IsAnalog(const NxTypeMask& kind) {
-    return (kind.GetWord(1) & 0x3) != 0;
-}
-
-bool IsDigital(const NxTypeMask& kind) {
-    return (kind.GetWord(0) & 0xF0000000u) != 0;
 }
 
 } // namespace
@@ -181,21 +145,16 @@ int NxDlgMovePoint::CommitPointMove() {
     const int targetModuleId = ModuleIdAt(*target, targetChannel);
 
     // Every check and question first.
-    int newDefinition = -1;
-    bool defaultScaling = false;
-    float range[2] = {0, 0};
-    std::string units;
-    if (IsAnalog(kind) && targetModuleId != -1 && targetModuleId != sourceModuleId &&
-        !ChooseAnalogType(*point, *source, *target, sourceModuleId, targetModuleId, newDefinition,
-                          defaultScaling, range, units))
+    NxIoPointMove::Choice choice;
+    if (IsAnalogKind(kind) && targetModuleId != -1 && targetModuleId != sourceModuleId &&
+        !ChooseAnalogType(*point, *source, *target, sourceModuleId, targetModuleId, choice))
         return 0;
-    bool dropFeatures = false;
-    if (IsDigital(kind)) {
+    if (IsDigitalKind(kind)) {
         if (channelBased) {
             if ((kind.GetWord(0) & 0x000F03FFu) && (static_cast<uint32_t>(targetModuleId) & 0x04000000u)) {
                 if (!AskYes(kFeatureQuestion))
                     return 0;
-                dropFeatures = true;
+                choice.dropFeatures = true;
             }
         } else if ((kind.GetWord(0) & 0xC0000000u) &&
                    (point->GetDefinitionId() == 605 || point->GetDefinitionId() == 5) &&
@@ -209,68 +168,18 @@ int NxDlgMovePoint::CommitPointMove() {
         if (document->ConfirmReuseOfDeletedLocation(kind, targetUnitId, targetChannel))
             return 0;
 
-    // The moved point and the slots.
-    const NxIoUnit sourceBefore(*source);
-    std::vector<NxMovedPoint> moves(1);
-    moves.front().original = std::move(point);
-    moves.front().moved.reset(static_cast<NxIoPoint*>(moves.front().original->Clone().release()));
-    NxIoPoint& moved = *moves.front().moved;
-    source->DetachPoint(kind, moved.GetChannel(), moved.GetDefinitionId());
-    moved.SetChannel(targetChannel);
-    moved.SetOwningUnitId(targetUnitId);
-    const NxTypeMask targetKind = target->GetTypeMask();
-    if (IsAnalog(kind)) {
-        if (newDefinition != -1)
-            moved.SetDefinitionId(newDefinition);
-        if (defaultScaling)
-            if (auto* analog = dynamic_cast<NxAnalogPoint*>(&moved)) {
-                analog->SetScaled(0);
-                analog->SetReadings(range[0], range[0], range[1], range[1]);
-                analog->SetUnits(units);
-            }
-        NxAnalogModuleDefinitionList* list = AnalogList(kind);
-        const NxAnalogModuleDefinition* present =
-            !channelBased && list ? list->FindById(moved.GetDefinitionId()) : nullptr;
-        if (present && !(targetKind & present->GetCompatibleUnitMask()).IsNonEmpty())
-            for (size_t i = 0; i < list->GetCount(); ++i)
-                if (list->GetAt(i)->GetCodeWord() == present->GetCodeWord() &&
-                    (list->GetAt(i)->GetCompatibleUnitMask() & targetKind).IsNonEmpty())
-                    moved.SetDefinitionId(list->GetAt(i)->GetId());
-    } else if (IsDigital(kind)) {
-        if (dropFeatures)
-            moved.SetTypeMask(NxTypeMask(kind.GetWord(0) & ~0x000F03FFu, 0, 0, 0, 0));
-        if (!channelBased) {
-            const NxIoModuleDefinition* shared =
-                (targetKind.GetWord(2) & 0xF0FE6330u) ? target->GetChannelDefinition(targetChannel) : nullptr;
-            NxDigitalModuleDefinitionList* list = DigitalList(kind);
-            const NxDigitalModuleDefinition* present =
-                list ? list->FindById(moved.GetDefinitionId()) : nullptr;
-            const uint32_t features = kind.GetWord(0) & 0x000F03FFu;
-            if (shared) {
-                moved.SetDefinitionId(shared->GetId());
-            } else if (present && !(targetKind & present->GetTypeMask()).IsNonEmpty()) {
-                for (size_t i = 0; i < list->GetCount(); ++i) {
-                    const NxDigitalModuleDefinition* candidate = list->GetAt(i);
-                    if ((candidate->GetTypeMask() & targetKind).IsNonEmpty() &&
-                        (!features || (candidate->GetPointKinds().GetWord(0) & features)))
-                        moved.SetDefinitionId(candidate->GetId());
-                }
-            }
-        }
-    }
-    target->AttachPoint(moved.GetTypeMask(), moved.GetId(), targetChannel, sourceModuleId);
-    if (!CommitPointMoves(moves, *source, other.get(), sourceBefore, Document())) {
+    NxIoPointMove::Move move{m_Item.itemId, m_Item.kind,   m_Item.sourceUnitId,
+                             targetUnitId,  targetChannel, choice};
+    if (NxIoPointMove::ToChannel(move) != NxIoPointMove::Result::done) {
         NxMessageBox(kRefusedText, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    MarkChanged();
     NotifyUnits(targetUnitId);
     return 1;
 }
 
-bool NxDlgMovePoint::ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, const NxIoUnit& target,
-                                      int sourceModuleId, int targetModuleId, int& definitionId,
-                                      bool& defaultScaling, float range[2], std::string& units) {
+bool NxDlgMovePoint::ChooseAnalogType(const NxIoPoint& point, const NxIoUnit& source, const NxIoUnit& target,
+                                      int sourceModuleId, int targetModuleId, NxIoPointMove::Choice& choice) {
     NxDefinitionLists* lists = Lists();
     if (!lists)
         return false;
@@ -290,7 +199,7 @@ bool NxDlgMovePoint::ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, 
                 continue;
             if (current->IsTemperature()) {
                 chosen = entry;
-                defaultScaling = true;
+                choice.defaultScaling = true;
             } else if (entry->GetRangeLow() == current->GetRangeLow() &&
                        entry->GetRangeHigh() == current->GetRangeHigh()) {
                 chosen = entry;
@@ -300,14 +209,14 @@ bool NxDlgMovePoint::ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, 
             if (!AskYes(kChannelTypeQuestion))
                 return false;
             chosen = lists->m_TLMChannels.FindByTypeId(to->GetChannelSlots().GetDefaultChannelTypeId(place));
-            defaultScaling = true;
+            choice.defaultScaling = true;
             if (!chosen)
                 return false;
         }
-        definitionId = chosen->GetTypeId();
-        range[0] = chosen->GetRangeLow();
-        range[1] = chosen->GetRangeHigh();
-        units = chosen->GetUnits();
+        choice.definitionId = chosen->GetTypeId();
+        choice.rangeLow = chosen->GetRangeLow();
+        choice.rangeHigh = chosen->GetRangeHigh();
+        choice.units = chosen->GetUnits();
         return true;
     }
     const auto* module =
@@ -326,7 +235,7 @@ bool NxDlgMovePoint::ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, 
             continue;
         if (!scaled) {
             chosen = candidate;
-            defaultScaling = true;
+            choice.defaultScaling = true;
         } else if (candidate->GetRangeLow() == present->GetRangeLow() &&
                    candidate->GetRangeHigh() == present->GetRangeHigh()) {
             chosen = candidate;
@@ -336,110 +245,22 @@ bool NxDlgMovePoint::ChooseAnalogType(NxIoPoint& point, const NxIoUnit& source, 
         if (!AskYes(kPointTypeQuestion))
             return false;
         chosen = module;
-        defaultScaling = true;
+        choice.defaultScaling = true;
     }
-    definitionId = chosen->GetId();
-    range[0] = module->GetRangeLow();
-    range[1] = module->GetRangeHigh();
-    units = module->GetUnits();
+    choice.definitionId = chosen->GetId();
+    choice.rangeLow = module->GetRangeLow();
+    choice.rangeHigh = module->GetRangeHigh();
+    choice.units = module->GetUnits();
     return true;
 }
 
 // ---- Copy ----
 
 int NxDlgMovePoint::CopyPointTo(int targetUnitId, int channel) {
-    std::unique_ptr<NxIoPoint> point = FindPoint(m_Item.itemId, m_Item.kind);
-    std::unique_ptr<NxIoUnit> target = NxIoAccess::FindUnit(targetUnitId);
-    std::unique_ptr<NxIoUnit> source = NxIoAccess::FindUnit(m_Item.sourceUnitId);
-    NxDataDude* database = NxIoAccess::Database();
-    NxDefinitionLists* lists = Lists();
-    if (!point || !target || !source || !database || !lists)
-        return 0;
-    const NxTypeMask kind = point->GetTypeMask();
-    const int sourcePosition = source->GetModuleOfChannel(point->GetChannel());
-    const NxIoUnitAddressDefinition* unitType = lists->m_IoUnits.FindByCode(target->GetDefinitionId());
-    const int position = target->GetModuleOfChannel(channel);
-    const NxIoSlot* module = target->GetModuleSlot(position);
-    const bool moduleEmpty = !module || module->IsEmpty();
-    const int moduleId = module ? module->m_nId : -1;
-    if (!moduleEmpty && !(kind & module->m_Mask).IsNonEmpty())
-        return 0;
-    const int chosen = moduleEmpty || (targetUnitId == m_Item.sourceUnitId && position == sourcePosition)
-                           ? point->GetDefinitionId()
-                           : moduleId;
-    if (CStrategyDoc* document = Document())
-        if (document->ConfirmReuseOfDeletedLocation(kind, targetUnitId, channel))
-            return 0;
-
-    const NxTypeMask targetKind = target->GetTypeMask();
-    const uint32_t positionBit = 1u << (position & 31);
-    int limit = m_Item.sourcePointCount;
-    if (IsChannelBased(targetKind)) {
-        if (const NxTLMModuleDefinition* newer = lists->m_TLMModules.FindByModuleId(moduleId))
-            limit = newer->GetNumberOfChannels();
-    } else if (!unitType) {
-        return 0;
-    } else if (IsAnalog(kind)) {
-        const NxAnalogModuleDefinition* type = AnalogList(kind)->FindById(chosen);
-        const uint32_t positions =
-            (kind.GetWord(1) & 0x1) ? unitType->GetInputPositionMask() : unitType->GetOutputPositionMask();
-        if (!type || !(positions & positionBit) || !(targetKind & type->GetCompatibleUnitMask()).IsNonEmpty())
-            return 0;
-        limit = type->GetChannelCount();
-    } else {
-        const uint32_t features = kind.GetWord(0) & 0x000F03FFu;
-        if (features && !(unitType->GetDigitalPointKinds() & features))
-            return 0;
-        NxDigitalModuleDefinitionList* list = DigitalList(kind);
-        const NxDigitalModuleDefinition* type = nullptr;
-        const NxDigitalModuleDefinition* own = nullptr;
-        if (targetKind.GetWord(2) & (0x2000u | 0x20000u))
-            type = dynamic_cast<const NxDigitalModuleDefinition*>(target->GetChannelDefinition(channel));
-        if (type) {
-            own = type;
-        } else {
-            type = list->FindById(chosen);
-            const uint32_t positions = (kind.GetWord(0) & 0xC0000000u) ? unitType->GetInputPositionMask()
-                                                                       : unitType->GetOutputPositionMask();
-            if (!type || !(positions & positionBit))
-                return 0;
-            own = list->FindById(point->GetDefinitionId());
-        }
-        if (type->GetModuleClass() == 1 && !(unitType->GetFourChannelPositionMask() & positionBit))
-            return 0;
-        if (!(targetKind & type->GetTypeMask()).IsNonEmpty())
-            return 0;
-        limit = type->GetChannelCount();
-        if (limit == 2 && ((channel & 1) || SlotHoldsPoint(*target, channel + 1)))
-            return 0;
-        if (!own || own->GetChannelCount() != limit)
-            return 0;
-    }
-    if (channel % std::max(target->GetChannelsPerModule(), 1) >= limit)
-        return 0;
-
-    std::unique_ptr<NxIoPoint> copy(static_cast<NxIoPoint*>(point->Clone().release()));
-    copy->SetName(NxMovePositions::CopyName(point->GetName(), *target, channel));
-    copy->SetChannel(channel);
-    copy->SetOwningUnitId(targetUnitId);
-    copy->SetDefinitionId(chosen);
-    copy->ResetReferences();
-    int id = -1;
-    if (!database->AllocateItemId(id, kind, NxScopeStrategy, -1))
-        return 0;
-    copy->SetId(id);
-    if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(copy->GetName())) ||
-        !database->AddItem(*copy, Document(), 1, NxScopeStrategy, -1, 0)) {
+    const NxIoPointMove::Copy copy{m_Item.itemId, m_Item.kind, m_Item.sourceUnitId,
+                                   targetUnitId,  channel,     m_Item.sourcePointCount};
+    const NxIoPointMove::CopyResult result = NxIoPointMove::CopyToChannel(copy);
+    if (result == NxIoPointMove::CopyResult::refused)
         NxMessageBox(kRefusedText, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    target->AttachPoint(kind, id, channel, moduleId);
-    if (!database->UpdateItem(*target, Document(), 1, NxScopeStrategy, -1, 0, 0)) {
-        std::unique_ptr<NxLumenItem> gone;
-        database->RemoveItem(gone, id, kind, Document(), 1, NxScopeStrategy, -1);
-        NxMessageBox(kRefusedText, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    MarkChanged();
-    return 1;
+    return result == NxIoPointMove::CopyResult::copied ? 1 : 0;
 }

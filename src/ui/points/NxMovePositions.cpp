@@ -325,14 +325,4 @@ bool UsedByEventReaction(int pointId) {
     return false;
 }
 
-std::string CopyName(const std::string& name, const NxIoUnit& target, int channel) {
-    const int module = target.GetModuleOfChannel(channel);
-    const int place = target.GetChannelInModule(channel);
-    NxDataDude* database = NxIoAccess::Database();
-    std::string candidate = NxFormat("%s_%02d%02d", name.c_str(), module, place);
-    for (int n = 1; database && database->FindNameInScope(candidate, NxScopeStrategy, -1); ++n)
-        candidate = NxFormat("%s_%02d%02d_%02d", name.c_str(), module, place, n);
-    return candidate;
-}
-
 } // namespace NxMovePositions

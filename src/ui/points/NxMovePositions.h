@@ -50,10 +50,6 @@ struct Row {
 // The rows of the target unit's free positions that can take the item.
 std::vector<Row> PositionRows(const Item& item, const NxIoUnit& target);
 
-// The name of a copy on the target unit's channel: "%s_%02d%02d", then "%s_%02d%02d_%02d" with
-// 1, 2, ... while the strategy has an item of that name.
-std::string CopyName(const std::string& name, const NxIoUnit& target, int channel);
-
 bool IsChannelBased(const NxTypeMask& unitKind);
 // A PID loop of the strategy uses the point.
 bool UsedByPidLoop(int pointId, const NxTypeMask& pointKind);

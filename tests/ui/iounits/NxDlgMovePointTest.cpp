@@ -268,6 +268,8 @@ TEST_F(MovePointTest, AModuleCarriesItsPointsAtTheirOffsets) {
     EXPECT_TRUE(m_app.FindUnit(1)->GetModuleSlot(0)->IsEmpty());
 }
 
+// The names and definitions of the copies are the I/O model's (tests/io/NxIoPointMoveTest.cpp);
+// here the dialog hands each selected channel over and reports a refused write.
 TEST_F(MovePointTest, CopiesAreNamedByTheirPlaceAndStopAtAHeading) {
     auto newer = Newer(1, "Newer");
     newer->SetModuleSlot(3, NxTLMModuleDefinition::TypeMaskFromModuleId(0x5000001A), 0x5000001A);
@@ -275,17 +277,13 @@ TEST_F(MovePointTest, CopiesAreNamedByTheirPlaceAndStopAtAHeading) {
     Save(*newer);
     auto copier = std::make_unique<Dlg>(&m_opener, 1, 10, DigitalInput(), 0, 1, 0, 0);
     ASSERT_EQ(copier->CopyPointTo(1, 3 * 64 + 12), 1);
-    ASSERT_EQ(copier->CopyPointTo(1, 3 * 64 + 12 + 1), 1);
     ASSERT_NE(m_app.GetDataDude().FindNameInScope("Pump_0312", NxScopeStrategy, -1), nullptr);
-    StorePoint(*MakePoint(DigitalInput(), 50, 1, 100, -1, "Pump_0314"));
-    ASSERT_EQ(copier->CopyPointTo(1, 3 * 64 + 14), 1);
-    EXPECT_NE(m_app.GetDataDude().FindNameInScope("Pump_0314_01", NxScopeStrategy, -1), nullptr);
-    // Within its own module the copy keeps the point's definition.
-    ASSERT_EQ(copier->CopyPointTo(1, 5), 1);
-    const int copied = m_app.FindUnit(1)->GetChannelSlot(5)->m_nId;
-    EXPECT_EQ(Stored(copied)->GetDefinitionId(), 0x5000000E);
-    EXPECT_EQ(Stored(copied)->GetName(), "Pump_0005");
-    EXPECT_EQ(Stored(copied)->GetReferenceCount(), 0);
+    {
+        const NxFaultScope fault([](NxFault step, const QString&) { return step == NxFault::itemAdd; });
+        EXPECT_EQ(copier->CopyPointTo(1, 3 * 64 + 13), 0);
+        ASSERT_EQ(m_messages->Count(), 1u);
+        EXPECT_NE(m_messages->Texts().front().find("refused"), std::string::npos);
+    }
 
     // A heading among the selected rows ends the copy there.
     auto dialog = Open(1, 10, DigitalInput(), 1, 0, 0);

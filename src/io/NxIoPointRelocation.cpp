@@ -1,7 +1,7 @@
-#include "application/NxIoPointRelocation.h"
+#include "io/NxIoPointRelocation.h"
 
-#include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"
+#include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
 #include "platform/system/NxFaultSim.h"
@@ -9,11 +9,11 @@
 namespace {
 
 NxDataDude& Database() {
-    return NxGetApp()->GetDataDude();
+    return *NxIoAccess::Database();
 }
 
 // Puts every point back as it was: the moved copy out, the original in.
-void Restore(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) {
+void Restore(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* strategy) {
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         if (it->added) {
             std::unique_ptr<NxLumenItem> gone;
@@ -29,7 +29,7 @@ void Restore(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) {
 }
 
 // Takes each point out and adds its moved copy.
-bool ApplyPointMoves(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) {
+bool ApplyPointMoves(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* strategy) {
     for (NxMovedPoint& point : points) {
         std::unique_ptr<NxLumenItem> removed;
         Database().RemoveItem(removed, point.original->GetId(), point.original->GetTypeMask(), strategy, 1,
@@ -48,7 +48,9 @@ bool ApplyPointMoves(std::vector<NxMovedPoint>& points, CStrategyDoc* strategy) 
 } // namespace
 
 bool CommitPointMoves(std::vector<NxMovedPoint>& points, NxIoUnit& source, NxIoUnit* destination,
-                      const NxIoUnit& sourceBefore, CStrategyDoc* strategy) {
+                      const NxIoUnit& sourceBefore, NxStrategyDocumentSeam* strategy) {
+    if (!NxIoAccess::Database())
+        return false;
     if (!ApplyPointMoves(points, strategy)) {
         Restore(points, strategy);
         return false;

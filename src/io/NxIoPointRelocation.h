@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-class CStrategyDoc;
 class NxIoPoint;
 class NxIoUnit;
+class NxStrategyDocumentSeam;
 
 // A point about to change place: the stored original and the copy to store instead.
 struct NxMovedPoint {
@@ -24,4 +24,4 @@ struct NxMovedPoint {
 // the destination unit when it is another one. False when the database refused a step; then the
 // points and the source unit are as sourceBefore and the database had them.
 bool CommitPointMoves(std::vector<NxMovedPoint>& points, NxIoUnit& source, NxIoUnit* destination,
-                      const NxIoUnit& sourceBefore, CStrategyDoc* strategy);
+                      const NxIoUnit& sourceBefore, NxStrategyDocumentSeam* strategy);
