@@ -3,9 +3,9 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
-#include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
+#include "io/NxUnitItemRemoval.h"
 #include "items/NxUnitItemCommit.h"
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
@@ -230,28 +230,13 @@ void NxDlgConfigureER::OnDelete() {
         NxMessageBox(kReferencedId, MB_OK);
         return;
     }
-    NxDataDude* database = NxIoAccess::Database();
-    std::unique_ptr<NxLumenItem> removed;
-    if (database)
-        database->RemoveItem(removed, stored->GetId(), NxEventReaction::AllEventReactions(), Document(), 1,
-                             NxScopeStrategy, -1);
-    auto* removedItem = dynamic_cast<NxEventReaction*>(removed.get());
-    if (!removedItem)
+    if (!NxUnitItemRemoval::RemoveOwnItem(m_nUnitId, stored->GetId(), NxEventReaction::AllEventReactions()))
         return;
-    removedItem->AdjustReferenceCounts(0);
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    if (unit) {
-        unit->RemoveReference(-1);
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
-    }
     TellUnitList();
-    const int target = removedItem->GetReactionTargetId();
+    const int target = stored->GetReactionTargetId();
     if (target != -1)
         RefreshEventReactionRow(target);
-    if (CStrategyDoc* document = Document())
-        document->AddDeletedItem(std::move(removed));
-    MarkChanged();
-    if (unit)
+    if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId))
         SetPositionRow(*unit, row, kFreeRow);
     SelectRow(row);
     m_ui->eventReactionList->setFocus();
@@ -263,35 +248,20 @@ void NxDlgConfigureER::OnDeleteGroup() {
         return;
     const int row = m_nSelectedRow;
     const int block = row / kPositionsPerGroup;
-    NxDataDude* database = NxIoAccess::Database();
-    if (unit && database && row >= 0 && unit->GetErGroupWord(block) != -1) {
-        const int groupId = unit->GetErGroupWord(block);
-        int first = block * kPositionsPerGroup;
-        int last = first + kPositionsPerGroup - 1;
-        if (std::unique_ptr<NxLumenItem> group =
-                NxIoAccess::FindStrategyItem(groupId, NxEventReactionGroup::GroupKind())) {
+    if (unit && row >= 0 && unit->GetErGroupWord(block) != -1) {
+        if (std::unique_ptr<NxLumenItem> group = NxIoAccess::FindStrategyItem(
+                unit->GetErGroupWord(block), NxEventReactionGroup::GroupKind())) {
             if (group->GetReferenceCount() > 0) {
                 NxMessageBox(kGroupReferencedId, MB_OK);
                 return;
             }
         }
-        std::unique_ptr<NxLumenItem> removed;
-        database->RemoveItem(removed, groupId, NxEventReactionGroup::GroupKind(), Document(), 1,
-                             NxScopeStrategy, -1);
-        unit->SetErGroupWord(block, -1);
-        if (const auto* group = dynamic_cast<const NxEventReactionGroup*>(removed.get())) {
-            first = group->GetFirstEventReaction();
-            last = group->GetLastEventReaction();
-            // The group's own reference on the unit goes with it.
-            unit->RemoveReference(-1);
-            if (CStrategyDoc* document = Document())
-                document->AddDeletedItem(std::move(removed));
-        }
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        int first = block * kPositionsPerGroup;
+        int last = first + kPositionsPerGroup - 1;
+        NxUnitItemRemoval::RemoveGroup(*unit, block, first, last);
         for (int position = first; position <= last && position < static_cast<int>(m_Rows.size()); ++position)
             SetPositionRow(*unit, position, m_Rows[position]);
         TellUnitList();
-        MarkChanged();
     }
     SelectRow(row);
     m_ui->eventReactionList->setFocus();

@@ -1,6 +1,5 @@
 #include "ui/iounits/NxDlgConfigureModule.h"
 
-#include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/NxItemDataReportList.h"
 #include "database/NxDataDude.h"
@@ -9,10 +8,10 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+#include "io/NxModuleChange.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
-#include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxStandardIcons.h"
 #include "ui/iounits/NxModPtPictures.h"
@@ -47,10 +46,6 @@ constexpr int kIconSize = 16;
 constexpr int kEvenChannelsOnlyModule = 605;
 constexpr int32_t kPowerModuleId = 0x6000002A;
 constexpr uint32_t kRackControllerW2 = 0x10000000u;
-
-NxLumenApp* App() {
-    return NxGetApp();
-}
 
 // The module list as the definition lists' fill operations see it.
 class ModuleRows : public NxItemDataReportList {
@@ -552,21 +547,12 @@ void NxDlgConfigureModule::OnOK() {
         m_ui->moduleList->setFocus();
         return;
     }
-    NxDataDude* database = NxIoAccess::Database();
-    CStrategyDoc* document = App() ? App()->GetStrategyDoc() : nullptr;
-    if (!database)
-        return;
-    for (const auto& point : changed)
-        database->UpdateItem(*point, document, /*treeFlag=*/1, NxScopeStrategy, -1, 0, 0);
     if (IsNewerFamily() && !autoCreate)
         m_pUnit->SetModuleSlot(m_nPosition, m_pNewer->GetTypeMask(), m_pNewer->GetModuleId());
     else if (m_nType != kMixed)
         m_pUnit->SetModuleSlot(m_nPosition, SlotMaskOfType(), ChosenDefinitionId());
-    database->UpdateItem(*m_pUnit, document, 0, NxScopeStrategy, -1, 0, 0);
-    if (document) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
+    if (!StoreModuleChange(*m_pUnit, changed))
+        return;
     if (autoCreate)
         m_pUnit->AutoCreatePoints(m_nPosition, format);
     done(QDialog::Accepted);

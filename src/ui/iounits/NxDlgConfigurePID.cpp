@@ -3,9 +3,9 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
-#include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
+#include "io/NxUnitItemRemoval.h"
 #include "items/NxUnitItemCommit.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
@@ -209,23 +209,9 @@ void NxDlgConfigurePID::OnDelete() {
         m_ui->loopList->setFocus();
         return;
     }
-    NxDataDude* database = NxIoAccess::Database();
-    std::unique_ptr<NxLumenItem> removed;
-    if (database)
-        database->RemoveItem(removed, loop->GetId(), NxPidLoop::AllPidLoops(), Document(), 1, NxScopeStrategy,
-                             -1);
-    auto* removedLoop = dynamic_cast<NxPidLoop*>(removed.get());
-    if (!removedLoop)
+    if (!NxUnitItemRemoval::RemoveOwnItem(m_nUnitId, loop->GetId(), NxPidLoop::AllPidLoops()))
         return;
-    removedLoop->AdjustReferenceCounts(0);
-    if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId)) {
-        unit->RemoveReference(-1);
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
-    }
     TellUnitList();
-    if (CStrategyDoc* document = Document())
-        document->AddDeletedItem(std::move(removed));
-    MarkChanged();
     FillList(row);
     m_ui->loopList->setFocus();
 }

@@ -3,12 +3,12 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/uihooks/IoUiHooks.h"
-#include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
+#include "io/NxUnitItemRemoval.h"
 #include "items/NxSerialChannel.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
@@ -98,10 +98,6 @@ NxDlgConfigurePoint2::~NxDlgConfigurePoint2() = default;
 std::unique_ptr<NxIoUnit> NxDlgConfigurePoint2::TakeUnit() {
     m_pModel->SetUnit(nullptr);
     return std::move(m_pUnit);
-}
-
-CStrategyDoc* NxDlgConfigurePoint2::Document() const {
-    return App() ? App()->GetStrategyDoc() : nullptr;
 }
 
 bool NxDlgConfigurePoint2::IsOnline() const {
@@ -437,46 +433,19 @@ void NxDlgConfigurePoint2::OnDelete() {
 
 void NxDlgConfigurePoint2::DeleteModule(const NxModPtNodeData& record) {
     const int position = record.m_nPosition;
-    NxDataDude* database = NxIoAccess::Database();
-    if (!database)
+    const bool powerModule = record.m_nId == NxModPtTreeModel::kPowerModuleId;
+    if (!powerModule && !IsModuleEmpty(position))
         return;
-    bool changed = false;
-    if (record.m_nId == NxModPtTreeModel::kPowerModuleId) {
-        const int first = position * kPowerModuleChannels;
-        for (int c = first; c < first + kPowerModuleChannels; ++c) {
-            const NxIoSlot* slot = m_pUnit->GetChannelSlot(c);
-            if (!slot || slot->IsEmpty())
-                continue;
-            std::unique_ptr<NxLumenItem> removed;
-            const NxTypeMask mask = slot->m_Mask;
-            database->RemoveItem(removed, slot->m_nId, mask, Document(), 1, NxScopeStrategy, -1);
-            if (!removed)
-                continue;
-            const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
-            m_pUnit->DetachPoint(mask, c, point ? point->GetDefinitionId() : -1);
-            if (CStrategyDoc* document = Document())
-                document->AddDeletedItem(std::move(removed));
-        }
-        changed = true;
-    } else if (!IsModuleEmpty(position)) {
-        return;
-    }
-    m_pUnit->SetModuleSlot(position, NxTypeMask(), -1);
-    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    NxUnitItemRemoval::RemoveModule(*m_pUnit, position, /*channelsToo=*/powerModule, kPowerModuleChannels);
     m_pModel->RefreshModuleNode(position);
-    if (changed) {
+    if (powerModule)
         NotifyParent();
-        MarkChanged();
-    } else if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-    }
 }
 
 void NxDlgConfigurePoint2::DeleteChannel(const NxModPtNodeData& record) {
     const int channel = record.m_nPosition;
     const NxIoSlot* slot = m_pUnit->GetChannelSlot(channel);
-    NxDataDude* database = NxIoAccess::Database();
-    if (!slot || slot->IsEmpty() || !database)
+    if (!slot || slot->IsEmpty())
         return;
     const NxTypeMask mask = slot->m_Mask;
     const int id = slot->m_nId;
@@ -488,25 +457,12 @@ void NxDlgConfigurePoint2::DeleteChannel(const NxModPtNodeData& record) {
         NxMessageBox(276, MB_OK);
         return;
     }
-    std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, id, mask, Document(), 1, NxScopeStrategy, -1);
-    if (!removed)
+    if (!NxUnitItemRemoval::RemoveChannelItem(*m_pUnit, channel))
         return;
-    if (IsSerialMask(mask)) {
-        m_pUnit->SetChannelSlot(channel, NxTypeMask(), -1);
-        m_pUnit->RemoveReference(-1);
-    } else {
-        const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
-        m_pUnit->DetachPoint(mask, channel, point ? point->GetDefinitionId() : -1);
-    }
-    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
     NotifyParent();
     const QModelIndex index = m_pModel->FindChannelNode(channel);
     m_pModel->SetRecord(index, {0, -1, channel, NxTypeMask()});
     m_pModel->RefreshChannelNode(channel);
-    if (CStrategyDoc* document = Document())
-        document->AddDeletedItem(std::move(removed));
-    MarkChanged();
     m_ui->moduleTree->setFocus();
     for (int step : {1, -1}) {
         const QModelIndex sibling = index.sibling(index.row() + step, 0);
@@ -523,13 +479,6 @@ void NxDlgConfigurePoint2::NotifyParent() {
         notify->OnIoUnitChanged(m_nUnitId);
 }
 
-void NxDlgConfigurePoint2::MarkChanged() {
-    if (CStrategyDoc* document = Document()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
-}
-
 void NxDlgConfigurePoint2::OnScanForNewModules() {
     if (!m_pUnit)
         return;
@@ -543,8 +492,7 @@ void NxDlgConfigurePoint2::OnScanForNewModules() {
         NxMessageBox("The device could not be contacted.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (NxDataDude* database = NxIoAccess::Database())
-        database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    NxIoAccess::UpdateStrategyItem(*m_pUnit);
     ReloadAndRefreshModules();
     const int modulesAdded = m_pUnit->CountUsedModules() - modulesBefore;
     const int pointsAdded = m_pUnit->CountUsedChannels() - pointsBefore;

@@ -15,7 +15,6 @@ namespace Ui {
 class NxDlgConfigurePoint2;
 }
 
-class CStrategyDoc;
 class NxIoPoint;
 class NxIoUnit;
 class QMenu;
@@ -84,7 +83,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CStrategyDoc* Document() const;
     bool IsOnline() const;
     void ReloadUnit();
     void ReloadAndRefreshModules();
@@ -108,7 +106,6 @@ private:
     // event/reaction of an analog unit), asked with 3038; false when the user cancels.
     bool ConfirmRestrictedCopy(const NxIoPoint& point, int& restricted) const;
     void FillCopies(bool wholeUnit);
-    void MarkChanged();
 
     std::unique_ptr<Ui::NxDlgConfigurePoint2> m_ui;
     int m_nUnitId;

@@ -6,7 +6,6 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
@@ -145,7 +144,6 @@ void NxDlgConfigurePoint2::OnModuleMovedAway(int position) {
     if (!m_pUnit)
         return;
     m_pUnit->SetModuleSlot(position, NxTypeMask(), -1);
-    if (NxDataDude* database = NxIoAccess::Database())
-        database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    NxIoAccess::UpdateStrategyItem(*m_pUnit);
     ReloadAndRefreshModules();
 }

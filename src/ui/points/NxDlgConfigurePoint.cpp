@@ -2,7 +2,6 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxDigitalModuleDefinition.h"
@@ -12,6 +11,7 @@
 #include "io/NxIoPointMove.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
+#include "io/NxUnitItemRemoval.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
@@ -289,8 +289,7 @@ void NxDlgConfigurePoint::OnDelete() {
         return;
     }
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    NxDataDude* database = NxIoAccess::Database();
-    if (!unit || !database || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
+    if (!unit || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
         return;
     const int channel = m_nSelectedRow;
     std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[channel], *unit);
@@ -301,16 +300,9 @@ void NxDlgConfigurePoint::OnDelete() {
         NxMessageBox(kReferencedId, MB_OK);
         return;
     }
-    std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, point->GetId(), point->GetTypeMask(), Document(), 1, NxScopeStrategy, -1);
-    if (!removed)
+    if (!NxUnitItemRemoval::RemoveChannelItem(*unit, point->GetChannel()))
         return;
-    unit->DetachPoint(point->GetTypeMask(), point->GetChannel(), point->GetDefinitionId());
-    database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
     TellUnitList();
-    if (CStrategyDoc* document = Document())
-        document->AddDeletedItem(std::move(removed));
-    MarkChanged();
     FillList(channel);
     m_ui->pointList->setFocus();
 }

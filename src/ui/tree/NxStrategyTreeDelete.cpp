@@ -1,27 +1,21 @@
-// The workspace tree's Delete command: the object behind the selected node leaves the strategy,
-// with the checks of its kind and the bookkeeping of the documents and the public-access
-// representations.
+// The workspace tree's Delete command: the checks of the selected node's kind, then the object
+// behind it leaves the strategy (a stored item through NxStrategyItemDeletion, which keeps the
+// documents and the public-access representations in step).
 
 #include "ui/tree/NxStrategyTreeControl.h"
 
 #include "application/NxLumenApp.h"
-#include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
-#include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitDeletion.h"
-#include "items/NxPublicAccessRepresentation.h"
-#include "items/NxPublicAccessRepresentationList.h"
-#include "items/NxSerialChannel.h"
-#include "items/events/NxEventReaction.h"
-#include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxIncludedInstructions.h"
+#include "strategy/NxStrategyItemDeletion.h"
 #include "ui/tree/NxTreeKindMasks.h"
 
 namespace {
@@ -29,9 +23,6 @@ namespace {
 constexpr int kReferencedText = 232;
 constexpr const char* kModuleChannelText = "This channel can only be removed from the module dialog.";
 constexpr const char* kRemoteModuleChannelText = "This channel can only be removed from the I/O Unit dialog.";
-// Word 3 of the kinds that have public-access representations, and of those that never do.
-constexpr uint32_t kRepresentedKinds = 0x14B08;
-constexpr uint32_t kUnrepresentedKinds = 0x80041000u;
 
 // The kinds whose references the start-up option may overrule.
 bool OptionMayAllow(int kind) {
@@ -53,18 +44,6 @@ bool OptionMayAllow(int kind) {
 bool IsCommonPathKind(int kind) {
     return NxTreeKindMasks::IsStrategyVariableItem(kind) || NxTreeKindMasks::IsSubroutineVariableItem(kind) ||
            kind == 40 || kind == 42 || kind == 44;
-}
-
-void RemoveRepresentationsOf(CStrategyDoc& document, const NxLumenItem& removed) {
-    const uint32_t word3 = removed.GetTypeMask().GetWord(3);
-    NxPublicAccessRepresentationList* list = document.GetPublicAccessList();
-    if (!list || (word3 & kUnrepresentedKinds) || !(word3 & kRepresentedKinds))
-        return;
-    for (size_t index = list->GetCount(); index-- > 0;) {
-        const NxPublicAccessRepresentation& entry = *list->GetAt(index);
-        if (entry.m_IdOfOwner == removed.GetId() && entry.m_OwnerTypeMask.GetWord(3) == word3)
-            list->RemoveAt(index);
-    }
 }
 
 } // namespace
@@ -170,38 +149,6 @@ bool NxStrategyTreeControl::DeleteStoredItem(int kind, intptr_t data, int unitId
     }
     item.reset();
 
-    std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, id, mask, &m_Document, /*treeFlag=*/1, scopeKind, scopeId);
-    if (kind == 40 || kind == 42 || kind == 44) {
-        std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId);
-        if (unit && removed) {
-            if (const auto* point = dynamic_cast<const NxIoPoint*>(removed.get())) {
-                unit->DetachPoint(removed->GetTypeMask(), point->GetChannel(), point->GetDefinitionId());
-            } else if (const auto* serial = dynamic_cast<const NxSerialChannel*>(removed.get())) {
-                unit->DetachPoint(removed->GetTypeMask(), serial->GetChannel(), serial->GetDefinitionId());
-            } else if (auto* eventReaction = dynamic_cast<NxEventReaction*>(removed.get())) {
-                eventReaction->AdjustReferenceCounts(/*add=*/0);
-                unit->RemoveReference(-1);
-            } else if (auto* loop = dynamic_cast<NxPidLoop*>(removed.get())) {
-                loop->AdjustReferenceCounts(/*add=*/0);
-                unit->RemoveReference(-1);
-            }
-            NxIoAccess::UpdateStrategyItem(*unit);
-        }
-    }
-    if (!removed)
-        return false;
-
-    if (inSubroutine) {
-        if (CSubroutineDoc* subroutine = app->FindSubroutineDoc(scopeId)) {
-            subroutine->SetModifiedFlag(1);
-            subroutine->SetNeedsCompile(1);
-        }
-        return true;
-    }
-    RemoveRepresentationsOf(m_Document, *removed);
-    m_Document.AddDeletedItem(std::move(removed));
-    m_Document.SetModifiedFlag(1);
-    m_Document.SetNeedsCompile(1);
-    return true;
+    const bool unitItem = kind == 40 || kind == 42 || kind == 44;
+    return NxStrategyItemDeletion::Delete(m_Document, id, mask, scopeKind, scopeId, unitItem ? unitId : -1);
 }
