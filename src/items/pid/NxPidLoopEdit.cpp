@@ -1,5 +1,7 @@
 #include "items/pid/NxPidLoopEdit.h"
 
+#include "database/NxDataDude.h"
+#include "database/NxStrategyDocumentSeam.h"
 #include "items/NxItemAccess.h"
 #include "platform/text/NxNoCase.h"
 
@@ -62,4 +64,25 @@ NxItemChange ComparePidLoops(const NxPidLoop& stored, const NxPidLoop& working) 
 NxItemApplyResult ApplyPidLoopEdit(NxPidLoopEdit& edit, NxPidLoop& working) {
     return NxUnitItemCommit::ApplyEdit(edit, edit.m_nLoopId, working, FindStoredPidLoop, ComparePidLoops,
                                        UpdateLoop);
+}
+
+NxPidTuningResult StorePidTuning(const NxPidLoop& loop, const NxPidTuning& tuning) {
+    NxDataDude* database = NxItemAccess::Database();
+    NxStrategyDocumentSeam* strategy = NxItemAccess::StrategyDocument();
+    if (!database || !strategy)
+        return NxPidTuningResult::noStrategy;
+    NxPidLoop tuned(loop);
+    tuned.m_fGain = tuning.gain;
+    tuned.m_fTuneI = tuning.tuneI;
+    tuned.m_fTuneD = tuning.tuneD;
+    tuned.m_fScanRate = tuning.scanRate;
+    tuned.m_fFeedFwd = tuning.feedForward;
+    tuned.m_fFeedFwdGain = tuning.feedForwardGain;
+    tuned.m_fMinOutputChange = tuning.minOutputChange;
+    tuned.m_fMaxOutputChange = tuning.maxOutputChange;
+    tuned.m_fOutputWhenInputLo = tuning.outputWhenInputLow;
+    tuned.m_fOutputWhenInputHi = tuning.outputWhenInputHigh;
+    database->UpdateItem(tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                         /*forceFlag=*/0);
+    return database->SaveDatabase(1) ? NxPidTuningResult::saved : NxPidTuningResult::notSaved;
 }

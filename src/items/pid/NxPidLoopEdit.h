@@ -41,3 +41,24 @@ NxItemChange ComparePidLoops(const NxPidLoop& stored, const NxPidLoop& working);
 // need of a compile. Nothing is written on any refusal; the name refusals are the editor's
 // 449, 320 and 2920.
 NxItemApplyResult ApplyPidLoopEdit(NxPidLoopEdit& edit, NxPidLoop& working);
+
+// The tuning a PID view read back from the engine, for "Save Tuning".
+struct NxPidTuning {
+    float gain = 0;
+    float tuneI = 0;
+    float tuneD = 0;
+    float scanRate = 0;
+    float feedForward = 0;
+    float feedForwardGain = 0;
+    float minOutputChange = 0;
+    float maxOutputChange = 0;
+    float outputWhenInputLow = 0;
+    float outputWhenInputHigh = 0;
+};
+
+enum class NxPidTuningResult { saved, noStrategy, notSaved };
+
+// Writes the tuning into the strategy's copy of the loop (the loop given with the tuning
+// changed) and saves the strategy database at once, the strategy being live. noStrategy when
+// no strategy is open (nothing written); notSaved when the database could not be saved.
+NxPidTuningResult StorePidTuning(const NxPidLoop& loop, const NxPidTuning& tuning);

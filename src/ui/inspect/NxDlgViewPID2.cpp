@@ -2,11 +2,11 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"
+#include "items/pid/NxPidLoopEdit.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
@@ -634,24 +634,8 @@ void NxDlgViewPID2::OnSaveTuning() {
                  double(values[8]), double(values[9]));
     if (NxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    NxLumenApp* app = NxGetApp();
-    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
-    if (!app || !strategy)
-        return;
-    NxPidLoop tuned(Loop());
-    tuned.m_fGain = values[0];
-    tuned.m_fTuneI = values[1];
-    tuned.m_fTuneD = values[2];
-    tuned.m_fScanRate = values[3];
-    tuned.m_fFeedFwd = values[4];
-    tuned.m_fFeedFwdGain = values[5];
-    tuned.m_fMinOutputChange = values[6];
-    tuned.m_fMaxOutputChange = values[7];
-    tuned.m_fOutputWhenInputLo = values[8];
-    tuned.m_fOutputWhenInputHi = values[9];
-    NxDataDude& database = app->GetDataDude();
-    database.UpdateItem(tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
-                        /*forceFlag=*/0);
-    if (!database.SaveDatabase(1))
+    const NxPidTuning tuning{values[0], values[1], values[2], values[3], values[4],
+                             values[5], values[6], values[7], values[8], values[9]};
+    if (StorePidTuning(Loop(), tuning) == NxPidTuningResult::notSaved)
         NxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION);
 }
