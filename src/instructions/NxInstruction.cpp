@@ -16,6 +16,7 @@
 #include "definitions/NxInstructionDefinition.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxCopyPasteInformation.h"
+#include "instructions/NxLiteralStore.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -34,7 +35,6 @@ constexpr int kStringOperandNotFound = 2453;
 constexpr int kNoTree = 0;
 constexpr int kSearchScripts = 1;
 constexpr int kNoForce = 0;
-constexpr int kNoScriptSearch = 0;
 
 NxTypeMask Word3(uint32_t value) {
     return NxTypeMask(0, 0, 0, value, 0);
@@ -271,14 +271,8 @@ int NxInstruction::PasteFromCopyPackage(int scopeKind, int scopeId, const NxCopy
             value->SetValue(sourceValue->GetValue());
         }
 
-        int newId = -1;
-        if (!database->AllocateItemId(newId, mask, scopeKind, scopeId)) {
-            pasted = 0; // the target scope has no list for the kind
-            continue;
-        }
-        literal->SetId(newId);
-        literal->SetTypeMask(mask);
-        if (!database->AddItem(*literal, StrategyDocument(), kNoTree, scopeKind, scopeId, kNoScriptSearch)) {
+        const int newId = NxStoreLiteral(*literal, mask, scopeKind, scopeId);
+        if (newId == -1) {
             pasted = 0;
             continue;
         }

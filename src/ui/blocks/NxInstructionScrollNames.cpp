@@ -7,8 +7,8 @@
 #include "core/NxHexText.h"
 #include "core/NxNumericLiteral.h"
 #include "core/NxTypeMaskWords.h"
-#include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
+#include "instructions/NxLiteralStore.h"
 #include "io/NxIoUnit.h"
 #include "items/NxLumenVariable.h"
 #include "items/NxStringLiteral.h"
@@ -301,12 +301,7 @@ int NxInstructionScroll::CreateLiteral(const NxTypeMask& kind, int index) {
         m_bLiteralInvalid = 1;
         return 0;
     }
-    NxDataDude& database = app->GetDataDude();
-    int id = -1;
-    database.AllocateItemId(id, kind, ScopeKind(), ScopeId());
-    literal->SetId(id);
-    literal->SetTypeMask(kind);
-    database.AddItem(*literal, nullptr, /*treeFlag=*/0, ScopeKind(), ScopeId(), /*scriptFlag=*/0);
+    const int id = NxStoreLiteral(*literal, kind, ScopeKind(), ScopeId());
 
     const QSignalBlocker blocker(row.name);
     row.name->clear();
