@@ -9,6 +9,7 @@
 #include "core/NxCommandIds.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "io/NxIoUnitKinds.h"
+#include "items/NxDeletedItemList.h"
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/strings/NxStrings.h"
@@ -536,6 +537,21 @@ TEST_F(TreeCommandsTest, DeleteChecksReferencesByKindAndOption) {
         EXPECT_EQ(app.Document().IsModified() != 0, strategyChanged);
         EXPECT_EQ(app.Document().GetNeedsCompile() != 0, strategyChanged);
     }
+}
+
+TEST_F(TreeCommandsTest, DeletingASubroutineVariableMarksItsSubroutineAndLeavesTheStrategy) {
+    CSubroutineDoc* filler = app.FindSubroutineDoc(kFillerScope);
+    ASSERT_NE(filler, nullptr);
+    filler->SetModifiedFlag(0);
+    filler->ClearNeedsToBeCompiled();
+    app.Document().SetModifiedFlag(0);
+    app.Document().SetNeedsCompile(0);
+    Run(Node("Local"), kTreeDelete);
+    EXPECT_EQ(Stored(1, W3(0x8), NxScopeSubroutine, kFillerScope), nullptr);
+    EXPECT_NE(filler->IsModified(), 0);
+    EXPECT_NE(filler->GetNeedsToBeCompiled(), 0);
+    EXPECT_EQ(app.Document().IsModified(), 0);
+    EXPECT_EQ(app.Document().GetDeletedItems().FindDeletedItem(W3(0x8), 1), nullptr);
 }
 
 TEST_F(TreeCommandsTest, DeletingAPidLoopReleasesItsUnitAndATableItsRepresentations) {
