@@ -81,8 +81,7 @@ void NxWatchListModel::InsertRows(int row, int count, const RowSource& source) {
                         NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
     }
     beginInsertRows({}, row, row + count - 1);
-    m_rows.insert(m_rows.begin() + row, std::make_move_iterator(entries.begin()),
-                  std::make_move_iterator(entries.end()));
+    m_rows.insert(static_cast<size_t>(row), entries);
     endInsertRows();
 }
 
@@ -94,7 +93,7 @@ void NxWatchListModel::RemoveRows(int first, int last) {
     if (first >= last)
         return;
     beginRemoveRows({}, first, last - 1);
-    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last);
+    m_rows.erase(static_cast<size_t>(first), static_cast<size_t>(last));
     endRemoveRows();
 }
 

@@ -5,6 +5,7 @@
 // text changes, so values that stay the same do not repaint.
 
 #include "strategy/watch/NxWatchItem.h"
+#include "ui/watch/NxGapArray.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -60,6 +61,7 @@ private:
         NxWatchItem* item = nullptr;
         std::array<QString, kColumnCount> cells;
     };
-    // Rows held by pointer: an expansion in a long list moves pointers, not texts.
-    std::vector<std::unique_ptr<Row>> m_rows;
+    // Rows held by pointer: an expansion in a long list moves pointers, not texts, and only
+    // those between the last change and this one.
+    NxGapArray<std::unique_ptr<Row>> m_rows;
 };
