@@ -455,7 +455,8 @@ void NxWatchView::SortByColumn(int column) {
     order = -order;
     StopScanning();
     // A top-level row and its children move as one block; blocks are sorted as row ranges, so a
-    // long list moves each row once.
+    // long list moves each row once. Keys are folded to lower case once, so comparing them
+    // ignores case as NxCompareNoCase does without folding them again at every comparison.
     struct Block {
         std::string key;
         size_t first = 0;
@@ -464,15 +465,16 @@ void NxWatchView::SortByColumn(int column) {
     std::vector<Block> blocks;
     for (size_t row = 0; row < items.size(); ++row) {
         if (items[row]->m_nTreeLevel <= 0 || blocks.empty()) {
-            std::string key = column == 0 ? std::string(std::string_view(items[row]->m_strName).substr(0, 49))
-                                          : m_pModel->Text(static_cast<int>(row), 1).left(49).toStdString();
-            blocks.push_back({std::move(key), row, row});
+            std::string key = column == 0 ? std::string(items[row]->m_strName)
+                                          : m_pModel->Text(static_cast<int>(row), 1).toStdString();
+            key.resize(std::min<size_t>(key.size(), 49));
+            blocks.push_back({NxToLowerAscii(key), row, row});
         }
         blocks.back().end = row + 1;
     }
-    const int direction = order;
-    std::stable_sort(blocks.begin(), blocks.end(), [direction](const Block& a, const Block& b) {
-        return direction * NxCompareNoCase(a.key, b.key) < 0;
+    const bool ascending = order > 0;
+    std::stable_sort(blocks.begin(), blocks.end(), [ascending](const Block& a, const Block& b) {
+        return ascending ? a.key < b.key : b.key < a.key;
     });
     NxWatchItems sorted;
     sorted.reserve(items.size());
