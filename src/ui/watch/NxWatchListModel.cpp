@@ -60,20 +60,28 @@ void NxWatchListModel::InsertRow(int row, NxWatchItem* item, const NxWatchRowTex
 }
 
 void NxWatchListModel::InsertRows(int row, const std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>>& rows) {
-    if (rows.empty())
+    InsertRows(row, static_cast<int>(rows.size()), [&rows](int index, NxWatchRowTexts& texts) {
+        texts = rows[static_cast<size_t>(index)].second;
+        return rows[static_cast<size_t>(index)].first;
+    });
+}
+
+void NxWatchListModel::InsertRows(int row, int count, const RowSource& source) {
+    if (count <= 0)
         return;
     row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
-    beginInsertRows({}, row, row + static_cast<int>(rows.size()) - 1);
-    std::vector<std::unique_ptr<Row>> entries(rows.size());
-    for (size_t index = 0; index < rows.size(); ++index) {
-        const NxWatchRowTexts& texts = rows[index].second;
-        entries[index] = std::make_unique<Row>();
-        entries[index]->item = rows[index].first;
-        entries[index]->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                                 NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    std::vector<std::unique_ptr<Row>> entries(static_cast<size_t>(count));
+    NxWatchRowTexts texts;
+    for (int index = 0; index < count; ++index) {
+        texts = {};
+        auto& entry = entries[static_cast<size_t>(index)];
+        entry = std::make_unique<Row>();
+        entry->item = source(index, texts);
+        entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+                        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
     }
-    m_rows.insert(m_rows.begin() + row, std::make_move_iterator(entries.begin()),
-                  std::make_move_iterator(entries.end()));
+    beginInsertRows({}, row, row + count - 1);
+    m_rows.insert(static_cast<size_t>(row), entries);
     endInsertRows();
 }
 
@@ -85,7 +93,7 @@ void NxWatchListModel::RemoveRows(int first, int last) {
     if (first >= last)
         return;
     beginRemoveRows({}, first, last - 1);
-    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last);
+    m_rows.erase(static_cast<size_t>(first), static_cast<size_t>(last));
     endRemoveRows();
 }
 
@@ -95,6 +103,15 @@ void NxWatchListModel::SetRowTexts(int row, const QString& name, const QString& 
     m_rows[static_cast<size_t>(row)]->cells[nameColumn] = name;
     m_rows[static_cast<size_t>(row)]->cells[typeColumn] = type;
     emit dataChanged(index(row, nameColumn), index(row, typeColumn));
+}
+
+void NxWatchListModel::SetRowTexts(int row, const NxWatchRowTexts& texts) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    m_rows[static_cast<size_t>(row)]->cells = {
+        NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
 bool NxWatchListModel::SetCell(int row, int column, const QString& text, bool trimmed) {

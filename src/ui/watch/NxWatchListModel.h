@@ -5,11 +5,13 @@
 // text changes, so values that stay the same do not repaint.
 
 #include "strategy/watch/NxWatchItem.h"
+#include "ui/watch/NxGapArray.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,9 +40,16 @@ public:
     void InsertRow(int row, NxWatchItem* item, const NxWatchRowTexts& texts);
     // Inserts the rows as one block before the row: the views hear of them once.
     void InsertRows(int row, const std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>>& rows);
+    // The entry of the index-th new row, its texts written into texts.
+    using RowSource = std::function<NxWatchItem*(int index, NxWatchRowTexts& texts)>;
+    // Inserts count rows as one block before the row, each built from its source as it comes:
+    // a long list is filled without a second copy of all its texts.
+    void InsertRows(int row, int count, const RowSource& source);
     // Removes the rows from first up to (not including) last; last -1: to the end.
     void RemoveRows(int first, int last);
     void SetRowTexts(int row, const QString& name, const QString& type);
+    // Rewrites all four cells of the row in place.
+    void SetRowTexts(int row, const NxWatchRowTexts& texts);
     // Writes the cell when its text differs; trimmed compares and writes without the blanks at
     // either end. True when the cell changed.
     bool SetCell(int row, int column, const QString& text, bool trimmed);
@@ -52,6 +61,7 @@ private:
         NxWatchItem* item = nullptr;
         std::array<QString, kColumnCount> cells;
     };
-    // Rows held by pointer: an expansion in a long list moves pointers, not texts.
-    std::vector<std::unique_ptr<Row>> m_rows;
+    // Rows held by pointer: an expansion in a long list moves pointers, not texts, and only
+    // those between the last change and this one.
+    NxGapArray<std::unique_ptr<Row>> m_rows;
 };

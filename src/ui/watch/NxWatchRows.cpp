@@ -26,6 +26,15 @@ NxDataDude* Database() {
     return app ? &app->GetDataDude() : nullptr;
 }
 
+// The stored item read in place: a row's texts read a few of its fields, and a copy of every
+// item would cost a window of many rows more than the rest of its filling.
+NxDataDude::ItemView ViewItem(int id, const NxTypeMask& mask) {
+    NxDataDude* database = Database();
+    if (!database || id == -1 || !mask.IsNonEmpty())
+        return {};
+    return database->ViewItemById(id, mask, NxScopeStrategy, -1);
+}
+
 NxTypeMask WithoutPointerTable(NxTypeMask mask) {
     NxTypeMask keep = PointerTable();
     keep.Invert();
@@ -228,7 +237,7 @@ NxWatchRowTexts NxWatchRows::BuildTexts(NxWatchItem& item) {
     const bool table = IsTable(mask);
     const bool pointer = mask.Intersects(Pointer());
     if (item.m_bIsLumenItem) {
-        if (std::unique_ptr<NxLumenItem> found = FindItem(item.m_Id, mask)) {
+        if (const NxDataDude::ItemView found = ViewItem(item.m_Id, mask)) {
             item.m_strName = found->GetName();
             texts.name = item.m_strName;
             if (table && !pointer) {
@@ -236,26 +245,26 @@ NxWatchRowTexts NxWatchRows::BuildTexts(NxWatchItem& item) {
                                   ? NxFormat(" [%d]", item.m_nTableFirstIndex)
                                   : NxFormat(" [%d-%d]", item.m_nTableFirstIndex, item.m_nTableLastIndex);
             } else {
-                const auto* point = dynamic_cast<const NxIoPoint*>(found.get());
+                const auto* point = dynamic_cast<const NxIoPoint*>(&*found);
                 if (point && !pointer && (mask.Intersects(AnalogPoint()) || mask.Intersects(DigitalPoint())))
                     texts.name = NxFormat("{%2.2d} ", point->GetChannel()) + texts.name;
                 texts.name += item.m_strAttribute;
             }
             if (pointer) {
-                if (const auto* variable = dynamic_cast<const NxPointerVariable*>(found.get()))
+                if (const auto* variable = dynamic_cast<const NxPointerVariable*>(&*found))
                     texts.type = "Pointer to: " + GetTypeName(variable->GetTargetTypeMask(), 0);
             } else {
                 texts.type = GetTypeName(found->GetTypeMask(), 0);
             }
             if (mask.Intersects(AnalogPoint()) && !pointer)
                 texts.type += " -" + AnalogUnitsText(*found);
-            if (const auto* eventReaction = dynamic_cast<const NxEventReaction*>(found.get());
+            if (const auto* eventReaction = dynamic_cast<const NxEventReaction*>(&*found);
                 eventReaction && mask.Intersects(EventReactionSet()) && item.m_nExpansionState != 0)
                 SetEventReactionTexts(*eventReaction, texts);
         }
     } else if (table) {
         texts.name = NxFormat("[ %d ]", item.m_nTableIndex);
-        if (std::unique_ptr<NxLumenItem> found = FindItem(item.m_Id, mask))
+        if (const NxDataDude::ItemView found = ViewItem(item.m_Id, mask))
             item.m_strName = found->GetName();
     } else {
         texts.name = mask.Intersects(DigitalFeature()) && item.m_uWatchMask == 8 ? GetTypeName(mask, 0)
@@ -353,7 +362,7 @@ bool NxWatchRows::RemoveVanished(NxWatchItems& items) {
     bool removed = false;
     for (size_t row = 0; row < items.size();) {
         const NxWatchItem& item = *items[row];
-        if (!item.m_bIsLumenItem || FindItem(item.m_Id, item.m_TypeMask)) {
+        if (!item.m_bIsLumenItem || ViewItem(item.m_Id, item.m_TypeMask)) {
             ++row;
             continue;
         }

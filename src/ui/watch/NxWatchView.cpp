@@ -97,13 +97,11 @@ void NxWatchView::InsertWatchRow(NxWatchItem& item, int row, bool restart) {
 
 void NxWatchView::InsertModelRows(int first, int end) {
     NxWatchItems& items = m_document.Items();
-    std::vector<std::pair<NxWatchItem*, NxWatchRowTexts>> rows;
-    rows.reserve(static_cast<size_t>(std::max(end - first, 0)));
-    for (int row = first; row < end; ++row) {
-        NxWatchItem& item = *items[static_cast<size_t>(row)];
-        rows.emplace_back(&item, NxWatchRows::BuildTexts(item));
-    }
-    m_pModel->InsertRows(first, rows);
+    m_pModel->InsertRows(first, end - first, [&items, first](int index, NxWatchRowTexts& texts) {
+        NxWatchItem& item = *items[static_cast<size_t>(first + index)];
+        texts = NxWatchRows::BuildTexts(item);
+        return &item;
+    });
 }
 
 void NxWatchView::ExpandRow(int row) {
@@ -135,11 +133,13 @@ void NxWatchView::ToggleExpansion(int row) {
     else
         CollapseRow(row);
     m_document.SetModifiedFlag();
-    // Only the row and its children change here: the rows after it keep their texts, so a long
-    // list is not rebuilt for one expansion. Other views rebuild from the row.
+    // Only the row's texts and its children change here: the row itself stays (with its
+    // selection), and the rows after it keep their texts, so a long list is not rebuilt for one
+    // expansion. Other views rebuild from the row.
     const int shownAfter = 1 + NxWatchRows::CountChildren(items, row);
-    m_pModel->RemoveRows(row, row + shownBefore);
-    InsertModelRows(row, row + shownAfter);
+    m_pModel->SetRowTexts(row, NxWatchRows::BuildTexts(*items[static_cast<size_t>(row)]));
+    m_pModel->RemoveRows(row + 1, row + shownBefore);
+    InsertModelRows(row + 1, row + shownAfter);
     m_document.UpdateAllViews(this, NxWatchUpdateHint(row, -1));
     if (GetNextScanRow())
         StartScanning();
@@ -454,27 +454,34 @@ void NxWatchView::SortByColumn(int column) {
     int& order = column == 0 ? m_nNameSortOrder : m_nTypeSortOrder;
     order = -order;
     StopScanning();
+    // A top-level row and its children move as one block; blocks are sorted as row ranges, so a
+    // long list moves each row once. Keys are folded to lower case once, so comparing them
+    // ignores case as NxCompareNoCase does without folding them again at every comparison.
     struct Block {
         std::string key;
-        std::vector<std::unique_ptr<NxWatchItem>> rows;
+        size_t first = 0;
+        size_t end = 0;
     };
     std::vector<Block> blocks;
     for (size_t row = 0; row < items.size(); ++row) {
         if (items[row]->m_nTreeLevel <= 0 || blocks.empty()) {
-            const std::string key = column == 0 ? std::string(items[row]->m_strName)
-                                                : m_pModel->Text(static_cast<int>(row), 1).toStdString();
-            blocks.push_back({key.substr(0, 49), {}});
+            std::string key = column == 0 ? std::string(items[row]->m_strName)
+                                          : m_pModel->Text(static_cast<int>(row), 1).toStdString();
+            key.resize(std::min<size_t>(key.size(), 49));
+            blocks.push_back({NxToLowerAscii(key), row, row});
         }
-        blocks.back().rows.push_back(std::move(items[row]));
+        blocks.back().end = row + 1;
     }
-    const int direction = order;
-    std::stable_sort(blocks.begin(), blocks.end(), [direction](const Block& a, const Block& b) {
-        return direction * NxCompareNoCase(a.key, b.key) < 0;
+    const bool ascending = order > 0;
+    std::stable_sort(blocks.begin(), blocks.end(), [ascending](const Block& a, const Block& b) {
+        return ascending ? a.key < b.key : b.key < a.key;
     });
-    items.clear();
-    for (Block& block : blocks)
-        for (auto& row : block.rows)
-            items.push_back(std::move(row));
+    NxWatchItems sorted;
+    sorted.reserve(items.size());
+    for (const Block& block : blocks)
+        for (size_t row = block.first; row < block.end; ++row)
+            sorted.push_back(std::move(items[row]));
+    items = std::move(sorted);
     ResetScan();
     m_document.UpdateAllViews(nullptr);
 }

@@ -142,4 +142,19 @@ TEST_F(WatchRowsTest, SortingByNameGoesUpThenDownWithChildrenUnderTheirParents) 
     EXPECT_EQ(Names(*window), (std::vector<std::string>{"Pump", "Status", "Mode", "Level", "Count"}));
 }
 
+TEST_F(WatchRowsTest, SortingByNameIgnoresCase) {
+    Add<NxFloatVariable>("beta", 90);
+    Add<NxFloatVariable>("Alpha", 91);
+    Add<NxFloatVariable>("CHARLIE", 92);
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Row(90, FloatKind()));
+    window->AddWatchItem(Row(kCount, IntegerKind()));
+    window->AddWatchItem(Row(92, FloatKind()));
+    window->AddWatchItem(Row(91, FloatKind()));
+    View(*window).SortByColumn(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Alpha", "beta", "CHARLIE", "Count"}));
+    View(*window).SortByColumn(0);
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Count", "CHARLIE", "beta", "Alpha"}));
+}
+
 } // namespace
