@@ -233,8 +233,8 @@ void NxDlgConfigureER::OnDelete() {
     NxDataDude* database = NxIoAccess::Database();
     std::unique_ptr<NxLumenItem> removed;
     if (database)
-        database->RemoveItem(removed, stored->GetId(), NxEventReaction::AllEventReactions(), Document(), 1,
-                             NxScopeStrategy, -1);
+        database->RemoveItem(removed, stored->GetId(), NxEventReaction::AllEventReactions(), Document(),
+                             /*treeFlag=*/1, NxScopeStrategy, -1);
     auto* removedItem = dynamic_cast<NxEventReaction*>(removed.get());
     if (!removedItem)
         return;
@@ -242,7 +242,8 @@ void NxDlgConfigureER::OnDelete() {
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
     if (unit) {
         unit->RemoveReference(-1);
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*unit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
     }
     TellUnitList();
     const int target = removedItem->GetReactionTargetId();
@@ -276,7 +277,7 @@ void NxDlgConfigureER::OnDeleteGroup() {
             }
         }
         std::unique_ptr<NxLumenItem> removed;
-        database->RemoveItem(removed, groupId, NxEventReactionGroup::GroupKind(), Document(), 1,
+        database->RemoveItem(removed, groupId, NxEventReactionGroup::GroupKind(), Document(), /*treeFlag=*/1,
                              NxScopeStrategy, -1);
         unit->SetErGroupWord(block, -1);
         if (const auto* group = dynamic_cast<const NxEventReactionGroup*>(removed.get())) {
@@ -287,7 +288,8 @@ void NxDlgConfigureER::OnDeleteGroup() {
             if (CStrategyDoc* document = Document())
                 document->AddDeletedItem(std::move(removed));
         }
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*unit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
         for (int position = first; position <= last && position < static_cast<int>(m_Rows.size()); ++position)
             SetPositionRow(*unit, position, m_Rows[position]);
         TellUnitList();

@@ -557,12 +557,14 @@ void NxDlgConfigureModule::OnOK() {
     if (!database)
         return;
     for (const auto& point : changed)
-        database->UpdateItem(*point, document, /*treeFlag=*/1, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*point, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
     if (IsNewerFamily() && !autoCreate)
         m_pUnit->SetModuleSlot(m_nPosition, m_pNewer->GetTypeMask(), m_pNewer->GetModuleId());
     else if (m_nType != kMixed)
         m_pUnit->SetModuleSlot(m_nPosition, SlotMaskOfType(), ChosenDefinitionId());
-    database->UpdateItem(*m_pUnit, document, 0, NxScopeStrategy, -1, 0, 0);
+    database->UpdateItem(*m_pUnit, document, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                         /*forceFlag=*/0);
     if (document) {
         document->SetModifiedFlag(1);
         document->SetNeedsCompile(1);

@@ -212,15 +212,16 @@ void NxDlgConfigurePID::OnDelete() {
     NxDataDude* database = NxIoAccess::Database();
     std::unique_ptr<NxLumenItem> removed;
     if (database)
-        database->RemoveItem(removed, loop->GetId(), NxPidLoop::AllPidLoops(), Document(), 1, NxScopeStrategy,
-                             -1);
+        database->RemoveItem(removed, loop->GetId(), NxPidLoop::AllPidLoops(), Document(), /*treeFlag=*/1,
+                             NxScopeStrategy, -1);
     auto* removedLoop = dynamic_cast<NxPidLoop*>(removed.get());
     if (!removedLoop)
         return;
     removedLoop->AdjustReferenceCounts(0);
     if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId)) {
         unit->RemoveReference(-1);
-        database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*unit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
     }
     TellUnitList();
     if (CStrategyDoc* document = Document())

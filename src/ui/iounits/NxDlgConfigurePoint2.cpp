@@ -449,7 +449,7 @@ void NxDlgConfigurePoint2::DeleteModule(const NxModPtNodeData& record) {
                 continue;
             std::unique_ptr<NxLumenItem> removed;
             const NxTypeMask mask = slot->m_Mask;
-            database->RemoveItem(removed, slot->m_nId, mask, Document(), 1, NxScopeStrategy, -1);
+            database->RemoveItem(removed, slot->m_nId, mask, Document(), /*treeFlag=*/1, NxScopeStrategy, -1);
             if (!removed)
                 continue;
             const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
@@ -462,7 +462,8 @@ void NxDlgConfigurePoint2::DeleteModule(const NxModPtNodeData& record) {
         return;
     }
     m_pUnit->SetModuleSlot(position, NxTypeMask(), -1);
-    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    database->UpdateItem(*m_pUnit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                         /*forceFlag=*/0);
     m_pModel->RefreshModuleNode(position);
     if (changed) {
         NotifyParent();
@@ -489,7 +490,7 @@ void NxDlgConfigurePoint2::DeleteChannel(const NxModPtNodeData& record) {
         return;
     }
     std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, id, mask, Document(), 1, NxScopeStrategy, -1);
+    database->RemoveItem(removed, id, mask, Document(), /*treeFlag=*/1, NxScopeStrategy, -1);
     if (!removed)
         return;
     if (IsSerialMask(mask)) {
@@ -499,7 +500,8 @@ void NxDlgConfigurePoint2::DeleteChannel(const NxModPtNodeData& record) {
         const auto* point = dynamic_cast<const NxIoPoint*>(removed.get());
         m_pUnit->DetachPoint(mask, channel, point ? point->GetDefinitionId() : -1);
     }
-    database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    database->UpdateItem(*m_pUnit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                         /*forceFlag=*/0);
     NotifyParent();
     const QModelIndex index = m_pModel->FindChannelNode(channel);
     m_pModel->SetRecord(index, {0, -1, channel, NxTypeMask()});
@@ -544,7 +546,8 @@ void NxDlgConfigurePoint2::OnScanForNewModules() {
         return;
     }
     if (NxDataDude* database = NxIoAccess::Database())
-        database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*m_pUnit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
     ReloadAndRefreshModules();
     const int modulesAdded = m_pUnit->CountUsedModules() - modulesBefore;
     const int pointsAdded = m_pUnit->CountUsedChannels() - pointsBefore;

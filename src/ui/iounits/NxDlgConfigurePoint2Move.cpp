@@ -146,6 +146,7 @@ void NxDlgConfigurePoint2::OnModuleMovedAway(int position) {
         return;
     m_pUnit->SetModuleSlot(position, NxTypeMask(), -1);
     if (NxDataDude* database = NxIoAccess::Database())
-        database->UpdateItem(*m_pUnit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+        database->UpdateItem(*m_pUnit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0);
     ReloadAndRefreshModules();
 }

@@ -302,11 +302,13 @@ void NxDlgConfigurePoint::OnDelete() {
         return;
     }
     std::unique_ptr<NxLumenItem> removed;
-    database->RemoveItem(removed, point->GetId(), point->GetTypeMask(), Document(), 1, NxScopeStrategy, -1);
+    database->RemoveItem(removed, point->GetId(), point->GetTypeMask(), Document(), /*treeFlag=*/1,
+                         NxScopeStrategy, -1);
     if (!removed)
         return;
     unit->DetachPoint(point->GetTypeMask(), point->GetChannel(), point->GetDefinitionId());
-    database->UpdateItem(*unit, Document(), 0, NxScopeStrategy, -1, 0, 0);
+    database->UpdateItem(*unit, Document(), /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                         /*forceFlag=*/0);
     TellUnitList();
     if (CStrategyDoc* document = Document())
         document->AddDeletedItem(std::move(removed));

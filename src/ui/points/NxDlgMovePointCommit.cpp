@@ -429,14 +429,15 @@ int NxDlgMovePoint::CopyPointTo(int targetUnitId, int channel) {
         return 0;
     copy->SetId(id);
     if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(copy->GetName())) ||
-        !database->AddItem(*copy, Document(), 1, NxScopeStrategy, -1, 0)) {
+        !database->AddItem(*copy, Document(), /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0)) {
         NxMessageBox(kRefusedText, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     target->AttachPoint(kind, id, channel, moduleId);
-    if (!database->UpdateItem(*target, Document(), 1, NxScopeStrategy, -1, 0, 0)) {
+    if (!database->UpdateItem(*target, Document(), /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                              /*forceFlag=*/0)) {
         std::unique_ptr<NxLumenItem> gone;
-        database->RemoveItem(gone, id, kind, Document(), 1, NxScopeStrategy, -1);
+        database->RemoveItem(gone, id, kind, Document(), /*treeFlag=*/1, NxScopeStrategy, -1);
         NxMessageBox(kRefusedText, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
