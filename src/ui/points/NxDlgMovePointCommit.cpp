@@ -3,6 +3,7 @@
 // point is taken out, changed and added back with the units written (CommitPointMoves), which
 // puts everything back when the database refuses a step.
 
+#include "core/NxTypeMaskSubsets.h"
 #include "ui/points/NxDlgMovePoint.h"
 
 #include "application/NxBatchIoMoves.h"
@@ -28,6 +29,8 @@
 #include <QListWidget>
 
 #include <algorithm>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -86,21 +89,21 @@ bool SlotHoldsPoint(const NxIoUnit& unit, int channel) {
 NxAnalogModuleDefinitionList* AnalogList(const NxTypeMask& kind) {
     if (!Lists())
         return nullptr;
-    return (kind.GetWord(1) & 0x1) ? &Lists()->m_AnalogInputs : &Lists()->m_AnalogOutputs;
+    return (kind.GetWord(1) & words::kAnalogInput) ? &Lists()->m_AnalogInputs : &Lists()->m_AnalogOutputs;
 }
 
 NxDigitalModuleDefinitionList* DigitalList(const NxTypeMask& kind) {
     if (!Lists())
         return nullptr;
-    return (kind.GetWord(0) & 0xC0000000u) ? &Lists()->m_DigitalInputs : &Lists()->m_DigitalOutputs;
+    return (kind.GetWord(0) & words::kDigitalInputs) ? &Lists()->m_DigitalInputs : &Lists()->m_DigitalOutputs;
 }
 
 bool IsAnalog(const NxTypeMask& kind) {
-    return (kind.GetWord(1) & 0x3) != 0;
+    return (kind.GetWord(1) & words::kAnalogInputOrOutput) != 0;
 }
 
 bool IsDigital(const NxTypeMask& kind) {
-    return (kind.GetWord(0) & 0xF0000000u) != 0;
+    return (kind.GetWord(0) & words::kDigitalInputsOrOutputs) != 0;
 }
 
 } // namespace
@@ -192,12 +195,13 @@ int NxDlgMovePoint::CommitPointMove() {
     bool dropFeatures = false;
     if (IsDigital(kind)) {
         if (channelBased) {
-            if ((kind.GetWord(0) & 0x000F03FFu) && (static_cast<uint32_t>(targetModuleId) & 0x04000000u)) {
+            if ((kind.GetWord(0) & words::kDigitalFeatures) &&
+                (static_cast<uint32_t>(targetModuleId) & 0x04000000u)) {
                 if (!AskYes(kFeatureQuestion))
                     return 0;
                 dropFeatures = true;
             }
-        } else if ((kind.GetWord(0) & 0xC0000000u) &&
+        } else if ((kind.GetWord(0) & words::kDigitalInputs) &&
                    (point->GetDefinitionId() == 605 || point->GetDefinitionId() == 5) &&
                    ((targetChannel & 1) || SlotHoldsPoint(*target, targetChannel) ||
                     SlotHoldsPoint(*target, targetChannel + 1) || targetChannel + 1 >= target->GetNumPts())) {
@@ -238,14 +242,15 @@ int NxDlgMovePoint::CommitPointMove() {
                     moved.SetDefinitionId(list->GetAt(i)->GetId());
     } else if (IsDigital(kind)) {
         if (dropFeatures)
-            moved.SetTypeMask(NxTypeMask(kind.GetWord(0) & ~0x000F03FFu, 0, 0, 0, 0));
+            moved.SetTypeMask(NxTypeMask(kind.GetWord(0) & ~words::kDigitalFeatures, 0, 0, 0, 0));
         if (!channelBased) {
-            const NxIoModuleDefinition* shared =
-                (targetKind.GetWord(2) & 0xF0FE6330u) ? target->GetChannelDefinition(targetChannel) : nullptr;
+            const NxIoModuleDefinition* shared = (targetKind.GetWord(2) & words::kUnitsWithChannelDefinitions)
+                                                     ? target->GetChannelDefinition(targetChannel)
+                                                     : nullptr;
             NxDigitalModuleDefinitionList* list = DigitalList(kind);
             const NxDigitalModuleDefinition* present =
                 list ? list->FindById(moved.GetDefinitionId()) : nullptr;
-            const uint32_t features = kind.GetWord(0) & 0x000F03FFu;
+            const uint32_t features = kind.GetWord(0) & words::kDigitalFeatures;
             if (shared) {
                 moved.SetDefinitionId(shared->GetId());
             } else if (present && !(targetKind & present->GetTypeMask()).IsNonEmpty()) {
@@ -381,26 +386,28 @@ int NxDlgMovePoint::CopyPointTo(int targetUnitId, int channel) {
         return 0;
     } else if (IsAnalog(kind)) {
         const NxAnalogModuleDefinition* type = AnalogList(kind)->FindById(chosen);
-        const uint32_t positions =
-            (kind.GetWord(1) & 0x1) ? unitType->GetInputPositionMask() : unitType->GetOutputPositionMask();
+        const uint32_t positions = (kind.GetWord(1) & words::kAnalogInput)
+                                       ? unitType->GetInputPositionMask()
+                                       : unitType->GetOutputPositionMask();
         if (!type || !(positions & positionBit) || !(targetKind & type->GetCompatibleUnitMask()).IsNonEmpty())
             return 0;
         limit = type->GetChannelCount();
     } else {
-        const uint32_t features = kind.GetWord(0) & 0x000F03FFu;
+        const uint32_t features = kind.GetWord(0) & words::kDigitalFeatures;
         if (features && !(unitType->GetDigitalPointKinds() & features))
             return 0;
         NxDigitalModuleDefinitionList* list = DigitalList(kind);
         const NxDigitalModuleDefinition* type = nullptr;
         const NxDigitalModuleDefinition* own = nullptr;
-        if (targetKind.GetWord(2) & (0x2000u | 0x20000u))
+        if (targetKind.GetWord(2) & (words::kDigitalFourAddressUnit | words::kDigitalRemoteSimplePairedUnit))
             type = dynamic_cast<const NxDigitalModuleDefinition*>(target->GetChannelDefinition(channel));
         if (type) {
             own = type;
         } else {
             type = list->FindById(chosen);
-            const uint32_t positions = (kind.GetWord(0) & 0xC0000000u) ? unitType->GetInputPositionMask()
-                                                                       : unitType->GetOutputPositionMask();
+            const uint32_t positions = (kind.GetWord(0) & words::kDigitalInputs)
+                                           ? unitType->GetInputPositionMask()
+                                           : unitType->GetOutputPositionMask();
             if (!type || !(positions & positionBit))
                 return 0;
             own = list->FindById(point->GetDefinitionId());
