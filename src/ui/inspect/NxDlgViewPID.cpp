@@ -89,14 +89,6 @@ const NxPidLoop& NxDlgViewPID::Loop() const {
     return static_cast<const NxPidLoop&>(Item());
 }
 
-int NxDlgViewPID::GetControlHelpId(int controlId) const {
-    if (controlId >= 3701 && controlId <= 3705)
-        return controlId + 13301;
-    if (controlId >= 3707 && controlId <= 3729)
-        return controlId + 13300;
-    return 0;
-}
-
 void NxDlgViewPID::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
     for (NxUpDownControl* spin : {m_ui->commSpin, m_ui->modeIvalSpin, m_ui->modeXvalSpin})
