@@ -99,10 +99,9 @@ NxDlgConfigurePoint::NxDlgConfigurePoint(QWidget* parent, int unitId, int presel
     m_ui->setupUi(this);
     m_ui->autoAddButton->hide();
     BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->pointList, m_ui->moveSpin, m_ui->addButton,
-                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
+                  m_ui->modifyButton, m_ui->deleteButton});
     connect(m_ui->autoAddButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnAutoAdd);
     connect(m_ui->moveButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnMoveTo);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
 }
 
 NxDlgConfigurePoint::~NxDlgConfigurePoint() = default;
