@@ -85,7 +85,7 @@ void NxDlgFind::WireControls() {
     connect(m_ui->stopButton, &QPushButton::clicked, this, &NxDlgFind::OnStop);
     connect(m_ui->printButton, &QPushButton::clicked, this, &NxDlgFind::OnPrintResults);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &NxDlgFind::OnCloseButton);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons(); // Help only: Close (4113) has its own rules
     connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgFind::OnGlobal);
     connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgFind::OnLocal);
     connect(m_ui->operandRadio, &QRadioButton::clicked, this, &NxDlgFind::OnOperand);

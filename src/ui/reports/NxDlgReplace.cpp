@@ -89,7 +89,7 @@ void NxDlgReplace::WireControls() {
     connect(m_ui->replaceButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplace);
     connect(m_ui->replaceAllButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplaceAll);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &NxDlgReplace::OnCloseButton);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons(); // Help only: Close (5958) has its own rules
     connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnGlobal);
     connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnLocal);
     connect(m_ui->operandRadio, &QRadioButton::clicked, this,
