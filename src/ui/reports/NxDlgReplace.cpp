@@ -48,7 +48,8 @@ NxLumenString Bytes(const QString& text) {
 NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
                            std::unique_ptr<NxLumenItem> initialItem)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgReplace>()),
-      m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId) {
+      m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId),
+      m_editors(this, &NxDlgReplace::OnRegisterEditor, &NxDlgReplace::OnEditorClosed) {
     m_ui->setupUi(this);
     setModal(false);
     m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
@@ -59,17 +60,10 @@ NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
     new NxTypeMaskCombo(this, kInstructionComboId, /*option=*/0, kInstructionComboId);
     new NxTypeMaskCombo(this, kReplaceInstructionComboId, /*option=*/0, kReplaceInstructionComboId);
     WireControls();
-    NxBlockEditorAnnouncer& announcer = NxBlockEditorAnnouncer::Get();
-    m_openingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorOpening, this, &NxDlgReplace::OnRegisterEditor);
-    m_closingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorClosing, this, &NxDlgReplace::OnEditorClosed);
     InitDialog();
 }
 
 NxDlgReplace::~NxDlgReplace() {
-    disconnect(m_openingConnection);
-    disconnect(m_closingConnection);
     if (NxLumenApp* app = NxGetApp())
         app->OnFindWindowClosed(this);
 }
