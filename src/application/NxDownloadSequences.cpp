@@ -333,7 +333,8 @@ int Sequence::OnlineChanges() {
         chart->m_nUnstored[kOnlineDownloadWord] = 0;
         chart->m_bNeedsCompile = 0;
         if (NxAppDatabase* app = NxGetAppDatabase())
-            app->GetDataDude().UpdateItem(*chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+            app->GetDataDude().UpdateItem(*chart, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1,
+                                          /*scriptFlag=*/0, /*forceFlag=*/0);
         const NxLumenString name = chart->GetName();
         if (!m_engine->SetChartStepping(chart->GetId(), 0, 0)) {
             NxMessageBox(NxFormat(NxStrings::Get(kOnlineSteppingFailed).c_str(), name.c_str()),

@@ -245,7 +245,7 @@ int NxLumenApp::BatchAddVariable(const char* argument) {
 
     SetBatchResultCode(19);
     CStrategyDoc* strategy = GetStrategyDoc();
-    if (!database.AddItem(*item, strategy, 1, NxScopeStrategy, -1, 0))
+    if (!database.AddItem(*item, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0))
         return 0;
     SetBatchResultCode(0);
     if (strategy)
@@ -348,7 +348,8 @@ int NxLumenApp::BatchVariableAccess(const std::string& command, const char* argu
             if (readWrite)
                 item->ClearPublicAccessRead();
         }
-        if (!database.UpdateItem(*item, strategy, 1, NxScopeStrategy, -1, 0, 0))
+        if (!database.UpdateItem(*item, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                 /*forceFlag=*/0))
             return 0;
         strategy->SetPublicAccessList(std::move(changed));
         SetBatchResultCode(0);
@@ -357,7 +358,8 @@ int NxLumenApp::BatchVariableAccess(const std::string& command, const char* argu
     }
 
     SetBatchResultCode(83);
-    if (!database.UpdateItem(*item, strategy, 1, NxScopeStrategy, -1, 0, 0))
+    if (!database.UpdateItem(*item, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0))
         return 0;
     SetBatchResultCode(0);
     if (strategy)
@@ -418,7 +420,8 @@ int NxLumenApp::BatchChannelAccess(const std::string& command, const char* argum
 
     SetBatchResultCode(93);
     CStrategyDoc* strategy = GetStrategyDoc();
-    if (!database.UpdateItem(*point, strategy, 1, NxScopeStrategy, -1, 0, 0))
+    if (!database.UpdateItem(*point, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                             /*forceFlag=*/0))
         return 0;
     SetBatchResultCode(0);
     if (strategy)

@@ -159,7 +159,8 @@ int NxOnlineChangeCompile::CompileChart(NxChart& chart) {
                 return 0;
         }
         chart.m_nUnstored[0] = 1;
-        m_app.GetDataDude().UpdateItem(chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+        m_app.GetDataDude().UpdateItem(chart, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                       /*forceFlag=*/0);
         // A file newer than the chart is used as it is: a download cancelled earlier is only
         // repeated.
         if (!IsNewerThan(QString::fromStdString(conPath), timestamp) &&

@@ -97,7 +97,8 @@ std::unique_ptr<NxChart> CChartDoc::FindChartItem() const {
 
 void CChartDoc::UpdateChartItem(NxChart& chart) const {
     if (NxAppDatabase* app = NxGetAppDatabase())
-        app->GetDataDude().UpdateItem(chart, app->GetStrategyDoc(), 1, NxScopeStrategy, -1, 0, 0);
+        app->GetDataDude().UpdateItem(chart, app->GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1,
+                                      /*scriptFlag=*/0, /*forceFlag=*/0);
 }
 
 void CChartDoc::Serialize(NxArchive& ar) {

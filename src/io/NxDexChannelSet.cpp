@@ -293,19 +293,21 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
         for (int row = upTo; row >= 0; --row) {
             if (addedIds[row] != -1) {
                 std::unique_ptr<NxLumenItem> gone;
-                m_Database.RemoveItem(gone, addedIds[row], m_Entries[row].working->GetTypeMask(), document, 1,
-                                      NxScopeStrategy, -1);
+                m_Database.RemoveItem(gone, addedIds[row], m_Entries[row].working->GetTypeMask(), document,
+                                      /*treeFlag=*/1, NxScopeStrategy, -1);
                 m_Entries[row].working->SetId(m_Entries[row].pointId);
             }
             if (updated[row]) {
                 std::unique_ptr<NxLumenItem> gone;
-                m_Database.RemoveItem(gone, m_Entries[row].pointId, m_Entries[row].initialMask, document, 1,
-                                      NxScopeStrategy, -1);
+                m_Database.RemoveItem(gone, m_Entries[row].pointId, m_Entries[row].initialMask, document,
+                                      /*treeFlag=*/1, NxScopeStrategy, -1);
                 if (stored[row])
-                    m_Database.AddItem(*stored[row], document, 1, NxScopeStrategy, -1, 0);
+                    m_Database.AddItem(*stored[row], document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                       /*scriptFlag=*/0);
             }
             if (removed[row])
-                m_Database.AddItem(*removed[row], document, 1, NxScopeStrategy, -1, 0);
+                m_Database.AddItem(*removed[row], document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                   /*scriptFlag=*/0);
         }
         if (auto* before = dynamic_cast<NxIoUnit*>(unitBefore.get()))
             m_Unit = *before;
@@ -319,7 +321,7 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
         const int oldId = point.GetId();
         point.SetId(id);
         if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(point.GetName())) ||
-            !m_Database.AddItem(point, document, 1, NxScopeStrategy, -1, 0)) {
+            !m_Database.AddItem(point, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0)) {
             point.SetId(oldId);
             return false;
         }
@@ -331,7 +333,8 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
         NxDexChannelEntry& entry = m_Entries[row];
         bool ok = true;
         if (steps[row] == Step::remove || steps[row] == Step::replace) {
-            m_Database.RemoveItem(removed[row], entry.pointId, entry.initialMask, document, 1, NxScopeStrategy, -1);
+            m_Database.RemoveItem(removed[row], entry.pointId, entry.initialMask, document, /*treeFlag=*/1,
+                                  NxScopeStrategy, -1);
             if (removed[row]) {
                 const auto* point = dynamic_cast<const NxIoPoint*>(removed[row].get());
                 m_Unit.DetachPoint(entry.initialMask, Channel(row), point ? point->GetDefinitionId() : -1);
@@ -341,9 +344,11 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
             ok = add(row);
         if (steps[row] == Step::update) {
             // Written as the point moves are: taken out and the working copy added back.
-            m_Database.RemoveItem(removed[row], entry.pointId, entry.initialMask, document, 1, NxScopeStrategy, -1);
+            m_Database.RemoveItem(removed[row], entry.pointId, entry.initialMask, document, /*treeFlag=*/1,
+                                  NxScopeStrategy, -1);
             ok = !NxFaultSim(NxFault::itemAdd, QString::fromStdString(entry.working->GetName())) &&
-                 m_Database.AddItem(*entry.working, document, 1, NxScopeStrategy, -1, 0);
+                 m_Database.AddItem(*entry.working, document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                    /*scriptFlag=*/0);
             if (ok) {
                 removed[row].reset(); // the same point: nothing to hand over as deleted
                 updated[row] = true;
@@ -354,7 +359,8 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
             return outcome;
         }
     }
-    m_Database.UpdateItem(m_Unit, document, 1, NxScopeStrategy, -1, 0, 0);
+    m_Database.UpdateItem(m_Unit, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                          /*forceFlag=*/0);
     FinishIoCommit(outcome, removed, document, deleted);
     return outcome;
 }

@@ -17,12 +17,13 @@ void Restore(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* strategy
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         if (it->added) {
             std::unique_ptr<NxLumenItem> gone;
-            Database().RemoveItem(gone, it->moved->GetId(), it->moved->GetTypeMask(), strategy, 1,
-                                  NxScopeStrategy, -1);
+            Database().RemoveItem(gone, it->moved->GetId(), it->moved->GetTypeMask(), strategy,
+                                  /*treeFlag=*/1, NxScopeStrategy, -1);
             it->added = false;
         }
         if (it->removed) {
-            Database().AddItem(*it->original, strategy, 1, NxScopeStrategy, -1, 0);
+            Database().AddItem(*it->original, strategy, /*treeFlag=*/1, NxScopeStrategy, -1,
+                               /*scriptFlag=*/0);
             it->removed = false;
         }
     }
@@ -32,13 +33,14 @@ void Restore(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* strategy
 bool ApplyPointMoves(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* strategy) {
     for (NxMovedPoint& point : points) {
         std::unique_ptr<NxLumenItem> removed;
-        Database().RemoveItem(removed, point.original->GetId(), point.original->GetTypeMask(), strategy, 1,
-                              NxScopeStrategy, -1);
+        Database().RemoveItem(removed, point.original->GetId(), point.original->GetTypeMask(), strategy,
+                              /*treeFlag=*/1, NxScopeStrategy, -1);
         if (!removed)
             return false;
         point.removed = true;
         if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(point.moved->GetName())) ||
-            !Database().AddItem(*point.moved, strategy, 1, NxScopeStrategy, -1, 0))
+            !Database().AddItem(*point.moved, strategy, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                /*scriptFlag=*/0))
             return false;
         point.added = true;
     }
@@ -55,13 +57,16 @@ bool CommitPointMoves(std::vector<NxMovedPoint>& points, NxIoUnit& source, NxIoU
         Restore(points, strategy);
         return false;
     }
-    if (!Database().UpdateItem(source, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
+    if (!Database().UpdateItem(source, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                               /*forceFlag=*/0)) {
         Restore(points, strategy);
         return false;
     }
-    if (destination && !Database().UpdateItem(*destination, strategy, 1, NxScopeStrategy, -1, 0, 0)) {
+    if (destination && !Database().UpdateItem(*destination, strategy, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                              /*scriptFlag=*/0, /*forceFlag=*/0)) {
         NxIoUnit restored(sourceBefore);
-        Database().UpdateItem(restored, strategy, 1, NxScopeStrategy, -1, 0, 0);
+        Database().UpdateItem(restored, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                              /*forceFlag=*/0);
         Restore(points, strategy);
         return false;
     }

@@ -321,14 +321,17 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             const int c = *it;
             if (steps[c] == Step::update && stored[c]) {
                 std::unique_ptr<NxLumenItem> gone;
-                m_Database.RemoveItem(gone, stored[c]->GetId(), stored[c]->GetTypeMask(), document, 1, NxScopeStrategy, -1);
-                m_Database.AddItem(*stored[c], document, 1, NxScopeStrategy, -1, 0);
+                m_Database.RemoveItem(gone, stored[c]->GetId(), stored[c]->GetTypeMask(), document,
+                                      /*treeFlag=*/1, NxScopeStrategy, -1);
+                m_Database.AddItem(*stored[c], document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                   /*scriptFlag=*/0);
             } else if (steps[c] == Step::remove && removed[c]) {
-                m_Database.AddItem(*removed[c], document, 1, NxScopeStrategy, -1, 0);
+                m_Database.AddItem(*removed[c], document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                   /*scriptFlag=*/0);
             } else if (steps[c] == Step::add) {
                 std::unique_ptr<NxLumenItem> gone;
-                m_Database.RemoveItem(gone, m_Points[c]->GetId(), m_Points[c]->GetTypeMask(), document, 1,
-                                      NxScopeStrategy, -1);
+                m_Database.RemoveItem(gone, m_Points[c]->GetId(), m_Points[c]->GetTypeMask(), document,
+                                      /*treeFlag=*/1, NxScopeStrategy, -1);
                 m_Points[c]->SetId(-1);
                 m_Points[c]->SetOwningUnitId(-1);
             }
@@ -343,15 +346,18 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             NxAnalogPoint candidate(point);
             candidate.SetClamps(0, candidate.GetLowerClamp(), candidate.GetUpperClamp());
             std::unique_ptr<NxLumenItem> gone;
-            m_Database.RemoveItem(gone, candidate.GetId(), candidate.GetTypeMask(), document, 1, NxScopeStrategy, -1);
+            m_Database.RemoveItem(gone, candidate.GetId(), candidate.GetTypeMask(), document, /*treeFlag=*/1,
+                                  NxScopeStrategy, -1);
             written.push_back(c);
             if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(candidate.GetName())) ||
-                !m_Database.AddItem(candidate, document, 1, NxScopeStrategy, -1, 0)) {
+                !m_Database.AddItem(candidate, document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                    /*scriptFlag=*/0)) {
                 restore();
                 return outcome;
             }
         } else if (steps[c] == Step::remove) {
-            m_Database.RemoveItem(removed[c], point.GetId(), point.GetTypeMask(), document, 1, NxScopeStrategy, -1);
+            m_Database.RemoveItem(removed[c], point.GetId(), point.GetTypeMask(), document, /*treeFlag=*/1,
+                                  NxScopeStrategy, -1);
             written.push_back(c);
             if (removed[c])
                 m_pUnit->DetachPoint(point.GetTypeMask(), channel, point.GetDefinitionId());
@@ -366,7 +372,8 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             candidate.SetOwningUnitId(m_pUnit->GetId());
             candidate.SetClamps(0, candidate.GetLowerClamp(), candidate.GetUpperClamp());
             if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(candidate.GetName())) ||
-                !m_Database.AddItem(candidate, document, 1, NxScopeStrategy, -1, 0)) {
+                !m_Database.AddItem(candidate, document, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                    /*scriptFlag=*/0)) {
                 restore();
                 return outcome;
             }
@@ -376,7 +383,9 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             m_pUnit->AttachPoint(candidate.GetTypeMask(), id, channel, candidate.GetDefinitionId());
         }
     }
-    if (!m_Database.UpdateItem(*m_pUnit, document, 1, NxScopeStrategy, -1, 0, 0) && m_pUnit->GetId() != -1) {
+    if (!m_Database.UpdateItem(*m_pUnit, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                               /*forceFlag=*/0) &&
+        m_pUnit->GetId() != -1) {
         // UpdateItem answers 0 also when nothing changed; the unit is then as stored already.
         std::unique_ptr<NxLumenItem> check;
         m_Database.FindItemById(check, m_pUnit->GetId(), m_pUnit->GetTypeMask(), NxScopeStrategy, -1);

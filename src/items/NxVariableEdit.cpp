@@ -205,10 +205,11 @@ bool ReplaceWithNewKind(NxVariableEdit& edit, NxLumenVariable& item, NxDataDude&
                              item.GetOwningDocumentId()) ||
         !removed)
         return false;
-    const bool added = !NxFaultSim(NxFault::itemAdd, QString::fromStdString(item.GetName())) &&
-                       database.AddItem(item, document, treeFlag, lookup, item.GetOwningDocumentId(), 0);
+    const bool added =
+        !NxFaultSim(NxFault::itemAdd, QString::fromStdString(item.GetName())) &&
+        database.AddItem(item, document, treeFlag, lookup, item.GetOwningDocumentId(), /*scriptFlag=*/0);
     if (!added) {
-        database.AddItem(*removed, document, treeFlag, lookup, item.GetOwningDocumentId(), 0);
+        database.AddItem(*removed, document, treeFlag, lookup, item.GetOwningDocumentId(), /*scriptFlag=*/0);
         // Our own text: the change is not made, and the user must know it.
         NxMessageBox(NxFormat("The type of \"%s\" could not be changed. The variable keeps its previous type "
                               "and settings.",
@@ -321,10 +322,10 @@ NxVariableCommit CommitVariableEdit(NxVariableEdit& edit) {
     const int treeFlag = document ? 1 : 0;
     if (edit.addMode) {
         if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(item.GetName())) ||
-            !database.AddItem(item, document, treeFlag, lookup, owner, 1))
+            !database.AddItem(item, document, treeFlag, lookup, owner, /*scriptFlag=*/1))
             return NxVariableCommit::refused;
     } else if (!edit.typeChanged) {
-        if (!database.UpdateItem(item, document, treeFlag, lookup, owner, 1, treeFlag))
+        if (!database.UpdateItem(item, document, treeFlag, lookup, owner, /*scriptFlag=*/1, treeFlag))
             return NxVariableCommit::refused;
     } else if (!ReplaceWithNewKind(edit, item, database, document, lookup)) {
         return NxVariableCommit::refused;
@@ -369,7 +370,7 @@ NxVariableRemoval RemoveVariable(int id, const NxTypeMask& kind, int scope, int 
 
     NxStrategyDocumentSeam* document = StrategyDocument();
     std::unique_ptr<NxLumenItem> removed;
-    if (!database.RemoveItem(removed, id, kind, document, 1, lookup, ownerId) || !removed)
+    if (!database.RemoveItem(removed, id, kind, document, /*treeFlag=*/1, lookup, ownerId) || !removed)
         return NxVariableRemoval::missing;
     if (removed->IsGlobal()) {
         const uint32_t word = removed->GetTypeMask().GetWord(3);

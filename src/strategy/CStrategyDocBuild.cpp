@@ -364,7 +364,8 @@ int CStrategyDoc::CompileCharts(int force, int namingChanged) {
             Status(progress, "  " + document->GetTitle());
             if (chart) {
                 chart->m_bOnlineChange = 0;
-                database.UpdateItem(*chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+                database.UpdateItem(*chart, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                    /*forceFlag=*/0);
             }
             if (!CompileChartDocument(*document, progress))
                 result = 0;

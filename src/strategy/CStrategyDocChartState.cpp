@@ -219,7 +219,8 @@ void CStrategyDoc::DiscardOnlineChanges() {
                 chart->m_bNeedsCompile = 1;
             chart->m_bOnlineChange = 0;
             chart->m_nUnstored = {};
-            database->UpdateItem(*chart, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+            database->UpdateItem(*chart, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                 /*forceFlag=*/0);
         }
     }
     m_bOnlineChangesPending = 0;

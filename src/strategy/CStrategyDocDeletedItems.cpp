@@ -71,7 +71,8 @@ void ReleaseOnUnit(NxDataDude& database, CStrategyDoc& document, int unitId,
         return;
     step(*unit);
     unit->RemoveReference(-1);
-    database.UpdateItem(*unit, &document, 0, NxScopeStrategy, -1, 0, 0);
+    database.UpdateItem(*unit, &document, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                        /*forceFlag=*/0);
 }
 
 } // namespace

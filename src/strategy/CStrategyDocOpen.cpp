@@ -277,7 +277,8 @@ void CStrategyDoc::RepairAnalogScaling() {
                 high = definition->GetRangeHigh();
             }
             point->SetReadings(low, low, high, high);
-            database.UpdateItem(*point, this, 0, NxScopeStrategy, -1, 0, 0);
+            database.UpdateItem(*point, this, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                /*forceFlag=*/0);
         }
     }
 }

@@ -173,7 +173,8 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
         for (auto& chart : charts) {
             if (auto* chartItem = dynamic_cast<NxChart*>(chart.get())) {
                 chartItem->m_bNeedsCompile = 1;
-                database.UpdateItem(*chartItem, this, 0, NxScopeStrategy, -1, 0, 0);
+                database.UpdateItem(*chartItem, this, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                    /*forceFlag=*/0);
             }
         }
         m_Changes.m_bItemRenamed = 0;

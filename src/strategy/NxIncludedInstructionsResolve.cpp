@@ -365,7 +365,8 @@ int NxIncludedInstructions::ResolveSubroutineFiles(int reload) {
                 if (!used.FindByName(title))
                     continue;
                 chart->m_bNeedsCompile = 1;
-                database.UpdateItem(*chart, strategy, 1, NxScopeStrategy, -1, 0, 0);
+                database.UpdateItem(*chart, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                    /*forceFlag=*/0);
                 std::string blocks = CallingBlocks(*strategy, chart->GetId(), title);
                 while (!blocks.empty() && blocks.back() == ' ')
                     blocks.pop_back();

@@ -127,7 +127,8 @@ void CountIoOwners(const NxTypeMask& mask) {
         db.FindItemById(unit, OwningUnitId(*item), kUnits, NxScopeStrategy, -1);
         if (unit) {
             unit->AddReference(-1);
-            db.UpdateItem(*unit, nullptr, 0, NxScopeStrategy, -1, 1, 0);
+            db.UpdateItem(*unit, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                          /*forceFlag=*/0);
             if (auto* loop = dynamic_cast<NxPidLoop*>(item.get()))
                 loop->AdjustReferenceCounts(1);
             else if (auto* event = dynamic_cast<NxEventReaction*>(item.get()))
@@ -288,13 +289,13 @@ int RepairKind(const NxTypeMask& mask, int scopeKind, int scopeId) {
             continue;
         }
         std::unique_ptr<NxLumenItem> removed;
-        db.RemoveItemByName(removed, item->GetName(), mask, nullptr, 0, scopeKind, scopeId);
+        db.RemoveItemByName(removed, item->GetName(), mask, nullptr, /*treeFlag=*/0, scopeKind, scopeId);
         if (!removed)
             return -1;
         ++next;
         removed->SetId(next);
         db.SetNextItemId(next, mask, scopeKind, scopeId);
-        db.AddItem(*removed, nullptr, 0, scopeKind, scopeId, 0);
+        db.AddItem(*removed, nullptr, /*treeFlag=*/0, scopeKind, scopeId, /*scriptFlag=*/0);
         repaired = 1;
         db.GetItemAfter(item, next, mask, scopeKind, scopeId, 0);
     }
@@ -437,7 +438,8 @@ void RepairIoUnitPointSlots() {
                     drop = true;
                 } else {
                     unit->SetChannelSlot(channel, item->GetTypeMask(), id);
-                    db.UpdateItem(*unit, strategy, 1, NxScopeStrategy, -1, 1, 0);
+                    db.UpdateItem(*unit, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                                  /*forceFlag=*/0);
                 }
             }
             if (!drop) {
@@ -447,7 +449,7 @@ void RepairIoUnitPointSlots() {
             std::unique_ptr<NxLumenItem> before;
             db.GetItemBefore(before, id, kind, NxScopeStrategy, -1, 0);
             std::unique_ptr<NxLumenItem> removed;
-            db.RemoveItem(removed, id, item->GetTypeMask(), strategy, 1, NxScopeStrategy, -1);
+            db.RemoveItem(removed, id, item->GetTypeMask(), strategy, /*treeFlag=*/1, NxScopeStrategy, -1);
             dropped.push_back(item->GetName());
             if (before)
                 db.GetItemAfter(item, before->GetId(), kind, NxScopeStrategy, -1, 0);
@@ -469,11 +471,13 @@ void RepairIoUnitPointSlots() {
                 const auto* point = dynamic_cast<const NxIoPoint*>(pointItem.get());
                 if (point && point->GetOwningUnitId() == unitId && point->GetChannel() != j) {
                     unit->SetChannelSlot(j, NxTypeMask(), -1);
-                    db.UpdateItem(*unit, strategy, 1, NxScopeStrategy, -1, 1, 0);
+                    db.UpdateItem(*unit, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                                  /*forceFlag=*/0);
                 }
             }
             unit->RebuildModuleSlots(1);
-            db.UpdateItem(*unit, strategy, 1, NxScopeStrategy, -1, 1, 0);
+            db.UpdateItem(*unit, strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                          /*forceFlag=*/0);
         }
         db.GetItemAfter(item, unitId, kUnits, NxScopeStrategy, -1, 0);
     }

@@ -336,7 +336,7 @@ void NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, NxLumenI
                 NxItemAccess::UpdateStrategyItem(*unit);
             }
     if (scope == kChartScope)
-        m_pDatabase->AddItem(copy, nullptr, 0, kind, scopeId, /*scriptFlag=*/1);
+        m_pDatabase->AddItem(copy, nullptr, /*treeFlag=*/0, kind, scopeId, /*scriptFlag=*/1);
     else
         m_pDatabase->AddItem(copy, StrategyDocument(), treeEntry, kind, scopeId,
                              /*scriptFlag=*/0);

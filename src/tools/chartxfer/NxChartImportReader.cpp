@@ -265,7 +265,8 @@ private:
         if (auto* chart = dynamic_cast<NxChart*>(found.get())) {
             chart->SetDescription(m_request.m_strTargetDescription);
             chart->m_bNeedsCompile = 1;
-            m_database.UpdateItem(*chart, &m_strategy, /*treeFlag=*/1, NxScopeStrategy, -1, 0, 0);
+            m_database.UpdateItem(*chart, &m_strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0,
+                                  /*forceFlag=*/0);
         }
         m_pDocument->ClearSelection();
         NxDataDude::GraphicCopy graphic;

@@ -119,7 +119,8 @@ void Importer::Match(NxVariableLine& read, const NxLumenVariable& old) {
     // The description counts too: a file that only changes descriptions changes them.
     if (!item.IsEqualTo(old) || item.GetDescription() != old.GetDescription() ||
         item.GetLastRepresentationNumber() != old.GetLastRepresentationNumber())
-        modified = m_app->GetDataDude().UpdateItem(item, m_strategy, 1, NxScopeStrategy, -1, 0, 0) != 0;
+        modified = m_app->GetDataDude().UpdateItem(item, m_strategy, /*treeFlag=*/1, NxScopeStrategy, -1,
+                                                   /*scriptFlag=*/0, /*forceFlag=*/0) != 0;
 
     if (MergeGroups(read.representations, old.GetId()))
         modified = true;
@@ -140,7 +141,7 @@ void Importer::Add(NxVariableLine& read) {
     }
     item.SetId(id);
     NumberGroups(item, read.representations);
-    if (!database.AddItem(item, m_strategy, 1, NxScopeStrategy, -1, 0)) {
+    if (!database.AddItem(item, m_strategy, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0)) {
         Report(refused);
         return;
     }

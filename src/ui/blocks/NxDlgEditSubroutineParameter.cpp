@@ -4,6 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxSubOperandDescription.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 
 #include <array>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -38,7 +41,10 @@ const char* const kPlaceName = "Subroutine Parameter";
 // Digital point kinds (first word), the second word's two kinds, the I/O unit kinds (third and
 // fifth words), and pointer tables, communication handles, strings, literals, numeric tables,
 // numeric variables and timers (fourth word).
-const NxTypeMask NxDlgEditSubroutineParameter::kOfferedKinds(0xF00F03FF, 0x3, 0xFFFF733F, 0x0005FF7F, 7);
+const NxTypeMask NxDlgEditSubroutineParameter::kOfferedKinds(words::kDigitalPoints,
+                                                             words::kAnalogInputOrOutput, words::kAllUnitsLow,
+                                                             words::kAllKindsWord3 & ~words::kPointer,
+                                                             words::kAllUnitsHigh);
 
 NxDlgEditSubroutineParameter::NxDlgEditSubroutineParameter(QWidget* parent, int mode,
                                                            NxSubOperandDescription& parameter,

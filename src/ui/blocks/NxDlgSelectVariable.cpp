@@ -4,6 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "core/CursorService.h"
 #include "core/NxItemTypeArrays.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "platform/text/NxCodePage.h"
@@ -22,9 +23,11 @@
 #include <algorithm>
 #include <numeric>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
-const NxTypeMask kPointerVariable(0, 0, 0, 0x80000000u, 0);
+const NxTypeMask kPointerVariable(0, 0, 0, words::kPointer, 0);
 
 // The first row beginning with the text (case ignored); -1 when none does.
 int FirstRowBeginningWith(const QListWidget& list, const QString& text) {
@@ -37,12 +40,15 @@ int FirstRowBeginningWith(const QListWidget& list, const QString& text) {
 } // namespace
 
 NxTypeMask NxDlgSelectVariable::StrategyKinds() {
-    NxTypeMask literals(0, 0, 0, 0x8007, 0);
-    return NxTypeMask(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7) & literals.Invert();
+    NxTypeMask literals(0, 0, 0, (words::kNumericLiterals | words::kStringLiterals), 0);
+    return NxTypeMask(words::kDigitalPoints, words::kAllKindsWord1, words::kAllUnitsLow,
+                      words::kAllKindsWord3, words::kAllUnitsHigh) &
+           literals.Invert();
 }
 
 NxTypeMask NxDlgSelectVariable::SubroutineKinds() {
-    return NxTypeMask(0xF00F03FF, 0x3, 0xFFFF733F, 0x57F78, 7);
+    return NxTypeMask(words::kDigitalPoints, words::kAnalogInputOrOutput, words::kAllUnitsLow,
+                      (words::kVariablesAndTables & ~words::kPointer), words::kAllUnitsHigh);
 }
 
 NxDlgSelectVariable::NxDlgSelectVariable(QWidget* parent, NxDocument* document)

@@ -4,6 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxSubroutineParameterEdit.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxActionGroupDefinition.h"
 #include "definitions/NxDefinitionLists.h"
@@ -26,6 +27,8 @@
 #include <array>
 #include <utility>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kDuplicateNames = 2673;
@@ -41,7 +44,10 @@ int32_t& IsReferenced(NxSubOperandDescription& parameter) {
 
 } // namespace
 
-const NxTypeMask NxDlgSubroutineConfigure::kOfferedKinds(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x0005FF7F, 7);
+const NxTypeMask NxDlgSubroutineConfigure::kOfferedKinds(words::kDigitalPoints, words::kAllKindsWord1,
+                                                         words::kAllUnitsLow,
+                                                         words::kAllKindsWord3 & ~words::kPointer,
+                                                         words::kAllUnitsHigh);
 
 NxDlgSubroutineConfigure::NxDlgSubroutineConfigure(CSubroutineDoc& subroutine, QWidget* parent)
     : NxLumenDialog(kTemplateId, parent), m_Subroutine(subroutine),

@@ -4,7 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/NxItemTypeArrays.h"
-#include "core/NxTypeMaskWords.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxInstruction.h"
@@ -72,8 +72,8 @@ NxTypeMask EditedListKinds(NxTypeMask kinds) {
             word |= kPairB;
         kinds.SetWord(0, word);
     }
-    if (kinds.GetWord(1) & 0x30000000)
-        kinds.SetWord(1, kinds.GetWord(1) & ~0x3u);
+    if (kinds.GetWord(1) & kExtendedAnalogPoints)
+        kinds.SetWord(1, kinds.GetWord(1) & ~kAnalogInputOrOutput);
     return kinds;
 }
 

@@ -6,7 +6,9 @@
 #include "core/MessageService.h"
 #include "core/NxHexText.h"
 #include "core/NxNumericLiteral.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/NxTypeMaskWords.h"
+#include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxLiteralStore.h"
 #include "io/NxIoUnit.h"
@@ -47,10 +49,10 @@ constexpr int kBadStringLiteralString = 61730;
 constexpr size_t kTemplateNameLength = 50;
 
 // Every kind an operand can name.
-const NxTypeMask kAllValid(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7);
+const NxTypeMask kAllValid(kDigitalPoints, kAllKindsWord1, kAllUnitsLow, kAllKindsWord3, kAllUnitsHigh);
 // The kinds a subroutine may create on the fly: literals, numeric and string variables and
 // tables, communication handles.
-const NxTypeMask kSubroutineCreatable(0, 0, 0, 0x5EF7F, 0);
+const NxTypeMask kSubroutineCreatable(0, 0, 0, kAllKindsWord3 & ~(kPointer | kPointerTable), 0);
 const NxTypeMask kChartKind(0, kChart, 0, 0, 0);
 
 bool HasLiteralKind(const NxTypeMask& kind) {
@@ -333,16 +335,16 @@ int NxInstructionScroll::CreateItemOnTheFly(const NxTypeMask& kind, int index) {
 
     using namespace NxTypeMaskWords;
     const bool subroutine = IsSubroutineBlock();
-    if ((kind.GetWord(0) & 0xF00F03FF) || (kind.GetWord(1) & 0x3)) {
+    if ((kind.GetWord(0) & kDigitalPoints) || (kind.GetWord(1) & kAnalogInputOrOutput)) {
         NxIoUnit::OpenConfigurePointsDialog(-1);
-    } else if (kind.GetWord(1) & 0x204) {
+    } else if (kind.GetWord(1) & kPidLoops) {
         NxPidLoop::ConfigureWithDialog(-1);
-    } else if (kind.GetWord(1) & (0x78 | 0x80)) {
+    } else if (kind.GetWord(1) & (kEventReactions | kEventReactionGroup)) {
         NxEventReaction::ShowConfigureDialog(-1);
-    } else if ((kind.GetWord(2) & 0xFFFF733F) || (kind.GetWord(4) & 0x7)) {
+    } else if ((kind.GetWord(2) & kAllUnitsLow) || (kind.GetWord(4) & kAllUnitsHigh)) {
         NxIoUnit unit(1, 0, 0, 0, 0.5f, 1, 1, 0, 2001);
         unit.ConfigureNewWithDialog();
-    } else if (kind.GetWord(3) & 0x80057F78) {
+    } else if (kind.GetWord(3) & kVariablesAndTables) {
         NxLumenVariable::AddNewWithDialog(kind, subroutine ? 3 : 0, ScopeId());
     }
     const int createdId = app->GetItemOnTheFly() ? app->GetItemOnTheFly()->GetId() : -1;

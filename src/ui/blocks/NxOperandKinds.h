@@ -10,9 +10,9 @@ class QComboBox;
 
 namespace NxOperandKinds {
 
-inline const NxTypeMask kInt32LiteralKind(0, 0, 0, 0x1, 0);
+inline const NxTypeMask kInt32LiteralKind(0, 0, 0, NxTypeMaskWords::kInteger32Literal, 0);
 inline const NxTypeMask kInt64LiteralKind(0, 0, 0, NxTypeMaskWords::kInteger64Literal, 0);
-inline const NxTypeMask kFloatLiteralKind(0, 0, 0, 0x2, 0);
+inline const NxTypeMask kFloatLiteralKind(0, 0, 0, NxTypeMaskWords::kFloatLiteral, 0);
 inline const NxTypeMask kStringLiteralKind(0, 0, 0, NxTypeMaskWords::kStringLiterals, 0);
 inline const NxTypeMask kNumericLiteralKinds(0, 0, 0, NxTypeMaskWords::kNumericLiterals, 0);
 inline const NxTypeMask

@@ -1,5 +1,6 @@
 #include "ui/inspect/NxDlgPointerInspection.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxPointerVariable.h"
 #include "ui/inspect/NxInspectTexts.h"
@@ -7,6 +8,8 @@
 #include "ui_NxDlgPointerInspection.h"
 
 #include <QPushButton>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -23,7 +26,7 @@ NxDlgPointerInspection::NxDlgPointerInspection(const NxPointerVariable& pointer)
       m_ui(std::make_unique<Ui::NxDlgPointerInspection>()), m_TargetKinds(pointer.GetTargetTypeMask()) {
     m_ui->setupUi(this);
     // The engine reads every pointer by the pointer kind alone; a pointer has no parameter form.
-    m_InspectMask = NxTypeMask(0, 0, 0, 0x80000000, 0);
+    m_InspectMask = NxTypeMask(0, 0, 0, words::kPointer, 0);
     m_bInspectIsParam = 0;
     m_lastTarget.chartId = -2;
     const bool local = IsLocal();

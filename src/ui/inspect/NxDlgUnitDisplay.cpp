@@ -2,7 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
-#include "core/NxTypeMaskWords.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/UiHooks.h"
 #include "core/uihooks/DebugUiHooks.h"
 #include "database/NxDataDude.h"
@@ -24,6 +24,8 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxUnitDisplayKinds;
 
@@ -463,9 +465,9 @@ std::unique_ptr<NxLumenItem> NxDlgUnitDisplay::GetSelectedItem() const {
     const NxIoSlot* slot = Unit().GetChannelSlot(channel);
     if (!slot || slot->m_nId == -1)
         return nullptr;
-    const NxTypeMask kinds = IsDigital(slot->m_Mask)  ? NxTypeMask(0xF0000000u, 0, 0, 0, 0)
-                             : IsAnalog(slot->m_Mask) ? NxTypeMask(0, 0x3, 0, 0, 0)
-                                                      : NxTypeMask(0, 0x400, 0, 0, 0);
+    const NxTypeMask kinds = IsDigital(slot->m_Mask)  ? NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0)
+                             : IsAnalog(slot->m_Mask) ? NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0)
+                                                      : NxTypeMask(0, words::kSerialChannel, 0, 0, 0);
     std::unique_ptr<NxLumenItem> item;
     app->GetDataDude().FindItemById(item, slot->m_nId, kinds, NxScopeStrategy, -1);
     return item;

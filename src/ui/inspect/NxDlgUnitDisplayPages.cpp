@@ -4,7 +4,7 @@
 #include "ui/inspect/NxDlgUnitDisplay.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskWords.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"
@@ -16,6 +16,8 @@
 #include "ui/inspect/NxUnitValueTexts.h"
 
 #include <QHeaderView>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxUnitDisplayKinds;
 using namespace NxUnitValueTexts;
@@ -46,7 +48,7 @@ bool InRange(int32_t id, int32_t low, int32_t high) {
 // The picture of a module slot, or the base picture when its id names none.
 int ModulePicture(const NxTypeMask& module, int32_t id, int base) {
     const uint32_t unsignedId = static_cast<uint32_t>(id);
-    if (module.GetWord(0) & 0xC0000000u) {
+    if (module.GetWord(0) & words::kDigitalInputs) {
         if (InRange(id, 600, 699))
             return 0;
         if (InRange(id, 700, 799))
@@ -59,7 +61,7 @@ int ModulePicture(const NxTypeMask& module, int32_t id, int base) {
             return 8;
         return base;
     }
-    if (module.GetWord(0) & 0x30000000u) {
+    if (module.GetWord(0) & words::kDigitalOutputs) {
         if (InRange(id, 600, 699))
             return 2;
         if (InRange(id, 700, 799))
@@ -72,17 +74,17 @@ int ModulePicture(const NxTypeMask& module, int32_t id, int base) {
             return 10;
         return base;
     }
-    if (module.GetWord(1) & 0x1u) {
+    if (module.GetWord(1) & words::kAnalogInput) {
         if (id >= 0x60000000)
             return 25;
         return id < 1000 ? 12 : 4;
     }
-    if (module.GetWord(1) & 0x2u) {
+    if (module.GetWord(1) & words::kAnalogOutput) {
         if (unsignedId >= 0xA0000000u)
             return 25;
         return id < 1100 ? 12 : 5;
     }
-    if (module.GetWord(1) & 0x400u)
+    if (module.GetWord(1) & words::kSerialChannel)
         return id < 10 ? 23 : 27;
     return base;
 }
@@ -129,15 +131,15 @@ NxLumenString NxDlgUnitDisplay::ModuleTypeText(int module, bool productNumberFor
     }
     const NxTypeMask& mask = slot->m_Mask;
     const NxLumenObject* definition = nullptr;
-    if (mask.GetWord(0) & 0xC0000000u)
+    if (mask.GetWord(0) & words::kDigitalInputs)
         definition = lists.m_DigitalInputs.FindById(slot->m_nId);
-    else if (mask.GetWord(0) & 0x30000000u)
+    else if (mask.GetWord(0) & words::kDigitalOutputs)
         definition = lists.m_DigitalOutputs.FindById(slot->m_nId);
-    else if (mask.GetWord(1) & 0x1u)
+    else if (mask.GetWord(1) & words::kAnalogInput)
         definition = lists.m_AnalogInputs.FindById(slot->m_nId);
-    else if (mask.GetWord(1) & 0x2u)
+    else if (mask.GetWord(1) & words::kAnalogOutput)
         definition = lists.m_AnalogOutputs.FindById(slot->m_nId);
-    else if (mask.GetWord(1) & 0x400u)
+    else if (mask.GetWord(1) & words::kSerialChannel)
         definition = lists.m_SerialModules.FindById(slot->m_nId);
     *found = definition != nullptr;
     return definition ? BeforeColon(definition->GetName()) : NxLumenString();
@@ -185,7 +187,8 @@ bool NxDlgUnitDisplay::BuildDetailedPage() {
                             NxUnitPictures::kSize, kPictureMask);
     m_ChannelRow.fill(-1);
 
-    const bool xvalDashes = IsOlderDigital(kind) || IsOlderAnalog(kind) || W2(kind, 0xFCE80330u) || W4(kind);
+    const bool xvalDashes =
+        IsOlderDigital(kind) || IsOlderAnalog(kind) || W2(kind, words::kMixedUnits) || W4(kind);
     int labelledModule = -1;
     for (int channel = 0; channel < std::min(unit.GetNumPts(), 1024); ++channel) {
         const std::unique_ptr<NxLumenItem> point = FindPoint(channel);
@@ -208,11 +211,11 @@ bool NxDlgUnitDisplay::BuildDetailedPage() {
         }
         texts[1] = unit.IsModuleFree(module) ? QStringLiteral("---") : Qs(unit.FormatChannelLabel(channel));
         texts[2] = Qs(point->GetName());
-        texts[3] = (mask.GetWord(0) & 0xC0000000u)   ? Str(2350)
-                   : (mask.GetWord(0) & 0x30000000u) ? Str(2351)
-                   : (mask.GetWord(1) & 0x1u)        ? Str(2352)
-                   : (mask.GetWord(1) & 0x2u)        ? Str(2353)
-                                                     : QStringLiteral("--------");
+        texts[3] = (mask.GetWord(0) & words::kDigitalInputs)    ? Str(2350)
+                   : (mask.GetWord(0) & words::kDigitalOutputs) ? Str(2351)
+                   : (mask.GetWord(1) & words::kAnalogInput)    ? Str(2352)
+                   : (mask.GetWord(1) & words::kAnalogOutput)   ? Str(2353)
+                                                                : QStringLiteral("--------");
         const NxIoSlot* slot = unit.GetChannelSlot(channel);
         if (IsDigital(slot->m_Mask)) {
             texts[4] = Str(2208);
@@ -284,7 +287,7 @@ bool NxDlgUnitDisplay::BuildCompactPage() {
                 bool found = false;
                 NxLumenString label = NxFormat("[%02d] ", module);
                 if (!IsRemote(kind))
-                    label += ModuleTypeText(module, W2(kind, 0x0C000000u), &found);
+                    label += ModuleTypeText(module, W2(kind, words::kModularUnits), &found);
                 texts[0] = Qs(label);
                 if (serialModule && found)
                     colours[0] = kGrey;

@@ -2,6 +2,7 @@
 // equal to the last one changes nothing; a changed one is unpacked once and only the cells whose
 // text changed are written.
 
+#include "core/NxTypeMaskWords.h"
 #include "ui/inspect/NxDlgUnitDisplay.h"
 
 #include "debugger/engine/NxDebugDude.h"
@@ -17,6 +18,8 @@
 #include <QPalette>
 
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxUnitDisplayKinds;
 using namespace NxUnitValueTexts;
@@ -212,7 +215,7 @@ void NxDlgUnitDisplay::RefreshDetailedPage(int16_t status) {
             SetCell(row, 5, status == 0 ? AnalogText(values, kind, channel, true, convertExternal) : kDashes,
                     kBlack);
         }
-        if (!rack || slot->m_Mask == NxTypeMask(0, 0x400, 0, 0, 0))
+        if (!rack || slot->m_Mask == NxTypeMask(0, words::kSerialChannel, 0, 0, 0))
             continue;
         bool bad = false;
         if (values.flags[kQuality32Flag]) {

@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgViewAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/NxValueHelpers.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "definitions/NxAnalogModuleDefinition.h"
@@ -22,6 +23,8 @@
 #include "ui_NxDlgViewAnalogPoint.h"
 
 #include <cmath>
+
+namespace words = NxTypeMaskWords;
 
 namespace PB = NxPointValueBlock;
 
@@ -81,8 +84,8 @@ NxDlgViewAnalogPoint::NxDlgViewAnalogPoint(const NxAnalogPoint& point)
     : NxLivePointView(kTemplateId, point, "View Analog Point"),
       m_ui(std::make_unique<Ui::NxDlgViewAnalogPoint>()) {
     // The engine reads every analog point view alike.
-    m_InspectMask = NxTypeMask(0, 0x3, 0, 0, 0);
-    m_bIsInput = point.GetTypeMask().GetWord(1) & 0x1;
+    m_InspectMask = NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    m_bIsInput = point.GetTypeMask().GetWord(1) & words::kAnalogInput;
     if (!IsParameter()) {
         if (IsNewerFamilyUnit()) {
             if (NxLumenApp* app = NxGetApp())

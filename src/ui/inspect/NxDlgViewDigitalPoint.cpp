@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgViewDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
@@ -24,6 +25,8 @@
 #include "ui/watch/NxDlgAddWatch.h"
 
 #include "ui_NxDlgViewDigitalPoint.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace PB = NxPointValueBlock;
 
@@ -86,7 +89,7 @@ NxDlgViewDigitalPoint::NxDlgViewDigitalPoint(const NxDigitalPoint& point)
     : NxLivePointView(kTemplateId, point, "View Digital Point"),
       m_ui(std::make_unique<Ui::NxDlgViewDigitalPoint>()) {
     // The engine reads every digital point view alike; the poll picks the point read by it.
-    m_InspectMask = NxTypeMask(0xF0000000, 0, 0, 0, 0);
+    m_InspectMask = NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
     m_bIsInput = point.GetTypeMask().GetWord(0) & kInputKinds;
     FindDefinitions(point);
     m_ui->setupUi(this);
@@ -149,7 +152,8 @@ void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
             std::unique_ptr<NxLumenItem> index;
             app->GetDataDude().FindItemById(index, next->m_nId, NxTypeMask(kInputKinds, 0, 0, 0, 0),
                                             NxScopeStrategy, -1);
-            m_bHasIndexChannel = index && (index->GetTypeMask().GetWord(0) & (0x4 | 0x8));
+            m_bHasIndexChannel = index && (index->GetTypeMask().GetWord(0) &
+                                           (words::kHighSpeedCounter | words::kHighSpeedQuadratureCounter));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
@@ -32,10 +33,12 @@
 #include <cmath>
 #include <cstring>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // Type mask words.
-const NxTypeMask kUnitKinds(0, 0, 0xFFFF733F, 0, 7);
+const NxTypeMask kUnitKinds(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
 constexpr uint32_t kDigitalPointsW0 = 0xF0000000;
 constexpr uint32_t kDigitalAndFeaturesW0 = 0xF03FF;
 constexpr uint32_t kInputFeaturesW0 = 0x3FF;
@@ -91,7 +94,7 @@ bool Has(const NxTypeMask& mask, int word, uint32_t bits) {
     return mask.GetWord(word) & bits;
 }
 bool IsOutputKind(const NxTypeMask& mask) {
-    return Has(mask, 0, 0x30000000) || Has(mask, 1, kAnalogOutputW1);
+    return Has(mask, 0, words::kDigitalOutputs) || Has(mask, 1, kAnalogOutputW1);
 }
 template <class T> T At(const NxEventReactionRecord& record, size_t offset) {
     T value{};
@@ -677,9 +680,9 @@ QString NxDlgViewEventReaction::FormatByPointKind(const NxTypeMask& kind, const 
     const bool hex = m_nDisplayFormat & NxDisplayFormat::kHexIntegers;
     uint32_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
-    if (Has(kind, 0, 0x1 | 0x40))
+    if (Has(kind, 0, words::kCounter | words::kFrequencyMeasurement))
         return QString::fromStdString(hex ? NxFormat("0x%08X", word) : NxFormat("%lu", static_cast<unsigned long>(word)));
-    if (Has(kind, 0, 0x2))
+    if (Has(kind, 0, words::kQuadratureCounter))
         return QString::fromStdString(hex ? NxFormat("0x%08X", word)
                                           : NxFormat("%-ld", static_cast<long>(static_cast<int32_t>(word))));
     float real = 0.0f;
@@ -961,7 +964,9 @@ void NxDlgViewEventReaction::OnApply() {
             if (!lastError)
                 bytes[kReactionPoint + kPointXvalBits] = spinState(ui.reactionXvalSpin);
         } else {
-            const int form = Has(kind, 0, 0x1 | 0x40) ? 1 : Has(kind, 0, 0x2) ? 2 : 3;
+            const int form = Has(kind, 0, words::kCounter | words::kFrequencyMeasurement) ? 1
+                             : Has(kind, 0, words::kQuadratureCounter)                    ? 2
+                                                                                          : 3;
             if (!ReadPointValue(ui.reactionIvalField, form, "IVAL", 0.0f, kFeatureFloatHigh,
                                 bytes + kReactionPoint + kPointIval))
                 return;

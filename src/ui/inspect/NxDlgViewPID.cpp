@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgViewPID.h"
 
 #include "core/NxNumberText.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
@@ -15,6 +16,8 @@
 #include "ui_NxDlgViewPID.h"
 
 #include <QPushButton>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxPidView;
 
@@ -33,11 +36,11 @@ constexpr int kFirstValueId = 3707;
 constexpr int kLastValueId = 3725;
 
 NxTypeMask PointKinds() {
-    return NxTypeMask(0, 0x3, 0, 0, 0);
+    return NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
 }
 
 NxTypeMask UnitKinds() {
-    return NxTypeMask(0, 0, 0xFFFF733F, 0, 7);
+    return NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
 }
 
 QString Text(int id) {
@@ -84,14 +87,6 @@ NxDlgViewPID::~NxDlgViewPID() = default;
 
 const NxPidLoop& NxDlgViewPID::Loop() const {
     return static_cast<const NxPidLoop&>(Item());
-}
-
-int NxDlgViewPID::GetControlHelpId(int controlId) const {
-    if (controlId >= 3701 && controlId <= 3705)
-        return controlId + 13301;
-    if (controlId >= 3707 && controlId <= 3729)
-        return controlId + 13300;
-    return 0;
 }
 
 void NxDlgViewPID::OnInitDialog() {

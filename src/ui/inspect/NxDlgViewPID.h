@@ -44,7 +44,6 @@ public:
     ~NxDlgViewPID() override;
 
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int controlId) const override;
     void OnApply();
     // A spin moved by the user (position 1 or 2).
     void OnSpin(int spinId, int position);

@@ -2,6 +2,8 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
+#include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
@@ -27,6 +29,8 @@
 #include <QPushButton>
 
 #include <bit>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxPidView;
 
@@ -177,8 +181,8 @@ void NxDlgViewPID2::OnInitDialog() {
 void NxDlgViewPID2::FillDetails() {
     const NxPidLoop& loop = Loop();
     Ui::NxDlgViewPidIoDetailsTab& io = m_pIoDetails->ui();
-    const NxTypeMask points(0, 0x3, 0, 0, 0);
-    const NxTypeMask loops(0, 0x4, 0, 0, 0);
+    const NxTypeMask points(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    const NxTypeMask loops(0, NxPidLoop::kNewerKind, 0, 0, 0);
     auto nameOf = [](int id, const NxTypeMask& kinds) {
         const std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(id, kinds);
         return item ? QString::fromStdString(item->GetName()) : QString();

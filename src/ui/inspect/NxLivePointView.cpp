@@ -1,6 +1,7 @@
 #include "ui/inspect/NxLivePointView.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "io/NxIoPoint.h"
@@ -11,6 +12,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -114,7 +117,8 @@ void NxLivePointView::OnOpenParent() {
     if (!app)
         return;
     std::unique_ptr<NxLumenItem> unit;
-    app->GetDataDude().FindItemById(unit, m_pItem->GetOwningUnitId(), NxTypeMask(0, 0, 0xFFFF733F, 0, 7),
+    app->GetDataDude().FindItemById(unit, m_pItem->GetOwningUnitId(),
+                                    NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh),
                                     NxScopeStrategy, -1);
     if (unit)
         unit->Inspect();

@@ -1,6 +1,7 @@
 #include "ui/inspect/NxPidViewSupport.h"
 
 #include "core/Faultbook.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 namespace NxPidView {
 
@@ -73,13 +76,14 @@ bool ValidRangeOf(const NxLumenItem& item, const NxLumenItem* unit, float* low, 
     *low = scaledLow;
     *high = scaledHigh;
     // Only an analog input reaches beyond its scaled range.
-    if (point->GetTypeMask() != NxTypeMask(0, 0x1, 0, 0, 0))
+    if (point->GetTypeMask() != NxTypeMask(0, words::kAnalogInput, 0, 0, 0))
         return true;
     NxDefinitionLists* lists = NxItemAccess::Definitions();
     if (!lists)
         return true;
     float rangeLow = 0, rangeHigh = 0, lowest = 0, highest = 0;
-    const bool channelTypes = unit && unit->GetTypeMask().Intersects(NxTypeMask(0, 0, 0x0C000000, 0, 7));
+    const bool channelTypes = unit && unit->GetTypeMask().Intersects(
+                                          NxTypeMask(0, 0, words::kModularUnits, 0, words::kAllUnitsHigh));
     if (channelTypes) {
         const NxTLMChannelDefinition* type = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
         if (!type)

@@ -94,9 +94,9 @@ void MemoryMappedRequest(const NxIoUnit& unit, RequestFlags& flags) {
         Request512(unit, flags);
     } else if (unit.GetNumPts() <= 0 && IsSerialOnly(kind)) {
         Set(flags, {kInformationFlag});
-    } else if (W2(kind, 0x00000001u) || W2(kind, 0x01000000u)) {
+    } else if (W2(kind, words::kDigitalRackUnit) || W2(kind, words::kDigitalQuadRackUnit)) {
         Set(flags, {kMap64Flag, kInformationFlag});
-    } else if (W2(kind, 0x02000000u)) {
+    } else if (W2(kind, words::kAnalogRackUnit)) {
         Set(flags, {4, 6, 5, 7, kInformationFlag});
     }
 }
@@ -130,11 +130,11 @@ int BlockLength(const NxTypeMask& kind, int page, bool combinedRead, int current
         return current;
     if (combinedRead)
         return 12033;
-    if (W2(kind, 0x1u) || W2(kind, 0x140000u))
+    if (W2(kind, words::kDigitalRackUnit) || W2(kind, words::kDigital64ChannelEthernetUnits))
         return 92;
-    if (W2(kind, 0x280000u))
+    if (W2(kind, words::kMixedEthernetRackUnits))
         return 604;
-    if (W2(kind, 0xB0C00330u) || W2(kind, 0x40000000u))
+    if (W2(kind, 0xB0C00330u) || W2(kind, words::kHighDensityMixedUnit))
         return 612;
     return current;
 }

@@ -5,6 +5,7 @@
 // All of it is worked out before the window registers, so the engine's thread only copies it.
 
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskSubsets.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,8 @@
 class NxIoUnit;
 
 namespace NxUnitDisplayKinds {
+
+namespace words = NxTypeMaskWords;
 
 inline bool W2(const NxTypeMask& mask, uint32_t bits) {
     return (mask.GetWord(2) & bits) != 0;
@@ -21,56 +24,56 @@ inline bool W4(const NxTypeMask& mask) {
 }
 // Rack units with module definitions (the newer module family and the remote units).
 inline bool IsRack(const NxTypeMask& mask) {
-    return W2(mask, 0x0C000000u) || W4(mask);
+    return W2(mask, words::kModularUnits) || W4(mask);
 }
 inline bool IsRemote(const NxTypeMask& mask) {
     return W4(mask);
 }
 inline bool IsMemoryMapped(const NxTypeMask& mask) {
-    return W2(mask, 0xF3FC0331u);
+    return W2(mask, words::kMemoryMappedUnits);
 }
 inline bool HasPidPage(const NxTypeMask& mask) {
-    return W2(mask, 0xBC685338u) || W4(mask);
+    return W2(mask, words::kPidCapableUnits) || W4(mask);
 }
 inline bool HasPidMode(const NxTypeMask& mask) {
-    return W2(mask, 0xBC680330u) || W4(mask);
+    return W2(mask, words::kUnitsWithPidMode) || W4(mask);
 }
 inline bool IsOlderAnalog(const NxTypeMask& mask) {
-    return W2(mask, 0x02005008u);
+    return W2(mask, words::kAnalogUnits);
 }
 inline bool IsOlderDigital(const NxTypeMask& mask) {
-    return W2(mask, 0x01172007u);
+    return W2(mask, words::kDigitalUnits);
 }
 // The older units whose PID loops come in their own 395-byte record.
 inline bool IsOlderPid(const NxTypeMask& mask) {
-    return W2(mask, 0x00005008u);
+    return W2(mask, words::kOlderAnalogPidUnits);
 }
 inline bool IsSerialOnly(const NxTypeMask& mask) {
-    return W2(mask, 0x40000000u);
+    return W2(mask, words::kHighDensityMixedUnit);
 }
 inline bool IsModuleBasedForImages(const NxTypeMask& mask) {
-    return W2(mask, 0xF0FE6330u);
+    return W2(mask, words::kUnitsWithChannelDefinitions);
 }
 inline bool IsOlderUnit(const NxTypeMask& mask) {
-    return W2(mask, 0x0003700Eu);
+    return W2(mask, words::kOlderUnits);
 }
 inline bool IsNewerUnit(const NxTypeMask& mask) {
-    return W2(mask, 0xF3FC0331u) || IsRack(mask);
+    return W2(mask, words::kMemoryMappedUnits) || IsRack(mask);
 }
 // The redundant units whose target states the engine reports.
 inline bool HasTargets(const NxTypeMask& mask) {
-    return W2(mask, 0xF3FC0031u);
+    return W2(mask, words::kRedundantUnits);
 }
 
 // Channel kinds of a channel or module slot.
 inline bool IsDigital(const NxTypeMask& slot) {
-    return (slot.GetWord(0) & 0xF0000000u) != 0;
+    return (slot.GetWord(0) & words::kDigitalInputsOrOutputs) != 0;
 }
 inline bool IsAnalog(const NxTypeMask& slot) {
-    return (slot.GetWord(1) & 0x3u) != 0;
+    return (slot.GetWord(1) & words::kAnalogInputOrOutput) != 0;
 }
 inline bool IsSerial(const NxTypeMask& slot) {
-    return (slot.GetWord(1) & 0x400u) != 0;
+    return (slot.GetWord(1) & words::kSerialChannel) != 0;
 }
 
 // The pages of the window.

@@ -1,6 +1,7 @@
 #include "ui/inspect/NxUnitValueTexts.h"
 
 #include "core/Faultbook.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxSmallHelpers.h"
@@ -9,6 +10,8 @@
 #include "ui/inspect/NxUnitDisplayKinds.h"
 
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 namespace NxUnitValueTexts {
 
@@ -88,7 +91,7 @@ bool DigitalState(const NxUnitViewRecord& values, const NxIoUnit& unit, int chan
                    position);
     }
     const uint64_t word = HostAt<uint64_t>(values.masks, external ? 8 : 0);
-    if (values.flags[kMap64Flag] && W2(unit.GetTypeMask(), 0x01000000u))
+    if (values.flags[kMap64Flag] && W2(unit.GetTypeMask(), words::kDigitalQuadRackUnit))
         return Bit(word, 4 * channel);
     return Bit(word, MapBit(unit, channel));
 }
@@ -100,7 +103,7 @@ ColouredText DigitalText(bool on) {
 NxLumenString AnalogText(const NxUnitViewRecord& values, const NxTypeMask& kind, int channel, bool external,
                          bool converted) {
     int element = channel;
-    if (W2(kind, 0x02000000u))
+    if (W2(kind, words::kAnalogRackUnit))
         element = 32 * channel;
     else if (IsRack(kind) && converted)
         element = ConvertPointIndex64To32(channel);

@@ -35,8 +35,8 @@ NxDlgAutoAddModules::NxDlgAutoAddModules(QWidget* parent, NxIoUnit* unit, int sc
             &NxDlgAutoAddModules::OnCreateChannelsClicked);
     connect(m_ui->formatInfoButton, &QAbstractButton::clicked, this, &NxDlgAutoAddModules::OnFormatInfo);
     connect(m_ui->yesButton, &QPushButton::clicked, this, &NxDlgAutoAddModules::OnYes);
-    connect(m_ui->noButton, &QPushButton::clicked, this, [this] { done(kNo); });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { done(kCancel); });
+    connect(m_ui->noButton, &QPushButton::clicked, this, &NxDlgAutoAddModules::OnNo);
+    WireStandardButtons(); // Cancel (2) through reject
 }
 
 NxDlgAutoAddModules::~NxDlgAutoAddModules() = default;
@@ -50,6 +50,10 @@ void NxDlgAutoAddModules::OnInitDialog() {
     if (settings)
         m_ui->nameFormatEdit->setText(NxCodePage::ToQString(settings->createChannelsFormat));
     UpdateControls();
+}
+
+void NxDlgAutoAddModules::OnNo() {
+    done(kNo);
 }
 
 void NxDlgAutoAddModules::reject() {

@@ -41,6 +41,7 @@ public:
     void OnCreateChannelsClicked();
     void OnFormatInfo();
     void OnYes();
+    void OnNo();
     // Escape and closing the window answer Cancel, as the Cancel button does: the caller tells Cancel
     // (stay in the unit editor) from No (store the unit bare) by the result.
     void reject() override;

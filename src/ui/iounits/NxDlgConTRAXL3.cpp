@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "definitions/NxTLMModuleDefinition.h"
@@ -19,6 +20,8 @@
 
 #include <QHeaderView>
 #include <QStyle>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -53,7 +56,7 @@ bool TakesTwoCtNote(int typeId) {
     return typeId == 0x60000087 || typeId == 0x60000088 || typeId == 0x6000008A;
 }
 
-const NxTypeMask kUnitKinds(0, 0, 0xFFFF733Fu, 0, 7);
+const NxTypeMask kUnitKinds(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
 
 // Our own texts: the module cannot be configured without its definition, the database refused
 // OK's writes, and a setting that did not read as a number.

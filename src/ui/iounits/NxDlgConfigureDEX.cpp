@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDEXDefinitionList.h"
 #include "definitions/NxDefinitionLists.h"
@@ -20,12 +21,14 @@
 
 #include <QHeaderView>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kNameColumn = 2;
 constexpr int kTypeColumn = 1;
 constexpr int kDetailsColumn = 4;
-const NxTypeMask kUnitKinds(0, 0, 0xFFFF733Fu, 0, 7);
+const NxTypeMask kUnitKinds(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
 
 // Our own text: the database refused a write and everything was put back.
 constexpr const char* kNotStored = "The strategy database refused the change.\n\nNothing was stored.";

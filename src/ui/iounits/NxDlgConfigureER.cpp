@@ -62,11 +62,10 @@ NxDlgConfigureER::NxDlgConfigureER(QWidget* parent, int unitId, int preselectedI
       m_nPreselectedId(preselectedId) {
     m_ui->setupUi(this);
     BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->eventReactionList, m_ui->moveSpin, m_ui->addButton,
-                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
+                  m_ui->modifyButton, m_ui->deleteButton});
     m_ui->eventReactionList->header()->setSectionsClickable(false);
     connect(m_ui->nameGroupsButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnNameGroups);
     connect(m_ui->deleteGroupButton, &QPushButton::clicked, this, &NxDlgConfigureER::OnDeleteGroup);
-    WireStandardButtons();
 }
 
 NxDlgConfigureER::~NxDlgConfigureER() = default;

@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr const char* kPlaceName = "Configure I/O Unit";
@@ -27,7 +30,7 @@ constexpr const char* kColumnsName = "List I/O Units";
 constexpr int kListKind = 0;
 constexpr const char* kEnableAllText = "Enable All I/O Units";
 constexpr const char* kDisableAllText = "Disable All I/O Units";
-const NxTypeMask kPidCapableUnits(0, 0, 0xBC685338u, 0, 7);
+const NxTypeMask kPidCapableUnits(0, 0, words::kPidCapableUnits, 0, words::kAllUnitsHigh);
 
 NxLumenApp* App() {
     return NxGetApp();

@@ -1,5 +1,6 @@
 #include "ui/iounits/NxDlgConfigureMOMO.h"
 
+#include "core/NxTypeMaskSubsets.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kPlaceNameId = 182;
@@ -20,9 +23,9 @@ constexpr int kOnTextId = 600;
 constexpr int kOffTextId = 601;
 constexpr int kXTextId = 602;
 
-const NxTypeMask kOutputPoints(0x30000000u, 0x2, 0, 0, 0);
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-const NxTypeMask kDigitalPoints(0xF0000000u, 0, 0, 0, 0);
+const NxTypeMask kOutputPoints(words::kDigitalOutputs, words::kAnalogOutput, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
+const NxTypeMask kDigitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
 
 QString ValueText(int position) {
     switch (position) {

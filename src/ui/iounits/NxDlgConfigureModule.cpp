@@ -2,6 +2,7 @@
 
 #include "core/MessageService.h"
 #include "core/NxItemDataReportList.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"
@@ -18,6 +19,8 @@
 #include "ui_NxDlgConfigureModule.h"
 
 #include <QHeaderView>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -222,19 +225,19 @@ void NxDlgConfigureModule::ChooseInitialType() {
             for (int candidate = kDigitalInput; candidate <= kCommunication && type < 0; ++candidate)
                 if (NewerModuleIsOfType(static_cast<uint32_t>(m_nExistingId), candidate))
                     type = candidate;
-        } else if (mask.GetWord(0) & 0xC0000000u) {
+        } else if (mask.GetWord(0) & words::kDigitalInputs) {
             m_pDigital = lists->m_DigitalInputs.FindById(m_nExistingId);
             type = kDigitalInput;
-        } else if (mask.GetWord(0) & 0x30000000u) {
+        } else if (mask.GetWord(0) & words::kDigitalOutputs) {
             m_pDigital = lists->m_DigitalOutputs.FindById(m_nExistingId);
             type = kDigitalOutput;
-        } else if (mask.GetWord(1) & 0x1) {
+        } else if (mask.GetWord(1) & words::kAnalogInput) {
             m_pAnalog = lists->m_AnalogInputs.FindById(m_nExistingId);
             type = kAnalogInput;
-        } else if (mask.GetWord(1) & 0x2) {
+        } else if (mask.GetWord(1) & words::kAnalogOutput) {
             m_pAnalog = lists->m_AnalogOutputs.FindById(m_nExistingId);
             type = kAnalogOutput;
-        } else if (mask.GetWord(1) & 0x400) {
+        } else if (mask.GetWord(1) & words::kSerialChannel) {
             m_pSerial = lists->m_SerialModules.FindById(m_nExistingId);
             type = kCommunication;
         }
@@ -466,15 +469,15 @@ bool NxDlgConfigureModule::IsAutoCreateAsked() const {
 NxTypeMask NxDlgConfigureModule::SlotMaskOfType() const {
     switch (m_nType) {
     case kDigitalInput:
-        return NxTypeMask(0x40000000u, 0, 0, 0, 0);
+        return NxTypeMask(words::kPlainDigitalInput, 0, 0, 0, 0);
     case kDigitalOutput:
-        return NxTypeMask(0x10000000u, 0, 0, 0, 0);
+        return NxTypeMask(words::kPlainDigitalOutput, 0, 0, 0, 0);
     case kAnalogInput:
-        return NxTypeMask(0, 0x1, 0, 0, 0);
+        return NxTypeMask(0, words::kAnalogInput, 0, 0, 0);
     case kAnalogOutput:
-        return NxTypeMask(0, 0x2, 0, 0, 0);
+        return NxTypeMask(0, words::kAnalogOutput, 0, 0, 0);
     case kCommunication:
-        return NxTypeMask(0, 0x400, 0, 0, 0);
+        return NxTypeMask(0, words::kSerialChannel, 0, 0, 0);
     default:
         return m_pUnit->GetModuleSlot(m_nPosition)->m_Mask;
     }
@@ -504,8 +507,8 @@ bool NxDlgConfigureModule::CheckPoints(std::vector<std::unique_ptr<NxIoPoint>>& 
         return false;
     const int chosenId = ChosenDefinitionId();
     const int currentId = m_pUnit->GetModuleSlot(m_nPosition)->m_nId;
-    const NxTypeMask kind =
-        m_nType <= kDigitalOutput ? NxTypeMask(0xF0000000u, 0, 0, 0, 0) : NxTypeMask(0, 0x3, 0, 0, 0);
+    const NxTypeMask kind = m_nType <= kDigitalOutput ? NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0)
+                                                      : NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
     bool scaled = false;
     for (int g = first; g < first + channels; ++g) {
         if ((evenOnly && g % 2 != 0) || !holdsPoint(g))
@@ -517,9 +520,10 @@ bool NxDlgConfigureModule::CheckPoints(std::vector<std::unique_ptr<NxIoPoint>>& 
             continue;
         if (m_nType == kDigitalInput) {
             if (chosenId == kEvenChannelsOnlyModule)
-                point->SetTypeMask(NxTypeMask(0x40000002u, 0, 0, 0, 0));
+                point->SetTypeMask(
+                    NxTypeMask(words::kPlainDigitalInput | words::kQuadratureCounter, 0, 0, 0, 0));
             else if (currentId == kEvenChannelsOnlyModule)
-                point->SetTypeMask(NxTypeMask(0x40000000u, 0, 0, 0, 0));
+                point->SetTypeMask(NxTypeMask(words::kPlainDigitalInput, 0, 0, 0, 0));
         } else if (auto* analog = dynamic_cast<NxAnalogPoint*>(point)) {
             scaled = scaled || analog->IsScaled();
             analog->SetScaled(0);

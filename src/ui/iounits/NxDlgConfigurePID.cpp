@@ -74,9 +74,8 @@ NxDlgConfigurePID::NxDlgConfigurePID(QWidget* parent, int unitId, int preselecte
       m_nPreselectedLoopId(preselectedLoopId), m_nSlotCount(SlotCountOf(unitId)) {
     m_ui->setupUi(this);
     BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->loopList, m_ui->moveSpin, m_ui->addButton,
-                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
+                  m_ui->modifyButton, m_ui->deleteButton});
     m_ui->loopList->header()->setSectionsClickable(false);
-    WireStandardButtons();
 }
 
 NxDlgConfigurePID::~NxDlgConfigurePID() = default;

@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/uihooks/IoUiHooks.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoAccess.h"
@@ -29,6 +30,8 @@
 
 #include <algorithm>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr const char* kPlaceName = "Configure I/O Point 2";
@@ -49,7 +52,7 @@ bool IsPowerModule(int moduleId) {
 }
 
 bool IsSerialMask(const NxTypeMask& mask) {
-    return mask.GetWord(1) == 0x400;
+    return mask.GetWord(1) == words::kSerialChannel;
 }
 
 } // namespace
@@ -242,12 +245,13 @@ void NxDlgConfigurePoint2::UpdateLayout() {
         NxDefinitionLists* lists = NxIoAccess::Definitions();
         for (int p = 8; p < m_pUnit->GetNumModules() && lists && !note; ++p) {
             const NxIoSlot* slot = m_pUnit->GetModuleSlot(p);
-            if (!slot || slot->IsEmpty() || slot->m_Mask.GetWord(0) <= 0x0FFFFFFFu)
+            if (!slot || slot->IsEmpty() || slot->m_Mask.GetWord(0) < words::kPlainDigitalOutput)
                 continue;
-            const NxIoModuleDefinition* definition =
-                slot->m_Mask.GetWord(0) >= 0x40000000u    ? lists->m_DigitalInputs.FindById(slot->m_nId)
-                : (slot->m_Mask.GetWord(0) & 0x30000000u) ? lists->m_DigitalOutputs.FindById(slot->m_nId)
-                                                          : nullptr;
+            const NxIoModuleDefinition* definition = slot->m_Mask.GetWord(0) >= words::kPlainDigitalInput
+                                                         ? lists->m_DigitalInputs.FindById(slot->m_nId)
+                                                     : (slot->m_Mask.GetWord(0) & words::kDigitalOutputs)
+                                                         ? lists->m_DigitalOutputs.FindById(slot->m_nId)
+                                                         : nullptr;
             note = definition && definition->GetChannelCount() <= 4;
         }
     }
@@ -311,7 +315,7 @@ void NxDlgConfigurePoint2::OnAdd() {
         return;
     }
     int added = -1;
-    if (moduleMask.GetWord(1) & 0x400)
+    if (moduleMask.GetWord(1) & words::kSerialChannel)
         added = NxSerialChannel::AddWithDialog(moduleMask, moduleId, m_nUnitId, channel, nullptr);
     else
         added = NxIoPoint::AddPointOfKindAtChannel(moduleMask, /*editorOption=*/0, m_nUnitId, channel);

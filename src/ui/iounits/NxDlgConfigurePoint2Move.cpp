@@ -2,6 +2,7 @@
 // event/reactions, the move and copy dialog, the fill commands, and the tree after a module
 // moved away.
 
+#include "core/NxTypeMaskWords.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 
 #include "application/NxLumenApp.h"
@@ -15,6 +16,8 @@
 #include "ui_NxDlgConfigurePoint2.h"
 
 #include <QApplication>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -88,7 +91,7 @@ void NxDlgConfigurePoint2::OnMoveTo() {
 
 bool NxDlgConfigurePoint2::ConfirmRestrictedCopy(const NxIoPoint& point, int& restricted) const {
     restricted = 0;
-    if (m_pUnit->GetTypeMask().Intersects(NxTypeMask(0, 0, 0x02005008u, 0, 0)))
+    if (m_pUnit->GetTypeMask().Intersects(NxTypeMask(0, 0, words::kAnalogUnits, 0, 0)))
         restricted = NxMovePositions::UsedByPidLoop(point.GetId(), point.GetTypeMask()) ||
                      NxMovePositions::UsedByEventReaction(point.GetId());
     return !restricted || NxMessageBox(kPointUsedId, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;

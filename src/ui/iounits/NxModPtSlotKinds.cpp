@@ -1,21 +1,24 @@
 #include "ui/iounits/NxModPtSlotKinds.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoPoint.h"
 #include "items/NxSerialChannel.h"
 
+namespace words = NxTypeMaskWords;
+
 namespace NxModPtSlotKinds {
 
 Kind KindOf(const NxTypeMask& mask) {
-    if (mask.GetWord(0) >= 0x40000000u)
+    if (mask.GetWord(0) >= words::kPlainDigitalInput)
         return Kind::DigitalInput;
-    if (mask.GetWord(0) & 0x30000000u)
+    if (mask.GetWord(0) & words::kDigitalOutputs)
         return Kind::DigitalOutput;
-    if (mask.GetWord(1) & 0x1)
+    if (mask.GetWord(1) & words::kAnalogInput)
         return Kind::AnalogInput;
-    if (mask.GetWord(1) & 0x2)
+    if (mask.GetWord(1) & words::kAnalogOutput)
         return Kind::AnalogOutput;
-    if (mask.GetWord(1) & 0x400)
+    if (mask.GetWord(1) & words::kSerialChannel)
         return Kind::Serial;
     return Kind::None;
 }

@@ -1,5 +1,6 @@
 #include "ui/iounits/NxModPtTreeModel.h"
 
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QPalette>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -73,7 +76,8 @@ QString FeatureText(uint32_t w0) {
 
 // The kind text of a module row's column 1.
 int ModuleKindTextId(const NxTypeMask& mask, bool newerFamily) {
-    if (newerFamily && (mask.GetWord(0) & 0xF0000000u) && (mask.GetWord(1) & 0x3))
+    if (newerFamily && (mask.GetWord(0) & words::kDigitalInputsOrOutputs) &&
+        (mask.GetWord(1) & words::kAnalogInputOrOutput))
         return 499;
     switch (KindOf(mask)) {
     case Kind::DigitalInput:
@@ -110,12 +114,12 @@ std::unique_ptr<NxLumenItem> NxModPtTreeModel::FindSlotItem(const NxTypeMask& ma
     if (!mask.IsNonEmpty())
         return nullptr;
     NxTypeMask kinds;
-    if (mask.GetWord(0) >= 0x10000000u)
+    if (mask.GetWord(0) >= words::kPlainDigitalOutput)
         kinds = NxTypeMask(0xFFFFFFFFu, 0, 0, 0, 0) & mask;
-    else if (mask.GetWord(1) & 0x3)
-        kinds = NxTypeMask(0, 0x3, 0, 0, 0);
-    else if (mask.GetWord(1) & 0x400)
-        kinds = NxTypeMask(0, 0x400, 0, 0, 0);
+    else if (mask.GetWord(1) & words::kAnalogInputOrOutput)
+        kinds = NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    else if (mask.GetWord(1) & words::kSerialChannel)
+        kinds = NxTypeMask(0, words::kSerialChannel, 0, 0, 0);
     else
         return nullptr;
     return NxIoAccess::FindStrategyItem(id, kinds);
@@ -165,7 +169,8 @@ QString NxModPtTreeModel::PowerModuleChildText(int position) const {
     const NxIoSlot* slot =
         m_pUnit ? m_pUnit->GetChannelSlot(position * m_pUnit->GetChannelsPerModule() + 1) : nullptr;
     if (slot && !slot->IsEmpty()) {
-        auto item = NxIoAccess::FindStrategyItem(slot->m_nId, NxTypeMask(0, 0x3, 0, 0, 0));
+        auto item =
+            NxIoAccess::FindStrategyItem(slot->m_nId, NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
         if (item && !item->GetDescription().empty() && item->GetDescription() != " ")
             return Qs(item->GetDescription());
     }
@@ -302,9 +307,9 @@ void NxModPtTreeModel::FillChannelColumns(const NxLumenItem& item, const NxTypeM
     const auto channelType = [&]() -> const NxTLMChannelDefinition* {
         return lists ? lists->m_TLMChannels.FindByTypeId(definitionId) : nullptr;
     };
-    const bool digital = slotMask.GetWord(0) & 0xF0000000u;
-    const bool analog = slotMask.GetWord(1) & 0x3;
-    const bool serial = slotMask.GetWord(1) & 0x400;
+    const bool digital = slotMask.GetWord(0) & words::kDigitalInputsOrOutputs;
+    const bool analog = slotMask.GetWord(1) & words::kAnalogInputOrOutput;
+    const bool serial = slotMask.GetWord(1) & words::kSerialChannel;
     if (digital) {
         const QString feature = FeatureText(item.GetTypeMask().GetWord(0));
         if (!newer) {
@@ -326,7 +331,8 @@ void NxModPtTreeModel::FillChannelColumns(const NxLumenItem& item, const NxTypeM
                 node.texts[2] = Qs(type->GetName());
         } else if (lists) {
             const Kind kind =
-                analog ? ((item.GetTypeMask().GetWord(1) & 0x1) ? Kind::AnalogInput : Kind::AnalogOutput)
+                analog ? ((item.GetTypeMask().GetWord(1) & words::kAnalogInput) ? Kind::AnalogInput
+                                                                                : Kind::AnalogOutput)
                        : Kind::Serial;
             if (const NxIoModuleDefinition* definition = FindModuleDefinition(*lists, kind, definitionId))
                 node.texts[2] = Qs(After(definition->GetName()));
@@ -339,14 +345,15 @@ void NxModPtTreeModel::FillChannelColumns(const NxLumenItem& item, const NxTypeM
         if (newer) {
             const NxTLMChannelDefinition* type = channelType();
             temperature = type && type->IsTemperature();
-        } else if (lists && (item.GetTypeMask().GetWord(1) & 0x1)) {
+        } else if (lists && (item.GetTypeMask().GetWord(1) & words::kAnalogInput)) {
             const auto* definition = dynamic_cast<const NxAnalogModuleDefinition*>(
                 FindModuleDefinition(*lists, Kind::AnalogInput, definitionId));
             temperature = definition && definition->GetNoRange() == 0;
         }
         const NxTypeMask unitMask = m_pUnit->GetTypeMask();
-        const bool followsUnit = unitMask.Intersects(NxTypeMask(0, 0, 0x02005008u, 0, 0)) ||
-                                 unitMask.Intersects(NxTypeMask(0, 0, 0xFCE80330u, 0, 7));
+        const bool followsUnit =
+            unitMask.Intersects(NxTypeMask(0, 0, words::kAnalogUnits, 0, 0)) ||
+            unitMask.Intersects(NxTypeMask(0, 0, words::kMixedUnits, 0, words::kAllUnitsHigh));
         if (temperature && followsUnit) {
             const int fahrenheit = m_pUnit->GetExtraFlag();
             if (units == "Degrees C" && fahrenheit == 1)
@@ -371,11 +378,11 @@ QString NxModPtTreeModel::PartnerPositionText(int position) const {
     const uint16_t address = m_pUnit->GetAddress();
     const uint16_t base = address & ~0x3u;
     int partnerAddress = -1, partnerPosition = position, textId = 0;
-    if (mask.GetWord(2) & 0x2000) {
+    if (mask.GetWord(2) & words::kDigitalFourAddressUnit) {
         partnerAddress = base | 2;
         partnerPosition = (address & 0x3) ? position + 4 : position;
         textId = 2647;
-    } else if (mask.GetWord(2) & 0x4000) {
+    } else if (mask.GetWord(2) & words::kAnalogFourAddressUnit) {
         if (address == base + 3)
             return {};
         partnerAddress = position <= 3 ? base : base + 1;

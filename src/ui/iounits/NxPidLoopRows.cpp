@@ -1,5 +1,6 @@
 #include "ui/iounits/NxPidLoopRows.h"
 
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
 #include "items/pid/NxPidLoop.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace words = NxTypeMaskWords;
 
 namespace NxPidLoopRows {
 
@@ -21,7 +24,7 @@ constexpr int kAutomaticId = 288;
 constexpr int kEnabledId = 289;
 constexpr int kDisabledId = 290;
 
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
 
 std::string OrBlank(const std::string& text) {
     return text.empty() ? std::string(kBlank) : text;

@@ -37,7 +37,7 @@ void NxUnitPositionsDialog::BindControls(const Controls& controls) {
     connect(controls.unitCombo, &QComboBox::activated, this, &NxUnitPositionsDialog::OnUnitChanged);
     connect(&list, &QAbstractItemView::doubleClicked, this, &NxUnitPositionsDialog::OnDoubleClick);
     connect(controls.moveSpin, &QAbstractSlider::actionTriggered, this, &NxUnitPositionsDialog::OnSpinAction);
-    connect(controls.closeButton, &QAbstractButton::clicked, this, &QDialog::accept);
+    WireStandardButtons(); // Close is the form's OK (1)
 }
 
 void NxUnitPositionsDialog::FollowSelection() {

@@ -46,13 +46,13 @@ protected:
         QAbstractButton* addButton;
         QAbstractButton* modifyButton;
         QAbstractButton* deleteButton;
-        QAbstractButton* closeButton;
     };
 
     NxUnitPositionsDialog(int templateId, QWidget* parent, int unitId);
     ~NxUnitPositionsDialog() override;
 
-    // Wires the controls to the commands; called once the form is set up.
+    // Wires the controls to the commands, and Close and Help through the dialog base; called once
+    // the form is set up.
     void BindControls(const Controls& controls);
     // Follows the list's selection from now on; called once the first rows are in.
     void FollowSelection();

@@ -2,6 +2,8 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskSubsets.h"
+#include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxDigitalModuleDefinition.h"
@@ -20,6 +22,8 @@
 #include "ui/points/NxMovePositions.h"
 #include "ui/points/NxOlderPointRows.h"
 #include "ui_NxDlgConfigurePoint.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -43,8 +47,8 @@ NxLumenApp* App() {
     return NxGetApp();
 }
 
-const NxTypeMask kDigitalPoints(0xF0000000u, 0, 0, 0, 0);
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
+const NxTypeMask kDigitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
 
 QStringList ToQ(const std::vector<std::string>& texts) {
     QStringList list;
@@ -60,19 +64,19 @@ const NxIoModuleDefinition* ModuleTypeOf(const NxIoPoint& point) {
         return nullptr;
     const NxTypeMask kind = point.GetTypeMask();
     const int id = point.GetDefinitionId();
-    if (kind.GetWord(0) & 0xC0000000u)
+    if (kind.GetWord(0) & words::kDigitalInputs)
         return lists->m_DigitalInputs.FindById(id);
-    if (kind.GetWord(0) & 0x30000000u)
+    if (kind.GetWord(0) & words::kDigitalOutputs)
         return lists->m_DigitalOutputs.FindById(id);
-    if (kind.GetWord(1) & 0x1)
+    if (kind.GetWord(1) & words::kAnalogInput)
         return lists->m_AnalogInputs.FindById(id);
-    if (kind.GetWord(1) & 0x2)
+    if (kind.GetWord(1) & words::kAnalogOutput)
         return lists->m_AnalogOutputs.FindById(id);
     return nullptr;
 }
 
 bool IsDigitalPoint(const NxIoPoint& point) {
-    return (point.GetTypeMask().GetWord(0) & 0xF0000000u) != 0;
+    return (point.GetTypeMask().GetWord(0) & words::kDigitalInputsOrOutputs) != 0;
 }
 
 int ChannelCountOf(const NxIoPoint& point) {
@@ -96,10 +100,9 @@ NxDlgConfigurePoint::NxDlgConfigurePoint(QWidget* parent, int unitId, int presel
     m_ui->setupUi(this);
     m_ui->autoAddButton->hide();
     BindControls({m_ui->unitCombo, m_ui->typeEdit, m_ui->pointList, m_ui->moveSpin, m_ui->addButton,
-                  m_ui->modifyButton, m_ui->deleteButton, m_ui->closeButton});
+                  m_ui->modifyButton, m_ui->deleteButton});
     connect(m_ui->autoAddButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnAutoAdd);
     connect(m_ui->moveButton, &QPushButton::clicked, this, &NxDlgConfigurePoint::OnMoveTo);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
 }
 
 NxDlgConfigurePoint::~NxDlgConfigurePoint() = default;
@@ -109,7 +112,8 @@ void NxDlgConfigurePoint::OnInitDialog() {
     FillUnitCombo(
         [](NxIoUnit& unit) {
             const NxTypeMask kind = unit.GetTypeMask();
-            return !(kind.GetWord(2) & (0xFCE80330u | 0x140000u)) && kind.GetWord(4) == 0;
+            return !(kind.GetWord(2) & (words::kMixedUnits | words::kDigital64ChannelEthernetUnits)) &&
+                   kind.GetWord(4) == 0;
         },
         /*keepUnlisted=*/false);
     FillList(0);
@@ -187,9 +191,9 @@ void NxDlgConfigurePoint::FillList(int selectRow) {
         const NxIoSlot* slot = unit->GetChannelSlot(channel);
         std::unique_ptr<NxLumenItem> item;
         if (slot && !slot->IsEmpty()) {
-            if (slot->m_Mask.GetWord(0) >= 0x10000000u)
+            if (slot->m_Mask.GetWord(0) >= words::kPlainDigitalOutput)
                 item = NxIoAccess::FindStrategyItem(slot->m_nId, kDigitalPoints);
-            else if (slot->m_Mask.GetWord(1) & 0x3)
+            else if (slot->m_Mask.GetWord(1) & words::kAnalogInputOrOutput)
                 item = NxIoAccess::FindStrategyItem(slot->m_nId, kAnalogPoints);
         }
         const Row row = MakeRow(*unit, channel, dynamic_cast<const NxIoPoint*>(item.get()));

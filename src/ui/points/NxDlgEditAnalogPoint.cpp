@@ -1,6 +1,7 @@
 #include "ui/points/NxDlgEditAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/NxValueHelpers.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"
@@ -12,6 +13,8 @@
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxUiHelpers.h"
 #include "ui_NxDlgEditAnalogPoint.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -67,7 +70,8 @@ std::unique_ptr<NxIoUnit> NxDlgEditAnalogPoint::FetchUnit() const {
 std::unique_ptr<NxAnalogPoint> NxDlgEditAnalogPoint::FetchPoint() const {
     if (m_pWorkingPoint)
         return std::make_unique<NxAnalogPoint>(*m_pWorkingPoint);
-    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(0, 0x3, 0, 0, 0));
+    std::unique_ptr<NxLumenItem> item =
+        NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
     auto* point = dynamic_cast<NxAnalogPoint*>(item.get());
     if (point)
         item.release();
@@ -109,11 +113,11 @@ void NxDlgEditAnalogPoint::Construct() {
     // The pending item's kind names a new point's direction on the units outside these families.
     const bool unitWithoutPendingRule = !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7);
     if (!m_bAddMode)
-        m_nDirection = point && (point->GetTypeMask().GetWord(1) & 0x1) ? kInput : kOutput;
+        m_nDirection = point && (point->GetTypeMask().GetWord(1) & words::kAnalogInput) ? kInput : kOutput;
     else if ((pendingW1 & 0x3) && unitWithoutPendingRule)
         m_nDirection = pendingW1 & 0x1 ? kInput : kOutput;
     else if (m_Kind.IsNonEmpty())
-        m_nDirection = m_Kind.GetWord(1) & 0x1 ? kInput : kOutput;
+        m_nDirection = m_Kind.GetWord(1) & words::kAnalogInput ? kInput : kOutput;
     else
         m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
     if (lists && m_Unit.IsNewerUnit())
@@ -122,9 +126,9 @@ void NxDlgEditAnalogPoint::Construct() {
         if (HasChannelTypes())
             m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
         else
-            m_pModuleType =
-                (point->GetTypeMask().GetWord(1) & 0x1 ? lists->m_AnalogInputs : lists->m_AnalogOutputs)
-                    .FindById(point->GetDefinitionId());
+            m_pModuleType = (point->GetTypeMask().GetWord(1) & words::kAnalogInput ? lists->m_AnalogInputs
+                                                                                   : lists->m_AnalogOutputs)
+                                .FindById(point->GetDefinitionId());
     }
 
     WireStandardButtons();
@@ -286,7 +290,8 @@ void NxDlgEditAnalogPoint::FillChannelTypes(bool reset) {
             preselection =
                 dynamic_cast<const NxAnalogModuleDefinition*>(unit->GetChannelDefinition(m_nChannel));
             if (m_Kind.IsNonEmpty() && Lists()) {
-                preselection = (m_Kind.GetWord(1) & 0x1 ? Lists()->m_AnalogInputs : Lists()->m_AnalogOutputs)
+                preselection = (m_Kind.GetWord(1) & words::kAnalogInput ? Lists()->m_AnalogInputs
+                                                                        : Lists()->m_AnalogOutputs)
                                    .FindById(m_nModuleId);
                 m_ui->channelTypeCombo->setEnabled(false);
             }
@@ -560,7 +565,7 @@ void NxDlgEditAnalogPoint::UpdateValueRows() {
 void NxDlgEditAnalogPoint::ArrangeForDirection() {
     m_ui->qualityCheck->setVisible(m_Unit.HasQualityFamily());
     const bool noInputProcessing =
-        m_nDirection == kOutput || (static_cast<uint32_t>(m_Unit.featureMask) & 0x3700Eu);
+        m_nDirection == kOutput || (static_cast<uint32_t>(m_Unit.featureMask) & words::kOlderUnits);
     m_ui->inputGroup->setVisible(!noInputProcessing);
     const bool average = !noInputProcessing && m_Unit.HasQualityFamily();
     for (QWidget* control :

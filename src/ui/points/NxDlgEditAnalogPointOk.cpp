@@ -2,6 +2,7 @@
 // its field), the candidate point built, the change detected, and the point stored or copied into
 // the caller's working point.
 
+#include "core/NxTypeMaskWords.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
@@ -24,6 +25,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -90,8 +93,8 @@ bool NxDlgEditAnalogPoint::FillScaling(NxAnalogPoint& candidate, float rangeLow,
         return false;
     }
     const float largest = LargestScaledValue();
-    const bool reverseAllowed =
-        (static_cast<uint32_t>(m_Unit.featureMask) & 0xFCE80330u) || ((m_Unit.featureMask >> 32) & 0x7);
+    const bool reverseAllowed = (static_cast<uint32_t>(m_Unit.featureMask) & words::kMixedUnits) ||
+                                ((m_Unit.featureMask >> 32) & words::kAllUnitsHigh);
     const float upperMinimum = reverseAllowed && m_nDirection == kInput ? -largest : s;
     if (!ValidateFloatEntry(&scaledLow, m_ui->scaledLowEdit, "The lower scaled", -largest, largest, true) ||
         !ValidateFloatEntry(&scaledHigh, m_ui->scaledHighEdit, "The upper scaled", upperMinimum, largest,
@@ -161,7 +164,8 @@ void NxDlgEditAnalogPoint::OnOK() {
     }
     candidate.SetName(m_strName);
     candidate.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
-    candidate.SetTypeMask(NxTypeMask(0, m_nDirection == kOutput ? 0x2 : 0x1, 0, 0, 0));
+    candidate.SetTypeMask(
+        NxTypeMask(0, m_nDirection == kOutput ? words::kAnalogOutput : words::kAnalogInput, 0, 0, 0));
     if (m_nDirection == kInput) {
         candidate.SetMovingAverage(m_ui->averageCheck->isChecked(), static_cast<int>(m_nSamples));
         candidate.SetFilter(m_ui->filterCheck->isChecked(), m_fFilterWeight);

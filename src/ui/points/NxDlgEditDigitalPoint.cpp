@@ -1,6 +1,7 @@
 #include "ui/points/NxDlgEditDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoAccess.h"
@@ -10,6 +11,8 @@
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui/controls/NxUiHelpers.h"
 #include "ui_NxDlgEditDigitalPoint.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -454,7 +457,9 @@ void NxDlgEditDigitalPoint::OnPublicClicked() {
 }
 
 void NxDlgEditDigitalPoint::UpdateWatchdogRow() {
-    const bool allowed = m_nDirection == kOutput && !(static_cast<uint32_t>(m_Unit.featureMask) & 0x20004u);
+    const bool allowed = m_nDirection == kOutput &&
+                         !(static_cast<uint32_t>(m_Unit.featureMask) &
+                           (words::kDigitalRemoteSimpleUnit | words::kDigitalRemoteSimplePairedUnit));
     if (!allowed) {
         m_ui->watchdogYesRadio->setChecked(false);
         m_ui->watchdogNoRadio->setChecked(true);

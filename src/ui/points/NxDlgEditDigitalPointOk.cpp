@@ -2,6 +2,7 @@
 // the older module types, the name checks, and the point stored (with its unit's channel slot
 // when edited) or written into the caller's working point.
 
+#include "core/NxTypeMaskSubsets.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
@@ -21,6 +22,8 @@
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxSortedItemLists.h"
 #include "ui_NxDlgEditDigitalPoint.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -84,7 +87,8 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     target.SetId(m_nPointId);
     target.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
     uint32_t w0 = m_ui->directionCombo->currentIndex() > 0 ? 0x10000000u : 0x40000000u;
-    if (m_Unit.featureMask == 0x4 || m_Unit.featureMask == 0x20000) {
+    if (m_Unit.featureMask == words::kDigitalRemoteSimpleUnit ||
+        m_Unit.featureMask == words::kDigitalRemoteSimplePairedUnit) {
         // These units take no feature bits.
     } else if (std::find(std::begin(kFeatureFamilies), std::end(kFeatureFamilies), m_Unit.featureMask) !=
                std::end(kFeatureFamilies)) {

@@ -3,6 +3,7 @@
 // I/O model's point move or copy (NxIoPointMove) writes what the user chose and puts everything
 // back when the database refuses a step.
 
+#include "core/NxTypeMaskSubsets.h"
 #include "ui/points/NxDlgMovePoint.h"
 
 #include "application/NxBatchIoMoves.h"
@@ -24,6 +25,8 @@
 #include <QListWidget>
 
 #include <algorithm>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -151,12 +154,13 @@ int NxDlgMovePoint::CommitPointMove() {
         return 0;
     if (IsDigitalKind(kind)) {
         if (channelBased) {
-            if ((kind.GetWord(0) & 0x000F03FFu) && (static_cast<uint32_t>(targetModuleId) & 0x04000000u)) {
+            if ((kind.GetWord(0) & words::kDigitalFeatures) &&
+                (static_cast<uint32_t>(targetModuleId) & 0x04000000u)) {
                 if (!AskYes(kFeatureQuestion))
                     return 0;
                 choice.dropFeatures = true;
             }
-        } else if ((kind.GetWord(0) & 0xC0000000u) &&
+        } else if ((kind.GetWord(0) & words::kDigitalInputs) &&
                    (point->GetDefinitionId() == 605 || point->GetDefinitionId() == 5) &&
                    ((targetChannel & 1) || SlotHoldsPoint(*target, targetChannel) ||
                     SlotHoldsPoint(*target, targetChannel + 1) || targetChannel + 1 >= target->GetNumPts())) {

@@ -1,6 +1,7 @@
 #include "ui/points/NxMovePositions.h"
 
 #include "application/NxBatchIoMoves.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDEXUnitDefinition.h"
@@ -19,6 +20,8 @@
 #include "ui/points/NxOlderPointRows.h"
 
 #include <algorithm>
+
+namespace words = NxTypeMaskWords;
 
 namespace NxMovePositions {
 
@@ -53,15 +56,15 @@ const NxIoModuleDefinition* OlderModule(const NxTypeMask& kind, int id) {
     NxDefinitionLists* lists = Lists();
     if (!lists)
         return nullptr;
-    if (kind.GetWord(0) >= 0x40000000u)
+    if (kind.GetWord(0) >= words::kPlainDigitalInput)
         return lists->m_DigitalInputs.FindById(id);
-    if (kind.GetWord(0) & 0x30000000u)
+    if (kind.GetWord(0) & words::kDigitalOutputs)
         return lists->m_DigitalOutputs.FindById(id);
-    if (kind.GetWord(1) & 0x1)
+    if (kind.GetWord(1) & words::kAnalogInput)
         return lists->m_AnalogInputs.FindById(id);
-    if (kind.GetWord(1) & 0x2)
+    if (kind.GetWord(1) & words::kAnalogOutput)
         return lists->m_AnalogOutputs.FindById(id);
-    if (kind.GetWord(1) & 0x400)
+    if (kind.GetWord(1) & words::kSerialChannel)
         return lists->m_SerialModules.FindById(id);
     return nullptr;
 }
@@ -75,9 +78,9 @@ const NxIoModuleDefinition* PointModule(const NxTypeMask& kind, int id) {
         return lists->m_AnalogInputs.FindById(id);
     if (kind == NxTypeMask(0, 2, 0, 0, 0))
         return lists->m_AnalogOutputs.FindById(id);
-    if (kind.GetWord(0) & 0xC0000000u)
+    if (kind.GetWord(0) & words::kDigitalInputs)
         return lists->m_DigitalInputs.FindById(id);
-    if (kind.GetWord(0) & 0x30000000u)
+    if (kind.GetWord(0) & words::kDigitalOutputs)
         return lists->m_DigitalOutputs.FindById(id);
     return nullptr;
 }
@@ -102,13 +105,13 @@ bool IsFreeChannelAvailable(const Item& item, const NxIoUnit& target, int k,
     const NxTypeMask moduleKind = module ? module->m_Mask : NxTypeMask();
     const int moduleId = module ? module->m_nId : -1;
     const uint32_t w0 = item.kind.GetWord(0);
-    if (unitKind.GetWord(2) & 0x0C000000u) {
+    if (unitKind.GetWord(2) & words::kModularUnits) {
         const NxTLMModuleDefinition* newer = module && !module->IsEmpty() ? NewerModule(moduleId) : nullptr;
         if (!newer)
             return c < item.sourcePointCount;
         if (c >= newer->GetNumberOfChannels())
             return false;
-        if (w0 & 0xEu)
+        if (w0 & words::kQuadratureOrHighSpeedCounters)
             return moduleId == kPlaceFeaturesModule;
         if (moduleId == kPowerModule)
             return false;
@@ -122,11 +125,13 @@ bool IsFreeChannelAvailable(const Item& item, const NxIoUnit& target, int k,
     }
     if (!NxOlderPointRows::GetSharedRackUseText(target, k).empty())
         return false;
-    if (!(unitKind.GetWord(2) & (0xF0E80330u | 0x20000u | 0x4000u | 0x2000u)))
+    if (!(unitKind.GetWord(2) &
+          ((words::kMixedUnits & ~words::kModularUnits) | words::kDigitalRemoteSimplePairedUnit |
+           words::kAnalogFourAddressUnit | words::kDigitalFourAddressUnit)))
         return true;
     const NxIoModuleDefinition* shared = target.GetChannelDefinition(k);
     if (shared) {
-        if ((w0 & 0x40000000u) && shared->GetChannelCount() == 2) {
+        if ((w0 & words::kPlainDigitalInput) && shared->GetChannelCount() == 2) {
             if ((k & 1) || c >= 2 * shared->GetChannelCount())
                 return false;
         } else if (c >= target.GetModuleChannelCount(position)) {
@@ -134,13 +139,14 @@ bool IsFreeChannelAvailable(const Item& item, const NxIoUnit& target, int k,
         }
         if (!(moduleKind & item.kind).IsNonEmpty())
             return false;
-    } else if (w0 & 0x2u) {
+    } else if (w0 & words::kQuadratureCounter) {
         if ((k & 1) || c >= 2 * item.sourcePointCount)
             return false;
     } else if (c >= item.sourcePointCount) {
         return false;
     }
-    if ((unitKind.GetWord(2) & 0xF0E80330u) && (w0 & 0xF0000000u)) {
+    if ((unitKind.GetWord(2) & (words::kMixedUnits & ~words::kModularUnits)) &&
+        (w0 & words::kDigitalInputsOrOutputs)) {
         const NxIoUnitAddressDefinition* definition =
             Lists() ? Lists()->m_IoUnits.FindByCode(target.GetDefinitionId()) : nullptr;
         if (!definition || !(definition->GetFourChannelPositionMask() & (1u << (position & 31))))
@@ -152,7 +158,8 @@ bool IsFreeChannelAvailable(const Item& item, const NxIoUnit& target, int k,
 } // namespace
 
 bool IsChannelBased(const NxTypeMask& unitKind) {
-    return (unitKind.GetWord(2) & 0x0C000000u) != 0 || (unitKind.GetWord(4) & 7) != 0;
+    return (unitKind.GetWord(2) & words::kModularUnits) != 0 ||
+           (unitKind.GetWord(4) & words::kAllUnitsHigh) != 0;
 }
 
 Item MakeItem(int sourceUnitId, int itemId, const NxTypeMask& kind, int copy, int moduleMode, int slotIndex) {
@@ -222,7 +229,7 @@ NxTypeMask CompatibleUnitKinds(const Item& item) {
             return NxTypeMask(0, 0, 0, 0, 3);
         if (w4 & 0x4)
             return NxTypeMask(0, 0, 0, 0, 4);
-        NxTypeMask result(0, 0, 0x0C000000u, 0, 0);
+        NxTypeMask result(0, 0, words::kModularUnits, 0, 0);
         if (item.mode == Mode::module && item.sourceModuleTypeId == kMixedModule)
             result |= NxTypeMask(0, 0, 0, 0, 3);
         if (item.mode == Mode::module && item.sourceModuleTypeId == kPowerModule)
@@ -245,7 +252,7 @@ std::vector<Row> PositionRows(const Item& item, const NxIoUnit& target) {
     const NxTypeMask unitKind = target.GetTypeMask();
     const std::string notUsed = NxStrings::Get(kNotUsedId);
     if (item.mode == Mode::module) {
-        if (unitKind.GetWord(4) & 0x3) {
+        if (unitKind.GetWord(4) & words::kRemoteMixedUnits) {
             for (int c = 0; c < target.GetNumPts(); ++c)
                 if (const NxIoSlot* slot = target.GetChannelSlot(c); slot && slot->m_nId != -1)
                     return rows;
@@ -256,7 +263,7 @@ std::vector<Row> PositionRows(const Item& item, const NxIoUnit& target) {
             const NxIoSlot* slot = target.GetModuleSlot(j);
             if (!slot || !slot->IsEmpty())
                 continue;
-            if (IsChannelBased(unitKind) && (item.kind.GetWord(1) & 0x400) && j > 3)
+            if (IsChannelBased(unitKind) && (item.kind.GetWord(1) & words::kSerialChannel) && j > 3)
                 break;
             rows.push_back({NxFormat(" Module [%02d] %s", j, notUsed.c_str()), j, false});
         }
@@ -272,17 +279,17 @@ std::vector<Row> PositionRows(const Item& item, const NxIoUnit& target) {
         if (k % perModule == 0) {
             const int position = target.GetModuleOfChannel(k);
             const NxIoSlot* module = target.GetModuleSlot(position);
-            if (item.copy && module && module->m_Mask.GetWord(1) == 0x400)
+            if (item.copy && module && module->m_Mask.GetWord(1) == words::kSerialChannel)
                 continue;
             std::string heading = NxFormat(" Module [%02d] ", position);
             if (module && !module->IsEmpty()) {
-                if (unitKind.GetWord(2) & 0x0C000000u) {
+                if (unitKind.GetWord(2) & words::kModularUnits) {
                     if (const NxTLMModuleDefinition* newer = NewerModule(module->m_nId))
                         heading += newer->GetProductNumber();
                 } else if (unitKind.GetWord(4) != 0) {
                     if (remote)
                         heading += remote->GetProductNumber();
-                } else if (!(module->m_Mask.GetWord(1) & 0x400)) {
+                } else if (!(module->m_Mask.GetWord(1) & words::kSerialChannel)) {
                     if (const NxIoModuleDefinition* older = OlderModule(module->m_Mask, module->m_nId))
                         heading += NamePrefix(older->GetName());
                 }
@@ -304,7 +311,7 @@ std::vector<Row> PositionRows(const Item& item, const NxIoUnit& target) {
 bool UsedByPidLoop(int pointId, const NxTypeMask& pointKind) {
     NxDataDude* database = NxIoAccess::Database();
     std::unique_ptr<NxLumenItem> item;
-    const NxTypeMask loops(0, 0x204, 0, 0, 0);
+    const NxTypeMask loops(0, words::kPidLoops, 0, 0, 0);
     for (int found = database ? database->GetFirstItem(item, loops, NxScopeStrategy, -1, 0) : 0;
          found && item; found = database->GetNextItem(item, loops, NxScopeStrategy, -1, 0))
         if (const auto* loop = dynamic_cast<const NxPidLoop*>(item.get());
@@ -316,7 +323,7 @@ bool UsedByPidLoop(int pointId, const NxTypeMask& pointKind) {
 bool UsedByEventReaction(int pointId) {
     NxDataDude* database = NxIoAccess::Database();
     std::unique_ptr<NxLumenItem> item;
-    const NxTypeMask eventReactions(0, 0x78, 0, 0, 0);
+    const NxTypeMask eventReactions(0, words::kEventReactions, 0, 0, 0);
     for (int found = database ? database->GetFirstItem(item, eventReactions, NxScopeStrategy, -1, 0) : 0;
          found && item; found = database->GetNextItem(item, eventReactions, NxScopeStrategy, -1, 0))
         if (const auto* eventReaction = dynamic_cast<const NxEventReaction*>(item.get());

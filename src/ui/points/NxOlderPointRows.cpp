@@ -1,5 +1,6 @@
 #include "ui/points/NxOlderPointRows.h"
 
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
@@ -10,6 +11,8 @@
 #include "io/NxIoUnitKinds.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace NxOlderPointRows {
 
@@ -42,13 +45,13 @@ bool HoldsPoint(const NxIoUnit& unit, int channel) {
 }
 
 std::string TypeText(const NxTypeMask& kind) {
-    if (kind.GetWord(0) & 0xC0000000u)
+    if (kind.GetWord(0) & words::kDigitalInputs)
         return "Digital Input";
-    if (kind.GetWord(0) & 0x30000000u)
+    if (kind.GetWord(0) & words::kDigitalOutputs)
         return "Digital Output";
-    if (kind.GetWord(1) & 0x1)
+    if (kind.GetWord(1) & words::kAnalogInput)
         return "Analog Input";
-    if (kind.GetWord(1) & 0x2)
+    if (kind.GetWord(1) & words::kAnalogOutput)
         return "Analog Output";
     return " ";
 }
@@ -88,9 +91,10 @@ std::string UnitsText(const NxIoPoint& point, const NxIoUnit& unit) {
     const std::string units = analog ? analog->GetUnits() : std::string();
     NxDefinitionLists* lists = NxIoAccess::Definitions();
     const NxAnalogModuleDefinition* definition =
-        !lists                                   ? nullptr
-        : (point.GetTypeMask().GetWord(1) & 0x1) ? lists->m_AnalogInputs.FindById(point.GetDefinitionId())
-                                                 : lists->m_AnalogOutputs.FindById(point.GetDefinitionId());
+        !lists ? nullptr
+        : (point.GetTypeMask().GetWord(1) & words::kAnalogInput)
+            ? lists->m_AnalogInputs.FindById(point.GetDefinitionId())
+            : lists->m_AnalogOutputs.FindById(point.GetDefinitionId());
     if (!definition || definition->GetNoRange() != 0)
         return units;
     const int fahrenheit = unit.GetExtraFlag();
@@ -149,8 +153,8 @@ Row MakeRow(const NxIoUnit& unit, int channel, const NxIoPoint* point) {
     row.data = point->GetId();
     row.texts[1] = OrBlank(point->GetName());
     row.texts[2] = TypeText(kind);
-    row.texts[3] =
-        OrBlank((kind.GetWord(0) & 0xF0000000u) ? FeaturesText(kind.GetWord(0)) : UnitsText(*point, unit));
+    row.texts[3] = OrBlank((kind.GetWord(0) & words::kDigitalInputsOrOutputs) ? FeaturesText(kind.GetWord(0))
+                                                                              : UnitsText(*point, unit));
     row.texts[4] = point->IsEnabled() ? "Enabled" : "Disabled";
     row.texts[5] = std::to_string(point->GetReferenceCount());
     row.texts[6] = OrBlank(point->GetDescription());
@@ -178,7 +182,8 @@ int FindMoveTarget(const NxIoUnit& unit, const std::vector<int>& rows, int chann
     const bool shared = (unit.GetTypeMask().GetWord(2) & kSpinSharedRackW2) != 0;
     const NxIoSlot* own = unit.GetChannelSlot(channel);
     const NxTypeMask ownKind = own ? own->m_Mask : NxTypeMask();
-    const int output = !(ownKind.GetWord(0) & 0xC0000000u) && !(ownKind.GetWord(1) & 0x1) ? 1 : 0;
+    const int output =
+        !(ownKind.GetWord(0) & words::kDigitalInputs) && !(ownKind.GetWord(1) & words::kAnalogInput) ? 1 : 0;
     const int step = direction < 0 ? -1 : 1;
     for (int n = 1; n < count; ++n) {
         const int c = ((channel + n * step) % count + count) % count;
@@ -192,7 +197,7 @@ int FindMoveTarget(const NxIoUnit& unit, const std::vector<int>& rows, int chann
                 return c;
             continue;
         }
-        if (!(ownKind.GetWord(1) & 0x3))
+        if (!(ownKind.GetWord(1) & words::kAnalogInputOrOutput))
             return c;
         const NxIoModuleDefinition* here = unit.GetChannelDefinition(channel);
         if (!here || !there || here->GetCodeWord() == there->GetCodeWord())

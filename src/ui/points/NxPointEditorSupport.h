@@ -5,6 +5,7 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "definitions/NxTLMChannelSlots.h"
 #include "ui/controls/NxSortedItemLists.h"
 
@@ -28,7 +29,7 @@ struct NxPointUnitFacts {
     // The unit reports its temperature channels in degrees Fahrenheit.
     int fahrenheit = 0;
 
-    bool IsNewerUnit() const { return (unitKind.GetWord(2) & 0x0C000000u) != 0; }
+    bool IsNewerUnit() const { return (unitKind.GetWord(2) & NxTypeMaskWords::kModularUnits) != 0; }
     bool IsRemoteUnit() const { return unitKind.GetWord(4) != 0; }
     // The low half shares a bit with low, or the high half one with high.
     bool HasFeatureBits(uint32_t low, uint32_t high) const {

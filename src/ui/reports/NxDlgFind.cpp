@@ -53,7 +53,8 @@ NxLumenString Bytes(const QString& text) {
 
 NxDlgFind::NxDlgFind(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgFind>()), m_nScopeKind(scopeKind),
-      m_IdOfScope(scopeId), m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind) {
+      m_IdOfScope(scopeId), m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind),
+      m_editors(this, &NxDlgFind::OnRegisterEditor, &NxDlgFind::OnEditorClosed) {
     m_ui->setupUi(this);
     setModal(false);
     m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
@@ -61,17 +62,10 @@ NxDlgFind::NxDlgFind(QWidget* parent, int scopeKind, int scopeId, std::unique_pt
     m_pChartField = new NxTypeMaskCombo(this, kChartComboId, /*option=*/0, kChartComboId);
     m_pInstructionField = new NxTypeMaskCombo(this, kInstructionComboId, /*option=*/0, kInstructionComboId);
     WireControls();
-    NxBlockEditorAnnouncer& announcer = NxBlockEditorAnnouncer::Get();
-    m_openingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorOpening, this, &NxDlgFind::OnRegisterEditor);
-    m_closingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorClosing, this, &NxDlgFind::OnEditorClosed);
     InitDialog();
 }
 
 NxDlgFind::~NxDlgFind() {
-    disconnect(m_openingConnection);
-    disconnect(m_closingConnection);
     if (NxLumenApp* app = NxGetApp())
         app->OnFindWindowClosed(this);
 }
@@ -85,7 +79,7 @@ void NxDlgFind::WireControls() {
     connect(m_ui->stopButton, &QPushButton::clicked, this, &NxDlgFind::OnStop);
     connect(m_ui->printButton, &QPushButton::clicked, this, &NxDlgFind::OnPrintResults);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &NxDlgFind::OnCloseButton);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons(); // Help only: Close (4113) has its own rules
     connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgFind::OnGlobal);
     connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgFind::OnLocal);
     connect(m_ui->operandRadio, &QRadioButton::clicked, this, &NxDlgFind::OnOperand);

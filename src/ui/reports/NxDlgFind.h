@@ -14,6 +14,7 @@
 #include "application/NxFindWindowSeam.h"
 #include "tools/find/NxFindEngine.h"
 #include "ui/controls/NxLumenDialog.h"
+#include "ui/reports/NxFindCriteria.h"
 
 #include <QSize>
 
@@ -148,6 +149,5 @@ private:
     bool m_bExpanded = false;
     bool m_bSearching = false;
     bool m_bClosing = false;
-    QMetaObject::Connection m_openingConnection;
-    QMetaObject::Connection m_closingConnection;
+    NxFindCriteria::EditorHookup m_editors;
 };

@@ -48,7 +48,8 @@ NxLumenString Bytes(const QString& text) {
 NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
                            std::unique_ptr<NxLumenItem> initialItem)
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgReplace>()),
-      m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId) {
+      m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId),
+      m_editors(this, &NxDlgReplace::OnRegisterEditor, &NxDlgReplace::OnEditorClosed) {
     m_ui->setupUi(this);
     setModal(false);
     m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
@@ -59,17 +60,10 @@ NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
     new NxTypeMaskCombo(this, kInstructionComboId, /*option=*/0, kInstructionComboId);
     new NxTypeMaskCombo(this, kReplaceInstructionComboId, /*option=*/0, kReplaceInstructionComboId);
     WireControls();
-    NxBlockEditorAnnouncer& announcer = NxBlockEditorAnnouncer::Get();
-    m_openingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorOpening, this, &NxDlgReplace::OnRegisterEditor);
-    m_closingConnection =
-        connect(&announcer, &NxBlockEditorAnnouncer::EditorClosing, this, &NxDlgReplace::OnEditorClosed);
     InitDialog();
 }
 
 NxDlgReplace::~NxDlgReplace() {
-    disconnect(m_openingConnection);
-    disconnect(m_closingConnection);
     if (NxLumenApp* app = NxGetApp())
         app->OnFindWindowClosed(this);
 }
@@ -89,7 +83,7 @@ void NxDlgReplace::WireControls() {
     connect(m_ui->replaceButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplace);
     connect(m_ui->replaceAllButton, &QPushButton::clicked, this, &NxDlgReplace::OnReplaceAll);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &NxDlgReplace::OnCloseButton);
-    connect(m_ui->helpButton, &QPushButton::clicked, this, [this] { OnCommandHelp(); });
+    WireStandardButtons(); // Help only: Close (5958) has its own rules
     connect(m_ui->globalRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnGlobal);
     connect(m_ui->localRadio, &QRadioButton::clicked, this, &NxDlgReplace::OnLocal);
     connect(m_ui->operandRadio, &QRadioButton::clicked, this,

@@ -11,6 +11,7 @@
 #include "application/NxFindWindowSeam.h"
 #include "tools/find/NxReplaceEngine.h"
 #include "ui/controls/NxLumenDialog.h"
+#include "ui/reports/NxFindCriteria.h"
 
 #include <memory>
 #include <vector>
@@ -140,6 +141,5 @@ private:
     int m_nLastTypeSel = -1;
     int m_nLastReplaceTypeSel = -1;
     bool m_bClosing = false;
-    QMetaObject::Connection m_openingConnection;
-    QMetaObject::Connection m_closingConnection;
+    NxFindCriteria::EditorHookup m_editors;
 };

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/NxItemTypeArrays.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxActionDefinition.h"
 #include "definitions/NxConditionDefinition.h"
@@ -21,13 +22,15 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+namespace words = NxTypeMaskWords;
+
 namespace NxFindCriteria {
 
 namespace {
 
 constexpr int kAllValidTypesText = 2001;
-const NxTypeMask kPointerBit(0, 0, 0, 0x80000000, 0);
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+const NxTypeMask kPointerBit(0, 0, 0, words::kPointer, 0);
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 int ItemScopeKind(int scopeKind) {
     return scopeKind == 2 ? NxScopeSubroutine : NxScopeStrategy;
@@ -40,8 +43,9 @@ int ItemScopeId(int scopeKind, int scopeId) {
 } // namespace
 
 NxTypeMask AllValidTypesMask() {
-    NxTypeMask mask(0xF00F03FF, 0x300077FF, 0xFFFF733F, 0x8005FF7F, 7);
-    return mask & NxTypeMask(~0u, ~0u, ~0u, ~(0x8003u | 0x4u), ~0u);
+    NxTypeMask mask(words::kDigitalPoints, words::kAllKindsWord1, words::kAllUnitsLow, words::kAllKindsWord3,
+                    words::kAllUnitsHigh);
+    return mask & NxTypeMask(~0u, ~0u, ~0u, ~(words::kNumericLiterals | words::kStringLiteral), ~0u);
 }
 
 void ListTypes(uint32_t featureFlags, std::vector<NxTypeMask>& masks, std::vector<NxLumenString>& names) {
@@ -161,8 +165,9 @@ int TypeEntryForItem(const std::vector<NxTypeMask>& masks, const std::vector<NxL
 }
 
 NxTypeMask SearchMask(const NxTypeMask& typeMask, const NxTypeMask& nameMask) {
-    const NxTypeMask ownKind = kPointerBit | NxTypeMask(0x000F03FF, 0, 0, 0, 0) |
-                               NxTypeMask(0x40000000, 0, 0, 0, 0) | NxTypeMask(0x10000000, 0, 0, 0, 0);
+    const NxTypeMask ownKind = kPointerBit | NxTypeMask(words::kDigitalFeatures, 0, 0, 0, 0) |
+                               NxTypeMask(words::kPlainDigitalInput, 0, 0, 0, 0) |
+                               NxTypeMask(words::kPlainDigitalOutput, 0, 0, 0, 0);
     return typeMask.Intersects(ownKind) ? nameMask : typeMask;
 }
 

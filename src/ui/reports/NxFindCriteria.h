@@ -6,6 +6,9 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "ui/blocks/NxBlockEditorAnnouncer.h"
+
+#include <QObject>
 
 #include <cstdint>
 #include <vector>
@@ -69,5 +72,29 @@ NxTypeMask SearchMask(const NxTypeMask& typeMask, const NxTypeMask& nameMask);
 
 // The selected entry's item data as an id (-1 without a selection).
 int SelectedId(const QComboBox& combo);
+
+// Hands the block editors the announcer opens and closes to two members of a window for as long
+// as it lives. The window's last member, so that it drops the connections before the window's
+// other parts go; built in the window's constructor, where NxBlockEditor is a complete type.
+class EditorHookup {
+public:
+    template <class Window>
+    EditorHookup(Window* window, void (Window::*opening)(NxBlockEditor*),
+                 void (Window::*closing)(NxBlockEditor*))
+        : m_opening(QObject::connect(&NxBlockEditorAnnouncer::Get(), &NxBlockEditorAnnouncer::EditorOpening,
+                                     window, opening)),
+          m_closing(QObject::connect(&NxBlockEditorAnnouncer::Get(), &NxBlockEditorAnnouncer::EditorClosing,
+                                     window, closing)) {}
+    ~EditorHookup() {
+        QObject::disconnect(m_opening);
+        QObject::disconnect(m_closing);
+    }
+    EditorHookup(const EditorHookup&) = delete;
+    EditorHookup& operator=(const EditorHookup&) = delete;
+
+private:
+    QMetaObject::Connection m_opening;
+    QMetaObject::Connection m_closing;
+};
 
 } // namespace NxFindCriteria

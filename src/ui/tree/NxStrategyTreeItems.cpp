@@ -5,7 +5,7 @@
 
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartDocument.h"
-#include "core/NxTypeMaskWords.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
@@ -70,10 +70,10 @@ bool IsPointer(const NxTypeMask& mask) {
     return Has(mask, 3, kPointer);
 }
 bool IsDigitalPoint(const NxTypeMask& mask) {
-    return Has(mask, 0, 0xF0000000u);
+    return Has(mask, 0, kDigitalInputsOrOutputs);
 }
 bool IsAnalogPoint(const NxTypeMask& mask) {
-    return Has(mask, 1, 0x3);
+    return Has(mask, 1, kAnalogInputOrOutput);
 }
 bool IsSerialChannel(const NxTypeMask& mask) {
     return Has(mask, 1, kSerialChannel);
@@ -120,7 +120,7 @@ ItemLook LookOf(const NxLumenItem& item) {
         return look;
     }
     ItemLook look;
-    if (Has(mask, 2, 0xFCE80330u) || mask.GetWord(4) != 0)
+    if (Has(mask, 2, kMixedUnits) || mask.GetWord(4) != 0)
         look.image = 33;
     else if (Has(mask, 1, kEventReactions))
         look = {13, kNone, true};
@@ -276,7 +276,7 @@ void NxStrategyTreeControl::InsertStrategyItem(int insert, NxLumenItem& item, in
             chart->SetTreeFolders(folder, chart->GetExtensionFileFolder());
         return;
     }
-    if (IsUnit(mask) && !(mask.GetWord(2) == 0x40000000u && mask.GetWord(4) == 0))
+    if (IsUnit(mask) && !(mask.GetWord(2) == kHighDensityMixedUnit && mask.GetWord(4) == 0))
         BuildUnitSubtree(item);
 }
 
@@ -286,7 +286,7 @@ void NxStrategyTreeControl::BuildUnitSubtree(NxLumenItem& item) {
     if (!unit || !database)
         return;
     const NxTypeMask mask = unit->GetTypeMask();
-    const bool modulesAndChannels = Has(mask, 2, 0x0C000000u);
+    const bool modulesAndChannels = Has(mask, 2, kModularUnits);
     const bool channelsOnly = !modulesAndChannels && mask.GetWord(4) != 0;
     const char* caption = modulesAndChannels ? "Modules and Channels"
                           : channelsOnly     ? "Channels"
@@ -309,7 +309,8 @@ void NxStrategyTreeControl::BuildUnitSubtree(NxLumenItem& item) {
             continue;
         // A digital point of two adjacent channels shows once, at its even channel, on a unit of
         // modules and points.
-        if (!modulesAndChannels && !channelsOnly && channel % 2 == 1 && Has(point->GetTypeMask(), 0, 0x2))
+        if (!modulesAndChannels && !channelsOnly && channel % 2 == 1 &&
+            Has(point->GetTypeMask(), 0, kQuadratureCounter))
             continue;
         const NxTreeHandle node = NxTreeControl::InsertItem(
             point->GetName(), folders.channels, last ? last : First(), PointImage(point->GetTypeMask()),
@@ -329,10 +330,10 @@ void NxStrategyTreeControl::BuildUnitSubtree(NxLumenItem& item) {
                                                            unit->GetTreeItem(), folders.channels, 0, 1, -1);
         AddUnitChildren(folders.eventReactions, unit->GetId(), NxTypeMask(0, kEventReactions, 0, 0, 0), 13);
     }
-    if (Has(mask, 2, 0xBC685338u) || mask.GetWord(4) != 0) {
+    if (Has(mask, 2, kPidCapableUnits) || mask.GetWord(4) != 0) {
         // The PIDs follow the E/Rs on the units that have both kinds of bits; a unit without an
         // E/Rs folder gets its PIDs right after the channels.
-        const bool afterEventReactions = Has(mask, 2, 0x5008) && folders.eventReactions;
+        const bool afterEventReactions = Has(mask, 2, kOlderAnalogPidUnits) && folders.eventReactions;
         folders.pids =
             NxTreeControl::InsertItem(NxStrings::Get(kPidsText), unit->GetTreeItem(),
                                       afterEventReactions ? folders.eventReactions : afterChannels, 0, 1, -1);

@@ -1,6 +1,6 @@
 #include "ui/tree/NxTreeKindMasks.h"
 
-#include "core/NxTypeMaskWords.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 
@@ -101,8 +101,8 @@ NxTypeMask ItemMask(int kind) {
 }
 
 NxTypeMask PointMask(const NxIoUnit& unit, int channel) {
-    const NxTypeMask digital(0xF0000000u, 0, 0, 0, 0);
-    const NxTypeMask analog(0, 0x3, 0, 0, 0);
+    const NxTypeMask digital(kDigitalInputsOrOutputs, 0, 0, 0, 0);
+    const NxTypeMask analog(0, kAnalogInputOrOutput, 0, 0, 0);
     const NxTypeMask& kinds = unit.GetTypeMask();
     if (NxIoUnitKinds::IsLegacyDigital(kinds))
         return digital;
@@ -113,9 +113,9 @@ NxTypeMask PointMask(const NxIoUnit& unit, int channel) {
     const NxIoSlot* slot = unit.GetChannelSlot(channel);
     if (!slot)
         return NxTypeMask();
-    if (slot->m_Mask.GetWord(0) & 0xF0000000u)
+    if (slot->m_Mask.GetWord(0) & kDigitalInputsOrOutputs)
         return digital;
-    if (slot->m_Mask.GetWord(1) & 0x3)
+    if (slot->m_Mask.GetWord(1) & kAnalogInputOrOutput)
         return analog;
     if (slot->m_Mask.GetWord(1) & kSerialChannel)
         return NxTypeMask(0, kSerialChannel, 0, 0, 0);

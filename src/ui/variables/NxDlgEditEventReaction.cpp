@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
@@ -30,6 +31,8 @@
 
 #include <bit>
 #include <iterator>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -78,18 +81,18 @@ std::string Bytes(const QString& text) {
 
 // The items a definition's item mask names are walked in the list of this class.
 NxTypeMask WalkedClass(const NxTypeMask& itemMask) {
-    if (itemMask.GetWord(0) & 0x3FF)
-        return NxTypeMask(0x3FF, 0, 0, 0, 0);
-    if (itemMask.GetWord(1) & 0x3)
-        return NxTypeMask(0, 0x3, 0, 0, 0);
-    if (itemMask.GetWord(1) & 0x78)
-        return NxTypeMask(0, 0x78, 0, 0, 0);
-    if (itemMask.GetWord(1) & 0x80)
-        return NxTypeMask(0, 0x80, 0, 0, 0);
-    if (itemMask.GetWord(1) & 0x200)
-        return NxTypeMask(0, 0x200, 0, 0, 0);
-    if (itemMask.GetWord(0) & 0x10000000)
-        return NxTypeMask(0x10000000, 0, 0, 0, 0);
+    if (itemMask.GetWord(0) & words::kDigitalInputFeatures)
+        return NxTypeMask(words::kDigitalInputFeatures, 0, 0, 0, 0);
+    if (itemMask.GetWord(1) & words::kAnalogInputOrOutput)
+        return NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    if (itemMask.GetWord(1) & words::kEventReactions)
+        return NxTypeMask(0, words::kEventReactions, 0, 0, 0);
+    if (itemMask.GetWord(1) & words::kEventReactionGroup)
+        return NxTypeMask(0, words::kEventReactionGroup, 0, 0, 0);
+    if (itemMask.GetWord(1) & NxPidLoop::kOlderKind)
+        return NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0);
+    if (itemMask.GetWord(0) & words::kPlainDigitalOutput)
+        return NxTypeMask(words::kPlainDigitalOutput, 0, 0, 0, 0);
     return NxTypeMask();
 }
 
@@ -131,13 +134,14 @@ QString ValueText(int kind, uint32_t value) {
 // The range a value of an analog point takes: an input's module limits extrapolated over its
 // scaled range, any other point's scaled range. False when the point is missing.
 bool AnalogRange(int pointId, float& low, float& high) {
-    std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(pointId, NxTypeMask(0, 0x3, 0, 0, 0));
+    std::unique_ptr<NxLumenItem> item =
+        NxItemAccess::FindStrategyItem(pointId, NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
     const auto* point = dynamic_cast<const NxAnalogPoint*>(item.get());
     if (!point)
         return false;
     low = point->GetZeroScaleValue();
     high = point->GetFullScaleValue();
-    if (!(point->GetTypeMask().GetWord(1) & 0x1))
+    if (!(point->GetTypeMask().GetWord(1) & words::kAnalogInput))
         return true;
     NxDefinitionLists* lists = NxItemAccess::Definitions();
     const NxAnalogModuleDefinition* module =
@@ -152,7 +156,8 @@ bool AnalogRange(int pointId, float& low, float& high) {
 }
 
 float Span(int pointId) {
-    std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(pointId, NxTypeMask(0, 0x3, 0, 0, 0));
+    std::unique_ptr<NxLumenItem> item =
+        NxItemAccess::FindStrategyItem(pointId, NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
     const auto* point = dynamic_cast<const NxAnalogPoint*>(item.get());
     return point ? point->GetFullScaleValue() - point->GetZeroScaleValue() : 0.0f;
 }
@@ -495,9 +500,9 @@ bool NxDlgEditEventReaction::OfferToCreateItem(QComboBox* list, const NxTypeMask
     placeholder->SetName(typed);
     placeholder->SetId(-1);
     std::unique_ptr<NxLumenItem> previous = app->ExchangeItemOnTheFly(std::move(placeholder));
-    if (itemMask.Intersects(NxTypeMask(0xF00F03FF, 0x3, 0, 0, 0)))
+    if (itemMask.Intersects(NxTypeMask(words::kDigitalPoints, words::kAnalogInputOrOutput, 0, 0, 0)))
         NxIoUnit::OpenConfigurePointsDialog(m_edit.m_nUnitId);
-    else if (itemMask.Intersects(NxTypeMask(0, 0x204, 0, 0, 0)))
+    else if (itemMask.Intersects(NxTypeMask(0, words::kPidLoops, 0, 0, 0)))
         app->GetUiHooks().Strategy().RunConfigurePidDialog(m_edit.m_nUnitId, -1);
     const std::unique_ptr<NxLumenItem> created = app->ExchangeItemOnTheFly(std::move(previous));
     if (created && created->GetId() != -1) {
@@ -622,7 +627,7 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
     if (reaction.itemMask.GetWord(0) & kDigitalPointsW0) {
         low = 0.0f;
         high = digitalMax;
-    } else if (reaction.valueKind == 3 && (reaction.itemMask.GetWord(1) & 0x3)) {
+    } else if (reaction.valueKind == 3 && (reaction.itemMask.GetWord(1) & words::kAnalogInputOrOutput)) {
         if (m_pReactionDefinition->GetId() == kStepsReaction) {
             const float span = Span(reactionItem);
             low = span * 0.00061f / 4096.0f;
@@ -630,9 +635,9 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
         } else if (!AnalogRange(reactionItem, low, high)) {
             return false;
         }
-    } else if (reaction.valueKind == 3 && (reaction.itemMask.GetWord(1) & 0x200)) {
+    } else if (reaction.valueKind == 3 && (reaction.itemMask.GetWord(1) & NxPidLoop::kOlderKind)) {
         std::unique_ptr<NxLumenItem> found =
-            NxItemAccess::FindStrategyItem(reactionItem, NxTypeMask(0, 0x200, 0, 0, 0));
+            NxItemAccess::FindStrategyItem(reactionItem, NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0));
         const auto* loop = dynamic_cast<const NxPidLoop*>(found.get());
         if (!loop)
             return false;

@@ -1,6 +1,7 @@
 #include "ui/variables/NxDlgEditPID.h"
 
 #include "core/NxAppCore.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/UiHooks.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
@@ -15,6 +16,8 @@
 #include <iterator>
 #include <utility>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kCaptionAdd = 321;
@@ -22,7 +25,7 @@ constexpr int kCaptionEdit = 322;
 constexpr int kPlaceName = 156;
 
 const NxTypeMask kOlderKind{0, NxPidLoop::kOlderKind, 0, 0, 0};
-const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
+const NxTypeMask kAnalogPoints{0, words::kAnalogInputOrOutput, 0, 0, 0};
 
 constexpr float kLowestScale = -32768.0f;
 constexpr float kHighestScale = 32767.0f;

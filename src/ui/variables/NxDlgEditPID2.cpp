@@ -1,6 +1,7 @@
 #include "ui/variables/NxDlgEditPID2.h"
 
 #include "core/NxAppCore.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
 #include "platform/strings/NxStrings.h"
@@ -10,6 +11,8 @@
 #include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUiHelpers.h"
 #include "ui_NxDlgEditPID2.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -23,7 +26,7 @@ constexpr int kNoOutputPoint = 335;
 constexpr int kNoInputLoop = 479;
 
 const NxTypeMask kNewerKind{0, NxPidLoop::kNewerKind, 0, 0, 0};
-const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
+const NxTypeMask kAnalogPoints{0, words::kAnalogInputOrOutput, 0, 0, 0};
 
 // The algorithm list in its order (not sorted): text id and value.
 constexpr std::pair<int, int> kAlgorithms[] = {{480, 5}, {476, 6},  {477, 7},  {478, 8},
@@ -280,7 +283,8 @@ void NxDlgEditPID2::ApplyOutputRange(bool apply) {
     if (apply && m_nOutputPointId != -1 && m_nOutputDestination == PidOutputKind::Point) {
         float low = 0.0f;
         float high = 100.0f;
-        if (!(m_OutputMask.GetWord(0) & 0x10000) && !FindAnalogRange(m_nOutputPointId, low, high))
+        if (!(m_OutputMask.GetWord(0) & words::kTimeProportionalOutput) &&
+            !FindAnalogRange(m_nOutputPointId, low, high))
             return;
         m_values.m_fOutputLowerLimit = low;
         m_values.m_fOutputUpperLimit = high;

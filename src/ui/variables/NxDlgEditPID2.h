@@ -6,6 +6,7 @@
 // a point that is typed but missing. OK checks every number against its range with a balloon
 // naming the field, builds the working loop and hands it to ApplyPidLoopEdit, which stores it.
 
+#include "core/NxTypeMaskWords.h"
 #include "items/pid/NxPidLoop.h"
 #include "items/pid/NxPidLoopEdit.h"
 #include "ui/controls/NxLumenDialog.h"
@@ -127,7 +128,7 @@ private:
     Source m_setpoint;
     int m_nOutputDestination = 0;
     int m_nOutputPointId = -1;
-    NxTypeMask m_OutputMask{0, 0x2, 0, 0, 0};
+    NxTypeMask m_OutputMask{0, NxTypeMaskWords::kAnalogOutput, 0, 0, 0};
     bool m_bSquareRoot = false;
     bool m_bForceOutput = false;
     bool m_bManualOnRange = false;

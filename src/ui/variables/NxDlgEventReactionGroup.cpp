@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 #include "items/NxIoUnitView.h"
 #include "items/NxItemAccess.h"
 #include "items/events/NxEventReactionEdit.h"
@@ -11,13 +12,15 @@
 #include "ui/controls/NxBalloon.h"
 #include "ui_NxDlgEventReactionGroup.h"
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kPlaceName = 167;
 constexpr int kNameExistsStart = 402;
 constexpr int kNameExistsEnd = 403;
 constexpr int kInvalidName = 449;
-const NxTypeMask kGroupKind{0, 0x80, 0, 0, 0};
+const NxTypeMask kGroupKind{0, words::kEventReactionGroup, 0, 0, 0};
 
 // The name of a pending new group, or null.
 const NxLumenItem* PendingGroup() {

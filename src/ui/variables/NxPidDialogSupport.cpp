@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
 #include "items/NxItemAccess.h"
@@ -21,11 +22,13 @@
 #include <algorithm>
 #include <bit>
 
+namespace words = NxTypeMaskWords;
+
 namespace NxPidLists {
 
 namespace {
 
-const NxTypeMask kAnalogPoints{0, 0x3, 0, 0, 0};
+const NxTypeMask kAnalogPoints{0, words::kAnalogInputOrOutput, 0, 0, 0};
 
 std::unique_ptr<NxIoUnit> FindUnit(int unitId) {
     std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(unitId, NxItemAccess::AllUnits());
@@ -42,7 +45,7 @@ bool TakesChannel(Points which, const NxTypeMask& mask, int id) {
     case Points::olderOutputs:
         return mask.IsNonEmpty();
     case Points::newerOutputs:
-        return (mask.GetWord(1) & 0x2) || (mask.GetWord(0) & 0x10000);
+        return (mask.GetWord(1) & words::kAnalogOutput) || (mask.GetWord(0) & words::kTimeProportionalOutput);
     }
     return false;
 }
@@ -68,7 +71,8 @@ std::vector<NxPidListEntry> UnitPoints(int unitId, Points which) {
                 break;
             continue;
         }
-        if (which == Points::olderOutputs && point->GetTypeMask() != NxTypeMask(0, 0x2, 0, 0, 0))
+        if (which == Points::olderOutputs &&
+            point->GetTypeMask() != NxTypeMask(0, words::kAnalogOutput, 0, 0, 0))
             continue;
         entries.push_back({point->GetName(), point->GetId(), point->GetTypeMask()});
     }
@@ -186,7 +190,8 @@ Offer OfferMissingPoint(QComboBox* list, const PointLists& lists, int unitId, in
     static constexpr int kMissingOutput = 315;
     const bool output = list == lists.output;
     const int messageId = output ? kMissingOutput : list == lists.input ? kMissingInput : kMissingSetpoint;
-    const NxTypeMask kinds = output ? NxTypeMask(0, 0x2, 0, 0, 0) : NxTypeMask(0, 0x3, 0, 0, 0);
+    const NxTypeMask kinds = output ? NxTypeMask(0, words::kAnalogOutput, 0, 0, 0)
+                                    : NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
     createdId = -1;
     const int answer = NxMessageBox(messageId, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) {

@@ -2,8 +2,9 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "core/UiHooks.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskSubsets.h"
+#include "core/UiHooks.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "items/NxLumenTable.h"
 #include "platform/text/NxCodePage.h"
@@ -14,11 +15,15 @@
 
 #include <QLocale>
 
+namespace words = NxTypeMaskWords;
+
 using namespace NxWatchKinds;
 
 namespace {
 
-NxTypeMask AnyTable() { return NxTypeMask(0, 0, 0, 0x10700 | 0x800 | 0x1000, 0); }
+NxTypeMask AnyTable() {
+    return NxTypeMask(0, 0, 0, words::kNumericTables | words::kStringTable | words::kPointerTable, 0);
+}
 
 } // namespace
 
@@ -67,7 +72,7 @@ void NxDlgAddWatch::OnInitDialog() {
             m_arrPortionChecks[index]->show();
         }
         // A digital point with a feature names its feature on its last box.
-        if (shown > 0 && (m_pItem->GetTypeMask().GetWord(0) & 0x3FF))
+        if (shown > 0 && (m_pItem->GetTypeMask().GetWord(0) & words::kDigitalInputFeatures))
             m_arrPortionChecks[shown - 1]->setText(NxCodePage::ToQString(GetTypeName(m_pItem->GetTypeMask(), 0)));
         if (m_arrWatchTypes.size() == 1) {
             m_ui->selectAllButton->setEnabled(false);

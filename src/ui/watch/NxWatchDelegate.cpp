@@ -1,10 +1,13 @@
 #include "ui/watch/NxWatchDelegate.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "strategy/watch/NxWatchItem.h"
 #include "ui/watch/NxWatchListModel.h"
 
 #include <QApplication>
 #include <QPainter>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -14,7 +17,9 @@ const QColor kMagenta(255, 0, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
-bool IsDigitalRow(const NxWatchItem& item) { return (item.m_TypeMask.GetWord(0) & 0xF00F03FF) != 0; }
+bool IsDigitalRow(const NxWatchItem& item) {
+    return (item.m_TypeMask.GetWord(0) & words::kDigitalPoints) != 0;
+}
 
 // Every second pixel of a line, in black.
 void DottedVertical(QPainter& painter, int x, int top, int bottom) {
@@ -56,7 +61,7 @@ NxWatchCellColour NxWatchDelegate::CellColour(const NxWatchItem& item, int colum
         return {};
     }
     if (column != NxWatchListModel::ivalColumn || item.m_bIsLumenItem ||
-        !(item.m_TypeMask.GetWord(1) & 0x100))
+        !(item.m_TypeMask.GetWord(1) & words::kChart))
         return {};
     switch (item.m_uWatchMask) {
     case 1:

@@ -1,5 +1,6 @@
 #include "ui/watch/NxWatchRows.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "core/NxWatchType.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -16,6 +17,8 @@
 #include "platform/text/NxFormat.h"
 
 #include <map>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxWatchKinds;
 
@@ -45,8 +48,12 @@ bool HasTableBit(const NxTypeMask& mask) {
     return mask.Intersects(PointerTable()) || mask.Intersects(StringTable()) || mask.Intersects(NumericTable());
 }
 
-NxTypeMask EventReactionSet() { return NxTypeMask(0, 0x78, 0, 0, 0); }
-NxTypeMask PidLoopSet() { return NxTypeMask(0, 0x200, 0, 0, 0); }
+NxTypeMask EventReactionSet() {
+    return NxTypeMask(0, words::kEventReactions, 0, 0, 0);
+}
+NxTypeMask PidLoopSet() {
+    return NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0);
+}
 
 std::unique_ptr<NxWatchItem> NewChild(const NxWatchItem& parent) {
     auto child = std::make_unique<NxWatchItem>();

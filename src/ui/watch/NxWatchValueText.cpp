@@ -1,13 +1,17 @@
 #include "ui/watch/NxWatchValueText.h"
 
 #include "core/NxNumberText.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxPointerTargetText.h"
 #include "debugger/engine/NxLivePollRecords.h"
+#include "items/pid/NxPidLoop.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -45,7 +49,7 @@ const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 NxLumenString DigitalText(const NxTypeMask& mask, uint32_t portion, uint8_t status, uint32_t value, float second,
                           uint32_t format) {
-    if (Meets(mask, 0, 0xC0000000)) {
+    if (Meets(mask, 0, words::kDigitalInputs)) {
         switch (portion) {
         case 1:
             return OnOff(status & 0x04);
@@ -54,9 +58,9 @@ NxLumenString DigitalText(const NxTypeMask& mask, uint32_t portion, uint8_t stat
         case 4:
             return OnOff(status & 0x02);
         case 8:
-            if (Meets(mask, 0, 0x41))
+            if (Meets(mask, 0, words::kCounter | words::kFrequencyMeasurement))
                 return format & NxWatchFormat::kHexIntegers ? NxFormat("0x%08X", value) : NxFormat("%-10lu", value);
-            if (Meets(mask, 0, 0xE))
+            if (Meets(mask, 0, words::kQuadratureOrHighSpeedCounters))
                 return format & NxWatchFormat::kHexIntegers ? NxFormat("0x%08X", value)
                                                              : NxFormat("%-10ld", static_cast<int32_t>(value));
             float asFloat;
@@ -112,14 +116,20 @@ NxLumenString EventReactionText(uint32_t portion, uint8_t value) {
 
 } // namespace
 
-bool NxWatchValueText::IsPointerTable(const NxTypeMask& mask) { return mask == NxTypeMask(0, 0, 0, 0x1000, 0); }
+bool NxWatchValueText::IsPointerTable(const NxTypeMask& mask) {
+    return mask == NxTypeMask(0, 0, 0, words::kPointerTable, 0);
+}
 
 bool NxWatchValueText::IsReadKind(const NxTypeMask& mask) {
-    return Meets(mask, 3, 0x80000000) || Has(mask, 3, 0x8) || Has(mask, 3, 0x4000) || Has(mask, 3, 0x10) ||
-           Has(mask, 3, 0x40) || Has(mask, 3, 0x40000) || Has(mask, 3, 0x20) || Has(mask, 3, 0x2000) ||
-           Meets(mask, 0, 0xF00F03FF) || Meets(mask, 1, 0x3) || Meets(mask, 1, 0x204) || Meets(mask, 1, 0x78) ||
-           Has(mask, 3, 0x100) || Has(mask, 3, 0x10000) || Has(mask, 3, 0x200) || Has(mask, 3, 0x800) ||
-           Has(mask, 1, 0x100) || IsPointerTable(mask);
+    return Meets(mask, 3, words::kPointer) || Has(mask, 3, words::kInteger32Variable) ||
+           Has(mask, 3, words::kInteger64Variable) || Has(mask, 3, words::kFloatVariable) ||
+           Has(mask, 3, words::kStringVariable) || Has(mask, 3, words::kCommunicationHandle) ||
+           Has(mask, 3, words::kDownTimerVariable) || Has(mask, 3, words::kUpTimerVariable) ||
+           Meets(mask, 0, words::kDigitalPoints) || Meets(mask, 1, words::kAnalogInputOrOutput) ||
+           Meets(mask, 1, words::kPidLoops) || Meets(mask, 1, words::kEventReactions) ||
+           Has(mask, 3, words::kInteger32Table) || Has(mask, 3, words::kInteger64Table) ||
+           Has(mask, 3, words::kFloatTable) || Has(mask, 3, words::kStringTable) ||
+           Has(mask, 1, words::kChart) || IsPointerTable(mask);
 }
 
 NxLumenString NxWatchValueText::Int32Text(const NxLumenString& reply, uint32_t format) {
@@ -182,21 +192,21 @@ std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& reco
 
     if (const auto* text = dynamic_cast<const NxTextPollRecord*>(&record)) {
         NxLumenString reply = text->m_value.reply;
-        if (Meets(mask, 3, 0x80000000)) {
+        if (Meets(mask, 3, words::kPointer)) {
             NxTypeMask target;
             DecodePointerTargetText(reply, target);
             Add(cells, 0, 2, reply);
-        } else if (Has(mask, 3, 0x8)) {
+        } else if (Has(mask, 3, words::kInteger32Variable)) {
             Add(cells, 0, 2, Int32Text(reply, format));
-        } else if (Has(mask, 3, 0x4000)) {
+        } else if (Has(mask, 3, words::kInteger64Variable)) {
             Add(cells, 0, 2, Int64Text(reply, format));
         } else {
             Add(cells, 0, 2, reply);
         }
     } else if (const auto* element = dynamic_cast<const NxElementTextPollRecord*>(&record)) {
-        if (Has(mask, 3, 0x100))
+        if (Has(mask, 3, words::kInteger32Table))
             Add(cells, 0, 2, Int32Text(element->m_value, format));
-        else if (Has(mask, 3, 0x10000))
+        else if (Has(mask, 3, words::kInteger64Table))
             Add(cells, 0, 2, Int64Text(element->m_value, format));
         else
             Add(cells, 0, 2, element->m_value);
@@ -229,7 +239,7 @@ std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& reco
     } else if (const auto* point = dynamic_cast<const NxPointPollRecord*>(&record)) {
         const uint8_t* block = point->m_value.block;
         const bool unavailable = At<uint16_t>(block, 0) != 0;
-        if (Meets(mask, 0, 0xF00F03FF)) {
+        if (Meets(mask, 0, words::kDigitalPoints)) {
             for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
                 const NxTypeMask& rowMask = rows[static_cast<size_t>(scanRow + offset)]->m_TypeMask;
                 Add(cells, offset, 2,
@@ -245,11 +255,11 @@ std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& reco
         }
     } else if (const auto* bytes = dynamic_cast<const NxByteBlockPollRecord*>(&record)) {
         const std::vector<uint8_t>& block = bytes->m_bytes;
-        if (Meets(mask, 1, 0x204) && block.size() >= kPidBlockSize) {
+        if (Meets(mask, 1, words::kPidLoops) && block.size() >= kPidBlockSize) {
             const int16_t status = At<int16_t>(block.data(), 0);
             const bool internal = status == 0 || status == -9 || status == -18 || status == -93;
             // An older loop's mode word is nonzero for Automatic; a newer loop's is zero.
-            const bool olderLoop = Meets(mask, 1, 0x200);
+            const bool olderLoop = Meets(mask, 1, NxPidLoop::kOlderKind);
             for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
                 if (internal)
                     Add(cells, offset, 2, PidText(block.data() + 3, portion, olderLoop));
@@ -257,7 +267,7 @@ std::vector<NxWatchCellWrite> NxWatchValueText::Format(const NxDebugRecord& reco
                     status == 0 ? PidText(block.data() + 195, portion, /*automaticWhenNonzero=*/false)
                                 : NxLumenString(kNoValue));
             }
-        } else if (Meets(mask, 1, 0x78) && block.size() >= 19) {
+        } else if (Meets(mask, 1, words::kEventReactions) && block.size() >= 19) {
             static constexpr size_t kInternal[] = {0, 7, 9, 0, 3, 0, 0, 0, 5};
             for (const auto& [offset, portion] : PortionRows(rows, scanRow)) {
                 if (portion == 0 || portion > 8 || kInternal[portion] == 0)

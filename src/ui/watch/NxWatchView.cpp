@@ -1,6 +1,7 @@
 #include "ui/watch/NxWatchView.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxPointerTargetText.h"
 #include "debugger/engine/NxDebugDude.h"
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxWatchKinds;
 
@@ -359,7 +362,8 @@ void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t ind
     int row = m_nScanRow + static_cast<int>(index) - table.m_nTableFirstIndex + 1;
     for (; row < static_cast<int>(items.size()); ++row) {
         const NxWatchItem& candidate = *items[static_cast<size_t>(row)];
-        if (row > m_nScanRow && candidate.m_nTableIndex == index && (candidate.m_TypeMask.GetWord(3) & 0x1000))
+        if (row > m_nScanRow && candidate.m_nTableIndex == index &&
+            (candidate.m_TypeMask.GetWord(3) & words::kPointerTable))
             break;
     }
     if (row >= static_cast<int>(items.size()))
@@ -392,7 +396,7 @@ void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t ind
     if (null || !found) {
         element.m_strName = null ? name : NxLumenString(NxWatchValueText::kNoValue);
         element.m_Id = -1;
-        element.m_TypeMask = null ? NxTypeMask(0, 0, 0, 0x20000 | 0x1000, 0) : NxTypeMask();
+        element.m_TypeMask = null ? NxTypeMask(0, 0, 0, 0x20000 | words::kPointerTable, 0) : NxTypeMask();
         element.m_bIsLumenItem = 0;
         element.m_bLastAtThisLevel = 1;
         element.m_nExpansionState = 0;
@@ -413,7 +417,7 @@ void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t ind
         element.m_bIsLumenItem = 1;
         element.m_uWatchMask = mask.Intersects(IoUnit()) ? 0xFFFFFFFFu : NxWatchGroup::kAllPortions;
         bool children = false;
-        if (mask.Intersects(NxTypeMask(0, 0, 0, 0x10F00, 0))) {
+        if (mask.Intersects(NxTypeMask(0, 0, 0, (words::kNumericTables | words::kStringTable), 0))) {
             const auto* targetTable = dynamic_cast<const NxLumenTable*>(found.get());
             element.m_nTableFirstIndex = 0;
             element.m_nTableIndex = 0;

@@ -5,6 +5,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxCommandIds.h"
+#include "core/NxTypeMaskSubsets.h"
 #include "core/NxWatchType.h"
 #include "core/UiHooks.h"
 #include "io/NxDigitalPoint.h"
@@ -61,7 +62,8 @@ std::unique_ptr<NxWatchItem> DirectEntry(NxLumenItem& item) {
         entry->m_nTableFirstIndex = 0;
         entry->m_nTableIndex = 0;
         entry->m_nTableLastIndex = table ? static_cast<int>(table->GetNumberOfElements()) - 1 : -1;
-    } else if (digital && (mask.GetWord(0) & 0xE) && !portions.empty()) {
+    } else if (digital && (mask.GetWord(0) & NxTypeMaskWords::kQuadratureOrHighSpeedCounters) &&
+               !portions.empty()) {
         entry->m_bHasValueToScan = 1;
         entry->m_uWatchMask = static_cast<uint32_t>(portions.front().m_nCode);
     } else {

@@ -230,6 +230,24 @@ TEST_F(ViewPidTest, AModuleRangeWithoutWidthLeavesTheScaledRange) {
     EXPECT_FLOAT_EQ(window->ValidInputHigh(), 100.0f);
 }
 
+TEST_F(ViewPidTest, EachValueFieldHasThePopUpHelpOfItsRow) {
+    Dlg* window = Open(MakeLoop(NxPidLoop::kOlderKind));
+    ASSERT_TRUE(window);
+    const struct {
+        const char* name;
+        int controlId;
+        int helpId;
+    } rows[] = {
+        {"name", Dlg::kNameId, 17002},       {"setpointSource", 3704, 17005},
+        {"error", Dlg::kErrorId, 17006},     {"enableComm", Dlg::kCommId, 17007},
+        {"scanRateIval", 3708, 17008},       {"modeXval", Dlg::kModeXvalId, 17025},
+        {"setpointUpperClamp", 3729, 17029}, {"inputLowerClampHasNone", 3732, 0},
+        {"applyHasNone", Dlg::kApplyId, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(window->GetControlHelpId(row.controlId), row.helpId) << row.name;
+}
+
 TEST_F(ViewPidTest, PictureWithAPlotOfTwoHundredSamples) {
     Dlg* window = OpenServed(GoodRecord());
     ASSERT_TRUE(window);

@@ -7,9 +7,14 @@
 #include "ui/controls/NxListViewControl.h"
 #include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
+#include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/options/QtStrategyUiHooks.h"
+#include "ui/points/NxDlgConfigurePoint.h"
 
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace iounits_test {
 namespace {
@@ -60,6 +65,30 @@ TEST_F(UnitListOpensTheListsTest, ADeleteInTheEventReactionListRefreshesTheUnits
     EXPECT_EQ(gone, nullptr);
     EXPECT_EQ(unitRows.GetModel()->index(0, 6).data().toString(), "0");
     EXPECT_TRUE(m_app.Document().GetNeedsCompile());
+}
+
+TEST_F(UnitListOpensTheListsTest, EachPositionListClosesAcceptedAndItsHelpOpensItsTopic) {
+    m_app.StoreUnit<NxDigitalIoUnit>(1, "A", 0x1, 8, "10.0.0.1");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<NxLumenDialog>()> open;
+        uint32_t topic;
+    } rows[] = {
+        {"pidLoops", [] { return std::make_unique<NxDlgConfigurePID>(nullptr, 1, -1); }, 6501},
+        {"eventReactions", [] { return std::make_unique<NxDlgConfigureER>(nullptr, 1, -1); }, 8001},
+        {"points", [] { return std::make_unique<NxDlgConfigurePoint>(nullptr, 1, -1); }, 5001},
+    };
+    for (const auto& row : rows) {
+        m_help.clear();
+        std::unique_ptr<NxLumenDialog> dialog = row.open();
+        ASSERT_TRUE(ShowActive(dialog.get())) << row.name;
+        QTest::mouseClick(Control<QPushButton>(*dialog, NxLumenDialog::kHelpId), Qt::LeftButton);
+        EXPECT_EQ(HelpTopics(), std::vector<uint32_t>{row.topic}) << row.name;
+        EXPECT_TRUE(dialog->isVisible()) << row.name;
+        QTest::mouseClick(Control<QPushButton>(*dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible()) << row.name;
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << row.name;
+    }
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 
 #include "fakes/NxFakeChartUiHooks.h"
 #include "ui/blocks/NxDlgDetails.h"
+#include "ui/reports/NxDlgFind.h"
 #include "ui/reports/NxDlgReplace.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
+#include <memory>
 
 namespace find_test {
 namespace {
@@ -62,6 +66,29 @@ protected:
     FindStrategy strategy;
     NxFakeChartUiHooks* hooks = nullptr;
 };
+
+TEST_F(ReplaceDialogTest, TheHelpButtonOfFindAndOfReplaceOpensItsOwnTopic) {
+    std::vector<uint32_t> opened;
+    strategy.app.SetHelpHandler([&opened](uint32_t topic, unsigned) { opened.push_back(topic); });
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<NxLumenDialog>()> open;
+        uint32_t topic;
+    } rows[] = {
+        {"find", [] { return std::make_unique<NxDlgFind>(nullptr, 1, kMain); }, NxDlgFind::kHelpTopic},
+        {"replace", [] { return std::make_unique<NxDlgReplace>(nullptr, 1, kMain); },
+         NxDlgReplace::kHelpTopic},
+    };
+    for (const auto& row : rows) {
+        opened.clear();
+        std::unique_ptr<NxLumenDialog> dialog = row.open();
+        ASSERT_TRUE(ShowActive(dialog.get())) << row.name;
+        Click(*dialog, NxLumenDialog::kHelpId);
+        EXPECT_EQ(opened, std::vector<uint32_t>{row.topic}) << row.name;
+        EXPECT_TRUE(dialog->isVisible()) << row.name;
+    }
+    strategy.app.SetHelpHandler({});
+}
 
 TEST_F(ReplaceDialogTest, ModesEnableTheirButtonsAndTagModeNeedsGlobal) {
     NxDlgReplace dialog(nullptr, 1, kMain);
