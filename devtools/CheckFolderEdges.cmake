@@ -1,8 +1,9 @@
-# Fails when a source file includes a folder that src/FolderEdges.txt does not allow for the
-# file's own folder, and when a .cpp defines a member of a class (Class::Member, Class declared
-# in Class.h) outside the folder of Class.h: such a definition links the class's folder to the
-# folder above it without any include showing it (the files the table lists under
-# defines-lower-members are let through). Run as:
+# Fails when a line of src/FolderEdges.txt names a folder that is not on a line before it (the
+# table lists the folders bottom to top, so it can hold no cycle), when a source file includes a
+# folder that the table does not allow for the file's own folder, and when a .cpp defines a
+# member of a class (Class::Member, Class declared in Class.h) outside the folder of Class.h: such
+# a definition links the class's folder to the folder above it without any include showing it
+# (the files the table lists under defines-lower-members are let through). Run as:
 # cmake -DSOURCE_DIR=<repo>/src -P CheckFolderEdges.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -10,6 +11,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 file(STRINGS "${SOURCE_DIR}/FolderEdges.txt" table_lines)
+set(failures 0)
 set(folders "")
 foreach(line IN LISTS table_lines)
     if(line MATCHES "^#" OR line STREQUAL "")
@@ -25,6 +27,12 @@ foreach(line IN LISTS table_lines)
     set(folder "${CMAKE_MATCH_1}")
     string(STRIP "${CMAKE_MATCH_2}" allowed)
     string(REPLACE " " ";" allowed "${allowed}")
+    foreach(lower IN LISTS allowed)
+        if(NOT lower IN_LIST folders)
+            message(SEND_ERROR "FolderEdges.txt: ${folder} may include ${lower}, which is not on a line before it")
+            math(EXPR failures "${failures} + 1")
+        endif()
+    endforeach()
     list(APPEND folders "${folder}")
     string(REPLACE "/" "_" key "${folder}")
     set(allowed_${key} "${folder};${allowed}")
@@ -59,7 +67,6 @@ endforeach()
 set(member_definition
     "^([A-Za-z_][^=(;]*[^A-Za-z0-9_:])?([A-Za-z_][A-Za-z0-9_]*)::(~?[A-Za-z_][A-Za-z0-9_]*|operator[^(]*)[ \t]*\\(")
 
-set(failures 0)
 foreach(source IN LISTS sources)
     folder_of("${source}" from)
     if(from STREQUAL "")
@@ -104,7 +111,7 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} include(s) or member definition(s) break the folder layering "
+    message(FATAL_ERROR "${failures} include(s), member definition(s) or table entries break the folder layering "
         "(src/FolderEdges.txt)")
 endif()
 list(LENGTH sources count)

@@ -9,14 +9,15 @@
 #include "ui/controls/QtMessageService.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxApplicationOptionsSheet.h"
 #include "ui/options/QtStrategyUiHooks.h"
 #include "ui/reports/NxFindWindows.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/tree/NxStrategyFrame.h"
 #include "ui/variables/QtVariableUiHooks.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
 
@@ -98,7 +99,7 @@ void NxProgramSetup::InstallMainWindow() {
         auto frame = std::make_unique<CMainFrame>();
         CMainFrame* window = frame.get();
         app.GetStrategyTemplate().SetFrameFactory(
-            [window](NxDocument& document) { return window->MakeDocumentFrame(document); });
+            [window](NxDocument& document) { return NxStrategyFrame::Make(*window, document); });
         const auto makeTabbedFrame = [window](NxDocument& document) {
             return CMDITabbedWnd::Make(*window, document);
         };

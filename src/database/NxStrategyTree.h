@@ -38,6 +38,8 @@ public:
         return 0;
     }
     virtual void Expand(NxTreeHandle) {}
+    // Makes the node the selected one (a window that has just stored an item shows it).
+    virtual void SelectNode(NxTreeHandle) {}
 
     // ---- The strategy's included subroutines and instruction files ----
 

@@ -27,7 +27,7 @@
 #include "ui/blocks/NxScriptInsertText.h"
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxWindowShortcuts.h"
-#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/NxBlockEditorHost.h"
 #include "ui_NxDlgEditScript.h"
 
 #include <QAction>
@@ -94,9 +94,9 @@ NxDocument* ChooserDocument(int ownerKind, int ownerId) {
 }
 
 // The tabbed chart window that shows the widget as a tab; null when none does.
-CMDITabbedWnd* TabbedFrameOf(QWidget* widget) {
+NxBlockEditorHost* TabbedFrameOf(QWidget* widget) {
     for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent; parent = parent->parentWidget())
-        if (auto* frame = dynamic_cast<CMDITabbedWnd*>(parent))
+        if (auto* frame = dynamic_cast<NxBlockEditorHost*>(parent))
             return frame;
     return nullptr;
 }
@@ -784,7 +784,7 @@ void NxDlgEditScript::reject() {
 void NxDlgEditScript::Close() {
     FinishClosing();
     if (m_nUse == useEmbedded) {
-        if (CMDITabbedWnd* frame = TabbedFrameOf(this))
+        if (NxBlockEditorHost* frame = TabbedFrameOf(this))
             frame->RemoveTab(this);
         hide();
         deleteLater();

@@ -12,7 +12,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/blocks/NxScriptLexer.h"
 #include "ui/controls/NxOwnKeys.h"
-#include "ui/flowchart/NxToolCursor.h"
+#include "ui/controls/NxToolCursor.h"
 
 #include <QApplication>
 #include <QClipboard>

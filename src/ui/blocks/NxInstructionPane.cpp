@@ -1,10 +1,10 @@
 #include "ui/blocks/NxInstructionPane.h"
 
 #include "charts/NxFlowchartDocument.h"
-#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/frame/NxBlockEditorHost.h"
 
-NxInstructionPane::NxInstructionPane(CMDITabbedWnd& frame, const NxInstructionBlock& block, int mode)
-    : NxDlgDetails(&frame, block, mode, /*currentLine=*/0, /*pane=*/true), m_pFrame(&frame) {
+NxInstructionPane::NxInstructionPane(NxBlockEditorHost& frame, const NxInstructionBlock& block, int mode)
+    : NxDlgDetails(&frame.EditorParent(), block, mode, /*currentLine=*/0, /*pane=*/true), m_pFrame(&frame) {
     setWindowFlags(Qt::Widget);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }

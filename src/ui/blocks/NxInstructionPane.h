@@ -6,12 +6,12 @@
 
 #include "ui/blocks/NxDlgDetails.h"
 
-class CMDITabbedWnd;
+class NxBlockEditorHost;
 
 class NxInstructionPane : public NxDlgDetails {
 public:
     // A child of the window, not yet a tab.
-    NxInstructionPane(CMDITabbedWnd& frame, const NxInstructionBlock& block, int mode);
+    NxInstructionPane(NxBlockEditorHost& frame, const NxInstructionBlock& block, int mode);
     ~NxInstructionPane() override;
 
     // Adds the pane as the window's tab and fills it.
@@ -21,6 +21,6 @@ public:
     void Close() override;
 
 private:
-    CMDITabbedWnd* m_pFrame;
+    NxBlockEditorHost* m_pFrame;
     bool m_bClosed = false;
 };

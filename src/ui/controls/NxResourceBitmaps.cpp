@@ -1,7 +1,7 @@
 #include "ui/controls/NxResourceBitmaps.h"
 
 #include "ui/controls/NxResourceIcons.h"
-#include "ui/tree/NxTreePictures.h"
+#include "ui/controls/NxTreePictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

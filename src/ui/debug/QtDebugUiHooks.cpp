@@ -7,12 +7,12 @@
 #include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxMessageViewer.h"
 #include "ui/inspect/NxDlgChartInspect.h"
+#include "ui/inspect/NxDlgChartStatus.h"
 #include "ui/inspect/NxDlgViewEventReaction.h"
 #include "ui/inspect/NxDlgViewPID.h"
 #include "ui/inspect/NxDlgViewPID2.h"
 #include "ui/watch/NxDlgAddWatch.h"
 #include "ui/watch/NxDlgBreakpoint.h"
-#include "ui/watch/NxDlgChartStatus.h"
 #include "ui/watch/NxWatchMultiDocTemplate.h"
 
 #include "application/NxLumenApp.h"

@@ -4,7 +4,7 @@
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "ui/flowchart/NxBlockListRows.h"
+#include "ui/blocks/NxBlockListRows.h"
 #include "ui_NxDlgCenterOnBlock.h"
 
 #include <QHeaderView>

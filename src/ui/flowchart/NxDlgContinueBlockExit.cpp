@@ -6,7 +6,7 @@
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "ui/flowchart/NxBlockListRows.h"
+#include "ui/blocks/NxBlockListRows.h"
 #include "ui_NxDlgContinueBlockExit.h"
 
 #include <QKeyEvent>

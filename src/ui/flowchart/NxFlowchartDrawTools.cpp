@@ -13,8 +13,8 @@
 #include "core/NxGrid.h"
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
+#include "ui/controls/NxToolCursor.h"
 #include "ui/flowchart/NxFlowchartView.h"
-#include "ui/flowchart/NxToolCursor.h"
 
 namespace {
 

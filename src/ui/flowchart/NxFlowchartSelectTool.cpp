@@ -11,8 +11,8 @@
 #include "core/NxGrid.h"
 #include "core/NxSelectionHandle.h"
 #include "database/NxDataDude.h"
+#include "ui/controls/NxToolCursor.h"
 #include "ui/flowchart/NxFlowchartView.h"
-#include "ui/flowchart/NxToolCursor.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "platform/gdi/NxPainter.h"
 #include "platform/gdi/NxQtPainter.h"
 #include "ui/controls/NxMessageBeep.h"
+#include "ui/controls/NxToolCursor.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/flowchart/NxFlowchartView.h"
-#include "ui/flowchart/NxToolCursor.h"
 
 #include <QCursor>
 #include <QImage>

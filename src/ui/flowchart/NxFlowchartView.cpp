@@ -9,10 +9,10 @@
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxQtPainter.h"
 #include "platform/gdi/NxRegion.h"
+#include "ui/controls/NxToolCursor.h"
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
-#include "ui/flowchart/NxToolCursor.h"
 #include "ui/frame/NxMouseHook.h"
 
 #include <QMouseEvent>

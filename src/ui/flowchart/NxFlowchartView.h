@@ -20,15 +20,16 @@
 
 #include "application/NxPageSetup.h"
 #include "charts/NxFlowchartViewSeam.h"
-#include "core/NxLumenGraphicList.h"
-#include "instructions/NxCopyPasteInformation.h"
-#include "strategy/NxPasteMapping.h"
 #include "core/NxCommandIds.h"
+#include "core/NxLumenGraphicList.h"
 #include "core/NxLumenString.h"
+#include "instructions/NxCopyPasteInformation.h"
 #include "platform/docview/NxPrintInfo.h"
 #include "platform/docview/NxView.h"
 #include "platform/gdi/NxGdiTypes.h"
+#include "strategy/NxPasteMapping.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
+#include "ui/frame/NxMdiActivatedView.h"
 
 #include <QImage>
 #include <QPoint>
@@ -57,7 +58,10 @@ class QScrollBar;
 // MatchesKindSelector): "All" 0 ... "All False Condition Exits" 11.
 const std::vector<std::pair<uint32_t, int>>& NxSelectCommandSelectors();
 
-class NxFlowchartView : public NxFlowchartViewWidget, public NxView, public NxFlowchartViewSeam {
+class NxFlowchartView : public NxFlowchartViewWidget,
+                        public NxView,
+                        public NxFlowchartViewSeam,
+                        public NxMdiActivatedView {
 public:
     // The logical plane.
     static constexpr int kPlaneMin = -32000;
@@ -279,7 +283,7 @@ public:
     // ---- Activation (NxFlowchartViewActivation.cpp) ----
     // The view became the active one (it took the focus): the bar shows its zoom and the main
     // window's status bar the path of the strategy (chart view) or of the subroutine.
-    void OnActivateView(int activate);
+    void OnActivateView(int activate) override;
 
     // ---- The host's dialog bar ----
     void ShowBarZoom();

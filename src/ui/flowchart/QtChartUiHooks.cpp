@@ -6,6 +6,7 @@
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameBlock.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
+#include "ui/flowchart/NxDlgPrintingSort.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtTextWin.h"
 
@@ -106,4 +107,12 @@ void QtChartUiHooks::PrintFlowchart(NxView* view, int preview) {
     if (m_jobStarter)
         m_jobStarter(printer);
     flowchart->PrintFlowchart(printer);
+}
+
+int QtChartUiHooks::ChooseInstructionsSort(int& byName) {
+    NxDlgPrintingSort dialog(NxDialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    byName = dialog.m_nSortByName;
+    return 1;
 }

@@ -19,13 +19,13 @@ public:
                          ChartUiOperation::OpenBlockInstructionTab, ChartUiOperation::ChooseContinueTarget,
                          ChartUiOperation::CreateTextEditor, ChartUiOperation::EditFlowchartName,
                          ChartUiOperation::PrintFlowchart,
-                         // "Printing Instructions" (ui/reports/QtReportDialogs.cpp).
+                         // "Printing Instructions" (NxDlgPrintingSort).
                          ChartUiOperation::ChooseInstructionsSort,
-                         // Script editors (ui/blocks/QtScriptEditorHooks.cpp).
+                         // Script editors (QtChartUiHooksScripts.cpp).
                          ChartUiOperation::RaiseScriptEditor, ChartUiOperation::OpenScriptEditor,
                          ChartUiOperation::CloseScriptEditors, ChartUiOperation::OpenDebugScriptTab,
                          ChartUiOperation::EditScriptModal,
-                         // Configure Properties (ui/blocks/QtPropertiesHooks.cpp).
+                         // Configure Properties (QtChartUiHooksProperties.cpp).
                          ChartUiOperation::EditDefaults});
     }
 
@@ -58,13 +58,13 @@ public:
     // Called with the current printer before each print job starts (tests name each job's
     // output file); an empty function calls nothing.
     void SetJobStarter(std::function<void(QPrinter&)> starter) { m_jobStarter = std::move(starter); }
-    // "Printing Instructions" (ui/reports/QtReportDialogs.cpp).
+    // "Printing Instructions" (NxDlgPrintingSort).
     int ChooseInstructionsSort(int& byName) override;
 
-    // "Configure Properties" (NxDlgConfigureDefaults; ui/blocks/QtPropertiesHooks.cpp).
+    // "Configure Properties" (NxDlgConfigureDefaults; QtChartUiHooksProperties.cpp).
     int EditDefaults(NxLumenDefaults& defaults) override;
 
-    // ---- Script editors (NxDlgEditScript; ui/blocks/QtScriptEditorHooks.cpp) ----
+    // ---- Script editors (NxDlgEditScript; QtChartUiHooksScripts.cpp) ----
     int RaiseScriptEditor(int blockId, int ownerId, int line) override;
     void OpenScriptEditor(NxFlowchartWndSeam* parent, const NxScriptBlock& block, int mode,
                           int line) override;

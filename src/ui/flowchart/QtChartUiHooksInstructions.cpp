@@ -5,8 +5,8 @@
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxInstructionPane.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
 
 namespace {
 

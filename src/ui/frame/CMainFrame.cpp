@@ -4,6 +4,7 @@
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
+#include "platform/docview/NxView.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
@@ -13,15 +14,14 @@
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/controls/NxUiHelpers.h"
-#include "ui/flowchart/NxFlowchartView.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
 #include "ui/frame/NxCustomizeSheet.h"
 #include "ui/frame/NxDlgConfigureUserTools.h"
+#include "ui/frame/NxDocumentAreaHost.h"
+#include "ui/frame/NxMdiActivatedView.h"
 #include "ui/frame/NxMdiChildFrame.h"
 #include "ui/frame/NxToolBar.h"
-#include "ui/reports/QtRichTextDocument.h"
-#include "ui/tree/NxStrategyFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,7 +136,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setContentsMargins(5, 5, 5, 5);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::RelabelTabs);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivateFlowchartView);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivateViews);
 
     m_messagePane = new QLabel(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar59393"));
@@ -179,14 +179,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         app && app->GetSettings().ReadBinary(kWorkspaceKey, kWorkspaceValue, &state) && !state.empty())
         restoreState(
             QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
-    QtRichTextDocument::SetFrameHost([this](QWidget& frame) { HostReportFrame(frame); });
+    NxDocumentAreaHost::Set([this](QWidget& frame) { HostReportFrame(frame); });
 }
 
 CMainFrame::~CMainFrame() {
     // The document area's sub-windows go in ~QWidget, after this frame's own parts; the area
     // would tell the frame of every activation meanwhile.
     disconnect(m_mdiArea, nullptr, this, nullptr);
-    QtRichTextDocument::SetFrameHost(nullptr);
+    NxDocumentAreaHost::Set(nullptr);
     // Report windows belong to their documents: they close before the document area goes.
     if (NxAppCore* app = NxGetAppCore())
         for (NxRichTextDocument* report : app->GetReportDocuments())
@@ -507,12 +507,6 @@ void CMainFrame::UpdateToolBarButtons() {
 }
 
 NxFrame* CMainFrame::MakeDocumentFrame(NxDocument& document) {
-    // The strategy's frame holds its workspace pane.
-    if (auto* strategy = dynamic_cast<CStrategyDoc*>(&document)) {
-        auto* frame = new NxStrategyFrame(*m_mdiArea, *strategy);
-        frame->SubWindow()->installEventFilter(this);
-        return frame;
-    }
     auto* frame = new NxMdiChildFrame(*m_mdiArea, document);
     frame->SubWindow()->installEventFilter(this);
     return frame;
@@ -550,14 +544,16 @@ void CMainFrame::RelabelTabs() {
         tabs->setTabText(i, FitTabLabel(windows[i]->windowTitle(), tabs->fontMetrics(), kMaxTabWidth));
 }
 
-void CMainFrame::ActivateFlowchartView(QMdiSubWindow* window) {
+void CMainFrame::ActivateViews(QMdiSubWindow* window) {
     if (!window)
         return;
-    // The view class declares no meta-object of its own: found by its C++ type.
-    for (QWidget* widget : window->findChildren<QWidget*>())
-        if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
-            view && view->isVisible() && view->GetDocument())
-            view->OnActivateView(1);
+    // The view classes declare no meta-object of their own: found by their C++ type.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        auto* listener = dynamic_cast<NxMdiActivatedView*>(widget);
+        const auto* view = dynamic_cast<const NxView*>(widget);
+        if (listener && view && widget->isVisible() && view->GetDocument())
+            listener->OnActivateView(1);
+    }
 }
 
 // ---- User tools ----

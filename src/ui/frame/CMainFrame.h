@@ -88,7 +88,9 @@ public:
     // redundancy-state pane) to its update handlers while a strategy is open, and shows what
     // they answer: a disabled message pane is dark and empty. The frame's timer calls it.
     void UpdateStatusPanes();
-    // The frame that shows a document in the document area (the templates' frame factory).
+    // The plain frame that shows a document in the document area (the templates' frame
+    // factory). The strategy and the charts have frames of their own (NxStrategyFrame::Make,
+    // CMDITabbedWnd::Make), which come back here for any other document.
     class NxFrame* MakeDocumentFrame(NxDocument& document);
     // Puts a report window into the document area; its document keeps owning it.
     void HostReportFrame(QWidget& frame);
@@ -135,8 +137,8 @@ private:
     void OpenRecentFile(int index);
     void RelabelTabs();
     // A chart or subroutine window brought forward without taking the focus (from the tree,
-    // its tab, the Window menu) activates its view as a click into it would.
-    void ActivateFlowchartView(QMdiSubWindow* window);
+    // its tab, the Window menu) activates its view (NxMdiActivatedView) as a click into it would.
+    void ActivateViews(QMdiSubWindow* window);
 
     QMdiArea* m_mdiArea = nullptr;
     NxToolBar* m_toolBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "database/NxStrategyTree.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
@@ -14,7 +15,6 @@
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxStandardIcons.h"
 #include "ui/iounits/NxDlgAutoAddModules.h"
-#include "ui/tree/NxStrategyTreeControl.h"
 #include "ui_NxDlgEditIOUnit.h"
 
 #include <QApplication>
@@ -429,8 +429,8 @@ bool NxDlgEditIOUnit::RunModuleDetection(NxIoUnit& committed, std::string& repor
 }
 
 void NxDlgEditIOUnit::SelectInStrategyTree(const NxIoUnit& unit, CStrategyDoc& document) {
-    if (auto* tree = dynamic_cast<NxStrategyTreeControl*>(document.GetStrategyTree()))
-        tree->SelectItem(unit.GetTreeItem());
+    if (NxStrategyTree* tree = document.GetStrategyTree())
+        tree->SelectNode(unit.GetTreeItem());
 }
 
 void NxDlgEditIOUnit::OnOK() {

@@ -5,15 +5,16 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/controls/NxDlgMessageBox.h"
 #include "ui/inspect/NxDlgUnitDisplay.h"
 #include "ui/inspect/NxDlgViewAnalogPoint.h"
 #include "ui/inspect/NxDlgViewDigitalPoint.h"
-#include "ui/inspect/NxInspectWindows.h"
 #include "ui/inspect/NxDlgViewUnits.h"
+#include "ui/inspect/NxInspectWindows.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
+#include "ui/iounits/NxDlgConfigurePoint.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/NxDlgEditIOUnit.h"
-#include "ui/points/NxDlgConfigurePoint.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 #include "ui/points/NxDlgEditSerialChannel.h"
@@ -130,4 +131,9 @@ bool QtIoUiHooks::OpenViewUnits() {
     auto* window = new NxDlgViewUnits();
     window->show();
     return true;
+}
+
+int QtIoUiHooks::RunUnitExistsPrompt(const std::string& text, const std::string& caption) {
+    NxDlgMessageBox question(text, caption, "Yes to &All", "&No", "&Yes", std::string(), NxDialogOwner());
+    return question.exec();
 }

@@ -36,8 +36,7 @@ public:
     // The live point views of Debug mode (none outside it); each opening makes a further view.
     NxInspectionWindow* OpenDigitalPointView(NxDigitalPoint& point) override;
     NxInspectionWindow* OpenAnalogPointView(NxAnalogPoint& point) override;
-    // The four-button question of the tag database import (NxDlgMessageBox;
-    // ui/blocks/QtPromptHooks.cpp). The hook area has no operation row for it: the import asks
+    // The four-button question of the tag database import (NxDlgMessageBox). The hook area has no operation row for it: the import asks
     // it in every case.
     int RunUnitExistsPrompt(const std::string& text, const std::string& caption) override;
 };

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "ui/blocks/NxScriptEditorList.h"
 #include "ui/controls/CAboutDlg.h"
 #include "ui/controls/NxDialogOwner.h"
 #include "ui/debug/NxDlgConfigVintraCntlr.h"
@@ -15,6 +16,7 @@
 #include "ui/iounits/NxDlgPidControlOptions.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/NxStrategyOptionsSheets.h"
+#include "ui/reports/NxDlgPrintDatabase.h"
 #include "ui/tree/NxStrategyFrame.h"
 #include "ui/variables/NxDlgEditEventReaction.h"
 #include "ui/variables/NxDlgEditPID.h"
@@ -223,4 +225,21 @@ void QtStrategyUiHooks::ConfigureSubroutineVariables(const NxTypeMask& initialKi
                                                      int subroutineId) {
     if (NxAppCore* app = NxGetAppCore())
         app->GetUiHooks().Variables().RunConfigureVariablesDialog(initialKind, selected, mode, subroutineId);
+}
+
+void QtStrategyUiHooks::DestroyAllScriptEditors() {
+    NxScriptEditorList::CloseAll();
+}
+
+int QtStrategyUiHooks::CountOpenScriptEditors() {
+    return NxScriptEditorList::Count();
+}
+
+// A subroutine's database report asks the report's dialog in its own context.
+int QtStrategyUiHooks::ChooseDatabaseReport(int mode, NxDatabaseReportChoices& choices) {
+    NxDlgPrintDatabase dialog(mode, NxDialogOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    choices = dialog.m_Choices;
+    return 1;
 }

@@ -40,16 +40,15 @@ public:
                                     Op::RunSavePrompt,
                                     Op::RunSaveStrategyDialog,
                                     Op::ConfigureSubroutineParameters,
-                                    // ui/reports/QtReportHooks.cpp
                                     Op::ChooseDatabaseReport});
     }
 
     int RunStrategyOptionsSheet(NxStrategyOptionsPages& pages) override;
-    // The modeless script editors (NxScriptEditorList; ui/blocks/QtScriptEditorHooks.cpp).
+    // The modeless script editors (NxScriptEditorList).
     void DestroyAllScriptEditors() override;
     int CountOpenScriptEditors() override;
     // The save question before the debugger starts (NxDlgPrompt) and the Save Strategy chart
-    // list (NxSaveStrategy; ui/blocks/QtPromptHooks.cpp).
+    // list (NxSaveStrategy; QtPromptHooks.cpp).
     int RunSavePrompt() override;
     int RunSaveStrategyDialog(const std::vector<std::string>& charts, std::vector<bool>& chosen) override;
     bool GetStrategyFramePlacement(NxWindowPlacement& placement) override;
@@ -96,8 +95,8 @@ public:
     // The application's Configure Variables dialog on the subroutine's items.
     void ConfigureSubroutineVariables(const NxTypeMask& initialKind, int selected, int mode,
                                       int subroutineId) override;
-    // Configure Subroutine Parameters (NxDlgSubroutineConfigure; ui/blocks/QtSubroutineHooks.cpp).
+    // Configure Subroutine Parameters (NxDlgSubroutineConfigure; QtSubroutineHooks.cpp).
     int ConfigureSubroutineParameters(CSubroutineDoc& subroutine) override;
-    // "View/Print Database" (ui/reports/QtReportDialogs.cpp).
+    // "View/Print Database" (NxDlgPrintDatabase).
     int ChooseDatabaseReport(int mode, NxDatabaseReportChoices& choices) override;
 };

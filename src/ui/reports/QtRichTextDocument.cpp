@@ -5,6 +5,7 @@
 #include "core/NxFileName.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxTextFileWriter.h"
+#include "ui/frame/NxDocumentAreaHost.h"
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/NxRichTextView.h"
 #include "ui/reports/NxRtfWriter.h"
@@ -129,23 +130,10 @@ void QtRichTextDocument::SetPrintMargins(int left, int top, int right, int botto
     GetView().SetPrintMargins(left, top, right, bottom);
 }
 
-namespace {
-QtRichTextDocument::FrameHost& Host() {
-    static QtRichTextDocument::FrameHost host;
-    return host;
-}
-} // namespace
-
-void QtRichTextDocument::SetFrameHost(FrameHost host) {
-    Host() = std::move(host);
-}
-
 void QtRichTextDocument::ShowFrame() {
     Flush();
-    if (!m_bHosted && Host()) {
-        m_bHosted = true;
-        Host()(*m_pFrame);
-    }
+    if (!m_bHosted)
+        m_bHosted = NxDocumentAreaHost::Take(*m_pFrame);
     m_pFrame->show();
     m_pFrame->raise();
     m_pFrame->activateWindow();

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,13 +25,10 @@ public:
     void SetTextStyle(uint32_t style) override;
     void SetCaretPosition(int position) override;
     void SetPrintMargins(int left, int top, int right, int bottom) override;
-    // Shows the window and activates it: in the window that the frame host gives it (the main
-    // window's document area), else as a window of its own.
+    // Shows the window and activates it: the first time in the main window's document area
+    // (NxDocumentAreaHost) when there is one, else as a window of its own. The document keeps
+    // owning the frame.
     void ShowFrame() override;
-    // Takes a report frame into the main window the first time it shows; the document keeps
-    // owning the frame. Null: reports are windows of their own.
-    using FrameHost = std::function<void(QWidget& frame)>;
-    static void SetFrameHost(FrameHost host);
 
     NxRichTextFrameWnd& GetFrame() const;
     NxRichTextView& GetView() const;

@@ -1,6 +1,7 @@
 #include "ui/tree/NxStrategyFrame.h"
 
 #include "strategy/CStrategyDoc.h"
+#include "ui/frame/CMainFrame.h"
 #include "ui/tree/NxStrategyView.h"
 
 #include <QDockWidget>
@@ -17,6 +18,16 @@ NxStrategyFrame::NxStrategyFrame(QMdiArea& area, CStrategyDoc& document)
     document.AddView(m_pView);
     AttachContent(*this);
     OnUpdateFrameTitle();
+}
+
+NxFrame* NxStrategyFrame::Make(CMainFrame& mainFrame, NxDocument& document) {
+    auto* strategy = dynamic_cast<CStrategyDoc*>(&document);
+    if (!strategy)
+        return mainFrame.MakeDocumentFrame(document);
+    auto* frame = new NxStrategyFrame(mainFrame.GetMdiArea(), *strategy);
+    // The main window labels its tabs from the window titles.
+    frame->SubWindow()->installEventFilter(&mainFrame);
+    return frame;
 }
 
 // The sub-window owns the frame; a docked pane goes with its dock.

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class CMainFrame;
 class CStrategyDoc;
+class NxDocument;
 class NxStrategyView;
 class QDockWidget;
 class QMainWindow;
@@ -18,6 +20,9 @@ class NxStrategyFrame : public QWidget, public NxMdiFrameBase {
 public:
     NxStrategyFrame(QMdiArea& area, CStrategyDoc& document);
     ~NxStrategyFrame() override;
+    // The strategy template's frame: this frame in the main window's document area for a
+    // strategy, the main window's plain frame for any other document.
+    static NxFrame* Make(CMainFrame& mainFrame, NxDocument& document);
 
     NxView* GetActiveView() const override;
     void OnUpdateFrameTitle() override;

@@ -190,6 +190,7 @@ public:
     NxTreeHandle InsertEntry(const NxLumenString& text, int image, intptr_t data, NxTreeHandle parent,
                              NxTreeHandle after) override;
     void Expand(NxTreeHandle node) override { NxTreeControl::Expand(node); }
+    void SelectNode(NxTreeHandle node) override { SelectItem(node); }
     NxTreeHandle GetSubroutinesFolder() const override { return m_hSubroutines; }
     NxTreeHandle FindSubroutineFileNode(const NxFileName& path) const override;
     void BuildSubroutineNode(NxSubroutineInfo& entry) override { BuildIncludedSubroutineNode(entry); }

@@ -10,8 +10,8 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "strategy/CStrategyDoc.h"
-#include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/tree/NxTreeKindMasks.h"
+#include "ui/watch/NxStrategyItemPayload.h"
 
 #include <QMimeData>
 

@@ -11,7 +11,7 @@
 #include "io/NxDigitalPoint.h"
 #include "items/NxLumenTable.h"
 #include "platform/archive/NxArchive.h"
-#include "ui/tree/NxStrategyItemPayload.h"
+#include "ui/watch/NxStrategyItemPayload.h"
 #include "ui/watch/NxWatchDoc.h"
 #include "ui/watch/NxWatchDragScroll.h"
 #include "ui/watch/NxWatchListCtrl.h"

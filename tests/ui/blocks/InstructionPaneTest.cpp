@@ -4,8 +4,8 @@
 #include "core/UiHooks.h"
 #include "ui/blocks/InstructionListTestSupport.h"
 #include "ui/blocks/NxInstructionPane.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
 
 #include <QMdiArea>
 #include <QTabWidget>

@@ -5,10 +5,10 @@
 #include "charts/CChartDoc.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "strategy/CStrategyDoc.h"
-#include "ui/blocks/NxDlgMessageBox.h"
 #include "ui/blocks/NxDlgPrompt.h"
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/controls/DialogTestSupport.h"
+#include "ui/controls/NxDlgMessageBox.h"
 #include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
 

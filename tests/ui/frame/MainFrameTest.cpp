@@ -19,6 +19,7 @@
 #include "ui/frame/NxToolBar.h"
 #include "ui/frame/NxUserTools.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/tree/NxStrategyFrame.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -573,7 +574,7 @@ TEST_F(MainFrameTest, DocumentsOpenInTheDocumentAreaAndHelpGoesToTheTopicsPage) 
     ASSERT_NE(created, nullptr);
     created->OnCloseDocument();
     auto frame = MakeFrame();
-    app.GetStrategyTemplate().SetFrameFactory([&](NxDocument& d) { return frame->MakeDocumentFrame(d); });
+    app.GetStrategyTemplate().SetFrameFactory([&](NxDocument& d) { return NxStrategyFrame::Make(*frame, d); });
     frame->show();
     auto* strategy =
         dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(Path("Tank.idb"), true));

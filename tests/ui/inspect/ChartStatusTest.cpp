@@ -6,8 +6,8 @@
 #include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "platform/text/NxFormat.h"
-#include "ui/watch/NxChartStatusModel.h"
-#include "ui/watch/NxDlgChartStatus.h"
+#include "ui/inspect/NxChartStatusModel.h"
+#include "ui/inspect/NxDlgChartStatus.h"
 
 #include <QPushButton>
 #include <QScrollBar>

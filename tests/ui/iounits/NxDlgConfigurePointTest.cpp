@@ -9,7 +9,7 @@
 #include "items/pid/NxPidLoop.h"
 #include "platform/system/NxFaultSim.h"
 #include "ui/controls/NxListViewControl.h"
-#include "ui/points/NxDlgConfigurePoint.h"
+#include "ui/iounits/NxDlgConfigurePoint.h"
 #include "ui/points/NxDlgMovePoint.h"
 
 #include <QComboBox>

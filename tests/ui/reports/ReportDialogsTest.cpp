@@ -7,10 +7,10 @@
 #include "platform/system/NxRegistryValues.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxUpDownControl.h"
+#include "ui/flowchart/NxDlgPrintingSort.h"
 #include "ui/reports/NxDlgPageSetupFlowchartPage.h"
 #include "ui/reports/NxDlgPrintDatabase.h"
 #include "ui/reports/NxDlgPrintIoPointMappings.h"
-#include "ui/reports/NxDlgPrintingSort.h"
 
 #include <QCheckBox>
 #include <QLabel>

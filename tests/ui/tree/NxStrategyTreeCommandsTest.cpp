@@ -2,8 +2,8 @@
 // Configure, activation and Modify open for each kind and mode (recorded by the hooks), Delete,
 // the drag payload and Watch, the tag database files and Find.
 
-#include "application/NxStrategyReports.h"
 #include "StrategyTreeCommandSupport.h"
+#include "application/NxStrategyReports.h"
 
 #include "application/NxFindWindowSeam.h"
 #include "core/NxCommandIds.h"
@@ -15,8 +15,8 @@
 #include "platform/strings/NxStrings.h"
 #include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/options/QtStrategyUiHooks.h"
-#include "ui/tree/NxStrategyItemPayload.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
+#include "ui/watch/NxStrategyItemPayload.h"
 
 #include <QDialog>
 #include <QFile>

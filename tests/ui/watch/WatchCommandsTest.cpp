@@ -5,7 +5,7 @@
 
 #include "core/NxCommandIds.h"
 #include "fakes/NxManualClock.h"
-#include "ui/tree/NxStrategyItemPayload.h"
+#include "ui/watch/NxStrategyItemPayload.h"
 #include "ui/watch/NxWatchDragScroll.h"
 
 #include <QMenu>

@@ -7,6 +7,7 @@
 // greyed and refused while the debugger has the chart stepping (0x4) or at a breakpoint (0x8).
 
 #include "core/NxLumenString.h"
+#include "ui/frame/NxBlockEditorHost.h"
 #include "ui/frame/NxBlockEditorWindow.h"
 #include "ui/frame/NxMdiFrameBase.h"
 
@@ -20,7 +21,7 @@ class NxFlowchartWnd;
 class NxFlowchartView;
 class QTabWidget;
 
-class CMDITabbedWnd : public QWidget, public NxMdiFrameBase {
+class CMDITabbedWnd : public QWidget, public NxMdiFrameBase, public NxBlockEditorHost {
 public:
     static constexpr int kTabWindowId = 43106;
     static constexpr int kFlowchartWindowId = 12346;
@@ -41,12 +42,13 @@ public:
                                         const NxLumenString* blockName, int blockId);
     static std::string SubroutineLabel(const NxLumenString& name);
 
-    // ---- Tabs ----
+    // ---- Tabs (NxBlockEditorHost) ----
+    QWidget& EditorParent() override { return *this; }
     // Adds the editor as a tab labelled from its block (found in the document's scope) and
     // shows it; a window that is no block editor gets an empty label.
-    void AddBlockEditorTab(QWidget* editor);
+    void AddBlockEditorTab(QWidget* editor) override;
     // Removes the window's tab; the last remaining tab is shown. Nothing for a window without one.
-    void RemoveTab(QWidget* window);
+    void RemoveTab(QWidget* window) override;
     // Closes the tab labelled with the subroutine (a label containing "Subroutine "<name>"")
     // and its window, then shows the tab before it. Nothing when no tab has the label.
     void RemoveSubroutineTab(const NxLumenString& name);

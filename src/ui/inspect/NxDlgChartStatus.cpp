@@ -1,4 +1,4 @@
-#include "ui/watch/NxDlgChartStatus.h"
+#include "ui/inspect/NxDlgChartStatus.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -8,8 +8,8 @@
 #include "debugger/engine/NxLivePollRecords.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/inspect/NxChartStateTexts.h"
+#include "ui/inspect/NxChartStatusModel.h"
 #include "ui/inspect/NxDlgChartInspect.h"
-#include "ui/watch/NxChartStatusModel.h"
 
 #include "ui_NxDlgChartStatus.h"
 

@@ -1,4 +1,4 @@
-#include "ui/frame/CMDITabbedWnd.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"

@@ -1,4 +1,4 @@
-// The script editor's part of the chart and strategy hooks: the modeless editors, the
+// The script editor's part of the chart hooks: the modeless editors, the
 // debugger's script tab and the modal editor of find and replace.
 
 #include "charts/NxFlowchartWndSeam.h"
@@ -6,9 +6,8 @@
 #include "ui/blocks/NxDlgEditScript.h"
 #include "ui/blocks/NxScriptEditorList.h"
 #include "ui/controls/NxDialogOwner.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
-#include "ui/frame/CMDITabbedWnd.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 int QtChartUiHooks::RaiseScriptEditor(int blockId, int ownerId, int line) {
     NxDlgEditScript* editor = NxScriptEditorList::Find(blockId, ownerId);
@@ -52,12 +51,4 @@ int QtChartUiHooks::EditScriptModal(NxScriptBlock& block, int mode, int line, in
     editor.setWindowModality(Qt::WindowModal);
     editor.AnnounceOpening();
     return editor.exec() == QDialog::Accepted ? 1 : 0;
-}
-
-void QtStrategyUiHooks::DestroyAllScriptEditors() {
-    NxScriptEditorList::CloseAll();
-}
-
-int QtStrategyUiHooks::CountOpenScriptEditors() {
-    return NxScriptEditorList::Count();
 }

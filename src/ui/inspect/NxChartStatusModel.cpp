@@ -1,4 +1,4 @@
-#include "ui/watch/NxChartStatusModel.h"
+#include "ui/inspect/NxChartStatusModel.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "ui/reports/NxDlgPrintingSort.h"
+#include "ui/flowchart/NxDlgPrintingSort.h"
 
 #include "ui_NxDlgPrintingSort.h"
 

@@ -1,4 +1,4 @@
-#include "ui/tree/NxTreePictures.h"
+#include "ui/controls/NxTreePictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/flowchart/NxBlockListRows.h"
+#include "ui/blocks/NxBlockListRows.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/NxActionBlock.h"

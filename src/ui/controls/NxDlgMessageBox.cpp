@@ -1,4 +1,4 @@
-#include "ui/blocks/NxDlgMessageBox.h"
+#include "ui/controls/NxDlgMessageBox.h"
 
 #include "platform/text/NxCodePage.h"
 #include "ui_NxDlgMessageBox.h"

@@ -1,12 +1,9 @@
-// The prompts the strategy and the tag database import ask through their hooks: the save
-// question before the debugger starts, the Save Strategy chart list and the four-button
-// question about an I/O unit that already exists.
+// The prompts the strategy asks through its hooks: the save question before the debugger
+// starts and the Save Strategy chart list.
 
-#include "ui/blocks/NxDlgMessageBox.h"
 #include "ui/blocks/NxDlgPrompt.h"
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/controls/NxDialogOwner.h"
-#include "ui/iounits/QtIoUiHooks.h"
 #include "ui/options/QtStrategyUiHooks.h"
 
 int QtStrategyUiHooks::RunSavePrompt() {
@@ -21,9 +18,4 @@ int QtStrategyUiHooks::RunSaveStrategyDialog(const std::vector<std::string>& cha
         return NxLumenDialog::kCancelId;
     chosen = dialog.m_arrChosen;
     return NxLumenDialog::kOkId;
-}
-
-int QtIoUiHooks::RunUnitExistsPrompt(const std::string& text, const std::string& caption) {
-    NxDlgMessageBox question(text, caption, "Yes to &All", "&No", "&Yes", std::string(), NxDialogOwner());
-    return question.exec();
 }

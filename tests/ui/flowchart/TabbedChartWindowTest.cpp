@@ -14,8 +14,8 @@
 #include "platform/docview/NxView.h"
 #include "ui/controls/NxDialogBarEditControl.h"
 #include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
-#include "ui/frame/CMDITabbedWnd.h"
 
 #include <QAction>
 #include <QMdiArea>

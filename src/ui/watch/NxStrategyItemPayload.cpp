@@ -1,4 +1,4 @@
-#include "ui/tree/NxStrategyItemPayload.h"
+#include "ui/watch/NxStrategyItemPayload.h"
 
 #include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"

@@ -1,4 +1,4 @@
-#include "ui/flowchart/NxToolCursor.h"
+#include "ui/controls/NxToolCursor.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/points/NxDlgConfigurePoint.h"
+#include "ui/iounits/NxDlgConfigurePoint.h"
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"

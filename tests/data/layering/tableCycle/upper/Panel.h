@@ -1,0 +1,3 @@
+#pragma once
+#include "lower/Thing.h"
+class Panel {};

@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/frame/MainWindow.h"
+class ChartView {};

@@ -1,0 +1,2 @@
+#include "ui/frame/MainWindow.h"
+#include "ui/flowchart/ChartView.h"

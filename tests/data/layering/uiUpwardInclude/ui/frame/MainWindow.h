@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/controls/Button.h"
+class MainWindow {};
