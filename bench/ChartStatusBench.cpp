@@ -24,7 +24,7 @@
 #include "platform/settings/NxControllerNames.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
-#include "ui/watch/NxDlgChartStatus.h"
+#include "ui/inspect/NxDlgChartStatus.h"
 
 #include <QApplication>
 #include <QStandardItemModel>

@@ -9,7 +9,7 @@
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
 #include "ui/options/QtStrategyUiHooks.h"
-#include "ui/points/NxDlgConfigurePoint.h"
+#include "ui/iounits/NxDlgConfigurePoint.h"
 
 #include <QPushButton>
 
