@@ -66,15 +66,18 @@ void AppendMappingLineEnds(std::string& out, std::string_view block) {
 // Why a file could not be written at the path (a folder that is missing or read-only, a folder
 // or a read-only file of that name); empty when nothing stands in the way.
 QString RefusedTarget(const QString& path) {
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
+    // Straight system calls: a build asks this of every file it writes.
+    const QByteArray target = QFile::encodeName(path);
+    struct stat status {};
+    if (stat(target.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return QStringLiteral("A folder has that name");
+        return access(target.constData(), W_OK) == 0 ? QString() : QStringLiteral("Permission denied");
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return QStringLiteral("No such folder");
-    if (target.isDir())
-        return QStringLiteral("A folder has that name");
-    if (target.exists() ? !target.isWritable() : !folder.isWritable())
-        return QStringLiteral("Permission denied");
-    return QString();
+    return access(folder.constData(), W_OK) == 0 ? QString() : QStringLiteral("Permission denied");
 }
 
 // True when the file at path already holds exactly bytes; it then gets the time of a fresh
