@@ -24,9 +24,8 @@ public:
         Replace, // the file is created or its content replaced
         Append,  // the text follows what the file holds (a missing file starts empty)
         // As Replace for a build's intermediate file: Close writes the text under the name in
-        // one go, with no sync and no temporary; a file that already holds exactly the text is
-        // only given the time of the write. A writer that failed or was not closed leaves the
-        // previous file as it was; a failure inside Close removes the file; a crash inside
+        // one go, with no sync and no temporary. A writer that failed or was not closed leaves
+        // the previous file as it was; a failure inside Close removes the file; a crash inside
         // Close may leave it cut short (the next build writes it again).
         Intermediate,
     };
