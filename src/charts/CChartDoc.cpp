@@ -25,6 +25,8 @@
 
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kInstructionsTitleSuffix = 2607; // " - Instructions"
@@ -54,9 +56,10 @@ NxStrategyDocumentSeam* StrategyDoc() {
 }
 
 // "Read-only" is the owner's write bit, so the rule holds whoever runs the program.
+// One status call: a build opens every chart of the strategy.
 bool IsWriteProtected(const std::string& path) {
-    const QFile file(QString::fromStdString(path));
-    return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR);
 }
 
 // The failure of putting the written chart file in place of the old one.

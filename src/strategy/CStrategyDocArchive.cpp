@@ -45,14 +45,20 @@ QString Native(const NxLumenString& path) {
     return NxFileName(path).ToNativePath();
 }
 
+// Makes room for a file staged again under a name already staged (a later one wins).
+void ClearTarget(const QString& target) {
+    if (QFileInfo::exists(target)) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QFile::remove(target);
+    }
+}
+
 // Stages source as target, over an existing target: a hard link where the file system allows,
 // else a plain copy. Staged files are only read by the zip and then deleted, so they are never
 // synced. normal clears a read-only attribute taken over from the source; a link shares the
-// source's attributes, so such a source is copied instead.
+// source's attributes, so such a source is copied instead. The staging folder starts empty, so
+// the link is tried before anything is asked about the target.
 bool StageFile(const QString& source, const QString& target, bool normal) {
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner),
-            QFile::remove(target);
     const std::filesystem::path from(QFile::encodeName(source).toStdString());
     const std::filesystem::path to(QFile::encodeName(target).toStdString());
     constexpr QFileDevice::Permissions kNormal = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -61,11 +67,17 @@ bool StageFile(const QString& source, const QString& target, bool normal) {
         // Only regular files are staged, as a copy would.
         if (std::filesystem::is_regular_file(from, error) && !error) {
             std::filesystem::create_hard_link(from, to, error);
+            if (error == std::errc::file_exists) {
+                ClearTarget(target);
+                error.clear();
+                std::filesystem::create_hard_link(from, to, error);
+            }
             if (!error)
                 return true;
         }
         error.clear();
     }
+    ClearTarget(target);
     if (!std::filesystem::copy_file(from, to, error) || error)
         return false;
     if (normal)

@@ -226,7 +226,9 @@ void CStrategyDoc::UpdateSubroutinePointerFlag() {
 void CStrategyDoc::CollectUsedSubroutines() {
     m_lstCompiledSubroutines.clear();
     NxAppDatabase* app = NxGetAppDatabase();
-    if (!app)
+    // The list is only ever asked about included subroutines: with none included, the header of
+    // every chart file need not be read for it.
+    if (!app || m_pIncludedSubroutines->GetCount() == 0)
         return;
     std::vector<NxLumenString> chartNames;
     NxDataDude& database = app->GetDataDude();

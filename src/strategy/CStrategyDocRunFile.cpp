@@ -87,7 +87,9 @@ int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName&
     // to text and back.
     QFile file(path.ToNativePath());
     QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly) && file.size() <= NxTextFileReader::kMaxFileSize;
+    // Unbuffered: read at once into the bytes, not through a buffer of the file's own.
+    bool read = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+                file.size() <= NxTextFileReader::kMaxFileSize;
     if (read) {
         bytes = file.readAll();
         read = file.error() == QFileDevice::NoError;

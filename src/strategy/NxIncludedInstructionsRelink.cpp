@@ -54,17 +54,42 @@ template <class Entries> void RelinkUsageList(NxLumenObjectList<NxLumenObject>& 
 
 // The walk over a scope's graphics: each graphic a copy, the next found after the current one's
 // id so that writing a graphic back cannot end the walk.
-template <class Step> void ForEachGraphic(int kind, int scopeId, Step step) {
+// Hands the step a copy of each graphic of the scope that wanted accepts, in the list's order
+// (the step updates the database with it). wanted sees the list's own graphics under the lock,
+// so the many graphics a step leaves alone are not copied one by one.
+template <class Wanted, class Step> void ForEachGraphic(int kind, int scopeId, Wanted wanted, Step step) {
     NxDataDude& database = NxGetAppDatabase()->GetDataDude();
-    NxDataDude::GraphicCopy graphic;
-    if (!database.HasGraphics(kind, scopeId) || !database.GetFirstGraphic(graphic, kind, scopeId))
-        return;
-    while (graphic) {
-        const int id = graphic->GetId();
-        step(*graphic);
-        if (!database.GetGraphicAfter(graphic, id, kind, scopeId))
-            break;
+    std::vector<int> ids;
+    {
+        const auto lock = database.Lock();
+        const NxDataDude::GraphicList* graphics =
+            kind == NxScopeStrategy ? nullptr : database.GetScopeGraphics(kind, scopeId);
+        for (size_t i = 0; graphics && i < graphics->GetCount(); ++i)
+            if (wanted(*graphics->GetAt(i)))
+                ids.push_back(graphics->GetAt(i)->GetId());
     }
+    for (const int id : ids) {
+        NxDataDude::GraphicCopy graphic;
+        if (database.FindGraphicById(graphic, id, kind, scopeId) && graphic)
+            step(*graphic);
+    }
+}
+
+// An action or condition block with a subroutine call or an external condition: what relinking
+// works on.
+bool CallsIncludedInstruction(const NxLumenGraphic& graphic) {
+    const auto* block = dynamic_cast<const NxInstructionBlock*>(&graphic);
+    if (!block ||
+        !(dynamic_cast<const NxActionBlock*>(block) || dynamic_cast<const NxConditionBlock*>(block)))
+        return false;
+    const auto& instructions = block->GetInstructionList();
+    for (size_t i = 0; i < instructions.GetCount(); ++i) {
+        const NxInstruction* call = instructions.GetAt(i);
+        if (dynamic_cast<const NxSubroutineAction*>(call) ||
+            dynamic_cast<const NxExternalDefCondition*>(call))
+            return true;
+    }
+    return false;
 }
 
 // The report relinking writes into instead of the document's own, while redirected.
@@ -102,7 +127,7 @@ int NxIncludedInstructions::RelinkExternalInstructions(int ownerKind, int docume
     auto& conditions = NxCatalogueConditions();
     int result = 0;
 
-    ForEachGraphic(ownerKind, documentId, [&](NxLumenGraphic& graphic) {
+    ForEachGraphic(ownerKind, documentId, CallsIncludedInstruction, [&](NxLumenGraphic& graphic) {
         auto* block = dynamic_cast<NxInstructionBlock*>(&graphic);
         if (!block || !(dynamic_cast<NxActionBlock*>(block) || dynamic_cast<NxConditionBlock*>(block)))
             return;
@@ -217,7 +242,10 @@ void NxIncludedInstructions::PropagateSubroutineChange(const NxSubroutineInfo& e
             continue;
         element->SetId(entry.GetId());
         bool chartChanged = false;
-        ForEachGraphic(NxScopeChart, chart->GetId(), [&](NxLumenGraphic& graphic) {
+        const auto isAction = [](const NxLumenGraphic& graphic) {
+            return dynamic_cast<const NxActionBlock*>(&graphic) != nullptr;
+        };
+        ForEachGraphic(NxScopeChart, chart->GetId(), isAction, [&](NxLumenGraphic& graphic) {
             auto* block = dynamic_cast<NxActionBlock*>(&graphic);
             if (!block)
                 return;

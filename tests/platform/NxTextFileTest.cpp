@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -200,6 +202,49 @@ TEST(NxTextFileWriter, IntermediateFilesWrittenInTurnHoldOnlyTheirOwnText) {
     ASSERT_TRUE(outer.Close());
     EXPECT_EQ(ReadBytes(dir.filePath("inner.crn")), "inner\r\n");
     EXPECT_EQ(ReadBytes(dir.filePath("outer.crn")), onDisk(large));
+}
+
+// A build writes its intermediate files again and again, mostly with the same text: whatever
+// the file held, afterwards it holds exactly the new text and carries the time of this write
+// (later builds compare that time with their sources').
+TEST(NxTextFileWriter, AnIntermediateFileHoldsTheNewTextWithAFreshTimeWhateverItHeld) {
+    const struct {
+        const char* what;
+        size_t filler; // this many 'x' begin both texts
+        const char* old;
+        const char* text; // as written; on disk with CR LF
+    } rows[] = {
+        {"the same text", 0, "PUMP\r\n1 2 +\r\n", "PUMP\n1 2 +\n"},
+        {"same size, one byte differs", 0, "PUMP\r\n1 2 +\r\n", "PUMP\n1 3 +\n"},
+        {"the text cut short", 0, "PUMP\r\n1 2", "PUMP\n1 2 +\n"},
+        {"the text and more", 0, "PUMP\r\n1 2 +\r\n\r\n", "PUMP\n1 2 +\n"},
+        {"an empty file", 0, "", "PUMP\n"},
+        {"to become empty", 0, "PUMP\r\n", ""},
+        {"a large file, last byte differs", 200000, "a", "b"},
+        {"a large file unchanged", 200000, "", ""},
+    };
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Plant.ccd");
+        const std::string filler(row.filler, 'x');
+        WriteBytes(path, filler + row.old);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(old.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+        NxTextFileWriter writer;
+        ASSERT_TRUE(writer.Open(path, NxTextFileWriter::Intermediate)) << row.what;
+        writer.Write(filler + row.text);
+        ASSERT_TRUE(writer.Close()) << row.what << ": " << writer.GetErrorText().toStdString();
+        std::string expected = filler;
+        for (char c : std::string_view(row.text))
+            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(ReadBytes(path), expected) << row.what;
+        EXPECT_GE(QFileInfo(path).lastModified(), before) << row.what;
+    }
 }
 
 // A failed intermediate file is reported by name. Before Close the old file stays as it was; a

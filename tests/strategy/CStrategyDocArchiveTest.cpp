@@ -191,6 +191,28 @@ TEST_F(StrategyArchiveTest, ArchivedFilesHoldTheirSourcesBytesHoweverStaged) {
     QFile::setPermissions(readOnly, sourcePermissions | QFileDevice::WriteOwner);
 }
 
+// Two files of one name from different folders (watch windows here) go to one place in the
+// zip: the one listed later is archived, whether it is staged by a link or by a copy.
+TEST_F(StrategyArchiveTest, AFileStagedAgainUnderOneNameIsArchivedAsTheLaterOne) {
+    CStrategyDoc* document = FullStrategy();
+    ASSERT_NE(document, nullptr);
+    QDir(m_dir.path()).mkpath("a");
+    QDir(m_dir.path()).mkpath("b");
+    WriteBytes(Path("a/Trend.wth"), "first");
+    WriteBytes(Path("b/Trend.wth"), "second");
+    document->GetSettings().m_lstWatchWindows = {Path("a/Trend.wth"), Path("b/Trend.wth")};
+    for (const std::string& temp : {Path("temp"), std::string("/dev/shm")}) {
+        SCOPED_TRACE(temp);
+        if (!QFileInfo(QString::fromStdString(temp)).isWritable())
+            continue;
+        qputenv("TMPDIR", temp.c_str());
+        const std::string zip = document->ArchiveStrategy(2, nullptr, nullptr);
+        ASSERT_NE(zip, "");
+        EXPECT_EQ(ZipEntryBytes(zip, "Watch Windows/Trend.wth"), "second");
+        QFile::remove(QString::fromStdString(zip));
+    }
+}
+
 TEST_F(StrategyArchiveTest, FailuresAbortWithTheirMessageOrBatchLineAndLeaveNoStagingFolder) {
     CStrategyDoc* document = FullStrategy();
     ASSERT_NE(document, nullptr);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,27 +23,44 @@ NxArchive::NxArchive(const uint8_t* data, size_t size) : m_mode(load), m_buffer(
 
 NxArchive NxArchive::FromFile(const QString& path) {
     QFile file(path);
-    if (NxFaultSim(NxFault::fileRead, path) || !file.open(QIODevice::ReadOnly))
-        throw NxArchiveException(NxArchiveException::badFile,
-                                 "cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw NxArchiveException(NxArchiveException::badFile,
-                                 "cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    return NxArchive(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    // Unbuffered and straight into the archive's bytes: a strategy's charts are read by the
+    // thousand, and a buffered read would copy every file twice more.
+    if (NxFaultSim(NxFault::fileRead, path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw NxArchiveException(NxArchiveException::badFile, "cannot open " + path.toStdString() + ": " +
+                                                                  file.errorString().toStdString());
+    // A byte more than the size, so that the end shows without growing the room; a file that
+    // grew meanwhile is read to its end all the same.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<qint64>(0, file.size())) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 64 * 1024);
+        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + filled),
+                                     static_cast<qint64>(bytes.size() - filled));
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            throw NxArchiveException(NxArchiveException::badFile, "cannot read " + path.toStdString() + ": " +
+                                                                      file.errorString().toStdString());
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+    return NxArchive(std::move(bytes));
 }
 
 void NxArchive::SaveToFile(const QString& path) const {
     QSaveFile file(path);
     if (NxFaultSim(NxFault::fileCreate, path) || !file.open(QIODevice::WriteOnly))
-        Fail(NxArchiveException::badFile, "cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+        Fail(NxArchiveException::badFile,
+             "cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
     const auto size = static_cast<qint64>(m_buffer.size());
     const bool written = !NxFaultSim(NxFault::fileWrite, path) &&
                          file.write(reinterpret_cast<const char*>(m_buffer.data()), size) == size;
     if (!written || NxFaultSim(NxFault::fileCommit, path))
         file.cancelWriting(); // the commit below then fails and leaves the old file
     if (!file.commit())
-        Fail(NxArchiveException::badFile, "cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        Fail(NxArchiveException::badFile,
+             "cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 
 void NxArchive::Fail(NxArchiveException::Cause cause, const std::string& what) const {
@@ -315,7 +333,8 @@ const NxRuntimeClass* NxArchive::ReadClassOrObjectTag(const NxRuntimeClass* expe
     } else if (obTag & dwBigClassTag) {
         const uint32_t index = obTag & ~dwBigClassTag;
         if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].cls)
-            Fail(NxArchiveException::badIndex, "reference to class " + std::to_string(index) + " not read before");
+            Fail(NxArchiveException::badIndex,
+                 "reference to class " + std::to_string(index) + " not read before");
         cls = m_loadArray[index].cls;
         schema = m_schemaMap[cls];
     } else {
@@ -324,8 +343,8 @@ const NxRuntimeClass* NxArchive::ReadClassOrObjectTag(const NxRuntimeClass* expe
     }
 
     if (expected && !cls->IsDerivedFrom(expected))
-        Fail(NxArchiveException::badClass,
-             std::string("class ") + cls->m_lpszClassName + " where " + expected->m_lpszClassName + " was expected");
+        Fail(NxArchiveException::badClass, std::string("class ") + cls->m_lpszClassName + " where " +
+                                               expected->m_lpszClassName + " was expected");
     m_nObjectSchema = schema;
     return cls;
 }
@@ -365,17 +384,20 @@ NxObject* NxArchive::ReadObject(const NxRuntimeClass* expected) {
         if (objectIndex == wNullTag)
             return nullptr;
         if (objectIndex >= m_loadArray.size() || !m_loadArray[objectIndex].obj)
-            Fail(NxArchiveException::badIndex, "reference to object " + std::to_string(objectIndex) + " not read before");
+            Fail(NxArchiveException::badIndex,
+                 "reference to object " + std::to_string(objectIndex) + " not read before");
         NxObject* earlier = m_loadArray[objectIndex].obj;
         if (expected && !earlier->IsKindOf(expected))
-            Fail(NxArchiveException::badClass, std::string("object of class ") + earlier->GetRuntimeClass()->m_lpszClassName +
-                                                   " where " + expected->m_lpszClassName + " was expected");
+            Fail(NxArchiveException::badClass, std::string("object of class ") +
+                                                   earlier->GetRuntimeClass()->m_lpszClassName + " where " +
+                                                   expected->m_lpszClassName + " was expected");
         return earlier;
     }
 
     NxObject* obj = cls->CreateObject();
     if (!obj)
-        Fail(NxArchiveException::badClass, std::string("class ") + cls->m_lpszClassName + " cannot be created");
+        Fail(NxArchiveException::badClass,
+             std::string("class ") + cls->m_lpszClassName + " cannot be created");
     const uint32_t index = NextMapIndex();
     if (m_loadArray.size() <= index)
         m_loadArray.resize(index + 1);

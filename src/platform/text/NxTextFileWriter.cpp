@@ -12,6 +12,10 @@
 #include <cstdarg>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString NativePath(const QString& path) {
@@ -62,15 +66,42 @@ void AppendMappingLineEnds(std::string& out, std::string_view block) {
 // Why a file could not be written at the path (a folder that is missing or read-only, a folder
 // or a read-only file of that name); empty when nothing stands in the way.
 QString RefusedTarget(const QString& path) {
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
+    // Straight system calls: a build asks this of every file it writes.
+    const QByteArray target = QFile::encodeName(path);
+    struct stat status {};
+    if (stat(target.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return QStringLiteral("A folder has that name");
+        return access(target.constData(), W_OK) == 0 ? QString() : QStringLiteral("Permission denied");
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return QStringLiteral("No such folder");
-    if (target.isDir())
-        return QStringLiteral("A folder has that name");
-    if (target.exists() ? !target.isWritable() : !folder.isWritable())
-        return QStringLiteral("Permission denied");
-    return QString();
+    return access(folder.constData(), W_OK) == 0 ? QString() : QStringLiteral("Permission denied");
+}
+
+// True when the file at path already holds exactly bytes; it then gets the time of a fresh
+// write, since later builds compare that time with their sources'. A build writes every
+// intermediate file again and most come out unchanged: leaving those in place saves the
+// truncation and the write-out the file system starts when a truncated file is closed, which
+// cost more than reading the old bytes back.
+bool HoldsAlready(const QString& path, const std::string& bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    const int handle = open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat status {};
+    bool same = fstat(handle, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<size_t>(status.st_size) == bytes.size();
+    char block[16 * 1024];
+    for (size_t at = 0; same && at < bytes.size();) {
+        const ssize_t got = read(handle, block, std::min(sizeof block, bytes.size() - at));
+        same = got > 0 && std::memcmp(block, bytes.data() + at, static_cast<size_t>(got)) == 0;
+        at += got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    same = same && futimens(handle, nullptr) == 0;
+    close(handle);
+    return same;
 }
 
 } // namespace
@@ -218,6 +249,16 @@ bool NxTextFileWriter::Close() {
 }
 
 bool NxTextFileWriter::WriteIntermediate() {
+    const auto keepBuffer = [this] {
+        m_buffer.clear();
+        if (m_buffer.capacity() <= kKeptBufferLimit && m_buffer.capacity() > t_keptBuffer.capacity())
+            m_buffer.swap(t_keptBuffer);
+        std::string().swap(m_buffer);
+    };
+    if (HoldsAlready(m_path, m_buffer)) {
+        keepBuffer();
+        return true;
+    }
     QFile file(m_path);
     if (NxFaultSim(NxFault::fileCreate, m_path) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Fail(QStringLiteral("Cannot create \"%1\": %2").arg(m_path, file.errorString()));
@@ -227,10 +268,7 @@ bool NxTextFileWriter::WriteIntermediate() {
                          file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) ==
                              static_cast<qint64>(m_buffer.size()) &&
                          file.flush();
-    m_buffer.clear();
-    if (m_buffer.capacity() <= kKeptBufferLimit && m_buffer.capacity() > t_keptBuffer.capacity())
-        m_buffer.swap(t_keptBuffer);
-    std::string().swap(m_buffer);
+    keepBuffer();
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return true;
