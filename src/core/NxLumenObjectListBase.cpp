@@ -4,6 +4,7 @@
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <unordered_set>
 
@@ -93,6 +94,35 @@ struct NxLumenObjectListBase::Index {
         return slot ? *slot : nullptr;
     }
 
+    // The position of an element in the chain, when the index knows it: a list asked for
+    // positions again and again while its chain stays the same (the name tests of a large
+    // list) keeps a map of where each element stands, built once the searches since the chain
+    // last changed have cost about what building it costs; any change makes it stale. Until
+    // then, and for any other list, false: the caller searches.
+    bool KnownPosition(const std::vector<void*>& chain, uint64_t chainVersion, const void* element,
+                       size_t& position) {
+        if (!positionsCurrent || positionsVersion != chainVersion) {
+            if (searchesVersion != chainVersion) {
+                searchesVersion = chainVersion;
+                searches = 0;
+                positions = {};
+                positionsCurrent = false;
+            }
+            if (++searches < chain.size() / kSearchesPerPositionsBuilt + 1)
+                return false;
+            FilePositions(chain);
+            positionsVersion = chainVersion;
+            positionsCurrent = true;
+        }
+        const size_t mask = positions.size() - 1;
+        for (size_t i = PositionHome(element);; i = (i + 1) & mask) {
+            if (positions[i].element == element || !positions[i].element) {
+                position = positions[i].element ? positions[i].position : npos;
+                return true;
+            }
+        }
+    }
+
     void FileName(std::string_view name, void* element) {
         if (name.empty())
             unnamed.insert(element);
@@ -105,6 +135,39 @@ struct NxLumenObjectListBase::Index {
     }
 
 private:
+    // A search for a position costs a few dozen element reads, a map entry about as much as one.
+    static constexpr size_t kSearchesPerPositionsBuilt = 16;
+
+    // Open addressing on the element's address, a power of two long and at most half full: a
+    // lookup reads one slot, seldom two.
+    struct PositionSlot {
+        const void* element = nullptr; // null: empty
+        size_t position = 0;
+    };
+    std::vector<PositionSlot> positions;
+    int positionShift = 64;
+    bool positionsCurrent = false;
+    uint64_t positionsVersion = 0;
+    uint64_t searchesVersion = 0;
+    size_t searches = 0;
+
+    size_t PositionHome(const void* element) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(element) * 0x9E3779B97F4A7C15ull) >>
+                                   positionShift);
+    }
+    void FilePositions(const std::vector<void*>& chain) {
+        const size_t slotCount = std::bit_ceil(std::max<size_t>(16, 2 * chain.size()));
+        positions.assign(slotCount, PositionSlot());
+        positionShift = 64 - std::countr_zero(slotCount);
+        for (size_t at = chain.size(); at-- > 0;) {
+            // From the tail, so an element held twice ends with the position nearest the head.
+            size_t i = PositionHome(chain[at]);
+            while (positions[i].element && positions[i].element != chain[at])
+                i = (i + 1) & (slotCount - 1);
+            positions[i] = {chain[at], at};
+        }
+    }
+
     // An array of span entries for count elements costs no more than the hash slots would.
     static bool DenseEnough(int64_t span, size_t count) {
         return span <= 2 * static_cast<int64_t>(count) + static_cast<int64_t>(kIndexThreshold);
@@ -155,8 +218,12 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
     const size_t count = GetCount();
     size_t stop = count;
     bool found = false;
+    auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
     if (m_nSortedBy == sortedByName && noCase == 1) {
-        stop = FirstNotLessName(name);
+        // In a list in its order the first of the names equal to the name is where the search
+        // stops: found through the name index, its position is all that is left to find.
+        const Found hit = m_bOrdered ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true) : Found();
+        stop = hit.element ? hit.index : FirstNotLessName(name);
         found = stop < count && NxEqualsNoCase(NameOf(At(stop)), name);
     } else if (m_nSortedBy == sortedByName) {
         // The list is in no-case order, which says nothing of the exact order: walk.
@@ -169,7 +236,6 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
             }
         }
     } else {
-        auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
         auto exactMatch = [this, name](const void* e) { return NameOf(e) == name; };
         const Found hit = noCase == 1 ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true)
                                       : FindFirstByName(name, exactMatch, /*needIndex=*/true);
@@ -334,6 +400,9 @@ size_t NxLumenObjectListBase::FirstNotLessId(int id) const {
 size_t NxLumenObjectListBase::IndexOf(const void* element) const {
     if (!element)
         return npos;
+    size_t known = npos;
+    if (m_pIndex && m_pIndex->KnownPosition(RawSlots(), GetChainVersion(), element, known))
+        return known;
     if (m_bOrdered && IsSorted()) {
         const size_t count = GetCount();
         for (size_t i = m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element))

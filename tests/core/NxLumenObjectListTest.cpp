@@ -709,6 +709,57 @@ TEST(NxLumenObjectList, IdLookupsAnswerAsAWalkWouldHoweverTheIdsWereHandedOut) {
     }
 }
 
+// A large list asked for positions many times between changes (the name tests of an editor)
+// answers them quickly once it has been asked often; after each change it must still answer as
+// a walk would, never from what it learnt before the change.
+TEST(NxLumenObjectList, PositionsAskedOftenBetweenChangesStayThoseOfAWalk) {
+    const struct {
+        const char* name;
+        std::function<void(ObjectList&, ReferenceList&, std::mt19937&)> change;
+    } changes[] = {
+        {"an element added",
+         [](ObjectList& list, ReferenceList& reference, std::mt19937& rng) {
+             auto object = Make(RandomName(rng), static_cast<int>(1000 + reference.chain.size()));
+             reference.Add(object.get());
+             list.Add(std::move(object));
+         }},
+        {"an element taken out",
+         [](ObjectList& list, ReferenceList& reference, std::mt19937& rng) {
+             const int id = reference.chain[rng() % reference.chain.size()]->GetId();
+             reference.RemoveIf([id](const NxLumenObject* e) { return e->GetId() == id; });
+             ASSERT_NE(list.RemoveById(id), nullptr);
+         }},
+    };
+    for (const auto& change : changes) {
+        for (int sortedBy : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(change.name) + ", sort mode " + std::to_string(sortedBy));
+            std::mt19937 rng(31 + sortedBy);
+            ObjectList list(sortedBy);
+            ReferenceList reference{sortedBy, {}};
+            for (int id = 0; id < 300; ++id) {
+                auto object = Make(RandomName(rng), id);
+                reference.Add(object.get());
+                list.Add(std::move(object));
+            }
+            for (int round = 0; round < 6; ++round) {
+                for (int ask = 0; ask < 60; ++ask) {
+                    const NxLumenObject* sought = reference.chain[rng() % reference.chain.size()];
+                    ASSERT_EQ(list.ContainsName(sought->GetName(), 1),
+                              reference.ContainsName(sought->GetName(), 1));
+                    ASSERT_EQ(list.GetNext(), reference.Next());
+                    int pos = 0, referencePos = 0;
+                    ASSERT_EQ(list.FindById(sought->GetId(), &pos),
+                              reference.FindById(sought->GetId(), &referencePos));
+                    ASSERT_EQ(pos, referencePos);
+                }
+                change.change(list, reference, rng);
+            }
+            for (size_t i = 0; i < list.GetCount(); ++i)
+                ASSERT_EQ(list.IndexOfElement(reference.chain[i]), i);
+        }
+    }
+}
+
 TEST(NxLumenObjectList, ALoadedListOutOfItsSortOrderStillAnswersAsAWalkWould) {
     // An archive whose sorted list is not in order (a damaged or foreign file) loads in stored
     // order; lookups then stop early exactly where a walk would.
