@@ -313,36 +313,40 @@ void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
 void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
     // The common question (the element, no position) answered in a few instructions: on a large
     // list every lookup waits for the element's id from memory, and the shorter the path, the
-    // more lookups of a caller's loop the processor overlaps.
+    // more lookups of a caller's loop the processor overlaps. The search is out of line so that
+    // this path saves no registers for it.
     if (!pos && m_pIndex && m_pIndex->idsDense) {
         void* candidate = m_pIndex->DenseCandidate(id);
         if (!candidate || IdOf(candidate) == id)
             return candidate;
     }
-    if (pos)
-        *pos = 0;
-    const size_t count = GetCount();
-    const int lastIndex = count ? static_cast<int>(count - 1) : 0;
-    if (m_nSortedBy == sortedById) {
-        const size_t i = FirstNotLessId(id);
-        if (i == count) {
-            if (pos)
-                *pos = lastIndex;
-            return nullptr;
-        }
-        if (IdOf(At(i)) != id) {
-            if (pos)
-                *pos = -1;
-            return nullptr;
-        }
+    auto search = [ this, id, pos ]() __attribute__((noinline))->void* {
         if (pos)
-            *pos = static_cast<int>(i);
-        return At(i);
-    }
-    const Found hit = FindFirstById(id, pos != nullptr);
-    if (pos)
-        *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
-    return hit.element;
+            *pos = 0;
+        const size_t count = GetCount();
+        const int lastIndex = count ? static_cast<int>(count - 1) : 0;
+        if (m_nSortedBy == sortedById) {
+            const size_t i = FirstNotLessId(id);
+            if (i == count) {
+                if (pos)
+                    *pos = lastIndex;
+                return nullptr;
+            }
+            if (IdOf(At(i)) != id) {
+                if (pos)
+                    *pos = -1;
+                return nullptr;
+            }
+            if (pos)
+                *pos = static_cast<int>(i);
+            return At(i);
+        }
+        const Found hit = FindFirstById(id, pos != nullptr);
+        if (pos)
+            *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
+        return hit.element;
+    };
+    return search();
 }
 
 void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
