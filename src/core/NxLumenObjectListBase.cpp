@@ -224,7 +224,7 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
         // stops: found through the name index, its position is all that is left to find.
         const Found hit = m_bOrdered ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true) : Found();
         stop = hit.element ? hit.index : FirstNotLessName(name);
-        found = stop < count && NxEqualsNoCase(NameOf(At(stop)), name);
+        found = hit.element || (stop < count && NxEqualsNoCase(NameOf(At(stop)), name));
     } else if (m_nSortedBy == sortedByName) {
         // The list is in no-case order, which says nothing of the exact order: walk.
         for (size_t i = 0; i < count; ++i) {
