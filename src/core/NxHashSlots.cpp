@@ -19,7 +19,8 @@ void NxHashSlots::Insert(size_t hash, void* element) {
         throw std::invalid_argument("NxHashSlots: a null element");
     if (2 * (m_count + 1) > m_slots.size())
         Rebuild(std::max(kMinimumSlots, 2 * m_slots.size()));
-    Place(hash, element);
+    if (Place(hash, element))
+        ++m_shared;
     ++m_count;
 }
 
@@ -33,6 +34,8 @@ bool NxHashSlots::Erase(size_t hash, const void* element) {
         if (m_slots[gap].element == element && m_slots[gap].hash == hash)
             break;
     }
+    if (CountFiled(hash) > 1)
+        --m_shared;
     // Close the gap so no run is cut short: each later slot of the run moves back into it when
     // the gap lies between that slot's home and the slot.
     for (size_t i = Next(gap); m_slots[i].element; i = Next(i)) {
@@ -57,9 +60,20 @@ void NxHashSlots::Rebuild(size_t slotCount) {
             Place(slot.hash, slot.element);
 }
 
-void NxHashSlots::Place(size_t hash, void* element) {
+bool NxHashSlots::Place(size_t hash, void* element) {
+    bool shared = false;
     size_t i = Home(hash);
-    while (m_slots[i].element)
-        i = Next(i);
+    for (; m_slots[i].element; i = Next(i))
+        shared = shared || m_slots[i].hash == hash;
     m_slots[i] = {hash, element};
+    return shared;
+}
+
+size_t NxHashSlots::CountFiled(size_t hash) const {
+    size_t count = 0;
+    ForEach(hash, [&count](void*) {
+        ++count;
+        return true;
+    });
+    return count;
 }

@@ -4,6 +4,7 @@
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <unordered_set>
 
@@ -17,6 +18,12 @@ size_t IdSlotHash(int id) {
     return static_cast<size_t>(static_cast<uint32_t>(id));
 }
 
+// The elements an index files under one key.
+struct FiledUnder {
+    const NxHashSlots& filed;
+    size_t key;
+};
+
 } // namespace
 
 // Each map is filled on the first lookup by its key: a list only ever searched by id (the
@@ -27,12 +34,94 @@ size_t IdSlotHash(int id) {
 // no copy of a name. Elements without a name (a chart's thousand connections) are kept apart by
 // their address: filed under one hash they would make one long run that every removal walks,
 // and a lookup of the empty name walks the list anyway.
+//
+// Ids are handed out one after another, so a list's ids usually run with few gaps and no two
+// alike. Such ids are filed in a plain array indexed by the id: a lookup reads one entry, and
+// the array is a fraction of the size of the hash slots, so on a large list more of it stays
+// in the cache. Ids spread wider, or shared, go to the hash slots.
 struct NxLumenObjectListBase::Index {
-    NxHashSlots byId; // under the id itself; unless the list is id-sorted
+    NxHashSlots byId; // under the id itself; unless the list is id-sorted or idsDense
     NxHashSlots byName;
     std::unordered_set<const void*> unnamed;
     bool idsFiled = false;
     bool namesFiled = false;
+    bool idsDense = false;
+    int64_t idBase = 0;           // the id of byDenseId[0]
+    std::vector<void*> byDenseId; // while idsDense: the element with each id, or null
+
+    // Files every element's id, in the array when the ids allow it.
+    void FileIds(const std::vector<void*>& elements, IdKey idOf) {
+        idsFiled = true;
+        byId = NxHashSlots();
+        byDenseId.clear();
+        idsDense = FileDenseIds(elements, idOf);
+        if (idsDense)
+            return;
+        byDenseId = {};
+        byId.Reserve(elements.size());
+        for (void* element : elements)
+            byId.Insert(IdSlotHash(idOf(element)), element);
+    }
+    // Files one element added to the list (elements, the list's chain, holds it already).
+    void FileId(void* element, const std::vector<void*>& elements, IdKey idOf) {
+        if (!idsDense) {
+            byId.Insert(IdSlotHash(idOf(element)), element);
+            return;
+        }
+        const int64_t at = idOf(element) - idBase;
+        if (at >= 0 && at < static_cast<int64_t>(byDenseId.size()) && !byDenseId[static_cast<size_t>(at)]) {
+            byDenseId[static_cast<size_t>(at)] = element;
+        } else if (at >= static_cast<int64_t>(byDenseId.size()) && DenseEnough(at + 1, elements.size())) {
+            byDenseId.resize(static_cast<size_t>(at) + 1); // the usual case: the id handed out next
+            byDenseId[static_cast<size_t>(at)] = element;
+        } else {
+            FileIds(elements, idOf); // an id shared, or below the others: decide afresh
+        }
+    }
+    // False when the element is not filed under the id (its id changed in place).
+    bool UnfileId(int id, const void* element) {
+        if (!idsDense)
+            return byId.Erase(IdSlotHash(id), element);
+        void** slot = DenseSlot(id);
+        if (!slot || *slot != element)
+            return false;
+        *slot = nullptr;
+        return true;
+    }
+    // While idsDense: the element filed under the id, or null.
+    void* DenseCandidate(int id) {
+        void** slot = DenseSlot(id);
+        return slot ? *slot : nullptr;
+    }
+
+    // The position of an element in the chain, when the index knows it: a list asked for
+    // positions again and again while its chain stays the same (the name tests of a large
+    // list) keeps a map of where each element stands, built once the searches since the chain
+    // last changed have cost about what building it costs; any change makes it stale. Until
+    // then, and for any other list, false: the caller searches.
+    bool KnownPosition(const std::vector<void*>& chain, uint64_t chainVersion, const void* element,
+                       size_t& position) {
+        if (!positionsCurrent || positionsVersion != chainVersion) {
+            if (searchesVersion != chainVersion) {
+                searchesVersion = chainVersion;
+                searches = 0;
+                positions = {};
+                positionsCurrent = false;
+            }
+            if (++searches < chain.size() / kSearchesPerPositionsBuilt + 1)
+                return false;
+            FilePositions(chain);
+            positionsVersion = chainVersion;
+            positionsCurrent = true;
+        }
+        const size_t mask = positions.size() - 1;
+        for (size_t i = PositionHome(element);; i = (i + 1) & mask) {
+            if (positions[i].element == element || !positions[i].element) {
+                position = positions[i].element ? positions[i].position : npos;
+                return true;
+            }
+        }
+    }
 
     void FileName(std::string_view name, void* element) {
         if (name.empty())
@@ -43,6 +132,68 @@ struct NxLumenObjectListBase::Index {
     // False when the element is not filed under the name (its name changed in place).
     bool UnfileName(std::string_view name, const void* element) {
         return name.empty() ? unnamed.erase(element) == 1 : byName.Erase(NxHashNoCase(name), element);
+    }
+
+private:
+    // A search for a position costs a few dozen element reads, a map entry about as much as one.
+    static constexpr size_t kSearchesPerPositionsBuilt = 16;
+
+    // Open addressing on the element's address, a power of two long and at most half full: a
+    // lookup reads one slot, seldom two.
+    struct PositionSlot {
+        const void* element = nullptr; // null: empty
+        size_t position = 0;
+    };
+    std::vector<PositionSlot> positions;
+    int positionShift = 64;
+    bool positionsCurrent = false;
+    uint64_t positionsVersion = 0;
+    uint64_t searchesVersion = 0;
+    size_t searches = 0;
+
+    size_t PositionHome(const void* element) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(element) * 0x9E3779B97F4A7C15ull) >>
+                                   positionShift);
+    }
+    void FilePositions(const std::vector<void*>& chain) {
+        const size_t slotCount = std::bit_ceil(std::max<size_t>(16, 2 * chain.size()));
+        positions.assign(slotCount, PositionSlot());
+        positionShift = 64 - std::countr_zero(slotCount);
+        for (size_t at = chain.size(); at-- > 0;) {
+            // From the tail, so an element held twice ends with the position nearest the head.
+            size_t i = PositionHome(chain[at]);
+            while (positions[i].element && positions[i].element != chain[at])
+                i = (i + 1) & (slotCount - 1);
+            positions[i] = {chain[at], at};
+        }
+    }
+
+    // An array of span entries for count elements costs no more than the hash slots would.
+    static bool DenseEnough(int64_t span, size_t count) {
+        return span <= 2 * static_cast<int64_t>(count) + static_cast<int64_t>(kIndexThreshold);
+    }
+    bool FileDenseIds(const std::vector<void*>& elements, IdKey idOf) {
+        if (elements.empty())
+            return false;
+        auto [low, high] = std::minmax_element(elements.begin(), elements.end(),
+                                               [idOf](void* a, void* b) { return idOf(a) < idOf(b); });
+        idBase = idOf(*low);
+        const int64_t span = int64_t{idOf(*high)} - idBase + 1;
+        if (!DenseEnough(span, elements.size()))
+            return false;
+        byDenseId.assign(static_cast<size_t>(span), nullptr);
+        for (void* element : elements) {
+            void*& slot = byDenseId[static_cast<size_t>(idOf(element) - idBase)];
+            if (slot)
+                return false; // two elements with one id
+            slot = element;
+        }
+        return true;
+    }
+    void** DenseSlot(int id) {
+        const int64_t at = id - idBase;
+        return at >= 0 && at < static_cast<int64_t>(byDenseId.size()) ? &byDenseId[static_cast<size_t>(at)]
+                                                                      : nullptr;
     }
 };
 
@@ -67,9 +218,13 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
     const size_t count = GetCount();
     size_t stop = count;
     bool found = false;
+    auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
     if (m_nSortedBy == sortedByName && noCase == 1) {
-        stop = FirstNotLessName(name);
-        found = stop < count && NxEqualsNoCase(NameOf(At(stop)), name);
+        // In a list in its order the first of the names equal to the name is where the search
+        // stops: found through the name index, its position is all that is left to find.
+        const Found hit = m_bOrdered ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true) : Found();
+        stop = hit.element ? hit.index : FirstNotLessName(name);
+        found = hit.element || (stop < count && NxEqualsNoCase(NameOf(At(stop)), name));
     } else if (m_nSortedBy == sortedByName) {
         // The list is in no-case order, which says nothing of the exact order: walk.
         for (size_t i = 0; i < count; ++i) {
@@ -81,7 +236,6 @@ int NxLumenObjectListBase::ContainsName(std::string_view name, int noCase) {
             }
         }
     } else {
-        auto noCaseMatch = [this, name](const void* e) { return NxEqualsNoCase(NameOf(e), name); };
         auto exactMatch = [this, name](const void* e) { return NameOf(e) == name; };
         const Found hit = noCase == 1 ? FindFirstByName(name, noCaseMatch, /*needIndex=*/true)
                                       : FindFirstByName(name, exactMatch, /*needIndex=*/true);
@@ -157,30 +311,42 @@ void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
 }
 
 void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
-    if (pos)
-        *pos = 0;
-    const size_t count = GetCount();
-    const int lastIndex = count ? static_cast<int>(count - 1) : 0;
-    if (m_nSortedBy == sortedById) {
-        const size_t i = FirstNotLessId(id);
-        if (i == count) {
-            if (pos)
-                *pos = lastIndex;
-            return nullptr;
-        }
-        if (IdOf(At(i)) != id) {
-            if (pos)
-                *pos = -1;
-            return nullptr;
-        }
-        if (pos)
-            *pos = static_cast<int>(i);
-        return At(i);
+    // The common question (the element, no position) answered in a few instructions: on a large
+    // list every lookup waits for the element's id from memory, and the shorter the path, the
+    // more lookups of a caller's loop the processor overlaps. The search is out of line so that
+    // this path saves no registers for it.
+    if (!pos && m_pIndex && m_pIndex->idsDense) {
+        void* candidate = m_pIndex->DenseCandidate(id);
+        if (!candidate || IdOf(candidate) == id)
+            return candidate;
     }
-    const Found hit = FindFirstById(id, pos != nullptr);
-    if (pos)
-        *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
-    return hit.element;
+    auto search = [ this, id, pos ]() __attribute__((noinline))->void* {
+        if (pos)
+            *pos = 0;
+        const size_t count = GetCount();
+        const int lastIndex = count ? static_cast<int>(count - 1) : 0;
+        if (m_nSortedBy == sortedById) {
+            const size_t i = FirstNotLessId(id);
+            if (i == count) {
+                if (pos)
+                    *pos = lastIndex;
+                return nullptr;
+            }
+            if (IdOf(At(i)) != id) {
+                if (pos)
+                    *pos = -1;
+                return nullptr;
+            }
+            if (pos)
+                *pos = static_cast<int>(i);
+            return At(i);
+        }
+        const Found hit = FindFirstById(id, pos != nullptr);
+        if (pos)
+            *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
+        return hit.element;
+    };
+    return search();
 }
 
 void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
@@ -238,6 +404,9 @@ size_t NxLumenObjectListBase::FirstNotLessId(int id) const {
 size_t NxLumenObjectListBase::IndexOf(const void* element) const {
     if (!element)
         return npos;
+    size_t known = npos;
+    if (m_pIndex && m_pIndex->KnownPosition(RawSlots(), GetChainVersion(), element, known))
+        return known;
     if (m_bOrdered && IsSorted()) {
         const size_t count = GetCount();
         for (size_t i = m_nSortedBy == sortedByName ? FirstNotLessName(NameOf(element))
@@ -260,7 +429,7 @@ NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
 
 void NxLumenObjectListBase::IndexElement(void* element) {
     if (m_pIndex->idsFiled)
-        m_pIndex->byId.Insert(IdSlotHash(IdOf(element)), element);
+        m_pIndex->FileId(element, RawSlots(), m_idKey);
     if (m_pIndex->namesFiled)
         m_pIndex->FileName(NameOf(element), element);
 }
@@ -270,7 +439,7 @@ void NxLumenObjectListBase::UnindexElement(const void* element) {
         return;
     bool found = true;
     if (m_pIndex->idsFiled)
-        found = m_pIndex->byId.Erase(IdSlotHash(IdOf(element)), element) && found;
+        found = m_pIndex->UnfileId(IdOf(element), element) && found;
     if (m_pIndex->namesFiled)
         found = m_pIndex->UnfileName(NameOf(element), element) && found;
     // A key changed in place: the index no longer describes the list and is built afresh.
@@ -286,15 +455,24 @@ template <class Match> NxLumenObjectListBase::Found NxLumenObjectListBase::WalkF
     return {*it, static_cast<size_t>(it - chain.begin())};
 }
 
-// Among the candidates filed under a key (range(visit) calls visit with each until it answers
-// false), the first in list order that matches. stale is set when a candidate no longer has the
-// key it was filed under (changed in place).
+// Among the candidates filed under a key (range.filed, range.key), the first in list order that
+// matches. stale is set when a candidate no longer has the key it was filed under (changed in
+// place).
 template <class Range, class HasKey, class Match>
 NxLumenObjectListBase::Found NxLumenObjectListBase::FirstCandidate(Range range, HasKey hasKey, Match match,
                                                                    bool needIndex, bool& stale) const {
     Found found;
+    if (!range.filed.HasSharedHashes()) {
+        // At most one element is filed under the key: no visits, and no walk to the end of the
+        // run looking for another.
+        void* only = range.filed.FindAny(range.key);
+        if (!only || match(only))
+            return {only, only && needIndex ? IndexOf(only) : npos};
+        stale = !hasKey(only);
+        return found;
+    }
     int matches = 0;
-    range([&](void* candidate) {
+    range.filed.ForEach(range.key, [&](void* candidate) {
         // A match has the key; only a candidate that does not match is asked for its key.
         if (!match(candidate)) {
             if (hasKey(candidate))
@@ -339,8 +517,7 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstByName(std::string_
         bool stale = false;
         const size_t key = NxHashNoCase(name);
         auto hasKey = [this, key](const void* e) { return NxHashNoCase(NameOf(e)) == key; };
-        auto candidates = [index, key](auto visit) { index->byName.ForEach(key, visit); };
-        Found found = FirstCandidate(candidates, hasKey, match, needIndex, stale);
+        Found found = FirstCandidate(FiledUnder{index->byName, key}, hasKey, match, needIndex, stale);
         if (!stale)
             return found;
         m_pIndex.reset();
@@ -359,15 +536,19 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
     auto match = [this, id](const void* e) { return IdOf(e) == id; };
     if (IndexesIds()) {
         if (Index* index = UsableIndex()) {
-            if (!index->idsFiled) {
-                index->byId.Reserve(GetCount());
-                for (void* element : RawSlots())
-                    index->byId.Insert(IdSlotHash(IdOf(element)), element);
-                index->idsFiled = true;
-            }
+            if (!index->idsFiled)
+                index->FileIds(RawSlots(), m_idKey);
             bool stale = false;
-            auto candidates = [index, id](auto visit) { index->byId.ForEach(IdSlotHash(id), visit); };
-            Found found = FirstCandidate(candidates, match, match, needIndex, stale);
+            if (index->idsDense) {
+                // One candidate at most; one whose id changed in place makes the index stale.
+                void* candidate = index->DenseCandidate(id);
+                if (!candidate || match(candidate))
+                    return {candidate, candidate && needIndex ? IndexOf(candidate) : npos};
+                m_pIndex.reset();
+                return WalkFirst(match);
+            }
+            Found found =
+                FirstCandidate(FiledUnder{index->byId, IdSlotHash(id)}, match, match, needIndex, stale);
             if (!stale)
                 return found;
             m_pIndex.reset();

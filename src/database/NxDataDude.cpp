@@ -206,7 +206,10 @@ int NxDataDude::SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists,
 // ---- Finding items ----
 
 NxDataDude::ItemList* NxDataDude::FindList(NxTypeMask mask, int kind, int scopeId) {
-    NxItemListsManager* lists = GetScopeItemLists(kind, scopeId);
+    // Straight to the scope: every lookup comes through here under the lock already, and each
+    // public accessor on the way would take it once more.
+    DD* scope = FindScope(kind, scopeId);
+    NxItemListsManager* lists = scope ? scope->itemLists.get() : nullptr;
     return lists ? lists->FindListForType(mask) : nullptr;
 }
 

@@ -48,6 +48,15 @@ TEST(NxHashSlots, FindsWhatIsFiledAfterAnyTakingOut) {
                 }));
             }
             ASSERT_EQ(slots.GetCount(), reference.size());
+            bool shared = false;
+            for (auto it = reference.begin(); it != reference.end(); ++it)
+                shared = shared || reference.count(it->first) > 1;
+            ASSERT_EQ(slots.HasSharedHashes(), shared) << step;
+            void* any = slots.FindAny(hash);
+            if (reference.count(hash) == 0)
+                ASSERT_EQ(any, nullptr) << step;
+            else
+                ASSERT_EQ(Filed(slots, hash).count(any), 1u) << step;
         }
         for (size_t h = 0; h < hashes; ++h) {
             const size_t hash = h * 0x1234567ull;

@@ -567,7 +567,12 @@ std::string RandomName(std::mt19937& rng) {
     return name;
 }
 
-void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19937& rng, int steps) {
+// The id of each element added: by default the id the step looks up.
+using IdSource = std::function<int(std::mt19937& rng, int soughtId)>;
+
+void CheckAgainstReference(
+    ObjectList& list, ReferenceList& reference, std::mt19937& rng, int steps,
+    IdSource addedId = [](std::mt19937&, int soughtId) { return soughtId; }) {
     std::vector<std::unique_ptr<NxLumenObject>> removed;
     for (int step = 0; step < steps; ++step) {
         const std::string name = RandomName(rng);
@@ -578,7 +583,7 @@ void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19
         switch (rng() % 9) {
         case 0:
         case 1: {
-            auto object = Make(name, id);
+            auto object = Make(name, addedId(rng, id));
             reference.Add(object.get());
             list.Add(std::move(object));
             ASSERT_EQ(list.GetNext(), reference.Next()); // the cursor after the add
@@ -597,6 +602,7 @@ void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19
             int pos = 0, referencePos = 0;
             ASSERT_EQ(list.FindById(id, &pos), reference.FindById(id, &referencePos));
             ASSERT_EQ(pos, referencePos);
+            ASSERT_EQ(list.FindById(id), reference.FindById(id, &referencePos));
             break;
         }
         case 5: {
@@ -629,12 +635,13 @@ void CheckAgainstReference(ObjectList& list, ReferenceList& reference, std::mt19
             NxLumenObject* found = list.FindById(present, &pos);
             ASSERT_EQ(found, reference.FindById(present, &referencePos));
             ASSERT_EQ(pos, referencePos);
+            ASSERT_EQ(list.FindById(present), found);
             ASSERT_EQ(list.IndexOfElement(found), static_cast<size_t>(pos));
             break;
         }
         case 8: {
             // Added unless FindByName finds the name; then the element stays here.
-            auto object = Make(name, id);
+            auto object = Make(name, addedId(rng, id));
             NxLumenObject* added = object.get();
             NxLumenObject* holder = reference.FindByName(name);
             ASSERT_EQ(list.AddUnlessNameTaken(object), holder);
@@ -666,6 +673,89 @@ TEST(NxLumenObjectList, LookupsAnswerAsAWalkFromTheHeadWould) {
             ObjectList list(sortedBy);
             ReferenceList reference{sortedBy, {}};
             CheckAgainstReference(list, reference, rng, 1500);
+        }
+    }
+}
+
+// Ids as a strategy hands them out (one after another) and the exceptions a list must still
+// answer as a walk would: an id given twice, one far beyond the rest, ids given downwards.
+TEST(NxLumenObjectList, IdLookupsAnswerAsAWalkWouldHoweverTheIdsWereHandedOut) {
+    struct Case {
+        const char* name;
+        IdSource addedId;
+    };
+    const Case cases[] = {
+        {"in turn", [next = 0](std::mt19937&, int) mutable { return next++; }},
+        {"in turn, now and then one again",
+         [next = 0](std::mt19937& rng, int) mutable {
+             return rng() % 20 == 0 ? static_cast<int>(rng() % static_cast<uint32_t>(next + 1)) : next++;
+         }},
+        {"in turn, now and then far ahead",
+         [next = 0](std::mt19937& rng, int) mutable {
+             if (rng() % 50 == 0)
+                 next += 1000;
+             return next++;
+         }},
+        {"downwards", [next = 400](std::mt19937&, int) mutable { return next--; }},
+    };
+    for (const Case& c : cases) {
+        for (int sortedBy : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", sort mode " + std::to_string(sortedBy));
+            std::mt19937 rng(7 + sortedBy);
+            ObjectList list(sortedBy);
+            ReferenceList reference{sortedBy, {}};
+            CheckAgainstReference(list, reference, rng, 1500, c.addedId);
+        }
+    }
+}
+
+// A large list asked for positions many times between changes (the name tests of an editor)
+// answers them quickly once it has been asked often; after each change it must still answer as
+// a walk would, never from what it learnt before the change.
+TEST(NxLumenObjectList, PositionsAskedOftenBetweenChangesStayThoseOfAWalk) {
+    const struct {
+        const char* name;
+        std::function<void(ObjectList&, ReferenceList&, std::mt19937&)> change;
+    } changes[] = {
+        {"an element added",
+         [](ObjectList& list, ReferenceList& reference, std::mt19937& rng) {
+             auto object = Make(RandomName(rng), static_cast<int>(1000 + reference.chain.size()));
+             reference.Add(object.get());
+             list.Add(std::move(object));
+         }},
+        {"an element taken out",
+         [](ObjectList& list, ReferenceList& reference, std::mt19937& rng) {
+             const int id = reference.chain[rng() % reference.chain.size()]->GetId();
+             reference.RemoveIf([id](const NxLumenObject* e) { return e->GetId() == id; });
+             ASSERT_NE(list.RemoveById(id), nullptr);
+         }},
+    };
+    for (const auto& change : changes) {
+        for (int sortedBy : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(change.name) + ", sort mode " + std::to_string(sortedBy));
+            std::mt19937 rng(31 + sortedBy);
+            ObjectList list(sortedBy);
+            ReferenceList reference{sortedBy, {}};
+            for (int id = 0; id < 300; ++id) {
+                auto object = Make(RandomName(rng), id);
+                reference.Add(object.get());
+                list.Add(std::move(object));
+            }
+            for (int round = 0; round < 6; ++round) {
+                for (int ask = 0; ask < 60; ++ask) {
+                    const NxLumenObject* sought = reference.chain[rng() % reference.chain.size()];
+                    ASSERT_EQ(list.ContainsName(sought->GetName(), 1),
+                              reference.ContainsName(sought->GetName(), 1));
+                    ASSERT_EQ(list.GetNext(), reference.Next());
+                    int pos = 0, referencePos = 0;
+                    ASSERT_EQ(list.FindById(sought->GetId(), &pos),
+                              reference.FindById(sought->GetId(), &referencePos));
+                    ASSERT_EQ(pos, referencePos);
+                }
+                change.change(list, reference, rng);
+            }
+            for (size_t i = 0; i < list.GetCount(); ++i)
+                ASSERT_EQ(list.IndexOfElement(reference.chain[i]), i);
         }
     }
 }
