@@ -2,8 +2,8 @@
 # table lists the folders bottom to top, so it can hold no cycle), when a source file includes a
 # folder that the table does not allow for the file's own folder, and when a .cpp defines a
 # member of a class (Class::Member, Class declared in Class.h) outside the folder of Class.h: such
-# a definition links the class's folder to the folder above it without any include showing it
-# (the files the table lists under defines-lower-members are let through). Run as:
+# a definition links the class's folder to the folder above it without any include showing it.
+# Run as:
 # cmake -DSOURCE_DIR=<repo>/src -P CheckFolderEdges.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -15,10 +15,6 @@ set(failures 0)
 set(folders "")
 foreach(line IN LISTS table_lines)
     if(line MATCHES "^#" OR line STREQUAL "")
-        continue()
-    endif()
-    if(line MATCHES "^defines-lower-members: *(.+)$")
-        list(APPEND pending_member_files "${CMAKE_MATCH_1}")
         continue()
     endif()
     if(NOT line MATCHES "^([a-z/]+):(.*)$")
@@ -87,8 +83,7 @@ foreach(source IN LISTS sources)
         if(source MATCHES "\\.cpp$" AND line MATCHES "${member_definition}")
             set(class "${CMAKE_MATCH_2}")
             set(member "${CMAKE_MATCH_3}")
-            if(DEFINED header_folders_${class} AND NOT from IN_LIST header_folders_${class}
-               AND NOT source IN_LIST pending_member_files)
+            if(DEFINED header_folders_${class} AND NOT from IN_LIST header_folders_${class})
                 message(SEND_ERROR "src/${source}:${line_number}: ${class}::${member} is defined in ${from}, "
                     "outside the folder of ${class}.h (${header_folders_${class}})")
                 math(EXPR failures "${failures} + 1")

@@ -45,7 +45,7 @@ public:
     // strategy as changed online) and the strategy is marked modified.
     void SetNeedsCompile(int needsCompile) override;
     // Leaving Debug mode takes the chart's breakpoint marks off its blocks and unregisters it
-    // from the debugger; entering it marks them and registers (application/NxFlowchartDocumentDebug.cpp).
+    // from the debugger; entering it marks them and registers (through NxFlowchartDebugSeam).
     void SetMode(int mode) override;
 
     // ---- Controller code (written by the compiler through NxFlowchartCompileSeam) ----

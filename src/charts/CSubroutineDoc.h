@@ -228,7 +228,7 @@ public:
     int GetDebugChartId() const override { return m_nDebugChartId; }
     void SetDebugChartId(int chartId) { m_nDebugChartId = chartId; }
 
-    // ---- Debugging (application/CSubroutineDocDebug.cpp) ----
+    // ---- Debugging (CSubroutineDocDebug.cpp) ----
     // A subroutine has no task of its own: it follows the chart that stepped into one of its
     // calls, and its breakpoints belong to its entry among the strategy's included subroutines.
 

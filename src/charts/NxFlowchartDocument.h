@@ -11,6 +11,7 @@
 // or 2 (subroutine) with the document's id, from the moment the flowchart is created or read
 // until the document closes.
 
+#include "charts/NxFlowchartDebugState.h"
 #include "core/NxFileName.h"
 #include "core/NxGraphicDocument.h"
 #include "core/NxGrid.h"
@@ -28,13 +29,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class CSubroutineDoc;
 class LoggingProgressWindow;
-class NxDebugDudeSeam;
 class NxFlowchartWndSeam;
 class NxFrame;
 struct NxRuntimeClass;
@@ -102,7 +101,7 @@ public:
     void SetNeedsCompile(int needsCompile) override;
     int GetMode() const { return m_nMode; }
 
-    // ---- Debugging (application/NxFlowchartDocumentDebug.cpp) ----
+    // ---- Debugging (NxFlowchartDocumentDebug.cpp; the engine's side through NxFlowchartDebugSeam) ----
     // While the strategy is in Debug mode the debugger thread polls the chart's task and posts
     // each answer to the first view, which hands it to OnDebugPosition; the commands pause, step
     // and auto-step the chart. A subroutine document acts on the chart that runs it.
@@ -136,12 +135,12 @@ public:
     void OnUpdateDebugAutoStep(NxCmdUI& ui);
     void OnUpdateBreakpointTool(NxCmdUI& ui);
     // Stepping into subroutines: the documents of the call stack open as tabs of the chart's
-    // window and close again when the chart leaves them.
-    int ShowCallStack();
-    int OpenStepSubroutine(const NxLumenString& name);
-    int SyncCallStack(const NxLumenString& name);
+    // window and close again when the chart leaves them. EndStepping closes them all.
     void EndStepping();
-    void RequestCenterOnPosition() { m_bCenterRequest = 1; }
+    // Resets the subroutine document of the record, closing it when stepping opened it, and
+    // empties the record.
+    void CloseStepSubroutine(NxFlowchartDebugState::StepRecord& record);
+    void RequestCenterOnPosition() { m_Debug.centerRequest = 1; }
 
     // The chart whose task the document follows: a chart its own id, a subroutine the chart that
     // stepped into it (-1: none).
@@ -151,15 +150,29 @@ public:
     // The document the debug commands act on: the chart's own, or a subroutine's running chart's
     // open document; null when there is none.
     NxFlowchartDocument* GetDebugTarget() const;
-    int IsStepping() const { return m_bStepping; }
-    CSubroutineDoc* GetSteppingDoc() const { return m_pSteppingDoc; }
+    int IsStepping() const { return m_Debug.stepping; }
+    CSubroutineDoc* GetSteppingDoc() const { return m_Debug.steppingDoc; }
     // A subroutine document that closes on its own is no longer this chart's stepping document.
     void ForgetSteppingDoc(const CSubroutineDoc* document);
-    const NxLumenString& GetDebugPosition() const { return m_strDebugPosition; }
-    int GetCurrentBlockId() const { return m_nCurrentBlockId; }
-    int GetStepRequest() const { return m_bStepRequest; }
-    void SetStepRequest(int request) { m_bStepRequest = request; }
-    int GetBreakpointStop() const { return m_bBreakpointStop; }
+    const NxLumenString& GetDebugPosition() const { return m_Debug.position; }
+    int GetCurrentBlockId() const { return m_Debug.currentBlockId; }
+    int GetStepRequest() const { return m_Debug.stepRequest; }
+    void SetStepRequest(int request) { m_Debug.stepRequest = request; }
+    int GetBreakpointStop() const { return m_Debug.breakpointStop; }
+    // The debugging state, which the debugger side keeps.
+    NxFlowchartDebugState& GetDebugState() { return m_Debug; }
+
+    // Marks or unmarks the block as the current one, writes it back with its working copy and
+    // repaints it; closeList also closes its instruction list. 0 without such a block.
+    int MarkBlock(int blockId, int current, int closeList);
+    // The block id of a position text ("chart_block line"), -1 for none or a marker.
+    static int PositionBlockId(const NxLumenString& position, int* line = nullptr);
+    // Unmarks the block of the chart's own position while it steps in a call.
+    void UnmarkDebugPositionBlock();
+    // Repaints what the debugging collected, when anything.
+    void FlushPendingRepaints();
+    // The debug bars of this document and of the target (once when they are one).
+    void ClearTimeSincePause(NxFlowchartDocument& target);
 
     // ---- Working copies ----
 
@@ -305,7 +318,6 @@ protected:
     int32_t m_Id;
     NxLumenDefaults m_Defaults{NxLumenDefaults::chart};
     NxGrid m_Grid;
-    NxLumenString m_strDebugPosition;
     int64_t m_ModificationTimestamp = 0;
     std::atomic<uint32_t> m_dwChartStatus{0};
     int32_t m_bAutoStep = 0;
@@ -320,8 +332,7 @@ protected:
     NxPoint m_ptScrollOrigin;
     int32_t m_bNewDocument = 1;
     NxRichTextDocument* m_pInvalidRefReport = nullptr; // kept by the application
-    int32_t m_nCurrentBlockId = -1;
-    NxBlockEditor* m_pBlockEditor = nullptr; // the frame owns the editor's window
+    NxBlockEditor* m_pBlockEditor = nullptr;           // the frame owns the editor's window
     NxLumenString m_strFileVersion;
     NxFlowchartWndSeam* m_pFlowchartWnd = nullptr;
     int32_t m_NextGraphicId = -1;
@@ -329,44 +340,9 @@ protected:
     std::unique_ptr<NxLumenObjectList<NxLumenGraphic>> m_pReportList; // while a report is written
     int32_t m_nMode = modeConfigure;
 
-    // Debugging state.
-    struct StepRecord {
-        NxLumenString name;
-        CSubroutineDoc* document = nullptr;
-        int32_t openedHere = 0;
-    };
-    int32_t m_bBreakpointStop = 0;
-    int32_t m_bStepRequest = 0;
-    int32_t m_bCenterRequest = 1;
-    int32_t m_bDebugRepaint = 0;
-    int32_t m_bStepping = 0;
-    int32_t m_bSubroutineEndPending = 0;
-    NxLumenString m_strSteppingName;
-    CSubroutineDoc* m_pSteppingDoc = nullptr;
-    std::vector<StepRecord> m_StepRecords;
-    int32_t m_nDebugPositionBlockId = -1;
-    NxLumenString m_strDebugPositionText;
+    NxFlowchartDebugState m_Debug;
 
-    // The debug commands in their order: the chart-command flag, the target unregistered and
-    // its queued positions dropped, the action, then registered again and polled.
-    void
-    RunDebugCommand(const std::function<void(NxFlowchartDocument& target, NxDebugDudeSeam& engine)>& action);
-    // A step over, into or out of the current block: the stop by a breakpoint is over and a step
-    // record is awaited.
-    void RunStepCommand(bool (NxDebugDudeSeam::*step)(int chartId, int connection));
     const NxCommandTable& GetCommandTable() const override;
-    // Marks or unmarks the block as the current one, writes it back with its working copy and
-    // repaints it; closeList also closes its instruction list. 0 without such a block.
-    int MarkBlock(int blockId, int current, int closeList);
-    // The block id of a position text ("chart_block line"), -1 for none or a marker.
-    static int PositionBlockId(const NxLumenString& position, int* line = nullptr);
-    void UnmarkDebugPositionBlock();
-    void CloseStepSubroutine(StepRecord& record);
-    int OpenCallLevels(int firstLevel);
-    // Repaints what the debugging collected, when anything.
-    void FlushPendingRepaints();
-    // The debug bars of this document and of the target (once when they are one).
-    void ClearTimeSincePause(NxFlowchartDocument& target);
 
 private:
     // The working copy of a graphic with the id: in the selection, or set aside by the delete

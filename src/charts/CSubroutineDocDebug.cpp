@@ -1,60 +1,48 @@
 // A subroutine document while the strategy is debugged: its mode, its breakpoint marks (which
 // belong to its entry among the strategy's included subroutines) and its part as the stepping
-// target of a chart that stepped into one of its calls, whose arguments the inspection windows
-// look up.
+// target of a chart that stepped into one of its calls. The marks and the call's arguments come
+// from the debugger side (NxFlowchartDebugSeam).
 
-#include "application/NxBreakpointMarks.h"
-#include "application/NxLumenApp.h"
-#include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
+#include "charts/NxFlowchartDebugSeam.h"
 #include "charts/NxFlowchartMultiDocTemplate.h"
 #include "charts/NxFlowchartWndSeam.h"
-#include "charts/NxInstructionBlock.h"
 #include "core/MessageService.h"
-#include "core/NxTypeMaskWords.h"
+#include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
-#include "database/NxPointerTargetText.h"
+#include "database/NxStrategyDocumentSeam.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
-#include "strategy/CStrategyDoc.h"
-#include "strategy/NxDebugDudeSeam.h"
-
-#include <cstdlib>
 
 namespace {
 
-constexpr int kStepTitleText = 2824;      // " - Subroutine: "
+constexpr int kStepTitleText = 2824;          // " - Subroutine: "
 constexpr int kDownloadedReadOnlyText = 2825; // "When in Online mode, ... Subroutine: %s"
 
-CStrategyDoc* Strategy() {
-    NxLumenApp* app = NxGetApp();
+NxStrategyDocumentSeam* Strategy() {
+    NxAppDatabase* app = NxGetAppDatabase();
     return app ? app->GetStrategyDoc() : nullptr;
+}
+
+NxFlowchartDocument* FindChart(int chartId) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    return app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(chartId)) : nullptr;
 }
 
 } // namespace
 
 int CSubroutineDoc::GetBreakpointOwnerId() const {
-    CStrategyDoc* strategy = Strategy();
+    NxStrategyDocumentSeam* strategy = Strategy();
     NxSubroutineInfo entry;
     return strategy && strategy->FindIncludedSubroutine(GetPathName(), &entry) ? entry.GetId() : -1;
 }
 
 void CSubroutineDoc::MarkEntryBreakpoints(int set) {
-    CStrategyDoc* strategy = Strategy();
-    NxLumenApp* app = NxGetApp();
-    const int ownerId = GetBreakpointOwnerId();
-    if (!strategy || !app || ownerId == -1 || !strategy->HasBreakpointsIn(ownerId))
-        return;
-    NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), ownerId, 2, m_Id, set != 0,
-                           [this](const NxInstructionBlock& block) {
-                               if (m_pSelection)
-                                   m_pSelection->UpdateGraphic(block);
-                               AddToUpdateRegion(block);
-                           });
-    FlushPendingRepaints();
+    if (const NxFlowchartDebugSeam* debugger = NxFlowchartDebugSeam::Get())
+        debugger->MarkSubroutineBreakpoints(*this, set != 0);
 }
 
 void CSubroutineDoc::SetMode(int mode) {
@@ -68,10 +56,12 @@ void CSubroutineDoc::SetMode(int mode) {
             m_pFlowchartWnd->ShowDebugControls(0);
         MarkEntryBreakpoints(1);
     } else if (m_nMode == modeOnline) {
-        CStrategyDoc* strategy = Strategy();
+        NxStrategyDocumentSeam* strategy = Strategy();
         NxSubroutineInfo entry;
-        if (strategy && strategy->FindIncludedSubroutine(GetPathName(), &entry) && entry.GetCodeDownloaded()) {
-            NxMessageBox(NxFormat(NxStrings::Get(kDownloadedReadOnlyText).c_str(), PlainTitle().c_str()), MB_OK);
+        if (strategy && strategy->FindIncludedSubroutine(GetPathName(), &entry) &&
+            entry.GetCodeDownloaded()) {
+            NxMessageBox(NxFormat(NxStrings::Get(kDownloadedReadOnlyText).c_str(), PlainTitle().c_str()),
+                         MB_OK);
             SetMode(modeDebug);
             if (m_pFlowchartWnd)
                 m_pFlowchartWnd->ShowDebugControls(0);
@@ -84,8 +74,7 @@ void CSubroutineDoc::SetMode(int mode) {
 
 void CSubroutineDoc::AttachStepCaller(int chartId, NxAction call, int autoStep) {
     ShowFrame(1);
-    NxLumenApp* app = NxGetApp();
-    const CChartDoc* chart = app ? app->FindChartDoc(chartId) : nullptr;
+    const NxFlowchartDocument* chart = FindChart(chartId);
     NxLumenString chartTitle = chart ? chart->GetTitle() : NxLumenString();
     chartTitle.ReplaceChar('*', ' ');
     chartTitle.Trim();
@@ -95,7 +84,7 @@ void CSubroutineDoc::AttachStepCaller(int chartId, NxAction call, int autoStep) 
     m_bAutoStep = autoStep;
     SetMode(modeDebug);
     if (m_bAutoStep)
-        m_bStepRequest = 1;
+        m_Debug.stepRequest = 1;
 }
 
 void CSubroutineDoc::ResetStepState() {
@@ -103,58 +92,30 @@ void CSubroutineDoc::ResetStepState() {
     m_nCallerChartId = -1;
     m_CallAction = NxAction();
     m_bAutoStep = 0;
-    m_bStepRequest = 0;
+    m_Debug.stepRequest = 0;
     if (m_pFlowchartWnd)
         m_pFlowchartWnd->ShowDebugControls(0);
 }
 
 int CSubroutineDoc::GetParameterItem(std::unique_ptr<NxLumenItem>& item, int slot) {
     item.reset();
-    if (m_nCallerChartId == -1)
-        return 0;
-    CStrategyDoc* strategy = Strategy();
-    NxDebugDudeSeam* engine = strategy ? strategy->GetDebugDude() : nullptr;
-    NxLumenApp* app = NxGetApp();
-    if (!engine || !app)
-        return 0;
-    // The call's arguments sit behind its operands in the controller's frame.
-    const int argument = std::abs(slot + m_CallAction.GetOperandCount() + 2);
-    NxLumenString text;
-    if (!engine->ReadSubroutineParameter(m_nCallerChartId, argument, text, 0))
-        return 0;
-    NxTypeMask kind;
-    DecodePointerTargetText(text, kind);
-    // The lookup answers 1 whenever the kind's list exists; only a found item counts.
-    app->GetDataDude().FindItemByName(item, text, kind, NxScopeStrategy, -1);
-    return item ? 1 : 0;
+    const NxFlowchartDebugSeam* debugger = NxFlowchartDebugSeam::Get();
+    return debugger ? debugger->GetParameterItem(*this, item, slot) : 0;
 }
 
 int CSubroutineDoc::ResolveParameterObject(std::unique_ptr<NxLumenItem>& item, int parameterId) {
     item.reset();
-    const int chartId = GetDebugChartId();
-    CStrategyDoc* strategy = Strategy();
-    NxDebugDudeSeam* engine = strategy ? strategy->GetDebugDude() : nullptr;
-    NxLumenApp* app = NxGetApp();
-    if (chartId == -1 || !engine || !app)
-        return 0;
-    std::unique_ptr<NxLumenItem> chart;
-    app->GetDataDude().FindItemById(chart, chartId, NxTypeMask(0, NxTypeMaskWords::kChart, 0, 0, 0),
-                                    NxScopeStrategy, -1);
-    const int position = -parameterId - 3;
-    NxLumenString name;
-    if (!chart || !engine->ReadParameterObjectName(chart->GetName(), position, name, 0) || name.empty())
-        return 0;
-    app->GetDataDude().FindItemByName(item, name, GetParameterMask(position), NxScopeStrategy, -1);
-    return item ? 1 : 0;
+    const NxFlowchartDebugSeam* debugger = NxFlowchartDebugSeam::Get();
+    return debugger ? debugger->ResolveParameterObject(*this, item, parameterId) : 0;
 }
 
 void CSubroutineDoc::CloseStepDocument() {
-    NxLumenApp* app = NxGetApp();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (app)
         app->ForgetFocusedSubroutineDoc(this);
     if (!m_bNewDocument && !GetPathName().empty()) {
         if (m_nCallerChartId != -1) {
-            if (CChartDoc* chart = app ? app->FindChartDoc(m_nCallerChartId) : nullptr)
+            if (NxFlowchartDocument* chart = FindChart(m_nCallerChartId))
                 chart->ForgetSteppingDoc(this);
             ResetStepState();
         }
@@ -166,9 +127,9 @@ void CSubroutineDoc::CloseStepDocument() {
         if (app)
             app->UnloadIncludedDefinitions(m_Id);
     }
-    MarkBlock(m_nCurrentBlockId, 0, 1);
+    MarkBlock(m_Debug.currentBlockId, 0, 1);
     FlushPendingRepaints();
-    m_strDebugPosition.clear();
+    m_Debug.position.clear();
     m_bAutoStep = 0;
     if (app)
         app->GetDataDude().RemoveScope(2, m_Id);
