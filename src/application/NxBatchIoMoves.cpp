@@ -1,5 +1,6 @@
 #include "application/NxBatchIoMoves.h"
 
+#include "core/NxOwnedAs.h"
 #include "io/NxIoPointRelocation.h"
 #include "application/NxLumenApp.h"
 #include "core/NxTypeMaskWords.h"
@@ -42,7 +43,7 @@ NxDefinitionLists& Definitions() {
 std::unique_ptr<NxIoUnit> GetUnit(int id) {
     std::unique_ptr<NxLumenItem> item;
     Database().FindItemById(item, id, kUnits, NxScopeStrategy, -1);
-    return std::unique_ptr<NxIoUnit>(dynamic_cast<NxIoUnit*>(item.release()));
+    return NxOwnedAs<NxIoUnit>(std::move(item));
 }
 
 // The point of that name: digital kinds first, then analog.
@@ -61,7 +62,7 @@ std::unique_ptr<NxIoPoint> GetPoint(const std::string& name) {
 std::unique_ptr<NxIoPoint> GetPointById(int id, const NxTypeMask& mask) {
     std::unique_ptr<NxLumenItem> item;
     Database().FindItemById(item, id, mask, NxScopeStrategy, -1);
-    return std::unique_ptr<NxIoPoint>(dynamic_cast<NxIoPoint*>(item.release()));
+    return NxOwnedAs<NxIoPoint>(std::move(item));
 }
 
 bool ModuleInRange(const NxIoUnit& unit, int module) {

@@ -6,6 +6,7 @@
 // two racks made for them, one item of each kind shared by every operand of that kind.
 
 #include "core/NxNumericLiteral.h"
+#include "core/NxOwnedAs.h"
 #include "core/NxStringLiteralValue.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
@@ -135,7 +136,7 @@ private:
         }
         std::unique_ptr<NxLumenItem> item;
         m_db.FindItemById(item, id, NxItemAccess::AllUnits(), NxScopeStrategy, -1);
-        return std::unique_ptr<NxIoUnit>(dynamic_cast<NxIoUnit*>(item.release()));
+        return NxOwnedAs<NxIoUnit>(std::move(item));
     }
     // A mixed rack of 16 modules of four channels: the points and the PID loops.
     std::unique_ptr<NxIoUnit> MixedRack() { return Unit(m_mixedRackId, 0x10, 64, 16); }

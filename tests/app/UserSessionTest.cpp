@@ -11,6 +11,7 @@
 #include "NxTestPaths.h"
 #include "UserSessionWindows.h"
 #include "app/NxProgramSetup.h"
+#include "core/NxOwnedAs.h"
 #include "fakes/engine/FakeEngineDebuggers.h"
 
 #include "application/NxLumenApp.h"
@@ -556,7 +557,7 @@ protected:
     std::unique_ptr<NxInstructionBlock> Block(int id) {
         NxDataDude::GraphicCopy graphic;
         m_app.GetDataDude().FindGraphicById(graphic, id, Chart().GetScopeKind(), Chart().GetId());
-        return std::unique_ptr<NxInstructionBlock>(dynamic_cast<NxInstructionBlock*>(graphic.release()));
+        return NxOwnedAs<NxInstructionBlock>(std::move(graphic));
     }
     // Where the block shows in the chart's view.
     QPoint OnScreen(int id) {

@@ -4,6 +4,7 @@
 #include "application/BatchTestSupport.h"
 
 #include "application/NxBatchKeywords.h"
+#include "core/NxOwnedAs.h"
 #include "core/NxTypeMaskWords.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxIntegerTable.h"
@@ -47,7 +48,7 @@ protected:
     template <class T> std::unique_ptr<T> Find(const std::string& name, uint32_t kind) {
         std::unique_ptr<NxLumenItem> item;
         app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, kind, 0), NxScopeStrategy, -1);
-        return std::unique_ptr<T>(dynamic_cast<T*>(item.release()));
+        return NxOwnedAs<T>(std::move(item));
     }
     // The representations of the owner, as (write capability) in list order.
     std::vector<int> Records(int ownerId, uint32_t kind) {

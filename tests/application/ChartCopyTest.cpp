@@ -1,6 +1,7 @@
 // Chart > Copy on a real strategy in a temporary folder: the new chart is written, closed,
 // read back and compared with its source.
 
+#include "core/NxOwnedAs.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 
 #include "application/NxChartCopyDialog.h"
@@ -140,7 +141,7 @@ protected:
     std::unique_ptr<NxChart> ChartItem(const char* name) {
         std::unique_ptr<NxLumenItem> item;
         database().FindItemByName(item, name, lifecycle_test::kCharts, NxScopeStrategy, -1);
-        return std::unique_ptr<NxChart>(dynamic_cast<NxChart*>(item.release()));
+        return NxOwnedAs<NxChart>(std::move(item));
     }
     // The open document of the new chart "Blending"; null when there is none.
     CChartDoc* Copy() {

@@ -6,6 +6,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/NxNumericLiteral.h"
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "database/NxScriptBlockReferences.h"
 #include "database/NxStrategyTree.h"
@@ -195,7 +196,7 @@ struct DatabaseEnv {
     std::unique_ptr<DbTestItem> Find(int id, NxTypeMask mask, int kind = NxScopeStrategy, int scopeId = -1) {
         std::unique_ptr<NxLumenItem> item;
         db.FindItemById(item, id, mask, kind, scopeId);
-        return std::unique_ptr<DbTestItem>(dynamic_cast<DbTestItem*>(item.release()));
+        return NxOwnedAs<DbTestItem>(std::move(item));
     }
     // The names of the list that the mask selects, in list order.
     std::vector<std::string> Names(NxTypeMask mask, int kind = NxScopeStrategy, int scopeId = -1) {

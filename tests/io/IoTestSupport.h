@@ -5,6 +5,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxGoldenBytes.h"
+#include "core/NxOwnedAs.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
@@ -254,11 +255,11 @@ public:
     }
     std::unique_ptr<NxIoUnit> FindUnit(int id) {
         std::unique_ptr<NxLumenItem> item = Find(id, W2(0xFFFF733F, 7));
-        return std::unique_ptr<NxIoUnit>(dynamic_cast<NxIoUnit*>(item.release()));
+        return NxOwnedAs<NxIoUnit>(std::move(item));
     }
     std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& mask) {
         std::unique_ptr<NxLumenItem> item = Find(id, mask);
-        return std::unique_ptr<NxIoPoint>(dynamic_cast<NxIoPoint*>(item.release()));
+        return NxOwnedAs<NxIoPoint>(std::move(item));
     }
 
 private:
@@ -366,7 +367,7 @@ template <class T> std::unique_ptr<T> Load(const std::vector<uint8_t>& bytes) {
     NxArchive in(bytes);
     std::unique_ptr<NxObject> object(in.ReadObject());
     EXPECT_TRUE(in.AtEnd());
-    return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));
+    return NxOwnedAs<T>(std::move(object));
 }
 
 } // namespace io_test

@@ -1,6 +1,7 @@
 // The point and serial channel edits as the strategy takes them: what counts as a change, the
 // name refusals that write nothing, a new item's id, the unit's slots and the strategy's marks.
 
+#include "core/NxOwnedAs.h"
 #include "io/IoTestSupport.h"
 
 #include "io/NxDigitalPoint.h"
@@ -30,7 +31,7 @@ protected:
     }
     std::unique_ptr<NxSerialChannel> StoredChannel(int id) {
         std::unique_ptr<NxLumenItem> item = app.Find(id, NxSerialChannel::Kind());
-        return std::unique_ptr<NxSerialChannel>(dynamic_cast<NxSerialChannel*>(item.release()));
+        return NxOwnedAs<NxSerialChannel>(std::move(item));
     }
     std::string Marks() {
         return std::string(app.Document().IsModified() ? "modified" : "-") + "," +

@@ -2,6 +2,7 @@
 // trials accepted and withdrawn, added units, port addresses and points without a place.
 
 #include "PasteTestSupport.h"
+#include "core/NxOwnedAs.h"
 
 namespace paste_test {
 namespace {
@@ -59,7 +60,7 @@ protected:
     }
     template <class Item> std::unique_ptr<Item> FindAs(int id, const NxTypeMask& mask) {
         std::unique_ptr<NxLumenItem> item = m_app.Find(id, mask);
-        return std::unique_ptr<Item>(dynamic_cast<Item*>(item.release()));
+        return NxOwnedAs<Item>(std::move(item));
     }
 
     PasteApp m_app;

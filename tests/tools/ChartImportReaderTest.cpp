@@ -2,6 +2,7 @@
 // as it was; files it takes make a new chart or replace one, with the graphics, operands,
 // public-access representations and report the file asks for.
 
+#include "core/NxOwnedAs.h"
 #include "strategy/StrategyLifecycleTestSupport.h"
 
 #include "NxTestPaths.h"
@@ -152,7 +153,7 @@ protected:
     std::unique_ptr<NxChart> ChartItem(const char* name) {
         std::unique_ptr<NxLumenItem> item;
         app.GetDataDude().FindItemByName(item, name, kCharts, NxScopeStrategy, -1);
-        return std::unique_ptr<NxChart>(dynamic_cast<NxChart*>(item.release()));
+        return NxOwnedAs<NxChart>(std::move(item));
     }
 
     // Everything a refused import must leave alone, as one text.

@@ -2,6 +2,7 @@
 // overwrite prompt, the report lines of every check, and the values points and loops take.
 
 #include "TagTestSupport.h"
+#include "core/NxOwnedAs.h"
 #include "fakes/NxTestRowName.h"
 
 #include "platform/text/NxFormat.h"
@@ -73,7 +74,7 @@ protected:
     template <class Item> std::unique_ptr<Item> Find(const char* name, const NxTypeMask& kinds) {
         std::unique_ptr<NxLumenItem> item;
         app.GetDataDude().FindItemByName(item, name, kinds, NxScopeStrategy, -1);
-        return std::unique_ptr<Item>(dynamic_cast<Item*>(item.release()));
+        return NxOwnedAs<Item>(std::move(item));
     }
     std::unique_ptr<NxIoUnit> Unit(const char* name) {
         return Find<NxIoUnit>(name, NxIoUnitKinds::AllUnits());

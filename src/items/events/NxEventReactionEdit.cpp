@@ -1,5 +1,6 @@
 #include "items/events/NxEventReactionEdit.h"
 
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxIoUnitView.h"
@@ -37,7 +38,7 @@ NxItemApplyResult UpdateItem(NxEventReaction& stored, NxEventReaction& working) 
 std::unique_ptr<NxEventReaction> FindStoredEventReaction(int id) {
     std::unique_ptr<NxLumenItem> item =
         NxItemAccess::FindStrategyItem(id, NxEventReaction::AllEventReactions());
-    return std::unique_ptr<NxEventReaction>(dynamic_cast<NxEventReaction*>(item.release()));
+    return NxOwnedAs<NxEventReaction>(std::move(item));
 }
 
 NxItemChange CompareEventReactions(const NxEventReaction& stored, const NxEventReaction& working) {
@@ -58,7 +59,7 @@ namespace {
 
 std::unique_ptr<NxEventReactionGroup> FindGroup(int id) {
     std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(id, NxEventReactionGroup::GroupKind());
-    return std::unique_ptr<NxEventReactionGroup>(dynamic_cast<NxEventReactionGroup*>(item.release()));
+    return NxOwnedAs<NxEventReactionGroup>(std::move(item));
 }
 
 Naming CreateGroup(int unitId, int group, const NxLumenString& name, NxIoUnitChangeNotify* notify) {

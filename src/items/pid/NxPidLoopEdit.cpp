@@ -1,5 +1,6 @@
 #include "items/pid/NxPidLoopEdit.h"
 
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "items/NxItemAccess.h"
@@ -46,7 +47,7 @@ NxItemApplyResult UpdateLoop(NxPidLoop& stored, NxPidLoop& working) {
 
 std::unique_ptr<NxPidLoop> FindStoredPidLoop(int loopId) {
     std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(loopId, NxPidLoop::AllPidLoops());
-    return std::unique_ptr<NxPidLoop>(dynamic_cast<NxPidLoop*>(item.release()));
+    return NxOwnedAs<NxPidLoop>(std::move(item));
 }
 
 NxItemChange ComparePidLoops(const NxPidLoop& stored, const NxPidLoop& working) {

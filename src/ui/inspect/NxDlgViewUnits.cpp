@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgViewUnits.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
@@ -135,7 +136,7 @@ void NxDlgViewUnits::AddRow(const NxIoUnit& unit) {
 }
 
 void NxDlgViewUnits::MakeCurrent(std::unique_ptr<NxLumenItem> item) {
-    m_pCurrentUnit.reset(dynamic_cast<NxIoUnit*>(item.release()));
+    m_pCurrentUnit = NxOwnedAs<NxIoUnit>(std::move(item));
     if (!m_pCurrentUnit)
         return;
     // Changed only while the engine does not serve the window: at opening, or inside the

@@ -1,6 +1,7 @@
 #include "ui/points/NxDlgEditSerialChannel.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoAccess.h"
@@ -33,7 +34,7 @@ NxLumenApp* App() {
 
 std::unique_ptr<NxSerialChannel> FindChannel(int id) {
     std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, NxSerialChannel::Kind());
-    return std::unique_ptr<NxSerialChannel>(dynamic_cast<NxSerialChannel*>(item.release()));
+    return NxOwnedAs<NxSerialChannel>(std::move(item));
 }
 
 } // namespace

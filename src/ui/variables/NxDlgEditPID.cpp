@@ -1,6 +1,7 @@
 #include "ui/variables/NxDlgEditPID.h"
 
 #include "core/NxAppCore.h"
+#include "core/NxOwnedAs.h"
 #include "core/NxTypeMaskSubsets.h"
 #include "core/UiHooks.h"
 #include "io/NxAnalogPoint.h"
@@ -52,7 +53,7 @@ void SetFieldText(QLineEdit* field, const std::string& text) {
 
 std::unique_ptr<NxAnalogPoint> FindAnalogPoint(int pointId) {
     std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(pointId, kAnalogPoints);
-    return std::unique_ptr<NxAnalogPoint>(dynamic_cast<NxAnalogPoint*>(item.release()));
+    return NxOwnedAs<NxAnalogPoint>(std::move(item));
 }
 
 uint16_t WithBit(uint16_t word, uint16_t bit, bool set) {

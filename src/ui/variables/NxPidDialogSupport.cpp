@@ -3,6 +3,7 @@
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
 #include "core/NxLumenItem.h"
+#include "core/NxOwnedAs.h"
 #include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
@@ -32,7 +33,7 @@ const NxTypeMask kAnalogPoints{0, words::kAnalogInputOrOutput, 0, 0, 0};
 
 std::unique_ptr<NxIoUnit> FindUnit(int unitId) {
     std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(unitId, NxItemAccess::AllUnits());
-    return std::unique_ptr<NxIoUnit>(dynamic_cast<NxIoUnit*>(item.release()));
+    return NxOwnedAs<NxIoUnit>(std::move(item));
 }
 
 bool TakesChannel(Points which, const NxTypeMask& mask, int id) {

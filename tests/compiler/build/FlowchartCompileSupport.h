@@ -13,6 +13,7 @@
 #include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxScriptBlock.h"
+#include "core/NxOwnedAs.h"
 #include "fakes/ScriptedMessageService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
@@ -114,7 +115,7 @@ public:
     std::unique_ptr<NxChart> ChartItem() {
         std::unique_ptr<NxLumenItem> item;
         db.FindItemById(item, kChartId, W1(0x100), NxScopeStrategy, -1);
-        return std::unique_ptr<NxChart>(dynamic_cast<NxChart*>(item.release()));
+        return NxOwnedAs<NxChart>(std::move(item));
     }
     // Includes the subroutine file of the name in the strategy.
     NxSubroutineInfo& Include(const std::string& name) {

@@ -2,6 +2,7 @@
 // the band, moving and resizing, connection ends, placing, connecting, text, pan, breakpoints,
 // the placement outline on entering and leaving, and the feedback painted over the picture.
 
+#include "core/NxOwnedAs.h"
 #include "ui/controls/DialogTestSupport.h"
 
 #include "application/NxLumenApp.h"
@@ -148,12 +149,12 @@ protected:
     std::unique_ptr<NxInstructionBlock> Block(int id, int scope = kChartId) {
         NxDataDude::GraphicCopy copy;
         database().FindGraphicById(copy, id, scope == kChartId ? NxScopeChart : 2, scope);
-        return std::unique_ptr<NxInstructionBlock>(dynamic_cast<NxInstructionBlock*>(copy.release()));
+        return NxOwnedAs<NxInstructionBlock>(std::move(copy));
     }
     std::unique_ptr<NxConnection> Connection(int id) {
         NxDataDude::GraphicCopy copy;
         database().FindGraphicById(copy, id, NxScopeChart, kChartId);
-        return std::unique_ptr<NxConnection>(dynamic_cast<NxConnection*>(copy.release()));
+        return NxOwnedAs<NxConnection>(std::move(copy));
     }
     NxRect RectOf(int id) {
         NxDataDude::GraphicCopy copy;

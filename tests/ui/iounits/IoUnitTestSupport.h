@@ -4,6 +4,7 @@
 // call.
 
 #include "core/NxItemListsManager.h"
+#include "core/NxOwnedAs.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxDigitalAnalogIoUnit.h"
@@ -80,7 +81,7 @@ public:
     std::unique_ptr<NxIoUnit> FindUnit(int id) {
         std::unique_ptr<NxLumenItem> item;
         GetDataDude().FindItemById(item, id, NxIoUnitKinds::AllUnits(), NxScopeStrategy, -1);
-        return std::unique_ptr<NxIoUnit>(dynamic_cast<NxIoUnit*>(item.release()));
+        return NxOwnedAs<NxIoUnit>(std::move(item));
     }
     int CountUnits() {
         int count = 0;

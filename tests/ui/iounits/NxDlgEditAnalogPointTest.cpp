@@ -4,6 +4,7 @@
 
 #include "ModPtTestSupport.h"
 
+#include "core/NxOwnedAs.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/QtIoUiHooks.h"
@@ -90,7 +91,7 @@ protected:
     }
     std::unique_ptr<NxAnalogPoint> Stored(int id) {
         std::unique_ptr<NxIoPoint> point = m_app.FindPoint(id, W1(0x3));
-        return std::unique_ptr<NxAnalogPoint>(dynamic_cast<NxAnalogPoint*>(point.release()));
+        return NxOwnedAs<NxAnalogPoint>(std::move(point));
     }
 };
 

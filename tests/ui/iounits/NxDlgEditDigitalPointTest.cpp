@@ -4,6 +4,7 @@
 #include "ModPtTestSupport.h"
 
 #include "core/MessageService.h"
+#include "core/NxOwnedAs.h"
 #include "definitions/NxDEXUnitDefinition.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
@@ -128,7 +129,7 @@ protected:
     }
     std::unique_ptr<NxDigitalPoint> Stored(int id) {
         std::unique_ptr<NxIoPoint> point = m_app.FindPoint(id, W0(0xF0000000));
-        return std::unique_ptr<NxDigitalPoint>(dynamic_cast<NxDigitalPoint*>(point.release()));
+        return NxOwnedAs<NxDigitalPoint>(std::move(point));
     }
     void Pending(const char* name, NxTypeMask kind) {
         auto pending = std::make_unique<NxLumenItem>();

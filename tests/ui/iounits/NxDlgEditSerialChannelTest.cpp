@@ -3,6 +3,7 @@
 
 #include "ModPtTestSupport.h"
 
+#include "core/NxOwnedAs.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/QtIoUiHooks.h"
@@ -45,7 +46,7 @@ protected:
     void Ok(Dlg& dialog) { Control<QPushButton>(dialog, IDOK)->click(); }
     std::unique_ptr<NxSerialChannel> Stored(int id) {
         std::unique_ptr<NxLumenItem> item = m_app.Find(id, NxSerialChannel::Kind());
-        return std::unique_ptr<NxSerialChannel>(dynamic_cast<NxSerialChannel*>(item.release()));
+        return NxOwnedAs<NxSerialChannel>(std::move(item));
     }
 
     std::unique_ptr<NxIoUnit> m_unit;

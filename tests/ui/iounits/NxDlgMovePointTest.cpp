@@ -5,6 +5,7 @@
 #include "ModPtTestSupport.h"
 
 #include "core/MessageService.h"
+#include "core/NxOwnedAs.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/system/NxFaultSim.h"
 #include "ui/points/NxDlgMovePoint.h"
@@ -348,7 +349,7 @@ TEST_F(MovePointTest, AnAnalogChannelTakesTheDestinationsDefaultTypeOnlyAfterYes
     StoreUnit(*unit);
     const auto stored = [this] {
         std::unique_ptr<NxIoPoint> point = m_app.FindPoint(20, W1(0x3));
-        return std::unique_ptr<NxAnalogPoint>(dynamic_cast<NxAnalogPoint*>(point.release()));
+        return NxOwnedAs<NxAnalogPoint>(std::move(point));
     };
 
     // Within its module the channel moves without a question, keeping its type and scaling.

@@ -3,6 +3,7 @@
 
 #include "UnitDialogTestSupport.h"
 
+#include "core/NxOwnedAs.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxEventDefinition.h"
@@ -139,7 +140,7 @@ protected:
     }
     std::unique_ptr<NxEventReaction> Item(int id) {
         std::unique_ptr<NxLumenItem> item = Find(id, W1(0x78));
-        return std::unique_ptr<NxEventReaction>(dynamic_cast<NxEventReaction*>(item.release()));
+        return NxOwnedAs<NxEventReaction>(std::move(item));
     }
 };
 
@@ -563,7 +564,7 @@ protected:
     }
     std::unique_ptr<NxEventReactionGroup> Group(int id) {
         std::unique_ptr<NxLumenItem> item = Find(id, W1(0x80));
-        return std::unique_ptr<NxEventReactionGroup>(dynamic_cast<NxEventReactionGroup*>(item.release()));
+        return NxOwnedAs<NxEventReactionGroup>(std::move(item));
     }
     int GroupWord(int group) {
         std::unique_ptr<NxLumenItem> item = Find(kUnitId, AllUnits());

@@ -4,6 +4,7 @@
 
 #include "UnitDialogTestSupport.h"
 
+#include "core/NxOwnedAs.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
@@ -83,7 +84,7 @@ protected:
     }
     std::unique_ptr<NxPidLoop> Loop(int id) {
         std::unique_ptr<NxLumenItem> item = Find(id, W1(0x204));
-        return std::unique_ptr<NxPidLoop>(dynamic_cast<NxPidLoop*>(item.release()));
+        return NxOwnedAs<NxPidLoop>(std::move(item));
     }
     int LoopCount() {
         int count = 0;
