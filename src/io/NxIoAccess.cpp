@@ -1,10 +1,12 @@
 #include "io/NxIoAccess.h"
 
+#include "core/NxOwnedAs.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoDocumentSeam.h"
+#include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 
@@ -33,10 +35,11 @@ std::unique_ptr<NxLumenItem> FindStrategyItem(int id, const NxTypeMask& mask) {
 }
 
 std::unique_ptr<NxIoUnit> FindUnit(int unitId) {
-    std::unique_ptr<NxLumenItem> item = FindStrategyItem(unitId, NxIoUnitKinds::AllUnits());
-    if (!dynamic_cast<NxIoUnit*>(item.get()))
-        return nullptr;
-    return std::unique_ptr<NxIoUnit>(static_cast<NxIoUnit*>(item.release()));
+    return NxOwnedAs<NxIoUnit>(FindStrategyItem(unitId, NxIoUnitKinds::AllUnits()));
+}
+
+std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
+    return NxOwnedAs<NxIoPoint>(FindStrategyItem(id, kind));
 }
 
 int UpdateStrategyItem(NxLumenItem& item) {

@@ -7,6 +7,7 @@
 
 class NxDataDude;
 class NxDefinitionLists;
+class NxIoPoint;
 class NxIoUnit;
 class NxLumenItem;
 class NxStrategyDocumentSeam;
@@ -23,6 +24,8 @@ NxDefinitionLists* Definitions();
 std::unique_ptr<NxLumenItem> FindStrategyItem(int id, const NxTypeMask& mask);
 // A copy of the I/O unit with the id (all unit kinds, strategy scope), or null.
 std::unique_ptr<NxIoUnit> FindUnit(int unitId);
+// A copy of the I/O point with the id in the list the kind selects, or null.
+std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind);
 // Writes an edited copy back (no tree entry, no script search); 0 without a database.
 int UpdateStrategyItem(NxLumenItem& item);
 

@@ -31,15 +31,6 @@ constexpr uint32_t kDigitalInputsW0 = 0xC0000000u;
 // Older racks whose channels take the module definition of their position.
 constexpr uint32_t kSharedChannelDefinitionW2 = 0x2000u | 0x20000u;
 
-std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
-    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, kind);
-    auto* point = dynamic_cast<NxIoPoint*>(item.get());
-    if (!point)
-        return nullptr;
-    item.release();
-    return std::unique_ptr<NxIoPoint>(point);
-}
-
 std::unique_ptr<NxIoPoint> ClonePoint(const NxIoPoint& point) {
     return std::unique_ptr<NxIoPoint>(static_cast<NxIoPoint*>(point.Clone().release()));
 }
@@ -178,7 +169,7 @@ Result ToChannel(const Move& move) {
     std::unique_ptr<NxIoUnit> other =
         move.targetUnitId == move.sourceUnitId ? nullptr : NxIoAccess::FindUnit(move.targetUnitId);
     NxIoUnit* target = move.targetUnitId == move.sourceUnitId ? source.get() : other.get();
-    std::unique_ptr<NxIoPoint> point = FindPoint(move.pointId, move.kind);
+    std::unique_ptr<NxIoPoint> point = NxIoAccess::FindPoint(move.pointId, move.kind);
     if (!source || !target || !point)
         return Result::notFound;
     const NxTypeMask kind = point->GetTypeMask();
@@ -205,7 +196,7 @@ Result ToChannel(const Move& move) {
 }
 
 CopyResult CopyToChannel(const Copy& copy) {
-    std::unique_ptr<NxIoPoint> point = FindPoint(copy.pointId, copy.kind);
+    std::unique_ptr<NxIoPoint> point = NxIoAccess::FindPoint(copy.pointId, copy.kind);
     std::unique_ptr<NxIoUnit> target = NxIoAccess::FindUnit(copy.targetUnitId);
     std::unique_ptr<NxIoUnit> source = NxIoAccess::FindUnit(copy.sourceUnitId);
     NxDataDude* database = NxIoAccess::Database();

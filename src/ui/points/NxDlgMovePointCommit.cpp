@@ -61,15 +61,6 @@ CStrategyDoc* Document() {
     return NxGetApp() ? NxGetApp()->GetStrategyDoc() : nullptr;
 }
 
-std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
-    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, kind);
-    auto* point = dynamic_cast<NxIoPoint*>(item.get());
-    if (!point)
-        return nullptr;
-    item.release();
-    return std::unique_ptr<NxIoPoint>(point);
-}
-
 } // namespace
 
 bool NxDlgMovePoint::AskYes(const char* text) const {
@@ -134,7 +125,7 @@ int NxDlgMovePoint::CommitPointMove() {
     std::unique_ptr<NxIoUnit> other =
         targetUnitId == m_Item.sourceUnitId ? nullptr : NxIoAccess::FindUnit(targetUnitId);
     NxIoUnit* target = targetUnitId == m_Item.sourceUnitId ? source.get() : other.get();
-    std::unique_ptr<NxIoPoint> point = FindPoint(m_Item.itemId, m_Item.kind);
+    std::unique_ptr<NxIoPoint> point = NxIoAccess::FindPoint(m_Item.itemId, m_Item.kind);
     if (!source || !target || !point)
         return 0;
     const NxIoSlot* own = source->GetChannelSlot(point->GetChannel());

@@ -36,15 +36,6 @@ NxDefinitionLists* Lists() {
     return NxIoAccess::Definitions();
 }
 
-std::unique_ptr<NxIoPoint> FindPoint(int id, const NxTypeMask& kind) {
-    std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(id, kind);
-    auto* point = dynamic_cast<NxIoPoint*>(item.get());
-    if (!point)
-        return nullptr;
-    item.release();
-    return std::unique_ptr<NxIoPoint>(point);
-}
-
 // The part of a definition's name before its first ':' (empty without one).
 std::string NamePrefix(const std::string& name) {
     const size_t colon = name.find(':');
@@ -194,7 +185,7 @@ std::string Describe(Item& item, std::string& prompt) {
         }
         return "Move Module - " + text;
     }
-    std::unique_ptr<NxIoPoint> point = FindPoint(item.itemId, item.kind);
+    std::unique_ptr<NxIoPoint> point = NxIoAccess::FindPoint(item.itemId, item.kind);
     std::string name;
     if (point) {
         item.kind = point->GetTypeMask();
