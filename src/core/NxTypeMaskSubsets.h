@@ -10,20 +10,21 @@
 namespace NxTypeMaskWords {
 
 // Word 0: the direction bits, and the features a digital point may carry besides them.
-inline constexpr uint32_t kDigitalInputsOrOutputs = 0xF0000000u;
+inline constexpr uint32_t kDigitalInputsOrOutputs = kDigitalInputs | kDigitalOutputs;
 inline constexpr uint32_t kCounter = 0x1;
 inline constexpr uint32_t kQuadratureCounter = 0x2;
 inline constexpr uint32_t kHighSpeedCounter = 0x4;
 inline constexpr uint32_t kHighSpeedQuadratureCounter = 0x8;
-inline constexpr uint32_t kQuadratureOrHighSpeedCounters = 0xE;
+inline constexpr uint32_t kQuadratureOrHighSpeedCounters =
+    kQuadratureCounter | kHighSpeedCounter | kHighSpeedQuadratureCounter;
 inline constexpr uint32_t kFrequencyMeasurement = 0x40;
 inline constexpr uint32_t kTimeProportionalOutput = 0x10000;
 inline constexpr uint32_t kDigitalInputFeatures = 0x3FF;
 inline constexpr uint32_t kDigitalOutputFeatures = 0xF0000;
-inline constexpr uint32_t kDigitalFeatures = 0x000F03FFu;
+inline constexpr uint32_t kDigitalFeatures = kDigitalInputFeatures | kDigitalOutputFeatures;
 
 // Word 1: the plain and the extended analog points; every kind an item or operand may have.
-inline constexpr uint32_t kAnalogInputOrOutput = 0x3;
+inline constexpr uint32_t kAnalogInputOrOutput = kAnalogInput | kAnalogOutput;
 inline constexpr uint32_t kExtendedAnalogPoints = 0x30000000u;
 inline constexpr uint32_t kAllKindsWord1 = 0x300077FFu;
 
@@ -57,5 +58,8 @@ inline constexpr uint32_t kAllKindsWord3 = 0x8005FF7Fu;
 
 // Word 4: the remote units that carry mixed channels.
 inline constexpr uint32_t kRemoteMixedUnits = 0x3;
+
+static_assert(kDigitalInputsOrOutputs == 0xF0000000u && kQuadratureOrHighSpeedCounters == 0xE &&
+              kDigitalFeatures == 0x000F03FFu && kAnalogInputOrOutput == 0x3);
 
 } // namespace NxTypeMaskWords

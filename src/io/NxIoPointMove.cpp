@@ -1,5 +1,6 @@
 #include "io/NxIoPointMove.h"
 
+#include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxAnalogModuleDefinition.h"
@@ -14,6 +15,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
+#include "items/NxUnitItemCommit.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/text/NxFormat.h"
 
@@ -25,21 +27,14 @@ namespace NxIoPointMove {
 
 namespace {
 
-// The digital point kinds that carry a feature (counters, latches and the like).
-constexpr uint32_t kDigitalFeaturesW0 = 0x000F03FFu;
-constexpr uint32_t kDigitalInputsW0 = 0xC0000000u;
+namespace words = NxTypeMaskWords;
+
 // Older racks whose channels take the module definition of their position.
-constexpr uint32_t kSharedChannelDefinitionW2 = 0x2000u | 0x20000u;
+constexpr uint32_t kSharedChannelDefinitionW2 =
+    words::kDigitalFourAddressUnit | words::kDigitalRemoteSimplePairedUnit;
 
 std::unique_ptr<NxIoPoint> ClonePoint(const NxIoPoint& point) {
     return std::unique_ptr<NxIoPoint>(static_cast<NxIoPoint*>(point.Clone().release()));
-}
-
-void MarkChanged() {
-    if (NxStrategyDocumentSeam* document = NxIoAccess::StrategyDocument()) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
 }
 
 // The analog point's definition, range and scaling on its new module.
@@ -68,7 +63,7 @@ void FitAnalog(NxIoPoint& moved, const NxTypeMask& kind, const Choice& choice, b
 void FitDigital(NxIoPoint& moved, const NxTypeMask& kind, const Choice& choice, bool channelBased,
                 const NxIoUnit& target, int targetChannel) {
     if (choice.dropFeatures)
-        moved.SetTypeMask(NxTypeMask(kind.GetWord(0) & ~kDigitalFeaturesW0, 0, 0, 0, 0));
+        moved.SetTypeMask(NxTypeMask(kind.GetWord(0) & ~words::kDigitalFeatures, 0, 0, 0, 0));
     if (channelBased)
         return;
     const NxTypeMask targetKind = target.GetTypeMask();
@@ -83,7 +78,7 @@ void FitDigital(NxIoPoint& moved, const NxTypeMask& kind, const Choice& choice, 
     const NxDigitalModuleDefinition* present = list ? list->FindById(moved.GetDefinitionId()) : nullptr;
     if (!present || (targetKind & present->GetTypeMask()).IsNonEmpty())
         return;
-    const uint32_t features = kind.GetWord(0) & kDigitalFeaturesW0;
+    const uint32_t features = kind.GetWord(0) & words::kDigitalFeatures;
     for (size_t i = 0; i < list->GetCount(); ++i) {
         const NxDigitalModuleDefinition* candidate = list->GetAt(i);
         if ((candidate->GetTypeMask() & targetKind).IsNonEmpty() &&
@@ -115,7 +110,7 @@ int CopyLimit(const Copy& copy, const NxIoPoint& point, const NxIoUnit& target, 
             return -1;
         return type->GetChannelCount();
     }
-    const uint32_t features = kind.GetWord(0) & kDigitalFeaturesW0;
+    const uint32_t features = kind.GetWord(0) & words::kDigitalFeatures;
     if (features && !(unitType->GetDigitalPointKinds() & features))
         return -1;
     NxDigitalModuleDefinitionList* list = DigitalList(kind);
@@ -127,8 +122,9 @@ int CopyLimit(const Copy& copy, const NxIoPoint& point, const NxIoUnit& target, 
         own = type;
     } else {
         type = list->FindById(chosen);
-        const uint32_t positions = (kind.GetWord(0) & kDigitalInputsW0) ? unitType->GetInputPositionMask()
-                                                                        : unitType->GetOutputPositionMask();
+        const uint32_t positions = (kind.GetWord(0) & words::kDigitalInputs)
+                                       ? unitType->GetInputPositionMask()
+                                       : unitType->GetOutputPositionMask();
         if (!type || !(positions & positionBit))
             return -1;
         own = list->FindById(point.GetDefinitionId());
@@ -191,7 +187,7 @@ Result ToChannel(const Move& move) {
     target->AttachPoint(moved.GetTypeMask(), moved.GetId(), move.targetChannel, sourceModuleId);
     if (!CommitPointMoves(moves, *source, other.get(), sourceBefore, NxIoAccess::StrategyDocument()))
         return Result::refused;
-    MarkChanged();
+    NxUnitItemCommit::MarkStrategyChanged(NxItemChange::changed);
     return Result::done;
 }
 
@@ -241,7 +237,7 @@ CopyResult CopyToChannel(const Copy& copy) {
         database->RemoveItem(gone, id, kind, document, /*treeFlag=*/1, NxScopeStrategy, -1);
         return CopyResult::refused;
     }
-    MarkChanged();
+    NxUnitItemCommit::MarkStrategyChanged(NxItemChange::changed);
     return CopyResult::copied;
 }
 
@@ -284,7 +280,7 @@ NxDigitalModuleDefinitionList* DigitalList(const NxTypeMask& kind) {
     NxDefinitionLists* lists = NxIoAccess::Definitions();
     if (!lists)
         return nullptr;
-    return (kind.GetWord(0) & kDigitalInputsW0) ? &lists->m_DigitalInputs : &lists->m_DigitalOutputs;
+    return (kind.GetWord(0) & words::kDigitalInputs) ? &lists->m_DigitalInputs : &lists->m_DigitalOutputs;
 }
 
 } // namespace NxIoPointMove

@@ -5,6 +5,7 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+#include "items/NxUnitItemCommit.h"
 
 bool StoreModuleChange(NxIoUnit& unit, std::span<const std::unique_ptr<NxIoPoint>> points) {
     NxDataDude* database = NxIoAccess::Database();
@@ -16,9 +17,6 @@ bool StoreModuleChange(NxIoUnit& unit, std::span<const std::unique_ptr<NxIoPoint
                              /*forceFlag=*/0);
     database->UpdateItem(unit, document, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/0,
                          /*forceFlag=*/0);
-    if (document) {
-        document->SetModifiedFlag(1);
-        document->SetNeedsCompile(1);
-    }
+    NxUnitItemCommit::MarkStrategyChanged(NxItemChange::changed);
     return true;
 }

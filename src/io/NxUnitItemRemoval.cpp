@@ -8,6 +8,7 @@
 #include "io/NxIoUnit.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxSerialChannel.h"
+#include "items/NxUnitItemCommit.h"
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "items/pid/NxPidLoop.h"
@@ -31,13 +32,10 @@ void ToDeletedItems(std::unique_ptr<NxLumenItem> removed) {
         deleted->AddDeletedItem(std::move(removed));
 }
 
+// A removal that leaves the channels as they were changes no compiled code.
 void MarkChanged(bool needsCompile) {
-    NxStrategyDocumentSeam* document = NxIoAccess::StrategyDocument();
-    if (!document)
-        return;
-    document->SetModifiedFlag(1);
-    if (needsCompile)
-        document->SetNeedsCompile(1);
+    NxUnitItemCommit::MarkStrategyChanged(needsCompile ? NxItemChange::changed
+                                                       : NxItemChange::descriptionOnly);
 }
 
 // The unit (not written) lets go of the removed item.

@@ -60,12 +60,11 @@ private:
 // The kinds an edited operand lists: both kinds of a digital pair, analog points without the
 // kinds that only mark them, a pointer as the type the row offers for it.
 NxTypeMask EditedListKinds(NxTypeMask kinds) {
-    constexpr uint32_t kDigitalPoints = 0x000F03FF;
-    constexpr uint32_t kDigitalMarkers = 0xF0000000;
+    namespace words = NxTypeMaskWords;
     constexpr uint32_t kPairA = 0x100 | 0x40000;
     constexpr uint32_t kPairB = 0x200 | 0x80000;
-    if (kinds.GetWord(0) & kDigitalPoints) {
-        uint32_t word = kinds.GetWord(0) & ~kDigitalMarkers;
+    if (kinds.GetWord(0) & words::kDigitalFeatures) {
+        uint32_t word = kinds.GetWord(0) & ~words::kDigitalInputsOrOutputs;
         if (word & kPairA)
             word |= kPairA;
         if (word & kPairB)
