@@ -54,8 +54,10 @@ struct NxPlotControl::Trace {
 // One band of the plot: a chart with the time axis and one value axis.
 class NxPlotPane : public QChartView {
 public:
-    NxPlotPane(NxPlotControl& owner, int axis) : m_owner(owner), m_nAxis(axis) {
-        m_pChart = new QChart;
+    // The view is built around its own chart: a chart given later with setChart() would leave
+    // the view's default one unowned.
+    NxPlotPane(NxPlotControl& owner, int axis)
+        : QChartView(new QChart), m_owner(owner), m_nAxis(axis), m_pChart(chart()) {
         m_pChart->setTheme(QChart::ChartThemeDark);
         m_pChart->setMargins(QMargins(4, 2, 4, 2));
         m_pChart->setBackgroundRoundness(0);
@@ -65,7 +67,6 @@ public:
         m_pValue = new QValueAxis;
         m_pChart->addAxis(m_pTime, Qt::AlignBottom);
         m_pChart->addAxis(m_pValue, Qt::AlignLeft);
-        setChart(m_pChart);
         setRenderHint(QPainter::Antialiasing, false);
         setFrameShape(QFrame::NoFrame);
     }
