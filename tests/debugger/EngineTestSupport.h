@@ -167,7 +167,7 @@ protected:
         m_recorder = &m_app.SetLinkwire(std::make_unique<RecordingLinkwire>());
         m_link = &m_recorder->Tcp();
         m_link->SetControllerNamesFolder(m_folder.path());
-        m_link->SetConnectTimeout(1000);
+        m_link->SetConnectTimeout(nConnectTimeout);
         m_link->SetDefaultReplyTimeout(nReplyTimeout);
         m_hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<TestDebugHooks>());
         m_progress = &m_app.SetProgressService(std::make_unique<ScriptedProgressService>());

@@ -78,7 +78,11 @@ public:
 
 class EngineLinkTest : public ::testing::Test {
 protected:
-    static constexpr int nReplyTimeout = 300;
+    // Limits no loaded machine reaches: a reply or a connection that comes at all comes well
+    // within them. A case that waits for a time-out on purpose sets nShortReplyTimeout itself.
+    static constexpr int nReplyTimeout = 30000;
+    static constexpr int nConnectTimeout = 30000;
+    static constexpr int nShortReplyTimeout = 300;
 
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -86,7 +90,7 @@ protected:
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_link = &m_app.SetLinkwire(std::make_unique<LinkwireTcp>());
         m_link->SetControllerNamesFolder(m_folder.path());
-        m_link->SetConnectTimeout(1000);
+        m_link->SetConnectTimeout(nConnectTimeout);
         m_link->SetDefaultReplyTimeout(nReplyTimeout);
         ASSERT_TRUE(NxControllerNames(m_folder.path()).WriteAddress("Plant", m_engine.Address()));
     }

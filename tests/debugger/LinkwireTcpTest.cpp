@@ -138,17 +138,18 @@ TEST_F(LinkwireTcpTest, HostilePeersEndInAStatusAndTheNextCommandConnectsAgain) 
         {"frameCutShort", {0, "some reply bytes", 0, Fault::truncate}, LwStatus::connectionClosed},
         {"absurdLength", {0, "x", 0, Fault::absurdLength}, LwStatus::badReply},
         {"tooShortForAReply", {0, "", 0, Fault::malformed}, LwStatus::badReply},
-        {"lateReply", {0, "late", 2 * nReplyTimeout, Fault::none}, LwStatus::replyTimeout},
+        {"lateReply", {0, "late", 2 * nShortReplyTimeout, Fault::none}, LwStatus::replyTimeout},
     };
     m_engine.AddRule(Match::exact, "Rev", {{0, "R10.5c"}});
     const LwHandle handle = Open();
+    int previous = 0;
+    m_link->LwSetReplyTimeout(handle, nShortReplyTimeout, &previous);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_engine.AddRule(Match::exact, c.name, {c.reply});
         EXPECT_EQ(Text(handle, c.name).first, c.status);
         // The late reply arrives first and is dropped; every other fault closed the socket.
-        int previous = 0;
-        m_link->LwSetReplyTimeout(handle, 5000, &previous);
+        m_link->LwSetReplyTimeout(handle, nReplyTimeout, &previous);
         EXPECT_EQ(Text(handle, "Rev"), std::make_pair(int16_t(0), std::string("R10.5c")));
         m_link->LwSetReplyTimeout(handle, previous, &previous);
     }

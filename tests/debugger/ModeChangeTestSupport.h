@@ -158,7 +158,11 @@ public:
 
 class ModeFixture : public ::testing::Test {
 protected:
+    // The limit the time-out rules are tested from; the fixture's own limits are ones no loaded
+    // machine reaches.
     static constexpr int kReplyTimeout = 300;
+    static constexpr int kFixtureReplyTimeout = 30000;
+    static constexpr int kConnectTimeout = 30000;
 
     void SetUp() override {
         EnsureCoreApplication();
@@ -168,8 +172,8 @@ protected:
         m_recorder = &app.SetLinkwire(std::make_unique<RecordingLinkwire>());
         m_link = &m_recorder->Tcp();
         m_link->SetControllerNamesFolder(app.dir.path());
-        m_link->SetConnectTimeout(1000);
-        m_link->SetDefaultReplyTimeout(kReplyTimeout);
+        m_link->SetConnectTimeout(kConnectTimeout);
+        m_link->SetDefaultReplyTimeout(kFixtureReplyTimeout);
         ASSERT_TRUE(NxControllerNames(app.dir.path()).WriteAddress("Plant", m_engine.Address()));
         debugHooks = &app.GetUiHooks().SetDebug(std::make_unique<ScriptedModeDebugHooks>());
         strategyHooks = &app.GetUiHooks().SetStrategy(std::make_unique<ScriptedModeStrategyHooks>());
