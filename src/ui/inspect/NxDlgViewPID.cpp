@@ -51,9 +51,9 @@ NxDlgViewPID::NxDlgViewPID(const NxPidLoop& loop)
     WireCommonControls({m_ui->nameField, m_ui->errorField, m_ui->commField, m_ui->commSpin, m_ui->applyButton,
                         m_ui->watchButton, m_ui->closeButton});
     connect(m_ui->modeIvalSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kModeIvalSpinId, position); });
+            [this](int position) { OnModeSpin(m_ui->modeIval, &m_bForceModeIval, position); });
     connect(m_ui->modeXvalSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kModeXvalSpinId, position); });
+            [this](int position) { OnModeSpin(m_ui->modeXval, &m_bForceModeXval, position); });
     for (int id = 3708; id <= 3724; ++id) {
         if (id == 3716)
             continue;
@@ -221,14 +221,14 @@ void NxDlgViewPID::ShowValues() {
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalColumn)
             field->setEnabled(true);
-        ShowColumn({ui.scanRateIval, ui.inputIval, ui.outputIval, ui.setpointIval, ui.gainIval, ui.integralIval,
-                    ui.derivativeIval, ui.maxChangeIval},
+        ShowColumn({ui.scanRateIval, ui.inputIval, ui.outputIval, ui.setpointIval, ui.gainIval,
+                    ui.integralIval, ui.derivativeIval, ui.maxChangeIval},
                    kIval, /*positiveScanRate=*/true, m_fSetpointScaledLow, m_fSetpointScaledHigh);
         ShowMode(ui.modeIval, ui.modeIvalSpin, m_bForceModeIval, IntAt(m_stored, kIval + mode) != 0);
     }
     if (status == 0) {
-        ShowColumn({ui.scanRateXval, ui.inputXval, ui.outputXval, ui.setpointXval, ui.gainXval, ui.integralXval,
-                    ui.derivativeXval, ui.maxChangeXval},
+        ShowColumn({ui.scanRateXval, ui.inputXval, ui.outputXval, ui.setpointXval, ui.gainXval,
+                    ui.integralXval, ui.derivativeXval, ui.maxChangeXval},
                    kXval, /*positiveScanRate=*/false, m_fValidSetpointLow, m_fValidSetpointHigh);
         // The clamps come from the engine's record, text only.
         auto i = [this](Field field) { return ValueText(FloatAt(m_stored, kIval + field)); };
@@ -263,15 +263,6 @@ std::vector<int> NxDlgViewPID::EditableFieldIds() const {
 
 void NxDlgViewPID::ForgetShownRecord() {
     std::memset(m_stored.data(), 0, 68);
-}
-
-void NxDlgViewPID::OnSpin(int spinId, int position) {
-    if (spinId == kCommSpinId)
-        OnCommSpin(position);
-    else if (spinId == kModeIvalSpinId)
-        OnModeSpin(m_ui->modeIval, &m_bForceModeIval, position);
-    else
-        OnModeSpin(m_ui->modeXval, &m_bForceModeXval, position);
 }
 
 // ---- Apply ----

@@ -35,8 +35,6 @@ public:
 
     int GetHelpTopicId() const override { return kHelpTopic; }
     void OnApply() override;
-    // A spin moved by the user (position 1 or 2).
-    void OnSpin(int spinId, int position);
     // The ranges the fields are checked against.
     float ValidInputLow() const { return m_fValidInputLow; }
     float ValidInputHigh() const { return m_fValidInputHigh; }

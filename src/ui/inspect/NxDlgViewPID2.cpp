@@ -289,14 +289,13 @@ void NxDlgViewPID2::ShowValues() {
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalFields)
             field->setEnabled(true);
-        auto i = [this](Field field) { return ValueText(FloatAt(m_stored, kIval + field)); };
-        ShowText(ival.inputField, i(input));
-        ShowText(ival.outputField, i(output));
-        ShowText(ival.setpointField, i(setpoint));
-        ShowText(ival.gainField, i(gain));
-        ShowText(ival.tuneIField, i(tuneI));
-        ShowText(ival.tuneDField, i(tuneD));
-        ShowText(ival.scanRateField, i(scanTime));
+        ShowTexts(kIval, {{ival.inputField, input},
+                          {ival.outputField, output},
+                          {ival.setpointField, setpoint},
+                          {ival.gainField, gain},
+                          {ival.tuneIField, tuneI},
+                          {ival.tuneDField, tuneD},
+                          {ival.scanRateField, scanTime}});
         // A mode of the newer units: nonzero is manual.
         ShowMode(ival.modeField, ival.modeSpin, m_bForceModeIval, IntAt(m_stored, kIval + mode) == 0);
         const std::span<const uint8_t, 192> xval(m_stored.data() + kXval, 192);
@@ -326,20 +325,25 @@ void NxDlgViewPID2::ShowValues() {
     if (!(low <= x(setpoint) && x(setpoint) <= high))
         ui.setpointField->setText(QStringLiteral("X"));
     ShowText(ui.setpointField, t(setpoint));
-    ShowText(ui.gainField, t(gain));
-    ShowText(ui.tuneIField, t(tuneI));
-    ShowText(ui.tuneDField, t(tuneD));
-    ShowText(io.inputLowRange, t(inputLow));
-    ShowText(io.inputHighRange, t(inputHigh));
-    ShowText(io.maxChange, t(maxChange));
-    ShowText(io.minChange, t(minChange));
-    ShowText(io.lowerClamp, t(lowerClamp));
-    ShowText(io.upperClamp, t(upperClamp));
-    ShowText(io.underRangeOutput, t(clampLowOrUnder));
-    ShowText(io.overRangeOutput, t(clampHighOrOver));
-    ShowText(misc.feedForward, t(feedForward));
-    ShowText(misc.feedForwardGain, t(feedForwardGain));
+    ShowTexts(kXval, {{ui.gainField, gain},
+                      {ui.tuneIField, tuneI},
+                      {ui.tuneDField, tuneD},
+                      {io.inputLowRange, inputLow},
+                      {io.inputHighRange, inputHigh},
+                      {io.maxChange, maxChange},
+                      {io.minChange, minChange},
+                      {io.lowerClamp, lowerClamp},
+                      {io.upperClamp, upperClamp},
+                      {io.underRangeOutput, clampLowOrUnder},
+                      {io.overRangeOutput, clampHighOrOver},
+                      {misc.feedForward, feedForward},
+                      {misc.feedForwardGain, feedForwardGain}});
     ShowMode(ui.modeField, ui.modeSpin, m_bForceModeXval, IntAt(m_stored, kXval + mode) == 0);
+}
+
+void NxDlgViewPID2::ShowTexts(size_t record, std::initializer_list<std::pair<QLineEdit*, Field>> fields) {
+    for (const auto& [field, offset] : fields)
+        ShowText(field, ValueText(FloatAt(m_stored, record + offset)));
 }
 
 void NxDlgViewPID2::OnRangeFieldChanged(QLineEdit* field) {

@@ -7,7 +7,9 @@
 
 #include "ui/inspect/NxPidViewDialog.h"
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class NxDlgViewPidAlgorithmTab;
 class NxDlgViewPidIValTab;
@@ -59,6 +61,8 @@ protected:
 private:
     void FillDetails();
     void ShowText(QLineEdit* field, const QString& text);
+    // Each field's value at its offset in the record (the engine's or the unit's) as text.
+    void ShowTexts(size_t record, std::initializer_list<std::pair<QLineEdit*, NxPidView::Field>> fields);
     // The colour of the main page's input, output or setpoint after a write.
     void OnRangeFieldChanged(QLineEdit* field);
     void UpdateSaveTuning();

@@ -52,8 +52,7 @@ protected:
     NxPidViewDialog(int templateId, const NxPidLoop& loop, int automaticTextId);
 
     // The window of the loop, shown; null outside Debug mode.
-    template <class View>
-    static View* OpenShown(const NxPidLoop& loop) {
+    template <class View> static View* OpenShown(const NxPidLoop& loop) {
         if (!IsDebugging())
             return nullptr;
         auto* window = new View(loop);

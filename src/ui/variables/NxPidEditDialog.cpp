@@ -24,13 +24,16 @@ void NxPidEditDialog::WireCommonControls(const CommonControls& controls) {
     m_controls = controls;
     NxPidLists::LimitTyping(*this, PointListControls());
     WireStandardButtons();
-    connect(controls.inputSource, &QComboBox::currentIndexChanged, this, &NxPidEditDialog::OnInputSourceChanged);
-    connect(controls.inputPoint, &QComboBox::currentIndexChanged, this, &NxPidEditDialog::OnInputPointChanged);
+    connect(controls.inputSource, &QComboBox::currentIndexChanged, this,
+            &NxPidEditDialog::OnInputSourceChanged);
+    connect(controls.inputPoint, &QComboBox::currentIndexChanged, this,
+            &NxPidEditDialog::OnInputPointChanged);
     connect(controls.setpointSource, &QComboBox::currentIndexChanged, this,
             &NxPidEditDialog::OnSetpointSourceChanged);
     connect(controls.setpointPoint, &QComboBox::currentIndexChanged, this,
             &NxPidEditDialog::OnSetpointPointChanged);
-    connect(controls.outputPoint, &QComboBox::currentIndexChanged, this, &NxPidEditDialog::OnOutputPointChanged);
+    connect(controls.outputPoint, &QComboBox::currentIndexChanged, this,
+            &NxPidEditDialog::OnOutputPointChanged);
     connect(controls.mode, &QComboBox::currentIndexChanged, this, &NxPidEditDialog::OnModeChanged);
 }
 
@@ -82,7 +85,8 @@ bool NxPidEditDialog::CheckMissingPoints(int focusId) {
 NxPidEditDialog::OfferAnswer NxPidEditDialog::AskForMissingPoint(QComboBox* list) {
     OfferAnswer offer{NxPidLists::Offer::cancelled, -1,
                       NxCodePage::FromQString(list->currentText()).value_or(std::string())};
-    offer.answer = NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, offer.createdId);
+    offer.answer =
+        NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, offer.createdId);
     return offer;
 }
 
