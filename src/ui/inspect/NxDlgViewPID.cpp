@@ -2,14 +2,12 @@
 
 #include "core/NxNumberText.h"
 #include "core/NxTypeMaskSubsets.h"
-#include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxFindControl.h"
-#include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxDlgViewPidPlot.h"
 
@@ -23,13 +21,9 @@ using namespace NxPidView;
 
 namespace {
 
-constexpr int kCaptionText = 2400;
 constexpr int kHostText = 2417;
 constexpr int kAutomaticText = 2418;
-constexpr int kManualText = 2419;
 constexpr int kRangeText = 2420;
-constexpr int kYesText = 2203;
-constexpr int kNoText = 2204;
 
 // The first and last ids of the value fields (IVAL 3708-3716, XVAL 3717-3725).
 constexpr int kFirstValueId = 3707;
@@ -43,73 +37,49 @@ NxTypeMask UnitKinds() {
     return NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
 }
 
-QString Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
-}
-
 } // namespace
 
 NxDlgViewPID* NxDlgViewPID::Open(const NxPidLoop& loop) {
-    if (!IsDebugging())
-        return nullptr;
-    auto* window = new NxDlgViewPID(loop);
-    window->show();
-    return window;
+    return OpenShown<NxDlgViewPID>(loop);
 }
 
 NxDlgViewPID::NxDlgViewPID(const NxPidLoop& loop)
-    : NxLiveInspectDialog(kTemplateId, loop, kPlaceName), m_ui(std::make_unique<Ui::NxDlgViewPID>()) {
+    : NxPidViewDialog(kTemplateId, loop, kAutomaticText), m_ui(std::make_unique<Ui::NxDlgViewPID>()) {
     m_ui->setupUi(this);
-    m_strCaptionBase = QString::fromStdString("\"" + loop.GetName() + NxStrings::Get(kCaptionText));
-    m_ui->commSpin->SetBuddy(m_ui->commField);
     m_ui->modeIvalSpin->SetBuddy(m_ui->modeIval);
     m_ui->modeXvalSpin->SetBuddy(m_ui->modeXval);
-    SetFieldColour(m_ui->errorField, ButtonFaceColour());
-    WireStandardButtons();
-    connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgViewPID::OnApply);
-    connect(m_ui->watchButton, &QPushButton::clicked, this, &NxDlgViewPID::OnAddWatch);
-    connect(m_ui->commSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kCommSpinId, position); });
+    WireCommonControls({m_ui->nameField, m_ui->errorField, m_ui->commField, m_ui->commSpin, m_ui->applyButton,
+                        m_ui->watchButton, m_ui->closeButton});
     connect(m_ui->modeIvalSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kModeIvalSpinId, position); });
+            [this](int position) { OnModeSpin(m_ui->modeIval, &m_bForceModeIval, position); });
     connect(m_ui->modeXvalSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kModeXvalSpinId, position); });
+            [this](int position) { OnModeSpin(m_ui->modeXval, &m_bForceModeXval, position); });
     for (int id = 3708; id <= 3724; ++id) {
         if (id == 3716)
             continue;
         auto* field = qobject_cast<QLineEdit*>(FindControl(this, id));
-        connect(field, &QLineEdit::textEdited, this, [this, field] { OnEditUpdate(field); });
+        connect(field, &QLineEdit::textEdited, this, [this, field] { OnEdited(field); });
     }
     InitDialog();
 }
 
 NxDlgViewPID::~NxDlgViewPID() = default;
 
-const NxPidLoop& NxDlgViewPID::Loop() const {
-    return static_cast<const NxPidLoop&>(Item());
-}
-
 void NxDlgViewPID::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
     for (NxUpDownControl* spin : {m_ui->commSpin, m_ui->modeIvalSpin, m_ui->modeXvalSpin})
         spin->SetRange(1, 2);
-    m_ui->nameField->setText(QString::fromStdString(Loop().GetName()));
-    m_ui->nameField->setFocusPolicy(Qt::ClickFocus);
-    m_ui->errorField->setFocusPolicy(Qt::ClickFocus);
+    ShowCommonControls();
     ComputeRanges();
     m_ui->securityField->setText(QString::number(Loop().GetSecurity()));
     ShowClamps();
     m_ui->notSupportedLabel->hide();
-    m_ui->applyButton->setEnabled(false);
 
     m_pPlot = new NxDlgViewPidPlot(Loop(), m_ui->plotPlace, NxDlgViewPidPlot::ButtonPlace::right);
     m_pPlot->SetRanges(m_fInputScaledLow, m_fInputScaledHigh, m_fOutputLow, m_fOutputHigh);
     m_ui->plotPlaceLayout->addWidget(m_pPlot);
     m_pPlot->show();
-
-    m_ui->closeButton->setFocus();
-    m_bForceRefresh = true;
-    SetScanning(true);
+    ScanFromClose();
 }
 
 void NxDlgViewPID::ComputeRanges() {
@@ -183,25 +153,15 @@ void NxDlgViewPID::ShowClamps() {
     }
 }
 
-void NxDlgViewPID::SetScanning(bool on) {
-    NxLiveInspectDialog::SetScanning(on);
-    if (on)
-        m_ui->applyButton->setEnabled(false);
-}
-
 // ---- Records ----
 
 void NxDlgViewPID::OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t) {
     const auto* block = dynamic_cast<const NxByteBlockPollRecord*>(record.get());
     if (block && block->m_bytes.size() >= kRecordSize) {
         const bool differs = std::memcmp(block->m_bytes.data(), m_stored.data(), kRecordSize) != 0;
-        if ((differs || m_bForceRefresh) && IsScanning()) {
+        if (RefreshDue(differs)) {
             std::memcpy(m_stored.data(), block->m_bytes.data(), kRecordSize);
-            ShowError();
-            if (IvalIsGood(Status(m_stored)))
-                ShowCommEnable();
-            ShowValues();
-            m_bForceRefresh = false;
+            ShowStored();
         }
         if (Status(m_stored) == 0) {
             // The plot draws the unit's input and setpoint; the next record is compared
@@ -216,25 +176,6 @@ void NxDlgViewPID::OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t)
     FinishRecord();
 }
 
-void NxDlgViewPID::ShowError() {
-    const int16_t status = Status(m_stored);
-    SetFieldColour(m_ui->errorField, status != 0 ? kRed : ButtonFaceColour());
-    QString text;
-    if (StatusText(status, &text) && text != m_ui->errorField->text())
-        m_ui->errorField->setText(text);
-}
-
-void NxDlgViewPID::ShowCommEnable() {
-    const bool enabled = m_stored[2] & 0x1;
-    const int position = enabled ? 1 : 2;
-    if (m_ui->commSpin->Position() == position && !m_bForceComm)
-        return;
-    SetFieldColour(m_ui->commField, enabled ? kGreen : kRed);
-    m_ui->commField->setText(Text(enabled ? kYesText : kNoText));
-    m_ui->commSpin->SetPosition(position);
-    m_bForceComm = false;
-}
-
 void NxDlgViewPID::ShowValue(QLineEdit* field, float value, bool inRange) {
     const QString text = ValueText(value);
     if (text != field->text() || m_bForceRefresh)
@@ -243,14 +184,18 @@ void NxDlgViewPID::ShowValue(QLineEdit* field, float value, bool inRange) {
     SetFieldColour(field, valid ? WindowColour() : kOrange);
 }
 
-void NxDlgViewPID::ShowMode(QLineEdit* field, NxUpDownControl* spin, bool& force, bool automatic) {
-    const int position = automatic ? 2 : 1;
-    if (spin->Position() == position && !force && !m_bForceRefresh)
-        return;
-    SetFieldColour(field, automatic ? kGreen : kYellow);
-    field->setText(Text(automatic ? kAutomaticText : kManualText));
-    spin->SetPosition(position);
-    force = false;
+void NxDlgViewPID::ShowColumn(const Column& column, size_t offset, bool positiveScanRate, float setpointLow,
+                              float setpointHigh) {
+    auto f = [this, offset](Field field) { return FloatAt(m_stored, offset + field); };
+    auto within = [](float value, float low, float high) { return low <= value && value <= high; };
+    ShowValue(column.scanRate, f(scanTime), !positiveScanRate || f(scanTime) > 0);
+    ShowValue(column.input, f(input), within(f(input), m_fValidInputLow, m_fValidInputHigh));
+    ShowValue(column.output, f(output), within(f(output), m_fOutputLow, m_fOutputHigh));
+    ShowValue(column.setpoint, f(setpoint), within(f(setpoint), setpointLow, setpointHigh));
+    ShowValue(column.gain, f(gain), within(f(gain), -32768, 32767));
+    ShowValue(column.integral, f(tuneI), within(f(tuneI), 0, 32767));
+    ShowValue(column.derivative, f(tuneD), within(f(tuneD), 0, 32767));
+    ShowValue(column.maxChange, f(maxChange), within(f(maxChange), m_fMaxChangeLow, m_fMaxChangeHigh));
 }
 
 void NxDlgViewPID::ShowValues() {
@@ -270,36 +215,21 @@ void NxDlgViewPID::ShowValues() {
     ui.notSupportedLabel->hide();
 
     const int16_t status = Status(m_stored);
-    auto within = [](float value, float low, float high) { return low <= value && value <= high; };
     QLineEdit* const xvalColumn[] = {ui.scanRateXval,   ui.inputXval,     ui.outputXval,
                                      ui.setpointXval,   ui.gainXval,      ui.integralXval,
                                      ui.derivativeXval, ui.maxChangeXval, ui.modeXval};
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalColumn)
             field->setEnabled(true);
-        auto f = [this](Field field) { return FloatAt(m_stored, kIval + field); };
-        ShowValue(ui.scanRateIval, f(scanTime), f(scanTime) > 0);
-        ShowValue(ui.inputIval, f(input), within(f(input), m_fValidInputLow, m_fValidInputHigh));
-        ShowValue(ui.outputIval, f(output), within(f(output), m_fOutputLow, m_fOutputHigh));
-        ShowValue(ui.setpointIval, f(setpoint),
-                  within(f(setpoint), m_fSetpointScaledLow, m_fSetpointScaledHigh));
-        ShowValue(ui.gainIval, f(gain), within(f(gain), -32768, 32767));
-        ShowValue(ui.integralIval, f(tuneI), within(f(tuneI), 0, 32767));
-        ShowValue(ui.derivativeIval, f(tuneD), within(f(tuneD), 0, 32767));
-        ShowValue(ui.maxChangeIval, f(maxChange), within(f(maxChange), m_fMaxChangeLow, m_fMaxChangeHigh));
+        ShowColumn({ui.scanRateIval, ui.inputIval, ui.outputIval, ui.setpointIval, ui.gainIval,
+                    ui.integralIval, ui.derivativeIval, ui.maxChangeIval},
+                   kIval, /*positiveScanRate=*/true, m_fSetpointScaledLow, m_fSetpointScaledHigh);
         ShowMode(ui.modeIval, ui.modeIvalSpin, m_bForceModeIval, IntAt(m_stored, kIval + mode) != 0);
     }
     if (status == 0) {
-        auto f = [this](Field field) { return FloatAt(m_stored, kXval + field); };
-        ShowValue(ui.scanRateXval, f(scanTime), true);
-        ShowValue(ui.inputXval, f(input), within(f(input), m_fValidInputLow, m_fValidInputHigh));
-        ShowValue(ui.outputXval, f(output), within(f(output), m_fOutputLow, m_fOutputHigh));
-        ShowValue(ui.setpointXval, f(setpoint),
-                  within(f(setpoint), m_fValidSetpointLow, m_fValidSetpointHigh));
-        ShowValue(ui.gainXval, f(gain), within(f(gain), -32768, 32767));
-        ShowValue(ui.integralXval, f(tuneI), within(f(tuneI), 0, 32767));
-        ShowValue(ui.derivativeXval, f(tuneD), within(f(tuneD), 0, 32767));
-        ShowValue(ui.maxChangeXval, f(maxChange), within(f(maxChange), m_fMaxChangeLow, m_fMaxChangeHigh));
+        ShowColumn({ui.scanRateXval, ui.inputXval, ui.outputXval, ui.setpointXval, ui.gainXval,
+                    ui.integralXval, ui.derivativeXval, ui.maxChangeXval},
+                   kXval, /*positiveScanRate=*/false, m_fValidSetpointLow, m_fValidSetpointHigh);
         // The clamps come from the engine's record, text only.
         auto i = [this](Field field) { return ValueText(FloatAt(m_stored, kIval + field)); };
         ui.outputLowerClamp->setText(i(lowerClamp));
@@ -318,94 +248,24 @@ void NxDlgViewPID::ShowValues() {
 // ---- Pausing and editing ----
 
 bool NxDlgViewPID::IsValueField(int id) const {
-    return (id >= kFirstValueId && id <= kLastValueId) || (id >= kCommSpinId && id <= kModeXvalSpinId);
+    const bool valueField =
+        (id >= kFirstValueId && id <= kLastValueId) || (id >= kCommSpinId && id <= kModeXvalSpinId);
+    // Only a field the user can tab into pauses.
+    return valueField && FindControl(this, id)->focusPolicy() & Qt::TabFocus;
 }
 
-void NxDlgViewPID::RecordEditStartTexts() {
-    m_editStartTexts.clear();
+std::vector<int> NxDlgViewPID::EditableFieldIds() const {
+    std::vector<int> ids;
     for (int id = kFirstValueId; id <= kLastValueId; ++id)
-        if (auto* field = qobject_cast<QLineEdit*>(FindControl(this, id)))
-            m_editStartTexts[id] = Trimmed(field);
+        ids.push_back(id);
+    return ids;
 }
 
-bool NxDlgViewPID::Changed(const QLineEdit* field) const {
-    const auto found = m_editStartTexts.find(ControlIdOf(field));
-    // Without a text from the pause, the field counts as unchanged.
-    return found != m_editStartTexts.end() && found->second != Trimmed(field);
-}
-
-void NxDlgViewPID::Pause() {
-    if (!IsScanning())
-        return;
-    RecordEditStartTexts();
-    SetScanning(false);
-}
-
-void NxDlgViewPID::Resume() {
-    // The next record is shown whatever it holds.
+void NxDlgViewPID::ForgetShownRecord() {
     std::memset(m_stored.data(), 0, 68);
-    m_bForceRefresh = true;
-    SetScanning(true);
-    m_pPlot->AddBreak();
-}
-
-void NxDlgViewPID::OnFocusControlChanged(int id) {
-    if (IsValueField(id) && FindControl(this, id)->focusPolicy() & Qt::TabFocus) {
-        if (IsScanning()) {
-            Pause();
-            m_pPlot->AddBreak();
-        }
-        return;
-    }
-    if (IsScanning())
-        return;
-    m_bForceRefresh = true;
-    if (id != kApplyId)
-        Resume();
-}
-
-void NxDlgViewPID::OnSpin(int spinId, int position) {
-    Pause();
-    const bool first = position == 1;
-    QLineEdit* field = nullptr;
-    if (spinId == kCommSpinId) {
-        m_bForceComm = true;
-        field = m_ui->commField;
-        field->setText(Text(first ? kYesText : kNoText));
-    } else {
-        field = spinId == kModeIvalSpinId ? m_ui->modeIval : m_ui->modeXval;
-        (spinId == kModeIvalSpinId ? m_bForceModeIval : m_bForceModeXval) = true;
-        field->setText(Text(first ? kManualText : kAutomaticText));
-    }
-    SetFieldColour(field, kMagenta);
-    m_ui->applyButton->setEnabled(true);
-}
-
-void NxDlgViewPID::OnEditUpdate(QLineEdit* field) {
-    if (IsScanning())
-        return;
-    SetFieldColour(field, kMagenta);
-    m_ui->applyButton->setEnabled(true);
 }
 
 // ---- Apply ----
-
-bool NxDlgViewPID::ApplyField(QLineEdit* field, float low, float high, uint64_t bit, bool xval,
-                              Changes& changes) {
-    if (!Changed(field))
-        return true;
-    // A changed XVAL is sent only while the unit's record is good.
-    if (xval && Status(m_stored) != 0)
-        return true;
-    float value = 0;
-    if (!ValidateFloatEntry(&value, field, nullptr, low, high, /*alwaysCheck=*/true))
-        return false;
-    if (xval)
-        changes.AddXval(bit, value);
-    else
-        changes.AddIval(bit, value);
-    return true;
-}
 
 void NxDlgViewPID::OnApply() {
     Ui::NxDlgViewPID& ui = *m_ui;
@@ -427,7 +287,7 @@ void NxDlgViewPID::OnApply() {
             {ui.scanRateXval, 0x4000, 0.1f, 6553.5f},
         };
         for (const auto& x : xvals)
-            if (!ApplyField(x.field, x.low, x.high, x.bit, /*xval=*/true, changes))
+            if (!ApplyField(x.field, nullptr, x.low, x.high, x.bit, /*xval=*/true, changes))
                 return;
         if (Changed(ui.modeXval))
             changes.AddXval(kModeBit, int32_t{ui.modeXvalSpin->Position() == 2 ? -1 : 0});
@@ -451,12 +311,8 @@ void NxDlgViewPID::OnApply() {
         {ui.inputIval, 0x1, m_fValidInputLow, m_fValidInputHigh},
     };
     for (const auto& x : ivals)
-        if (!ApplyField(x.field, x.low, x.high, x.bit, /*xval=*/false, changes))
+        if (!ApplyField(x.field, nullptr, x.low, x.high, x.bit, /*xval=*/false, changes))
             return;
-
-    if (NxDebugDude* engine = Engine())
-        WriteChanges(*engine, GetInspectName(), m_bInspectIsParam, changes);
-    m_ui->closeButton->setFocus();
-    m_bForceRefresh = true;
-    SetScanning(true);
+    SendChanges(changes);
+    ScanFromClose();
 }

@@ -6,36 +6,26 @@
 // changed XVAL values as one binary packet and the changed IVAL values as one text, then the
 // refresh resumes.
 
-#include "ui/inspect/NxLiveInspectDialog.h"
-#include "ui/inspect/NxPidViewSupport.h"
+#include "ui/inspect/NxPidViewDialog.h"
 
-#include <map>
 #include <memory>
 
-class NxDlgViewPidPlot;
 class NxPidLoop;
 class QLineEdit;
 namespace Ui {
 class NxDlgViewPID;
 }
 
-class NxDlgViewPID : public NxLiveInspectDialog {
+class NxDlgViewPID : public NxPidViewDialog {
 public:
     static constexpr int kTemplateId = 2852;
     static constexpr int kHelpTopic = 17001;
-    static constexpr int kApplyId = 3730;
     static constexpr int kWatchId = 3737;
-    static constexpr int kNameId = 3701;
-    static constexpr int kErrorId = 3705;
-    static constexpr int kCommId = 3707;
     static constexpr int kModeIvalId = 3716;
     static constexpr int kModeXvalId = 3725;
-    static constexpr int kCommSpinId = 3428;
     static constexpr int kModeIvalSpinId = 3429;
     static constexpr int kModeXvalSpinId = 3430;
     static constexpr int kRangeTextId = 3731;
-    static constexpr const char* kPlaceName = "View PID";
-    static constexpr const char* kDashes = "-------------------";
 
     // The window of the loop, shown; null outside Debug mode.
     static NxDlgViewPID* Open(const NxPidLoop& loop);
@@ -44,11 +34,7 @@ public:
     ~NxDlgViewPID() override;
 
     int GetHelpTopicId() const override { return kHelpTopic; }
-    void OnApply();
-    // A spin moved by the user (position 1 or 2).
-    void OnSpin(int spinId, int position);
-    NxDlgViewPidPlot* Plot() const { return m_pPlot; }
-    const NxPidView::Record& StoredRecord() const { return m_stored; }
+    void OnApply() override;
     // The ranges the fields are checked against.
     float ValidInputLow() const { return m_fValidInputLow; }
     float ValidInputHigh() const { return m_fValidInputHigh; }
@@ -56,38 +42,32 @@ public:
 protected:
     void OnInitDialog() override;
     void OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t lParam) override;
-    void SetScanning(bool on) override;
-    void OnFocusControlChanged(int id) override;
+    bool IsValueField(int id) const override;
+    std::vector<int> EditableFieldIds() const override;
+    void ForgetShownRecord() override;
+    void ShowValues() override;
 
 private:
-    struct ValueField;
-    const NxPidLoop& Loop() const;
+    // A column of value fields: the engine's (IVAL) or the unit's (XVAL).
+    struct Column {
+        QLineEdit* scanRate;
+        QLineEdit* input;
+        QLineEdit* output;
+        QLineEdit* setpoint;
+        QLineEdit* gain;
+        QLineEdit* integral;
+        QLineEdit* derivative;
+        QLineEdit* maxChange;
+    };
     void ComputeRanges();
-    void ShowError();
-    void ShowCommEnable();
-    void ShowValues();
     void ShowClamps();
     void ShowValue(QLineEdit* field, float value, bool inRange);
-    void ShowMode(QLineEdit* field, class NxUpDownControl* spin, bool& force, bool automatic);
-    void OnEditUpdate(QLineEdit* field);
-    bool IsValueField(int id) const;
-    void Pause();
-    void Resume();
-    void RecordEditStartTexts();
-    bool Changed(const QLineEdit* field) const;
-    // One field's part of Apply, a value of the unit's record (xval) or of the engine's; false
-    // ends Apply.
-    bool ApplyField(QLineEdit* field, float low, float high, uint64_t bit, bool xval,
-                    NxPidView::Changes& changes);
+    // The column from the record at offset; the engine's scan rate must be positive, and the
+    // setpoint stays within its range.
+    void ShowColumn(const Column& column, size_t offset, bool positiveScanRate, float setpointLow,
+                    float setpointHigh);
 
     std::unique_ptr<Ui::NxDlgViewPID> m_ui;
-    NxDlgViewPidPlot* m_pPlot = nullptr;
-    NxPidView::Record m_stored{};
-    std::map<int, QString> m_editStartTexts;
-    bool m_bForceRefresh = true;
-    bool m_bForceComm = true;
-    bool m_bForceModeIval = true;
-    bool m_bForceModeXval = true;
     // Ranges: the source points' valid and scaled ranges, the output point's range and the
     // maximum change's (span / 100 to span).
     float m_fValidInputLow = 0, m_fValidInputHigh = 0;

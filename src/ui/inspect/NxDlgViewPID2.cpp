@@ -4,7 +4,6 @@
 #include "core/MessageService.h"
 #include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
-#include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"
@@ -13,7 +12,6 @@
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxFindControl.h"
-#include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxDlgViewPidPages.h"
 #include "ui/inspect/NxDlgViewPidPlot.h"
@@ -36,11 +34,7 @@ using namespace NxPidView;
 
 namespace {
 
-constexpr int kCaptionText = 2400;
 constexpr int kNoneText = 2210;
-constexpr int kYesText = 2203;
-constexpr int kNoText = 2204;
-constexpr int kManualText = 2419;
 constexpr int kAutoText = 2426;
 constexpr int kPointText = 316;
 constexpr int kHostText = 317;
@@ -75,10 +69,6 @@ constexpr int kValueFields[] = {3707, 3717, 3718, 3719, 3720, 3721, 3722, 3723, 
 constexpr int kEditableFields[] = {3718, 3719, 3720, 3721, 3722, 3723, 3707, 3725, 3717, 1823, 1851, 1855,
                                    1856, 1845, 1850, 3763, 3755, 3757, 3756, 3760, 3761, 3762, 3764};
 
-QString Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
-}
-
 } // namespace
 
 QString NxDlgViewPID2::AlgorithmTitle(int algorithm) {
@@ -96,30 +86,20 @@ QString NxDlgViewPID2::AlgorithmTitle(int algorithm) {
 }
 
 NxDlgViewPID2* NxDlgViewPID2::Open(const NxPidLoop& loop) {
-    if (!IsDebugging())
-        return nullptr;
-    auto* window = new NxDlgViewPID2(loop);
-    window->show();
-    return window;
+    return OpenShown<NxDlgViewPID2>(loop);
 }
 
 NxDlgViewPID2::NxDlgViewPID2(const NxPidLoop& loop)
-    : NxLiveInspectDialog(kTemplateId, loop, kPlaceName), m_ui(std::make_unique<Ui::NxDlgViewPID2>()) {
+    : NxPidViewDialog(kTemplateId, loop, kAutoText), m_ui(std::make_unique<Ui::NxDlgViewPID2>()) {
     m_ui->setupUi(this);
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    m_strCaptionBase = QString::fromStdString("\"" + loop.GetName() + NxStrings::Get(kCaptionText));
     m_ui->modeSpin->SetBuddy(m_ui->modeField);
-    m_ui->commSpin->SetBuddy(m_ui->commField);
-    SetFieldColour(m_ui->errorField, ButtonFaceColour());
-    WireStandardButtons();
-    connect(m_ui->applyButton, &QPushButton::clicked, this, &NxDlgViewPID2::OnApply);
-    connect(m_ui->watchButton, &QPushButton::clicked, this, &NxDlgViewPID2::OnAddWatch);
+    WireCommonControls({m_ui->nameField, m_ui->errorField, m_ui->commField, m_ui->commSpin, m_ui->applyButton,
+                        m_ui->watchButton, m_ui->closeButton});
     connect(m_ui->saveTuningButton, &QPushButton::clicked, this, &NxDlgViewPID2::OnSaveTuning);
     connect(m_ui->modeSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kModeSpinId, position); });
-    connect(m_ui->commSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kCommSpinId, position); });
+            [this](int position) { OnModeSpin(m_ui->modeField, &m_bForceModeXval, position); });
     for (QLineEdit* field : {m_ui->scanRateField, m_ui->gainField, m_ui->tuneIField, m_ui->tuneDField})
         connect(field, &QLineEdit::textEdited, this, [this, field] { OnEdited(field); });
     // The input, output and setpoint also take their colours from the writes of a refresh.
@@ -130,16 +110,9 @@ NxDlgViewPID2::NxDlgViewPID2(const NxPidLoop& loop)
 
 NxDlgViewPID2::~NxDlgViewPID2() = default;
 
-const NxPidLoop& NxDlgViewPID2::Loop() const {
-    return static_cast<const NxPidLoop&>(Item());
-}
-
 void NxDlgViewPID2::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
-    m_ui->nameField->setText(QString::fromStdString(Loop().GetName()));
-    m_ui->nameField->setFocusPolicy(Qt::ClickFocus);
-    m_ui->errorField->setFocusPolicy(Qt::ClickFocus);
-    m_ui->applyButton->setEnabled(false);
+    ShowCommonControls();
     UpdateSaveTuning();
 
     QTabWidget& tabs = *m_ui->tabs;
@@ -160,8 +133,9 @@ void NxDlgViewPID2::OnInitDialog() {
         m_pAlgorithm->hide();
     for (NxPidViewPage* page : std::initializer_list<NxPidViewPage*>{m_pIoDetails, m_pMiscDetails, m_pIval})
         page->SetEditHandler([this](QLineEdit* field) { OnEdited(field); });
+    // The engine's mode keeps no force of its own when its spin moves: a refresh shows it again.
     connect(m_pIval->ui().modeSpin, &NxUpDownControl::PositionChanged, this,
-            [this](int position) { OnSpin(kIvalModeSpinId, position); });
+            [this](int position) { OnModeSpin(m_pIval->ui().modeField, nullptr, position); });
     m_pPlot->SetRanges(Loop().m_fInputLowerLimit, Loop().m_fInputUpperLimit, Loop().m_fOutputLowerLimit,
                        Loop().m_fOutputUpperLimit);
     FillDetails();
@@ -171,11 +145,10 @@ void NxDlgViewPID2::OnInitDialog() {
     m_ui->outputField->setToolTip(QString());
     for (NxUpDownControl* spin : {m_ui->modeSpin, m_ui->commSpin, m_pIval->ui().modeSpin})
         spin->SetRange(1, 2);
-    m_ui->closeButton->setFocus();
-    m_bInitialised = true;
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    m_bForceRefresh = true;
-    SetScanning(true);
+    // The window is not shown yet: the focus on Close runs no focus rule.
+    m_bInitialised = true;
+    ScanFromClose();
 }
 
 void NxDlgViewPID2::FillDetails() {
@@ -237,19 +210,13 @@ void NxDlgViewPID2::FillDetails() {
     }
 }
 
-void NxDlgViewPID2::SetScanning(bool on) {
-    NxLiveInspectDialog::SetScanning(on);
-    if (on)
-        m_ui->applyButton->setEnabled(false);
-}
-
 void NxDlgViewPID2::UpdateSaveTuning() {
     // Only a record the engine delivered in good order holds tuning worth saving: a record
     // cleared by a pause would save zeros.
     m_ui->saveTuningButton->setEnabled(m_bStoredGood);
 }
 
-void NxDlgViewPID2::ClearStored() {
+void NxDlgViewPID2::ForgetShownRecord() {
     m_stored.fill(0);
     m_bStoredGood = false;
     UpdateSaveTuning();
@@ -275,13 +242,8 @@ void NxDlgViewPID2::OnDebugValues(std::unique_ptr<NxDebugRecord> record, int64_t
         std::memcpy(m_stored.data() + kPlotSetpoint, m_stored.data() + kXval + setpoint, 4);
     m_bStoredGood = Status(m_stored) == 0;
     UpdateSaveTuning();
-    if ((changed || m_bForceRefresh) && IsScanning()) {
-        ShowError();
-        if (IvalIsGood(Status(m_stored)))
-            ShowCommEnable();
-        ShowValues();
-        m_bForceRefresh = false;
-    }
+    if (RefreshDue(changed))
+        ShowStored();
     if (Status(m_stored) == 0)
         m_pPlot->AddValues(m_stored);
     else
@@ -296,39 +258,17 @@ void NxDlgViewPID2::ShowError() {
         SetFieldColour(m_ui->errorField, ButtonFaceColour());
         return;
     }
-    SetFieldColour(m_ui->errorField, kRed);
-    QString text;
-    if (status == -52)
-        m_ui->errorField->setText(QString::fromLatin1(kNotConnected));
-    else if (StatusText(status, &text) && text != m_ui->errorField->text())
-        m_ui->errorField->setText(text);
-}
-
-void NxDlgViewPID2::ShowCommEnable() {
-    const bool enabled = m_stored[2] & 0x1;
-    const int position = enabled ? 1 : 2;
-    if (m_ui->commSpin->Position() == position && !m_bForceComm)
+    if (status != -52) {
+        NxPidViewDialog::ShowError();
         return;
-    SetFieldColour(m_ui->commField, enabled ? kGreen : kRed);
-    m_ui->commField->setText(Text(enabled ? kYesText : kNoText));
-    m_ui->commSpin->SetPosition(position);
-    m_bForceComm = false;
+    }
+    SetFieldColour(m_ui->errorField, kRed);
+    m_ui->errorField->setText(QString::fromLatin1(kNotConnected));
 }
 
 void NxDlgViewPID2::ShowText(QLineEdit* field, const QString& text) {
     if (text != field->text() || m_bForceRefresh)
         field->setText(text);
-}
-
-void NxDlgViewPID2::ShowMode(QLineEdit* field, NxUpDownControl* spin, bool& force, bool manual) {
-    // A mode of the newer units: nonzero is manual.
-    const int position = manual ? 1 : 2;
-    if (spin->Position() == position && !force && !m_bForceRefresh)
-        return;
-    SetFieldColour(field, manual ? kYellow : kGreen);
-    field->setText(Text(manual ? kManualText : kAutoText));
-    spin->SetPosition(position);
-    force = false;
 }
 
 void NxDlgViewPID2::ShowValues() {
@@ -349,15 +289,15 @@ void NxDlgViewPID2::ShowValues() {
     if (IvalIsGood(status)) {
         for (QLineEdit* field : xvalFields)
             field->setEnabled(true);
-        auto i = [this](Field field) { return ValueText(FloatAt(m_stored, kIval + field)); };
-        ShowText(ival.inputField, i(input));
-        ShowText(ival.outputField, i(output));
-        ShowText(ival.setpointField, i(setpoint));
-        ShowText(ival.gainField, i(gain));
-        ShowText(ival.tuneIField, i(tuneI));
-        ShowText(ival.tuneDField, i(tuneD));
-        ShowText(ival.scanRateField, i(scanTime));
-        ShowMode(ival.modeField, ival.modeSpin, m_bForceModeIval, IntAt(m_stored, kIval + mode) != 0);
+        ShowTexts(kIval, {{ival.inputField, input},
+                          {ival.outputField, output},
+                          {ival.setpointField, setpoint},
+                          {ival.gainField, gain},
+                          {ival.tuneIField, tuneI},
+                          {ival.tuneDField, tuneD},
+                          {ival.scanRateField, scanTime}});
+        // A mode of the newer units: nonzero is manual.
+        ShowMode(ival.modeField, ival.modeSpin, m_bForceModeIval, IntAt(m_stored, kIval + mode) == 0);
         const std::span<const uint8_t, 192> xval(m_stored.data() + kXval, 192);
         if (const std::optional<std::string> text = BuildPidCalculationText(Loop().m_nAlgorithm, xval))
             m_pAlgorithm->SetExplanation(*text);
@@ -385,20 +325,25 @@ void NxDlgViewPID2::ShowValues() {
     if (!(low <= x(setpoint) && x(setpoint) <= high))
         ui.setpointField->setText(QStringLiteral("X"));
     ShowText(ui.setpointField, t(setpoint));
-    ShowText(ui.gainField, t(gain));
-    ShowText(ui.tuneIField, t(tuneI));
-    ShowText(ui.tuneDField, t(tuneD));
-    ShowText(io.inputLowRange, t(inputLow));
-    ShowText(io.inputHighRange, t(inputHigh));
-    ShowText(io.maxChange, t(maxChange));
-    ShowText(io.minChange, t(minChange));
-    ShowText(io.lowerClamp, t(lowerClamp));
-    ShowText(io.upperClamp, t(upperClamp));
-    ShowText(io.underRangeOutput, t(clampLowOrUnder));
-    ShowText(io.overRangeOutput, t(clampHighOrOver));
-    ShowText(misc.feedForward, t(feedForward));
-    ShowText(misc.feedForwardGain, t(feedForwardGain));
-    ShowMode(ui.modeField, ui.modeSpin, m_bForceModeXval, IntAt(m_stored, kXval + mode) != 0);
+    ShowTexts(kXval, {{ui.gainField, gain},
+                      {ui.tuneIField, tuneI},
+                      {ui.tuneDField, tuneD},
+                      {io.inputLowRange, inputLow},
+                      {io.inputHighRange, inputHigh},
+                      {io.maxChange, maxChange},
+                      {io.minChange, minChange},
+                      {io.lowerClamp, lowerClamp},
+                      {io.upperClamp, upperClamp},
+                      {io.underRangeOutput, clampLowOrUnder},
+                      {io.overRangeOutput, clampHighOrOver},
+                      {misc.feedForward, feedForward},
+                      {misc.feedForwardGain, feedForwardGain}});
+    ShowMode(ui.modeField, ui.modeSpin, m_bForceModeXval, IntAt(m_stored, kXval + mode) == 0);
+}
+
+void NxDlgViewPID2::ShowTexts(size_t record, std::initializer_list<std::pair<QLineEdit*, Field>> fields) {
+    for (const auto& [field, offset] : fields)
+        ShowText(field, ValueText(FloatAt(m_stored, record + offset)));
 }
 
 void NxDlgViewPID2::OnRangeFieldChanged(QLineEdit* field) {
@@ -430,82 +375,26 @@ void NxDlgViewPID2::OnRangeFieldChanged(QLineEdit* field) {
     SetFieldColour(field, colour);
 }
 
-void NxDlgViewPID2::OnEdited(QLineEdit* field) {
-    if (IsScanning())
-        return;
-    SetFieldColour(field, kMagenta);
-    m_ui->applyButton->setEnabled(true);
-}
-
 // ---- Pausing ----
 
 bool NxDlgViewPID2::IsValueField(int id) const {
     return std::find(std::begin(kValueFields), std::end(kValueFields), id) != std::end(kValueFields);
 }
 
-bool NxDlgViewPID2::Changed(const QLineEdit* field) const {
-    const auto found = m_editStartTexts.find(ControlIdOf(field));
-    return found != m_editStartTexts.end() && found->second != Trimmed(field);
-}
-
-void NxDlgViewPID2::Pause() {
-    if (!IsScanning())
-        return;
-    m_editStartTexts.clear();
-    for (int id : kEditableFields)
-        if (auto* field = qobject_cast<QLineEdit*>(FindControl(this, id)))
-            m_editStartTexts[id] = Trimmed(field);
-    SetScanning(false);
-}
-
-void NxDlgViewPID2::Resume() {
-    ClearStored();
-    m_bForceRefresh = true;
-    SetScanning(true);
-    m_pPlot->AddBreak();
+std::vector<int> NxDlgViewPID2::EditableFieldIds() const {
+    return {std::begin(kEditableFields), std::end(kEditableFields)};
 }
 
 void NxDlgViewPID2::OnFocusControlChanged(int id) {
     if (!m_bInitialised)
         return;
-    if (IsValueField(id)) {
-        if (m_bRedirectFocus) {
-            // The focus a restore gives back does not pause.
-            m_bRedirectFocus = false;
-            m_ui->nameField->setFocus();
-            return;
-        }
-        if (IsScanning()) {
-            Pause();
-            m_pPlot->AddBreak();
-        }
+    if (m_bRedirectFocus && IsValueField(id)) {
+        // The focus a restore gives back does not pause.
+        m_bRedirectFocus = false;
+        m_ui->nameField->setFocus();
         return;
     }
-    if (IsScanning())
-        return;
-    m_bForceRefresh = true;
-    if (id != kApplyId)
-        Resume();
-}
-
-void NxDlgViewPID2::OnSpin(int spinId, int position) {
-    Pause();
-    const bool first = position == 1;
-    QLineEdit* field = nullptr;
-    if (spinId == kCommSpinId) {
-        m_bForceComm = true;
-        field = m_ui->commField;
-        field->setText(Text(first ? kYesText : kNoText));
-    } else if (spinId == kModeSpinId) {
-        m_bForceModeXval = true;
-        field = m_ui->modeField;
-        field->setText(Text(first ? kManualText : kAutoText));
-    } else {
-        field = m_pIval->ui().modeField;
-        field->setText(Text(first ? kManualText : kAutoText));
-    }
-    SetFieldColour(field, kMagenta);
-    m_ui->applyButton->setEnabled(true);
+    NxPidViewDialog::OnFocusControlChanged(id);
 }
 
 void NxDlgViewPID2::changeEvent(QEvent* event) {
@@ -520,38 +409,13 @@ void NxDlgViewPID2::changeEvent(QEvent* event) {
         return;
     // Back from a minimise: everything is shown again, and the focus coming back does not pause.
     m_bWasMinimised = false;
-    ClearStored();
+    ForgetShownRecord();
     m_bForceRefresh = true;
     m_bRedirectFocus = m_bInitialised;
     SetScanning(true);
 }
 
 // ---- Apply ----
-
-bool NxDlgViewPID2::ApplyField(QLineEdit* field, const char* label, float low, float high, uint64_t bit,
-                               bool xval, Changes& changes, float* out) {
-    if (!Changed(field)) {
-        // An unchanged value is handed back as it reads; a text that is no number gives 0.
-        if (out) {
-            bool ok = false;
-            const float value = Trimmed(field).toFloat(&ok);
-            *out = ok ? value : 0.0f;
-        }
-        return true;
-    }
-    if (xval && Status(m_stored) != 0)
-        return true;
-    float value = 0;
-    if (!ValidateFloatEntry(&value, field, label, low, high, /*alwaysCheck=*/true))
-        return false;
-    if (xval)
-        changes.AddXval(bit, value);
-    else
-        changes.AddIval(bit, value);
-    if (out)
-        *out = value;
-    return true;
-}
 
 void NxDlgViewPID2::OnApply() {
     Ui::NxDlgViewPID2& ui = *m_ui;
@@ -614,12 +478,9 @@ void NxDlgViewPID2::OnApply() {
         if (!ApplyField(x.field, nullptr, -kAnyFloat, kAnyFloat, x.bit, /*xval=*/false, changes, nullptr))
             return;
 
-    if (NxDebugDude* engine = Engine())
-        WriteChanges(*engine, GetInspectName(), m_bInspectIsParam, changes);
-    ClearStored();
-    m_ui->closeButton->setFocus();
-    m_bForceRefresh = true;
-    SetScanning(true);
+    SendChanges(changes);
+    ForgetShownRecord();
+    ScanFromClose();
 }
 
 // ---- Save Tuning ----

@@ -9,7 +9,6 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
-#include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui_NxDlgEditPID.h"
 
@@ -20,10 +19,6 @@
 namespace words = NxTypeMaskWords;
 
 namespace {
-
-constexpr int kCaptionAdd = 321;
-constexpr int kCaptionEdit = 322;
-constexpr int kPlaceName = 156;
 
 const NxTypeMask kOlderKind{0, NxPidLoop::kOlderKind, 0, 0, 0};
 const NxTypeMask kAnalogPoints{0, words::kAnalogInputOrOutput, 0, 0, 0};
@@ -63,7 +58,7 @@ uint16_t WithBit(uint16_t word, uint16_t bit, bool set) {
 } // namespace
 
 NxDlgEditPID::NxDlgEditPID(const NxPidLoopEdit& edit, QWidget* parent)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditPID>()), m_edit(edit) {
+    : NxPidEditDialog(kTemplateId, edit, parent), m_ui(std::make_unique<Ui::NxDlgEditPID>()) {
     m_ui->setupUi(this);
     // The defaults of a new loop.
     m_values.m_fGain = 1.0f;
@@ -74,30 +69,18 @@ NxDlgEditPID::NxDlgEditPID(const NxPidLoopEdit& edit, QWidget* parent)
     m_values.m_bIsEnabled = 1;
     if (!m_edit.m_bNew)
         LoadStoredLoop();
-    NxPidLists::LimitTyping(*this, PointListControls());
-    WireStandardButtons();
+    WireCommonControls({m_ui->nameEdit, m_ui->descriptionEdit, m_ui->modeCombo, m_ui->inputSourceCombo,
+                        m_ui->inputPointCombo, m_ui->setpointSourceCombo, m_ui->setpointPointCombo,
+                        m_ui->outputPointCombo});
     connect(m_ui->optionsButton, &QPushButton::clicked, this, &NxDlgEditPID::OnOptions);
-    connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID::OnInputSourceChanged);
-    connect(m_ui->inputPointCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditPID::OnInputPointChanged);
-    connect(m_ui->setpointSourceCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID::OnSetpointSourceChanged);
-    connect(m_ui->setpointPointCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID::OnSetpointPointChanged);
-    connect(m_ui->outputPointCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID::OnOutputPointChanged);
-    connect(m_ui->modeCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditPID::OnModeChanged);
 }
 
 NxDlgEditPID::~NxDlgEditPID() = default;
 
 void NxDlgEditPID::LoadStoredLoop() {
-    const std::unique_ptr<NxPidLoop> stored = FindStoredPidLoop(m_edit.m_nLoopId);
-    if (!stored) {
-        m_values.m_fGain = 0.0f;
+    const std::unique_ptr<NxPidLoop> stored = LoadStoredValues();
+    if (!stored)
         return;
-    }
-    m_values = *stored;
     m_fScanRate = static_cast<float>(stored->m_dwScanRate) / 1000.0f;
     m_wToAuto = stored->m_wBitsToChangeOnModeSwitchToAuto;
     m_wToManual = stored->m_wBitsToChangeOnModeSwitchToManual;
@@ -127,22 +110,16 @@ void NxDlgEditPID::LoadStoredLoop() {
 
 // ---- Opening ----
 
-void NxDlgEditPID::OnInitDialog() {
-    NxLumenDialog::OnInitDialog();
-    setWindowTitle(Text(m_edit.m_bNew ? kCaptionAdd : kCaptionEdit));
-    RestoreWindowPosition(NxStrings::Get(kPlaceName), false);
-    NxAppCore* app = NxGetAppCore();
-    if (m_edit.m_bNew && app && app->GetItemOnTheFly() && !app->GetItemOnTheFly()->GetName().empty())
-        m_values.SetName(app->GetItemOnTheFly()->GetName());
+void NxDlgEditPID::FillControls() {
     FillCodeLists();
     FillPointLists();
     ShowInputControls();
     ShowSetpointControls();
     UpdateData(false);
-    if (app && app->GetMode() == NxAppCore::modeOnline) {
-        m_LockedControls.assign(std::begin(kLockedControls), std::end(kLockedControls));
-        DisableLockedControls();
-    }
+}
+
+std::vector<int> NxDlgEditPID::LockedControlIds() const {
+    return {std::begin(kLockedControls), std::end(kLockedControls)};
 }
 
 void NxDlgEditPID::FillCodeLists() {
@@ -279,10 +256,6 @@ void NxDlgEditPID::OnOutputPointChanged() {
     ApplyOutputRange(true);
 }
 
-void NxDlgEditPID::OnModeChanged() {
-    m_values.m_Mode = m_ui->modeCombo->currentIndex();
-}
-
 void NxDlgEditPID::OnOptions() {
     if (NxAppCore* app = NxGetAppCore())
         app->GetUiHooks().Strategy().RunPidControlOptionsDialog(m_wToManual, m_wToAuto);
@@ -290,33 +263,16 @@ void NxDlgEditPID::OnOptions() {
 
 // ---- Missing points ----
 
-void NxDlgEditPID::OnFocusControlChanged(int id) {
-    CheckMissingPoints(id);
-}
-
-NxPidLists::PointLists NxDlgEditPID::PointListControls() const {
-    return {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo};
-}
-
-bool NxDlgEditPID::CheckMissingPoints(int focusId) {
-    return NxPidLists::CheckTypedPoints(*this, PointListControls(), focusId,
-                                        [this](QComboBox* list) { return OfferMissing(list); });
-}
-
 bool NxDlgEditPID::OfferMissing(QComboBox* list) {
-    const bool output = list == m_ui->outputPointCombo;
-    const std::string typed = NxCodePage::FromQString(list->currentText()).value_or(std::string());
-    int createdId = -1;
-    const NxPidLists::Offer answer =
-        NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, createdId);
-    if (answer == NxPidLists::Offer::cancelled)
+    const OfferAnswer offer = AskForMissingPoint(list);
+    if (offer.answer == NxPidLists::Offer::cancelled)
         return false;
-    if (answer == NxPidLists::Offer::created) {
-        SelectionOf(list) = createdId;
+    if (offer.answer == NxPidLists::Offer::created) {
+        SelectionOf(list) = offer.createdId;
         FillPointLists();
-        if (output)
+        if (list == m_ui->outputPointCombo)
             ApplyOutputRange(true);
-        if (const NxPidListEntry* entry = NxPidLists::SelectName(list, EntriesOf(list), typed))
+        if (const NxPidListEntry* entry = NxPidLists::SelectName(list, EntriesOf(list), offer.typed))
             SelectionOf(list) = entry->id;
         return true;
     }
@@ -329,23 +285,11 @@ bool NxDlgEditPID::OfferMissing(QComboBox* list) {
 
 // ---- OK ----
 
-bool NxDlgEditPID::Refuse(QWidget* control, int messageId) {
-    return RefuseText(control, NxStrings::Get(messageId));
-}
-
-bool NxDlgEditPID::RefuseText(QWidget* control, const std::string& text) {
-    ShowBalloonText(control, text);
-    if (auto* field = qobject_cast<QLineEdit*>(control))
-        field->selectAll();
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
     if (!UpdateData(true))
         return false;
-    if (!NxPidLists::ReadNameAndPlace(loop, kOlderKind, m_edit, *m_ui->nameEdit, *m_ui->descriptionEdit))
-        return Refuse(m_ui->nameEdit, 323);
+    if (!ReadName(loop, kOlderKind))
+        return false;
     loop.SetSecurity(m_values.GetSecurity());
     loop.m_bIsEnabled = m_values.m_bIsEnabled;
     loop.m_Mode = m_ui->modeCombo->currentIndex();
@@ -433,15 +377,4 @@ bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
         return Refuse(m_ui->tuneDEdit, 343);
     loop.m_fTuneD = v.m_fTuneD;
     return true;
-}
-
-void NxDlgEditPID::OnOK() {
-    NxPidLists::CommitEdit(
-        *this, m_edit, [this] { return CheckMissingPoints(kOkId); },
-        [this](NxPidLoop& loop) { return ReadControls(loop); },
-        [this](int message) { Refuse(m_ui->nameEdit, message); });
-}
-
-void NxDlgEditPID::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceName));
 }

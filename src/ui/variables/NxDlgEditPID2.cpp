@@ -1,12 +1,10 @@
 #include "ui/variables/NxDlgEditPID2.h"
 
-#include "core/NxAppCore.h"
 #include "core/NxTypeMaskSubsets.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -16,10 +14,6 @@ namespace words = NxTypeMaskWords;
 
 namespace {
 
-constexpr int kCaptionAdd = 321;
-constexpr int kCaptionEdit = 322;
-constexpr int kPlaceName = 156;
-constexpr int kNoName = 323;
 constexpr int kNoInputPoint = 325;
 constexpr int kNoSetpointPoint = 330;
 constexpr int kNoOutputPoint = 335;
@@ -69,7 +63,7 @@ bool FindAnalogRange(int pointId, float& low, float& high) {
 } // namespace
 
 NxDlgEditPID2::NxDlgEditPID2(const NxPidLoopEdit& edit, QWidget* parent)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditPID2>()), m_edit(edit) {
+    : NxPidEditDialog(kTemplateId, edit, parent), m_ui(std::make_unique<Ui::NxDlgEditPID2>()) {
     m_ui->setupUi(this);
     m_ui->initializeOnRunRadio->hide();
     m_ui->initializeOnDownloadRadio->hide();
@@ -82,33 +76,20 @@ NxDlgEditPID2::NxDlgEditPID2(const NxPidLoopEdit& edit, QWidget* parent)
     m_values.SetWhenInitialized(1);
     if (!m_edit.m_bNew)
         LoadStoredLoop();
-    NxPidLists::LimitTyping(*this, PointListControls());
-    WireStandardButtons();
-    connect(m_ui->inputSourceCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID2::OnInputSourceChanged);
-    connect(m_ui->inputPointCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID2::OnInputPointChanged);
-    connect(m_ui->setpointSourceCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID2::OnSetpointSourceChanged);
-    connect(m_ui->setpointPointCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID2::OnSetpointPointChanged);
+    WireCommonControls({m_ui->nameEdit, m_ui->descriptionEdit, m_ui->modeCombo, m_ui->inputSourceCombo,
+                        m_ui->inputPointCombo, m_ui->setpointSourceCombo, m_ui->setpointPointCombo,
+                        m_ui->outputPointCombo});
     connect(m_ui->outputDestinationCombo, &QComboBox::currentIndexChanged, this,
             &NxDlgEditPID2::OnOutputDestinationChanged);
-    connect(m_ui->outputPointCombo, &QComboBox::currentIndexChanged, this,
-            &NxDlgEditPID2::OnOutputPointChanged);
-    connect(m_ui->modeCombo, &QComboBox::currentIndexChanged, this, &NxDlgEditPID2::OnModeChanged);
     connect(m_ui->forceOutputCheck, &QCheckBox::clicked, this, &NxDlgEditPID2::ShowOutputControls);
 }
 
 NxDlgEditPID2::~NxDlgEditPID2() = default;
 
 void NxDlgEditPID2::LoadStoredLoop() {
-    const std::unique_ptr<NxPidLoop> stored = FindStoredPidLoop(m_edit.m_nLoopId);
-    if (!stored) {
-        m_values.m_fGain = 0.0f;
+    const std::unique_ptr<NxPidLoop> stored = LoadStoredValues();
+    if (!stored)
         return;
-    }
-    m_values = *stored;
     m_bSquareRoot = stored->m_dwOptionMask & NxPidLoop::kSquareRootInput;
     m_bForceOutput = stored->m_dwOptionMask & NxPidLoop::kForceOutputWhenOutOfRange;
     m_bManualOnRange = stored->m_dwOptionMask & NxPidLoop::kManualWhenOutOfRange;
@@ -139,13 +120,7 @@ void NxDlgEditPID2::LoadStoredLoop() {
 
 // ---- Opening ----
 
-void NxDlgEditPID2::OnInitDialog() {
-    NxLumenDialog::OnInitDialog();
-    setWindowTitle(Text(m_edit.m_bNew ? kCaptionAdd : kCaptionEdit));
-    RestoreWindowPosition(NxStrings::Get(kPlaceName), false);
-    NxAppCore* app = NxGetAppCore();
-    if (m_edit.m_bNew && app && app->GetItemOnTheFly() && !app->GetItemOnTheFly()->GetName().empty())
-        m_values.SetName(app->GetItemOnTheFly()->GetName());
+void NxDlgEditPID2::FillControls() {
     FillCodeLists();
     ShowInputControls();
     FillInputPoints();
@@ -158,10 +133,10 @@ void NxDlgEditPID2::OnInitDialog() {
     m_ui->initializeOnDownloadRadio->setChecked(m_values.GetWhenInitialized() == 0);
     UpdateData(false);
     ShowOutputControls();
-    if (app && app->GetMode() == NxAppCore::modeOnline) {
-        m_LockedControls.assign(std::begin(kLockedControls), std::end(kLockedControls));
-        DisableLockedControls();
-    }
+}
+
+std::vector<int> NxDlgEditPID2::LockedControlIds() const {
+    return {std::begin(kLockedControls), std::end(kLockedControls)};
 }
 
 void NxDlgEditPID2::FillCodeLists() {
@@ -372,24 +347,7 @@ void NxDlgEditPID2::OnOutputPointChanged() {
     ApplyOutputRange(true);
 }
 
-void NxDlgEditPID2::OnModeChanged() {
-    m_values.m_Mode = m_ui->modeCombo->currentIndex();
-}
-
 // ---- Missing points ----
-
-void NxDlgEditPID2::OnFocusControlChanged(int id) {
-    CheckMissingPoints(id);
-}
-
-NxPidLists::PointLists NxDlgEditPID2::PointListControls() const {
-    return {m_ui->inputPointCombo, m_ui->setpointPointCombo, m_ui->outputPointCombo};
-}
-
-bool NxDlgEditPID2::CheckMissingPoints(int focusId) {
-    return NxPidLists::CheckTypedPoints(*this, PointListControls(), focusId,
-                                        [this](QComboBox* list) { return OfferMissing(list); });
-}
 
 void NxDlgEditPID2::RefillPointListControls() {
     FillInputPoints();
@@ -399,10 +357,7 @@ void NxDlgEditPID2::RefillPointListControls() {
 
 bool NxDlgEditPID2::OfferMissing(QComboBox* list) {
     const bool output = list == m_ui->outputPointCombo;
-    const std::string typed = NxCodePage::FromQString(list->currentText()).value_or(std::string());
-    int createdId = -1;
-    const NxPidLists::Offer answer =
-        NxPidLists::OfferMissingPoint(list, PointListControls(), m_edit.m_nUnitId, createdId);
+    const auto [answer, createdId, typed] = AskForMissingPoint(list);
     if (answer == NxPidLists::Offer::cancelled)
         return false;
     if (answer == NxPidLists::Offer::created) {
@@ -449,14 +404,6 @@ bool NxDlgEditPID2::OfferMissing(QComboBox* list) {
 
 // ---- OK ----
 
-bool NxDlgEditPID2::Refuse(QWidget* control, int messageId) {
-    ShowBalloonTextId(control, messageId);
-    if (auto* field = qobject_cast<QLineEdit*>(control))
-        field->selectAll();
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 bool NxDlgEditPID2::ReadFloat(QLineEdit* field, const char* label, float low, float high, float& value) {
     float read = 0.0f;
     if (!ValidateFloatEntry(&read, field, label, low, high, /*alwaysCheck=*/true))
@@ -467,8 +414,8 @@ bool NxDlgEditPID2::ReadFloat(QLineEdit* field, const char* label, float low, fl
 
 bool NxDlgEditPID2::ReadControls(NxPidLoop& loop) {
     const float max = NxPidLists::MaxFloat();
-    if (!NxPidLists::ReadNameAndPlace(loop, kNewerKind, m_edit, *m_ui->nameEdit, *m_ui->descriptionEdit))
-        return Refuse(m_ui->nameEdit, kNoName);
+    if (!ReadName(loop, kNewerKind))
+        return false;
     loop.m_bIsEnabled = m_ui->enableCheck->isChecked() ? 1 : 0;
     loop.m_Mode = m_ui->modeCombo->currentIndex();
     loop.m_dwOptionMask = (m_ui->squareRootCheck->isChecked() ? NxPidLoop::kSquareRootInput : 0) |
@@ -543,15 +490,4 @@ bool NxDlgEditPID2::ReadControls(NxPidLoop& loop) {
     else if (m_ui->initializeOnDownloadRadio->isChecked())
         loop.SetWhenInitialized(0);
     return true;
-}
-
-void NxDlgEditPID2::OnOK() {
-    NxPidLists::CommitEdit(
-        *this, m_edit, [this] { return CheckMissingPoints(kOkId); },
-        [this](NxPidLoop& loop) { return ReadControls(loop); },
-        [this](int message) { Refuse(m_ui->nameEdit, message); });
-}
-
-void NxDlgEditPID2::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceName));
 }

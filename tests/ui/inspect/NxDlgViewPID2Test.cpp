@@ -179,6 +179,21 @@ TEST_F(ViewPid2Test, ApplyChecksTheChangeRangeAndSendsTheTable) {
     EXPECT_FALSE(SaveTuning(*window)->isEnabled()) << "the stored record was cleared";
 }
 
+TEST_F(ViewPid2Test, TheEngineModeSpinPausesAndApplySendsTheModeAlone) {
+    Dlg* window = OpenServed(NewerLoop(6), GoodRecord());
+    ASSERT_TRUE(window && ShowActive(window));
+    ASSERT_EQ(Text(*window, Dlg::kIvalModeId), "Auto");
+    Control<NxUpDownControl>(*window, Dlg::kIvalModeSpinId)->Step(-1);
+    EXPECT_FALSE(window->IsScanning());
+    EXPECT_EQ(Text(*window, Dlg::kIvalModeId), "Manual");
+    EXPECT_EQ(Colour(*window, Dlg::kIvalModeId), kMagenta);
+    EXPECT_TRUE(Control<QPushButton>(*window, Dlg::kApplyId)->isEnabled());
+    m_engine.ClearRequests();
+    window->OnApply();
+    EXPECT_EQ(Commands(), std::vector<std::string>{"1  131072.. |Loop1 IN.!PID \r"});
+    EXPECT_TRUE(window->IsScanning());
+}
+
 TEST_F(ViewPid2Test, SaveTuningWritesTheLiveValuesIntoTheStrategy) {
     NxPidLoop loop = NewerLoop(6);
     ASSERT_EQ(Db().AddItem(loop, nullptr, 0, NxScopeStrategy, -1, 0), 1);

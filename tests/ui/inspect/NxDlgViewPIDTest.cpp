@@ -177,6 +177,21 @@ TEST_F(ViewPidTest, ApplySendsTheModePacketAndTheIvalText) {
     EXPECT_EQ(Commands(), std::vector<std::string>{"0.500000 1.250000  48.. |Loop1 IN.!PID \r"});
 }
 
+TEST_F(ViewPidTest, TheEngineModeSpinPausesAndApplySendsTheModeAlone) {
+    Dlg* window = OpenServed(GoodRecord());
+    ASSERT_TRUE(window && ShowActive(window));
+    ASSERT_EQ(Text(*window, Dlg::kModeIvalId), "Automatic");
+    Control<NxUpDownControl>(*window, Dlg::kModeIvalSpinId)->Step(-1);
+    EXPECT_FALSE(window->IsScanning());
+    EXPECT_EQ(Text(*window, Dlg::kModeIvalId), "Manual");
+    EXPECT_EQ(Colour(*window, Dlg::kModeIvalId), kMagenta);
+    EXPECT_TRUE(Control<QPushButton>(*window, Dlg::kApplyId)->isEnabled());
+    m_engine.ClearRequests();
+    window->OnApply();
+    EXPECT_EQ(Commands(), std::vector<std::string>{"0  131072.. |Loop1 IN.!PID \r"});
+    EXPECT_TRUE(window->IsScanning());
+}
+
 TEST_F(ViewPidTest, ABadStatusSendsOnlyTheEnableAndAFailingFieldSendsNothing) {
     PidRecord failed = GoodRecord();
     failed.Status(-18);

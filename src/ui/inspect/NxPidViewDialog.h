@@ -1,0 +1,129 @@
+#pragma once
+// The base of the two live PID loop views (the one-page view of the older units, the tabbed view
+// of the newer ones): what they do alike around the loop's value record. Focus in a value field
+// pauses the refresh and keeps each editable field's text, so Apply sends only what the user
+// changed; an edit or a spin turns its field magenta and enables Apply; the focus going to any
+// other control but Apply resumes. The forms differ, so each view hands over the controls both
+// have and says which of its fields are value fields.
+
+#include "ui/inspect/NxLiveInspectDialog.h"
+#include "ui/inspect/NxPidViewSupport.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class NxDlgViewPidPlot;
+class NxPidLoop;
+class NxUpDownControl;
+class QLineEdit;
+class QPushButton;
+
+class NxPidViewDialog : public NxLiveInspectDialog {
+public:
+    static constexpr int kApplyId = 3730;
+    static constexpr int kNameId = 3701;
+    static constexpr int kErrorId = 3705;
+    static constexpr int kCommId = 3707;
+    static constexpr int kCommSpinId = 3428;
+    static constexpr const char* kPlaceName = "View PID";
+    static constexpr const char* kDashes = "-------------------";
+
+    ~NxPidViewDialog() override;
+
+    virtual void OnApply() = 0;
+    NxDlgViewPidPlot* Plot() const { return m_pPlot; }
+    const NxPidView::Record& StoredRecord() const { return m_stored; }
+
+protected:
+    // The controls of both forms.
+    struct CommonControls {
+        QLineEdit* name;
+        QLineEdit* error;
+        QLineEdit* comm;
+        NxUpDownControl* commSpin;
+        QPushButton* apply;
+        QPushButton* watch;
+        QPushButton* close;
+    };
+
+    // automaticTextId: the text of a mode that is automatic ("Automatic" on the older units,
+    // "Auto" on the newer).
+    NxPidViewDialog(int templateId, const NxPidLoop& loop, int automaticTextId);
+
+    // The window of the loop, shown; null outside Debug mode.
+    template <class View> static View* OpenShown(const NxPidLoop& loop) {
+        if (!IsDebugging())
+            return nullptr;
+        auto* window = new View(loop);
+        window->show();
+        return window;
+    }
+
+    const NxPidLoop& Loop() const;
+    // The form's own controls are set up; the standard buttons, Apply, Add Watch and the
+    // communication spin are wired.
+    void WireCommonControls(const CommonControls& controls);
+    // The first steps of opening: the loop's name, the name and error fields out of the tab
+    // order, Apply disabled.
+    void ShowCommonControls();
+    // Scanning again with every value written anew, the focus on Close (after opening and Apply).
+    void ScanFromClose();
+
+    void SetScanning(bool on) override;
+    // Focus in a value field pauses; focus elsewhere resumes, but for Apply, which applies.
+    void OnFocusControlChanged(int id) override;
+    // Whether focus in the control pauses the view.
+    virtual bool IsValueField(int id) const = 0;
+    // The fields whose text at a pause Apply compares with.
+    virtual std::vector<int> EditableFieldIds() const = 0;
+    // What a resume forgets of the stored record so that the next record is shown whatever it
+    // holds.
+    virtual void ForgetShownRecord() = 0;
+    void Pause();
+    void Resume();
+    // Whether the field's text differs from its text at the pause (no text: unchanged).
+    bool Changed(const QLineEdit* field) const;
+
+    // Whether a record that changed (or not) is shown: while scanning, when it changed or a
+    // refresh is forced.
+    bool RefreshDue(bool changed) const { return (changed || m_bForceRefresh) && IsScanning(); }
+    // The stored record in the fields; the forced refresh is done.
+    void ShowStored();
+    // The error field from the status of the stored record.
+    virtual void ShowError();
+    virtual void ShowValues() = 0;
+    void ShowCommEnable();
+    // A mode field and its spin (position 1 manual, 2 automatic), written when the position
+    // differs or a refresh is forced.
+    void ShowMode(QLineEdit* field, NxUpDownControl* spin, bool& force, bool automatic);
+    // The spins moved by the user: the view pauses and the field shows the choice until Apply.
+    // force: the mode's force flag, set; null for a mode without one.
+    void OnCommSpin(int position);
+    void OnModeSpin(QLineEdit* field, bool* force, int position);
+    void OnEdited(QLineEdit* field);
+
+    // One field's part of Apply, a value of the unit's record (xval) or of the engine's; false
+    // ends Apply. out: the value as applied or, unchanged, as it reads (a text that is no number
+    // gives 0); label: the field's name in the range message, null for none.
+    bool ApplyField(QLineEdit* field, const char* label, float low, float high, uint64_t bit, bool xval,
+                    NxPidView::Changes& changes, float* out = nullptr);
+    // The changes to the engine, when there is one.
+    void SendChanges(const NxPidView::Changes& changes);
+
+    static QString Text(int id);
+
+    NxDlgViewPidPlot* m_pPlot = nullptr;
+    NxPidView::Record m_stored{};
+    bool m_bForceRefresh = true;
+    bool m_bForceComm = true;
+    bool m_bForceModeIval = true;
+    bool m_bForceModeXval = true;
+
+private:
+    void ShowSpinChoice(QLineEdit* field, const QString& text);
+
+    CommonControls m_controls{};
+    const int m_nAutomaticTextId;
+    std::map<int, QString> m_editStartTexts;
+};
