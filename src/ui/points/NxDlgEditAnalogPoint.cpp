@@ -80,14 +80,10 @@ std::unique_ptr<NxAnalogPoint> NxDlgEditAnalogPoint::FetchPoint() const {
 
 void NxDlgEditAnalogPoint::Construct() {
     m_ui->setupUi(this);
-    UseRows({m_ui->nameEdit, m_ui->directionCombo, m_ui->channelTypeCombo, m_ui->defaultNoRadio,
-             m_ui->watchdogNoRadio, m_ui->watchdogYesRadio, m_ui->enableCheck, m_ui->qualityCheck,
-             m_ui->publicCheck, m_ui->writeCheck, m_ui->securityLabel, m_ui->securityEdit,
-             m_ui->securitySpin});
+    UseRows(RowsOf(*m_ui));
     std::unique_ptr<NxAnalogPoint> point;
     if (!m_bAddMode && (point = FetchPoint())) {
-        m_nChannel = point->GetChannel();
-        m_nUnitId = point->GetOwningUnitId();
+        TakeStoredFields(*point);
         m_strUnits = point->GetUnits();
         m_fActualLow = point->GetLowerRealReading();
         m_fActualHigh = point->GetUpperRealReading();
@@ -98,9 +94,6 @@ void NxDlgEditAnalogPoint::Construct() {
         m_fUpperClamp = point->GetUpperClamp();
         for (int i = 0; i < 4; ++i)
             m_fCoefficients[i] = point->GetCoefficient(i);
-        m_strName = point->GetName();
-        m_strDescription = point->GetDescription();
-        m_nSecurity = point->GetSecurity();
         m_fFilterWeight = point->GetFilterWeight();
         m_fOffset = point->GetOffset();
         m_fGain = point->GetGain();

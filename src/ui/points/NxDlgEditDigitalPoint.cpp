@@ -102,20 +102,13 @@ const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(cons
 
 void NxDlgEditDigitalPoint::Construct() {
     m_ui->setupUi(this);
-    UseRows({m_ui->nameEdit, m_ui->directionCombo, m_ui->channelTypeCombo, m_ui->defaultNoRadio,
-             m_ui->watchdogNoRadio, m_ui->watchdogYesRadio, m_ui->enableCheck, m_ui->qualityCheck,
-             m_ui->publicCheck, m_ui->writeCheck, m_ui->securityLabel, m_ui->securityEdit,
-             m_ui->securitySpin});
+    UseRows(RowsOf(*m_ui));
     std::unique_ptr<NxDigitalPoint> point;
     if (!m_bAddMode) {
         point = FetchPoint();
         if (point) {
-            m_nChannel = point->GetChannel();
-            m_nUnitId = point->GetOwningUnitId();
+            TakeStoredFields(*point);
             m_fPeriod = point->GetPeriod();
-            m_strName = point->GetName();
-            m_strDescription = point->GetDescription();
-            m_nSecurity = point->GetSecurity();
         }
     }
     NxDefinitionLists* lists = Lists();

@@ -51,6 +51,14 @@ std::unique_ptr<NxLumenItem> NxPointEditorDialog::FetchStoredItem(const NxTypeMa
     return NxIoAccess::FindStrategyItem(m_nPointId, kinds);
 }
 
+void NxPointEditorDialog::TakeStoredFields(const NxIoPoint& point) {
+    m_nChannel = point.GetChannel();
+    m_nUnitId = point.GetOwningUnitId();
+    m_strName = point.GetName();
+    m_strDescription = point.GetDescription();
+    m_nSecurity = point.GetSecurity();
+}
+
 void NxPointEditorDialog::ReadUnit() {
     m_Unit = ReadPointUnitFacts(FetchUnit().get(), m_nChannel);
     NxDefinitionLists* lists = NxIoAccess::Definitions();

@@ -81,12 +81,16 @@ protected:
 
     NxPointEditorDialog(int templateId, QWidget* parent, const Ids& ids, const Arguments& arguments);
 
+    // The shared rows of a form; both forms name them alike.
+    template <class Form> static Rows RowsOf(const Form& form);
     // Once the editor's form is set up: the shared rows and their signals.
     void UseRows(const Rows& rows);
 
     std::unique_ptr<NxIoUnit> FetchUnit() const;
     // The stored point of the kinds with the editor's point id, or null.
     template <class Point> std::unique_ptr<Point> FetchStoredPoint(const NxTypeMask& kinds) const;
+    // An edited point's place (unit and channel), name, description and security.
+    void TakeStoredFields(const NxIoPoint& point);
     // The unit's facts for the channel, and the module definition of a newer-family unit.
     void ReadUnit();
     bool HasChannelTypes() const { return m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit(); }
@@ -165,4 +169,11 @@ template <class ModuleType> bool NxPointEditorDialog::TakeChannelTypeChoice(cons
     }
     const auto* type = CurrentComboData<ModuleType>(*m_Rows.channelType);
     return std::exchange(moduleType, type) != type;
+}
+
+template <class Form> NxPointEditorDialog::Rows NxPointEditorDialog::RowsOf(const Form& form) {
+    return {form.nameEdit,        form.directionCombo,   form.channelTypeCombo, form.defaultNoRadio,
+            form.watchdogNoRadio, form.watchdogYesRadio, form.enableCheck,      form.qualityCheck,
+            form.publicCheck,     form.writeCheck,       form.securityLabel,    form.securityEdit,
+            form.securitySpin};
 }
