@@ -26,7 +26,6 @@
 #include "ui/controls/NxUiHelpers.h"
 #include "ui/reports/NxFindCriteria.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QSignalBlocker>

@@ -27,7 +27,6 @@
 #include "ui/reports/NxFindCriteria.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QSignalBlocker>
 
 namespace {
