@@ -7,7 +7,6 @@
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
-#include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxSortedItemLists.h"
@@ -29,6 +28,15 @@ constexpr uint64_t kFirstTypeScalableUnit = 0x4000;
 constexpr int32_t kThermistorChannelTypes[] = {0x6000003F, 0x60000040, 0x60000041, 0x60000042, 0x60000043,
                                                0x600000B1, 0x600000B2, 0x600000B3, 0x600000B4, 0x600000B5};
 
+const NxPointEditorDialog::Ids kIds{kPlaceNameId,
+                                    kInputTextId,
+                                    kOutputTextId,
+                                    kAddCaptionId,
+                                    kEditCaptionId,
+                                    NxDlgEditAnalogPoint::kNameId,
+                                    NxDlgEditAnalogPoint::kDescriptionId,
+                                    NxDlgEditAnalogPoint::kSecurityId};
+
 NxLumenApp* App() {
     return NxGetApp();
 }
@@ -45,47 +53,37 @@ QString Number(float value) {
 
 NxDlgEditAnalogPoint::NxDlgEditAnalogPoint(QWidget* parent, int addMode, int unitId, int channel, int pointId,
                                            NxTypeMask kind, int moduleId, int directionFixed)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()),
-      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nPointId(addMode ? -1 : pointId),
-      m_Kind(kind), m_nModuleId(moduleId), m_bDirectionFixed(directionFixed) {
+    : NxPointEditorDialog(kTemplateId, parent, kIds,
+                          {addMode, unitId, channel, pointId, kind, moduleId, directionFixed}),
+      m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()) {
     Construct();
 }
 
 NxDlgEditAnalogPoint::NxDlgEditAnalogPoint(QWidget* parent, int addMode, int unitId, int channel,
                                            NxTypeMask kind, int moduleId, int directionFixed,
                                            NxAnalogPoint& workingPoint)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()),
-      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel),
-      m_nPointId(addMode ? -1 : workingPoint.GetId()), m_Kind(kind), m_nModuleId(moduleId),
-      m_bDirectionFixed(directionFixed), m_pWorkingPoint(&workingPoint) {
+    : NxPointEditorDialog(kTemplateId, parent, kIds,
+                          {addMode, unitId, channel, workingPoint.GetId(), kind, moduleId, directionFixed}),
+      m_ui(std::make_unique<Ui::NxDlgEditAnalogPoint>()), m_pWorkingPoint(&workingPoint) {
     Construct();
 }
 
 NxDlgEditAnalogPoint::~NxDlgEditAnalogPoint() = default;
 
-std::unique_ptr<NxIoUnit> NxDlgEditAnalogPoint::FetchUnit() const {
-    return NxIoAccess::FindUnit(m_nUnitId);
-}
-
 std::unique_ptr<NxAnalogPoint> NxDlgEditAnalogPoint::FetchPoint() const {
     if (m_pWorkingPoint)
         return std::make_unique<NxAnalogPoint>(*m_pWorkingPoint);
-    std::unique_ptr<NxLumenItem> item =
-        NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
-    auto* point = dynamic_cast<NxAnalogPoint*>(item.get());
-    if (point)
-        item.release();
-    return std::unique_ptr<NxAnalogPoint>(point);
+    return FetchStoredPoint<NxAnalogPoint>(NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0));
 }
 
 // ---- Construction ----
 
 void NxDlgEditAnalogPoint::Construct() {
     m_ui->setupUi(this);
+    UseRows(RowsOf(*m_ui));
     std::unique_ptr<NxAnalogPoint> point;
     if (!m_bAddMode && (point = FetchPoint())) {
-        m_nChannel = point->GetChannel();
-        m_nUnitId = point->GetOwningUnitId();
+        TakeStoredFields(*point);
         m_strUnits = point->GetUnits();
         m_fActualLow = point->GetLowerRealReading();
         m_fActualHigh = point->GetUpperRealReading();
@@ -96,9 +94,6 @@ void NxDlgEditAnalogPoint::Construct() {
         m_fUpperClamp = point->GetUpperClamp();
         for (int i = 0; i < 4; ++i)
             m_fCoefficients[i] = point->GetCoefficient(i);
-        m_strName = point->GetName();
-        m_strDescription = point->GetDescription();
-        m_nSecurity = point->GetSecurity();
         m_fFilterWeight = point->GetFilterWeight();
         m_fOffset = point->GetOffset();
         m_fGain = point->GetGain();
@@ -107,21 +102,17 @@ void NxDlgEditAnalogPoint::Construct() {
         m_fWatchdogValue = point->GetWatchdogValue();
     }
     NxDefinitionLists* lists = Lists();
-    m_Unit = ReadPointUnitFacts(FetchUnit().get(), m_nChannel);
-    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    ReadUnit();
+    const NxLumenItem* pending = PendingItem();
     const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
-    // The pending item's kind names a new point's direction on the units outside these families.
-    const bool unitWithoutPendingRule = !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7);
     if (!m_bAddMode)
         m_nDirection = point && (point->GetTypeMask().GetWord(1) & words::kAnalogInput) ? kInput : kOutput;
-    else if ((pendingW1 & 0x3) && unitWithoutPendingRule)
+    else if ((pendingW1 & 0x3) && PendingItemNamesDirection())
         m_nDirection = pendingW1 & 0x1 ? kInput : kOutput;
     else if (m_Kind.IsNonEmpty())
         m_nDirection = m_Kind.GetWord(1) & words::kAnalogInput ? kInput : kOutput;
     else
         m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
-    if (lists && m_Unit.IsNewerUnit())
-        m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
     if (lists && point) {
         if (HasChannelTypes())
             m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
@@ -131,7 +122,6 @@ void NxDlgEditAnalogPoint::Construct() {
                                 .FindById(point->GetDefinitionId());
     }
 
-    WireStandardButtons();
     connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnDirectionChanged);
     connect(m_ui->channelTypeCombo, &QComboBox::activated, this, &NxDlgEditAnalogPoint::OnChannelTypeChanged);
     connect(m_ui->defaultScalingButton, &QPushButton::clicked, this, &NxDlgEditAnalogPoint::OnDefaultScaling);
@@ -145,19 +135,10 @@ void NxDlgEditAnalogPoint::Construct() {
     for (QAbstractButton* radio :
          {m_ui->defaultNoRadio, m_ui->defaultYesRadio, m_ui->watchdogNoRadio, m_ui->watchdogYesRadio})
         connect(radio, &QAbstractButton::clicked, this, &NxDlgEditAnalogPoint::UpdateValueRows);
-    connect(m_ui->publicCheck, &QAbstractButton::clicked, this, [this] {
-        if (!m_ui->publicCheck->isChecked())
-            m_ui->writeCheck->setChecked(false);
-        m_ui->writeCheck->setEnabled(m_ui->publicCheck->isChecked() && m_nDirection == kOutput);
-    });
-    connect(m_ui->securitySpin, &QSpinBox::valueChanged, this,
-            [this](int value) { m_ui->securityEdit->setText(QString::number(value)); });
 }
 
 void NxDlgEditAnalogPoint::DoDataExchange(NxDataExchange& dx) {
-    DDX_TextString(dx, kNameId, m_strName);
-    DDX_TextString(dx, kDescriptionId, m_strDescription);
-    DDX_TextInt(dx, kSecurityId, m_nSecurity);
+    NxPointEditorDialog::DoDataExchange(dx);
     DDX_TextFloat(dx, kFilterWeightId, m_fFilterWeight);
     DDX_TextFloat(dx, kOffsetId, m_fOffset);
     DDX_TextFloat(dx, kGainId, m_fGain);
@@ -170,33 +151,20 @@ void NxDlgEditAnalogPoint::DoDataExchange(NxDataExchange& dx) {
 
 void NxDlgEditAnalogPoint::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
-    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    ShowCaptionAndPlace();
     m_bClampingAllowed =
         m_Unit.definition && (m_Unit.definition->GetOptionWord() & 0x4) && m_nDirection == kOutput;
     std::unique_ptr<NxAnalogPoint> point = m_bAddMode ? nullptr : FetchPoint();
     if (m_bAddMode) {
-        const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+        const NxLumenItem* pending = PendingItem();
         const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
-        if (pendingW1 & 0x3) {
-            if ((m_nDirection == kInput && m_Unit.canBeInput && (pendingW1 & 0x1)) ||
-                (m_nDirection == kOutput && m_Unit.canBeOutput && (pendingW1 & 0x2)))
-                m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
-            else if (!m_Unit.canBeInput)
-                m_nDirection = kOutput;
-            else if (!m_Unit.canBeOutput)
-                m_nDirection = kInput;
-        }
+        if (pendingW1 & 0x3)
+            AdoptPendingItem(*pending, (pendingW1 & 0x1) != 0, (pendingW1 & 0x2) != 0);
         FillInOut();
         FillChannelTypes(/*reset=*/true);
         if (!(m_Unit.canBeInput && m_Unit.canBeOutput))
             m_ui->directionCombo->setEnabled(false);
-        m_ui->defaultNoRadio->setChecked(true);
-        m_ui->watchdogNoRadio->setChecked(true);
-        m_ui->enableCheck->setChecked(true);
-        m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily());
-        m_ui->writeCheck->setEnabled(false);
-        m_ui->securitySpin->setValue(0);
+        ShowNewPointRows();
     } else {
         if (!point)
             return;
@@ -207,14 +175,7 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
         m_ui->offsetGainCheck->setChecked(point->UsesOffsetGain());
         m_ui->averageCheck->setChecked(point->UsesMovingAverage());
         (point->HasDefaultValue() ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
-        (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
-        m_ui->enableCheck->setChecked(point->IsEnabled());
-        m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily() && point->IsQualityIndicatorEnabled());
-        m_ui->publicCheck->setChecked(point->GetPublicAccess());
-        m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
-        m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
-                                     point->GetPublicAccessWrites());
-        m_ui->securitySpin->setValue(point->GetSecurity());
+        ShowPointRows(*point);
     }
     UpdateInputRows();
     UpdateValueRows();
@@ -228,11 +189,7 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
              std::initializer_list<QWidget*>{(m_ui->clampUnitsEdit), m_ui->lowerClampEdit,
                                              m_ui->upperClampEdit, m_ui->clearClampButton, m_ui->clampLabel})
             control->setEnabled(false);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{(m_ui->securityLabel), m_ui->securityEdit, m_ui->securitySpin}) {
-        control->setEnabled(false);
-        control->hide();
-    }
+    HideSecurityRow();
     ArrangeForDirection();
     if (App() && App()->GetMode() == NxAppCore::modeOnline) {
         m_LockedControls = {kNameId,
@@ -266,14 +223,6 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
                             1700};
         DisableLockedControls();
     }
-}
-
-void NxDlgEditAnalogPoint::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
-}
-
-void NxDlgEditAnalogPoint::FillInOut() {
-    FillDirectionCombo(*m_ui->directionCombo, kInputTextId, kOutputTextId, m_nDirection == kOutput);
 }
 
 // ---- Channel types and ranges ----
@@ -505,17 +454,7 @@ void NxDlgEditAnalogPoint::OnDirectionChanged() {
 void NxDlgEditAnalogPoint::OnChannelTypeChanged() {
     float oldLow = 0, oldHigh = 0;
     const bool hadRange = TypeRange(oldLow, oldHigh);
-    bool changed = false;
-    if (HasChannelTypes()) {
-        const auto* type = CurrentComboData<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
-        changed = type != m_pChannelType;
-        m_pChannelType = type;
-    } else {
-        const auto* type = CurrentComboData<NxAnalogModuleDefinition>(*m_ui->channelTypeCombo);
-        changed = type != m_pModuleType;
-        m_pModuleType = type;
-    }
-    if (!changed)
+    if (!TakeChannelTypeChoice(m_pModuleType))
         return;
     UpdateCoefficientFields();
     ApplyChannelTypeRange(/*reset=*/true);

@@ -7,8 +7,7 @@
 // into the caller's point only. NxDlgEditAnalogPointOk.cpp holds OK.
 
 #include "core/NxTypeMask.h"
-#include "ui/controls/NxLumenDialog.h"
-#include "ui/points/NxPointEditorSupport.h"
+#include "ui/points/NxPointEditorDialog.h"
 
 #include <memory>
 #include <string>
@@ -19,12 +18,8 @@ class NxDlgEditAnalogPoint;
 
 class NxAnalogModuleDefinition;
 class NxAnalogPoint;
-class NxIoUnit;
-class NxIoUnitAddressDefinition;
-class NxTLMChannelDefinition;
-class NxTLMModuleDefinition;
 
-class NxDlgEditAnalogPoint : public NxLumenDialog {
+class NxDlgEditAnalogPoint : public NxPointEditorDialog {
 public:
     static constexpr int kTemplateId = 752;
     static constexpr int kNameId = 1651;
@@ -74,10 +69,7 @@ public:
                          int directionFixed, NxAnalogPoint& workingPoint);
     ~NxDlgEditAnalogPoint() override;
 
-    int GetPointId() const { return m_nPointId; }
-
     void OnInitDialog() override;
-    void OnDestroy() override;
     void DoDataExchange(NxDataExchange& dx) override;
     void OnOK() override;
     int GetHelpTopicId() const override { return 5501; }
@@ -92,13 +84,8 @@ public:
     void ArrangeForDirection();
 
 private:
-    enum Direction { kInput, kOutput };
-
     void Construct();
-    std::unique_ptr<NxIoUnit> FetchUnit() const;
     std::unique_ptr<NxAnalogPoint> FetchPoint() const;
-    bool HasChannelTypes() const { return m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit(); }
-    void FillInOut();
     void FillChannelTypes(bool reset);
     void FillModuleTypes(const NxAnalogModuleDefinition* preselection);
     void FillTLMChannelTypes();
@@ -116,13 +103,6 @@ private:
     bool FillCoefficients(NxAnalogPoint& candidate);
 
     std::unique_ptr<Ui::NxDlgEditAnalogPoint> m_ui;
-    int m_bAddMode;
-    int m_nUnitId;
-    int m_nChannel;
-    int m_nPointId;
-    NxTypeMask m_Kind;
-    int m_nModuleId;
-    int m_bDirectionFixed;
     NxAnalogPoint* m_pWorkingPoint = nullptr;
 
     // The working scaling fields.
@@ -133,9 +113,6 @@ private:
     float m_fCoefficients[4] = {0, 0, 0, 0};
 
     // Exchanged fields.
-    std::string m_strName;
-    std::string m_strDescription;
-    int m_nSecurity = 0;
     float m_fFilterWeight = 0, m_fOffset = 0, m_fGain = 1.0f;
     uint32_t m_nSamples = 0;
     float m_fDefaultValue = 0, m_fWatchdogValue = 0;
@@ -145,10 +122,6 @@ private:
     float m_fFullLow = 0, m_fFullHigh = 0;
     int m_bScalingApplicable = 1;
 
-    NxPointUnitFacts m_Unit;
-    int m_nDirection = kInput;
     int m_bClampingAllowed = 0;
     const NxAnalogModuleDefinition* m_pModuleType = nullptr;
-    const NxTLMModuleDefinition* m_pTLMModule = nullptr;
-    const NxTLMChannelDefinition* m_pChannelType = nullptr;
 };

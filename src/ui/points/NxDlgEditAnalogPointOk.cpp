@@ -40,10 +40,6 @@ constexpr uint32_t kMaxSamples = 32;
 constexpr const char* kInvalidFloatTitle = "Invalid Float";
 constexpr const char* kNoChannelTypeText = "Please select a channel type.";
 
-NxLumenApp* App() {
-    return NxGetApp();
-}
-
 // Two steps below the largest float.
 float LargestScaledValue() {
     const uint32_t bits = 0x7F7FFFFD;
@@ -141,11 +137,7 @@ bool NxDlgEditAnalogPoint::FillCoefficients(NxAnalogPoint& candidate) {
 }
 
 void NxDlgEditAnalogPoint::OnOK() {
-    if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
-        reject();
-        return;
-    }
-    if (!UpdateData(true))
+    if (!ReadyForOk())
         return;
     if (m_nDirection == kInput && m_nSamples > kMaxSamples)
         return void(Refuse(m_ui->samplesEdit, "Simple Moving Average must be 0 to 32", true));
@@ -157,11 +149,8 @@ void NxDlgEditAnalogPoint::OnOK() {
     candidate.SetOwningUnitId(m_nUnitId);
     candidate.SetDefinitionId(HasChannelTypes() ? m_pChannelType->GetTypeId() : m_pModuleType->GetId());
     candidate.SetChannel(m_nChannel);
-    if (m_strName.empty()) {
-        ShowBalloonTextId(m_ui->nameEdit, kNoNameId);
-        m_ui->nameEdit->setFocus();
+    if (RefuseEmptyName(kNoNameId))
         return;
-    }
     candidate.SetName(m_strName);
     candidate.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
     candidate.SetTypeMask(
@@ -171,21 +160,10 @@ void NxDlgEditAnalogPoint::OnOK() {
         candidate.SetFilter(m_ui->filterCheck->isChecked(), m_fFilterWeight);
         candidate.SetOffsetGain(m_ui->offsetGainCheck->isChecked(), m_fOffset, m_fGain);
     }
-    candidate.SetEnabled(m_ui->enableCheck->isChecked());
-    if (m_Unit.HasQualityFamily())
-        candidate.SetQualityIndicatorEnabled(m_ui->qualityCheck->isChecked());
-    if (m_ui->publicCheck->isChecked())
-        candidate.SetPublicAccess();
-    else
-        candidate.ClearPublicAccess();
-    if (m_ui->writeCheck->isChecked())
-        candidate.SetPublicAccessWrites();
-    else
-        candidate.ClearPublicAccessWrites();
+    CopyRowsTo(candidate);
     candidate.SetDefaultValue(m_ui->defaultYesRadio->isChecked(), m_fDefaultValue);
     candidate.SetWatchdogEnabled(m_ui->watchdogYesRadio->isChecked());
     candidate.SetWatchdogValue(m_fWatchdogValue);
-    candidate.SetSecurity(static_cast<uint8_t>(m_nSecurity));
 
     const std::string lower = Trimmed(m_ui->lowerClampEdit), upper = Trimmed(m_ui->upperClampEdit);
     if (lower.empty() && upper.empty()) {
@@ -227,15 +205,5 @@ void NxDlgEditAnalogPoint::OnOK() {
     }
     NxIoPointEdit edit{m_bAddMode ? 1 : 0, m_nPointId};
     const NxItemApplyResult result = ApplyAnalogPointEdit(edit, candidate);
-    if (const int message =
-            NxUnitItemCommit::NameRefusalMessage(result, {kNameInvalidId, kNameUsedId, kNameReservedId})) {
-        ShowBalloonTextId(m_ui->nameEdit, message);
-        m_ui->nameEdit->selectAll();
-        m_ui->nameEdit->setFocus();
-        return;
-    }
-    if (!NxUnitItemCommit::ClosesEditor(result))
-        return;
-    m_nPointId = edit.m_nItemId;
-    done(QDialog::Accepted);
+    CloseWhenApplied(result, edit, {kNameInvalidId, kNameUsedId, kNameReservedId});
 }

@@ -36,6 +36,15 @@ constexpr int32_t kPlainChannelTypeBit = 0x04000000;
 // The newer-family digital input module whose features depend on the channel's place.
 constexpr int32_t kPlaceFeaturesModule = 0x5000001A;
 
+const NxPointEditorDialog::Ids kIds{kPlaceNameId,
+                                    kInputTextId,
+                                    kOutputTextId,
+                                    kAddCaptionId,
+                                    kEditCaptionId,
+                                    NxDlgEditDigitalPoint::kNameId,
+                                    NxDlgEditDigitalPoint::kDescriptionId,
+                                    NxDlgEditDigitalPoint::kSecurityId};
+
 NxLumenApp* App() {
     return NxGetApp();
 }
@@ -48,37 +57,27 @@ NxDefinitionLists* Lists() {
 
 NxDlgEditDigitalPoint::NxDlgEditDigitalPoint(QWidget* parent, int addMode, int unitId, int channel,
                                              int pointId, NxTypeMask kind, int moduleId, int directionFixed)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()),
-      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel), m_nPointId(addMode ? -1 : pointId),
-      m_Kind(kind), m_nModuleId(moduleId), m_bDirectionFixed(directionFixed) {
+    : NxPointEditorDialog(kTemplateId, parent, kIds,
+                          {addMode, unitId, channel, pointId, kind, moduleId, directionFixed}),
+      m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()) {
     Construct();
 }
 
 NxDlgEditDigitalPoint::NxDlgEditDigitalPoint(QWidget* parent, int addMode, int unitId, int channel,
                                              NxTypeMask kind, int moduleId, int directionFixed,
                                              NxDigitalPoint& workingPoint)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()),
-      m_bAddMode(addMode), m_nUnitId(unitId), m_nChannel(channel),
-      m_nPointId(addMode ? -1 : workingPoint.GetId()), m_Kind(kind), m_nModuleId(moduleId),
-      m_bDirectionFixed(directionFixed), m_pWorkingPoint(&workingPoint) {
+    : NxPointEditorDialog(kTemplateId, parent, kIds,
+                          {addMode, unitId, channel, workingPoint.GetId(), kind, moduleId, directionFixed}),
+      m_ui(std::make_unique<Ui::NxDlgEditDigitalPoint>()), m_pWorkingPoint(&workingPoint) {
     Construct();
 }
 
 NxDlgEditDigitalPoint::~NxDlgEditDigitalPoint() = default;
 
-std::unique_ptr<NxIoUnit> NxDlgEditDigitalPoint::FetchUnit() const {
-    return NxIoAccess::FindUnit(m_nUnitId);
-}
-
 std::unique_ptr<NxDigitalPoint> NxDlgEditDigitalPoint::FetchPoint() const {
     if (m_pWorkingPoint)
         return std::make_unique<NxDigitalPoint>(*m_pWorkingPoint);
-    std::unique_ptr<NxLumenItem> item =
-        NxIoAccess::FindStrategyItem(m_nPointId, NxTypeMask(kDigitalKinds, 0, 0, 0, 0));
-    auto* point = dynamic_cast<NxDigitalPoint*>(item.get());
-    if (point)
-        item.release();
-    return std::unique_ptr<NxDigitalPoint>(point);
+    return FetchStoredPoint<NxDigitalPoint>(NxTypeMask(kDigitalKinds, 0, 0, 0, 0));
 }
 
 const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(const NxTypeMask& kind,
@@ -103,28 +102,23 @@ const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(cons
 
 void NxDlgEditDigitalPoint::Construct() {
     m_ui->setupUi(this);
+    UseRows(RowsOf(*m_ui));
     std::unique_ptr<NxDigitalPoint> point;
     if (!m_bAddMode) {
         point = FetchPoint();
         if (point) {
-            m_nChannel = point->GetChannel();
-            m_nUnitId = point->GetOwningUnitId();
+            TakeStoredFields(*point);
             m_fPeriod = point->GetPeriod();
-            m_strName = point->GetName();
-            m_strDescription = point->GetDescription();
-            m_nSecurity = point->GetSecurity();
         }
     }
     NxDefinitionLists* lists = Lists();
-    m_Unit = ReadPointUnitFacts(FetchUnit().get(), m_nChannel);
+    ReadUnit();
 
-    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    const NxLumenItem* pending = PendingItem();
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
-    // The pending item's kind names a new point's direction on the units outside these families.
-    const bool unitWithoutPendingRule = !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7);
     if (!m_bAddMode && point) {
         m_nDirection = point->GetTypeMask().GetWord(0) & (kInputClass | kInputFeatures) ? kInput : kOutput;
-    } else if (m_bAddMode && (pendingW0 & kDigitalKinds) && unitWithoutPendingRule) {
+    } else if (m_bAddMode && (pendingW0 & kDigitalKinds) && PendingItemNamesDirection()) {
         m_nDirection = pendingW0 & (kInputClass | kInputFeatures) ? kInput : kOutput;
     } else if (m_bAddMode && !m_Kind.IsNonEmpty()) {
         m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
@@ -137,8 +131,6 @@ void NxDlgEditDigitalPoint::Construct() {
         point->GetReferenceCount() >= 1)
         m_LockedFeatureBits = point->GetTypeMask().GetWord(0) & kAllFeatures;
 
-    if (lists && m_Unit.IsNewerUnit())
-        m_pTLMModule = lists->m_TLMModules.FindByModuleId(m_nModuleId);
     if (lists && m_bAddMode && (pendingW0 & kAllFeatures)) {
         auto& features = m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
         for (size_t i = 0; i < features.GetCount() && !m_pFeature; ++i)
@@ -147,7 +139,7 @@ void NxDlgEditDigitalPoint::Construct() {
     }
     if (lists && !m_bAddMode && point) {
         const uint32_t w0 = point->GetTypeMask().GetWord(0);
-        if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit())
+        if (HasChannelTypes())
             m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
         else if (w0 & (kInputClass | kInputFeatures))
             m_pModuleType = lists->m_DigitalInputs.FindById(point->GetDefinitionId());
@@ -157,7 +149,6 @@ void NxDlgEditDigitalPoint::Construct() {
     }
     m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
 
-    WireStandardButtons();
     connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditDigitalPoint::OnDirectionChanged);
     connect(m_ui->channelTypeCombo, &QComboBox::activated, this,
             &NxDlgEditDigitalPoint::OnChannelTypeChanged);
@@ -166,15 +157,10 @@ void NxDlgEditDigitalPoint::Construct() {
         connect(radio, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::ArrangeRows);
     for (QAbstractButton* radio : {m_ui->watchdogNoRadio, m_ui->watchdogYesRadio})
         connect(radio, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::UpdateWatchdogRow);
-    connect(m_ui->publicCheck, &QAbstractButton::clicked, this, &NxDlgEditDigitalPoint::OnPublicClicked);
-    connect(m_ui->securitySpin, &QSpinBox::valueChanged, this,
-            [this](int value) { m_ui->securityEdit->setText(QString::number(value)); });
 }
 
 void NxDlgEditDigitalPoint::DoDataExchange(NxDataExchange& dx) {
-    DDX_TextString(dx, kNameId, m_strName);
-    DDX_TextString(dx, kDescriptionId, m_strDescription);
-    DDX_TextInt(dx, kSecurityId, m_nSecurity);
+    NxPointEditorDialog::DoDataExchange(dx);
     DDX_TextFloat(dx, kPeriodId, m_fPeriod);
 }
 
@@ -182,8 +168,7 @@ void NxDlgEditDigitalPoint::DoDataExchange(NxDataExchange& dx) {
 
 void NxDlgEditDigitalPoint::OnInitDialog() {
     NxLumenDialog::OnInitDialog();
-    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(m_bAddMode ? kAddCaptionId : kEditCaptionId)));
-    RestoreWindowPosition(NxStrings::Get(kPlaceNameId), false);
+    ShowCaptionAndPlace();
     std::unique_ptr<NxIoUnit> unit = FetchUnit();
     if (m_bAddMode && unit)
         InitAdd(*unit);
@@ -194,12 +179,7 @@ void NxDlgEditDigitalPoint::OnInitDialog() {
         m_ui->channelTypeCombo->setEnabled(false);
         m_ui->directionCombo->setEnabled(false);
     }
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_ui->securityLabel), static_cast<QWidget*>(m_ui->securityEdit),
-          static_cast<QWidget*>(m_ui->securitySpin)}) {
-        control->setEnabled(false);
-        control->hide();
-    }
+    HideSecurityRow();
     ArrangeRows();
     if (App() && App()->GetMode() == NxAppCore::modeOnline) {
         m_LockedControls = {kNameId,          kDescriptionId, kDirectionId,    kFeatureId,     kChannelTypeId,
@@ -210,20 +190,12 @@ void NxDlgEditDigitalPoint::OnInitDialog() {
 }
 
 void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
-    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    const NxLumenItem* pending = PendingItem();
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
-    if (pendingW0 & 0xF00F03FFu) {
-        if ((m_nDirection == kInput && m_Unit.canBeInput && (pendingW0 & kInputClass)) ||
-            (m_nDirection == kOutput && m_Unit.canBeOutput && (pendingW0 & kOutputClass))) {
-            m_ui->nameEdit->setText(NxCodePage::ToQString(pending->GetName()));
-        } else if (!m_Unit.canBeInput) {
-            m_nDirection = kOutput;
-            m_pFeature = nullptr;
-        } else if (!m_Unit.canBeOutput) {
-            m_nDirection = kInput;
-            m_pFeature = nullptr;
-        }
-    }
+    // A feature chosen for the pending item's direction is no choice for the other one.
+    if ((pendingW0 & 0xF00F03FFu) &&
+        AdoptPendingItem(*pending, (pendingW0 & kInputClass) != 0, (pendingW0 & kOutputClass) != 0))
+        m_pFeature = nullptr;
     FillInOut();
     if (m_Unit.IsNewerUnit()) {
         FillTLMChannelTypes(nullptr);
@@ -249,14 +221,7 @@ void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
     FillStates(*m_ui->watchdogStateCombo, 0, 1, 0);
     if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit() || !(m_Unit.canBeInput && m_Unit.canBeOutput))
         m_ui->directionCombo->setEnabled(false);
-    m_ui->defaultNoRadio->setChecked(true);
-    m_ui->watchdogNoRadio->setChecked(true);
-    m_ui->enableCheck->setChecked(true);
-    m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily());
-    m_ui->publicCheck->setChecked(false);
-    m_ui->writeCheck->setChecked(false);
-    m_ui->writeCheck->setEnabled(false);
-    m_ui->securitySpin->setValue(0);
+    ShowNewPointRows();
 }
 
 bool NxDlgEditDigitalPoint::InitEdit() {
@@ -277,22 +242,11 @@ bool NxDlgEditDigitalPoint::InitEdit() {
     if (m_LockedFeatureBits)
         m_ui->featureCombo->setEnabled(false);
     (point->GetDefaultState() != 0 ? m_ui->defaultYesRadio : m_ui->defaultNoRadio)->setChecked(true);
-    (point->IsWatchdogEnabled() ? m_ui->watchdogYesRadio : m_ui->watchdogNoRadio)->setChecked(true);
-    m_ui->enableCheck->setChecked(point->IsEnabled());
-    m_ui->qualityCheck->setChecked(m_Unit.HasQualityFamily() && point->IsQualityIndicatorEnabled());
-    m_ui->publicCheck->setChecked(point->GetPublicAccess());
-    m_ui->writeCheck->setEnabled(point->GetPublicAccess() && m_nDirection == kOutput);
-    m_ui->writeCheck->setChecked(point->GetPublicAccess() && m_nDirection == kOutput &&
-                                 point->GetPublicAccessWrites());
-    m_ui->securitySpin->setValue(point->GetSecurity());
+    ShowPointRows(*point);
     return true;
 }
 
 // ---- Lists ----
-
-void NxDlgEditDigitalPoint::FillInOut() {
-    FillDirectionCombo(*m_ui->directionCombo, kInputTextId, kOutputTextId, m_nDirection == kOutput);
-}
 
 void NxDlgEditDigitalPoint::FillStates(QComboBox& combo, int offData, int onData, int state) {
     combo.clear();
@@ -411,7 +365,7 @@ void NxDlgEditDigitalPoint::OnDirectionChanged() {
     if (direction == m_nDirection)
         return;
     m_nDirection = direction;
-    if (!m_Unit.IsNewerUnit() && !m_Unit.IsRemoteUnit())
+    if (!HasChannelTypes())
         FillModuleTypes(direction, nullptr);
     FillFeatures(nullptr);
     UpdateWatchdogRow();
@@ -421,17 +375,7 @@ void NxDlgEditDigitalPoint::OnDirectionChanged() {
 void NxDlgEditDigitalPoint::OnChannelTypeChanged() {
     if (m_ui->channelTypeCombo->currentIndex() < 0)
         return;
-    bool changed = false;
-    if (m_Unit.IsNewerUnit() || m_Unit.IsRemoteUnit()) {
-        const auto* type = CurrentComboData<NxTLMChannelDefinition>(*m_ui->channelTypeCombo);
-        changed = type != m_pChannelType;
-        m_pChannelType = type;
-    } else {
-        const auto* type = CurrentComboData<NxDigitalModuleDefinition>(*m_ui->channelTypeCombo);
-        changed = type != m_pModuleType;
-        m_pModuleType = type;
-    }
-    if (!changed || m_LockedFeatureBits)
+    if (!TakeChannelTypeChoice(m_pModuleType) || m_LockedFeatureBits)
         return;
     const QString shown = m_ui->featureCombo->currentText();
     FillFeatures(nullptr);
@@ -445,15 +389,6 @@ void NxDlgEditDigitalPoint::OnFeatureChanged() {
     m_pFeature = CurrentComboData<NxDigitalFeatureDefinition>(*m_ui->featureCombo);
     m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
     ArrangeRows();
-}
-
-void NxDlgEditDigitalPoint::OnPublicClicked() {
-    if (!m_ui->publicCheck->isChecked()) {
-        m_ui->writeCheck->setChecked(false);
-        m_ui->writeCheck->setEnabled(false);
-    } else {
-        m_ui->writeCheck->setEnabled(m_nDirection == kOutput);
-    }
 }
 
 void NxDlgEditDigitalPoint::UpdateWatchdogRow() {
@@ -481,8 +416,4 @@ void NxDlgEditDigitalPoint::ArrangeRows() {
     // The dialog grows and shrinks with its rows (a remembered height would leave gaps).
     layout()->activate();
     resize(width(), sizeHint().height());
-}
-
-void NxDlgEditDigitalPoint::OnDestroy() {
-    SaveWindowPosition(NxStrings::Get(kPlaceNameId));
 }

@@ -10,8 +10,7 @@
 // holds OK.
 
 #include "core/NxTypeMask.h"
-#include "ui/controls/NxLumenDialog.h"
-#include "ui/points/NxPointEditorSupport.h"
+#include "ui/points/NxPointEditorDialog.h"
 
 #include <memory>
 #include <string>
@@ -24,12 +23,9 @@ class NxDigitalFeatureDefinition;
 class NxDigitalModuleDefinition;
 class NxDigitalPoint;
 class NxIoUnit;
-class NxIoUnitAddressDefinition;
-class NxTLMChannelDefinition;
-class NxTLMModuleDefinition;
 class QComboBox;
 
-class NxDlgEditDigitalPoint : public NxLumenDialog {
+class NxDlgEditDigitalPoint : public NxPointEditorDialog {
 public:
     static constexpr int kTemplateId = 2051;
     static constexpr int kNameId = 2951;
@@ -61,11 +57,7 @@ public:
                           int moduleId, int directionFixed, NxDigitalPoint& workingPoint);
     ~NxDlgEditDigitalPoint() override;
 
-    // The stored point's id after OK (-1 before a new point is stored).
-    int GetPointId() const { return m_nPointId; }
-
     void OnInitDialog() override;
-    void OnDestroy() override;
     void DoDataExchange(NxDataExchange& dx) override;
     void OnOK() override;
     int GetHelpTopicId() const override { return 13026; }
@@ -73,21 +65,16 @@ public:
     void OnDirectionChanged();
     void OnChannelTypeChanged();
     void OnFeatureChanged();
-    void OnPublicClicked();
     void UpdateWatchdogRow();
     void ArrangeRows();
 
 private:
-    enum Direction { kInput, kOutput };
-
     void Construct();
-    std::unique_ptr<NxIoUnit> FetchUnit() const;
     std::unique_ptr<NxDigitalPoint> FetchPoint() const;
     uint32_t FeatureBitsOf(const NxTypeMask& kind) const;
     const NxDigitalFeatureDefinition* FindFeatureForMask(const NxTypeMask& kind, int direction) const;
     void InitAdd(const NxIoUnit& unit);
     bool InitEdit();
-    void FillInOut();
     void FillStates(QComboBox& combo, int offData, int onData, int state);
     void FillModuleTypes(int direction, const NxDigitalModuleDefinition* preselection);
     void FillTLMChannelTypes(const NxTLMChannelDefinition* current);
@@ -98,29 +85,13 @@ private:
     // OK (NxDlgEditDigitalPointOk.cpp).
     bool BuildPoint(NxDigitalPoint& target);
     bool CheckTwoChannelRule() const;
-    bool RefuseName(int stringId);
 
     std::unique_ptr<Ui::NxDlgEditDigitalPoint> m_ui;
-    int m_bAddMode;
-    int m_nUnitId;
-    int m_nChannel;
-    int m_nPointId;
-    NxTypeMask m_Kind;
-    int m_nModuleId;
-    int m_bDirectionFixed;
     NxDigitalPoint* m_pWorkingPoint = nullptr;
 
-    std::string m_strName;
-    std::string m_strDescription;
-    int m_nSecurity = 0;
     float m_fPeriod = 1.0f;
-
-    NxPointUnitFacts m_Unit;
-    int m_nDirection = kInput;
     uint32_t m_LockedFeatureBits = 0;
     int m_bPeriodShown = 0;
     const NxDigitalModuleDefinition* m_pModuleType = nullptr;
-    const NxTLMModuleDefinition* m_pTLMModule = nullptr;
-    const NxTLMChannelDefinition* m_pChannelType = nullptr;
     const NxDigitalFeatureDefinition* m_pFeature = nullptr;
 };

@@ -41,10 +41,6 @@ constexpr uint64_t kFeatureFamilies[] = {
     0x40000,   0x80000,    0x100000,   0x200000,   0x400000,    0x800000,    0x1000000,  0x4000000,
     0x8000000, 0x10000000, 0x20000000, 0x80000000, 0x100000000, 0x200000000, 0x400000000};
 
-NxLumenApp* App() {
-    return NxGetApp();
-}
-
 } // namespace
 
 bool NxDlgEditDigitalPoint::CheckTwoChannelRule() const {
@@ -78,11 +74,8 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
         }
     }
     target.SetChannel(m_nChannel);
-    if (m_strName.empty()) {
-        ShowBalloonTextId(m_ui->nameEdit, kNoNameId);
-        m_ui->nameEdit->setFocus();
+    if (RefuseEmptyName(kNoNameId))
         return false;
-    }
     target.SetName(m_strName);
     target.SetId(m_nPointId);
     target.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
@@ -104,38 +97,16 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     target.SetTypeMask(NxTypeMask(w0, 0, 0, 0, 0));
     if (m_bPeriodShown)
         target.SetPeriod(m_fPeriod);
-    target.SetEnabled(m_ui->enableCheck->isChecked());
-    if (m_Unit.HasQualityFamily())
-        target.SetQualityIndicatorEnabled(m_ui->qualityCheck->isChecked());
-    if (m_ui->publicCheck->isChecked())
-        target.SetPublicAccess();
-    else
-        target.ClearPublicAccess();
-    if (m_ui->writeCheck->isChecked())
-        target.SetPublicAccessWrites();
-    else
-        target.ClearPublicAccessWrites();
+    CopyRowsTo(target);
     target.SetDefaultState(
         m_ui->defaultNoRadio->isChecked() ? 0 : m_ui->defaultStateCombo->currentData().toInt());
     target.SetWatchdogEnabled(m_ui->watchdogYesRadio->isChecked());
     target.SetWatchdogState(m_ui->watchdogStateCombo->currentData().toInt());
-    target.SetSecurity(static_cast<uint8_t>(m_nSecurity));
     return true;
 }
 
-bool NxDlgEditDigitalPoint::RefuseName(int stringId) {
-    ShowBalloonTextId(m_ui->nameEdit, stringId);
-    m_ui->nameEdit->selectAll();
-    m_ui->nameEdit->setFocus();
-    return false;
-}
-
 void NxDlgEditDigitalPoint::OnOK() {
-    if (!App() || App()->GetMode() != NxAppCore::modeConfigure) {
-        reject();
-        return;
-    }
-    if (!UpdateData(true))
+    if (!ReadyForOk())
         return;
     // An edited point is built over its own copy: what the dialog does not show keeps its value.
     std::unique_ptr<NxDigitalPoint> existing = m_bAddMode ? nullptr : FetchPoint();
@@ -151,11 +122,5 @@ void NxDlgEditDigitalPoint::OnOK() {
     }
     NxIoPointEdit edit{m_bAddMode ? 1 : 0, m_nPointId};
     const NxItemApplyResult result = ApplyDigitalPointEdit(edit, built);
-    if (const int message =
-            NxUnitItemCommit::NameRefusalMessage(result, {kNameInvalidId, kNameUsedId, kNameReservedId}))
-        return void(RefuseName(message));
-    if (!NxUnitItemCommit::ClosesEditor(result))
-        return;
-    m_nPointId = edit.m_nItemId;
-    done(QDialog::Accepted);
+    CloseWhenApplied(result, edit, {kNameInvalidId, kNameUsedId, kNameReservedId});
 }

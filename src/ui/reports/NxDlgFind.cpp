@@ -26,7 +26,6 @@
 #include "ui/controls/NxUiHelpers.h"
 #include "ui/reports/NxFindCriteria.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QSignalBlocker>
@@ -52,11 +51,10 @@ NxLumenString Bytes(const QString& text) {
 } // namespace
 
 NxDlgFind::NxDlgFind(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgFind>()), m_nScopeKind(scopeKind),
-      m_IdOfScope(scopeId), m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind),
-      m_editors(this, &NxDlgFind::OnRegisterEditor, &NxDlgFind::OnEditorClosed) {
+    : NxFindDialogBase(kTemplateId, parent, scopeKind, scopeId), m_ui(std::make_unique<Ui::NxDlgFind>()),
+      m_nScopeKind(scopeKind), m_IdOfScope(scopeId), m_pInitialItem(std::move(initialItem)),
+      m_engine(*this, scopeKind), m_editors(this, &NxDlgFind::OnRegisterEditor, &NxDlgFind::OnEditorClosed) {
     m_ui->setupUi(this);
-    setModal(false);
     m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
     m_pNameField = new NxTypeMaskCombo(this, kNameComboId, /*option=*/0, kNameComboId);
     m_pChartField = new NxTypeMaskCombo(this, kChartComboId, /*option=*/0, kChartComboId);
@@ -65,10 +63,7 @@ NxDlgFind::NxDlgFind(QWidget* parent, int scopeKind, int scopeId, std::unique_pt
     InitDialog();
 }
 
-NxDlgFind::~NxDlgFind() {
-    if (NxLumenApp* app = NxGetApp())
-        app->OnFindWindowClosed(this);
-}
+NxDlgFind::~NxDlgFind() = default;
 
 NxListViewControl& NxDlgFind::ResultList() const {
     return *m_ui->resultList;
@@ -118,22 +113,14 @@ void NxDlgFind::OnInitDialog() {
 
     m_ui->operandRadio->setChecked(true);
     m_ui->actionRadio->setChecked(true);
-    m_ui->chartCombo->setEnabled(false);
-    if (m_nScopeKind == 2) {
-        m_ui->globalRadio->setEnabled(false);
-        m_ui->localRadio->setChecked(true);
-        m_ui->localRadio->setEnabled(false);
+    NxFindCriteria::SetUpScopeChoice(*m_ui->globalRadio, *m_ui->localRadio, *m_ui->chartCombo,
+                                     *m_ui->chartLabel, m_nScopeKind);
+    if (m_nScopeKind == 2)
         m_ui->chartLabel->setText(Text(NxStrings::Get(kSubroutineCaption)));
-    } else {
-        m_ui->globalRadio->setChecked(true);
-        m_ui->chartLabel->setEnabled(false);
-    }
 
     NxFindCriteria::ListTypes(NxFindCriteria::ScopeFeatureFlags(m_nScopeKind, m_IdOfScope), m_arrTypeMasks,
                               m_arrTypeNames);
-    NxFindCriteria::FillTypes(*m_ui->typeCombo, m_arrTypeNames);
-    m_nLastTypeSel = 0;
-    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], m_nScopeKind, m_IdOfScope);
+    ShowAllTypes();
     SelectInitialItem();
     NxFindCriteria::FillCharts(*m_ui->chartCombo, m_nScopeKind, m_IdOfScope);
     OnAction();
@@ -151,29 +138,23 @@ void NxDlgFind::OnInitDialog() {
     }
 }
 
+void NxDlgFind::ShowAllTypes() {
+    NxFindCriteria::ShowAllTypes(*m_ui->typeCombo, *m_ui->nameCombo, *m_pNameField, m_nLastTypeSel,
+                                 m_arrTypeMasks, m_arrTypeNames, m_nScopeKind, m_IdOfScope);
+}
+
 void NxDlgFind::SelectInitialItem() {
-    QComboBox& names = *m_ui->nameCombo;
-    const QSignalBlocker quiet(&names);
-    const int found =
-        m_pInitialItem ? names.findText(Text(m_pInitialItem->GetNameRef()), Qt::MatchFixedString) : -1;
-    names.setCurrentIndex(found >= 0 ? found : (names.count() > 0 ? 0 : -1));
-    if (found >= 0)
+    if (NxFindCriteria::SelectItemName(*m_ui->nameCombo, m_pInitialItem.get()))
         SyncTypeWithName();
-    FitComboDropWidth(&names);
+    FitComboDropWidth(m_ui->nameCombo);
     UpdateFindButton();
 }
 
 void NxDlgFind::SetSearchItem(std::unique_ptr<NxLumenItem> item) {
     m_pInitialItem = std::move(item);
-    // The names of every type again, so that the item is among them.
-    {
-        const QSignalBlocker quiet(m_ui->typeCombo);
-        m_ui->typeCombo->setCurrentIndex(0);
-        m_nLastTypeSel = 0;
-    }
+    ShowAllTypes();
     m_ui->operandRadio->setChecked(true);
     ShowSearchControls();
-    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], m_nScopeKind, m_IdOfScope);
     SelectInitialItem();
 }
 
@@ -366,24 +347,11 @@ void NxDlgFind::OnResultDblClk() {
     const int scopeId = m_engine.m_arrHitScopeIds[i];
     const int blockId = m_engine.m_arrHitBlockIds[i];
     const int line = m_engine.m_arrHitLines[i];
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
-    NxFlowchartDocument* document = nullptr;
-    if (m_nScopeKind == 1) {
-        document = app->FindChartDoc(scopeId);
-        if (document)
-            document->ShowFrame(/*restore=*/1);
-        else if (CStrategyDoc* strategy = app->GetStrategyDoc())
-            document = strategy->OpenChartById(scopeId, /*visible=*/1);
-    } else {
-        document = app->FindSubroutineDoc(scopeId);
-    }
+    NxFlowchartDocument* document = NxFindCriteria::OpenHitDocument(m_nScopeKind, scopeId);
     if (!document)
         return;
-    NxDataDude::GraphicCopy graphic;
-    app->GetDataDude().FindGraphicById(graphic, blockId, m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
-                                       document->GetId());
+    const NxDataDude::GraphicCopy graphic =
+        NxFindCriteria::FindHitGraphic(m_nScopeKind, document->GetId(), blockId);
     auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
     if (!block)
         return;
@@ -469,41 +437,16 @@ void NxDlgFind::OnPrintResults() {
 
 // ---- Window ----
 
-void NxDlgFind::BringToTop() {
-    show();
-    raise();
-    activateWindow();
-}
-
-bool NxDlgFind::SearchesSubroutine(int subroutineId) const {
-    return m_nScopeKind == 2 && m_IdOfScope == subroutineId;
-}
-
 void NxDlgFind::DestroyWindow() {
     // A running search ends at its next graphic; the window goes once it has returned.
     NxFindEngine::RequestStop();
     Leave();
 }
 
-void NxDlgFind::Leave() {
-    m_bClosing = true;
-    if (NxLumenApp* app = NxGetApp())
-        app->OnFindWindowClosed(this);
-    hide();
-    deleteLater();
-}
-
 void NxDlgFind::OnCloseButton() {
-    if (m_bSearching || m_bClosing)
+    if (m_bSearching || IsClosing())
         return;
-    m_bClosing = true;
     SaveWindowPosition(NxStrings::Get(kPlaceName));
     SaveListColumnWidths(kResultListId, NxStrings::Get(kColumnWidthsName), /*listKind=*/0);
     Leave();
-}
-
-void NxDlgFind::closeEvent(QCloseEvent* event) {
-    // The frame's close button closes as Close does: never while a search runs.
-    event->ignore();
-    OnCloseButton();
 }

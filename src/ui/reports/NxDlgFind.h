@@ -11,10 +11,9 @@
 // Block editors announce themselves (NxBlockEditorAnnouncer): the window keeps the open one, to
 // close it before it opens the editor of another hit.
 
-#include "application/NxFindWindowSeam.h"
 #include "tools/find/NxFindEngine.h"
-#include "ui/controls/NxLumenDialog.h"
 #include "ui/reports/NxFindCriteria.h"
+#include "ui/reports/NxFindDialogBase.h"
 
 #include <QSize>
 
@@ -29,7 +28,7 @@ class NxBlockEditor;
 class NxListViewControl;
 class NxTypeMaskCombo;
 
-class NxDlgFind : public NxLumenDialog, public NxFindWindowSeam, private NxFindEngine::Client {
+class NxDlgFind : public NxFindDialogBase, private NxFindEngine::Client {
 public:
     static constexpr int kTemplateId = 3201;
     static constexpr int kHelpTopic = 21001;
@@ -61,27 +60,24 @@ public:
 
     // scopeKind 1: the strategy's charts (scopeId the active chart or -1); 2: the subroutine
     // scopeId. Close deletes the window later; it tells the application when it is deleted.
-    NxDlgFind(QWidget* parent, int scopeKind, int scopeId, std::unique_ptr<NxLumenItem> initialItem = nullptr);
+    NxDlgFind(QWidget* parent, int scopeKind, int scopeId,
+              std::unique_ptr<NxLumenItem> initialItem = nullptr);
     ~NxDlgFind() override;
 
     // ---- NxFindWindowSeam ----
-    void BringToTop() override;
     void DestroyWindow() override;
-    bool SearchesSubroutine(int subroutineId) const override;
     // Selects the item's name and moves the Type choice to its type.
     void SetSearchItem(std::unique_ptr<NxLumenItem> item) override;
 
     // ---- NxLumenDialog ----
     void OnInitDialog() override;
-    void reject() override { OnCloseButton(); }
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int) const override { return 0; }
 
     // ---- Commands ----
     void OnFind();
     void OnStop();
     void OnPrintResults();
-    void OnCloseButton();
+    void OnCloseButton() override;
     void OnGlobal();
     void OnLocal();
     void OnOperand();
@@ -111,7 +107,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // ---- NxFindEngine::Client ----
@@ -123,10 +118,9 @@ private:
     void WireControls();
     void ShowSearchControls();
     void Expand();
+    void ShowAllTypes();
     void SelectInitialItem();
     void SetSearching(bool searching);
-    // Hides the window, tells the application and deletes the window later.
-    void Leave();
     // The texts the report shows for the present criteria.
     NxLumenString ReportSubject() const;
 
@@ -148,6 +142,5 @@ private:
     bool m_bInitialized = false;
     bool m_bExpanded = false;
     bool m_bSearching = false;
-    bool m_bClosing = false;
     NxFindCriteria::EditorHookup m_editors;
 };

@@ -27,7 +27,6 @@
 #include "ui/reports/NxFindCriteria.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -47,11 +46,10 @@ NxLumenString Bytes(const QString& text) {
 
 NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
                            std::unique_ptr<NxLumenItem> initialItem)
-    : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgReplace>()),
+    : NxFindDialogBase(kTemplateId, parent, scopeKind, scopeId), m_ui(std::make_unique<Ui::NxDlgReplace>()),
       m_pInitialItem(std::move(initialItem)), m_engine(*this, scopeKind, scopeId),
       m_editors(this, &NxDlgReplace::OnRegisterEditor, &NxDlgReplace::OnEditorClosed) {
     m_ui->setupUi(this);
-    setModal(false);
     m_pTypeField = new NxTypeMaskCombo(this, kTypeComboId, /*option=*/0, kTypeComboId);
     m_pNameField = new NxTypeMaskCombo(this, kNameComboId, /*option=*/0, kNameComboId);
     m_pReplaceTypeField = new NxTypeMaskCombo(this, kReplaceTypeComboId, /*option=*/0, kReplaceTypeComboId);
@@ -63,10 +61,7 @@ NxDlgReplace::NxDlgReplace(QWidget* parent, int scopeKind, int scopeId,
     InitDialog();
 }
 
-NxDlgReplace::~NxDlgReplace() {
-    if (NxLumenApp* app = NxGetApp())
-        app->OnFindWindowClosed(this);
-}
+NxDlgReplace::~NxDlgReplace() = default;
 
 void NxDlgReplace::WireControls() {
     // The Action/Condition pair sits inside the Search For box. Left to themselves, radio
@@ -121,23 +116,12 @@ void NxDlgReplace::OnInitDialog() {
     const int scopeId = m_engine.m_IdOfScope;
     m_ui->actionRadio->setChecked(true);
     m_ui->operandRadio->setChecked(true);
-    m_ui->chartCombo->setEnabled(false);
-    if (scopeKind == 2) {
-        m_ui->globalRadio->setEnabled(false);
-        m_ui->localRadio->setChecked(true);
-        m_ui->localRadio->setEnabled(false);
-    } else {
-        m_ui->globalRadio->setChecked(true);
-        m_ui->chartLabel->setEnabled(false);
-    }
+    NxFindCriteria::SetUpScopeChoice(*m_ui->globalRadio, *m_ui->localRadio, *m_ui->chartCombo,
+                                     *m_ui->chartLabel, scopeKind);
     NxFindCriteria::ListTypes(NxFindCriteria::ScopeFeatureFlags(scopeKind, scopeId), m_arrTypeMasks,
                               m_arrTypeNames);
-    NxFindCriteria::FillTypes(*m_ui->typeCombo, m_arrTypeNames);
-    NxFindCriteria::FillTypes(*m_ui->replaceTypeCombo, m_arrTypeNames);
-    m_nLastTypeSel = m_nLastReplaceTypeSel = 0;
-    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], scopeKind, scopeId);
-    NxFindCriteria::FillNames(*m_ui->replaceNameCombo, *m_pReplaceNameField, m_arrTypeMasks[0], scopeKind,
-                              scopeId);
+    ShowAllTypes(/*replacementSide=*/false);
+    ShowAllTypes(/*replacementSide=*/true);
     SelectInitialItem();
     {
         const QSignalBlocker quiet(m_ui->replaceNameCombo);
@@ -155,31 +139,26 @@ void NxDlgReplace::OnInitDialog() {
     SetMode(m_engine.m_nMode);
 }
 
+void NxDlgReplace::ShowAllTypes(bool replacementSide) {
+    NxFindCriteria::ShowAllTypes(replacementSide ? *m_ui->replaceTypeCombo : *m_ui->typeCombo,
+                                 replacementSide ? *m_ui->replaceNameCombo : *m_ui->nameCombo,
+                                 replacementSide ? *m_pReplaceNameField : *m_pNameField,
+                                 replacementSide ? m_nLastReplaceTypeSel : m_nLastTypeSel, m_arrTypeMasks,
+                                 m_arrTypeNames, m_engine.m_nScopeKind, m_engine.m_IdOfScope);
+}
+
 void NxDlgReplace::SelectInitialItem() {
-    QComboBox& names = *m_ui->nameCombo;
-    {
-        const QSignalBlocker quiet(&names);
-        const int found =
-            m_pInitialItem ? names.findText(Text(m_pInitialItem->GetNameRef()), Qt::MatchFixedString) : -1;
-        names.setCurrentIndex(found >= 0 ? found : (names.count() > 0 ? 0 : -1));
-        if (found >= 0)
-            SyncTypeWithName(/*replacementSide=*/false);
-    }
-    FitComboDropWidth(&names);
+    if (NxFindCriteria::SelectItemName(*m_ui->nameCombo, m_pInitialItem.get()))
+        SyncTypeWithName(/*replacementSide=*/false);
+    FitComboDropWidth(m_ui->nameCombo);
     UpdateFindButton();
 }
 
 void NxDlgReplace::SetSearchItem(std::unique_ptr<NxLumenItem> item) {
     m_pInitialItem = std::move(item);
-    {
-        const QSignalBlocker quiet(m_ui->typeCombo);
-        m_ui->typeCombo->setCurrentIndex(0);
-        m_nLastTypeSel = 0;
-    }
+    ShowAllTypes(/*replacementSide=*/false);
     m_ui->operandRadio->setChecked(true);
     SetMode(NxReplaceEngine::operandMode);
-    NxFindCriteria::FillNames(*m_ui->nameCombo, *m_pNameField, m_arrTypeMasks[0], m_engine.m_nScopeKind,
-                              m_engine.m_IdOfScope);
     SelectInitialItem();
     m_engine.ResetWalk();
 }
@@ -362,26 +341,12 @@ void NxDlgReplace::CloseScriptEditor() {
 }
 
 void NxDlgReplace::ShowHit() {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
     const int hitScope = m_engine.m_IdOfHitScope;
-    NxFlowchartDocument* document = nullptr;
-    if (m_engine.m_nScopeKind == 1) {
-        document = app->FindChartDoc(hitScope);
-        if (document)
-            document->ShowFrame(/*restore=*/1);
-        else if (CStrategyDoc* strategy = app->GetStrategyDoc())
-            document = strategy->OpenChartById(hitScope, /*visible=*/1);
-    } else {
-        document = app->FindSubroutineDoc(hitScope);
-    }
+    NxFlowchartDocument* document = NxFindCriteria::OpenHitDocument(m_engine.m_nScopeKind, hitScope);
     if (!document)
         return;
-    NxDataDude::GraphicCopy graphic;
-    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
-                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
-                                       document->GetId());
+    const NxDataDude::GraphicCopy graphic =
+        NxFindCriteria::FindHitGraphic(m_engine.m_nScopeKind, document->GetId(), m_engine.m_IdOfHitBlock);
     if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
         CloseDetailsDialog();
         const int line = m_engine.m_nHitLine - 1;
@@ -448,10 +413,8 @@ void NxDlgReplace::ReplaceOperandHit() {
     const int replacementId = NxFindCriteria::SelectedId(*m_ui->replaceNameCombo);
     const NxTypeMask findMask = NameMask(false);
     const NxTypeMask replacementMask = NameMask(true);
-    NxDataDude::GraphicCopy graphic;
-    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
-                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
-                                       m_engine.m_IdOfHitScope);
+    const NxDataDude::GraphicCopy graphic = NxFindCriteria::FindHitGraphic(
+        m_engine.m_nScopeKind, m_engine.m_IdOfHitScope, m_engine.m_IdOfHitBlock);
     if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
         if (!m_pDlgEditScript)
             return;
@@ -494,10 +457,8 @@ void NxDlgReplace::ReplaceCommandHit() {
         NxFindCriteria::SelectedCommand(*m_ui->replaceInstructionCombo);
     if (!app || !oldCommand || !newCommand)
         return;
-    NxDataDude::GraphicCopy graphic;
-    app->GetDataDude().FindGraphicById(graphic, m_engine.m_IdOfHitBlock,
-                                       m_engine.m_nScopeKind == 2 ? NxScopeSubroutine : NxScopeChart,
-                                       m_engine.m_IdOfHitScope);
+    const NxDataDude::GraphicCopy graphic = NxFindCriteria::FindHitGraphic(
+        m_engine.m_nScopeKind, m_engine.m_IdOfHitScope, m_engine.m_IdOfHitBlock);
     EnableEditingButtons(false);
     if (auto* script = dynamic_cast<NxScriptBlock*>(graphic.get())) {
         if (m_pDlgEditScript) {
@@ -555,36 +516,13 @@ void NxDlgReplace::OnEditorClosed(NxBlockEditor* editor) {
 
 // ---- Window ----
 
-void NxDlgReplace::BringToTop() {
-    show();
-    raise();
-    activateWindow();
-}
-
-bool NxDlgReplace::SearchesSubroutine(int subroutineId) const {
-    return m_engine.m_nScopeKind == 2 && m_engine.m_IdOfScope == subroutineId;
-}
-
 void NxDlgReplace::DestroyWindow() {
     Leave();
 }
 
-void NxDlgReplace::Leave() {
-    m_bClosing = true;
-    if (NxLumenApp* app = NxGetApp())
-        app->OnFindWindowClosed(this);
-    hide();
-    deleteLater();
-}
-
 void NxDlgReplace::OnCloseButton() {
-    if (m_bClosing)
+    if (IsClosing())
         return;
     SaveWindowPosition(NxStrings::Get(kPlaceName));
     Leave();
-}
-
-void NxDlgReplace::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    OnCloseButton();
 }

@@ -8,10 +8,9 @@
 // Block editors announce themselves (NxBlockEditorAnnouncer): the window keeps the open
 // instruction dialog and script editor while they live.
 
-#include "application/NxFindWindowSeam.h"
 #include "tools/find/NxReplaceEngine.h"
-#include "ui/controls/NxLumenDialog.h"
 #include "ui/reports/NxFindCriteria.h"
+#include "ui/reports/NxFindDialogBase.h"
 
 #include <memory>
 #include <vector>
@@ -26,7 +25,7 @@ class NxDlgEditScript;
 class NxTypeMaskCombo;
 class QComboBox;
 
-class NxDlgReplace : public NxLumenDialog, public NxFindWindowSeam, private NxReplaceEngine::Client {
+class NxDlgReplace : public NxFindDialogBase, private NxReplaceEngine::Client {
 public:
     static constexpr int kTemplateId = 5051;
     static constexpr int kHelpTopic = 37001;
@@ -59,16 +58,12 @@ public:
     ~NxDlgReplace() override;
 
     // ---- NxFindWindowSeam ----
-    void BringToTop() override;
     void DestroyWindow() override;
-    bool SearchesSubroutine(int subroutineId) const override;
     void SetSearchItem(std::unique_ptr<NxLumenItem> item) override;
 
     // ---- NxLumenDialog ----
     void OnInitDialog() override;
-    void reject() override { OnCloseButton(); }
     int GetHelpTopicId() const override { return kHelpTopic; }
-    int GetControlHelpId(int) const override { return 0; }
 
     // ---- Commands ----
     void OnFindNext() { FindNext(/*showHit=*/true); }
@@ -76,7 +71,7 @@ public:
     int FindNext(bool showHit);
     void OnReplace();
     void OnReplaceAll();
-    void OnCloseButton();
+    void OnCloseButton() override;
     void OnGlobal();
     void OnLocal();
     void SetMode(int mode);
@@ -103,7 +98,6 @@ public:
     NxReplaceEngine& Engine() { return m_engine; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -116,6 +110,8 @@ private:
     void ShowWindow() override { show(); }
 
     void WireControls();
+    // "All Valid Types" and its names on the find or the replacement side.
+    void ShowAllTypes(bool replacementSide);
     void SelectInitialItem();
     int ScopeId() const;
     // The chosen name's own kind and id on the find or the replacement side.
@@ -125,7 +121,6 @@ private:
     void EnableEditingButtons(bool enable);
     void ReplaceOperandHit();
     void ReplaceCommandHit();
-    void Leave();
 
     std::unique_ptr<Ui::NxDlgReplace> m_ui;
     std::unique_ptr<NxLumenItem> m_pInitialItem;
@@ -140,6 +135,5 @@ private:
     NxTypeMaskCombo* m_pReplaceNameField = nullptr;
     int m_nLastTypeSel = -1;
     int m_nLastReplaceTypeSel = -1;
-    bool m_bClosing = false;
     NxFindCriteria::EditorHookup m_editors;
 };

@@ -1,6 +1,7 @@
 #include "ui/reports/NxFindCriteria.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/NxItemTypeArrays.h"
 #include "core/NxTypeMaskSubsets.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/NxTypeMaskCombo.h"
 #include "ui/controls/NxUiHelpers.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -176,6 +178,57 @@ int SelectedId(const QComboBox& combo) {
     if (index < 0)
         return -1;
     return static_cast<int>(reinterpret_cast<intptr_t>(NxComboItemList::DataOf(combo, index)));
+}
+
+void SetUpScopeChoice(QAbstractButton& global, QAbstractButton& local, QWidget& charts, QWidget& chartLabel,
+                      int scopeKind) {
+    charts.setEnabled(false);
+    if (scopeKind == 2) {
+        global.setEnabled(false);
+        local.setChecked(true);
+        local.setEnabled(false);
+    } else {
+        global.setChecked(true);
+        chartLabel.setEnabled(false);
+    }
+}
+
+void ShowAllTypes(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection,
+                  const std::vector<NxTypeMask>& masks, const std::vector<NxLumenString>& typeNames,
+                  int scopeKind, int scopeId) {
+    FillTypes(types, typeNames);
+    lastSelection = 0;
+    FillNames(names, field, masks[0], scopeKind, scopeId);
+}
+
+bool SelectItemName(QComboBox& names, const NxLumenItem* item) {
+    const QSignalBlocker quiet(&names);
+    const int found =
+        item ? names.findText(NxCodePage::ToQString(item->GetNameRef()), Qt::MatchFixedString) : -1;
+    names.setCurrentIndex(found >= 0 ? found : (names.count() > 0 ? 0 : -1));
+    return found >= 0;
+}
+
+NxFlowchartDocument* OpenHitDocument(int scopeKind, int hitScopeId) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return nullptr;
+    if (scopeKind != 1)
+        return app->FindSubroutineDoc(hitScopeId);
+    if (NxFlowchartDocument* chart = app->FindChartDoc(hitScopeId)) {
+        chart->ShowFrame(/*restore=*/1);
+        return chart;
+    }
+    CStrategyDoc* strategy = app->GetStrategyDoc();
+    return strategy ? strategy->OpenChartById(hitScopeId, /*visible=*/1) : nullptr;
+}
+
+std::unique_ptr<NxLumenGraphic> FindHitGraphic(int scopeKind, int ownerId, int blockId) {
+    NxDataDude::GraphicCopy graphic;
+    if (NxLumenApp* app = NxGetApp())
+        app->GetDataDude().FindGraphicById(graphic, blockId,
+                                           scopeKind == 2 ? NxScopeSubroutine : NxScopeChart, ownerId);
+    return graphic;
 }
 
 void FillTypes(QComboBox& combo, const std::vector<NxLumenString>& names) {

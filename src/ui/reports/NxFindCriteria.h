@@ -1,8 +1,8 @@
 #pragma once
-// What the Find and the Find and Replace windows share in choosing what to look for: the type
-// list with "All Valid Types" first, the names of a type in the window's scope, the chart list,
-// the command lists and the Select Instruction dialog over them, and the Type choice and the Name
-// list following each other.
+// What the Find and the Find and Replace windows share in choosing what to look for: the
+// Global/Local choice, the type list with "All Valid Types" first, the names of a type in the
+// window's scope, the chart list, the command lists and the Select Instruction dialog over them,
+// and the Type choice and the Name list following each other; and the way to a hit's block.
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
@@ -11,11 +11,16 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NxDocument;
+class NxFlowchartDocument;
 class NxInstructionDefinition;
+class NxLumenGraphic;
+class NxLumenItem;
 class NxTypeMaskCombo;
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -31,8 +36,21 @@ void ListTypes(uint32_t featureFlags, std::vector<NxTypeMask>& masks, std::vecto
 NxDocument* ScopeDocument(int scopeKind, int scopeId);
 uint32_t ScopeFeatureFlags(int scopeKind, int scopeId);
 
+// The Global/Local choice as the window opens: a subroutine is searched whole (Local, and fixed);
+// the strategy's charts start Global, with the chart list and its label disabled.
+void SetUpScopeChoice(QAbstractButton& global, QAbstractButton& local, QWidget& charts, QWidget& chartLabel,
+                      int scopeKind);
+
 // The Type list's entries with "All Valid Types" chosen; item data: the entry's index.
 void FillTypes(QComboBox& combo, const std::vector<NxLumenString>& names);
+// The Type list on "All Valid Types" (the choice seen last) and the Name list with its names, so
+// that any item of the scope is among them.
+void ShowAllTypes(QComboBox& types, QComboBox& names, NxTypeMaskCombo& field, int& lastSelection,
+                  const std::vector<NxTypeMask>& masks, const std::vector<NxLumenString>& typeNames,
+                  int scopeKind, int scopeId);
+// Chooses the item's name in the Name list without a signal, else the list's first entry; true
+// when the item's name is listed.
+bool SelectItemName(QComboBox& names, const NxLumenItem* item);
 
 // Refills the combo box (and its field's masks) with the items of the mask in the window's
 // scope; item data: the item id.
@@ -72,6 +90,12 @@ NxTypeMask SearchMask(const NxTypeMask& typeMask, const NxTypeMask& nameMask);
 
 // The selected entry's item data as an id (-1 without a selection).
 int SelectedId(const QComboBox& combo);
+
+// The document of a hit's chart, brought to the front (opened when it is not), or of the
+// subroutine; null when there is none.
+NxFlowchartDocument* OpenHitDocument(int scopeKind, int hitScopeId);
+// A copy of the hit's block in the chart or subroutine with the id; null when it is gone.
+std::unique_ptr<NxLumenGraphic> FindHitGraphic(int scopeKind, int ownerId, int blockId);
 
 // Hands the block editors the announcer opens and closes to two members of a window for as long
 // as it lives. The window's last member, so that it drops the connections before the window's

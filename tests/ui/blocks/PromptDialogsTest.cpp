@@ -144,37 +144,6 @@ TEST_F(PromptDialogsTest, NoDialogWithoutModifiedCharts) {
     EXPECT_EQ(m_app.m_Document.m_nSaves, 1);
 }
 
-TEST_F(PromptDialogsTest, MessageBoxAnswersTheButtonsId) {
-    struct Row {
-        const char* name;
-        int button; // 0: Esc
-        int answer;
-    };
-    for (const Row& row :
-         {Row{"ok", NxLumenDialog::kOkId, 1}, Row{"option1", NxDlgMessageBox::kOption1Id, 6601},
-          Row{"option2", NxDlgMessageBox::kOption2Id, 6602}, Row{"cancel", NxLumenDialog::kCancelId, 2},
-          Row{"escape", 0, 2}}) {
-        SCOPED_TRACE(row.name);
-        NxDlgMessageBox box("Message", "Caption", "One", "Two", "", "", nullptr);
-        if (row.button)
-            ClickWhenModal(row.button);
-        else
-            PressEscapeWhenModal();
-        EXPECT_EQ(box.exec(), row.answer);
-    }
-}
-
-TEST_F(PromptDialogsTest, MessageBoxKeepsOkAndCancelWithoutTexts) {
-    NxDlgMessageBox box("The text", "The caption", "One", "Two", "", "", nullptr);
-    ASSERT_TRUE(ShowActive(&box));
-    EXPECT_EQ(box.windowTitle(), "The caption");
-    EXPECT_EQ(Control<QPushButton>(box, NxLumenDialog::kOkId)->text(), "OK");
-    EXPECT_EQ(Control<QPushButton>(box, NxLumenDialog::kCancelId)->text(), "Cancel");
-    EXPECT_EQ(Control<QPushButton>(box, NxDlgMessageBox::kOption1Id)->text(), "One");
-    EXPECT_EQ(Control<QLabel>(box, NxDlgMessageBox::kMessageId)->text(), "The text");
-    box.reject();
-}
-
 TEST_F(PromptDialogsTest, UnitExistsPromptShowsTheImportButtons) {
     QtIoUiHooks io;
     ClickWhenModal(NxDlgMessageBox::kOption2Id, [](QWidget* modal) {

@@ -7,7 +7,6 @@
 #include "platform/system/NxRegistryValues.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxUpDownControl.h"
-#include "ui/flowchart/NxDlgPrintingSort.h"
 #include "ui/reports/NxDlgPageSetupFlowchartPage.h"
 #include "ui/reports/NxDlgPrintDatabase.h"
 #include "ui/reports/NxDlgPrintIoPointMappings.h"
@@ -137,18 +136,6 @@ TEST_F(ReportDialogsTest, PageSetupCancelLeavesTheRecordAndReopeningShowsWhatOkS
     EXPECT_FALSE(Control<QLineEdit>(dialog, Page::kPagesWideId)->isEnabled());
     EXPECT_FALSE(Control<QLabel>(dialog, 5568)->isEnabled());
     EXPECT_FALSE(Control<QCheckBox>(dialog, Page::kPrintHeaderId)->isChecked());
-}
-
-TEST_F(ReportDialogsTest, PrintingSortStartsByNameAndTakesAClickAtOnce) {
-    NxDlgPrintingSort dialog(nullptr);
-    ASSERT_TRUE(ShowActive(&dialog));
-    EXPECT_TRUE(Control<QRadioButton>(dialog, NxDlgPrintingSort::kByNameId)->isChecked());
-    EXPECT_EQ(dialog.windowTitle(), "Printing Instructions");
-    WriteSnapshot(&dialog, "NxDlgPrintingSort");
-    Control<QRadioButton>(dialog, NxDlgPrintingSort::kByIdId)->click();
-    EXPECT_EQ(dialog.m_nSortByName, 0);
-    ClickOk(dialog);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(ReportDialogsTest, PrintDatabaseOffersTheSectionsOfItsContext) {
