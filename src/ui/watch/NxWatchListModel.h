@@ -4,8 +4,8 @@
 // The model keeps the texts; the document keeps the rows. A cell is rewritten only when its
 // text changes, so values that stay the same do not repaint.
 
+#include "strategy/watch/NxGapArray.h"
 #include "strategy/watch/NxWatchItem.h"
-#include "ui/watch/NxGapArray.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -481,7 +481,6 @@ void NxWatchView::SortByColumn(int column) {
         return ascending ? a.key < b.key : b.key < a.key;
     });
     NxWatchItems sorted;
-    sorted.reserve(items.size());
     for (const Block& block : blocks)
         for (size_t row = block.first; row < block.end; ++row)
             sorted.push_back(std::move(items[row]));
