@@ -85,6 +85,23 @@ void NxWatchListModel::InsertRows(int row, int count, const RowSource& source) {
     endInsertRows();
 }
 
+void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
+    count = std::max(count, 0);
+    beginResetModel();
+    m_rows.resize(static_cast<size_t>(count));
+    NxWatchRowTexts texts;
+    for (int index = 0; index < count; ++index) {
+        texts = {};
+        auto& entry = m_rows[static_cast<size_t>(index)];
+        if (!entry)
+            entry = std::make_unique<Row>();
+        entry->item = source(index, texts);
+        entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
+                        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    }
+    endResetModel();
+}
+
 void NxWatchListModel::RemoveRows(int first, int last) {
     const int size = static_cast<int>(m_rows.size());
     if (last < 0 || last > size)

@@ -45,6 +45,10 @@ public:
     // Inserts count rows as one block before the row, each built from its source as it comes:
     // a long list is filled without a second copy of all its texts.
     void InsertRows(int row, int count, const RowSource& source);
+    // Replaces every row by count rows built from their sources, as one reset of the model. The
+    // rows already held are reused for the new ones: a long list rebuilt (after a sort) does not
+    // free and allocate every row again.
+    void RebuildRows(int count, const RowSource& source);
     // Removes the rows from first up to (not including) last; last -1: to the end.
     void RemoveRows(int first, int last);
     void SetRowTexts(int row, const QString& name, const QString& type);
