@@ -3,9 +3,22 @@
 #include "platform/text/NxCodePage.h"
 #include "ui/watch/NxWatchRows.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 constexpr const char* kHeaders[] = {"Name", "Type", "IVAL", "XVAL"};
+
+// The cell takes the text. A plain ASCII text (the same in every code page) that the cell holds
+// already leaves it as it is: rows rebuilt with their own texts allocate nothing.
+void Refill(QString& cell, std::string_view text) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char unit) { return static_cast<unsigned char>(unit) < 0x80; });
+    if (ascii && cell == QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())))
+        return;
+    cell = NxCodePage::ToQString(text);
+}
 
 } // namespace
 
@@ -98,6 +111,37 @@ void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
         entry->item = source(index, texts);
         entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
                         NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    }
+    endResetModel();
+}
+
+void NxWatchListModel::ReorderRows(const std::vector<int>& order, const RowSource& source) {
+    const size_t count = order.size();
+    std::vector<int> place(count, -1);
+    for (size_t now = 0; now < count; ++now) {
+        const int former = order[now];
+        if (count != m_rows.size() || former < 0 || static_cast<size_t>(former) >= count ||
+            place[static_cast<size_t>(former)] >= 0) {
+            RebuildRows(static_cast<int>(count), source);
+            return;
+        }
+        place[static_cast<size_t>(former)] = static_cast<int>(now);
+    }
+    beginResetModel();
+    std::vector<std::unique_ptr<Row>> reordered(count);
+    for (size_t now = 0; now < count; ++now)
+        reordered[now] = std::move(m_rows[static_cast<size_t>(order[now])]);
+    m_rows.clear();
+    m_rows.insert(0, reordered);
+    NxWatchRowTexts texts;
+    for (const int now : place) {
+        texts = {};
+        Row& row = *m_rows[static_cast<size_t>(now)];
+        row.item = source(now, texts);
+        Refill(row.cells[nameColumn], texts.name);
+        Refill(row.cells[typeColumn], texts.type);
+        Refill(row.cells[ivalColumn], texts.ival);
+        Refill(row.cells[xvalColumn], texts.xval);
     }
     endResetModel();
 }

@@ -484,10 +484,18 @@ void NxWatchView::SortByColumn(int column) {
         return ascending ? a.key < b.key : b.key < a.key;
     });
     NxWatchItems sorted;
+    std::vector<int> formerRows;
+    formerRows.reserve(items.size());
     for (const Block& block : blocks)
-        for (size_t row = block.first; row < block.end; ++row)
+        for (size_t row = block.first; row < block.end; ++row) {
             sorted.push_back(std::move(items[row]));
+            formerRows.push_back(static_cast<int>(row));
+        }
     items = std::move(sorted);
     ResetScan();
-    m_document.UpdateAllViews(nullptr);
+    // This view's rows are rebuilt where they are moved to; any other view rebuilds whole.
+    m_pModel->ReorderRows(formerRows, RowsFrom(items, 0));
+    m_document.UpdateAllViews(this);
+    if (GetNextScanRow())
+        StartScanning();
 }
