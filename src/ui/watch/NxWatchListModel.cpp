@@ -10,14 +10,31 @@ namespace {
 
 constexpr const char* kHeaders[] = {"Name", "Type", "IVAL", "XVAL"};
 
-// The cell takes the text. A plain ASCII text (the same in every code page) that the cell holds
-// already leaves it as it is: rows rebuilt with their own texts allocate nothing.
+// True when the text's code page agrees with Latin-1 on every byte of it (all but 0x80-0x9F).
+bool SameInLatin1(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char unit) {
+        const auto byte = static_cast<unsigned char>(unit);
+        return byte >= 0x80 && byte <= 0x9F;
+    });
+}
+
+// A cell's text. One that reads the same in Latin-1 is taken over directly: a long list's texts
+// are then built without a converted copy of each.
+QString CellText(std::string_view text) {
+    return SameInLatin1(text) ? QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+                              : NxCodePage::ToQString(text);
+}
+
+std::array<QString, NxWatchListModel::kColumnCount> Cells(const NxWatchRowTexts& texts) {
+    return {CellText(texts.name), CellText(texts.type), CellText(texts.ival), CellText(texts.xval)};
+}
+
+// The cell takes the text; a text the cell holds already leaves it as it is: rows rebuilt with
+// their own texts allocate nothing.
 void Refill(QString& cell, std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char unit) { return static_cast<unsigned char>(unit) < 0x80; });
-    if (ascii && cell == QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())))
+    if (SameInLatin1(text) && cell == QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())))
         return;
-    cell = NxCodePage::ToQString(text);
+    cell = CellText(text);
 }
 
 } // namespace
@@ -83,16 +100,25 @@ void NxWatchListModel::InsertRows(int row, int count, const RowSource& source) {
     if (count <= 0)
         return;
     row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
-    std::vector<std::unique_ptr<Row>> entries(static_cast<size_t>(count));
     NxWatchRowTexts texts;
-    for (int index = 0; index < count; ++index) {
+    auto build = [&](int index) {
         texts = {};
-        auto& entry = entries[static_cast<size_t>(index)];
-        entry = std::make_unique<Row>();
+        auto entry = std::make_unique<Row>();
         entry->item = source(index, texts);
-        entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+        entry->cells = Cells(texts);
+        return entry;
+    };
+    // A row added on its own (a drop, a window filled row by row) goes in without a list of one.
+    if (count == 1) {
+        auto entry = build(0);
+        beginInsertRows({}, row, row);
+        m_rows.insert(static_cast<size_t>(row), std::move(entry));
+        endInsertRows();
+        return;
     }
+    std::vector<std::unique_ptr<Row>> entries(static_cast<size_t>(count));
+    for (int index = 0; index < count; ++index)
+        entries[static_cast<size_t>(index)] = build(index);
     beginInsertRows({}, row, row + count - 1);
     m_rows.insert(static_cast<size_t>(row), entries);
     endInsertRows();
@@ -109,8 +135,7 @@ void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
         if (!entry)
             entry = std::make_unique<Row>();
         entry->item = source(index, texts);
-        entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+        entry->cells = Cells(texts);
     }
     endResetModel();
 }
@@ -169,9 +194,7 @@ void NxWatchListModel::SetRowTexts(int row, const QString& name, const QString& 
 void NxWatchListModel::SetRowTexts(int row, const NxWatchRowTexts& texts) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    m_rows[static_cast<size_t>(row)]->cells = {
-        NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    m_rows[static_cast<size_t>(row)]->cells = Cells(texts);
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
