@@ -37,6 +37,13 @@ void Refill(QString& cell, std::string_view text) {
     cell = CellText(text);
 }
 
+void Refill(std::array<QString, NxWatchListModel::kColumnCount>& cells, const NxWatchRowTexts& texts) {
+    Refill(cells[NxWatchListModel::nameColumn], texts.name);
+    Refill(cells[NxWatchListModel::typeColumn], texts.type);
+    Refill(cells[NxWatchListModel::ivalColumn], texts.ival);
+    Refill(cells[NxWatchListModel::xvalColumn], texts.xval);
+}
+
 } // namespace
 
 int NxWatchListModel::rowCount(const QModelIndex& parent) const {
@@ -135,7 +142,7 @@ void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
         if (!entry)
             entry = std::make_unique<Row>();
         entry->item = source(index, texts);
-        entry->cells = Cells(texts);
+        Refill(entry->cells, texts);
     }
     endResetModel();
 }
@@ -147,6 +154,7 @@ void NxWatchListModel::ReorderRows(const std::vector<int>& order, const RowSourc
         const int former = order[now];
         if (count != m_rows.size() || former < 0 || static_cast<size_t>(former) >= count ||
             place[static_cast<size_t>(former)] >= 0) {
+            // Not a new order of the rows held: every row is built as a fresh fill builds it.
             RebuildRows(static_cast<int>(count), source);
             return;
         }
@@ -163,10 +171,7 @@ void NxWatchListModel::ReorderRows(const std::vector<int>& order, const RowSourc
         texts = {};
         Row& row = *m_rows[static_cast<size_t>(now)];
         row.item = source(now, texts);
-        Refill(row.cells[nameColumn], texts.name);
-        Refill(row.cells[typeColumn], texts.type);
-        Refill(row.cells[ivalColumn], texts.ival);
-        Refill(row.cells[xvalColumn], texts.xval);
+        Refill(row.cells, texts);
     }
     endResetModel();
 }
