@@ -106,7 +106,7 @@ void NxWatchFile::Serialize(NxArchive& ar) {
         // A null row or a second reference to a row read before is damage: each row is owned once.
         if (!object || !seen.insert(object).second)
             ar.Fail(NxArchiveException::badIndex, "watch row " + std::to_string(index) + " is not a new row");
-        read.m_arrWatchItems.emplace_back(static_cast<NxWatchItem*>(object));
+        read.m_arrWatchItems.push_back(std::unique_ptr<NxWatchItem>(static_cast<NxWatchItem*>(object)));
     }
     read.m_arrColumnWidths.assign(ar.ReadCount(2), 0);
     for (uint16_t& width : read.m_arrColumnWidths)

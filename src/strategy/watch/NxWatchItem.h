@@ -6,6 +6,7 @@
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
 #include "platform/archive/NxObject.h"
+#include "strategy/watch/NxGapArray.h"
 
 #include <array>
 #include <cstdint>
@@ -61,8 +62,10 @@ private:
     std::array<int32_t*, 8> IntegerFields();
 };
 
-// The rows of a watch window in row order.
-using NxWatchItems = std::vector<std::unique_ptr<NxWatchItem>>;
+// The rows of a watch window in row order. Expanding a row inserts its children in the middle of
+// a list that may hold tens of thousands of rows; the gap array moves only the rows between one
+// change and the next instead of every row after the change.
+using NxWatchItems = NxGapArray<std::unique_ptr<NxWatchItem>>;
 
 // The kind sets of watch rows: a mask "has" a set when they share a bit.
 namespace NxWatchKinds {

@@ -159,7 +159,7 @@ void NxWatchDoc::InsertWatchItem(std::unique_ptr<NxWatchItem> item, int index) {
     if (!GetWatchView() || !item)
         return;
     index = std::clamp(index, 0, static_cast<int>(Items().size()));
-    Items().insert(Items().begin() + index, std::move(item));
+    Items().insert(static_cast<size_t>(index), std::move(item));
 }
 
 int NxWatchDoc::SetCurrentRow(int row) {

@@ -97,7 +97,7 @@ void NxWatchDoc::DeleteRow(int row) {
             }
         }
     }
-    items.erase(items.begin() + first, items.begin() + first + count);
+    items.erase(static_cast<size_t>(first), static_cast<size_t>(first + count));
     SetModifiedFlag();
     UpdateAllViews(nullptr);
 

@@ -3,9 +3,46 @@
 #include "platform/text/NxCodePage.h"
 #include "ui/watch/NxWatchRows.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 constexpr const char* kHeaders[] = {"Name", "Type", "IVAL", "XVAL"};
+
+// True when the text's code page agrees with Latin-1 on every byte of it (all but 0x80-0x9F).
+bool SameInLatin1(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char unit) {
+        const auto byte = static_cast<unsigned char>(unit);
+        return byte >= 0x80 && byte <= 0x9F;
+    });
+}
+
+// A cell's text. One that reads the same in Latin-1 is taken over directly: a long list's texts
+// are then built without a converted copy of each.
+QString CellText(std::string_view text) {
+    return SameInLatin1(text) ? QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+                              : NxCodePage::ToQString(text);
+}
+
+std::array<QString, NxWatchListModel::kColumnCount> Cells(const NxWatchRowTexts& texts) {
+    return {CellText(texts.name), CellText(texts.type), CellText(texts.ival), CellText(texts.xval)};
+}
+
+// The cell takes the text; a text the cell holds already leaves it as it is: rows rebuilt with
+// their own texts allocate nothing.
+void Refill(QString& cell, std::string_view text) {
+    if (SameInLatin1(text) && cell == QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())))
+        return;
+    cell = CellText(text);
+}
+
+void Refill(std::array<QString, NxWatchListModel::kColumnCount>& cells, const NxWatchRowTexts& texts) {
+    Refill(cells[NxWatchListModel::nameColumn], texts.name);
+    Refill(cells[NxWatchListModel::typeColumn], texts.type);
+    Refill(cells[NxWatchListModel::ivalColumn], texts.ival);
+    Refill(cells[NxWatchListModel::xvalColumn], texts.xval);
+}
 
 } // namespace
 
@@ -70,19 +107,73 @@ void NxWatchListModel::InsertRows(int row, int count, const RowSource& source) {
     if (count <= 0)
         return;
     row = std::clamp(row, 0, static_cast<int>(m_rows.size()));
-    std::vector<std::unique_ptr<Row>> entries(static_cast<size_t>(count));
     NxWatchRowTexts texts;
-    for (int index = 0; index < count; ++index) {
+    auto build = [&](int index) {
         texts = {};
-        auto& entry = entries[static_cast<size_t>(index)];
-        entry = std::make_unique<Row>();
+        auto entry = std::make_unique<Row>();
         entry->item = source(index, texts);
-        entry->cells = {NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-                        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+        entry->cells = Cells(texts);
+        return entry;
+    };
+    // A row added on its own (a drop, a window filled row by row) goes in without a list of one.
+    if (count == 1) {
+        auto entry = build(0);
+        beginInsertRows({}, row, row);
+        m_rows.insert(static_cast<size_t>(row), std::move(entry));
+        endInsertRows();
+        return;
     }
+    std::vector<std::unique_ptr<Row>> entries(static_cast<size_t>(count));
+    for (int index = 0; index < count; ++index)
+        entries[static_cast<size_t>(index)] = build(index);
     beginInsertRows({}, row, row + count - 1);
     m_rows.insert(static_cast<size_t>(row), entries);
     endInsertRows();
+}
+
+void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
+    count = std::max(count, 0);
+    beginResetModel();
+    m_rows.resize(static_cast<size_t>(count));
+    NxWatchRowTexts texts;
+    for (int index = 0; index < count; ++index) {
+        texts = {};
+        auto& entry = m_rows[static_cast<size_t>(index)];
+        if (!entry)
+            entry = std::make_unique<Row>();
+        entry->item = source(index, texts);
+        Refill(entry->cells, texts);
+    }
+    endResetModel();
+}
+
+void NxWatchListModel::ReorderRows(const std::vector<int>& order, const RowSource& source) {
+    const size_t count = order.size();
+    std::vector<int> place(count, -1);
+    for (size_t now = 0; now < count; ++now) {
+        const int former = order[now];
+        if (count != m_rows.size() || former < 0 || static_cast<size_t>(former) >= count ||
+            place[static_cast<size_t>(former)] >= 0) {
+            // Not a new order of the rows held: every row is built as a fresh fill builds it.
+            RebuildRows(static_cast<int>(count), source);
+            return;
+        }
+        place[static_cast<size_t>(former)] = static_cast<int>(now);
+    }
+    beginResetModel();
+    std::vector<std::unique_ptr<Row>> reordered(count);
+    for (size_t now = 0; now < count; ++now)
+        reordered[now] = std::move(m_rows[static_cast<size_t>(order[now])]);
+    m_rows.clear();
+    m_rows.insert(0, reordered);
+    NxWatchRowTexts texts;
+    for (const int now : place) {
+        texts = {};
+        Row& row = *m_rows[static_cast<size_t>(now)];
+        row.item = source(now, texts);
+        Refill(row.cells, texts);
+    }
+    endResetModel();
 }
 
 void NxWatchListModel::RemoveRows(int first, int last) {
@@ -108,9 +199,7 @@ void NxWatchListModel::SetRowTexts(int row, const QString& name, const QString& 
 void NxWatchListModel::SetRowTexts(int row, const NxWatchRowTexts& texts) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    m_rows[static_cast<size_t>(row)]->cells = {
-        NxCodePage::ToQString(texts.name), NxCodePage::ToQString(texts.type),
-        NxCodePage::ToQString(texts.ival), NxCodePage::ToQString(texts.xval)};
+    m_rows[static_cast<size_t>(row)]->cells = Cells(texts);
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 

@@ -4,8 +4,8 @@
 // The model keeps the texts; the document keeps the rows. A cell is rewritten only when its
 // text changes, so values that stay the same do not repaint.
 
+#include "strategy/watch/NxGapArray.h"
 #include "strategy/watch/NxWatchItem.h"
-#include "ui/watch/NxGapArray.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -45,6 +45,16 @@ public:
     // Inserts count rows as one block before the row, each built from its source as it comes:
     // a long list is filled without a second copy of all its texts.
     void InsertRows(int row, int count, const RowSource& source);
+    // Replaces every row by count rows built from their sources, as one reset of the model. The
+    // rows already held are reused for the new ones: a long list rebuilt (after a sort) does not
+    // free and allocate every row again.
+    void RebuildRows(int count, const RowSource& source);
+    // Rebuilds every row, as one reset of the model, after the document put its rows in a new
+    // order: order[k] is the former place of the row now at k. Each row keeps its storage and is
+    // rebuilt in its former order, so a long list is read in the order its entries and items sit
+    // in memory rather than scattered by the new order. Without one former place for each row
+    // held, every row is built anew.
+    void ReorderRows(const std::vector<int>& order, const RowSource& source);
     // Removes the rows from first up to (not including) last; last -1: to the end.
     void RemoveRows(int first, int last);
     void SetRowTexts(int row, const QString& name, const QString& type);

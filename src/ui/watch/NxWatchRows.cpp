@@ -335,8 +335,7 @@ void NxWatchRows::Expand(NxWatchItems& items, int row) {
             child.m_bLastAtThisLevel = last ? 1 : 0;
         SetChildGlyphs(parent, child, last, child.m_nExpansionState != 0);
     }
-    items.insert(items.begin() + row + 1, std::make_move_iterator(children.begin()),
-                 std::make_move_iterator(children.end()));
+    items.insert(static_cast<size_t>(row) + 1, children);
 }
 
 int NxWatchRows::CountChildren(const NxWatchItems& items, int row) {
@@ -361,7 +360,7 @@ int NxWatchRows::Collapse(NxWatchItems& items, int row) {
     parent.m_nExpansionState = 1;
     parent.m_bHasValueToScan = 0;
     const int count = CountChildren(items, row);
-    items.erase(items.begin() + row + 1, items.begin() + row + 1 + count);
+    items.erase(static_cast<size_t>(row) + 1, static_cast<size_t>(row + 1 + count));
     return count;
 }
 
@@ -374,7 +373,7 @@ bool NxWatchRows::RemoveVanished(NxWatchItems& items) {
             continue;
         }
         const int count = CountChildren(items, static_cast<int>(row));
-        items.erase(items.begin() + static_cast<long>(row), items.begin() + static_cast<long>(row) + 1 + count);
+        items.erase(row, row + 1 + static_cast<size_t>(count));
         removed = true;
     }
     return removed;

@@ -38,6 +38,15 @@ NxDebugDude* Engine() {
     return strategy ? dynamic_cast<NxDebugDude*>(strategy->GetDebugDude()) : nullptr;
 }
 
+// The rows of the model from the document's row first on, their texts built from the database.
+NxWatchListModel::RowSource RowsFrom(NxWatchItems& items, int first) {
+    return [&items, first](int index, NxWatchRowTexts& texts) {
+        NxWatchItem& item = *items[static_cast<size_t>(first + index)];
+        texts = NxWatchRows::BuildTexts(item);
+        return &item;
+    };
+}
+
 void DecodeHint(int64_t hint, int& first, int& last) {
     first = -1;
     last = -1;
@@ -99,12 +108,7 @@ void NxWatchView::InsertWatchRow(NxWatchItem& item, int row, bool restart) {
 }
 
 void NxWatchView::InsertModelRows(int first, int end) {
-    NxWatchItems& items = m_document.Items();
-    m_pModel->InsertRows(first, end - first, [&items, first](int index, NxWatchRowTexts& texts) {
-        NxWatchItem& item = *items[static_cast<size_t>(first + index)];
-        texts = NxWatchRows::BuildTexts(item);
-        return &item;
-    });
+    m_pModel->InsertRows(first, end - first, RowsFrom(m_document.Items(), first));
 }
 
 void NxWatchView::ExpandRow(int row) {
@@ -184,13 +188,11 @@ void NxWatchView::OnUpdate(NxView*, int64_t hint, const NxRegion*) {
     NxWatchItems& items = m_document.Items();
     const int size = static_cast<int>(items.size());
     if (first < 0) {
-        first = 0;
-        last = -1;
-        m_pModel->RemoveRows(0, -1);
+        m_pModel->RebuildRows(size, RowsFrom(items, 0));
     } else {
         m_pModel->RemoveRows(first, last);
+        InsertModelRows(first, last < 0 || last > size ? size : last);
     }
-    InsertModelRows(first, last < 0 || last > size ? size : last);
     if (!items.empty() && GetNextScanRow())
         StartScanning();
 }
@@ -467,6 +469,7 @@ void NxWatchView::SortByColumn(int column) {
         size_t end = 0;
     };
     std::vector<Block> blocks;
+    blocks.reserve(items.size());
     for (size_t row = 0; row < items.size(); ++row) {
         if (items[row]->m_nTreeLevel <= 0 || blocks.empty()) {
             std::string key = column == 0 ? std::string(items[row]->m_strName)
@@ -481,11 +484,18 @@ void NxWatchView::SortByColumn(int column) {
         return ascending ? a.key < b.key : b.key < a.key;
     });
     NxWatchItems sorted;
-    sorted.reserve(items.size());
+    std::vector<int> formerRows;
+    formerRows.reserve(items.size());
     for (const Block& block : blocks)
-        for (size_t row = block.first; row < block.end; ++row)
+        for (size_t row = block.first; row < block.end; ++row) {
             sorted.push_back(std::move(items[row]));
+            formerRows.push_back(static_cast<int>(row));
+        }
     items = std::move(sorted);
     ResetScan();
-    m_document.UpdateAllViews(nullptr);
+    // This view's rows are rebuilt where they are moved to; any other view rebuilds whole.
+    m_pModel->ReorderRows(formerRows, RowsFrom(items, 0));
+    m_document.UpdateAllViews(this);
+    if (GetNextScanRow())
+        StartScanning();
 }

@@ -1,7 +1,7 @@
 // The gap array behind a watch list's rows: after any run of insertions and removals it holds
 // what a plain vector given the same changes holds, and what it removes is freed at once.
 
-#include "ui/watch/NxGapArray.h"
+#include "strategy/watch/NxGapArray.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +88,43 @@ TEST(GapArray, ManyChangesAtScatteredPlacesAgreeWithAVector) {
         Apply({insert, at, count}, array, expected, next);
     }
     EXPECT_EQ(Contents(array), expected);
+}
+
+// A watch window's row list: rows appended, one inserted, blocks of rows swapped by a rotation,
+// the list cut short and walked, as the document does.
+TEST(GapArray, SingleValuesRotationsAndWalksAgreeWithAVector) {
+    NxGapArray<std::unique_ptr<int>> array;
+    std::vector<int> expected;
+    for (int value = 0; value < 20; ++value) {
+        array.push_back(std::make_unique<int>(value));
+        expected.push_back(value);
+    }
+    // The gap goes to the middle, and the later changes walk across it.
+    std::vector<std::unique_ptr<int>> block;
+    block.push_back(std::make_unique<int>(100));
+    array.insert(7, block);
+    expected.insert(expected.begin() + 7, 100);
+    array.insert(3, std::make_unique<int>(101));
+    expected.insert(expected.begin() + 3, 101);
+    array.push_back(std::make_unique<int>(102));
+    expected.push_back(102);
+    ASSERT_EQ(Contents(array), expected);
+    EXPECT_EQ(*array.back(), 102);
+
+    std::rotate(array.begin() + 2, array.begin() + 9, array.begin() + 15);
+    std::rotate(expected.begin() + 2, expected.begin() + 9, expected.begin() + 15);
+    ASSERT_EQ(Contents(array), expected);
+
+    array.resize(12);
+    expected.resize(12);
+    ASSERT_EQ(Contents(array), expected);
+    std::vector<int> walked;
+    for (const auto& value : array)
+        walked.push_back(*value);
+    EXPECT_EQ(walked, expected);
+    array.resize(14);
+    EXPECT_EQ(array.size(), 14u);
+    EXPECT_EQ(array[13], nullptr);
 }
 
 TEST(GapArray, RemovedValuesAreFreedAtOnce) {

@@ -5,6 +5,7 @@
 
 #include "definitions/NxDefinitionLists.h"
 #include "items/events/NxEventReaction.h"
+#include "ui/watch/NxWatchRows.h"
 
 #include <tuple>
 
@@ -155,6 +156,43 @@ TEST_F(WatchRowsTest, SortingByNameIgnoresCase) {
     EXPECT_EQ(Names(*window), (std::vector<std::string>{"Alpha", "beta", "CHARLIE", "Count"}));
     View(*window).SortByColumn(0);
     EXPECT_EQ(Names(*window), (std::vector<std::string>{"Count", "CHARLIE", "beta", "Alpha"}));
+}
+
+// Each row is rebuilt where the sort puts it: its entry, its texts as the database gives them
+// now, and no value shown before the sort (the scan fills them again).
+TEST_F(WatchRowsTest, SortingRebuildsEachRowAtItsNewPlace) {
+    NxWatchDoc* window = NewWindow();
+    window->AddWatchItem(Row(kLevel, FloatKind()));
+    auto table = Collapsed(kTemps, FloatTableKind(), 1);
+    table->m_nTableFirstIndex = table->m_nTableIndex = 3;
+    table->m_nTableLastIndex = 5;
+    window->AddWatchItem(std::move(table));
+    window->AddWatchItem(Collapsed(kPump, NxWatchKinds::Chart(), 3));
+    window->AddWatchItem(Row(kCount, IntegerKind()));
+    NxWatchView& view = View(*window);
+    view.ToggleExpansion(2);
+    view.ToggleExpansion(1);
+    NxWatchListModel& model = view.Model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.SetCell(row, NxWatchListModel::ivalColumn, QStringLiteral("7"), false);
+
+    for (const char* direction : {"ascending", "descending"}) {
+        SCOPED_TRACE(direction);
+        view.SortByColumn(0);
+        const NxWatchItems& items = window->Items();
+        ASSERT_EQ(model.rowCount(), static_cast<int>(items.size()));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            SCOPED_TRACE(row);
+            NxWatchItem& item = *items[static_cast<size_t>(row)];
+            EXPECT_EQ(model.ItemAt(row), &item);
+            const NxWatchRowTexts texts = NxWatchRows::BuildTexts(item);
+            EXPECT_EQ(model.Text(row, 0).toStdString(), std::string(texts.name));
+            EXPECT_EQ(model.Text(row, 1).toStdString(), std::string(texts.type));
+            EXPECT_EQ(model.Text(row, 2), QString());
+        }
+    }
+    EXPECT_EQ(Names(*window), (std::vector<std::string>{"Temps [3-5]", "[ 3 ]", "[ 4 ]", "[ 5 ]", "Pump",
+                                                        "Status", "Mode", "Level", "Count"}));
 }
 
 } // namespace
