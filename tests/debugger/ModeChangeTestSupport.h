@@ -158,9 +158,9 @@ public:
 
 class ModeFixture : public ::testing::Test {
 protected:
-    // The limit the time-out rules are tested from; the fixture's own limits are ones no loaded
-    // machine reaches.
-    static constexpr int kReplyTimeout = 300;
+    // The limit the time-out rules are tested from (below every estimate of a run file, yet long
+    // for a reply of the fake engine); the fixture's own limits are ones no loaded machine reaches.
+    static constexpr int kReplyTimeout = 2000;
     static constexpr int kFixtureReplyTimeout = 30000;
     static constexpr int kConnectTimeout = 30000;
 

@@ -194,8 +194,10 @@ TEST_F(OnlineChangeTest, AFailedCompileDeletesTheFile) {
 }
 
 TEST_F(OnlineChangeTest, MakecheckWaitsFourTimesTheEstimateOrThirtySeconds) {
-    // MAKECHECK answers after 400 ms, later than the connection's own 300 ms.
-    EngineDatestamps({}, [&] { m_engine.AddRule(Match::exact, "MAKECHECK", {{0, "", 400}}); });
+    // MAKECHECK answers later than the connection's own limit.
+    EngineDatestamps({}, [&] {
+        m_engine.AddRule(Match::exact, "MAKECHECK", {{0, "", kReplyTimeout + 400}});
+    });
     const std::string runFile = Folder() + "My Plant.crn";
     struct Case {
         const char* name;
