@@ -30,11 +30,6 @@ int AppMode() {
     return app ? app->GetMode() : NxAppCore::modeConfigure;
 }
 
-bool IsFullDebug() {
-    CStrategyDoc* strategy = NxFlowchartDebugger::Strategy();
-    return strategy && strategy->GetDebugLevel() == CStrategyDoc::FullDebug;
-}
-
 uint32_t TargetStatus(const NxFlowchartDocument* target) {
     return target ? target->GetChartStatus() : 0;
 }

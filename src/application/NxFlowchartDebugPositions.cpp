@@ -39,11 +39,6 @@ NxDebugDudeSeam* Engine() {
     return NxFlowchartDebugger::Engine();
 }
 
-bool IsFullDebug() {
-    CStrategyDoc* strategy = Strategy();
-    return strategy && strategy->GetDebugLevel() == CStrategyDoc::FullDebug;
-}
-
 NxFlowchartViewSeam* FirstView(const NxFlowchartDocument& document) {
     return dynamic_cast<NxFlowchartViewSeam*>(document.GetFirstView());
 }
@@ -147,7 +142,7 @@ int ShowCallStack(NxFlowchartDocument& document) {
     debug.positionText = level0;
     debug.positionBlockId = NxFlowchartDocument::PositionBlockId(level0, &line);
     document.MarkBlock(debug.positionBlockId, 1, 0);
-    if (IsFullDebug()) {
+    if (NxFlowchartDebugger::IsFullDebug()) {
         NxDataDude::GraphicCopy copy;
         NxLumenApp* app = NxGetApp();
         if (app && app->GetDataDude().FindGraphicById(copy, debug.positionBlockId, document.GetScopeKind(),

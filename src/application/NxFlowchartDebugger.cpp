@@ -29,6 +29,11 @@ CStrategyDoc* NxFlowchartDebugger::Strategy() {
     return app ? app->GetStrategyDoc() : nullptr;
 }
 
+bool NxFlowchartDebugger::IsFullDebug() {
+    CStrategyDoc* strategy = Strategy();
+    return strategy && strategy->GetDebugLevel() == CStrategyDoc::FullDebug;
+}
+
 NxDebugDudeSeam* NxFlowchartDebugger::Engine() {
     CStrategyDoc* strategy = Strategy();
     return strategy ? strategy->GetDebugDude() : nullptr;

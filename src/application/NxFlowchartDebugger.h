@@ -39,6 +39,8 @@ public:
     // The open strategy and its debugger engine; null when there is none.
     static CStrategyDoc* Strategy();
     static NxDebugDudeSeam* Engine();
+    // Whether the open strategy is debugged with line numbers (steps inside script blocks).
+    static bool IsFullDebug();
 
 private:
     // The debug commands in their order: the chart-command flag, the target unregistered and

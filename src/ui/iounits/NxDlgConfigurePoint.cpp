@@ -262,18 +262,24 @@ void NxDlgConfigurePoint::OnAdd() {
     m_ui->pointList->setFocus();
 }
 
-void NxDlgConfigurePoint::OnModify() {
+std::unique_ptr<NxIoPoint> NxDlgConfigurePoint::SelectedPoint(int noSelectionTextId,
+                                                              std::unique_ptr<NxIoUnit>& unit) const {
     if (m_nSelectedRow < 0) {
-        NxMessageBox(kSelectToModifyId, MB_OK);
-        return;
+        NxMessageBox(noSelectionTextId, MB_OK);
+        return nullptr;
     }
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
+    unit = NxIoAccess::FindUnit(m_nUnitId);
     if (!unit || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
-        return;
-    const int channel = m_nSelectedRow;
-    std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[channel], *unit);
+        return nullptr;
+    return FetchPoint(m_Rows[m_nSelectedRow], *unit);
+}
+
+void NxDlgConfigurePoint::OnModify() {
+    std::unique_ptr<NxIoUnit> unit;
+    std::unique_ptr<NxIoPoint> point = SelectedPoint(kSelectToModifyId, unit);
     if (!point)
         return;
+    const int channel = m_nSelectedRow;
     const int id = point->EditPointAtChannel(m_nUnitId, channel);
     if (id >= 0) {
         std::unique_ptr<NxIoPoint> edited = FetchPoint(id, *unit);
@@ -288,17 +294,11 @@ void NxDlgConfigurePoint::OnModify() {
 void NxDlgConfigurePoint::OnDelete() {
     if (IsOnline())
         return;
-    if (m_nSelectedRow < 0) {
-        NxMessageBox(kSelectToDeleteId, MB_OK);
-        return;
-    }
-    std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(m_nUnitId);
-    if (!unit || (!IsDigitalUnit(*unit) && !IsAnalogUnit(*unit)))
-        return;
-    const int channel = m_nSelectedRow;
-    std::unique_ptr<NxIoPoint> point = FetchPoint(m_Rows[channel], *unit);
+    std::unique_ptr<NxIoUnit> unit;
+    std::unique_ptr<NxIoPoint> point = SelectedPoint(kSelectToDeleteId, unit);
     if (!point)
         return;
+    const int channel = m_nSelectedRow;
     const bool allowReferenced = App() && App()->GetStartupParameters().allowDeletingReferencedItems != 0;
     if (!allowReferenced && point->GetReferenceCount() > 0) {
         NxMessageBox(kReferencedId, MB_OK);

@@ -61,6 +61,9 @@ private:
     void SetRow(int channel, const NxIoUnit& unit, const NxIoPoint* point);
     void SetFreeRow(int channel);
     std::unique_ptr<NxIoPoint> FetchPoint(int id, const NxIoUnit& unit) const;
+    // The point on the selected row of a digital or analog unit, with its unit; null when none
+    // (with the message when no row is selected).
+    std::unique_ptr<NxIoPoint> SelectedPoint(int noSelectionTextId, std::unique_ptr<NxIoUnit>& unit) const;
 
     std::unique_ptr<Ui::NxDlgConfigurePoint> m_ui;
     int m_nPreselectedPointId;
