@@ -133,7 +133,15 @@ public:
     // The first element with the id, or null. With pos given: the element's 0-based index;
     // -1 when an id-sorted list holds a greater id before any equal one; otherwise, when
     // nothing matches, the index of the last element (0 for an empty list).
-    T* FindById(int id, int* pos = nullptr) { return this->Cast(this->FindElementById(id, pos)); }
+    T* FindById(int id, int* pos = nullptr) {
+        // The common question (the element, no position) on a list whose ids are filed densely:
+        // one array entry and the candidate's id, inline. A candidate whose id changed in place
+        // goes to the search, which rebuilds the index.
+        void* candidate = nullptr;
+        if (!pos && this->DenseIdCandidate(id, candidate) && (!candidate || IdKeyOf(candidate) == id))
+            return this->Cast(candidate);
+        return this->Cast(this->FindElementById(id, pos));
+    }
 
     // Starts a backward walk: the tail, leaving the cursor on the element before it.
     T* GetLast() { return this->WalkLast(); }

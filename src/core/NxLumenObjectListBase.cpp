@@ -40,47 +40,52 @@ struct FiledUnder {
 // the array is a fraction of the size of the hash slots, so on a large list more of it stays
 // in the cache. Ids spread wider, or shared, go to the hash slots.
 struct NxLumenObjectListBase::Index {
-    NxHashSlots byId; // under the id itself; unless the list is id-sorted or idsDense
+    explicit Index(DenseIds& denseIds) : dense(denseIds) {}
+    Index(const Index&) = delete;
+    Index& operator=(const Index&) = delete;
+    // The list's dense ids stand for this index: they go with it.
+    ~Index() { dense = DenseIds(); }
+
+    NxHashSlots byId; // under the id itself; unless the list is id-sorted or its ids are dense
     NxHashSlots byName;
     std::unordered_set<const void*> unnamed;
     bool idsFiled = false;
     bool namesFiled = false;
-    bool idsDense = false;
-    int64_t idBase = 0;           // the id of byDenseId[0]
-    std::vector<void*> byDenseId; // while idsDense: the element with each id, or null
+    DenseIds& dense; // the list's; in use when the ids are filed there
 
     // Files every element's id, in the array when the ids allow it.
     void FileIds(const std::vector<void*>& elements, IdKey idOf) {
         idsFiled = true;
         byId = NxHashSlots();
-        byDenseId.clear();
-        idsDense = FileDenseIds(elements, idOf);
-        if (idsDense)
+        dense.entries.clear();
+        dense.inUse = FileDenseIds(elements, idOf);
+        if (dense.inUse)
             return;
-        byDenseId = {};
+        dense.entries = {};
         byId.Reserve(elements.size());
         for (void* element : elements)
             byId.Insert(IdSlotHash(idOf(element)), element);
     }
     // Files one element added to the list (elements, the list's chain, holds it already).
     void FileId(void* element, const std::vector<void*>& elements, IdKey idOf) {
-        if (!idsDense) {
+        if (!dense.inUse) {
             byId.Insert(IdSlotHash(idOf(element)), element);
             return;
         }
-        const int64_t at = idOf(element) - idBase;
-        if (at >= 0 && at < static_cast<int64_t>(byDenseId.size()) && !byDenseId[static_cast<size_t>(at)]) {
-            byDenseId[static_cast<size_t>(at)] = element;
-        } else if (at >= static_cast<int64_t>(byDenseId.size()) && DenseEnough(at + 1, elements.size())) {
-            byDenseId.resize(static_cast<size_t>(at) + 1); // the usual case: the id handed out next
-            byDenseId[static_cast<size_t>(at)] = element;
+        std::vector<void*>& entries = dense.entries;
+        const int64_t at = idOf(element) - dense.base;
+        if (at >= 0 && at < static_cast<int64_t>(entries.size()) && !entries[static_cast<size_t>(at)]) {
+            entries[static_cast<size_t>(at)] = element;
+        } else if (at >= static_cast<int64_t>(entries.size()) && DenseEnough(at + 1, elements.size())) {
+            entries.resize(static_cast<size_t>(at) + 1); // the usual case: the id handed out next
+            entries[static_cast<size_t>(at)] = element;
         } else {
             FileIds(elements, idOf); // an id shared, or below the others: decide afresh
         }
     }
     // False when the element is not filed under the id (its id changed in place).
     bool UnfileId(int id, const void* element) {
-        if (!idsDense)
+        if (!dense.inUse)
             return byId.Erase(IdSlotHash(id), element);
         void** slot = DenseSlot(id);
         if (!slot || *slot != element)
@@ -88,7 +93,7 @@ struct NxLumenObjectListBase::Index {
         *slot = nullptr;
         return true;
     }
-    // While idsDense: the element filed under the id, or null.
+    // While the ids are dense: the element filed under the id, or null.
     void* DenseCandidate(int id) {
         void** slot = DenseSlot(id);
         return slot ? *slot : nullptr;
@@ -177,13 +182,13 @@ private:
             return false;
         auto [low, high] = std::minmax_element(elements.begin(), elements.end(),
                                                [idOf](void* a, void* b) { return idOf(a) < idOf(b); });
-        idBase = idOf(*low);
-        const int64_t span = int64_t{idOf(*high)} - idBase + 1;
+        dense.base = idOf(*low);
+        const int64_t span = int64_t{idOf(*high)} - dense.base + 1;
         if (!DenseEnough(span, elements.size()))
             return false;
-        byDenseId.assign(static_cast<size_t>(span), nullptr);
+        dense.entries.assign(static_cast<size_t>(span), nullptr);
         for (void* element : elements) {
-            void*& slot = byDenseId[static_cast<size_t>(idOf(element) - idBase)];
+            void*& slot = dense.entries[static_cast<size_t>(idOf(element) - dense.base)];
             if (slot)
                 return false; // two elements with one id
             slot = element;
@@ -191,9 +196,9 @@ private:
         return true;
     }
     void** DenseSlot(int id) {
-        const int64_t at = id - idBase;
-        return at >= 0 && at < static_cast<int64_t>(byDenseId.size()) ? &byDenseId[static_cast<size_t>(at)]
-                                                                      : nullptr;
+        const int64_t at = id - dense.base;
+        return at >= 0 && at < static_cast<int64_t>(dense.entries.size()) ? &dense.entries[static_cast<size_t>(at)]
+                                                                        : nullptr;
     }
 };
 
@@ -311,42 +316,30 @@ void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
 }
 
 void* NxLumenObjectListBase::FindElementById(int id, int* pos) {
-    // The common question (the element, no position) answered in a few instructions: on a large
-    // list every lookup waits for the element's id from memory, and the shorter the path, the
-    // more lookups of a caller's loop the processor overlaps. The search is out of line so that
-    // this path saves no registers for it.
-    if (!pos && m_pIndex && m_pIndex->idsDense) {
-        void* candidate = m_pIndex->DenseCandidate(id);
-        if (!candidate || IdOf(candidate) == id)
-            return candidate;
-    }
-    auto search = [ this, id, pos ]() __attribute__((noinline))->void* {
-        if (pos)
-            *pos = 0;
-        const size_t count = GetCount();
-        const int lastIndex = count ? static_cast<int>(count - 1) : 0;
-        if (m_nSortedBy == sortedById) {
-            const size_t i = FirstNotLessId(id);
-            if (i == count) {
-                if (pos)
-                    *pos = lastIndex;
-                return nullptr;
-            }
-            if (IdOf(At(i)) != id) {
-                if (pos)
-                    *pos = -1;
-                return nullptr;
-            }
+    if (pos)
+        *pos = 0;
+    const size_t count = GetCount();
+    const int lastIndex = count ? static_cast<int>(count - 1) : 0;
+    if (m_nSortedBy == sortedById) {
+        const size_t i = FirstNotLessId(id);
+        if (i == count) {
             if (pos)
-                *pos = static_cast<int>(i);
-            return At(i);
+                *pos = lastIndex;
+            return nullptr;
         }
-        const Found hit = FindFirstById(id, pos != nullptr);
+        if (IdOf(At(i)) != id) {
+            if (pos)
+                *pos = -1;
+            return nullptr;
+        }
         if (pos)
-            *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
-        return hit.element;
-    };
-    return search();
+            *pos = static_cast<int>(i);
+        return At(i);
+    }
+    const Found hit = FindFirstById(id, pos != nullptr);
+    if (pos)
+        *pos = hit.element ? static_cast<int>(hit.index) : lastIndex;
+    return hit.element;
 }
 
 void* NxLumenObjectListBase::RemoveElementByName(std::string_view name) {
@@ -423,7 +416,7 @@ size_t NxLumenObjectListBase::IndexOf(const void* element) const {
 // them (FindFirstById, FindFirstByName).
 NxLumenObjectListBase::Index* NxLumenObjectListBase::UsableIndex() {
     if (!m_pIndex && GetCount() >= kIndexThreshold)
-        m_pIndex = std::make_unique<Index>();
+        m_pIndex = std::make_unique<Index>(m_denseIds);
     return m_pIndex.get();
 }
 
@@ -539,7 +532,7 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
             if (!index->idsFiled)
                 index->FileIds(RawSlots(), m_idKey);
             bool stale = false;
-            if (index->idsDense) {
+            if (index->dense.inUse) {
                 // One candidate at most; one whose id changed in place makes the index stale.
                 void* candidate = index->DenseCandidate(id);
                 if (!candidate || match(candidate))

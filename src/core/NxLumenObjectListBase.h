@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class NxLumenObjectListBase : public NxOwningListBase {
 public:
@@ -56,11 +57,33 @@ protected:
     // The index of the node holding exactly that element (a live object), or npos.
     size_t IndexOf(const void* element) const;
 
+    // While the index files the ids densely (see DenseIds): the element filed under the id, or
+    // null. Otherwise false: the caller asks FindElementById. Inline, so that the typed lookup by
+    // id reads the array and the element's id and nothing else.
+    bool DenseIdCandidate(int id, void*& candidate) const {
+        if (!m_denseIds.inUse)
+            return false;
+        const uint64_t at = static_cast<uint64_t>(int64_t{id} - m_denseIds.base);
+        candidate = at < m_denseIds.entries.size() ? m_denseIds.entries[at] : nullptr;
+        return true;
+    }
+
     int32_t m_nSortedBy;
 
 private:
     struct Index;
     struct Found;
+
+    // The ids of a large list that runs with few gaps and no two alike, filed in a plain array
+    // indexed by the id. The index fills and empties it; it lives in the list itself so that a
+    // lookup reaches it in a few instructions: on a large list every lookup waits for the found
+    // element's id from memory, and the shorter the path to that read, the more lookups of a
+    // caller's loop the processor overlaps.
+    struct DenseIds {
+        bool inUse = false;
+        int64_t base = 0;         // the id of entries[0]
+        std::vector<void*> entries; // the element with each id, or null
+    };
 
     std::string_view NameOf(const void* element) const { return m_nameKey(element); }
     int IdOf(const void* element) const { return m_idKey(element); }
@@ -95,5 +118,6 @@ private:
     IdKey m_idKey;
     // The chain is in the order of the sort mode (always true for an unsorted list).
     bool m_bOrdered = true;
+    DenseIds m_denseIds; // filled by m_pIndex, emptied with it
     std::unique_ptr<Index> m_pIndex;
 };

@@ -800,6 +800,29 @@ TEST(NxLumenObjectList, ABigListStillFindsElementsAfterRemovals) {
     }
 }
 
+// The lookup by id with no position answers from the ids filed in an array on a large list; an
+// id changed in place, and a list emptied and filled anew, must not leave it answering from
+// what it filed before.
+TEST(NxLumenObjectList, IdLookupsWithoutAPositionForgetWhatTheListNoLongerHolds) {
+    ObjectList list(1);
+    for (int i = 0; i < 100; ++i)
+        list.Add(Make("item" + std::to_string(i), i));
+    NxLumenObject* moved = list.FindById(5);
+    ASSERT_NE(moved, nullptr);
+    moved->SetId(7000);
+    EXPECT_EQ(list.FindById(5), nullptr);
+    EXPECT_EQ(list.FindById(7000), moved);
+    EXPECT_EQ(list.FindById(6)->GetId(), 6);
+
+    list.DeleteAll();
+    for (int i = 1000; i < 1100; ++i)
+        list.Add(Make("other" + std::to_string(i), i));
+    EXPECT_EQ(list.FindById(6), nullptr);
+    EXPECT_EQ(list.FindById(1050)->GetName(), "other1050");
+    while (list.GetCount() > 0)
+        list.RemoveById(list.GetAt(0)->GetId());
+    EXPECT_EQ(list.FindById(1050), nullptr);
+}
 // ---------------------------------------------------------------------------------------------
 // Archive.
 
