@@ -57,14 +57,15 @@ protected:
     // The index of the node holding exactly that element (a live object), or npos.
     size_t IndexOf(const void* element) const;
 
-    // While the index files the ids densely (see DenseIds): the element filed under the id, or
-    // null. Otherwise false: the caller asks FindElementById. Inline, so that the typed lookup by
-    // id reads the array and the element's id and nothing else.
+    // While the index files the ids densely (see DenseIds) and the id lies in their range: the
+    // element filed under the id, or null. Otherwise false: the caller asks FindElementById.
+    // Inline, so that the typed lookup by id reads the array and the element's id and nothing
+    // else; the array is empty while not in use, so one range test covers both.
     bool DenseIdCandidate(int id, void*& candidate) const {
-        if (!m_denseIds.inUse)
-            return false;
         const uint64_t at = static_cast<uint64_t>(int64_t{id} - m_denseIds.base);
-        candidate = at < m_denseIds.entries.size() ? m_denseIds.entries[at] : nullptr;
+        if (at >= m_denseIds.entries.size())
+            return false;
+        candidate = m_denseIds.entries[at];
         return true;
     }
 
@@ -82,7 +83,7 @@ private:
     struct DenseIds {
         bool inUse = false;
         int64_t base = 0;         // the id of entries[0]
-        std::vector<void*> entries; // the element with each id, or null
+        std::vector<void*> entries; // the element with each id, or null; empty while not in use
     };
 
     std::string_view NameOf(const void* element) const { return m_nameKey(element); }
