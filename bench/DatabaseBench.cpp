@@ -123,7 +123,7 @@ struct Strategy {
     }
 };
 
-// One strategy per size, made on first use and kept: the sizes are visited once per benchmark.
+// One strategy per size, made once (main makes them all first) and kept.
 Strategy& TheStrategy(int64_t size) {
     static std::map<int64_t, std::unique_ptr<Strategy>> strategies;
     std::unique_ptr<Strategy>& strategy = strategies[size];
@@ -272,6 +272,12 @@ BENCHMARK(BM_WalkByIdOverTheLargestList)->Arg(100000)->Iterations(2)->Unit(bench
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every strategy is made before the first benchmark, in one order, so that its items lie in
+    // memory alike whichever benchmarks a run selects: made later, a strategy took the place a
+    // benchmark before it had freed, and the same lookup timed up to twice as slow in a whole run
+    // as alone.
+    for (int64_t size : kSizes)
+        TheStrategy(size);
     BenchMedianReporter reporter;
     if (!RunBenchmarksForMedians(argc, argv, reporter))
         return 1;
