@@ -136,7 +136,7 @@ public:
     T* FindById(int id, int* pos = nullptr) {
         // The common question (the element, no position) on a list whose ids are filed densely:
         // one array entry and the candidate's id, inline. A candidate whose id changed in place
-        // goes to the search, which rebuilds the index.
+        // goes to the search, which drops the stale index and walks.
         void* candidate = nullptr;
         if (!pos && this->DenseIdCandidate(id, candidate) && (!candidate || IdKeyOf(candidate) == id))
             return this->Cast(candidate);

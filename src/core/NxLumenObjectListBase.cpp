@@ -93,11 +93,6 @@ struct NxLumenObjectListBase::Index {
         *slot = nullptr;
         return true;
     }
-    // While the ids are dense: the element filed under the id, or null.
-    void* DenseCandidate(int id) {
-        void** slot = DenseSlot(id);
-        return slot ? *slot : nullptr;
-    }
 
     // The position of an element in the chain, when the index knows it: a list asked for
     // positions again and again while its chain stays the same (the name tests of a large
@@ -534,7 +529,8 @@ NxLumenObjectListBase::Found NxLumenObjectListBase::FindFirstById(int id, bool n
             bool stale = false;
             if (index->dense.inUse) {
                 // One candidate at most; one whose id changed in place makes the index stale.
-                void* candidate = index->DenseCandidate(id);
+                void* candidate = nullptr;
+                DenseIdCandidate(id, candidate);
                 if (!candidate || match(candidate))
                     return {candidate, candidate && needIndex ? IndexOf(candidate) : npos};
                 m_pIndex.reset();
