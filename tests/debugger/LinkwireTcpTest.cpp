@@ -156,7 +156,10 @@ TEST_F(LinkwireTcpTest, HostilePeersEndInAStatusAndTheNextCommandConnectsAgain) 
     EXPECT_EQ(m_engine.ConnectionCount(), 5); // the first and one for each closing fault
 }
 
-TEST_F(LinkwireTcpTest, ThreadsSharingAHandleEachGetTheirOwnReplies) {
+// The tests whose threads share a handle, also run under ThreadSanitizer.
+class LinkwireTcpThreads : public LinkwireTcpTest {};
+
+TEST_F(LinkwireTcpThreads, ThreadsSharingAHandleEachGetTheirOwnReplies) {
     const LwHandle handle = Open();
     for (const char* definition : {": W0 .\" zero\" ;", ": W1 .\" one\" ;", ": W2 .\" two\" ;"})
         ASSERT_EQ(Text(handle, definition).first, 0);
@@ -175,7 +178,7 @@ TEST_F(LinkwireTcpTest, ThreadsSharingAHandleEachGetTheirOwnReplies) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(LinkwireTcpTest, AWaitEndsWhenItsThreadsCancelQueryAnswersTrue) {
+TEST_F(LinkwireTcpThreads, AWaitEndsWhenItsThreadsCancelQueryAnswersTrue) {
     // The reply time-out is far beyond the test: only the query can end the wait.
     m_link->SetDefaultReplyTimeout(600000);
     FakeControlEngine::Faults faults;

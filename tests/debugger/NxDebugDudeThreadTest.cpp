@@ -10,7 +10,8 @@ namespace {
 using Match = FakeControlEngine::Match;
 using Reply = FakeControlEngine::Reply;
 
-class ThreadTest : public EngineTest {
+// Named "...Threads": the thread tests run also under ThreadSanitizer.
+class NxDebugDudeThreads : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -34,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ThreadTest, UnregisteringDuringAPollReturnsAfterItWhileEventsFlow) {
+TEST_F(NxDebugDudeThreads, UnregisteringDuringAPollReturnsAfterItWhileEventsFlow) {
     TestChart main(0);
     m_engine.AddRule(Match::exact, "&Main ?BITSTAT .", {Reply(0, "8", 200), Reply(0, "0")});
     m_dude.RegisterChartDoc(&main.document);
@@ -58,7 +59,7 @@ TEST_F(ThreadTest, UnregisteringDuringAPollReturnsAfterItWhileEventsFlow) {
     EXPECT_EQ(CommandsOn(0), std::vector<std::string>{}) << "polls use connection 1 only";
 }
 
-TEST_F(ThreadTest, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow) {
+TEST_F(NxDebugDudeThreads, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow) {
     TestDialog shown;
     TestDialog closed;
     closed.m_bWindowGone = true;
@@ -91,7 +92,7 @@ TEST_F(ThreadTest, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow) {
     EXPECT_TRUE(noMoreValues(openOnly.m_window, WM_DEBUG_WATCH_VALUES));
 }
 
-TEST_F(ThreadTest, RegistrationsRaceThePollsSafely) {
+TEST_F(NxDebugDudeThreads, RegistrationsRaceThePollsSafely) {
     m_engine.AddRule(Match::prefix, "&", {{0, "0"}});
     TestChart main(0);
     TestChart pump(1);
@@ -117,7 +118,7 @@ TEST_F(ThreadTest, RegistrationsRaceThePollsSafely) {
     EXPECT_EQ(m_messages->Count(), 0u);
 }
 
-TEST(NxDebugEvent, RecordsAreFreedWhenDrainedOrNeverDelivered) {
+TEST(NxDebugEventThreads, RecordsAreFreedWhenDrainedOrNeverDelivered) {
     EnsureCoreApplication();
     {
         TestWindow window;

@@ -285,7 +285,10 @@ TEST_F(TransactTest, ABoxOnAWorkerBlocksOnlyTheWorkerAndNoSecondBoxAppears) {
     EXPECT_EQ(g_bDebuggerPolling, 1);
 }
 
-TEST_F(TransactTest, ThreadsSharingConnectionZeroEachGetTheirReplies) {
+// Threads sharing connection 0, also run under ThreadSanitizer.
+class TransactThreads : public TransactTest {};
+
+TEST_F(TransactThreads, ThreadsSharingConnectionZeroEachGetTheirReplies) {
     for (const char* definition : {": A .\" a\" ;", ": B .\" b\" ;", ": C .\" c\" ;"})
         ASSERT_EQ(Send(definition), 0);
     std::atomic<int> wrong{0};

@@ -195,8 +195,14 @@ private:
 LinkwireTcp::LinkwireTcp() = default;
 
 LinkwireTcp::~LinkwireTcp() {
-    std::lock_guard lock(m_mutex);
-    for (auto& [handle, connection] : m_connections) {
+    // As in LwClose: the table lock is never held while a connection's lock is taken, since an
+    // exchange holds its connection's lock while its cancel query may look a handle up.
+    decltype(m_connections) connections;
+    {
+        std::lock_guard lock(m_mutex);
+        connections.swap(m_connections);
+    }
+    for (auto& [handle, connection] : connections) {
         std::lock_guard connectionLock(connection->mutex);
         connection->CloseSocket();
     }
