@@ -21,6 +21,7 @@
 #include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxScriptBlock.h"
+#include "compiler/build/NxChartCompile.h"
 #include "database/NxDataDude.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         ProcessorTimer timer;
         timer.start();
-        if (!chart.CompileChart(nullptr)) {
+        if (!CompileChartDocument(chart, nullptr)) {
             std::fprintf(stderr, "The chart did not compile: %s\n", app.GetLastErrorText().c_str());
             return 1;
         }
