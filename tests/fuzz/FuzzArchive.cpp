@@ -28,6 +28,7 @@
 #include "items/NxInteger64Variable.h"
 #include "items/NxIntegerTable.h"
 #include "items/NxIntegerVariable.h"
+#include "items/NxLumenTable.h"
 #include "items/NxPointerTable.h"
 #include "items/NxPointerVariable.h"
 #include "items/NxPublicAccessRepresentation.h"
@@ -51,13 +52,26 @@ namespace {
 
 using fuzz::Require;
 
-// Everything an item produces from its fields: the code of every pass, its texts and report
-// rows, a copy.
+// The longest table whose code the target writes. A table's code grows with its length (a
+// line per element when it initialises element by element), and a table of up to a million
+// elements spent seconds of every run in the writer, not in the reader under test.
+constexpr uint32_t kLongestCodedTable = 1000;
+
+// Everything an item produces from its fields: the code of every pass (a long table's at the
+// longest coded length), its texts and report rows, a copy.
 void Exercise(NxLumenItem& item) {
+    std::unique_ptr<NxLumenItem> shortened;
+    NxLumenItem* coded = &item;
+    if (auto* table = dynamic_cast<NxLumenTable*>(&item);
+        table && table->GetNumberOfElements() > kLongestCodedTable) {
+        shortened = item.Clone();
+        static_cast<NxLumenTable&>(*shortened).SetNumberOfElements(kLongestCodedTable);
+        coded = shortened.get();
+    }
     for (int pass = 0; pass <= 8; ++pass) {
         std::string code;
         NxTextFileWriter writer(&code);
-        item.WriteControllerCode(writer, pass);
+        coded->WriteControllerCode(writer, pass);
         writer.Close();
     }
     fuzz::App().ClearPublicTags();
