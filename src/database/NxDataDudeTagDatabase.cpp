@@ -93,6 +93,13 @@ void ShowLibraryError(int16_t status, const char* extra = nullptr) {
     FbShowErrorBox(static_cast<uint16_t>(status), 0, extra);
 }
 
+// True when the item no longer makes the record it was read from.
+bool RecordChangedByReading(const NxLumenItem& item, const uint8_t* read, size_t recordSize) {
+    std::vector<uint8_t> record(recordSize, 0);
+    item.ToRecord(record);
+    return std::memcmp(record.data(), read, recordSize) != 0;
+}
+
 // A zeroed buffer of the size; false when it cannot be had.
 bool Allocate(std::vector<uint8_t>& buffer, size_t size) {
     try {
@@ -297,9 +304,10 @@ int NxDataDude::LoadItemTables(int mode, NxStrategyDocumentSeam* document) {
             !ConvertOldIoUnits())
             return 0;
     }
-    // Every unit's module and channel tables brought up to date and written back.
+    // Every unit's module and channel tables brought up to date; a unit whose slots that
+    // changed is written back.
     if (const NxIoUnitLoadSeam* units = NxIoUnitLoadSeam::Get()) {
-        const NxTypeMask unitKinds = kinds[1].mask;
+        const NxTypeMask unitKinds = kinds[NxItemKindTable::kIoUnits].mask;
         std::unique_ptr<NxLumenItem> unit;
         GetFirstItem(unit, unitKinds, NxScopeStrategy, -1, /*typeTest=*/0);
         while (unit) {
@@ -389,6 +397,12 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
         // A renamed item's record still holds the name it was read with.
         for (const NxLumenItem* item : renamedItems)
             m_pRecordChanges->MarkChanged(*list, *item);
+        // An I/O unit that reading repaired (a 64-channel rack widened, an old module code
+        // translated...) is saved as it now is.
+        if (kindIndex == NxItemKindTable::kIoUnits)
+            for (size_t r = 0; r < stored.size(); ++r)
+                if (RecordChangedByReading(*stored[r], buffer.data() + r * recordSize, recordSize))
+                    m_pRecordChanges->MarkChanged(*list, *stored[r]);
     }
     if (!renamed.empty()) {
         if (document) {

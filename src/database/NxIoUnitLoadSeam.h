@@ -11,8 +11,9 @@ class NxIoUnitLoadSeam {
 public:
     virtual ~NxIoUnitLoadSeam() = default;
 
-    // Rebuilds the unit's module slots (RebuildModuleSlots with 0); false for an item that is
-    // not an I/O unit.
+    // Rebuilds the unit's module slots (RebuildModuleSlots with 0); true when that changed a
+    // channel or module slot (the unit is then written back), false when it changed none or for
+    // an item that is not an I/O unit.
     virtual bool RebuildModuleSlots(NxLumenItem& unit) const = 0;
     // The conversion of the old 1024-channel units (NxDataDude::ConvertOldIoUnits).
     virtual int ConvertOldIoUnits(NxDataDude& database) const = 0;

@@ -17,6 +17,8 @@ struct NxItemKind {
 namespace NxItemKindTable {
 
 inline constexpr int kCount = 15;
+// The place of the I/O units in the table.
+inline constexpr int kIoUnits = 1;
 // The place of serial channels in the table; the conversion of old units runs after it.
 inline constexpr int kSerialChannels = 4;
 

@@ -8,6 +8,9 @@
 #include "io/NxIoUnit.h"
 #include "platform/system/NxSmallHelpers.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const NxTypeMask kUnitKinds(0, 0, NxTypeMaskWords::kAllUnitsLow, 0, NxTypeMaskWords::kAllUnitsHigh);
@@ -59,6 +62,29 @@ bool ConvertUnit(NxDataDude& database, NxIoUnit& unit) {
     return true;
 }
 
+// A unit's channel and module slots, to tell whether a repair changed any.
+struct SlotTables {
+    std::vector<NxIoSlot> channels;
+    std::vector<NxIoSlot> modules;
+
+    explicit SlotTables(const NxIoUnit& unit) {
+        for (int channel = 0; channel < unit.GetNumPts(); ++channel)
+            if (const NxIoSlot* slot = unit.GetChannelSlot(channel))
+                channels.push_back(*slot);
+        for (int module = 0; module < unit.GetNumModules(); ++module)
+            if (const NxIoSlot* slot = unit.GetModuleSlot(module))
+                modules.push_back(*slot);
+    }
+    bool operator==(const SlotTables& other) const {
+        const auto same = [](const NxIoSlot& a, const NxIoSlot& b) {
+            return a.m_nId == b.m_nId && a.m_Mask == b.m_Mask;
+        };
+        return std::equal(channels.begin(), channels.end(), other.channels.begin(), other.channels.end(),
+                          same) &&
+               std::equal(modules.begin(), modules.end(), other.modules.begin(), other.modules.end(), same);
+    }
+};
+
 class IoUnitLoad : public NxIoUnitLoadSeam {
 public:
     IoUnitLoad() { Install(this); }
@@ -68,8 +94,11 @@ public:
         auto* unit = dynamic_cast<NxIoUnit*>(&item);
         if (!unit)
             return false;
+        // Most units come out as they went in: writing them all back made the first save after
+        // every open rewrite every unit.
+        const SlotTables before(*unit);
         unit->RebuildModuleSlots(0);
-        return true;
+        return !(SlotTables(*unit) == before);
     }
 
     int ConvertOldIoUnits(NxDataDude& database) const override {

@@ -85,4 +85,36 @@ TEST_F(IoUnitLoadTest, ALoadRebuildsEveryUnitAndEndsTheChannelRenumbering) {
     EXPECT_EQ(db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(units)->GetNextId(), 5);
 }
 
+TEST_F(IoUnitLoadTest, TheSaveAfterALoadWritesOnlyTheUnitsTheLoadChanged) {
+    auto fake = std::make_unique<NxRecordingTagVault>();
+    NxRecordingTagVault& library = *fake;
+    app.SetTagVault(std::move(fake));
+    // In the list's order: a rack that reads back as stored, a rack stored with 64 channels
+    // (widened by the load) and a unit of the newer family holding an old module code (translated).
+    auto same = MakeUnit(W2(0x10), 512, 16, 4, "A");
+    same->SetModuleSlot(0, AnalogInput(), 2201);
+    auto widened = MakeUnit(W2(0x10), 64, 16, 5, "B");
+    auto translated = MakeUnit(W2(0, 1), 64, 4, 6, "C");
+    translated->SetModuleSlot(0, AnalogInput(), 3050);
+    const NxTypeMask units = NxItemKindTable::Kinds()[NxItemKindTable::kIoUnits].mask;
+    std::vector<uint8_t>& records = library.records[NxRecordingTagVault::KindText(units)];
+    for (const NxIoUnit* unit : {same.get(), widened.get(), translated.get()}) {
+        const std::vector<uint8_t> record = ToRecord(*unit, NxIoUnit::kRecordSize);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    library.counts[NxRecordingTagVault::KindText(units)] = 3;
+
+    ASSERT_EQ(db.OpenStrategyFile("/plant/rack.zstr", nullptr, &app.Document()), 1);
+    library.calls.clear();
+    ASSERT_EQ(db.SaveDatabase(0), 1);
+    const std::string unitWrites = "kind=" + NxRecordingTagVault::KindText(units) + " ";
+    std::vector<std::string> written;
+    for (const std::string& call : library.calls)
+        if (call.find(unitWrites) != std::string::npos)
+            written.push_back(call.substr(call.find("count=")));
+    EXPECT_EQ(written, std::vector<std::string>{"count=3 places=1,2"});
+    EXPECT_EQ(app.FindUnit(5)->GetNumPts(), NxIoUnit::kWidenedChannelCount);
+    EXPECT_EQ(app.FindUnit(6)->GetModuleSlot(0)->m_nId, 0x60000021);
+}
+
 } // namespace
