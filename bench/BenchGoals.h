@@ -1,12 +1,14 @@
 #pragma once
 // The main of the Google Benchmark programs that hold goals: runs the registered benchmarks
-// (the median of 3 repetitions each), then prints every goal's ratio against its baseline, the
-// baseline named, and answers 1 when a goal is missed. Times are processor time (the benchmark's
-// thread, or the process for a benchmark marked MeasureProcessCPUTime): a loaded machine
-// stretches neither side. Where both sides count items, the ratio is of the time per item.
+// (the median of 3 rounds, every benchmark once a round), then prints every goal's ratio
+// against its baseline, the baseline named, and answers 1 when a goal is missed. Times are
+// processor time (the benchmark's thread, or the process for a benchmark marked
+// MeasureProcessCPUTime): a loaded machine stretches neither side. Where both sides count
+// items, the ratio is of the time per item.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -20,7 +22,8 @@ struct BenchGoal {
     double maxRatio;      // ours / baseline at most this
 };
 
-// Keeps the median processor time (and items per second) of every benchmark.
+// Keeps every run's processor time (and items per second) of every benchmark, and their
+// medians once the rounds are over.
 class BenchMedianReporter : public benchmark::ConsoleReporter {
 public:
     static std::string Key(const Run& run) {
@@ -32,34 +35,52 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 failed.insert(Key(run));
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            Median& median = medians[Key(run)];
-            median.cpuTime = run.GetAdjustedCPUTime();
+            Median& sample = samples[Key(run)].emplace_back();
+            sample.cpuTime = run.GetAdjustedCPUTime();
             auto items = run.counters.find("items_per_second");
-            median.itemsPerSecond = items == run.counters.end() ? 0 : static_cast<double>(items->second);
+            sample.itemsPerSecond = items == run.counters.end() ? 0 : static_cast<double>(items->second);
+        }
+    }
+    // The median of every benchmark's runs, each figure on its own.
+    void TakeMedians() {
+        for (auto& [key, runs] : samples) {
+            std::vector<double> times, rates;
+            for (const Median& run : runs) {
+                times.push_back(run.cpuTime);
+                rates.push_back(run.itemsPerSecond);
+            }
+            std::sort(times.begin(), times.end());
+            std::sort(rates.begin(), rates.end());
+            medians[key] = {times[times.size() / 2], rates[rates.size() / 2]};
         }
     }
     struct Median {
         double cpuTime = 0;
         double itemsPerSecond = 0;
     };
+    std::map<std::string, std::vector<Median>> samples;
     std::map<std::string, Median> medians;
     std::set<std::string> failed;
 };
 
-// Runs the registered benchmarks, 3 repetitions each, into the reporter. Answers false (having
-// run nothing) when an argument is not Google Benchmark's.
+// Runs the registered benchmarks in 3 rounds, each benchmark once a round, into the reporter,
+// and takes the medians. In rounds, a benchmark and its baseline take turns, so a spell of load
+// falls on both alike (3 repetitions in a row of each ran all of ours before the baseline).
+// Answers false (having run nothing) when an argument is not Google Benchmark's.
 inline bool RunBenchmarksForMedians(int argc, char** argv, BenchMedianReporter& reporter) {
+    constexpr int kRounds = 3;
     std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1, {repetitions.data(), aggregates.data()});
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return false;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int round = 1; round <= kRounds; ++round) {
+        std::printf("Round %d of %d\n", round, kRounds);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    reporter.TakeMedians();
     benchmark::Shutdown();
     return true;
 }

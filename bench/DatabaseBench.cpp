@@ -2,13 +2,13 @@
 // 400,000 items in 13 kinds (numeric variables the largest list). Measures the lookup by id (the
 // debugger's and most callers' path), the lookups by name, the name test and full walks.
 // Baselines in the same run, the same lookups the plain way: for the lookups that copy the item,
-// a hash map from the lower-case name (or from the id) to the item, the query folded, and the
-// same copy of what was found; for the read-only lookup by name (ViewItemByName, the lookup
-// itself), a bare std::unordered_map<std::string, int> from the lower-case names to the ids,
-// the query folded.
+// a hash map from the lower-case name (or from the id) to the item, the query folded (into a
+// buffer kept across lookups), and the same copy of what was found; for the read-only lookup
+// by name (ViewItemByName, the lookup itself), a bare std::unordered_map<std::string, int> from
+// the lower-case names to the ids, the query folded alike.
 //
-// Prints Google Benchmark's table (medians of 3 repetitions, processor time of the thread), then
-// for each lookup the time at each size and the ratio against its baseline. Goal (exit code 1
+// Prints Google Benchmark's table (3 rounds of every benchmark, processor time of the thread),
+// then for each lookup the time at each size and the ratio against its baseline. Goal (exit code 1
 // when one is missed): each lookup at most 1.5x its baseline at every size from 25,000 to
 // 400,000 items; a lookup whose run fails misses its goal. The goals are ratios because the times
 // themselves grow with the size for the plain hash map too (memory, not the algorithm). The runs
@@ -50,6 +50,16 @@ std::string FoldCase(std::string text) {
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
     return text;
+}
+
+// The lower-case spelling into a buffer the caller keeps, as a lookup loop folds its queries:
+// no string is made for each lookup.
+const std::string& FoldCaseInto(std::string& buffer, const std::string& text) {
+    buffer.assign(text);
+    for (char& ch : buffer)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return buffer;
 }
 
 struct Kind {
@@ -187,8 +197,9 @@ void BM_Baseline_FindItemByName(benchmark::State& state) {
     Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
     std::unique_ptr<NxLumenItem> item;
+    std::string folded;
     for (auto _ : state) {
-        auto it = s.plainByName.find(FoldCase(s.numericNames[next++ % s.numericNames.size()]));
+        auto it = s.plainByName.find(FoldCaseInto(folded, s.numericNames[next++ % s.numericNames.size()]));
         item = it == s.plainByName.end() ? nullptr : it->second->Clone();
         benchmark::DoNotOptimize(item.get());
     }
@@ -211,8 +222,9 @@ BENCHMARK(BM_ViewItemByName)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 void BM_Baseline_ViewItemByName(benchmark::State& state) {
     Strategy& s = TheStrategy(state.range(0));
     size_t next = 0;
+    std::string folded;
     for (auto _ : state) {
-        auto it = s.bareIdByName.find(FoldCase(s.numericNames[next++ % s.numericNames.size()]));
+        auto it = s.bareIdByName.find(FoldCaseInto(folded, s.numericNames[next++ % s.numericNames.size()]));
         benchmark::DoNotOptimize(it == s.bareIdByName.end() ? -1 : it->second);
     }
 }

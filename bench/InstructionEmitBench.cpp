@@ -1,10 +1,12 @@
 // The instruction code emitter against plain writing. 60,000 instructions of mixed kinds
 // (1,000 charts x 20 blocks x 3 instructions: 32-bit, float and 64-bit arithmetic, moves with
 // conversions and comparisons) are compiled with NxInstruction::Compile into one file, written
-// as a build writes a chart's code file. Baseline: the same bytes written the plain way, each
-// instruction's text with its line ends made CR LF, gathered in a buffer and written with
-// write(). Best of five, in turn, in processor time; prints both times and their ratio
-// (emitter / plain writing) and exits with 2 when the ratio is above the goal.
+// as a build writes a chart's code file. Baseline: the same lines formatted and written the
+// plain way: each line by snprintf from its fixed text and its operand's name (taken from a
+// plain table of the names), its line end CR LF, gathered in a buffer and written with write()
+// (the line forms are found once, from one compile of each distinct instruction; the two files
+// must hold the same bytes). Best of five, in turn, in processor time; prints both times and
+// their ratio (emitter / plain writing) and exits with 2 when the ratio is above the goal.
 //
 //   InstructionEmitBench
 
@@ -20,12 +22,15 @@
 #include "platform/text/NxTextFileWriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,16 +44,60 @@ constexpr int kBlocks = 20;
 constexpr int kVariables = 30;
 constexpr double kGoal = 1.5;
 
-// The texts into the file the plain way: line ends made CR LF, one buffer, write() calls.
-bool PlainWrite(const std::string& path, const std::vector<std::string>& texts, size_t& bytes) {
-    std::string buffer;
-    for (const std::string& text : texts) {
-        for (char ch : text) {
-            if (ch == '\n')
-                buffer += '\r';
-            buffer += ch;
+// One line of an instruction's text as a plain program formats it: the text before the
+// operand's name, the operand (an index into the names; -1 for a line without one), the text
+// after it, and whether a line end follows.
+struct LineForm {
+    std::string head;
+    int operand = -1;
+    std::string tail;
+    bool ends = false;
+};
+
+// The lines of a text, each split around the first variable name ("v" and digits) in it.
+std::vector<LineForm> FormsOf(const std::string& text) {
+    std::vector<LineForm> forms;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        LineForm form;
+        form.ends = end != std::string::npos;
+        form.head = text.substr(start, (form.ends ? end : text.size()) - start);
+        for (size_t at = 1; at + 1 < form.head.size(); ++at) {
+            const std::string& line = form.head;
+            if (line[at] != 'v' || std::isalnum(static_cast<unsigned char>(line[at - 1])) ||
+                !std::isdigit(static_cast<unsigned char>(line[at + 1])))
+                continue;
+            size_t digits = at + 1;
+            while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+                ++digits;
+            form.operand = std::stoi(line.substr(at + 1, digits - at - 1));
+            form.tail = line.substr(digits);
+            form.head.resize(at);
+            break;
         }
-        bytes += text.size();
+        forms.push_back(std::move(form));
+        start = form.ends ? end + 1 : text.size();
+    }
+    return forms;
+}
+
+// The lines formatted the plain way: each with its operand's name from a plain table of the
+// names, by snprintf into one buffer, the line end CR LF; the buffer written with write().
+bool PlainWrite(const std::string& path, const std::vector<std::vector<LineForm>>& instructions,
+                const std::vector<std::string>& names, size_t count, size_t& bytes) {
+    std::string buffer;
+    char line[512];
+    for (size_t n = 0; n < count; ++n) {
+        for (const LineForm& form : instructions[n % instructions.size()]) {
+            const char* name = form.operand < 0 ? "" : names[static_cast<size_t>(form.operand)].c_str();
+            const int length = std::snprintf(line, sizeof line, "%s%s%s%s", form.head.c_str(), name,
+                                             form.tail.c_str(), form.ends ? "\r\n" : "");
+            if (length < 0 || static_cast<size_t>(length) >= sizeof line)
+                return false;
+            buffer.append(line, static_cast<size_t>(length));
+            bytes += static_cast<size_t>(length) - (form.ends ? 1 : 0);
+        }
     }
     const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0)
@@ -105,6 +154,12 @@ template <class T> std::unique_ptr<NxInstruction> Make(int definitionId, std::ve
     return instruction;
 }
 
+bool SameBytes(const QString& a, const QString& b) {
+    QFile first(a), second(b);
+    return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
+           first.readAll() == second.readAll();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,23 +191,24 @@ int main(int argc, char** argv) {
                                             : Make<NxCondition>(3, {a, c}));
     }
 
-    // The bytes of each instruction, for the writing baseline.
-    std::vector<std::string> texts;
+    // The plain program's forms of the lines of each instruction, found from its text once, and
+    // its table of the names.
+    std::vector<std::vector<LineForm>> forms;
     ScriptedLoggingProgressWindow log;
-    for (int chart = 0; chart < kCharts; ++chart)
-        for (int block = 0; block < kBlocks; ++block)
-            for (int line = 0; line < 3; ++line) {
-                std::string text;
-                NxTextFileWriter sink(&text);
-                const auto& instruction =
-                    instructions[(chart * kBlocks * 3 + block * 3 + line) % instructions.size()];
-                if (!instruction->Compile(sink, 1, chart, block, line + 1, &log)) {
-                    std::fprintf(stderr, "An instruction did not compile: %s\n",
-                                 log.Lines().empty() ? "" : log.Lines().back().c_str());
-                    return 1;
-                }
-                texts.push_back(text);
-            }
+    for (const auto& instruction : instructions) {
+        std::string text;
+        NxTextFileWriter sink(&text);
+        if (!instruction->Compile(sink, 1, 0, 0, 1, &log)) {
+            std::fprintf(stderr, "An instruction did not compile: %s\n",
+                         log.Lines().empty() ? "" : log.Lines().back().c_str());
+            return 1;
+        }
+        forms.push_back(FormsOf(text));
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < kVariables; ++i)
+        names.push_back("v" + std::to_string(i));
+    const size_t lineCount = static_cast<size_t>(kCharts) * kBlocks * 3;
 
     QTemporaryDir folder;
     const QString emitted = folder.filePath(QStringLiteral("emitted.ccd"));
@@ -174,7 +230,7 @@ int main(int argc, char** argv) {
 
         timer.restart();
         bytes = 0;
-        if (!PlainWrite(written.toStdString(), texts, bytes)) {
+        if (!PlainWrite(written.toStdString(), forms, names, lineCount, bytes)) {
             std::fprintf(stderr, "The plain writing failed\n");
             return 1;
         }
@@ -182,11 +238,15 @@ int main(int argc, char** argv) {
         bestEmit = bestEmit < 0 ? emitTime : std::min(bestEmit, emitTime);
         bestWrite = bestWrite < 0 ? writeTime : std::min(bestWrite, writeTime);
     }
-    std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", texts.size(), bytes);
+    if (QFileInfo(emitted).size() != QFileInfo(written).size() || !SameBytes(emitted, written)) {
+        std::fprintf(stderr, "The plain writing wrote other bytes than the emitter\n");
+        return 1;
+    }
+    std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", lineCount, bytes);
     const double ratio = double(bestEmit) / double(bestWrite);
     std::printf(
-        "emitter: %.1f ms, plain write() of the same bytes: %.1f ms (processor time), ratio %.2f against "
-        "the plain writing (goal at most %.1f)\n",
+        "emitter: %.1f ms, the same lines by snprintf and write(): %.1f ms (processor time), ratio %.2f "
+        "against the plain writing (goal at most %.1f)\n",
         bestEmit / 1e6, bestWrite / 1e6, ratio, kGoal);
     if (log.GetErrorCount() != 0)
         return 1;

@@ -1,7 +1,7 @@
 // Times the PID plot page taking 10,000 samples (a break every 1,000) and repainting, against
-// appending the same points to bare line series of one chart and repainting it. Offscreen;
-// the goal is a ratio of at most 2. The page hands its points to the chart once per turn of the
-// event loop; the bare series take them one at a time, as a plain program would.
+// the same points put in bare line series of one chart and repainting it. Offscreen; the goal
+// is a ratio of at most 2. The page hands its points to the chart once per turn of the event
+// loop; the plain way gathers each piece's points and hands them over with one replace().
 
 #include "BenchFigures.h"
 
@@ -15,6 +15,9 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QList>
+#include <QPen>
+#include <QPointF>
 #include <QValueAxis>
 
 #include <cmath>
@@ -72,6 +75,8 @@ double RunPage() {
     return (ThreadSeconds() - start) * 1000.0;
 }
 
+// The plain way to the same chart: the points of each trace's pieces (a break ends a piece, as
+// on the page) gathered, then one line series per piece, each filled with one replace().
 double RunBare() {
     QChartView view;
     auto* chart = new QChart;
@@ -79,13 +84,6 @@ double RunBare() {
     auto* values = new QValueAxis;
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
-    std::vector<QLineSeries*> series;
-    for (int i = 0; i < 3; ++i) {
-        series.push_back(new QLineSeries);
-        chart->addSeries(series.back());
-        series.back()->attachAxis(time);
-        series.back()->attachAxis(values);
-    }
     view.setChart(chart);
     view.resize(640, 360);
     view.show();
@@ -94,14 +92,28 @@ double RunBare() {
     time->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first)),
                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first + kSamples * 1000.0)));
     values->setRange(0, 100);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
     const double start = ThreadSeconds();
+    std::vector<QList<QPointF>> pieces[3];
     for (int i = 0; i < kSamples; ++i) {
+        if (i % kBreakEvery == 0)
+            for (auto& trace : pieces)
+                trace.emplace_back();
         const Sample sample = SampleAt(i);
         const double x = first + i * 1000.0;
-        series[0]->append(x, sample.input);
-        series[1]->append(x, sample.setpoint);
-        series[2]->append(x, sample.output);
+        pieces[0].back().append(QPointF(x, sample.input));
+        pieces[1].back().append(QPointF(x, sample.setpoint));
+        pieces[2].back().append(QPointF(x, sample.output));
     }
+    for (int trace = 0; trace < 3; ++trace)
+        for (const QList<QPointF>& points : pieces[trace]) {
+            auto* series = new QLineSeries;
+            series->setPen(QPen(colours[trace], 1));
+            chart->addSeries(series);
+            series->attachAxis(time);
+            series->attachAxis(values);
+            series->replace(points);
+        }
     QApplication::processEvents();
     view.repaint();
     (void)view.grab();
@@ -115,10 +127,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<double> pageTimes;
     std::vector<double> bareTimes;
-    for (int run = 0; run < 3; ++run)
+    // In turn, so that both see the same load.
+    for (int run = 0; run < 3; ++run) {
         pageTimes.push_back(RunPage());
-    // A bare series redraws itself for every point appended: one run takes tens of seconds.
-    bareTimes.push_back(RunBare());
+        bareTimes.push_back(RunBare());
+    }
     const double pageMs = Median(pageTimes);
     const double bareMs = Median(bareTimes);
     const double ratio = bareMs > 0 ? pageMs / bareMs : 0;

@@ -168,6 +168,12 @@ bool AddChart(NxLumenApp& app, CStrategyDoc& strategy, ChartNaming& naming, int 
         }
         graphic->SetId(id);
         graphic->SetName("Block " + std::to_string(id));
+        // Sized as the drawing tools make blocks: the build of a real chart repairs no size.
+        const NxLumenDefaults& defaults = chart->GetDefaults();
+        const NxSize size = id % 3 == 1   ? defaults.m_szActionBlock
+                            : id % 3 == 2 ? defaults.m_szConditionBlock
+                                          : defaults.m_szScriptBlock;
+        graphic->SetRect(200, 100 * id, 200 + size.cx, 100 * id + size.cy);
         if (!db.AddGraphic(*graphic, NxScopeChart, chartId))
             return false;
     }
