@@ -38,6 +38,15 @@ std::string FoldCase(std::string text) {
     return text;
 }
 
+// The lower-case spelling into a buffer the caller keeps: no string made for each lookup.
+const std::string& FoldCaseInto(std::string& buffer, const std::string& text) {
+    buffer.assign(text);
+    for (char& ch : buffer)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return buffer;
+}
+
 std::unique_ptr<NxLumenItem> MakeItem(int i) {
     auto item = std::make_unique<NxLumenItem>(1);
     item->SetName(ItemName(i));
@@ -208,9 +217,10 @@ const std::unordered_map<std::string, const NxLumenItem*>& PlainByName() {
 void BM_Baseline_FindByName(benchmark::State& state) {
     const auto& map = PlainByName();
     const std::vector<std::string>& names = LookupNames();
+    std::string folded;
     for (auto _ : state) {
         for (const std::string& name : names) {
-            auto it = map.find(FoldCase(name));
+            auto it = map.find(FoldCaseInto(folded, name));
             if (it == map.end())
                 state.SkipWithError("a name was not found");
             benchmark::DoNotOptimize(it);
@@ -220,11 +230,19 @@ void BM_Baseline_FindByName(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_FindByName)->Unit(benchmark::kMillisecond);
 
+const std::unordered_map<int, const NxLumenItem*>& PlainById() {
+    static const std::unordered_map<int, const NxLumenItem*> map = [] {
+        std::unordered_map<int, const NxLumenItem*> m;
+        ItemList& list = SortedList();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            m.emplace(list.GetAt(i)->GetId(), list.GetAt(i));
+        return m;
+    }();
+    return map;
+}
+
 void BM_Baseline_FindById(benchmark::State& state) {
-    std::unordered_map<int, const NxLumenItem*> map;
-    ItemList& list = SortedList();
-    for (size_t i = 0; i < list.GetCount(); ++i)
-        map.emplace(list.GetAt(i)->GetId(), list.GetAt(i));
+    const auto& map = PlainById();
     const std::vector<int> ids = ShuffledIds(kItemCount, 4);
     for (auto _ : state) {
         for (int id : ids) {
@@ -243,6 +261,15 @@ BENCHMARK(BM_Baseline_FindById)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The list, its archive, the names and the baselines' maps are made before the first
+    // benchmark, in one order, so that they lie in memory alike in every run whichever
+    // benchmarks run before a lookup (made on first use, they took places other benchmarks had
+    // just freed, and a lookup's time swung with them).
+    SortedList();
+    StoredList();
+    LookupNames();
+    PlainByName();
+    PlainById();
     return RunBenchmarksWithGoals(
         argc, argv,
         {{"BM_FindByName", "BM_Baseline_FindByName", "a hash map of the lower-case names", 1.5},
