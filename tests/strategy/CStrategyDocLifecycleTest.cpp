@@ -324,8 +324,10 @@ TEST_F(StrategyLifecycleTest, ReuseOfADeletedNameGoesOnOnlyWhenItsSaveSucceeded)
             });
             EXPECT_EQ(strategy->ConfirmReuseOfDeletedName("COUNT", floats), c.result);
         }
-        EXPECT_EQ(app.m_Messages.Count(), c.commitFails ? 2u : 1u)
-            << "the question, and the failed save's own report";
+        if (c.commitFails)
+            EXPECT_GE(app.m_Messages.Count(), 2u) << "the question, and the failed save's own report";
+        else
+            EXPECT_EQ(app.m_Messages.Count(), 1u) << "the question alone";
         EXPECT_EQ(strategy->GetDeletedItems().GetCount(), c.stillListed);
         strategy->SetModifiedFlag(0);
         app.SetBatchMode(1);

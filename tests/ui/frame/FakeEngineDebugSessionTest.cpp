@@ -490,6 +490,10 @@ protected:
     QMenu* ChooseFromMenu(uint32_t command) {
         QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
         EXPECT_NE(action, nullptr) << command;
+        if (!action)
+            return nullptr;
+        MainWindow()->GetCommands().UpdateAll();
+        EXPECT_TRUE(action->isEnabled()) << command;
         QMenu* menu = nullptr;
         for (QAction* title : MainWindow()->menuBar()->actions())
             if (title->menu() && title->menu()->actions().contains(action))
