@@ -21,10 +21,11 @@ public:
     virtual void AddDeletedItem(std::unique_ptr<NxLumenItem> item) = 0;
     // 0 when an item of the kind may take the position (a point's channel, a PID loop's number,
     // an event/reaction's number) on the unit; nonzero when the user declined to reuse the
-    // position of an item deleted there since the last save.
+    // position of an item deleted there since the last save, or the save after Yes failed.
     virtual int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) = 0;
     // 0 when a new or renamed item of the kind may take the name; nonzero when the user declined
-    // to reuse the name of an item of that family deleted since the last save.
+    // to reuse the name of an item of that family deleted since the last save, or the save after
+    // Yes failed.
     virtual int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) = 0;
 };
 

@@ -278,10 +278,12 @@ public:
     int CommitChartChanges(int chartId, const std::string& fileStamp) override;
     // The chart's changes are discarded: the deleted items only it referred to go back.
     void RestoreChartDeletedItems(int chartId) override;
-    // Saves every open chart that refers to the item, then the strategy.
-    void SaveWithReferringCharts(const NxLumenItem& item);
+    // Saves every open chart that refers to the item, then the strategy; false when any of
+    // those saves failed (each failure was reported by its save).
+    bool SaveWithReferringCharts(const NxLumenItem& item);
     // 1 when the caller must not go on: the user declined to reuse the name (position) of an
-    // item deleted since the last save; 0 when it may (nothing deleted there, or saved).
+    // item deleted since the last save, or a save after Yes failed; 0 when it may (nothing
+    // deleted there, or saved).
     int ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) override;
     int ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int position) override;
 
@@ -334,8 +336,10 @@ public:
 
     // Moves the strategy to the new path (".idb" added as opening adds it): an archive of the
     // current state, the tag database, settings file, charts and watch windows in the new
-    // place, the open charts, lock and titles following. 0 for the same path (any case) or
-    // when the tag database cannot be written there.
+    // place, the open charts, lock and titles following. 0 for the same path (any case), when
+    // a file that exists cannot be copied (reported; the strategy stays at its old path), when
+    // the tag database cannot be written there, or when an open chart or the settings file
+    // cannot be saved in the new place (reported by that save; the strategy has moved).
     int SaveStrategyAs(const std::string& newPath);
 
     // ---- Creating, saving and closing (CStrategyDocSave.cpp) ----

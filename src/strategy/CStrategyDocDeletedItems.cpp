@@ -230,7 +230,8 @@ void CStrategyDoc::RestoreChartDeletedItems(int chartId) {
     }
 }
 
-void CStrategyDoc::SaveWithReferringCharts(const NxLumenItem& item) {
+bool CStrategyDoc::SaveWithReferringCharts(const NxLumenItem& item) {
+    bool saved = true;
     NxAppDatabase* app = NxGetAppDatabase();
     if (NxDocTemplate* charts = app ? app->GetChartTemplate() : nullptr) {
         const std::vector<NxDocument*> documents = charts->GetDocuments();
@@ -241,13 +242,16 @@ void CStrategyDoc::SaveWithReferringCharts(const NxLumenItem& item) {
             const auto& references = item.GetDocumentReferences();
             for (size_t r = 0; r < references.GetCount(); ++r) {
                 if (references.GetAt(r)->GetId() == chart->GetId()) {
-                    chart->OnSaveDocument(std::string());
+                    if (!chart->OnSaveDocument(std::string()))
+                        saved = false;
                     break;
                 }
             }
         }
     }
-    SaveStrategy();
+    if (!SaveStrategy())
+        saved = false;
+    return saved;
 }
 
 int CStrategyDoc::ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind) {
@@ -263,9 +267,10 @@ int CStrategyDoc::ConfirmReuseOfDeletedName(NxLumenString name, NxTypeMask kind)
             continue;
         if (NxMessageBox(kStringNameDeleted, MB_YESNO) != IDYES)
             return 1;
+        // A save that failed (and said so) leaves the deleted item unsettled: the caller must
+        // not make the item that would clash with it.
         std::unique_ptr<NxLumenItem> keep = item.Clone();
-        SaveWithReferringCharts(*keep);
-        return 0;
+        return SaveWithReferringCharts(*keep) ? 0 : 1;
     }
     return 0;
 }
@@ -294,9 +299,10 @@ int CStrategyDoc::ConfirmReuseOfDeletedLocation(NxTypeMask kind, int unitId, int
             continue;
         if (NxMessageBox(question, MB_YESNO) != IDYES)
             return 1;
+        // A save that failed (and said so) leaves the deleted item unsettled: the caller must
+        // not make the item that would clash with it.
         std::unique_ptr<NxLumenItem> keep = item.Clone();
-        SaveWithReferringCharts(*keep);
-        return 0;
+        return SaveWithReferringCharts(*keep) ? 0 : 1;
     }
     return 0;
 }

@@ -297,15 +297,21 @@ void CStrategyDoc::OnCloseDocument() {
     NxAppDatabase* app = NxGetAppDatabase();
     m_bClosing = 1;
     ReleaseStrategyLock();
-    if (app && !m_Lifecycle.m_bNewStrategy) {
-        if (!app->IsBatchMode())
-            WriteInfFile();
-        if (app->GetMode() != kModeConfigure || m_nMode != kModeConfigure)
-            app->OnModeConfigure();
-        app->GetUiHooks().Strategy().DestroyAllScriptEditors();
+    // A strategy never saved writes no settings file and keeps its mode, but its chart and
+    // subroutine documents go with it: a chart left open would stay bound to the closed database.
+    const bool isNew = m_Lifecycle.m_bNewStrategy != 0;
+    if (app) {
+        if (!isNew) {
+            if (!app->IsBatchMode())
+                WriteInfFile();
+            if (app->GetMode() != kModeConfigure || m_nMode != kModeConfigure)
+                app->OnModeConfigure();
+            app->GetUiHooks().Strategy().DestroyAllScriptEditors();
+        }
         if (NxDocTemplate* charts = app->GetChartTemplate())
             charts->CloseAllDocuments(false);
-        app->UnloadIncludedDefinitions(-1);
+        if (!isNew)
+            app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {
             const std::vector<NxDocument*> documents = subroutines->GetDocuments();
             for (NxDocument* document : documents) {

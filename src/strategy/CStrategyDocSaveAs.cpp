@@ -12,6 +12,7 @@
 #include "database/NxDataDude.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/system/NxFaultSim.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,9 +31,32 @@ const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
 
 bool CopyOver(const NxFileName& source, const NxFileName& target) {
     const QString to = target.ToNativePath();
+    // A copy creates its target: the file layer's refusal to create it fails the copy.
+    if (NxFaultSim(NxFault::fileCreate, to))
+        return false;
     if (QFileInfo::exists(to))
         QFile::remove(to);
     return QFile::copy(source.ToNativePath(), to);
+}
+
+// The strategy's files that Save As copies into the new folder, each with its target.
+struct FileCopy {
+    NxFileName source;
+    NxFileName target;
+};
+
+// Copies every file that exists; a source that does not exist (the code file of a chart never
+// compiled, a watch window deleted since) is left out without a word. Answers the sources whose
+// copy failed.
+std::vector<std::string> CopyExistingFiles(const std::vector<FileCopy>& copies) {
+    std::vector<std::string> failed;
+    for (const FileCopy& copy : copies) {
+        if (!QFileInfo::exists(copy.source.ToNativePath()))
+            continue;
+        if (!CopyOver(copy.source, copy.target))
+            failed.push_back(copy.source.ToNativePath().toStdString());
+    }
+    return failed;
 }
 
 } // namespace
@@ -48,33 +74,58 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     ArchiveStrategy(2, nullptr, nullptr);
     WriteInfFile();
     SetNeedsCompile(1);
-    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord) || !database.ReopenDatabaseAt(newPath))
-        return 0;
-    SetModifiedFlag(0);
 
+    // The files go first: a copy that fails leaves the strategy where it was, complete.
     const NxLumenString oldFolder = oldPath.GetFolder();
     const NxLumenString newFolder = newPath.GetFolder();
+    std::vector<FileCopy> copies;
     // Watch windows: files of the same name from different folders are kept apart.
     const NxLumenString watchFolder = newFolder + "Watch Windows/";
+    std::vector<NxFileName> watchTargets;
     std::set<std::string> taken;
-    NxLumenString failed;
-    for (NxLumenString& entry : m_Settings.m_lstWatchWindows) {
-        if (taken.empty())
-            QDir().mkpath(NxFileName(watchFolder).ToNativePath());
+    for (const NxLumenString& entry : m_Settings.m_lstWatchWindows) {
         const NxLumenString base = NxFileName(entry).GetFileName(false);
         NxLumenString name = base;
         for (int n = 2; taken.count(NxToLowerAscii(name)); ++n)
             name = NxFormat("%s_%d", base.c_str(), n);
         taken.insert(NxToLowerAscii(name));
-        const NxFileName target(watchFolder + name + ".wth");
-        if (!CopyOver(NxFileName(entry), target))
-            failed += entry + "\n";
-        entry = target;
+        watchTargets.emplace_back(watchFolder + name + ".wth");
+        copies.push_back({NxFileName(entry), watchTargets.back()});
+    }
+    if (!watchTargets.empty())
+        QDir().mkpath(NxFileName(watchFolder).ToNativePath());
+    NxFileName oldInf = oldPath;
+    oldInf.RenameExtension(".inf");
+    NxFileName newInf = newPath;
+    newInf.RenameExtension(".inf");
+    copies.push_back({oldInf, newInf});
+    // Only names that may become file names are copied (the open refuses a strategy with
+    // another; nothing outside either folder is touched).
+    for (const NxLumenString& chart : database.GetItemNames(kCharts, NxScopeStrategy, -1)) {
+        for (const char* extension : {".cht", ".ccd"}) {
+            const NxFileName source = NxChart::FileInFolder(oldFolder, chart, extension);
+            if (!source.empty())
+                copies.push_back({source, NxChart::FileInFolder(newFolder, chart, extension)});
+        }
+    }
+    if (const std::vector<std::string> failed = CopyExistingFiles(copies); !failed.empty()) {
+        NxLumenString names;
+        for (const std::string& name : failed)
+            names += name + "\n";
+        NxMessageBox("These files could not be copied to the new strategy folder:\n\n" + names +
+                         "\nThe strategy was not saved under the new name.",
+                     MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+
+    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord) || !database.ReopenDatabaseAt(newPath))
+        return 0;
+    SetModifiedFlag(0);
+
+    for (size_t i = 0; i < watchTargets.size(); ++i) {
+        m_Settings.m_lstWatchWindows[i] = watchTargets[i];
         m_Settings.m_RecentWatchWindows.RemoveMostRecent();
     }
-    if (!failed.empty())
-        NxMessageBox("These watch window files could not be copied to the new strategy folder:\n\n" + failed,
-                     MB_OK | MB_ICONEXCLAMATION);
 
     SetStrategyPath(newPath);
     SetPathName(newPath);
@@ -84,18 +135,9 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     if (!RelockStrategy())
         NxMessageBox(NxFormat(NxStrings::Get(kStringFileInUse).c_str(), newPath.c_str()), MB_OK);
 
-    NxFileName oldInf = oldPath;
-    oldInf.RenameExtension(".inf");
-    CopyOver(oldInf, GetStrategyFileWithExtension(".inf"));
-    // Only names that may become file names are copied (the open refuses a strategy with
-    // another; nothing outside either folder is touched).
-    for (const NxLumenString& chart : database.GetItemNames(kCharts, NxScopeStrategy, -1)) {
-        for (const char* extension : {".cht", ".ccd"}) {
-            const NxFileName source = NxChart::FileInFolder(oldFolder, chart, extension);
-            if (!source.empty())
-                CopyOver(source, NxChart::FileInFolder(newFolder, chart, extension));
-        }
-    }
+    // The open charts save their changes over the copies; a save that fails has said so and
+    // leaves the copy of the old chart, which opens.
+    bool chartsSaved = true;
     if (NxDocTemplate* charts = app->GetChartTemplate()) {
         const std::vector<NxDocument*> documents = charts->GetDocuments();
         for (NxDocument* document : documents) {
@@ -105,14 +147,17 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
             const std::string path = newFolder + NxFileName(chart->GetPathName()).GetFileName(true);
             chart->SetPathName(path);
             app->AddToRecentFileList(path);
-            chart->OnSaveDocument(std::string());
+            if (!chart->OnSaveDocument(std::string()))
+                chartsSaved = false;
         }
     }
     app->GetUiHooks().Strategy().SetStrategyTabLabel(newPath);
     UpdateAllViews();
     // The strategy lives at the new path now; settings that could not be written there leave
     // it modified (the failure was reported).
-    if (!WriteInfFile())
+    if (!WriteInfFile()) {
         SetModifiedFlag(1);
-    return 1;
+        return 0;
+    }
+    return chartsSaved ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <string>
@@ -76,6 +77,31 @@ TEST_F(NxFileLockTest, LeftoverLockIsTakenAndEmptied) {
     ASSERT_EQ(lock.Open(PathOf("Other.lidb")), NxFileLock::none);
     NxFileLock again;
     EXPECT_EQ(again.Open(path), NxFileLock::none);
+}
+
+TEST_F(NxFileLockTest, LinkInTheLocksPlaceIsReplacedNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        bool targetExists;
+    };
+    const Case cases[] = {{"link to a file", true}, {"dangling link", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = PathOf("elsewhere.txt");
+        QFile::remove(QString::fromStdString(target));
+        if (c.targetExists)
+            WriteBytes(target, "somebody else's file\n");
+        const QString lockPath = QString::fromStdString(PathOf("Tank.lidb"));
+        QFile::remove(lockPath);
+        ASSERT_TRUE(QFile::link(QString::fromStdString(target), lockPath));
+
+        NxFileLock lock;
+        ASSERT_EQ(lock.Open(lockPath.toStdString()), NxFileLock::none);
+        ASSERT_TRUE(lock.Write(NxFileLock::kStrategyText));
+        EXPECT_FALSE(QFileInfo(lockPath).isSymLink());
+        EXPECT_EQ(ReadBytes(lockPath.toStdString()), std::string(NxFileLock::kStrategyText));
+        EXPECT_EQ(ReadBytes(target), c.targetExists ? "somebody else's file\n" : "<missing>");
+    }
 }
 
 TEST_F(NxFileLockTest, RefusedOpensGiveTheirCause) {

@@ -5,6 +5,7 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -272,9 +274,9 @@ TEST_F(StrategyArchiveTest, SaveAsMovesTheStrategyAndItsFiles) {
     EXPECT_NE(probe.Open(Path("new/Pump.lidb")), NxFileLock::none) << "and held";
     EXPECT_EQ(settings.m_lstWatchWindows.back(), Path("new/Watch Windows/Gone.wth"));
     EXPECT_EQ(settings.m_RecentWatchWindows.GetEntries(), std::vector<NxLumenString>{"r1"});
-    ASSERT_FALSE(app.m_Messages.Texts().empty());
-    EXPECT_NE(app.m_Messages.Last().text.find(Path("c/Gone.wth")), std::string::npos)
-        << "copy failures are reported";
+    for (const std::string& text : app.m_Messages.Texts())
+        EXPECT_EQ(text.find("Gone.wth"), std::string::npos)
+            << "a missing watch window stays silent: " << text;
     EXPECT_EQ(QDir(QString::fromStdString(Path("Archives"))).entryList(QDir::Files).size(), 1u);
     for (NxDocument* chart : app.GetChartTemplate()->GetDocuments())
         EXPECT_EQ(chart->GetPathName(), Path("new/Powerup.cht"));
@@ -288,6 +290,78 @@ TEST_F(StrategyArchiveTest, SaveAsMovesTheStrategyAndItsFiles) {
     std::unique_ptr<NxLumenItem> later;
     app.GetDataDude().FindItemByName(later, "Later", lifecycle_test::kCharts, NxScopeStrategy, -1);
     EXPECT_NE(later, nullptr);
+}
+
+// Save As whose copy of one existing file fails answers failure and names the file; the
+// strategy stays at its old path and opens there as it was. A failed save of an open chart
+// after the move is reported by the chart and answers failure too; the new folder holds the
+// copy of the chart as last saved, so it opens.
+TEST_F(StrategyArchiveTest, SaveAsThatCannotCopyAFileAnswersFailure) {
+    struct Case {
+        const char* name;
+        const char* refused;  // below the folder: the file whose creation fails
+        const char* reported; // the file the report names
+        bool moved;
+    };
+    const Case cases[] = {
+        {"settings file", "new/Pump.inf", "Tank.inf", false},
+        {"chart file", "new/Powerup.cht", "Powerup.cht", false},
+        {"chart's code file", "new/Powerup.ccd", "Powerup.ccd", false},
+        {"watch window", "new/Watch Windows/Trend.wth", "a/Trend.wth", false},
+        {"open chart's save", "new/Powerup.$cht", "Powerup", true},
+    };
+    QDir(m_dir.path()).mkpath("a");
+    WriteBytes(Path("a/Trend.wth"), "watch");
+    WriteBytes(Path("Powerup.ccd"), "code");
+    CStrategyDoc* document = CreateStrategy();
+    ASSERT_NE(document, nullptr);
+    document->OnCloseDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(Path("new"))).removeRecursively();
+        QDir(m_dir.path()).mkpath("new");
+        document = Open(Path("Tank.idb"));
+        ASSERT_NE(document, nullptr) << app.m_Messages.Last().text;
+        document->GetSettings().m_lstWatchWindows = {Path("a/Trend.wth"), Path("a/Gone.wth")};
+        if (app.GetChartTemplate()->GetDocuments().empty())
+            ASSERT_NE(document->OpenChart("Powerup", 0), nullptr);
+        app.GetChartTemplate()->GetDocuments().front()->SetModifiedFlag(1);
+        app.m_Messages.Clear();
+        {
+            NxFaultScope refused([&](NxFault fault, const QString& path) {
+                return fault == NxFault::fileCreate && path == QString::fromStdString(Path(c.refused));
+            });
+            EXPECT_EQ(document->SaveStrategyAs(Path("new/Pump")), 0);
+        }
+        const std::vector<std::string> texts = app.m_Messages.Texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.find(c.reported) != std::string::npos;
+        })) << ::testing::PrintToString(texts);
+        for (const std::string& text : texts)
+            EXPECT_EQ(text.find("Gone.wth"), std::string::npos) << "a missing watch window stays silent";
+        EXPECT_EQ(document->GetPathName(), Path(c.moved ? "new/Pump.idb" : "Tank.idb"));
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(Path("new/Pump.idb"))), c.moved)
+            << "the tag database moves only after every copy";
+
+        // Whichever folder the strategy is in opens with its charts.
+        for (NxDocument* chart : app.GetChartTemplate()->GetDocuments())
+            chart->SetModifiedFlag(0);
+        document->SetModifiedFlag(0);
+        app.SetBatchMode(1);
+        document->OnCloseDocument();
+        app.SetBatchMode(0);
+        app.m_Messages.Clear();
+        for (const char* strategy : {"Tank.idb", "new/Pump.idb"}) {
+            if (!c.moved && std::string(strategy) == "new/Pump.idb")
+                continue;
+            CStrategyDoc* opened = Open(Path(strategy));
+            ASSERT_NE(opened, nullptr) << strategy << ": " << app.m_Messages.Last().text;
+            EXPECT_TRUE(app.m_Messages.Texts().empty()) << strategy << ": " << app.m_Messages.Last().text;
+            app.SetBatchMode(1);
+            opened->OnCloseDocument();
+            app.SetBatchMode(0);
+        }
+    }
 }
 
 } // namespace

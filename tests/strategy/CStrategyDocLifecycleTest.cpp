@@ -1,11 +1,15 @@
 #include "StrategyLifecycleTestSupport.h"
 
+#include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "core/BatchMessageService.h"
 #include "database/NxControllerList.h"
 #include "fakes/NxRecordingCursorService.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
+#include "items/NxDeletedItemList.h"
+#include "items/NxFloatVariable.h"
+#include "items/NxIntegerVariable.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
@@ -249,6 +253,87 @@ TEST_F(StrategyLifecycleTest, NewStrategyHasNoSettingsFileUntilSavedThenClosesAn
     app.GetDataDude().FindItemByName(powerup, "Powerup", lifecycle_test::kCharts, NxScopeStrategy, -1);
     EXPECT_NE(powerup, nullptr);
     EXPECT_TRUE(app.m_Messages.Texts().empty());
+}
+
+// A new strategy closed before its first save takes its Powerup window with it, so the next new
+// strategy's Powerup is the one chart open and keeps its start block through a save.
+TEST_F(StrategyLifecycleTest, NewStrategyClosedUnsavedClosesItsChartsSoTheNextOneStandsAlone) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("pump"));
+    app.m_Dialogs.QueueOpenAnswer({Path("Tank.idb")});
+    auto* tank =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    ASSERT_NE(tank, nullptr);
+    ASSERT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u);
+    tank->OnCloseDocument();
+    ExpectNothingOpen();
+    EXPECT_FALSE(FileExists(Path("Tank.inf"))) << "a new strategy writes no settings file at its close";
+
+    app.m_Dialogs.QueueOpenAnswer({Path("pump/Pump.idb")});
+    auto* pump =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    ASSERT_NE(pump, nullptr);
+    const std::vector<NxDocument*> charts = app.GetChartTemplate()->GetDocuments();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts.front()->GetPathName(), Path("pump/Powerup.cht"));
+    const int powerupId = dynamic_cast<CChartDoc&>(*charts.front()).GetId();
+    auto graphicsOfPowerup = [&] {
+        int count = -1;
+        app.GetDataDude().GetGraphicCount(count, NxScopeChart, powerupId);
+        return count;
+    };
+    EXPECT_EQ(graphicsOfPowerup(), 1) << "the start block, once";
+
+    app.OnFileSaveAll();
+    pump->OnFileSaveStrategy();
+    pump->OnCloseDocument();
+    ExpectNothingOpen("pump/Pump");
+    ASSERT_NE(Open(Path("pump/Pump.idb")), nullptr);
+    if (app.GetChartTemplate()->GetDocuments().empty())
+        ASSERT_NE(app.GetStrategyDoc()->OpenChart("Powerup", 0), nullptr);
+    EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(graphicsOfPowerup(), 1);
+    EXPECT_TRUE(app.m_Messages.Texts().empty()) << app.m_Messages.Last().text;
+}
+
+// Yes to reusing a deleted name saves the strategy; only a save that succeeded lets the caller
+// make the new item, and a failed one keeps the deleted item listed for the next save.
+TEST_F(StrategyLifecycleTest, ReuseOfADeletedNameGoesOnOnlyWhenItsSaveSucceeded) {
+    struct Case {
+        const char* name;
+        bool commitFails;
+        int result;
+        size_t stillListed;
+    };
+    const Case cases[] = {{"saved", false, 0, 0u}, {"commit refused", true, 1, 1u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dir.path()).mkdir(c.name);
+        CStrategyDoc* strategy = CreateStrategy(std::string(c.name) + "/Tank");
+        ASSERT_NE(strategy, nullptr);
+        auto count = std::make_unique<NxIntegerVariable>(0);
+        count->SetName("Count");
+        count->SetId(1);
+        strategy->AddDeletedItem(std::move(count));
+        app.m_Messages.Clear();
+        app.m_Messages.QueueAnswer(IDYES);
+        const NxTypeMask floats = NxFloatVariable(0.0f).GetTypeMask();
+        {
+            NxFaultScope refused([&](NxFault fault, const QString& path) {
+                return c.commitFails && fault == NxFault::fileCommit &&
+                       path.toStdString() == Path(std::string(c.name) + "/Tank.idb");
+            });
+            EXPECT_EQ(strategy->ConfirmReuseOfDeletedName("COUNT", floats), c.result);
+        }
+        if (c.commitFails)
+            EXPECT_GE(app.m_Messages.Count(), 2u) << "the question, and the failed save's own report";
+        else
+            EXPECT_EQ(app.m_Messages.Count(), 1u) << "the question alone";
+        EXPECT_EQ(strategy->GetDeletedItems().GetCount(), c.stillListed);
+        strategy->SetModifiedFlag(0);
+        app.SetBatchMode(1);
+        strategy->OnCloseDocument();
+        app.SetBatchMode(0);
+    }
 }
 
 TEST_F(StrategyLifecycleTest, NewStrategyInAFolderThatHoldsOneAsksAgain) {

@@ -138,8 +138,10 @@ TEST_F(PendingChangesTest, ReuseQuestionsAskOnlyForTheSameFamilyOrPlace) {
     const Case cases[] = {
         {"float COUNT after integer Count, No",
          [&] { return doc().ConfirmReuseOfDeletedName("COUNT", kFloats); }, IDNO, kNameQuestion, 1},
-        {"float COUNT, Yes saves and goes on",
-         [&] { return doc().ConfirmReuseOfDeletedName("COUNT", kFloats); }, IDYES, kNameQuestion, 0},
+        // The database of this application is not open: the save after Yes fails, and the
+        // caller must not go on (the lifecycle tests have the save that succeeds).
+        {"float COUNT, Yes but the save fails",
+         [&] { return doc().ConfirmReuseOfDeletedName("COUNT", kFloats); }, IDYES, kNameQuestion, 1},
         {"string Count", [&] { return doc().ConfirmReuseOfDeletedName("Count", kStrings); }, 0, nullptr, 0},
         {"channel 3 of unit 12", [&] { return doc().ConfirmReuseOfDeletedLocation(kDigitalIn, 12, 3); }, IDNO,
          kPointQuestion, 1},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,21 @@ NxFileLock::Cause CauseOfOpenError(int error) {
     }
 }
 
+// Not truncated at the open: a lock held by another open must keep its content. The lock file
+// is the program's own, so a symbolic link in its place (which would have the lock write and
+// empty whatever file it names) is removed and a plain file takes its place.
+int OpenLockFile(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), kFlags, 0666);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || ::unlink(path.c_str()) != 0)
+        return -1;
+    // Created anew, never followed: a link put back in the meantime fails the open.
+    return ::open(path.c_str(), kFlags | O_EXCL, 0666);
+}
+
 } // namespace
 
 NxFileLock::Cause NxFileLock::Open(const std::string& path) {
@@ -33,8 +49,7 @@ NxFileLock::Cause NxFileLock::Open(const std::string& path) {
     // A create that the file layer refuses behaves as a folder that may not be written.
     if (NxFaultSim(NxFault::fileCreate, QString::fromStdString(path)))
         return accessDenied;
-    // Not truncated at the open: a lock held by another open must keep its content.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = OpenLockFile(path);
     if (fd < 0)
         return CauseOfOpenError(errno);
     // The lock belongs to this open file description, so a second open of the same file in

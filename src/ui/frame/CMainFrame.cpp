@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -156,6 +157,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_userTools.Load(NxUserTools::DefaultFilePath());
     OnUpdateFrameMenu();
     auto* updates = new QTimer(this);
+    updates->setObjectName(QStringLiteral("frameUpdates"));
     connect(updates, &QTimer::timeout, this, [this] {
         OnUpdateFrameMenu();
         UpdateToolBarButtons();
@@ -384,6 +386,18 @@ void CMainFrame::RunCommand(int command) {
     // A command issued while a progress window pumps runs once its operation ended.
     if (NxEventPump::DeferWhileBusy(this, [this, command] { RunCommand(command); }))
         return;
+    // The menu bar changes once the outermost command returned: a question the command asks
+    // runs an event loop in which a new bar would free the menu still delivering the click.
+    const QPointer<CMainFrame> self(this);
+    ++m_nRunningCommands;
+    CarryOutCommand(command);
+    if (!self)
+        return;
+    if (--m_nRunningCommands == 0)
+        OnUpdateFrameMenu();
+}
+
+void CMainFrame::CarryOutCommand(int command) {
     if (command == kCustomizeTools) {
         OnCustomizeUserTools();
         return;
@@ -433,6 +447,8 @@ NxFrame* CMainFrame::GetActiveDocumentFrame() const {
 }
 
 void CMainFrame::OnUpdateFrameMenu() {
+    if (m_nRunningCommands > 0)
+        return; // RunCommand changes the bar when the command returned
     const NxLumenApp* app = NxGetApp();
     const int menuId = NxMenuBarOfMode(app && app->GetStrategyDoc(), app ? app->GetMode() : 0);
     if (menuId == m_nMenuId)

@@ -67,6 +67,7 @@ public:
     // ---- Commands ----
     using CommandHandler = std::function<void(int command)>;
     void SetCommandHandler(CommandHandler handler) { m_commandHandler = std::move(handler); }
+    // Runs the command; the menu bar of a new mode or document comes when it returned.
     void RunCommand(int command);
     // The commands as QActions, and the menus built from them.
     NxCommandActions& GetCommands() const { return *m_commands; }
@@ -110,6 +111,7 @@ public:
     void OnCustomizeUserTools();
     // Rebuilds the tool items after "&Customize...".
     void FillToolsMenu();
+    void CarryOutCommand(int command);
     // The Customize sheet (Show/Hide Tool Bars): the toolbars page and the command groups.
     void OnShowHideToolBars();
     // The developer menu (window sizes).
@@ -153,6 +155,7 @@ private:
     CommandHandler m_commandHandler;
     NxCommandActions* m_commands = nullptr;
     int m_nMenuId = 0;
+    int m_nRunningCommands = 0; // commands on the stack: the menu bar is kept while any runs
     NxUserTools m_userTools;
     NxMouseHook m_mouseHook;
 };

@@ -45,10 +45,15 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
+#include "ui/frame/NxCommandCatalogue.h"
 #include "ui/options/QtStrategyUiHooks.h"
 #include "ui/watch/NxDlgBreakpoint.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -98,6 +103,32 @@ public:
     std::string next;
 };
 
+// Questions answered as the program's message box answers them: from an event loop of their own,
+// in which the main window's updates run. Each answer notes whether the menu that issued the
+// command was still there after that loop.
+class NestedLoopMessageService : public ScriptedMessageService {
+public:
+    int Show(const NxMessage& message) override {
+        auto* updates = window ? window->findChild<QTimer*>(QStringLiteral("frameUpdates")) : nullptr;
+        if (updates) {
+            QEventLoop loop;
+            int ticks = 0;
+            // Two ticks: the first may have been due already when the question came.
+            const auto counting = QObject::connect(updates, &QTimer::timeout, &loop, [&] {
+                if (++ticks == 2)
+                    loop.quit();
+            });
+            loop.exec();
+            QObject::disconnect(counting);
+            menuKept.push_back(!clickedMenu.isNull());
+        }
+        return ScriptedMessageService::Show(message);
+    }
+    QPointer<CMainFrame> window;
+    QPointer<QMenu> clickedMenu;
+    std::vector<bool> menuKept;
+};
+
 class FakeEngineDebugSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,7 +137,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         g_bDebuggerQuit = 0;
         g_bDebuggerPolling = 0;
-        m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
+        m_nested = &m_app.SetMessageService(std::make_unique<NestedLoopMessageService>());
+        m_messages = m_nested;
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_app.SetProgressService(std::make_unique<QtProgressService>());
         m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
@@ -180,7 +212,9 @@ protected:
         Strategy().OnTaskStatus(0, status);
     }
     // See AwaitEngineTicks.
-    template <class Condition> bool Await(Condition condition) { return AwaitEngineTicks(*m_clock, condition); }
+    template <class Condition> bool Await(Condition condition) {
+        return AwaitEngineTicks(*m_clock, condition);
+    }
 
     // "My Plant" with the engine "Plant" as its active engine, made, saved and closed.
     void MakeStrategy() { WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address()); }
@@ -451,6 +485,71 @@ protected:
         NxScriptEditorList::CloseAll();
     }
 
+    // The command chosen in its menu of the main window's menu bar: the menu opens and Return
+    // activates the item, so the command runs inside the menu's own key handler.
+    QMenu* ChooseFromMenu(uint32_t command) {
+        QAction* action = MainWindow()->findChild<QAction*>(QStringLiteral("command%1").arg(command));
+        EXPECT_NE(action, nullptr) << command;
+        if (!action)
+            return nullptr;
+        MainWindow()->GetCommands().UpdateAll();
+        EXPECT_TRUE(action->isEnabled()) << command;
+        QMenu* menu = nullptr;
+        for (QAction* title : MainWindow()->menuBar()->actions())
+            if (title->menu() && title->menu()->actions().contains(action))
+                menu = title->menu();
+        EXPECT_NE(menu, nullptr) << command << " is in no menu of the bar";
+        if (!menu)
+            return nullptr;
+        menu->popup(MainWindow()->mapToGlobal(QPoint(10, 10)));
+        menu->setActiveAction(action);
+        m_nested->clickedMenu = menu;
+        QTest::keyClick(menu, Qt::Key_Return);
+        return menu;
+    }
+
+    // Debug mode with Main stopped in step mode at a breakpoint, then the command from its menu,
+    // and Yes to both questions of leaving Debug mode while the main window's updates run.
+    void LeaveSteppingDebugModeSession(uint32_t command) {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        AddItems();
+        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
+        ASSERT_NE(main, nullptr);
+        m_messages->QueueAnswer(IDYES); // download
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
+        Choose(kRun);
+        ASSERT_TRUE(Engine().StartChart("Main", 0));
+        ASSERT_TRUE(Await([&] { return ChartStatus("Main") & kPaused; }));
+        ShowStatus(*main);
+        ASSERT_EQ(ChartStatus("Main") & kStepMode, kStepMode);
+
+        m_messages->Clear();
+        m_nested->window = MainWindow();
+        m_messages->QueueAnswer(IDYES); // clear the breakpoints
+        m_messages->QueueAnswer(IDYES); // stop stepping
+        ChooseFromMenu(command);
+        QCoreApplication::processEvents();
+        m_nested->window = nullptr;
+        const std::vector<std::string> texts = m_messages->Texts();
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                               [](const std::string& text) { return text.rfind("Some charts", 0) == 0; }),
+                  texts.end())
+            << ::testing::PrintToString(texts);
+        EXPECT_EQ(m_nested->menuKept, std::vector<bool>(m_nested->menuKept.size(), true))
+            << "a menu was freed while its command ran";
+        if (command == NxCommandId::kCloseStrategy)
+            EXPECT_EQ(m_app.GetStrategyDoc(), nullptr);
+        else
+            EXPECT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        EXPECT_EQ(MainWindow()->GetMenuBarId(),
+                  NxMenuBarOfMode(m_app.GetStrategyDoc() != nullptr, m_app.GetMode()));
+    }
+
     // Debug > Breakpoints...: nothing opens in Configure mode; in Debug mode the dialog lists the
     // breakpoint the tool set, and Remove All with OK frees the engine's slot and the block.
     void BreakpointsCommandSession() {
@@ -482,8 +581,8 @@ protected:
             ASSERT_NE(dialog, nullptr);
             auto* list = Control<QTreeWidget>(*dialog, NxDlgBreakpoint::kListId);
             for (int row = 0; row < list->topLevelItemCount(); ++row)
-                rows.push_back((list->topLevelItem(row)->text(0) + " " + list->topLevelItem(row)->text(1) + " " +
-                                list->topLevelItem(row)->text(2))
+                rows.push_back((list->topLevelItem(row)->text(0) + " " + list->topLevelItem(row)->text(1) +
+                                " " + list->topLevelItem(row)->text(2))
                                    .toStdString());
             QTest::mouseClick(Control<QPushButton>(*dialog, NxDlgBreakpoint::kRemoveAllId), Qt::LeftButton);
             QTest::mouseClick(Control<QPushButton>(*dialog, NxLumenDialog::kOkId), Qt::LeftButton);
@@ -503,6 +602,7 @@ protected:
     LwHandle m_handle = 0;
     std::unique_ptr<FakeEngineClock> m_clock;
     ScriptedMessageService* m_messages = nullptr;
+    NestedLoopMessageService* m_nested = nullptr;
     ScriptedFileDialogService* m_dialogs = nullptr;
     NamingChartHooks* m_naming = nullptr;
 };
@@ -520,6 +620,20 @@ TEST_F(FakeEngineDebugSessionTest, F9InTheScriptEditorSetsAndClearsALineBreakpoi
 TEST_F(FakeEngineDebugSessionTest, TheBreakpointsCommandListsAndRemovesTheToolsBreakpoint) {
     MakeStrategy();
     EXPECT_TRUE(RunSession(m_app, [this] { BreakpointsCommandSession(); }));
+}
+
+// Leaving Debug mode from a menu while a chart steps: the questions run an event loop, and the
+// strategy closes or Configure mode comes with the program alive (an AddressSanitizer build is
+// the sharp check).
+TEST_F(FakeEngineDebugSessionTest, LeavingDebugModeFromTheFileMenuKeepsTheMenuUntilTheCommandReturns) {
+    MakeStrategy();
+    EXPECT_TRUE(RunSession(m_app, [this] { LeaveSteppingDebugModeSession(NxCommandId::kCloseStrategy); }));
+}
+
+TEST_F(FakeEngineDebugSessionTest, LeavingDebugModeFromTheModeMenuKeepsTheMenuUntilTheCommandReturns) {
+    MakeStrategy();
+    EXPECT_TRUE(
+        RunSession(m_app, [this] { LeaveSteppingDebugModeSession(session_command::kModeConfigure); }));
 }
 
 } // namespace
