@@ -64,9 +64,9 @@ public:
     void SetMainFrameFactory(MainFrameFactory factory) { m_makeMainFrame = std::move(factory); }
     // The main window while it exists, else null.
     NxMainFrameSeam* GetMainFrame() const { return m_pMainFrame.get(); }
-    // The interactive part of the start-up: the main window, the file named on the command line
-    // (no splash then) or the splash and the documents open at the last close, Configure mode;
-    // then the event loop until the main window closes, and the shut-down. Returns the exit code.
+    // The interactive part of the start-up: the main window, Configure mode, the file named on
+    // the command line through ProcessCommandLine (no splash; when it opens nothing the program
+    // ends) or the splash and the last documents; the event loop, the shut-down; the exit code.
     int RunMainWindow(const QStringList& files);
     // Opens a file through the template of its kind (".idb"/".cdb" strategy, ".isb"
     // subroutine, ".cht" chart); null when it did not open.
@@ -380,8 +380,8 @@ public:
     static constexpr int kBatchArchiveFailed = 76;        // a one-command run could not archive
     static constexpr int kBatchNothingDumped = 77;        // "/xml" wrote no chart
 
-    // The text after the program path: the arguments joined by blanks, an argument that holds a
-    // blank (or is empty between others) written in double quotes.
+    // The text after the program path: the arguments joined by blanks, each as given; only the
+    // file path of field 1 and the command file after "/f" are quoted, when they hold a blank.
     static std::string JoinCommandLine(const QStringList& arguments);
     // Whether the arguments (the program path first) run in batch mode: a strategy followed by
     // a command. The program asks before it makes its user interface: a batch run needs no
@@ -481,7 +481,7 @@ private:
     // The title of a document for the compile items: each "*" a blank, trimmed.
     static std::string CompileTitle(const NxDocument& document);
     // The batch road of Run: the batch services, the command line, the strategy saved and
-    // closed; the batch number.
+    // closed, the shut-down; the batch number.
     int RunBatch();
     // The commands of their own files; each starts from the frame's number and message.
     int BatchCreateDownloadFile(bool withEngine);

@@ -69,15 +69,22 @@ std::vector<std::string> SplitCommandFile(const QByteArray& bytes) {
 } // namespace
 
 std::string NxLumenApp::JoinCommandLine(const QStringList& arguments) {
+    // Every argument reaches the field rules as it was given. Only the two paths, which the
+    // rules read as whole fields, are quoted when a blank would split them: quoting a command's
+    // argument again would turn its own quoted parts inside out.
     std::string line;
+    bool commandFile = false;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const std::string argument = arguments[index].toStdString();
         if (index > 1)
             line += ' ';
-        if (argument.find(' ') != std::string::npos)
+        const bool isPath = index == 1 || (index == 3 && commandFile);
+        if (isPath && argument.find(' ') != std::string::npos)
             line += '"' + argument + '"';
         else
             line += argument;
+        if (index == 2)
+            commandFile = NxEqualsNoCase(argument, "/f");
     }
     return line;
 }
@@ -221,7 +228,9 @@ int NxLumenApp::RunBatch() {
     }
     ProcessCommandLine();
     CloseBatchStrategy();
-    return GetBatchResultCode();
+    // The shut-down writes the start-up parameters in batch mode too and answers the batch
+    // number.
+    return ExitInstance();
 }
 
 void NxLumenApp::CloseBatchStrategy() {

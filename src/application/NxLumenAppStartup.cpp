@@ -6,8 +6,6 @@
 #include "platform/text/NxNoCase.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <utility>
@@ -33,25 +31,25 @@ int NxLumenApp::RunMainWindow(const QStringList& files) {
     SetMode(modeConfigure);
     m_pMainFrame->UpdateStatusBarForMode(modeConfigure);
     m_pMainFrame->SetToolbarMode(modeConfigure);
+    // The file the user opened from the shell; a chart without a strategy beside it opens
+    // nothing, and the program ends.
+    bool ends = false;
     if (!files.isEmpty()) {
-        // A chart file opens in the first strategy of its folder.
-        const std::string path = QDir::fromNativeSeparators(files.front()).toStdString();
-        if (NxEndsWithNoCase(path, ".cht")) {
-            const QDir folder = QFileInfo(QString::fromStdString(path)).absoluteDir();
-            const QStringList strategies =
-                folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);
-            if (!strategies.isEmpty())
-                OpenDocumentFile(folder.filePath(strategies.front()).toStdString());
+        SetCommandLine(JoinCommandLine(QStringList{QString()} + files));
+        if (ProcessCommandLine() == 0) {
+            m_pMainFrame->CloseMainWindow();
+            ends = true;
         }
-        OpenDocumentFile(path);
     } else if (m_StartupParameters.loadLastStrategy) {
         ReopenLastDocuments();
     }
-    // A test (and the start-up measurement) closes the window as soon as the program is idle.
-    if (qEnvironmentVariableIsSet("ZEL_CLOSE_WHEN_IDLE"))
-        QTimer::singleShot(0, [this] { m_pMainFrame->CloseMainWindow(); });
-    if (!m_pMainFrame->IsClosed())
-        QCoreApplication::exec();
+    if (!ends) {
+        // A test (and the start-up measurement) closes the window as soon as the program is idle.
+        if (qEnvironmentVariableIsSet("ZEL_CLOSE_WHEN_IDLE"))
+            QTimer::singleShot(0, [this] { m_pMainFrame->CloseMainWindow(); });
+        if (!m_pMainFrame->IsClosed())
+            QCoreApplication::exec();
+    }
     const int code = ExitInstance();
     m_pMainFrame.reset();
     return code;

@@ -9,6 +9,7 @@
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -80,6 +81,35 @@ void NxFlowchartMultiDocTemplate::CloseAllDocuments(bool endSession) {
         if (document->CanCloseFrame(frame))
             document->OnCloseDocument();
     }
+}
+
+NxDocument* NxFlowchartMultiDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
+    // A second document of one chart would share the chart's id and its database scope with
+    // the first, and each would save over the other.
+    if (auto* open = dynamic_cast<NxFlowchartDocument*>(path.empty() ? nullptr : FindDocumentOfFile(path))) {
+        if (makeVisible)
+            open->ShowFrame(/*restore=*/1);
+        return open;
+    }
+    return NxDocTemplate::OpenDocumentFile(path, makeVisible);
+}
+
+NxDocument* NxFlowchartMultiDocTemplate::FindDocumentOfFile(const std::string& path) const {
+    const QFileInfo wanted(QString::fromStdString(path));
+    const QString wantedFile = wanted.canonicalFilePath();
+    for (NxDocument* document : GetDocuments()) {
+        const std::string& name = document->GetPathName();
+        if (name.empty())
+            continue;
+        const QFileInfo open(QString::fromStdString(name));
+        const QString openFile = open.canonicalFilePath();
+        // A file not on disk (yet) is compared by its absolute path.
+        if (!wantedFile.isEmpty() && !openFile.isEmpty()
+                ? wantedFile == openFile
+                : QDir::cleanPath(wanted.absoluteFilePath()) == QDir::cleanPath(open.absoluteFilePath()))
+            return document;
+    }
+    return nullptr;
 }
 
 NxDocument* NxFlowchartMultiDocTemplate::FindOpenDocument(const std::string& path,

@@ -24,6 +24,12 @@ public:
     // A document that is not new and knows its placement, shown visibly, gets that placement
     // first when a corner of its normal rectangle lies in the document area.
     void InitialUpdateFrame(NxFrame* frame, NxDocument* document, bool makeVisible = true) override;
+    // As the base, but a file already open is not read again: its document is answered, its
+    // frame shown and activated when makeVisible.
+    NxDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true) override;
+    // The open document of the file, however the path names it (relative, with "..", through a
+    // link); null when none.
+    NxDocument* FindDocumentOfFile(const std::string& path) const;
     // Each document closes when its frame may close (the save question); one that refuses
     // stays open and the others go on closing.
     void CloseAllDocuments(bool endSession) override;

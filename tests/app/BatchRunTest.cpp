@@ -11,18 +11,21 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
+#include "core/NxLumenItem.h"
 #include "core/uihooks/ChartUiHooks.h"
 #include "database/NxControllerList.h"
 #include "database/NxVintraController.h"
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
+#include "platform/system/NxFileLock.h"
 #include "strategy/NxCrcStamp.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
@@ -55,6 +58,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        // The run's settings stay in the test's folder.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         process.setProcessEnvironment(environment);
         process.start(m_dir.filePath("zelcontrol"), arguments);
         if (!process.waitForFinished(120000)) {
@@ -186,6 +191,13 @@ protected:
                                                 NxInstructionDefinition::RequiresLegacyHdd |
                                                 NxInstructionDefinition::RequiresLegacyVintra;
 
+    // The settings file the program writes.
+    QString SettingsText() const {
+        QFile file(m_config.filePath(QStringLiteral("zelcontrol/settings.ini")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir m_config;
     std::string m_errorOutput;
     std::unique_ptr<CatalogueOperands> m_operands;
 };
@@ -244,6 +256,93 @@ TEST_F(BatchRunTest, TheDownloadFileOfEveryCatalogueCommandMatchesItsReviewedCop
 TEST_F(BatchRunTest, AStrategyThatCannotBeOpenedEndsWithThreeAndNoResults) {
     EXPECT_EQ(RunProgram({QString::fromStdString(Path("Missing Plant.idb")), "/cdf"}), 3) << m_errorOutput;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("Runa.Output.csv"))));
+}
+
+TEST_F(BatchRunTest, AddVariableArgumentsReachTheFieldRulesAsTheShellPassesThem) {
+    const QString strategy = QString::fromStdString(Path("My Plant.idb"));
+    struct Case {
+        const char* name;
+        QStringList argument; // the arguments after "/av", as the shell hands them over
+        std::string line;     // the results line
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"quoted description with blanks",
+         {R"(INT32_VAR;Count;"Number of items";ON_RUN;5)"},
+         R"(Succeeded, Add Variable, INT32_VAR;Count;"Number of items";ON_RUN;5)",
+         0},
+        {"semicolon and blanks inside the quotes",
+         {R"(FLOAT_VAR;Level;"Tank 1; main level";ON_DOWNLOAD;1.5)"},
+         R"(Succeeded, Add Variable, FLOAT_VAR;Level;"Tank 1; main level";ON_DOWNLOAD;1.5)",
+         0},
+        {"blanks outside the quotes go",
+         {R"(STR_VAR ; Label ; "Two  blanks" ; ON_RUN ; "a b" ; 10)"},
+         R"(Succeeded, Add Variable, STR_VAR;Label;"Two  blanks";ON_RUN;"a b";10)",
+         0},
+        {"quotes spread over several arguments",
+         {"INT32_VAR;", R"(Spread;"Split)", R"(by the shell";PERSISTENT;7)"},
+         R"(Succeeded, Add Variable, INT32_VAR;Spread;"Split by the shell";PERSISTENT;7)",
+         0},
+        {"unquoted blanks in a description go",
+         {"INT32_VAR;Plain;Number of items;ON_RUN;5"},
+         "Succeeded, Add Variable, INT32_VAR;Plain;Numberofitems;ON_RUN;5",
+         0},
+        {"a name already taken",
+         {R"(INT32_VAR;Count;"Again, with blanks";ON_RUN;5)"},
+         R"(Failed (Error 11), Add Variable, INT32_VAR;Count;"Again, with blanks";ON_RUN;5)",
+         11},
+        {"a description of 128 characters",
+         {QStringLiteral("INT32_VAR;Long;\"%1\";ON_RUN;5").arg(QString(128, QLatin1Char('d')))},
+         "Failed (Error 12), Add Variable, INT32_VAR;Long;\"" + std::string(128, 'd') + "\";ON_RUN;5",
+         12},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(Path("Runa.Output.csv")));
+        EXPECT_EQ(RunProgram(QStringList{strategy, "/av"} + c.argument), c.exitCode)
+            << c.name << m_errorOutput;
+        const std::vector<std::string> lines = ResultLines();
+        ASSERT_EQ(lines.size(), 6u) << c.name;
+        EXPECT_EQ(lines[4], c.line) << c.name;
+    }
+
+    // The descriptions reached the variables as they were quoted.
+    ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
+    ASSERT_NE(Open(Path("My Plant.idb")), nullptr);
+    const std::pair<const char*, const char*> described[] = {{"Count", "Number of items"},
+                                                             {"Level", "Tank 1; main level"},
+                                                             {"Label", "Two  blanks"},
+                                                             {"Spread", "Split by the shell"},
+                                                             {"Plain", "Numberofitems"}};
+    for (const auto& [name, description] : described) {
+        std::unique_ptr<NxLumenItem> item;
+        app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, 0xFFFFFFFF, 0), NxScopeStrategy, -1);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->GetDescription(), description) << name;
+    }
+}
+
+TEST_F(BatchRunTest, AStrategyOpenElsewhereEndsWithSeventyTwoAndNoResults) {
+    NxFileLock held;
+    ASSERT_EQ(held.Open(Path("My Plant.lidb")), NxFileLock::none);
+    EXPECT_EQ(RunProgram({QString::fromStdString(Path("My Plant.idb")), "/cdf"}), 72) << m_errorOutput;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("Runa.Output.csv"))));
+}
+
+TEST_F(BatchRunTest, ARunWritesTheStartupParametersButNotTheRecentFiles) {
+    // A value the user set is written back as it was read.
+    ASSERT_TRUE(QDir(m_config.path()).mkpath(QStringLiteral("zelcontrol")));
+    {
+        QFile file(m_config.filePath(QStringLiteral("zelcontrol/settings.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Software\\Velkor\\Zel Control\\Startup Parameters]\n"
+                   "Load Last Mode=dword:00000001\n");
+    }
+    EXPECT_EQ(RunProgram({QString::fromStdString(Path("My Plant.idb")), "/cdf"}), 4) << m_errorOutput;
+    const QString text = SettingsText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Load Last Mode=dword:00000001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Create channels format string="))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("My Plant"))) << "the recent-file list is not saved\n"
+                                                            << text.toStdString();
 }
 
 } // namespace

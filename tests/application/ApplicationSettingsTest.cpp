@@ -183,7 +183,7 @@ public:
         m_calls.push_back("toolbar " + std::to_string(mode));
         return 1;
     }
-    void CloseMainWindow() override {}
+    void CloseMainWindow() override { m_calls.push_back("close"); }
     bool IsClosed() const override { return m_closed; }
 
 private:
@@ -219,7 +219,19 @@ TEST(ApplicationStartup, TheSplashShowsOnlyWithoutAFileAndTheWindowStartsInConfi
          {"show", "panes 0", "toolbar 0"},
          {strategy}},
         {"no file, last documents", {}, true, {"splash", "show", "panes 0", "toolbar 0"}, {strategy}},
+        // A chart opens in the strategy of its folder; without one the program ends.
+        {"a chart",
+         {QDir(folder.path()).filePath("Pump.cht")},
+         true,
+         {"show", "panes 0", "toolbar 0"},
+         {strategy}},
+        {"a chart without a strategy beside it",
+         {QDir(folder.path()).filePath("empty/Pump.cht")},
+         true,
+         {"show", "panes 0", "toolbar 0", "close"},
+         {}},
     };
+    QDir(folder.path()).mkdir("empty");
     for (const Case& c : cases) {
         StartupApp app;
         app.GetSettings().WriteString("Software\\Velkor\\Zel Control\\Documents", "Strategy", strategy);

@@ -5,6 +5,7 @@
 #include "platform/system/NxTextFields.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace batch_test;
 using Lines = std::vector<std::string>;
@@ -42,6 +43,33 @@ TEST(BatchCommandLineText, JoiningAndQuotesFollowTheFieldRules) {
     }
 }
 
+TEST(BatchCommandLineText, OnlyThePathsAreQuotedAndEveryArgumentKeepsItsOwnQuotes) {
+    struct Case {
+        const char* name;
+        QStringList arguments; // after the program path
+        std::string line;
+    };
+    const Case cases[] = {
+        {"single file with a blank", {"/tmp/My Plant.idb"}, "\"/tmp/My Plant.idb\""},
+        {"single chart with a blank", {"/tmp/a b/Pump.cht"}, "\"/tmp/a b/Pump.cht\""},
+        {"argument with quoted blanks",
+         {"/tmp/My Plant.idb", "/av", R"(INT32_VAR;Count;"Number of items";ON_RUN;5)"},
+         R"("/tmp/My Plant.idb" /av INT32_VAR;Count;"Number of items";ON_RUN;5)"},
+        {"argument with unquoted blanks", {"a.idb", "/av", "INT32_VAR; x"}, "a.idb /av INT32_VAR; x"},
+        {"argument in pieces",
+         {"a.idb", "/av", "INT32_VAR;x;\"a", "b\";ON_RUN;1"},
+         "a.idb /av INT32_VAR;x;\"a b\";ON_RUN;1"},
+        {"command file with a blank",
+         {"a.idb", "/F", "/tmp/my commands.txt"},
+         "a.idb /F \"/tmp/my commands.txt\""},
+        {"command file without one", {"a.idb", "/f", "/tmp/commands.txt"}, "a.idb /f /tmp/commands.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = NxLumenApp::JoinCommandLine(QStringList{"zelcontrol"} + c.arguments);
+        EXPECT_EQ(line, c.line) << c.name;
+    }
+}
+
 TEST_F(BatchFixture, OneCommandWritesTheBlockAndASecondRunAppends) {
     EXPECT_EQ(Run("/zz"), 0);
     EXPECT_EQ(Number(), 1);
@@ -76,6 +104,42 @@ TEST_F(BatchFixture, CommandLineForms) {
     EXPECT_EQ(RunLine(Path("My Plant.idb") + " /zz"), 0);
     EXPECT_EQ(Number(), 3);
     EXPECT_FALSE(ResultsExist());
+}
+
+TEST_F(BatchFixture, AChartOpensOnceWhateverOpensIt) {
+    const auto powerups = [this] {
+        std::vector<NxDocument*> found;
+        for (NxDocument* document : app.GetChartTemplate()->GetDocuments())
+            if (QFileInfo(QString::fromStdString(document->GetPathName())).fileName() == "Powerup.cht")
+                found.push_back(document);
+        return found;
+    };
+    // The command line's chart opens its strategy, which reopens the chart itself.
+    app.SetCommandLine("\"" + Path("Powerup.cht") + "\"");
+    EXPECT_EQ(app.ProcessCommandLine(), 1);
+    ASSERT_NE(app.GetStrategyDoc(), nullptr);
+    std::vector<NxDocument*> open = powerups();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u);
+
+    // Opened again, by name or by any spelling of its path: the same document.
+    CStrategyDoc* strategy = app.GetStrategyDoc();
+    EXPECT_EQ(strategy->OpenChart("Powerup", 1), open.front());
+    EXPECT_EQ(strategy->OpenChart("Powerup", 0), open.front());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    EXPECT_EQ(app.OpenDocumentFile(Path("sub/../Powerup.cht")), open.front());
+    EXPECT_EQ(powerups(), open);
+
+    // A chart whose folder holds no strategy opens nothing and ends the program.
+    strategy->OnCloseDocument();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("empty"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Path("Powerup.cht")),
+                            QString::fromStdString(Path("empty/Powerup.cht"))));
+    app.SetCommandLine(Path("empty/Powerup.cht"));
+    EXPECT_EQ(app.ProcessCommandLine(), 0);
+    EXPECT_EQ(app.GetStrategyDoc(), nullptr);
+    EXPECT_TRUE(app.GetChartTemplate()->GetDocuments().empty());
+    EXPECT_FALSE(app.IsBatchMode());
 }
 
 TEST_F(BatchFixture, AStrategyThatDoesNotOpenLeavesOnlyItsNumber) {

@@ -652,12 +652,13 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
         NxMessageBox(2751, MB_OK);
     const std::string& first = paths.front();
     if (NxEndsWithNoCase(first, ".cht")) {
-        const QDir folder = QFileInfo(QString::fromStdString(first)).absoluteDir();
-        const QStringList strategies = folder.entryList({QStringLiteral("*.idb")}, QDir::Files, QDir::Name);
-        if (strategies.isEmpty())
+        // The strategy of the chart's folder, as for a chart named on the command line.
+        const std::string strategy = NxLumenApp::ResolveSingleFilePath(first);
+        if (strategy.empty())
             return;
-        app->OpenDocumentFile(folder.filePath(strategies.front()).toStdString());
+        app->OpenDocumentFile(strategy);
     }
+    // A chart the strategy has just reopened is activated, not read a second time.
     for (const std::string& path : paths)
         app->OpenDocumentFile(path);
 }

@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -535,6 +536,27 @@ TEST_F(MainFrameTest, DroppedFilesOpenAndAChartFirstOpensTheStrategyOfItsFolder)
             EXPECT_EQ(app.m_Messages.Texts().back(), NxStrings::Get(2751)) << c.name;
         }
     }
+}
+
+TEST_F(MainFrameTest, ADroppedChartOfTheStrategyGivesOneDocument) {
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    strategy->OnCloseDocument();
+    auto frame = MakeFrame();
+    app.m_openForReal = true;
+    // The strategy opens first and reopens its chart; the dropped file then finds it open. A
+    // second drop opens the strategy anew and again finds its chart.
+    for (const char* drop : {"first drop", "second drop"}) {
+        frame->OpenDroppedFiles({Path("Powerup.cht")});
+        ASSERT_NE(app.GetStrategyDoc(), nullptr) << drop;
+        size_t powerups = 0;
+        for (NxDocument* document : app.GetChartTemplate()->GetDocuments())
+            powerups +=
+                QFileInfo(QString::fromStdString(document->GetPathName())).fileName() == "Powerup.cht";
+        EXPECT_EQ(powerups, 1u) << drop;
+        EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u) << drop;
+    }
+    app.GetStrategyDoc()->OnCloseDocument();
 }
 
 TEST_F(MainFrameTest, CloseSavesTheDocumentListAndPlacementEvenWhenTheStrategyRefuses) {
