@@ -16,6 +16,9 @@
 
 namespace {
 
+// The deepest statement tree the code generator walks (its walks recurse once per level).
+constexpr int kMaxTreeDepth = 10000;
+
 // ---- Helpers ----
 
 int Consumer(const TreeNodeStruct& node) {
@@ -1043,6 +1046,17 @@ void PrintForthCode(TreeNodeStruct* node) {
 void CompileStatementTree(TreeNodeStruct* tree) {
     if (!tree)
         return;
+    // The walks below recurse once per level of the tree. The parser's own stack bounds nesting
+    // by brackets and unary operators, but not a left-to-right chain of operators, which grows
+    // one level per term: a statement too deep to walk safely is refused at its line.
+    if (ScriptTreeDepth(tree, kMaxTreeDepth) > kMaxTreeDepth) {
+        // Our own text: a statement whose expression is too deep for the code generator.
+        ReportScriptNodeError(NxFormat("The expression is too long or too deeply nested (more than %d "
+                                       "levels). Split it into several statements.",
+                                       kMaxTreeDepth),
+                              tree);
+        return;
+    }
     LinkTreeParents(tree, nullptr);
     ForthitizeTree(tree);
     PrintForthCode(tree);

@@ -331,11 +331,16 @@ void FormatScriptItemReference(std::string& output, const NxLumenItem& item, std
 TreeNodeStruct* AppendTreeNode(TreeNodeStruct* head, TreeNodeStruct* node) {
     if (!head)
         return node;
-    TreeNodeStruct* last = head;
+    TreeNodeStruct* last = head->last ? head->last : head;
     while (last->next)
         last = last->next;
     last->next = node;
-    if (node)
+    if (node) {
         node->parent = last;
+        last = node->last ? node->last : node;
+        while (last->next)
+            last = last->next;
+    }
+    head->last = last;
     return head;
 }

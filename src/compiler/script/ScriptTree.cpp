@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -648,11 +649,10 @@ TreeNodeStruct* FinishCommandNode(TreeNodeStruct* command) {
     return command;
 }
 
-void LinkTreeParents(TreeNodeStruct* node, TreeNodeStruct* parent) {
-    if (!node)
-        return;
-    if (node->next)
-        LinkTreeParents(node->next, node);
+namespace {
+
+// One node's parent and, below it, its children's.
+void LinkNodeParents(TreeNodeStruct* node, TreeNodeStruct* parent) {
     switch (node->kind) {
     case NODE_OPERATOR:
     case NODE_COMPARE:
@@ -697,6 +697,40 @@ void LinkTreeParents(TreeNodeStruct* node, TreeNodeStruct* parent) {
         break;
     }
     node->parent = parent;
+}
+
+} // namespace
+
+void LinkTreeParents(TreeNodeStruct* node, TreeNodeStruct* parent) {
+    // The parts of a string concatenation are a chain of any length: walked in a loop, each
+    // part's parent the part before it.
+    for (; node; parent = node, node = node->next)
+        LinkNodeParents(node, parent);
+}
+
+int ScriptTreeDepth(const TreeNodeStruct* root, int limit) {
+    // Without recursion: this is what keeps the recursive walks of a tree off a deep one.
+    std::vector<std::pair<const TreeNodeStruct*, int>> pending;
+    int deepest = 0;
+    for (const TreeNodeStruct* part = root; part; part = part->next)
+        pending.emplace_back(part, 1);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit)
+            return deepest;
+        const auto add = [&](const TreeNodeStruct* child) {
+            for (; child; child = child->next)
+                pending.emplace_back(child, depth + 1);
+        };
+        add(node->left);
+        add(node->right);
+        add(node->third);
+        for (const TreeNodeStruct* argument : node->args)
+            add(argument);
+    }
+    return deepest;
 }
 
 std::string GetScriptDisplayName(const TreeNodeStruct& node) {

@@ -98,6 +98,9 @@ struct TreeNodeStruct {
     TreeNodeStruct* parent = nullptr;
     // The next part of a string concatenation.
     TreeNodeStruct* next = nullptr;
+    // The first part of a concatenation: its last part, so that a long one is built in linear
+    // time (null until a part is appended).
+    TreeNodeStruct* last = nullptr;
     // What the node denotes: the named object's kinds, the literal bit of a literal or table
     // element, widened for command arguments.
     NxTypeMask mask;
@@ -133,7 +136,7 @@ struct TreeNodeStruct {
         type = TYPE_NONE;
         text.clear();
         location = ScriptNodeLocation();
-        parent = next = left = right = third = nullptr;
+        parent = next = last = left = right = third = nullptr;
         mask = NxTypeMask();
         op = 0;
         int32Value = 0;

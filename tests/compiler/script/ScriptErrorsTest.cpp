@@ -282,6 +282,50 @@ TEST_F(ScriptErrorsTest, ParserStackOverflow) {
     EXPECT_EQ(env.Compile("x = " + std::string(4000, '(') + "1" + std::string(4000, ')') + ";").errors, 0);
 }
 
+// Sources at the limits, as a user could paste them: each compiles or is refused with a message
+// naming its line; none brings the compiler down. Each stands on line 2, "y = 7;" follows.
+TEST_F(ScriptErrorsTest, SourcesAtTheLimitsCompileOrNameTheirLine) {
+    const auto repeat = [](const std::string& text, int count) {
+        std::string joined;
+        joined.reserve(text.size() * static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            joined += text;
+        return joined;
+    };
+    const std::string tooDeep = "The expression is too long or too deeply nested (more than 10000 levels). "
+                                "Split it into several statements.";
+    struct Row {
+        const char* name;
+        std::string statement;
+        std::string message; // empty: compiles
+    } rows[] = {
+        {"leftChainOf100000Terms", "x = x" + repeat(" + 1", 99999) + ";", tooDeep},
+        {"leftChainOf100000TermsOverLines", "x = x" + repeat("\n+ 1", 99999) + ";", tooDeep},
+        {"leftChainOf9000Terms", "x = x" + repeat(" + 1", 8999) + ";", ""},
+        {"mixedChainOf100000Terms", "x = x" + repeat(" * 2 - 1", 50000) + ";", tooDeep},
+        {"conditionChainOf100000Terms", "if (x" + repeat(" + 1", 99999) + ") then\ny = 1;\nendif", tooDeep},
+        {"stringChainOf100000Parts", "s = s" + repeat(" + \"a\"", 99999) + ";", ""},
+        {"nested100000Parentheses", "x = " + repeat("(", 100000) + "1" + repeat(")", 100000) + ";",
+         "parser stack overflow"},
+        {"unaryNotChainOf100000", "x = " + repeat("not ", 100000) + "x;", "parser stack overflow"},
+        {"unaryMinusChainOf100000", "x = " + repeat("- ", 100000) + "x;", "parser stack overflow"},
+        {"unaryNotChainOf9000", "x = " + repeat("not ", 9000) + "x;", ""},
+        {"unaryMinusChainOf9000", "x = " + repeat("- ", 9000) + "x;", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CompileResult result = env.Compile("y = 1;\n" + row.statement + "\ny = 7;");
+        if (row.message.empty()) {
+            EXPECT_EQ(result.errors, 0) << ::testing::PrintToString(result.messages);
+        } else {
+            EXPECT_EQ(result.messages, std::vector<std::string>{"Error on line 2: " + row.message + " @2"});
+        }
+        if (row.message != "parser stack overflow") {
+            EXPECT_NE(result.text.find("LINE.NUM 7 ^y @! "), std::string::npos) << "the compile goes on";
+        }
+    }
+}
+
 TEST_F(ScriptErrorsTest, WarningsDoNotFailTheCompile) {
     const CompileResult result = env.Compile("x = tDown;\nDelay(tDown);\nx = f bitor 1;");
     EXPECT_EQ(result.errors, 0);
