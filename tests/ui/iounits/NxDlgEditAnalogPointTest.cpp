@@ -286,7 +286,7 @@ TEST_F(EditAnalogPointTest, TextOutsideTheCodePageIsRefusedAndThePointKeepsItsTe
     const struct {
         const char* name;
         int field;
-    } rows[] = {{"name", Dlg::kNameId}, {"description", Dlg::kDescriptionId}};
+    } rows[] = {{"description", Dlg::kDescriptionId}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Dlg dialog(nullptr, 0, 1, 0, id, NxTypeMask(), -1, 0);

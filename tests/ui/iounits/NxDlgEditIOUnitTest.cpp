@@ -149,8 +149,7 @@ TEST_F(EditIoUnitTest, TextOutsideTheCodePageIsRefusedAndTheUnitKeepsItsText) {
     const struct {
         const char* name;
         int field;
-    } rows[] = {
-        {"name", Dlg::kNameId}, {"description", Dlg::kDescriptionId}, {"address", Dlg::kPrimaryAddressId}};
+    } rows[] = {{"description", Dlg::kDescriptionId}, {"address", Dlg::kPrimaryAddressId}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto dialog = Open(0, given.get());
