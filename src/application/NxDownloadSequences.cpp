@@ -21,8 +21,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -57,6 +59,18 @@ constexpr int kItableSecondNumber = 1073741824;
 constexpr int kMakeCheckFallbackMs = 30000;
 constexpr const char* kZeroStamp = "00000000000000000000000000000000";
 const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
+
+// The memory an online change took, from two free-memory readings: a change that frees memory
+// shows its size with a minus sign, not as an unsigned count near 4 GB.
+NxLumenString SignedByteSize(int64_t difference) {
+    NxLumenString text;
+    const uint64_t magnitude =
+        difference < 0 ? uint64_t(0) - static_cast<uint64_t>(difference) : static_cast<uint64_t>(difference);
+    text.FormatByteSize(static_cast<uint32_t>(std::min<uint64_t>(magnitude, UINT32_MAX)));
+    if (difference < 0)
+        text.insert(0, 1, '-');
+    return text;
+}
 
 class Sequence {
 public:
@@ -359,8 +373,7 @@ int Sequence::OnlineChanges() {
         NxMessageBox(kMemoryQueryFailed, MB_OK | MB_ICONERROR);
         return 0;
     }
-    NxLumenString used;
-    used.FormatByteSize(freeBefore - freeAfter);
+    const NxLumenString used = SignedByteSize(int64_t{freeBefore} - freeAfter);
     NxLumenString remaining;
     remaining.FormatByteSize(freeAfter);
     Stage(kStageMemory);

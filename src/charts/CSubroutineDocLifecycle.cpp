@@ -21,9 +21,12 @@
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFileLock.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNoCase.h"
 #include "platform/text/NxTextFileWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,6 +60,21 @@ constexpr const char* kWindowSection = "Subroutine Window";
 constexpr const char* kPlacementKey = "Window Placement";
 constexpr const char* kZoomKey = "View Zoom Level";
 constexpr const char* kOriginKey = "View Origin";
+
+// Whether the folder holds a file of the name, its case aside: subroutine names compare
+// without regard to case, so "a1.isb" beside "A1.isb" would be a second subroutine of one name.
+bool FileExistsNoCase(const NxFileName& path) {
+    const QFileInfo file(path.ToNativePath());
+    if (file.exists())
+        return true;
+    const std::string wanted = path.GetFileName(/*withExtension=*/true);
+    for (const QString& entry : file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::optional<std::string> name = NxCodePage::FromQString(entry);
+        if (name && NxEqualsNoCase(*name, wanted))
+            return true;
+    }
+    return false;
+}
 
 std::string Native(const NxFileName& path) {
     return path.ToNativePath().toStdString();
@@ -252,7 +271,7 @@ int CSubroutineDoc::OnNewDocument() {
         return 0;
     const NxFileName path = CutName(NxFileName(chosen.front()));
     const NxLumenString name = path.GetFileName(false);
-    if (QFileInfo::exists(path.ToNativePath())) {
+    if (FileExistsNoCase(path)) {
         NxMessageBox(kNameExistsText);
         return 0;
     }
@@ -437,7 +456,7 @@ void CSubroutineDoc::OnFileSaveAs() {
         return;
     }
     newPath = CutName(newPath);
-    if (QFileInfo::exists(newPath.ToNativePath())) {
+    if (FileExistsNoCase(newPath)) {
         NxMessageBox(kOverwriteInUseText);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
-#include "platform/text/NxFormat.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 
@@ -14,41 +14,42 @@ namespace {
 constexpr int kStringChartHeader = 2501;
 constexpr int kStringSubroutineHeader = 2510;
 
-NxLumenString WithoutModifiedMark(NxLumenString title) {
+// The title without its modified mark, as UTF-8 for QString::asprintf's %s.
+QByteArray HeaderTitle(NxLumenString title) {
     std::replace(title.begin(), title.end(), '*', ' ');
     while (!title.empty() && title.back() == ' ')
         title.pop_back();
-    return title;
+    return NxCodePage::ToQString(title).toUtf8();
+}
+
+// The header's string as a format for QString::asprintf.
+QByteArray HeaderFormat(int stringId) {
+    return NxCodePage::ToQString(NxStrings::Get(stringId)).toUtf8();
 }
 
 // The date or time in the user's locale, in its short form ("14.12.26", "05:06" in Germany).
-NxLumenString FormatLocal(const QString& text) {
-    // Some locales put a narrow no-break space before the day period; the code page has none.
-    return NxCodePage::FromUtf16(QString(text).replace(QChar(0x202F), QChar(' ')).toStdU16String());
+QByteArray LocalDate(int64_t when) {
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(when).date(), QLocale::ShortFormat).toUtf8();
 }
 
-NxLumenString LocalDate(int64_t when) {
-    return FormatLocal(QLocale().toString(QDateTime::fromSecsSinceEpoch(when).date(), QLocale::ShortFormat));
-}
-
-NxLumenString LocalTime(int64_t when) {
-    return FormatLocal(QLocale().toString(QDateTime::fromSecsSinceEpoch(when).time(), QLocale::ShortFormat));
+QByteArray LocalTime(int64_t when) {
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(when).time(), QLocale::ShortFormat).toUtf8();
 }
 
 } // namespace
 
-NxLumenString FormatChartPrintHeader(const NxLumenString& strategyTitle, const NxLumenString& chartTitle,
-                                     int64_t printStart, const NxPrintPage& page) {
-    return NxFormat(NxStrings::Get(kStringChartHeader).c_str(), WithoutModifiedMark(strategyTitle).c_str(),
-                    WithoutModifiedMark(chartTitle).c_str(), LocalDate(printStart).c_str(),
-                    LocalTime(printStart).c_str(), page.page, page.pageCount, page.column,
-                    page.row);
+QString FormatChartPrintHeader(const NxLumenString& strategyTitle, const NxLumenString& chartTitle,
+                               int64_t printStart, const NxPrintPage& page) {
+    return QString::asprintf(HeaderFormat(kStringChartHeader).constData(),
+                             HeaderTitle(strategyTitle).constData(), HeaderTitle(chartTitle).constData(),
+                             LocalDate(printStart).constData(), LocalTime(printStart).constData(), page.page,
+                             page.pageCount, page.column, page.row);
 }
 
-NxLumenString FormatSubroutinePrintHeader(const NxLumenString& subroutineTitle, int64_t printStart,
-                                          const NxPrintPage& page) {
-    return NxFormat(NxStrings::Get(kStringSubroutineHeader).c_str(),
-                    WithoutModifiedMark(subroutineTitle).c_str(), LocalDate(printStart).c_str(),
-                    LocalTime(printStart).c_str(), page.page, page.pageCount, page.column,
-                    page.row);
+QString FormatSubroutinePrintHeader(const NxLumenString& subroutineTitle, int64_t printStart,
+                                    const NxPrintPage& page) {
+    return QString::asprintf(HeaderFormat(kStringSubroutineHeader).constData(),
+                             HeaderTitle(subroutineTitle).constData(), LocalDate(printStart).constData(),
+                             LocalTime(printStart).constData(), page.page, page.pageCount, page.column,
+                             page.row);
 }

@@ -132,10 +132,10 @@ void NxLumenString::FormatFixed3() {
     Format("%-20.3f", static_cast<double>(value));
 }
 
-void NxLumenString::FormatByteSize(int size) {
+void NxLumenString::FormatByteSize(uint32_t size) {
     const auto bytes = static_cast<float>(size);
     if (size <= 1024)
-        Format("%d bytes", size);
+        Format("%u bytes", size);
     else if (size <= 1048576)
         Format("%.2f KB", static_cast<double>(bytes / 1024.0f));
     else

@@ -57,8 +57,8 @@ public:
     int FindCommandWord(std::string_view word) const;
     // Replaces the text by the single-precision number it holds, formatted "%-20.3f".
     void FormatFixed3();
-    // "%d bytes", "%.2f KB" or "%.2f MB".
-    void FormatByteSize(int size);
+    // A 32-bit unsigned byte count: "%u bytes" up to 1024, "%.2f KB" up to 1048576, else "%.2f MB".
+    void FormatByteSize(uint32_t size);
     // Makes a number text read as floating point: "12" -> "12.0", "1e5" -> "1.0e5".
     void EnsureDecimalPoint();
     // Replaces every byte that is not an ASCII letter or digit.

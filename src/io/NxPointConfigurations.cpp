@@ -5,6 +5,7 @@
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
+#include "platform/system/NxNetworkAddress.h"
 
 #include <functional>
 
@@ -66,10 +67,23 @@ bool AreDigitalPointConfigurationsEqual(const NxDigitalPoint& a, const NxDigital
            a.GetWatchdogState() == b.GetWatchdogState() && a.GetPeriod() == b.GetPeriod();
 }
 
+namespace {
+
+// A unit keeps what the user typed as its host name, a dotted address or a name; a dotted one
+// is compared by the address it reads as, so "010.0.0.5" meets "10.0.0.5".
+bool HostNameHoldsAddress(const NxLumenString& hostName, uint32_t ipAddress) {
+    uint32_t address = 0;
+    return ParseIPv4Address(hostName, address) && address == ipAddress;
+}
+
+} // namespace
+
 bool IsIoUnitAddressInUse(uint32_t ipAddress, uint16_t port, int ignoreId) {
     return AnyOtherUnit(ignoreId, [&](const NxIoUnit& unit) {
-        return (unit.GetIpAddress(0) == ipAddress || unit.GetIpAddress(1) == ipAddress) &&
-               unit.GetEthernetPort() == port;
+        const bool holds = unit.GetIpAddress(0) == ipAddress || unit.GetIpAddress(1) == ipAddress ||
+                           HostNameHoldsAddress(unit.GetHostname(), ipAddress) ||
+                           HostNameHoldsAddress(unit.GetBackupHostname(), ipAddress);
+        return holds && unit.GetEthernetPort() == port;
     });
 }
 
@@ -78,4 +92,11 @@ bool IsIoUnitHostNameInUse(const NxLumenString& hostName, uint16_t port, int ign
         return (unit.GetHostname() == hostName || unit.GetBackupHostname() == hostName) &&
                unit.GetEthernetPort() == port;
     });
+}
+
+bool IsIoUnitNetworkAddressInUse(const NxLumenString& address, uint16_t port, int ignoreId) {
+    uint32_t dotted = 0;
+    if (ParseIPv4Address(address, dotted))
+        return IsIoUnitAddressInUse(dotted, port, ignoreId);
+    return IsIoUnitHostNameInUse(address, port, ignoreId);
 }

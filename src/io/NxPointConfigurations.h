@@ -17,7 +17,11 @@ bool ArePointConfigurationsEqual(const NxAnalogPoint& a, const NxAnalogPoint& b)
 bool AreDigitalPointConfigurationsEqual(const NxDigitalPoint& a, const NxDigitalPoint& b);
 
 // True when an Ethernet I/O unit of the strategy, other than the one with ignoreId (-1: none),
-// has the address (primary or backup) at the port.
+// has the address (primary or backup) at the port. A unit's host name that is a dotted address
+// counts as that address.
 bool IsIoUnitAddressInUse(uint32_t ipAddress, uint16_t port, int ignoreId);
 // The same for a host name (primary or backup), compared exactly.
 bool IsIoUnitHostNameInUse(const NxLumenString& hostName, uint16_t port, int ignoreId);
+// An address as the user types it: a dotted address by the address it reads as
+// (IsIoUnitAddressInUse), any other text as a host name (IsIoUnitHostNameInUse).
+bool IsIoUnitNetworkAddressInUse(const NxLumenString& address, uint16_t port, int ignoreId);

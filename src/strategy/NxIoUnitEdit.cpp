@@ -12,6 +12,7 @@
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnitKinds.h"
 #include "io/NxLumenPort.h"
+#include "io/NxPointConfigurations.h"
 #include "items/NxUnitItemCommit.h"
 #include "platform/system/NxNetworkAddress.h"
 #include "platform/text/NxFormat.h"
@@ -27,7 +28,6 @@ namespace {
 using NxIoUnitKinds::AllUnits;
 
 constexpr uint32_t kAllowsDuplicateAddresses = 0x10;
-const NxTypeMask kEthernetUnits(0, 0, 0xFFFC0031u, 0, 7);
 const NxTypeMask kDigitalPoints(0xF0000000u, 0, 0, 0, 0);
 // Digital point kinds with a feature (counters and the like).
 constexpr uint32_t kDigitalFeatureKinds = 0xF3;
@@ -77,22 +77,6 @@ bool ParseEthernetPort(const std::string& text, uint16_t& port) {
     return true;
 }
 
-bool IsEthernetAddressInUse(const std::string& address, uint16_t ethernetPort, int exceptUnitId) {
-    NxDataDude* database = NxIoAccess::Database();
-    if (!database)
-        return false;
-    bool used = false;
-    database->VisitItems(kEthernetUnits, NxScopeStrategy, -1, [&](NxLumenItem& item) {
-        auto* unit = dynamic_cast<NxIoUnit*>(&item);
-        if (!unit || (unit->GetTypeMask() & kEthernetUnits) == NxTypeMask() ||
-            unit->GetId() == exceptUnitId || unit->GetEthernetPort() != ethernetPort)
-            return true;
-        used = unit->GetHostname() == address || unit->GetBackupHostname() == address;
-        return !used;
-    });
-    return used;
-}
-
 std::optional<NxIoUnitRefusal> CheckAddress(NxIoUnitEntries& entries, CStrategyDoc& document) {
     NxIoUnit& unit = *entries.working;
     const NxLumenPort* port = document.GetPort(unit.GetControllerPort());
@@ -108,7 +92,7 @@ std::optional<NxIoUnitRefusal> CheckAddress(NxIoUnitEntries& entries, CStrategyD
         if (!IsValidHostOrAddress(address, message))
             return Refuse(965, NxIoUnitField::address, true);
         if (!duplicatesAllowed &&
-            IsEthernetAddressInUse(address, unit.GetEthernetPort(), entries.addMode ? -1 : unit.GetId()))
+            IsIoUnitNetworkAddressInUse(address, unit.GetEthernetPort(), entries.addMode ? -1 : unit.GetId()))
             return Refuse(964, NxIoUnitField::address);
     } else if (kind == NxLumenPort::kSerialPort) {
         if (!duplicatesAllowed && (entries.serialAddress < 0 || !entries.serialAddressAvailable))

@@ -98,6 +98,8 @@ TEST_F(SubroutineLifecycleTest, NewSubroutineRefusesNamesAndHeldLocks) {
     };
     const Case cases[] = {
         {"existing file", "A1.isb", NxStrings::Get(2056)},
+        {"existing file in another case", "a1.isb", NxStrings::Get(2056)},
+        {"existing file, extension in another case", "A1.ISB", NxStrings::Get(2056)},
         {"reserved word", "while.isb", NxStrings::Get(2925)},
         {"leading digit", "1Tank.isb", NxStrings::Get(751)},
         {"55 characters", fiftyFive + ".isb", NxStrings::Get(751)},
@@ -107,9 +109,10 @@ TEST_F(SubroutineLifecycleTest, NewSubroutineRefusesNamesAndHeldLocks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSubroutineDoc doc;
+        app.messages->Clear();
         dialogs->QueueOpenAnswer({Path(c.file)});
         EXPECT_EQ(doc.OnNewDocument(), 0);
-        EXPECT_EQ(app.messages->Last().text, c.text);
+        EXPECT_EQ(app.messages->Texts(), std::vector<std::string>{c.text});
     }
     EXPECT_FALSE(Exists(Path("Held.isb"))) << "a refused lock leaves no subroutine file";
     CSubroutineDoc cancelled;
@@ -238,6 +241,13 @@ TEST_F(SubroutineLifecycleTest, SaveAsNamesAndLocks) {
     dialogs->QueueSaveAnswer(Path("Fill.isb"));
     doc->OnFileSaveAs();
     EXPECT_EQ(app.messages->Last().text, NxStrings::Get(2811));
+    app.messages->Clear();
+    dialogs->QueueSaveAnswer(Path("fill.isb"));
+    doc->OnFileSaveAs();
+    EXPECT_EQ(app.messages->Texts(), std::vector<std::string>{NxStrings::Get(2811)})
+        << "the name in another case is the same name";
+    EXPECT_FALSE(Exists(Path("fill.isb")));
+    EXPECT_EQ(doc->GetPathName(), NxFileName(Path("x.txt.isb")));
     {
         NxFaultScope refused([](NxFault fault, const QString&) { return fault == NxFault::fileCommit; });
         dialogs->QueueSaveAnswer(Path("Other.isb"));

@@ -5,10 +5,12 @@
 #include "charts/NxScrollTracker.h"
 #include "fakes/NxTestLocalTime.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -19,12 +21,35 @@ TEST(PrintHeader, TitlesLoseTheModifiedMark) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int64_t start = LocalTime(2026, 12, 14, 5, 6, 7);
-    EXPECT_EQ(
-        FormatChartPrintHeader("Plant *", "Main*", start, {2, 6, 1, 2}),
-        "STRATEGY: Plant\nCHART: Main\nDATE: 12/14/26  TIME: 5:06 AM  PAGE: 2 of 6  COLUMN: 1  ROW: 2");
+    // The locale's own time text: some versions put a narrow no-break space before "AM".
+    const QString time = QLocale().toString(QTime(5, 6, 7), QLocale::ShortFormat);
+    EXPECT_EQ(FormatChartPrintHeader("Plant *", "Main*", start, {2, 6, 1, 2}),
+              "STRATEGY: Plant\nCHART: Main\nDATE: 12/14/26  TIME: " + time +
+                  "  PAGE: 2 of 6  COLUMN: 1  ROW: 2");
     EXPECT_EQ(FormatSubroutinePrintHeader("Fill *", start, {1, 1, 1, 1}),
-              "SUBROUTINE: Fill\nDATE: 12/14/26  TIME: 5:06 AM  PAGE: 1 of 1  COLUMN: 1  ROW: 1");
+              "SUBROUTINE: Fill\nDATE: 12/14/26  TIME: " + time + "  PAGE: 1 of 1  COLUMN: 1  ROW: 1");
     QLocale::setDefault(saved);
+}
+
+// The header only goes to the printer: titles keep their code-page characters and a locale's
+// date and time keep theirs ("TIME: \uC624\uD6C4 12:48" in Korea), never squeezed into the code page.
+TEST(PrintHeader, KeepsTextOutsideTheCodePage) {
+    const QLocale saved;
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    QLocale::setDefault(korean);
+    const int64_t start = LocalTime(2026, 12, 14, 12, 48, 0);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(start);
+    const QString date = korean.toString(when.date(), QLocale::ShortFormat);
+    const QString time = korean.toString(when.time(), QLocale::ShortFormat);
+    const QString header = FormatChartPrintHeader("Pump 3 \xB0"
+                                                  "C",
+                                                  "Main", start, {1, 1, 1, 1});
+    QLocale::setDefault(saved);
+    ASSERT_TRUE(std::any_of(time.begin(), time.end(), [](QChar ch) { return ch.unicode() > 0xFF; }))
+        << "the locale's time holds characters outside the code page";
+    EXPECT_TRUE(header.startsWith(QString::fromUtf8("STRATEGY: Pump 3 \u00B0C\n"))) << header.toStdString();
+    EXPECT_TRUE(header.contains("DATE: " + date + "  TIME: " + time + "  PAGE")) << header.toStdString();
+    EXPECT_FALSE(header.contains(QLatin1Char('?'))) << header.toStdString();
 }
 
 // A view of 400 x 300 pixels at (100, 50) on the screen that records its scrolls.

@@ -78,11 +78,19 @@ TEST(NxLumenString, FindCommandWordNeedsAWordBreakOnBothSides) {
 
 TEST(NxLumenString, FormatByteSize) {
     struct Case {
-        int size;
+        uint32_t size;
         std::string_view text;
     } cases[] = {
-        {0, "0 bytes"},          {1024, "1024 bytes"}, {1025, "1.00 KB"},    {1536, "1.50 KB"},
-        {1048576, "1024.00 KB"}, {1048577, "1.00 MB"}, {1572864, "1.50 MB"}, {-5, "-5 bytes"},
+        {0, "0 bytes"},
+        {1024, "1024 bytes"},
+        {1025, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {1048576, "1024.00 KB"},
+        {1048577, "1.00 MB"},
+        {1572864, "1.50 MB"},
+        {0x80000000u, "2048.00 MB"},
+        {3000000000u, "2861.02 MB"},
+        {0xFFFFFFFFu, "4096.00 MB"},
     };
     for (const Case& c : cases) {
         NxLumenString text;

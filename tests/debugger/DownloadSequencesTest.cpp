@@ -303,11 +303,21 @@ TEST_F(SequenceTest, OnlineChangesEndWithTheMemoryText) {
         bool missingFile;
         int result;
         std::vector<int> stages;
+        const char* freeAfter = "248976";
+        const char* memoryText = "1024 bytes memory used for online changes\r\n243.14 KB memory remaining";
     };
     const Case cases[] = {
         {"no files", false, false, ScriptedDownloadProgress::kContinue, {1, 32, 64}},
         {"two files", true, false, ScriptedDownloadProgress::kContinue, {1, 32, 64}},
         {"library failure", true, true, ScriptedDownloadProgress::kEnded, {1}},
+        // A change that frees memory shows a negative size, not one near 4 GB.
+        {"memory freed",
+         true,
+         false,
+         ScriptedDownloadProgress::kContinue,
+         {1, 32, 64},
+         "251536",
+         "-1.50 KB memory used for online changes\r\n245.64 KB memory remaining"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +325,7 @@ TEST_F(SequenceTest, OnlineChangesEndWithTheMemoryText) {
         m_engine.ClearRules();
         m_engine.AddRule(Match::pattern, "[0-9]+ BP@ >NAME .NAME SPACE . ", {{0, ""}});
         m_engine.AddRule(Match::exact, " REVEAL FORGET ONLINE? ", {{0}});
-        m_engine.AddRule(Match::exact, "AVAIL . ", {{0, "250000"}, {0, "248976"}});
+        m_engine.AddRule(Match::exact, "AVAIL . ", {{0, "250000"}, {0, c.freeAfter}});
         const size_t boxesBefore = m_messages->Texts().size();
         auto dialog = std::make_shared<ScriptedDownloadProgress>();
         auto params = Params(dialog);
@@ -348,7 +358,7 @@ TEST_F(SequenceTest, OnlineChangesEndWithTheMemoryText) {
                                          [](const auto& command) { return command.command == 11; });
         ASSERT_NE(memory, posted.end());
         EXPECT_EQ(memory->argument, 32);
-        EXPECT_EQ(memory->text, "1024 bytes memory used for online changes\r\n243.14 KB memory remaining");
+        EXPECT_EQ(memory->text, c.memoryText);
         EXPECT_NE(std::find(posted.begin(), posted.end(), ScriptedDownloadProgress::Command{5, 1, 0, ""}),
                   posted.end());
     }

@@ -9,6 +9,8 @@
 
 #include "platform/gdi/NxPainter.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +120,10 @@ public:
                           std::string(m_font.lfFaceName, strnlen(m_font.lfFaceName, NxLogFont::kFaceSize)) +
                           " color " + Hex(m_textColor) + " bk " + std::to_string(m_bkMode));
         return size.cy;
+    }
+    // Recorded and measured as its UTF-8 bytes.
+    int DrawUnicodeText(const QString& text, NxRect& rect, uint32_t format) override {
+        return DrawText(text.toStdString(), rect, format);
     }
     NxSize GetTextExtent(std::string_view text) override {
         return {CharWidth() * static_cast<int>(text.size()), LineHeight()};

@@ -95,4 +95,33 @@ TEST(NxPointConfigurationsTest, AddressInUseByAnotherEthernetUnit) {
     EXPECT_FALSE(IsIoUnitHostNameInUse("serial", 2001, -1));
 }
 
+// A dotted address is one address however its fields are written, whether the unit holds it as
+// its stored address or as the text of its host name; any other text is a host name.
+TEST(NxPointConfigurationsTest, DottedAddressesCompareByValue) {
+    IoTestApp app;
+    auto typed = MakeUnit(W2(0x10), 8, 1, 1, "Typed");
+    typed->SetHostname("010.0.0.5");
+    app.Store(*typed);
+    auto stored = MakeUnit(W2(0x10), 8, 1, 2, "Stored");
+    stored->SetIpAddress(0, 0x0A000007);
+    app.Store(*stored);
+
+    const struct {
+        const char* name;
+        const char* address;
+        bool inUse;
+    } cases[] = {
+        {"plain", "10.0.0.5", true},
+        {"sameText", "010.0.0.5", true},
+        {"zerosLastField", "10.0.0.005", true},
+        {"storedAddress", "10.0.0.007", true},
+        {"otherAddress", "10.0.0.6", false},
+        {"hostNameOfDigits", "10-0-0-5", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsIoUnitNetworkAddressInUse(c.address, 2001, -1), c.inUse) << c.name;
+    EXPECT_TRUE(IsIoUnitAddressInUse(0x0A000005, 2001, -1)) << "the host name holds the address";
+    EXPECT_FALSE(IsIoUnitNetworkAddressInUse("10.0.0.5", 2001, 1)) << "its own address";
+}
+
 } // namespace

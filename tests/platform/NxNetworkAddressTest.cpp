@@ -71,4 +71,23 @@ TEST(NxNetworkAddress, ConvertsAndFormatsInHostOrder) {
     EXPECT_EQ(FormatIPv4Address(0xC0A8010Au), "192.168.1.10");
 }
 
+// A field with leading zeros is the decimal number the check accepted, never octal and never 0.
+TEST(NxNetworkAddress, ReadsLeadingZerosAsDecimal) {
+    struct Case {
+        const char* name;
+        const char* text;
+        uint32_t address;
+    };
+    const Case cases[] = {
+        {"plain", "10.0.0.5", 0x0A000005u},
+        {"zeroFirstField", "010.0.0.5", 0x0A000005u},
+        {"zerosLastField", "10.0.0.005", 0x0A000005u},
+        {"octalLooking", "010.010.008.009", 0x0A0A0809u},
+        {"allZeros", "000.000.000.000", 0u},
+        {"highest", "255.255.255.255", 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveIPv4Address(c.text), c.address) << c.name;
+}
+
 } // namespace

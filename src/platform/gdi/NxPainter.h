@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <string_view>
 
+class QString;
+
 // Pens and brushes, described by value.
 // dot: a one-pixel dotted line (the drag frames).
 enum class NxPenStyle : uint8_t { solid, null, dot };
@@ -117,6 +119,9 @@ public:
     virtual void FrameRect(const NxRect& rect, const NxBrush& brush) = 0;
     // Returns the height of the text drawn (or measured).
     virtual int DrawText(std::string_view text, NxRect& rect, uint32_t format) = 0;
+    // The same for text that only goes to the screen or the printer, drawn as it is: it may hold
+    // characters the code page cannot (a locale's date and time).
+    virtual int DrawUnicodeText(const QString& text, NxRect& rect, uint32_t format) = 0;
     // Width and height of one line of text in the selected font.
     virtual NxSize GetTextExtent(std::string_view text) = 0;
 

@@ -321,8 +321,11 @@ void NxQtPainter::FrameRect(const NxRect& rect, const NxBrush& brush) {
 }
 
 int NxQtPainter::DrawText(std::string_view text, NxRect& rect, uint32_t format) {
+    return DrawUnicodeText(ToQText(text), rect, format);
+}
+
+int NxQtPainter::DrawUnicodeText(const QString& qtext, NxRect& rect, uint32_t format) {
     const MadeFont& made = CurrentFont();
-    const QString& qtext = ToQText(text);
     const int flags = QtTextFlags(format);
     if (format & DT_CALCRECT) {
         const int width = (format & DT_SINGLELINE) || !(format & (DT_WORDBREAK | DT_EDITCONTROL))

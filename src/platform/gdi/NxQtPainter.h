@@ -50,6 +50,7 @@ public:
     void FillRect(const NxRect& rect, const NxBrush& brush) override;
     void FrameRect(const NxRect& rect, const NxBrush& brush) override;
     int DrawText(std::string_view text, NxRect& rect, uint32_t format) override;
+    int DrawUnicodeText(const QString& text, NxRect& rect, uint32_t format) override;
     NxSize GetTextExtent(std::string_view text) override;
 
     int GetClipBox(NxRect& box) const override;

@@ -20,6 +20,22 @@ bool CheckIpField(const std::string& field, std::string& message) {
     return true;
 }
 
+// The value of a text IsValidIpAddress accepted. Each field is read as the decimal number the
+// check accepted: "010" is ten, where the strict conversions refuse it or read it as octal.
+uint32_t DottedAddressValue(std::string_view text) {
+    uint32_t address = 0;
+    uint32_t field = 0;
+    for (char c : text) {
+        if (c == '.') {
+            address = (address << 8) | field;
+            field = 0;
+            continue;
+        }
+        field = field * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return (address << 8) | field;
+}
+
 } // namespace
 
 bool IsValidIpAddress(std::string_view text, std::string& message) {
@@ -87,13 +103,19 @@ bool IsValidHostOrAddress(std::string_view text, std::string& message) {
     return IsValidHostName(text, message);
 }
 
-uint32_t ResolveIPv4Address(std::string_view text) {
-    const std::string name(text);
+bool ParseIPv4Address(std::string_view text, uint32_t& address) {
     std::string message;
-    if (IsValidIpAddress(text, message)) {
-        in_addr v4{};
-        return inet_pton(AF_INET, name.c_str(), &v4) == 1 ? ntohl(v4.s_addr) : 0;
-    }
+    if (!IsValidIpAddress(text, message))
+        return false;
+    address = DottedAddressValue(text);
+    return true;
+}
+
+uint32_t ResolveIPv4Address(std::string_view text) {
+    uint32_t dotted = 0;
+    if (ParseIPv4Address(text, dotted))
+        return dotted;
+    const std::string name(text);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* answers = nullptr;

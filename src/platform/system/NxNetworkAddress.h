@@ -15,6 +15,9 @@ bool IsValidHostName(std::string_view text, std::string& message);
 // An IPv6 address (a zone suffix after '%' ignored), an IPv4 address or a valid host name.
 bool IsValidHostOrAddress(std::string_view text, std::string& message);
 
+// The address in host byte order of a text IsValidIpAddress accepts, each field read as a
+// decimal number ("010.0.0.5" is 10.0.0.5); false for any other text (a host name).
+bool ParseIPv4Address(std::string_view text, uint32_t& address);
 // The IPv4 address in host byte order (first octet in the most significant byte): converted
 // when the text is dotted, otherwise resolved as a name (the last IPv4 answer); 0 when none.
 uint32_t ResolveIPv4Address(std::string_view text);

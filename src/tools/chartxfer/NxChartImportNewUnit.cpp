@@ -7,6 +7,7 @@
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
 #include "io/NxLumenPort.h"
+#include "io/NxPointConfigurations.h"
 #include "items/NxItemAccess.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-// The unit kinds that talk over a network (the unit type's bits in words 2 and 4).
-constexpr uint32_t kNetworkUnitsW2 = 0xFFFC0031u;
-constexpr uint32_t kNetworkUnitsW4 = 7;
 // The strategy allows two units on one address.
 constexpr uint32_t kDuplicateAddressesAllowed = 0x10;
 
@@ -26,29 +24,12 @@ NxTypeMask UnitTypeMask(const NxIoUnit& unit) {
     return NxTypeMask(0, 0, static_cast<uint32_t>(definition), 0, static_cast<uint32_t>(definition >> 32));
 }
 
-bool IsNetworkUnit(const NxIoUnit& unit) {
-    const NxTypeMask kind = UnitTypeMask(unit);
-    return (kind.GetWord(2) & kNetworkUnitsW2) || (kind.GetWord(4) & kNetworkUnitsW4);
-}
-
-// Another unit of the strategy sits on the imported unit's network address and port.
+// Another unit of the strategy sits on the imported unit's network address and port: its host
+// name when it has one (a dotted address compares by value), else its stored address.
 bool NetworkAddressInUse(const NxIoUnit& imported) {
-    const NxLumenString host = imported.GetHostname();
-    for (const std::unique_ptr<NxLumenItem>& item :
-         NxPasteSupport::TargetItems(NxItemAccess::AllUnits(), NxScopeStrategy, -1)) {
-        const auto* unit = dynamic_cast<const NxIoUnit*>(item.get());
-        if (!unit || unit->GetEthernetPort() != imported.GetEthernetPort())
-            continue;
-        if (host.empty()) {
-            const uint32_t address = imported.GetIpAddress(0);
-            if (IsNetworkUnit(*unit) &&
-                (unit->GetIpAddress(0) == address || unit->GetIpAddress(1) == address))
-                return true;
-        } else if (unit->GetHostname() == host || unit->GetBackupHostname() == host) {
-            return true;
-        }
-    }
-    return false;
+    if (imported.GetHostname().empty())
+        return IsIoUnitAddressInUse(imported.GetIpAddress(0), imported.GetEthernetPort(), /*ignoreId=*/-1);
+    return IsIoUnitNetworkAddressInUse(imported.GetHostname(), imported.GetEthernetPort(), /*ignoreId=*/-1);
 }
 
 } // namespace

@@ -122,8 +122,10 @@ bool NxDlgEditSubroutineParameter::CheckNameConflicts(const NxLumenString& name,
 }
 
 void NxDlgEditSubroutineParameter::OnOK() {
-    const NxLumenString prompt = GetControlText(m_ui->promptEdit);
-    const NxLumenString name = GetControlText(m_ui->nameEdit);
+    NxLumenString prompt;
+    NxLumenString name;
+    if (!ReadControlText(m_ui->promptEdit, prompt) || !ReadControlText(m_ui->nameEdit, name))
+        return;
     const int type = m_ui->typeCombo->currentIndex();
     if (prompt.empty())
         return Refuse(m_ui->promptEdit, NxStrings::Get(kNoPrompt));

@@ -292,7 +292,8 @@ bool NxDlgSubroutineConfigure::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NxDlgSubroutineConfigure::OnOK() {
-    m_strComment = GetControlText(m_ui->commentEdit);
+    if (!ReadControlText(m_ui->commentEdit, m_strComment))
+        return;
     CSubroutineDoc::ParameterList edited;
     for (const auto& parameter : m_Parameters)
         edited.AddTail(std::make_unique<NxSubOperandDescription>(*parameter));

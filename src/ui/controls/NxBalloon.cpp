@@ -139,17 +139,28 @@ QPointer<NxBalloonTip>& Current() {
 
 } // namespace
 
-void ShowBalloonMessage(QWidget* control, const std::string& text, const std::string& title,
-                        NxBalloonIcon icon) {
+namespace {
+
+void ShowBalloon(QWidget* control, const QString& text, const std::string& title, NxBalloonIcon icon) {
     if (Current())
         delete Current().data();
-    auto* balloon =
-        new NxBalloonTip(control, NxCodePage::ToQString(title), NxCodePage::ToQString(text), icon);
+    auto* balloon = new NxBalloonTip(control, NxCodePage::ToQString(title), text, icon);
     balloon->m_strTitle = title;
-    balloon->m_strMessage = text;
+    balloon->m_strMessage = NxCodePage::FromUtf16(text.toStdU16String());
     balloon->PlaceAt(control);
     balloon->show();
     Current() = balloon;
+}
+
+} // namespace
+
+void ShowBalloonMessage(QWidget* control, const std::string& text, const std::string& title,
+                        NxBalloonIcon icon) {
+    ShowBalloon(control, NxCodePage::ToQString(text), title, icon);
+}
+
+void ShowBalloonUnicodeText(QWidget* control, const QString& text, NxBalloonIcon icon) {
+    ShowBalloon(control, text, NxStrings::Get(57344), icon);
 }
 
 void ShowBalloonText(QWidget* control, const std::string& text, NxBalloonIcon icon) {

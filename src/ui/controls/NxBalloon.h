@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QString;
 class QWidget;
 
 // Standard icons a caller hands the balloon.
@@ -15,6 +16,10 @@ void ShowBalloonMessage(QWidget* control, const std::string& text, const std::st
                         NxBalloonIcon icon = NxBalloonIcon::warning);
 // Titled with the application's title (string 57344).
 void ShowBalloonText(QWidget* control, const std::string& text, NxBalloonIcon icon = NxBalloonIcon::warning);
+// A text that may name characters the code page cannot hold; GetBalloonMessage gives it in the
+// code page, those characters as '?'.
+void ShowBalloonUnicodeText(QWidget* control, const QString& text,
+                            NxBalloonIcon icon = NxBalloonIcon::warning);
 // The text of a string table id; a missing entry gives an empty text.
 void ShowBalloonTextId(QWidget* control, int stringId, NxBalloonIcon icon = NxBalloonIcon::warning);
 

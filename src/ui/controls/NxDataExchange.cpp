@@ -5,6 +5,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxCodePageGuard.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxLumenDialog.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -110,15 +112,35 @@ bool ReadFloatText(const std::string& text, bool isSingle, double* value) {
     return true;
 }
 
-// The failed exchange: the prompt as a balloon at the control, its text selected, focus there.
-void FailAt(NxDataExchange& dx, QWidget* control, int promptId) {
-    ShowBalloonTextId(control, promptId);
+// The text a control shows, before the code page.
+QString ShownText(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return QString();
+}
+
+// A failed exchange after the balloon showed: the control's text selected, focus there.
+void FailReading(NxDataExchange& dx, QWidget* control) {
     dx.m_bFailed = true;
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
     control->setFocus(Qt::OtherFocusReason);
+}
+
+// The failed exchange: the prompt as a balloon at the control, its text selected, focus there.
+void FailAt(NxDataExchange& dx, QWidget* control, int promptId) {
+    ShowBalloonTextId(control, promptId);
+    FailReading(dx, control);
 }
 
 // The control of the exchange, or null when the exchange failed before or the control is missing.
@@ -175,18 +197,18 @@ template <typename T> void ExchangeFloat(NxDataExchange& dx, QWidget* field, T& 
 } // namespace
 
 std::string GetControlText(const QWidget* control) {
-    QString text;
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        text = edit->text();
-    else if (auto* combo = qobject_cast<const QComboBox*>(control))
-        text = combo->currentText();
-    else if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        text = plain->toPlainText();
-    else if (auto* label = qobject_cast<const QLabel*>(control))
-        text = label->text();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        text = button->text();
-    return NxCodePage::FromQString(text).value_or(std::string());
+    return NxCodePage::FromUtf16(ShownText(control).toStdU16String());
+}
+
+bool ReadControlText(QWidget* control, std::string& text) {
+    const QString shown = ShownText(control);
+    if (const qsizetype at = FindOutsideCodePage(shown); at >= 0) {
+        ShowBalloonUnicodeText(control, OutsideCodePageMessage(shown, at));
+        control->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    text = GetControlText(control);
+    return true;
 }
 
 void SetControlText(QWidget* control, const std::string& text) {
@@ -260,10 +282,14 @@ void DDX_TextString(NxDataExchange& dx, QWidget* field, std::string& value) {
     QWidget* control = ExchangeControl(dx, field);
     if (!control)
         return;
-    if (dx.m_bSaveAndValidate)
-        value = GetControlText(control);
-    else
+    if (!dx.m_bSaveAndValidate) {
         LoadText(control, value);
+        return;
+    }
+    std::string text;
+    if (!ReadControlText(control, text))
+        return FailReading(dx, control);
+    value = std::move(text);
 }
 
 void DDX_TextBuffer(NxDataExchange& dx, QWidget* field, char* buffer, int size) {
@@ -274,7 +300,10 @@ void DDX_TextBuffer(NxDataExchange& dx, QWidget* field, char* buffer, int size) 
         LoadText(control, std::string(buffer, strnlen(buffer, static_cast<size_t>(size))));
         return;
     }
-    const std::string text = GetControlText(control).substr(0, static_cast<size_t>(size - 1));
+    std::string text;
+    if (!ReadControlText(control, text))
+        return FailReading(dx, control);
+    text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
     std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 

@@ -25,7 +25,8 @@ struct NxDataExchange {
 // Each moves one field to or from the text of the control. Loading formats the value and sets
 // the text only when it differs; saving reads at most 31 characters, and a text that does not
 // read shows the prompt for its kind as a balloon at the control, selects the text, gives the
-// control the focus and fails the exchange.
+// control the focus and fails the exchange. A text field with a character the code page cannot
+// hold fails alike, its balloon naming the character (ReadControlText).
 void DDX_TextByte(NxDataExchange& dx, QWidget* control, uint8_t& value);
 void DDX_TextShort(NxDataExchange& dx, QWidget* control, int16_t& value);
 void DDX_TextWord(NxDataExchange& dx, QWidget* control, uint16_t& value);
@@ -63,6 +64,11 @@ void DDX_CBIndex(NxDataExchange& dx, QComboBox* combo, int32_t& index);
 void DDX_CBIndex(NxDataExchange& dx, int id, int32_t& index);
 
 // The text of a control that shows one (line edits, editable combo boxes, labels, buttons,
-// plain text edits), in the program's code page; SetControlText the reverse.
+// plain text edits), in the program's code page; SetControlText the reverse. The dialog base
+// refuses characters the page cannot hold where they are typed; one set by code reads as '?'.
 std::string GetControlText(const QWidget* control);
+// The control's text in the code page, for what is stored or sent. A text with a character the
+// page cannot hold shows a balloon naming it at the control, gives the control the focus and
+// answers false, the text left as it was: never a shortened or empty text.
+bool ReadControlText(QWidget* control, std::string& text);
 void SetControlText(QWidget* control, const std::string& text);

@@ -114,7 +114,9 @@ int NxDlgExportChart::CheckFileName(NxLumenString& name) {
 }
 
 void NxDlgExportChart::OnOK() {
-    m_strExportPath = GetControlText(m_ui->toNameEdit);
+    if (!ReadControlText(m_ui->toNameEdit, m_strExportPath) ||
+        !ReadControlText(m_ui->toDescriptionEdit, m_strDescription))
+        return;
     if (m_strExportPath.empty()) {
         ShowBalloonTextId(m_ui->toNameEdit, kEmptyPathString);
         m_ui->toNameEdit->setFocus();
@@ -135,7 +137,6 @@ void NxDlgExportChart::OnOK() {
     }
     m_strChartName = GetControlText(m_ui->chartCombo);
     m_nChartId = m_ui->chartCombo->currentIndex() >= 0 ? m_ui->chartCombo->currentData().toInt() : -1;
-    m_strDescription = GetControlText(m_ui->toDescriptionEdit);
 
     NxChartExportRequest request;
     request.m_nChartId = m_nChartId;

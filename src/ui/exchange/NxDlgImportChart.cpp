@@ -147,16 +147,19 @@ void NxDlgImportChart::OnOK() {
         NxMessageBox(kManualImportString, MB_OK);
         return;
     }
-    m_strSourcePath = GetControlText(m_ui->fromNameEdit);
+    if (!ReadControlText(m_ui->fromNameEdit, m_strSourcePath))
+        return;
     if (m_strSourcePath.empty())
         return Complain(m_ui->fromNameEdit, kEmptyPathString);
     QWidget* target = m_bCreateNew ? static_cast<QWidget*>(m_ui->newNameEdit) : m_ui->chartCombo;
     if (m_bCreateNew) {
-        m_strTargetName = GetControlText(m_ui->newNameEdit);
+        if (!ReadControlText(m_ui->newNameEdit, m_strTargetName))
+            return;
         m_nTargetChartId = -1;
     } else {
         m_strTargetName = GetControlText(m_ui->chartCombo);
-        m_nTargetChartId = m_ui->chartCombo->currentIndex() >= 0 ? m_ui->chartCombo->currentData().toInt() : -1;
+        m_nTargetChartId =
+            m_ui->chartCombo->currentIndex() >= 0 ? m_ui->chartCombo->currentData().toInt() : -1;
     }
     if (m_strTargetName.empty())
         return Complain(target, kNoTargetString);
@@ -169,7 +172,8 @@ void NxDlgImportChart::OnOK() {
         if (IsReservedDeviceName(m_strTargetName))
             return Complain(target, kReservedNameString);
     }
-    m_strTargetDescription = GetControlText(m_ui->toDescriptionEdit);
+    if (!ReadControlText(m_ui->toDescriptionEdit, m_strTargetDescription))
+        return;
 
     NxChartImportRequest request;
     request.m_strPath = m_strSourcePath;

@@ -16,13 +16,13 @@ NxLumenString TitleOf(const NxDocument* document) {
 
 } // namespace
 
-void CLumenChartView::FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info) {
+void CLumenChartView::FormatPrintHeader(QString& text, const NxPrintInfo& info) {
     NxLumenApp* app = NxGetApp();
     text = FormatChartPrintHeader(TitleOf(app ? app->GetStrategyDoc() : nullptr), TitleOf(GetDocument()),
                                   m_timePrint, PageOf(info, m_ptPrintPage));
 }
 
-void CLumenSubroutineView::FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info) {
+void CLumenSubroutineView::FormatPrintHeader(QString& text, const NxPrintInfo& info) {
     text = FormatSubroutinePrintHeader(TitleOf(GetDocument()), m_timePrint, PageOf(info, m_ptPrintPage));
 }
 

@@ -11,7 +11,7 @@ public:
     using NxFlowchartView::NxFlowchartView;
 
     // "STRATEGY: ", "CHART: " and the page line (string 2501).
-    void FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info) override;
+    void FormatPrintHeader(QString& text, const NxPrintInfo& info) override;
 };
 
 class CLumenSubroutineView : public NxFlowchartView {
@@ -19,7 +19,7 @@ public:
     using NxFlowchartView::NxFlowchartView;
 
     // "SUBROUTINE: " and the page line (string 2510).
-    void FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info) override;
+    void FormatPrintHeader(QString& text, const NxPrintInfo& info) override;
 };
 
 // The view of the document's kind: a subroutine view for a subroutine, a chart view otherwise.

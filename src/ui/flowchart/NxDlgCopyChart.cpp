@@ -77,8 +77,9 @@ void NxDlgCopyChart::OnFromChanged() {
 }
 
 void NxDlgCopyChart::OnOK() {
-    m_strNewName = GetControlText(m_ui->toNameEdit);
-    m_strNewDescription = GetControlText(m_ui->toDescriptionEdit);
+    if (!ReadControlText(m_ui->toNameEdit, m_strNewName) ||
+        !ReadControlText(m_ui->toDescriptionEdit, m_strNewDescription))
+        return;
     m_strFromName = GetControlText(m_ui->fromCombo);
     int fault = FindChartNameFault(m_strNewName, NxLumenString(), /*copyOrder=*/true);
     // The copy's file takes its name, so the names the system keeps are refused too.

@@ -83,13 +83,8 @@ void NxDlgNameFlowchart::OnInitDialog() {
 }
 
 void NxDlgNameFlowchart::DoDataExchange(NxDataExchange& dx) {
-    if (dx.m_bSaveAndValidate) {
-        m_strName = GetControlText(m_ui->nameEdit);
-        m_strDescription = GetControlText(m_ui->descriptionEdit);
-    } else {
-        SetControlText(m_ui->nameEdit, m_strName);
-        SetControlText(m_ui->descriptionEdit, m_strDescription);
-    }
+    DDX_TextString(dx, m_ui->nameEdit, m_strName);
+    DDX_TextString(dx, m_ui->descriptionEdit, m_strDescription);
 }
 
 void NxDlgNameFlowchart::OnOK() {

@@ -313,7 +313,7 @@ public:
     void OnPrint(NxQtPainter& painter, const NxPrintInfo& info);
     virtual void OnEndPrintPreview();
     // The header text of the current page; empty here, the chart and subroutine views fill it.
-    virtual void FormatPrintHeader(NxLumenString& text, const NxPrintInfo& info);
+    virtual void FormatPrintHeader(QString& text, const NxPrintInfo& info);
     // The layout's steps: the header's height (0 without a header), the pages across and down
     // (their product answered), the printed size and scale.
     int GetPrintHeaderHeight(NxPainter& painter, const NxPrintInfo& info);

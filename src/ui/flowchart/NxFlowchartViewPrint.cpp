@@ -219,10 +219,10 @@ int NxFlowchartView::GetPrintHeaderHeight(NxPainter& painter, const NxPrintInfo&
     if (!m_PrintSetup.m_bPrintHeader)
         return 0;
     const NxLogFont old = painter.SelectFont(HeaderFont(info));
-    NxLumenString text;
+    QString text;
     FormatPrintHeader(text, info);
     NxRect measured{0, 0, 0, 0};
-    painter.DrawText(text, measured, DT_CALCRECT);
+    painter.DrawUnicodeText(text, measured, DT_CALCRECT);
     painter.SelectFont(old);
     return Trunc(measured.Height() * 1.1);
 }
@@ -265,10 +265,10 @@ void NxFlowchartView::PrintHeader(NxQtPainter& painter, const NxPrintInfo& info,
     painter.SelectClipNone();
     const NxLogFont oldFont = painter.SelectFont(HeaderFont(info));
     const NxColorRef oldColor = painter.SetTextColor(0);
-    NxLumenString text;
+    QString text;
     FormatPrintHeader(text, info);
     NxRect place{m_rectPrintArea.left, 0, m_rectPrintArea.right, y};
-    painter.DrawText(text, place, DT_NOCLIP);
+    painter.DrawUnicodeText(text, place, DT_NOCLIP);
     const NxPen oldPen = painter.SelectPen(NxPen::Solid(1, 0));
     painter.MoveTo({m_rectPrintArea.left, y});
     painter.LineTo({m_rectPrintArea.right, y});
@@ -277,4 +277,4 @@ void NxFlowchartView::PrintHeader(NxQtPainter& painter, const NxPrintInfo& info,
     painter.SelectFont(oldFont);
 }
 
-void NxFlowchartView::FormatPrintHeader(NxLumenString&, const NxPrintInfo&) {}
+void NxFlowchartView::FormatPrintHeader(QString&, const NxPrintInfo&) {}

@@ -205,7 +205,9 @@ void NxDlgCommunctionVariableInspect::Resume() {
 
 void NxDlgCommunctionVariableInspect::OnApply() {
     // The engine takes at most 1024 characters: a longer text is cut, never overrun.
-    NxLumenString text = GetControlText(m_ui->valueField);
+    NxLumenString text;
+    if (!ReadControlText(m_ui->valueField, text))
+        return;
     if (text.size() > static_cast<size_t>(kValueLimit))
         text.resize(kValueLimit);
     if (NxDebugDude* engine = Engine())

@@ -200,7 +200,7 @@ std::vector<ColouredText> InformationValues(const uint8_t* info, bool rack, bool
     } else {
         values[row++].text = NxFormat("%s, 0x%X, %d/%d/%d", hardware.c_str(), Big32(info, 0x24), info[0x28],
                                       info[0x29], Big16(info, 0x2A));
-        values[row].text.FormatByteSize(static_cast<int>(Big32(info, 0x2C)));
+        values[row].text.FormatByteSize(Big32(info, 0x2C));
         ++row;
     }
     row += 2; // ADDRESS AND NETWORK INFORMATION, Primary Network Interface

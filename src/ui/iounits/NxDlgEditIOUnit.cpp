@@ -124,7 +124,8 @@ void NxDlgEditIOUnit::OnInitDialog() {
     if (m_entries.addMode) {
         // A unit another dialog asked for (an operand typed in Add Instruction) is proposed by name.
         const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
-        if (pending && pending->GetTypeMask().Intersects(NxIoUnitKinds::AllUnits()) && !pending->GetName().empty())
+        if (pending && pending->GetTypeMask().Intersects(NxIoUnitKinds::AllUnits()) &&
+            !pending->GetName().empty())
             m_ui->nameEdit->setText(ToQ(pending->GetName()));
         m_ui->enableCheck->setChecked(true);
         m_ui->celsiusRadio->setChecked(true);
@@ -364,9 +365,9 @@ void NxDlgEditIOUnit::OnLoopback() {
         m_ui->primaryAddressEdit->setText("127.0.0.1");
 }
 
-void NxDlgEditIOUnit::ApplyControlsToUnit() {
+void NxDlgEditIOUnit::ApplyControlsToUnit(const std::string& name) {
     NxIoUnit& working = *m_entries.working;
-    working.SetName(GetControlText(m_ui->nameEdit));
+    working.SetName(name);
     working.SetDescription(m_strDescription);
     working.SetWatchdogEnabled(m_ui->watchdogCheck->isChecked() ? 1 : 0);
     working.SetWatchdogTimeout(m_fWatchdogTimeout);
@@ -439,9 +440,10 @@ void NxDlgEditIOUnit::OnOK() {
         done(QDialog::Rejected);
         return;
     }
-    if (!UpdateData(true))
+    std::string name;
+    if (!UpdateData(true) || !ReadControlText(m_ui->nameEdit, name))
         return;
-    ApplyControlsToUnit();
+    ApplyControlsToUnit(name);
     if (const std::optional<NxIoUnitRefusal> refusal = NxIoUnitEdit::Check(m_entries, *document)) {
         ShowRefusal(*refusal);
         return;

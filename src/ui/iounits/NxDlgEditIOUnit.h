@@ -69,7 +69,7 @@ private:
     void FillSerialAddresses(const NxLumenPort& port);
     void ShowPortNote(const NxLumenPort& port);
     int PortKind() const;
-    void ApplyControlsToUnit();
+    void ApplyControlsToUnit(const std::string& name);
     void ShowRefusal(const NxIoUnitRefusal& refusal);
     QWidget* ControlOf(NxIoUnitField field) const;
     // The detection of a new unit's modules; false when the user cancelled it (stay in the editor).

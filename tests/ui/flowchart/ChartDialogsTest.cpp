@@ -10,6 +10,7 @@
 #include "fakes/NxTestRowName.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxSmallHelpers.h"
+#include "ui/controls/CodePageEntrySupport.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/flowchart/NxDlgChartOpen.h"
 #include "ui/flowchart/NxDlgCopyChart.h"
@@ -152,6 +153,35 @@ TEST_F(ChartDialogsTest, AddAndRenameCaptionsAndThePowerupNameStaysFixed) {
     EXPECT_EQ(rename.result(), QDialog::Accepted);
     EXPECT_EQ(rename.m_strName, "POWERUP");
     EXPECT_EQ(rename.m_strDescription, std::string(127, 'x'));
+}
+
+// A chart's description holds only what the code page holds: a character outside it is refused
+// where it is typed or pasted, and "Pump 3 \u00B0C" is handed back as typed.
+TEST_F(ChartDialogsTest, DescriptionsRefuseTextOutsideTheCodePage) {
+    using namespace code_page_test;
+    NxDlgNameFlowchart add(NxDlgNameFlowchart::addChart);
+    NxDlgCopyChart copy;
+    const struct {
+        const char* name;
+        NxLumenDialog* dialog;
+        int nameId;
+        int descriptionId;
+        const std::string* description;
+    } rows[] = {
+        {"new chart", &add, NxDlgNameFlowchart::kNameId, NxDlgNameFlowchart::kDescriptionId,
+         &add.m_strDescription},
+        {"chart copy", &copy, NxDlgCopyChart::kNewNameId, NxDlgCopyChart::kNewDescriptionId,
+         &copy.m_strNewDescription},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(ShowActive(row.dialog));
+        Control<QLineEdit>(*row.dialog, row.nameId)->setText("Mixing");
+        ExpectFieldRefusesOutsideCodePage(Control<QPlainTextEdit>(*row.dialog, row.descriptionId));
+        QTest::mouseClick(Control<QPushButton>(*row.dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+        EXPECT_EQ(row.dialog->result(), QDialog::Accepted) << GetBalloonMessage();
+        EXPECT_EQ(*row.description, kKeptBytes);
+    }
 }
 
 TEST_F(ChartDialogsTest, TheHookCopiesTheChoiceBackOnlyOnOk) {

@@ -9,8 +9,8 @@
 #include "charts/NxActionBlock.h"
 #include "database/NxDataDude.h"
 #include "fakes/NxRecordingPainter.h"
-#include "fakes/NxTestLocalTime.h"
 #include "fakes/NxTestDocumentFrame.h"
+#include "fakes/NxTestLocalTime.h"
 #include "platform/gdi/NxQtPainter.h"
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/CLumenChartView.h"
@@ -219,10 +219,10 @@ TEST_F(FlowchartPrintTest, HeadersNameTheStrategyChartOrSubroutineAndThePage) {
     info.m_nCurPage = 3;
     info.SetMaxPage(4);
     view->m_ptPrintPage = {1, 2};
-    NxLumenString text;
+    QString text;
     view->FormatPrintHeader(text, info);
-    EXPECT_EQ(text.substr(0, text.find("DATE")), "STRATEGY: Plant\nCHART: Main\n");
-    EXPECT_NE(text.find("PAGE: 3 of 4  COLUMN: 1  ROW: 2"), std::string::npos) << text;
+    EXPECT_EQ(text.left(text.indexOf("DATE")), "STRATEGY: Plant\nCHART: Main\n");
+    EXPECT_TRUE(text.contains("PAGE: 3 of 4  COLUMN: 1  ROW: 2")) << text.toStdString();
 
     CSubroutineDoc subroutine(-5);
     subroutine.SetTitle("Fill*");
@@ -230,7 +230,7 @@ TEST_F(FlowchartPrintTest, HeadersNameTheStrategyChartOrSubroutineAndThePage) {
     subroutine.AddView(subroutineView.get());
     subroutineView->FormatPrintHeader(text, info);
     subroutine.RemoveView(subroutineView.get());
-    EXPECT_EQ(text.substr(0, text.find("DATE")), "SUBROUTINE: Fill\n");
+    EXPECT_EQ(text.left(text.indexOf("DATE")), "SUBROUTINE: Fill\n");
 }
 
 TEST_F(FlowchartPrintTest, TheHeaderShowsThePrintStartInTheUsersLocale) {
@@ -241,10 +241,10 @@ TEST_F(FlowchartPrintTest, TheHeaderShowsThePrintStartInTheUsersLocale) {
     info.m_nCurPage = 1;
     info.SetMaxPage(1);
     view->m_ptPrintPage = {1, 1};
-    NxLumenString text;
+    QString text;
     view->FormatPrintHeader(text, info);
     QLocale::setDefault(saved);
-    EXPECT_NE(text.find("DATE: 14.12.26  TIME: 05:06  PAGE"), std::string::npos) << text;
+    EXPECT_TRUE(text.contains("DATE: 14.12.26  TIME: 05:06  PAGE")) << text.toStdString();
 }
 
 // ---- Print jobs ----

@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 using namespace NxUnitDisplayKinds;
@@ -428,6 +430,15 @@ TEST_F(UnitDisplayTest, TheInformationPageShowsTheStatusArea) {
     bigFloat(0x144, -1.0f);
     EXPECT_EQ(InformationValues(info, false, false)[1],
               (NxUnitValueTexts::ColouredText{"Disabled", NxUnitValueTexts::kOrange}));
+
+    // The installed RAM is a 32-bit unsigned count, never printed negative.
+    const std::vector<NxLumenString> labels = NxUnitValueTexts::InformationLabels(false);
+    const auto ram = static_cast<size_t>(
+        std::find(labels.begin(), labels.end(), NxLumenString("    Installed RAM")) - labels.begin());
+    ASSERT_LT(ram, labels.size());
+    const uint8_t threeBillion[4] = {0xB2, 0xD0, 0x5E, 0x00}; // 3,000,000,000 big-endian
+    std::memcpy(info + 0x2C, threeBillion, sizeof threeBillion);
+    EXPECT_EQ(InformationValues(info, false, false)[ram].text, "2861.02 MB");
 
     const int32_t older = 300;
     std::memcpy(info, &older, sizeof older);

@@ -9,6 +9,7 @@
 #include "items/NxIntegerVariable.h"
 #include "items/NxPointerVariable.h"
 #include "items/NxStreamVariable.h"
+#include "ui/controls/CodePageEntrySupport.h"
 #include "ui/inspect/NxDlgCommunctionVariableInspect.h"
 #include "ui/inspect/NxDlgPointerInspection.h"
 
@@ -268,6 +269,34 @@ TEST_F(HandleInspectTest, ApplyWritesTheValueCutTo1024Characters) {
     EXPECT_NE(sent.find(std::string(1024, 'x')), std::string::npos);
     EXPECT_EQ(sent.find(std::string(1025, 'x')), std::string::npos);
     EXPECT_EQ(window->windowTitle(), "\"Port\" (scanning)");
+}
+
+// The value reaches the controller as typed or not at all: a character outside the code page is
+// refused where it is typed or pasted, and a text that got around that is refused at Apply with
+// a balloon naming it; nothing is written then, never an empty or shortened text.
+TEST_F(HandleInspectTest, ApplyNeverWritesTextOutsideTheCodePage) {
+    using namespace code_page_test;
+    NxDlgCommunctionVariableInspect* window = Open();
+    window->ToggleShrink();
+    ASSERT_TRUE(ShowActive(window));
+    auto* value = Control<QLineEdit>(*window, NxDlgCommunctionVariableInspect::kValueId);
+    auto* apply = Control<QPushButton>(*window, NxDlgCommunctionVariableInspect::kApplyId);
+    ExpectFieldRefusesOutsideCodePage(value);
+
+    value->setText(kOutsideText);
+    m_engine.ClearRequests();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    for (const FakeControlEngine::Request& request : m_engine.Requests())
+        EXPECT_EQ(request.bytes.find("Level"), std::string::npos) << "nothing of the value is written";
+    EXPECT_EQ(value->text(), kOutsideText) << "the entry is kept to be corrected";
+
+    value->setText(kKeptText);
+    m_engine.ClearRequests();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    const std::vector<FakeControlEngine::Request> requests = m_engine.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests.back().bytes.find(kKeptBytes), std::string::npos);
 }
 
 TEST_F(HandleInspectTest, AHandleOfASubroutineWithoutContextShowsNotAvailable) {

@@ -5,6 +5,7 @@
 #include "ModPtTestSupport.h"
 
 #include "core/NxOwnedAs.h"
+#include "ui/controls/CodePageEntrySupport.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/iounits/NxDlgConfigurePoint2.h"
 #include "ui/iounits/QtIoUiHooks.h"
@@ -270,6 +271,44 @@ TEST_F(EditAnalogPointTest, ScalingIsStoredWithItsExtrapolatedRange) {
     ASSERT_TRUE(PressOk(edit));
     EXPECT_EQ(Stored(point->GetId())->GetDescription(), "tank level");
     EXPECT_EQ(m_app.Document().GetNeedsCompile(), 0);
+}
+
+// Text outside the code page never reaches the point: it is refused where it is typed or pasted,
+// and a text that got around that is refused at OK with a balloon naming the character.
+TEST_F(EditAnalogPointTest, TextOutsideTheCodePageIsRefusedAndThePointKeepsItsText) {
+    using namespace code_page_test;
+    Rack();
+    auto adding = Adding(0, AnalogInput());
+    Edit(*adding, Dlg::kNameId)->setText("Level");
+    Edit(*adding, Dlg::kDescriptionId)->setText("tank level");
+    ASSERT_TRUE(PressOk(*adding));
+    const int id = adding->GetPointId();
+    const struct {
+        const char* name;
+        int field;
+    } rows[] = {{"description", Dlg::kDescriptionId}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dlg dialog(nullptr, 0, 1, 0, id, NxTypeMask(), -1, 0);
+        ASSERT_TRUE(ShowActive(&dialog));
+        QLineEdit* field = Edit(dialog, row.field);
+        ExpectFieldRefusesOutsideCodePage(field);
+        field->setText(kOutsideText);
+        EXPECT_FALSE(PressOk(dialog));
+        EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+        EXPECT_EQ(field->text(), kOutsideText) << "the entry is kept to be corrected";
+        EXPECT_EQ(Stored(id)->GetName(), "Level");
+        EXPECT_EQ(Stored(id)->GetDescription(), "tank level");
+        if (CurrentBalloon())
+            CurrentBalloon()->close();
+    }
+
+    Dlg dialog(nullptr, 0, 1, 0, id, NxTypeMask(), -1, 0);
+    ASSERT_TRUE(ShowActive(&dialog));
+    Edit(dialog, Dlg::kDescriptionId)->clear();
+    TypeText(Edit(dialog, Dlg::kDescriptionId), kKeptText);
+    ASSERT_TRUE(PressOk(dialog)) << GetBalloonMessage();
+    EXPECT_EQ(Stored(id)->GetDescription(), kKeptBytes);
 }
 
 TEST_F(EditAnalogPointTest, AWorkingPointIsChangedWithoutTheDatabase) {

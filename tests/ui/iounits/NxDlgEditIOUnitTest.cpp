@@ -12,6 +12,7 @@
 #include "iounit/NxFakeIoUnit.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/controls/CLinkButton.h"
+#include "ui/controls/CodePageEntrySupport.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxComboBoxEx.h"
 #include "ui/controls/NxMessageBeep.h"
@@ -110,6 +111,8 @@ TEST_F(EditIoUnitTest, OkRefusesTheFirstBadEntryAtItsFieldAndStoresNothing) {
         {"broadcast", Dlg::kPrimaryAddressId, "255.255.255.255", 0, Dlg::kPrimaryAddressId},
         {"badHost", Dlg::kPrimaryAddressId, "bad host!", 965, Dlg::kPrimaryAddressId},
         {"addressInUse", Dlg::kPrimaryAddressId, "10.0.0.5", 964, Dlg::kPrimaryAddressId},
+        {"addressInUseLeadingZeros", Dlg::kPrimaryAddressId, "010.0.0.5", 964, Dlg::kPrimaryAddressId},
+        {"addressInUseZerosLastField", Dlg::kPrimaryAddressId, "10.0.0.005", 964, Dlg::kPrimaryAddressId},
         {"watchdogTooShort", Dlg::kWatchdogSecondsId, "0.0009", 255, Dlg::kWatchdogSecondsId},
         {"watchdogTooLong", Dlg::kWatchdogSecondsId, "1000.1", 255, Dlg::kWatchdogSecondsId},
         {"tryTooShort", Dlg::kSecondsPerTryId, "0", 255, Dlg::kSecondsPerTryId},
@@ -133,6 +136,44 @@ TEST_F(EditIoUnitTest, OkRefusesTheFirstBadEntryAtItsFieldAndStoresNothing) {
         if (CurrentBalloon())
             CurrentBalloon()->close();
     }
+}
+
+// Text outside the code page never reaches the unit: it is refused where it is typed or pasted,
+// and a text that got around that is refused at OK with a balloon naming the character.
+TEST_F(EditIoUnitTest, TextOutsideTheCodePageIsRefusedAndTheUnitKeepsItsText) {
+    using namespace code_page_test;
+    std::unique_ptr<NxIoUnit> given = m_app.FindUnit(1);
+    given->SetDescription("Pump house");
+    m_app.GetDataDude().UpdateItem(*given, nullptr, 0, NxScopeStrategy, -1, 0, 0);
+    m_app.Document().SetModifiedFlag(0);
+    const struct {
+        const char* name;
+        int field;
+    } rows[] = {{"description", Dlg::kDescriptionId}, {"address", Dlg::kPrimaryAddressId}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dialog = Open(0, given.get());
+        auto* field = Control<QLineEdit>(*dialog, row.field);
+        ExpectFieldRefusesOutsideCodePage(field);
+        field->setText(kOutsideText);
+        ClickOk(*dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+        EXPECT_EQ(ControlIdOf(QApplication::focusWidget()), row.field);
+        EXPECT_EQ(field->text(), kOutsideText) << "the entry is kept to be corrected";
+        EXPECT_EQ(std::string(m_app.FindUnit(1)->GetName()), "Taken");
+        EXPECT_EQ(m_app.FindUnit(1)->GetDescription(), "Pump house");
+        EXPECT_FALSE(m_app.Document().IsModified());
+        if (CurrentBalloon())
+            CurrentBalloon()->close();
+    }
+
+    auto dialog = Open(0, given.get());
+    Control<QLineEdit>(*dialog, Dlg::kDescriptionId)->clear();
+    TypeText(Control<QLineEdit>(*dialog, Dlg::kDescriptionId), kKeptText);
+    ClickOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << GetBalloonMessage();
+    EXPECT_EQ(m_app.FindUnit(1)->GetDescription(), kKeptBytes);
 }
 
 TEST_F(EditIoUnitTest, TheBoundariesOfTheRangesAreAccepted) {
