@@ -16,7 +16,6 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
-#include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxDebugDudeSeam.h"
 
@@ -76,16 +75,8 @@ int OpenStepSubroutine(NxFlowchartDocument& document, const NxLumenString& name)
     CStrategyDoc* strategy = Strategy();
     if (debug.positionBlockId < 0 || !app || !strategy)
         return 0;
-    const NxSubroutineInfo* found = nullptr;
-    CStrategyDoc::SubroutineList& included = strategy->GetIncludedSubroutines();
-    for (size_t i = 0; i < included.GetCount() && !found; ++i) {
-        const NxSubroutineInfo* entry = included.GetAt(i);
-        NxLumenString codeName =
-            strategy->GetUseShortSubroutineNames() ? entry->GetShortName() : entry->GetName();
-        codeName.ReplaceNonAlnum('_');
-        if (NxEqualsNoCase(codeName, name))
-            found = entry;
-    }
+    NxSubroutineInfo* found = nullptr;
+    strategy->FindSubroutineDocById(strategy->FindIncludedSubroutineId(name), &found);
     auto* subroutines = dynamic_cast<NxSubroutineMultiDocTemplate*>(app->GetSubroutineDocTemplate());
     if (!found || !subroutines)
         return 0;

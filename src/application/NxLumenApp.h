@@ -296,6 +296,7 @@ public:
     // without regard to case), among the template's; null when none.
     CSubroutineDoc* FindSubroutineDoc(int subroutineId) const override;
     CSubroutineDoc* FindSubroutineDocByPath(const NxFileName& path) const override;
+    CSubroutineDoc* FindSubroutineDocByName(const NxLumenString& name) const override;
     // The parameters of the open subroutine document with the flowchart id; null when none.
     const NxSubroutineParameters* FindSubroutineParameters(int subroutineId) const override;
     NxDocTemplate* GetSubroutineDocTemplate() const override;

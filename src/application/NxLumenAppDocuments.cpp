@@ -25,6 +25,21 @@ CSubroutineDoc* NxLumenApp::FindSubroutineDocByPath(const NxFileName& path) cons
     return nullptr;
 }
 
+CSubroutineDoc* NxLumenApp::FindSubroutineDocByName(const NxLumenString& name) const {
+    NxLumenString word = name;
+    word.ReplaceNonAlnum('_');
+    for (NxDocument* document : m_pSubroutineTemplate->GetDocuments()) {
+        auto* subroutine = dynamic_cast<CSubroutineDoc*>(document);
+        if (!subroutine)
+            continue;
+        NxLumenString title = subroutine->GetSubroutineName();
+        title.ReplaceNonAlnum('_');
+        if (title.CompareNoCase(word) == 0)
+            return subroutine;
+    }
+    return nullptr;
+}
+
 const NxSubroutineParameters* NxLumenApp::FindSubroutineParameters(int subroutineId) const {
     return FindSubroutineDoc(subroutineId);
 }

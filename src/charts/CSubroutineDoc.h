@@ -295,4 +295,8 @@ private:
     NxFileName m_strLoadPath;
     // Links a document just read to the open strategy's tree.
     void LinkToStrategyAfterLoad(const NxFileName& path);
+    // What every close of the document does before its contents go, whether the user closed it
+    // or stepping ended: the focus memory and the search windows of the subroutine, the calling
+    // chart's link, the window settings, the strategy tree's items and its included definitions.
+    void ReleaseBeforeClose();
 };

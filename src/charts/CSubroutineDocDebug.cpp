@@ -5,7 +5,6 @@
 
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartDebugSeam.h"
-#include "charts/NxFlowchartMultiDocTemplate.h"
 #include "charts/NxFlowchartWndSeam.h"
 #include "core/MessageService.h"
 #include "database/NxAppDatabase.h"
@@ -110,23 +109,8 @@ int CSubroutineDoc::ResolveParameterObject(std::unique_ptr<NxLumenItem>& item, i
 }
 
 void CSubroutineDoc::CloseStepDocument() {
+    ReleaseBeforeClose();
     NxAppDatabase* app = NxGetAppDatabase();
-    if (app)
-        app->ForgetFocusedSubroutineDoc(this);
-    if (!m_bNewDocument && !GetPathName().empty()) {
-        if (m_nCallerChartId != -1) {
-            if (NxFlowchartDocument* chart = FindChart(m_nCallerChartId))
-                chart->ForgetSteppingDoc(this);
-            ResetStepState();
-        }
-        if (NxFrame* frame = GetFrame(); frame && frame->IsWindowVisible())
-            ExchangeWindowSettings(GetPathName(), 1);
-        const auto* documents = dynamic_cast<const NxFlowchartMultiDocTemplate*>(GetDocTemplate());
-        if (!documents || !documents->FindOpenDocument(GetPathName().ToNativePath().toStdString(), this))
-            ClearStrategyTreeItems();
-        if (app)
-            app->UnloadIncludedDefinitions(m_Id);
-    }
     MarkBlock(m_Debug.currentBlockId, 0, 1);
     FlushPendingRepaints();
     m_Debug.position.clear();

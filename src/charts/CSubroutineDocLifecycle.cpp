@@ -493,31 +493,36 @@ void CSubroutineDoc::OnCloseDocument() {
     // The save question comes first: Cancel keeps the document open and unchanged.
     if (!SaveModified())
         return;
+    ReleaseBeforeClose();
+    m_LockFile.Close();
+    NxFlowchartDocument::OnCloseDocument();
+}
+
+void CSubroutineDoc::ReleaseBeforeClose() {
     NxAppDatabase* app = App();
     if (app) {
         app->ForgetFocusedSubroutineDoc(this);
-        // A search window of this subroutine would keep the one place for a search window.
+        // A search window of this subroutine would search a scope that is gone and keep the one
+        // place for a search window.
         app->DestroyFindWindowsOfSubroutine(m_Id);
     }
-    if (!m_bNewDocument && !GetPathName().empty()) {
-        if (m_nCallerChartId != -1) {
-            if (auto* chart =
-                    app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)
-                chart->ForgetSteppingDoc(this);
-            ResetStepState();
-        }
-        if (NxFrame* frame = GetFrame(); frame && frame->IsWindowVisible())
-            ExchangeWindowSettings(GetPathName(), 1);
-        if (app && !app->IsBatchMode()) {
-            const auto* templ = dynamic_cast<const NxFlowchartMultiDocTemplate*>(GetDocTemplate());
-            if (!templ || !templ->FindOpenDocument(Native(GetPathName()), this))
-                ClearStrategyTreeItems();
-        }
-        if (app)
-            app->UnloadIncludedDefinitions(m_Id);
+    if (m_bNewDocument || GetPathName().empty())
+        return;
+    if (m_nCallerChartId != -1) {
+        if (auto* chart =
+                app ? dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(m_nCallerChartId)) : nullptr)
+            chart->ForgetSteppingDoc(this);
+        ResetStepState();
     }
-    m_LockFile.Close();
-    NxFlowchartDocument::OnCloseDocument();
+    if (NxFrame* frame = GetFrame(); frame && frame->IsWindowVisible())
+        ExchangeWindowSettings(GetPathName(), 1);
+    if (app && !app->IsBatchMode()) {
+        const auto* templ = dynamic_cast<const NxFlowchartMultiDocTemplate*>(GetDocTemplate());
+        if (!templ || !templ->FindOpenDocument(Native(GetPathName()), this))
+            ClearStrategyTreeItems();
+    }
+    if (app)
+        app->UnloadIncludedDefinitions(m_Id);
 }
 
 // ---- Window settings ----

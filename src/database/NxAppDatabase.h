@@ -69,8 +69,8 @@ public:
     virtual NxDocTemplate* GetSubroutineDocTemplate() const { return nullptr; }
     // The open subroutine document of the file at the path, or null.
     virtual NxFlowchartDocumentSeam* FindSubroutineDocByPath(const NxFileName&) const { return nullptr; }
-    // The open subroutine document whose file name without extension is the name (compared
-    // without regard to case), or null.
+    // The open subroutine document whose file name without extension is the name, both as code
+    // words (non-alphanumerics "_", without regard to case: "Fill_Tank" is "Fill Tank.isb").
     virtual NxFlowchartDocumentSeam* FindSubroutineDocByName(const NxLumenString&) const { return nullptr; }
     // The subroutine document whose view had the focus last, or null. The user-interface
     // thread sets it when a subroutine view gains the focus and clears it when that document

@@ -75,8 +75,8 @@ public:
     // opened here); entry is the list's own entry with that id, null when none has it.
     CSubroutineDoc* FindSubroutineDocById(int subroutineId, NxSubroutineInfo** entry);
     // The id of the included subroutine the control engine knows by the name: its short name
-    // while short names are used, else its name (compared without regard to case); -1 when
-    // none.
+    // while short names are used, else its name, both as code words (non-alphanumerics "_",
+    // compared without regard to case: "Fill Tank" is the engine's "Fill_Tank"); -1 when none.
     int FindIncludedSubroutineId(const NxLumenString& name) const;
     // The included subroutine with that short name, or null.
     NxSubroutineInfo* FindIncludedSubroutineByShortName(const NxLumenString& shortName) const;

@@ -40,11 +40,14 @@ CSubroutineDoc* CStrategyDoc::FindSubroutineDocById(int subroutineId, NxSubrouti
 }
 
 int CStrategyDoc::FindIncludedSubroutineId(const NxLumenString& name) const {
+    NxLumenString word = name;
+    word.ReplaceNonAlnum('_');
     const SubroutineList& list = *m_pIncludedSubroutines;
     for (size_t index = 0; index < list.GetCount(); ++index) {
         const NxSubroutineInfo* entry = list.GetAt(index);
-        const NxLumenString known = m_bUseShortSubroutineNames ? entry->GetShortName() : entry->GetName();
-        if (known.CompareNoCase(name) == 0)
+        NxLumenString known = m_bUseShortSubroutineNames ? entry->GetShortName() : entry->GetName();
+        known.ReplaceNonAlnum('_');
+        if (known.CompareNoCase(word) == 0)
             return entry->GetId();
     }
     return -1;

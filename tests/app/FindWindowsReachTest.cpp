@@ -81,9 +81,10 @@ TEST(FindWindowsReach, ClosingASubroutineDestroysTheWindowThatSearchesIt) {
     StrategyApp app;
     const NxProgramSetup setup(app, NxProgramSetup::services | NxProgramSetup::windows);
     static constexpr int subroutineId = -5;
-    app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine,
-                                        subroutineId);
     const auto openSubroutine = [&app] {
+        // Stepping's close removes the subroutine's scope with the document.
+        app.GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(2), NxScopeSubroutine,
+                                            subroutineId);
         auto document = std::make_unique<CSubroutineDoc>(subroutineId);
         CSubroutineDoc* opened = document.get();
         app.GetSubroutineTemplate().AddDocument(std::move(document));
@@ -92,19 +93,28 @@ TEST(FindWindowsReach, ClosingASubroutineDestroysTheWindowThatSearchesIt) {
     const auto searchWindow = [&app] {
         return dynamic_cast<QWidget*>(app.GetFindWindow() ? app.GetFindWindow() : app.GetReplaceWindow());
     };
-    for (uint32_t command : {NxCommandId::kFind, NxCommandId::kReplace}) {
-        SCOPED_TRACE(command == NxCommandId::kFind ? "Find" : "Replace");
-        CSubroutineDoc* subroutine = openSubroutine();
-        app.active = subroutine;
-        ASSERT_TRUE(app.OnCommand(command));
-        const QPointer<QWidget> window = searchWindow();
-        ASSERT_NE(window, nullptr);
-        app.active = nullptr;
-        subroutine->OnCloseDocument();
-        EXPECT_EQ(searchWindow(), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window, nullptr);
-    }
+    // The user closes the subroutine's window, or Step Out closes the call that Step Into opened.
+    const struct {
+        const char* name;
+        void (CSubroutineDoc::*close)();
+    } closes[] = {
+        {"closed by the user", &CSubroutineDoc::OnCloseDocument},
+        {"stepped out of", &CSubroutineDoc::CloseStepDocument},
+    };
+    for (const auto& way : closes)
+        for (uint32_t command : {NxCommandId::kFind, NxCommandId::kReplace}) {
+            SCOPED_TRACE(std::string(way.name) + (command == NxCommandId::kFind ? ", Find" : ", Replace"));
+            CSubroutineDoc* subroutine = openSubroutine();
+            app.active = subroutine;
+            ASSERT_TRUE(app.OnCommand(command));
+            const QPointer<QWidget> window = searchWindow();
+            ASSERT_NE(window, nullptr);
+            app.active = nullptr;
+            (subroutine->*way.close)();
+            EXPECT_EQ(searchWindow(), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(window, nullptr);
+        }
 
     // The strategy's search window stays when a subroutine closes.
     CSubroutineDoc* subroutine = openSubroutine();

@@ -12,13 +12,17 @@ namespace {
 
 constexpr int kChartId = 4;
 constexpr int kSubroutineDocId = -7;
+constexpr int kFillTankDocId = -8;
 
-// An application that has one subroutine document open (Mixer.isb).
+// An application with two subroutine documents open in its own template: Mixer.isb and one whose
+// name holds a blank and a hyphen, which the control engine knows as "Fill_Tank_2".
 class IncludesApp : public StrategyTestApp {
 public:
-    IncludesApp() : m_Subroutine(kSubroutineDocId) {
-        m_Subroutine.SetPathName("/subs/Mixer.isb");
-        for (const auto& [name, id] : {std::pair{"Mixer", -3}, std::pair{"Dose", -4}, std::pair{"abc", -5}}) {
+    IncludesApp() {
+        m_Subroutine = Open(kSubroutineDocId, "/subs/Mixer.isb");
+        Open(kFillTankDocId, "/subs/Fill Tank-2.isb");
+        for (const auto& [name, id] : {std::pair{"Mixer", -3}, std::pair{"Dose", -4}, std::pair{"abc", -5},
+                                       std::pair{"Fill Tank-2", -6}}) {
             auto info = std::make_unique<NxSubroutineInfo>();
             info->SetName(name);
             info->SetId(id);
@@ -27,11 +31,12 @@ public:
             Document().GetIncludedSubroutines().Add(std::move(info));
         }
     }
-    CSubroutineDoc* FindSubroutineDocByPath(const NxFileName& path) const override {
-        return path.CompareNoCase(m_Subroutine.GetPathName()) == 0 ? &m_Subroutine : nullptr;
-    }
-    CSubroutineDoc* FindSubroutineDocByName(const NxLumenString& name) const override {
-        return name.CompareNoCase("Mixer") == 0 ? &m_Subroutine : nullptr;
+    CSubroutineDoc* Open(int id, const char* path) {
+        auto document = std::make_unique<CSubroutineDoc>(id);
+        document->SetPathName(path);
+        CSubroutineDoc* opened = document.get();
+        GetSubroutineTemplate().AddDocument(std::move(document));
+        return opened;
     }
     NxSubroutineInfo* Entry(int id) {
         NxSubroutineInfo* entry = nullptr;
@@ -39,7 +44,7 @@ public:
         return entry;
     }
 
-    mutable CSubroutineDoc m_Subroutine;
+    CSubroutineDoc* m_Subroutine = nullptr;
 };
 
 TEST(CStrategyDocIncludes, LookupsOfIncludedSubroutines) {
@@ -51,7 +56,7 @@ TEST(CStrategyDocIncludes, LookupsOfIncludedSubroutines) {
     EXPECT_FALSE(document.FindIncludedSubroutine(NxFileName("/subs/Other.isb")));
 
     NxSubroutineInfo* entry = nullptr;
-    EXPECT_EQ(document.FindSubroutineDocById(-3, &entry), &app.m_Subroutine);
+    EXPECT_EQ(document.FindSubroutineDocById(-3, &entry), app.m_Subroutine);
     EXPECT_EQ(entry, document.GetIncludedSubroutines().FindByName("Mixer")) << "the list's own entry";
     EXPECT_EQ(document.FindSubroutineDocById(-4, &entry), nullptr) << "not open";
     ASSERT_NE(entry, nullptr) << "the entry is handed out all the same";
@@ -60,6 +65,10 @@ TEST(CStrategyDocIncludes, LookupsOfIncludedSubroutines) {
     EXPECT_EQ(entry, nullptr);
 
     EXPECT_EQ(app.FindIncludedSubroutineId("MIXER"), -3);
+    EXPECT_EQ(app.FindIncludedSubroutineId("fill_tank_2"), -6)
+        << "the engine's word for a blank and a hyphen";
+    EXPECT_EQ(app.FindIncludedSubroutineId("Fill Tank-2"), -6) << "the name itself reads as its word";
+    EXPECT_EQ(app.FindIncludedSubroutineId("Fill_Tank"), -1);
     EXPECT_EQ(app.FindIncludedSubroutineId("_s23691"), -1) << "short names only while they are used";
     document.SetUseShortSubroutineNames(1);
     EXPECT_EQ(app.FindIncludedSubroutineId("_s23691"), -5);
@@ -98,12 +107,19 @@ TEST(CStrategyDocIncludes, CodeLocations) {
     stir.SetId(5);
     stir.SetName("Stir");
     database.AddGraphic(stir, NxScopeSubroutine, kSubroutineDocId);
+    database.AddScope("Fill Tank-2", NxScopeSubroutine, kFillTankDocId, nullptr);
+    NxActionBlock open;
+    open.SetId(5);
+    open.SetName("Open Valve");
+    database.AddGraphic(open, NxScopeSubroutine, kFillTankDocId);
 
     int block = 0, chart = 0, line = 0;
     EXPECT_TRUE(NxLumenString("12_3 4").ParseCodeLocation(&block, &chart, &line));
     EXPECT_EQ(std::tuple(chart, block, line), std::tuple(12, 3, 4));
     EXPECT_TRUE(NxLumenString("&Mixer.5 2").ParseCodeLocation(&block, &chart, &line));
     EXPECT_EQ(std::tuple(chart, block, line), std::tuple(-3, 5, 2));
+    EXPECT_TRUE(NxLumenString("&Fill_Tank_2.5 3").ParseCodeLocation(&block, &chart, &line));
+    EXPECT_EQ(std::tuple(chart, block, line), std::tuple(-6, 5, 3));
 
     struct Case {
         const char* name;
@@ -118,6 +134,8 @@ TEST(CStrategyDocIncludes, CodeLocations) {
         {"by short name", "&_s23691.5 1", 1, "Sub: abc - Block Id: 5"},
         {"unknown short name", "&_s5381.5 1", 1, "Sub: _s5381 - Block Id: 5"},
         {"subroutine not open", "&Dose.5 1", 0, "Sub: Dose - Block Id: 5"},
+        {"name with a blank and a hyphen", "&Fill_Tank_2.5 3", 0, "Sub: Fill_Tank_2 - Block: Open Valve"},
+        {"its word in any letter case", "&FILL_TANK_2.5 3", 0, "Sub: FILL_TANK_2 - Block: Open Valve"},
         {"unparsable", "garbage", 0, "unchanged"},
         {"two numbers only", "4_3", 0, "unchanged"},
     };

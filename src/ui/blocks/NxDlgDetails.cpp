@@ -140,7 +140,10 @@ void NxDlgDetails::OnInitDialog() {
     if (block)
         FillList(*block);
     m_pList->setFocus();
-    SelectLine(m_nCurrentLine);
+    // In Debug use the selection is the debugger's arrow: none when the debugger stands
+    // elsewhere.
+    if (!IsDebugUse() || m_nCurrentLine >= 0)
+        SelectLine(m_nCurrentLine);
     UpdateButtons();
     EnableNavigation();
     // Nothing enables the step buttons of the modal dialog.
@@ -175,6 +178,23 @@ NxFlowchartDocument* NxDlgDetails::Document() const {
     if (m_nOwnerKind == NxInstructionBlock::ownerChart)
         return app->FindChartDoc(m_nOwnerId);
     return app->FindSubroutineDoc(m_nOwnerId);
+}
+
+int NxDlgDetails::DebuggerLineIndex(const NxInstructionBlock& block) {
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return -1;
+    NxFlowchartDocument* document =
+        block.GetOwnerKind() == NxInstructionBlock::ownerChart
+            ? static_cast<NxFlowchartDocument*>(app->FindChartDoc(block.GetOwnerId()))
+            : app->FindSubroutineDoc(block.GetOwnerId());
+    if (!document || document->GetMode() != NxFlowchartDocument::modeDebug)
+        return -1;
+    const NxLumenString& position = document->GetDebugState().position;
+    int line = 0;
+    if (position.empty() || NxFlowchartDocument::PositionBlockId(position, &line) != block.GetId())
+        return -1;
+    return line > 0 ? line - 1 : -1;
 }
 
 void NxDlgDetails::WriteBack(const NxInstructionBlock& block) const {

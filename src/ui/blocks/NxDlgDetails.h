@@ -97,6 +97,10 @@ public:
     std::unique_ptr<NxInstructionBlock> FetchBlock() const;
     // The open chart or subroutine document of the owner, or null.
     NxFlowchartDocument* Document() const;
+    // The line Debug use marks in the block: the list index of the instruction the debugger
+    // stands at, -1 when it stands in another block or at the block's start, or the block's
+    // document is not debugged.
+    static int DebuggerLineIndex(const NxInstructionBlock& block);
     // "Instructions - <document> - <block name>", and " - Block <id>" unless the name holds
     // "Block ".
     static QString MakeTitle(const NxLumenString& documentTitle, const NxLumenString& blockName, int blockId);

@@ -133,7 +133,9 @@ void NxDlgDetails::ShowBlock(int blockId, bool scriptAndSync) {
     m_pModel->ResetHorizontalExtent();
     FillList(*block);
     m_pList->setFocus();
-    SelectLine(0);
+    m_nCurrentLine = IsDebugUse() ? DebuggerLineIndex(*block) : 0;
+    if (m_nCurrentLine >= 0)
+        SelectLine(m_nCurrentLine);
     UpdateButtons();
     EnableNavigation();
     SetTitle(*block);

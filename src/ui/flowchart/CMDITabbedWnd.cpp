@@ -46,6 +46,17 @@ QString Text(const std::string& bytes) {
     return NxCodePage::ToQString(bytes);
 }
 
+// Whether the window's bar shows the debug status fields: while the chart is in Debug mode,
+// except while it steps inside a subroutine call (the call's tab shows where it stands). A
+// subroutine's own window never shows them.
+bool ShowsStatusFields(NxFlowchartDocument* document) {
+    if (!document || document->GetMode() != NxFlowchartDocument::modeDebug ||
+        document->GetDebugState().stepping)
+        return false;
+    const auto* subroutine = dynamic_cast<const CSubroutineDoc*>(document);
+    return !subroutine || subroutine->GetCallerChartId() != -1;
+}
+
 } // namespace
 
 CMDITabbedWnd::CMDITabbedWnd(QMdiArea& area, NxFlowchartDocument& document) : NxMdiFrameBase(area, document) {
@@ -214,7 +225,9 @@ NxView* CMDITabbedWnd::AddSubroutineTab(NxDocument& document) {
 void CMDITabbedWnd::OnTabChanged(int index) {
     if (index < 0)
         return;
-    m_pFlowchartWnd->ShowDebugControls(index);
+    // The status fields follow the chart's debugging, not the tab (the chart's own tab is index
+    // 0): whichever tab was shown last, they stay while the chart is debugged.
+    m_pFlowchartWnd->ShowDebugControls(ShowsStatusFields(Document()) ? 1 : 0);
     if (m_nActiveTab == kBlockEditorTab && index != kBlockEditorTab)
         CloseBlockEditor();
     m_nActiveTab = index;

@@ -23,6 +23,9 @@ int QtChartUiHooks::EditBlockInstructions(NxView* view, NxInstructionBlock& bloc
     if (g_bInstructionsDialogOpen)
         return 2;
     auto* owner = dynamic_cast<QWidget*>(view);
+    // In Debug use the dialog's arrow marks the debugger's line, and only in the block it stands in.
+    if (mode == NxDlgDetails::debugMode)
+        argument = NxDlgDetails::DebuggerLineIndex(block);
     NxDlgDetails dialog(owner ? owner : NxDialogOwner(), block, mode, argument);
     g_bInstructionsDialogOpen = true;
     // Modal to the main window only: the Find and Replace windows (top-level windows of their

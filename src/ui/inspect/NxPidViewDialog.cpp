@@ -1,5 +1,9 @@
 #include "ui/inspect/NxPidViewDialog.h"
 
+#include "application/NxLumenApp.h"
+#include "charts/CSubroutineDoc.h"
+#include "core/MessageService.h"
+#include "core/NxOwnedAs.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
@@ -19,6 +23,7 @@ constexpr int kCaptionText = 2400;
 constexpr int kManualText = 2419;
 constexpr int kYesText = 2203;
 constexpr int kNoText = 2204;
+constexpr int kUnresolvedParameterText = 2936;
 
 } // namespace
 
@@ -28,6 +33,26 @@ NxPidViewDialog::NxPidViewDialog(int templateId, const NxPidLoop& loop, int auto
 }
 
 NxPidViewDialog::~NxPidViewDialog() = default;
+
+std::unique_ptr<NxPidLoop> NxPidViewDialog::ShownLoop(const NxPidLoop& loop) {
+    if (loop.GetId() >= -1)
+        return NxOwnedAs<NxPidLoop>(loop.Clone());
+    NxLumenApp* app = NxGetApp();
+    CSubroutineDoc* subroutine = app ? app->FindSubroutineDoc(loop.GetOwningDocumentId()) : nullptr;
+    std::unique_ptr<NxLumenItem> passed;
+    std::unique_ptr<NxPidLoop> shown;
+    if (subroutine && subroutine->ResolveParameterObject(passed, loop.GetId()))
+        shown = NxOwnedAs<NxPidLoop>(std::move(passed));
+    if (!shown) {
+        NxMessageBox(kUnresolvedParameterText, MB_OK);
+        return nullptr;
+    }
+    shown->SetName(loop.GetName());
+    shown->SetId(loop.GetId());
+    shown->SetOwningDocumentId(loop.GetOwningDocumentId());
+    shown->SetGlobal(0);
+    return shown;
+}
 
 QString NxPidViewDialog::Text(int id) {
     return QString::fromStdString(NxStrings::Get(id));

@@ -51,14 +51,24 @@ protected:
     // "Auto" on the newer).
     NxPidViewDialog(int templateId, const NxPidLoop& loop, int automaticTextId);
 
-    // The window of the loop, shown; null outside Debug mode.
+    // The window of the loop, shown; null outside Debug mode or when the loop a subroutine
+    // parameter stands for cannot be found.
     template <class View> static View* OpenShown(const NxPidLoop& loop) {
         if (!IsDebugging())
             return nullptr;
-        auto* window = new View(loop);
+        const std::unique_ptr<NxPidLoop> shown = ShownLoop(loop);
+        if (!shown)
+            return nullptr;
+        auto* window = new View(*shown);
         window->show();
         return window;
     }
+    // What the view shows of the loop: a parameter of a running subroutine (an id below -1) is
+    // the loop the chart chosen in the subroutine's window passes, copied under the parameter's
+    // name, id and owning document, so its points, ranges and limits are the passed loop's;
+    // any other loop is copied as it is. Null, with the message given, when no passed loop is
+    // found.
+    static std::unique_ptr<NxPidLoop> ShownLoop(const NxPidLoop& loop);
 
     const NxPidLoop& Loop() const;
     // The form's own controls are set up; the standard buttons, Apply, Add Watch and the

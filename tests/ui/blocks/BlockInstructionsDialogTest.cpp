@@ -5,6 +5,7 @@
 #include "core/UiHooks.h"
 #include "fakes/ui/DesktopRecorder.h"
 #include "items/NxLumenVariable.h"
+#include "platform/text/NxFormat.h"
 #include "ui/blocks/InstructionListTestSupport.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxInstructionClipboard.h"
@@ -265,6 +266,37 @@ TEST_F(BlockInstructionsDialogTest, DebugUseOnlyMovesThroughTheList) {
     EXPECT_TRUE(
         list.TypeTipLines(list.visualRect(dialog->GetModel().index(3)).topLeft() + QPoint(20, 5)).isEmpty());
     WriteSnapshot(dialog.get(), "NxDlgDetails-debug");
+}
+
+// In Debug use the selection is the debugger's arrow: the dialog opens on the line the debugger
+// stands at in this block, and on none when it stands in another block or at the block's start.
+TEST_F(BlockInstructionsDialogTest, DebugUseMarksOnlyTheDebuggersLine) {
+    StoreSeven();
+    Chart()->SetMode(NxFlowchartDocument::modeDebug);
+    const struct {
+        const char* name;
+        std::string position;
+        int row; // the marked row, -1 none
+    } rows[] = {
+        {"at the block's third line", NxFormat("%d_%d 3", kMixer, kPump), 2},
+        {"in another block", NxFormat("%d_%d 3", kMixer, kPump + 1), -1},
+        {"at the block's start", NxFormat("%d_%d 0", kMixer, kPump), -1},
+        {"nowhere yet", "", -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Chart()->GetDebugState().position = row.position;
+        std::unique_ptr<NxInstructionBlock> block = Stored(kPump);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(NxDlgDetails::DebuggerLineIndex(*block), row.row);
+        auto dialog = Open(kPump, NxDlgDetails::debugMode, NxDlgDetails::DebuggerLineIndex(*block));
+        const QModelIndexList marked = dialog->GetList().selectionModel()->selectedIndexes();
+        EXPECT_EQ(marked.isEmpty() ? -1 : marked.front().row(), row.row);
+        dialog->reject();
+    }
+    Chart()->SetMode(NxFlowchartDocument::modeConfigure);
+    Chart()->GetDebugState().position = NxFormat("%d_%d 3", kMixer, kPump);
+    EXPECT_EQ(NxDlgDetails::DebuggerLineIndex(*Stored(kPump)), -1) << "not debugged";
 }
 
 TEST_F(BlockInstructionsDialogTest, InDebugUseTheMainWindowsShortcutsStillWork) {

@@ -214,21 +214,43 @@ TEST_F(TabbedChartWindowTest, CloseIsGreyedAndRefusedOnTheEditorTabWhileTheDebug
     EXPECT_TRUE(window->SubWindow()->isVisible());
 }
 
-TEST_F(TabbedChartWindowTest, TheShownTabIndexReachesTheBar) {
+// The bar's status fields follow the chart's debugging whichever tab was shown last: shown in
+// Debug mode, hidden while the chart steps inside a subroutine call and outside Debug mode.
+TEST_F(TabbedChartWindowTest, TheBarsStatusFieldsFollowDebuggingNotTheTab) {
     window->AddBlockEditorTab(new FakeEditor(NxBlockEditorWindow::blockDetails, 4, 0));
     QWidget* runState = FindControl(&window->GetFlowchartWnd().GetDialogBar(), CLumDialogBar::kRunStateField);
     ASSERT_NE(runState, nullptr);
+    const struct {
+        const char* name;
+        int mode;
+        int stepping;
+        bool shown;
+    } rows[] = {
+        {"Configure mode", NxFlowchartDocument::modeConfigure, 0, false},
+        {"Debug mode", NxFlowchartDocument::modeDebug, 0, true},
+        {"stepping inside a call", NxFlowchartDocument::modeDebug, 1, false},
+        {"Debug mode ended", NxFlowchartDocument::modeConfigure, 0, false},
+    };
     tabs().setCurrentIndex(1);
-    EXPECT_FALSE(runState->isHidden());
-    tabs().setCurrentIndex(0);
-    EXPECT_TRUE(runState->isHidden());
+    for (const auto& row : rows) {
+        chart.SetMode(row.mode);
+        chart.GetDebugState().stepping = row.stepping;
+        // The last row left the editor's tab shown: both changes reach the window.
+        for (int tab : {0, 1}) {
+            tabs().setCurrentIndex(tab);
+            EXPECT_EQ(!runState->isHidden(), row.shown) << row.name << ", tab " << tab;
+        }
+        chart.GetDebugState().stepping = 0;
+    }
 
-    // The chart being debugged: the document shows the fields on the flowchart tab.
-    window->GetFlowchartWnd().ShowDebugControls(1);
+    chart.SetMode(NxFlowchartDocument::modeDebug);
+    tabs().setCurrentIndex(0);
     chart.SetAutoStep(0);
-    window->GetFlowchartWnd().GetDialogBar().SetChartStatus("", 0x01, &chart);
+    window->GetFlowchartWnd().GetDialogBar().SetChartStatus("", 0x01 | 0x04 | 0x08, &chart);
     window->GetFlowchartWnd().GetDialogBar().SetElapsedTime(0.125f);
+    EXPECT_FALSE(runState->isHidden());
     WriteSnapshot(window->SubWindow(), "TabbedChartWindow_Debugging");
+    chart.SetMode(NxFlowchartDocument::modeConfigure);
 }
 
 } // namespace
