@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -54,12 +53,13 @@ struct LineForm {
     bool ends = false;
 };
 
-// The lines of a text, each split around the first variable name ("v" and digits) in it.
+// The lines of a text as the writer puts it on disk (CR LF line ends), each split around the
+// first variable name ("v" and digits) in it.
 std::vector<LineForm> FormsOf(const std::string& text) {
     std::vector<LineForm> forms;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find('\n', start);
+        const size_t end = text.find("\r\n", start);
         LineForm form;
         form.ends = end != std::string::npos;
         form.head = text.substr(start, (form.ends ? end : text.size()) - start);
@@ -77,7 +77,7 @@ std::vector<LineForm> FormsOf(const std::string& text) {
             break;
         }
         forms.push_back(std::move(form));
-        start = form.ends ? end + 1 : text.size();
+        start = form.ends ? end + 2 : text.size();
     }
     return forms;
 }
@@ -154,10 +154,20 @@ template <class T> std::unique_ptr<NxInstruction> Make(int definitionId, std::ve
     return instruction;
 }
 
-bool SameBytes(const QString& a, const QString& b) {
+// Empty when the files hold the same bytes; else the place of the first difference and what
+// each file holds there.
+std::string FirstDifference(const QString& a, const QString& b) {
     QFile first(a), second(b);
-    return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
-           first.readAll() == second.readAll();
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return "a file cannot be read";
+    const QByteArray one = first.readAll(), other = second.readAll();
+    if (one == other)
+        return {};
+    qsizetype at = 0;
+    while (at < one.size() && at < other.size() && one[at] == other[at])
+        ++at;
+    return "at byte " + std::to_string(at) + ": \"" + one.mid(at, 40).toStdString() + "\" against \"" +
+           other.mid(at, 40).toStdString() + "\"";
 }
 
 } // namespace
@@ -198,7 +208,7 @@ int main(int argc, char** argv) {
     for (const auto& instruction : instructions) {
         std::string text;
         NxTextFileWriter sink(&text);
-        if (!instruction->Compile(sink, 1, 0, 0, 1, &log)) {
+        if (!instruction->Compile(sink, 1, 0, 0, 1, &log) || !sink.Close()) {
             std::fprintf(stderr, "An instruction did not compile: %s\n",
                          log.Lines().empty() ? "" : log.Lines().back().c_str());
             return 1;
@@ -238,8 +248,9 @@ int main(int argc, char** argv) {
         bestEmit = bestEmit < 0 ? emitTime : std::min(bestEmit, emitTime);
         bestWrite = bestWrite < 0 ? writeTime : std::min(bestWrite, writeTime);
     }
-    if (QFileInfo(emitted).size() != QFileInfo(written).size() || !SameBytes(emitted, written)) {
-        std::fprintf(stderr, "The plain writing wrote other bytes than the emitter\n");
+    if (const std::string difference = FirstDifference(emitted, written); !difference.empty()) {
+        std::fprintf(stderr, "The plain writing wrote other bytes than the emitter, %s\n",
+                     difference.c_str());
         return 1;
     }
     std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", lineCount, bytes);
