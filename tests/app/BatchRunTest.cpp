@@ -315,7 +315,7 @@ TEST_F(BatchRunTest, AddVariableArgumentsReachTheFieldRulesAsTheShellPassesThem)
                                                              {"Plain", "Numberofitems"}};
     for (const auto& [name, description] : described) {
         std::unique_ptr<NxLumenItem> item;
-        app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, 0xFFFFFFFF, 0), NxScopeStrategy, -1);
+        app.GetDataDude().FindItemByNameAnyKind(item, name, NxScopeStrategy, -1);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_EQ(item->GetDescription(), description) << name;
     }
