@@ -13,6 +13,7 @@
 #include "core/NxFileName.h"
 #include "database/NxDataDude.h"
 #include "database/NxNameConflictCheck.h"
+#include "database/NxStrategyTree.h"
 #include "platform/strings/NxStrings.h"
 
 namespace {
@@ -119,7 +120,13 @@ void NxLumenApp::OnCompileAll() {
 
 void NxLumenApp::OnCompileDownloadFile() {
     CStrategyDoc* strategy = GetStrategyDoc();
-    NxVintraController* engine = strategy ? strategy->GetActiveController() : nullptr;
+    if (!strategy)
+        return;
+    // As the tree's own command: the engine selected in the tree, else the active one.
+    NxStrategyTree* tree = strategy->GetStrategyTree();
+    const NxVintraController* engine = tree ? tree->GetSelectedEngine() : nullptr;
+    if (!engine)
+        engine = strategy->GetActiveController();
     if (!engine)
         return;
     strategy->CreateDownloadFile(engine, /*force=*/1, /*withClosingCommands=*/1);

@@ -14,6 +14,7 @@ class NxFlowchartDocumentSeam;
 class NxControllerList;
 class NxLumenItem;
 class NxSubroutineInfo;
+class NxVintraController;
 
 class NxStrategyTree : public NxTreeNodeDeleter {
 public:
@@ -62,4 +63,6 @@ public:
     virtual void RebuildControllerFolder(NxControllerList& /*engines*/) {}
     // Shows a new text on a node.
     virtual void SetTreeNodeText(NxTreeHandle /*node*/, const NxLumenString& /*text*/) {}
+    // The engine whose node is the selected one, or null when the selection is no engine.
+    virtual const NxVintraController* GetSelectedEngine() { return nullptr; }
 };

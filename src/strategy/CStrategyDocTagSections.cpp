@@ -28,6 +28,8 @@
 #include "platform/text/NxTextFileWriter.h"
 #include "strategy/NxStrategyKindMasks.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
 
@@ -96,9 +98,10 @@ void ShowStop(int stringId, const NxLumenString& path) {
     NxMessageBox(NxStrings::Get(stringId) + path + NxStrings::Get(kStringQuote), MB_OK | MB_ICONSTOP);
 }
 
-// How a section body ended: written, failed (the populate message names the file) or failed
-// after reporting itself.
-enum class SectionResult { written, failed, failedQuietly };
+// How a section body ended: written, failed (the populate message names the file), failed
+// after reporting itself, or refused after reporting itself (the file is removed: what it holds
+// would pass for a whole section).
+enum class SectionResult { written, failed, failedQuietly, refused };
 
 // Writes one section file: a file that cannot be created is reported and nothing is written;
 // a failing body closes the file with what it holds.
@@ -111,6 +114,10 @@ int WriteSection(const NxLumenString& path, int createMessage, int populateMessa
     }
     const SectionResult result = body(file);
     const bool closed = file.Close();
+    if (result == SectionResult::refused) {
+        QFile::remove(QString::fromStdString(path));
+        return 0;
+    }
     if (result == SectionResult::failedQuietly)
         return 0;
     if (result == SectionResult::failed || !closed) {
@@ -144,7 +151,9 @@ int CStrategyDoc::WritePersistentFile() {
                             NxLumenString stem = GetStrategyStem();
                             std::replace(stem.begin(), stem.end(), ' ', '*');
                             file.WriteFormat("GetPersistentTop  **%s**\n", stem.c_str());
-                            CollectPublicTagNames(file);
+                            // The refusal named the item: a second message would repeat it.
+                            if (!CollectPublicTagNames(file))
+                                return SectionResult::refused;
                             NxAppCore* app = NxGetAppCore();
                             if (app && !app->GetPublicTags().empty()) {
                                 file.Write("-2147483648 IVAR ^i32PrivateTableMarker \n");

@@ -9,6 +9,7 @@
 #include "core/NxFileName.h"
 #include "database/NxControllerList.h"
 #include "database/NxControllerListEdit.h"
+#include "database/NxStrategyTree.h"
 #include "database/NxVintraController.h"
 #include "fakes/NxTestDocumentFrame.h"
 #include "platform/settings/Settings.h"
@@ -395,6 +396,37 @@ TEST_F(ApplicationCommandsTest, CompileDownloadFileBuildsTheFileOfTheActiveEngin
     app.RouteCommand(32975);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.cdf"}), QStringList{"Tank.Spare.cdf"})
         << ::testing::PrintToString(app.m_Messages.Texts());
+}
+
+// The workspace tree as the menu command asks it: which engine's node is selected.
+class EngineSelectionTree : public NxStrategyTree {
+public:
+    void InsertItem(int, NxLumenItem&, int, int) override {}
+    bool HasTreeControl() const override { return true; }
+    void DeleteTreeNode(NxTreeHandle) override {}
+    const NxVintraController* GetSelectedEngine() override { return m_pSelected; }
+    const NxVintraController* m_pSelected = nullptr;
+};
+
+TEST_F(ApplicationCommandsTest, CompileDownloadFileBuildsTheFileOfTheEngineSelectedInTheTree) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    NxControllerList& engines = *strategy->GetControllerList();
+    engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+    engines.AddTail(std::make_unique<NxVintraController>("Spare", "10.0.0.6"));
+    ASSERT_EQ(strategy->SetActiveController(engines.GetAt(0)), 1);
+    EngineSelectionTree tree;
+    strategy->SetStrategyTree(&tree);
+    tree.m_pSelected = engines.GetAt(1);
+    app.RouteCommand(32975);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.cdf"}), QStringList{"Tank.Spare.cdf"})
+        << ::testing::PrintToString(app.m_Messages.Texts());
+    // Nothing of an engine selected: the active engine's file.
+    QFile::remove(m_dir.filePath("Tank.Spare.cdf"));
+    tree.m_pSelected = nullptr;
+    app.RouteCommand(32975);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.cdf"}), QStringList{"Tank.Plant.cdf"});
+    strategy->SetStrategyTree(nullptr);
 }
 
 TEST_F(ApplicationCommandsTest, ASubroutineWithoutAStrategyHasItsGeneratedFileBesideIt) {

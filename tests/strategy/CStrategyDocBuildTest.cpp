@@ -5,6 +5,7 @@
 #include "StrategyBuildTestSupport.h"
 #include "fakes/NxGoldenFile.h"
 #include "items/NxFloatTable.h"
+#include "items/NxFloatVariable.h"
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
 
@@ -352,6 +353,55 @@ TEST(StrategyBuild, PublicTableNamesAreCheckedAsVariableNamesAre) {
     EXPECT_EQ(app.document.CollectPublicTagNames(file), 0);
     EXPECT_TRUE(app.GetPublicTags().empty());
     EXPECT_NE(app.Messages().Last().text.find("\"bad name\" is not a valid name"), std::string::npos);
+}
+
+// A public name the check refuses stops the build at the persistent file: the refusal naming
+// the item is the only message, and no persistent file is left to claim there are no public tags.
+TEST(StrategyBuild, AnInvalidPublicNameStopsTheBuildWithOneMessageAndNoPersistentFile) {
+    struct Row {
+        const char* name;
+        std::function<void(BuildApp&)> store;
+    } rows[] = {
+        {"publicFloatTable",
+         [](BuildApp& app) {
+             NxFloatTable table;
+             table.SetId(5);
+             table.SetName("bad name");
+             table.SetNumberOfElements(4);
+             app.Store(table);
+             auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
+             auto representation = std::make_unique<NxPublicAccessRepresentation>();
+             representation->m_OwnerTypeMask = table.GetTypeMask();
+             representation->m_IdOfOwner = 5;
+             publicAccess->AddTail(std::move(representation));
+             app.document.SetPublicAccessList(std::move(publicAccess));
+         }},
+        {"floatVariableWithPublicRead",
+         [](BuildApp& app) {
+             NxFloatVariable level;
+             level.SetId(5);
+             level.SetName("bad name");
+             level.SetPublicAccessRead();
+             app.Store(level);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BuildApp app;
+        app.StorePowerup();
+        row.store(app);
+        WriteFile(app.Path(".per"), "a persistent file of an earlier build\r\n");
+        EXPECT_EQ(app.document.CompileStrategy(/*force=*/1), 0);
+        ASSERT_EQ(app.Messages().Count(), 1u) << ::testing::PrintToString(app.Messages().Texts());
+        EXPECT_EQ(
+            app.Messages().Last().text.rfind("Compile error: The variable name \"bad name\" is not a valid "
+                                             "name.",
+                                             0),
+            0u)
+            << app.Messages().Last().text;
+        EXPECT_FALSE(Exists(app.Path(".per")));
+        EXPECT_FALSE(Exists(app.Path(".crn2"))) << "the tag phase stopped at the first refusal";
+    }
 }
 
 namespace build_test {

@@ -17,7 +17,7 @@
 namespace {
 
 // The deepest statement tree the code generator walks (its walks recurse once per level).
-constexpr int kMaxTreeDepth = 10000;
+constexpr int kMaxTreeDepth = 1000;
 
 // ---- Helpers ----
 

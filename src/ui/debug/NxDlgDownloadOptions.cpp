@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxComboBox.h"
 #include "ui/controls/NxFindControl.h"
@@ -13,6 +14,12 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QTimer>
+
+namespace {
+
+constexpr int kStringListFull = 61853;
+
+} // namespace
 
 int NxDlgDownloadOptions::ChooseTemplate() {
     const NxAppCore* app = NxGetAppCore();
@@ -177,6 +184,13 @@ void NxDlgDownloadOptions::OnEditLeft(Side& side) {
     // A typed path of a file that exists is not added.
     if (QFileInfo(QString::fromStdString(typed)).isFile())
         return;
+    // A full list refuses a typed path as it refuses Add: the engine keeps no more files.
+    if (side.working->GetCount() >= kMaxFiles) {
+        NxMessageBox(NxFormat(NxStrings::Get(kStringListFull).c_str(), static_cast<int>(kMaxFiles)),
+                     MB_OK | MB_ICONEXCLAMATION);
+        side.combo->setCurrentIndex(side.combo->count() > 0 ? 0 : -1);
+        return;
+    }
     const int answer = NxMessageBox(2653, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
         Append(side, typed, true);

@@ -129,6 +129,12 @@ int NxDlgProgress::PumpMessages() {
 }
 
 void NxDlgProgress::WaitForClose() {
+    // Only the user's button ends the wait, so the window is shown first: a logging window whose
+    // show rule has not fired (no pump since its first message) would otherwise leave the program
+    // waiting on a window nobody can see, its owner disabled.
+    PumpMessages();
+    if (isHidden())
+        show();
     while (!m_bCancelled) {
         NxEventPump::Pump();
         if (!m_bCancelled)

@@ -58,7 +58,8 @@ public:
     // Dispatches the events waiting.
     int PumpMessages() override;
     bool IsCancelled() const override { return m_bCancelled != 0; }
-    // Dispatches the events and sleeps 50 ms until the cancelled flag is set.
+    // Shows the window (after its show rule, at one pump), then dispatches the events and sleeps
+    // 50 ms until the cancelled flag is set.
     void WaitForClose();
     // 0: the button reads "Cancel"; 1: "Close".
     void SetCancelCaption(int mode);

@@ -161,6 +161,8 @@ public:
     // (folders, engines, items of included subroutines).
     std::unique_ptr<NxLumenItem> BuildItemPackage(NxTreeHandle node);
     void OnWatch();
+    const NxVintraController* GetSelectedEngine() override;
+    // Builds the download file of the selected engine, else of the active one.
     void OnCompileEngineDownloadFile();
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;

@@ -71,14 +71,18 @@ void NxStrategyTreeControl::OnWatch() {
     app->GetUiHooks().Debug().RunAddWatchDialog(*package, NxLumenString(), /*insertPosition=*/-1);
 }
 
-void NxStrategyTreeControl::OnCompileEngineDownloadFile() {
+const NxVintraController* NxStrategyTreeControl::GetSelectedEngine() {
     const NxTreeHandle node = GetSelectedItem();
     int unitId = -1;
     const intptr_t data = GetItemData(node);
-    const NxVintraController* engine = nullptr;
-    if (GetItemKind(node, unitId) == kEngineKind && data > 0)
-        engine = reinterpret_cast<const NxVintraController*>(data);
-    else
+    if (GetItemKind(node, unitId) != kEngineKind || data <= 0)
+        return nullptr;
+    return reinterpret_cast<const NxVintraController*>(data);
+}
+
+void NxStrategyTreeControl::OnCompileEngineDownloadFile() {
+    const NxVintraController* engine = GetSelectedEngine();
+    if (!engine)
         engine = m_Document.GetActiveController();
     if (engine)
         m_Document.CreateDownloadFile(engine, /*force=*/1, /*withClosingCommands=*/1);

@@ -292,7 +292,7 @@ TEST_F(ScriptErrorsTest, SourcesAtTheLimitsCompileOrNameTheirLine) {
             joined += text;
         return joined;
     };
-    const std::string tooDeep = "The expression is too long or too deeply nested (more than 10000 levels). "
+    const std::string tooDeep = "The expression is too long or too deeply nested (more than 1000 levels). "
                                 "Split it into several statements.";
     struct Row {
         const char* name;
@@ -301,7 +301,8 @@ TEST_F(ScriptErrorsTest, SourcesAtTheLimitsCompileOrNameTheirLine) {
     } rows[] = {
         {"leftChainOf100000Terms", "x = x" + repeat(" + 1", 99999) + ";", tooDeep},
         {"leftChainOf100000TermsOverLines", "x = x" + repeat("\n+ 1", 99999) + ";", tooDeep},
-        {"leftChainOf9000Terms", "x = x" + repeat(" + 1", 8999) + ";", ""},
+        {"leftChainAtTheLimit", "x = x" + repeat(" + 1", 998) + ";", ""},
+        {"leftChainPastTheLimit", "x = x" + repeat(" + 1", 1001) + ";", tooDeep},
         {"mixedChainOf100000Terms", "x = x" + repeat(" * 2 - 1", 50000) + ";", tooDeep},
         {"conditionChainOf100000Terms", "if (x" + repeat(" + 1", 99999) + ") then\ny = 1;\nendif", tooDeep},
         {"stringChainOf100000Parts", "s = s" + repeat(" + \"a\"", 99999) + ";", ""},
@@ -309,8 +310,9 @@ TEST_F(ScriptErrorsTest, SourcesAtTheLimitsCompileOrNameTheirLine) {
          "parser stack overflow"},
         {"unaryNotChainOf100000", "x = " + repeat("not ", 100000) + "x;", "parser stack overflow"},
         {"unaryMinusChainOf100000", "x = " + repeat("- ", 100000) + "x;", "parser stack overflow"},
-        {"unaryNotChainOf9000", "x = " + repeat("not ", 9000) + "x;", ""},
-        {"unaryMinusChainOf9000", "x = " + repeat("- ", 9000) + "x;", ""},
+        {"unaryNotChainAtTheLimit", "x = " + repeat("not ", 998) + "x;", ""},
+        {"unaryNotChainOf9000", "x = " + repeat("not ", 9000) + "x;", tooDeep},
+        {"unaryMinusChainOf9000", "x = " + repeat("- ", 9000) + "x;", tooDeep},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

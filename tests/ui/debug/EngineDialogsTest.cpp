@@ -331,6 +331,51 @@ TEST_F(DownloadOptionsTest, TypedPathsAndOnlineMode) {
     m_app.SetMode(0);
 }
 
+// A list of ten files refuses a typed eleventh path, with a message, as its Add button does;
+// with one file removed the path is asked about and taken again.
+TEST_F(DownloadOptionsTest, AFullListRefusesATypedPathAsItRefusesAdd) {
+    m_app.SetEnableDownloadBefore(1);
+    for (int i = 0; i < 10; ++i)
+        m_engine.GetBeforeRunFiles().AddTail(
+            std::make_unique<NxFileName>("/plant/before" + std::to_string(i)));
+    const std::vector<std::string> ten = Paths(m_engine.GetBeforeRunFiles());
+    NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+    ASSERT_TRUE(ShowActive(&dialog));
+    EXPECT_FALSE(Control(dialog, NxDlgDownloadOptions::kBeforeAddId)->isEnabled());
+    auto* combo = Control<QComboBox>(dialog, NxDlgDownloadOptions::kBeforeComboId);
+    const auto type = [&](const char* path, int answer = 0) {
+        m_messages->Clear();
+        if (answer)
+            m_messages->QueueAnswer(answer);
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->setText(path);
+        Control(dialog, NxLumenDialog::kOkId)->setFocus();
+        QCoreApplication::processEvents();
+    };
+    type("/plant/eleventh.txt");
+    ASSERT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(m_messages->Last().text,
+              "A download list holds at most 10 files. Remove a file before adding another.");
+    EXPECT_EQ(m_messages->Last().flags & MB_BUTTONMASK, MB_OK);
+    EXPECT_EQ(Paths(dialog.GetWorkingList(true)), ten);
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    combo->setCurrentIndex(9);
+    dialog.OnRemove(true);
+    type("/plant/eleventh.txt", IDYES);
+    ASSERT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(m_messages->Last().text,
+              "The file specified does not exist.  Do you want to add it to the list?\n");
+    std::vector<std::string> expected(ten.begin(), ten.end() - 1);
+    expected.push_back("/plant/eleventh.txt");
+    EXPECT_EQ(Paths(dialog.GetWorkingList(true)), expected);
+    type("/plant/twelfth.txt");
+    EXPECT_EQ(m_messages->Count(), 1u);
+    EXPECT_EQ(Paths(dialog.GetWorkingList(true)), expected) << "full again";
+    Control<QPushButton>(dialog, NxLumenDialog::kOkId)->click();
+    EXPECT_EQ(Paths(m_engine.GetBeforeRunFiles()), expected);
+}
+
 // ---- Control engine configuration ----
 
 class ConfigEnginesTest : public EngineDialogsTest {

@@ -11,6 +11,8 @@
 #include "ui/controls/NxStaticTitleBar.h"
 #include "ui/debug/NxDlgLoggingProgress.h"
 
+#include "strategy/StrategyBuildTestSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -18,6 +20,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +181,52 @@ TEST(NxDlgLoggingProgress, QuietBuildStaysHiddenAWarningShowsTheWindow) {
     Control<QPushButton>(dialog, 2)->click();
     dialog.WaitForClose();
     EXPECT_TRUE(dialog.IsCancelled());
+}
+
+// A forced build pumps only per block: a new strategy's empty Powerup never pumps, so a warning
+// of the tag phase reaches the wait before the show rule has had a pump to fire at.
+TEST(NxDlgLoggingProgress, AForcedBuildShowsTheWindowItWaitsOnAndCloseEndsTheWait) {
+    DialogTestApp();
+    build_test::BuildApp app;
+    app.SetProgressService(std::make_unique<QtProgressService>());
+    app.StorePowerup();
+    auto serial = io_test::MakeUnit<NxDigitalIoUnit>(io_test::W2(0x2), 16, 16, 5, "S5");
+    serial->SetControllerPort(5);
+    app.Store(*serial);
+
+    // The user, from the event loop of the wait: once the summary is logged, looks and closes.
+    struct Seen {
+        bool waited = false, visible = false;
+        QString button;
+        std::vector<std::string> log;
+    } seen;
+    std::function<void()> user = [&] {
+        NxDlgLoggingProgress* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* logging = dynamic_cast<NxDlgLoggingProgress*>(widget))
+                window = logging;
+        const int lines = window ? window->GetLog()->count() : 0;
+        if (!lines || !window->GetLog()->item(lines - 1)->text().endsWith("warning(s)")) {
+            QTimer::singleShot(0, user);
+            return;
+        }
+        seen.waited = true;
+        seen.visible = window->isVisible();
+        seen.button = Control<QPushButton>(*window, 2)->text();
+        seen.log = LogLines(*window);
+        WriteSnapshot(window, "logging-progress-forced-build");
+        Control<QPushButton>(*window, 2)->click();
+    };
+    QTimer::singleShot(0, user);
+    EXPECT_EQ(app.document.CompileStrategy(/*force=*/1), 1);
+    ASSERT_TRUE(seen.waited);
+    EXPECT_TRUE(seen.visible) << "the window the build waits on is shown";
+    EXPECT_EQ(seen.button, "Close");
+    EXPECT_THAT(seen.log,
+                ::testing::Contains("    WARNING - Serial port 5 is being used by I/O Unit 'S5' but has "
+                                    "not been configured for I/O."));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<NxDlgLoggingProgress*>(widget), nullptr) << "the window is gone after Close";
 }
 
 // ---- What waits while a progress window pumps ----

@@ -191,6 +191,18 @@ TEST_F(TreeCommandsTest, SetActiveOnTheFirstEngineChangesNothingButStillLeavesAn
     EXPECT_EQ(app.Document().m_Calls, std::vector<std::string>{"mode 0"});
 }
 
+// What the Compile menu's download-file command asks the tree.
+TEST_F(TreeCommandsTest, TheSelectedEngineIsTheEngineOfTheSelectedNodeOnly) {
+    tree.SelectItem(Node("Office"));
+    EXPECT_EQ(tree.GetSelectedEngine(), Engines().GetAt(1));
+    tree.SelectItem(Node("Pair"));
+    EXPECT_EQ(tree.GetSelectedEngine(), Engines().GetAt(2));
+    for (NxTreeHandle other : {tree.GetEnginesFolder(), Node("Count"), Node("Powerup")}) {
+        tree.SelectItem(other);
+        EXPECT_EQ(tree.GetSelectedEngine(), nullptr) << std::string(tree.GetItemText(other));
+    }
+}
+
 // ---- Add, Configure, activation ----
 
 TEST_F(TreeCommandsTest, AddConfigureAndActivationOpenTheDialogOfTheKind) {
