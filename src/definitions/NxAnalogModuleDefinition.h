@@ -26,6 +26,7 @@ public:
 
     // The I/O unit kinds the module fits: word 2 and word 4 of the record's 64-bit value.
     NxTypeMask GetCompatibleUnitMask() const { return m_CompatibleUnitMask; }
+    NxTypeMask GetUnitKinds() const override { return m_CompatibleUnitMask; }
     uint32_t GetOptionWord() const { return m_dwOptionWord; }
     // The code a point declaration writes before the extended point word: the option word.
     uint32_t GetExtendedPointCode() const { return m_dwOptionWord; }

@@ -20,9 +20,7 @@ NxAnalogModuleDefinition* NxAnalogModuleDefinitionList::FindNextByModuleNumber(u
 }
 
 uint16_t NxAnalogModuleDefinitionList::FillComboForUnitTypes(NxItemDataList& combo, uint64_t unitTypes) {
-    return FillComboWhere(combo, [unitTypes](const NxAnalogModuleDefinition& d) {
-        return (NxUnitTypesOf(d.GetCompatibleUnitMask()) & unitTypes) != 0;
-    });
+    return AddUnitKindMatchesToCombo(combo, unitTypes);
 }
 
 uint16_t NxAnalogModuleDefinitionList::FillModuleList(NxItemDataReportList& list, uint64_t unitTypes) {

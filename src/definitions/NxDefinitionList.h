@@ -71,11 +71,12 @@ public:
         });
     }
 
-    // Adds every definition whose kinds, read as a 64-bit value (word 4 the high half, word 2 the
-    // low half), share a bit with the unit feature mask. Returns how many were added.
+    // For the module lists: adds every module type whose unit kinds (GetUnitKinds), read as a
+    // 64-bit value (word 4 the high half, word 2 the low half), share a bit with the unit feature
+    // mask. Returns how many were added.
     uint16_t AddUnitKindMatchesToCombo(NxItemDataList& combo, uint64_t unitFeatureMask) {
         return FillComboWhere(combo, [unitFeatureMask](const T& definition) {
-            const NxTypeMask kinds = definition.GetTypeMask();
+            const NxTypeMask kinds = definition.GetUnitKinds();
             return ((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & unitFeatureMask) != 0;
         });
     }

@@ -6,9 +6,7 @@
 #include "definitions/NxModuleListRows.h"
 
 uint16_t NxDigitalModuleDefinitionList::FillComboForUnitTypes(NxItemDataList& combo, uint64_t unitTypes) {
-    return FillComboWhere(combo, [unitTypes](const NxDigitalModuleDefinition& d) {
-        return (NxUnitTypesOf(d.GetTypeMask()) & unitTypes) != 0;
-    });
+    return AddUnitKindMatchesToCombo(combo, unitTypes);
 }
 
 uint16_t NxDigitalModuleDefinitionList::FillModuleList(NxItemDataReportList& list,

@@ -23,6 +23,8 @@ public:
     // The I/O unit kinds that accept the module (empty for analog modules, which keep their
     // own compatible-unit mask).
     NxTypeMask GetTypeMask() const { return m_TypeMask; }
+    // The I/O unit kinds that accept the module, whichever mask of the record holds them.
+    virtual NxTypeMask GetUnitKinds() const { return m_TypeMask; }
     uint8_t GetChannelCount() const { return m_byChannelCount; }
 
     // The name up to its first colon, trailing blanks removed; the whole name without a colon.

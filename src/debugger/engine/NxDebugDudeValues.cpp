@@ -156,9 +156,7 @@ int32_t NxDebugDude::ReadFloatVariableFixed(NxLumenString name, NxTextValueRecor
     if (!ReadText(*this, kFloatVariable, name, record, isParameter, parameterIndex, scopeId, subroutinePath,
                   connection))
         return 0;
-    double value = 0;
-    NxScan(record->reply.c_str(), "%lf", &value);
-    record->reply = NxFormat("%-20.3f", static_cast<double>(static_cast<float>(value)));
+    record->reply.FormatFixed3();
     return 1;
 }
 

@@ -16,6 +16,7 @@
 // Before a serial request the client drops the line's pending input for at most its time-out: a
 // line that never goes quiet ends the operation with -2.
 
+#include "io/discovery/NxMemMapRecord.h"
 #include "platform/serial/NxSerialPort.h"
 
 #include <cstdint>
@@ -154,6 +155,37 @@ public:
     // The 20-byte records from index, read in pieces of at most 50.
     int ReadRecords20(int index, int count, NxMemMapRecord20* records);
 
+    // ---- Memory-map records (NxMemMapRecord.h) ----
+
+    // One record form: index for element records, index and subIndex (module and channel, or
+    // element and bit) for the module and channel records; both ignored by fixed records. A
+    // negative index or a subIndex outside 0 to 63 is -12; values of another number or type than
+    // the record's fields, or a text longer than its field, are -11 (and a record read through
+    // the other direction's form). Nothing is delivered from a failed read; the steps of a record
+    // stop at the first that fails.
+    int ReadRecord(NxMemMapRecord record, std::vector<NxMemMapValue>& values, int index = 0,
+                   int subIndex = 0);
+    int WriteRecord(NxMemMapRecord record, const std::vector<NxMemMapValue>& values, int index = 0,
+                    int subIndex = 0);
+    // The word at 0xF03FFFDC + 4i from dotted IPv4 text, the first number in the high byte (-11
+    // for any other text).
+    int WriteF03FFFDCText(int index, const std::string& dottedAddress);
+    // The four words at 0xF0500000 from the mask pairs (a, b) and (c, d): a AND c, b AND d,
+    // c AND NOT a, d AND NOT b.
+    int WriteF0500000MaskPairs(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    // The word 1 at 0xF0900000 + 64i (0xF0900008 + 64i), 4 further when flag is 0.
+    int WriteF0900000One(int index, int flag);
+    int WriteF0900008One(int index, int flag);
+    // Bit b (0 to 63) of the 64-bit mask at 0xF1808000 + 64i (0xF1808008, 0xF1808010): bits 0
+    // to 31 in the word at +4, 32 to 63 in the word at +0. The two later forms then clear the bit
+    // by writing 1 << (b mod 32) at 0xF180A000 + 32i (0xF180A008 + 32i), +4 for bits 0 to 31.
+    int ReadF1808000Bit(int index, int bit, bool& set);
+    int ReadF1808008BitAndClear(int index, int bit, bool& set);
+    int ReadF1808010BitAndClear(int index, int bit, bool& set);
+    // Writes 1 << (b mod 32) at 0xF180C000 + 64i when flagSet, else at 0xF180C008 + 64i; +4 for
+    // bits 0 to 31.
+    int WriteF180C000Bit(int index, int bit, bool flagSet);
+
     // ---- Packets (exposed for the protocol's tests) ----
 
     // Labels run 1, 2, ..., 63, 0, 1, ...
@@ -219,6 +251,8 @@ private:
     int ReceiveReply(size_t size, uint32_t start, std::vector<uint8_t>& reply);
     // Reads size more bytes of a reply from the stream socket into reply.
     int ReceiveStreamBytes(size_t size, uint32_t start, std::vector<uint8_t>& reply);
+    int ReadMaskBit(uint32_t maskAddress, uint32_t clearAddress, int index, int bit, bool& set);
+    int WriteOneByFlag(uint32_t address, int index, int flag);
     int ReadBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, uint32_t* values);
     int WriteBanks(uint32_t firstBank, uint32_t secondBank, int index, int count, const uint32_t* values);
 

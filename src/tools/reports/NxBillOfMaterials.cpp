@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kNetworkColumn = 3;
+constexpr uint32_t kNetworkPort = 8;
 constexpr uint64_t kKoraDigital = 0x2000;
 constexpr uint64_t kKoraAnalog = 0x4000;
 constexpr uint32_t kMarkedAnalogModule = 0x1000;
@@ -60,8 +60,12 @@ struct Tally {
     int moduleTotal = 0;
 };
 
-std::string BrainKey(const NxIoUnit& unit, int column, const NxIoUnitAddressDefinition* definition) {
-    if (column == kNetworkColumn) {
+// Units with one key are one brain: a networked unit (the column of controller port 8) by its
+// host name, or by its address when it has no host name; any other by its type, controller port
+// and address block, as the strategy document builds the key.
+std::string BrainKey(const NxIoUnit& unit, int column, int networkColumn,
+                     const NxIoUnitAddressDefinition* definition) {
+    if (column == networkColumn) {
         const NxLumenString host = unit.GetHostname();
         if (!host.empty())
             return "host " + host;
@@ -72,9 +76,10 @@ std::string BrainKey(const NxIoUnit& unit, int column, const NxIoUnitAddressDefi
         code = kKoraAnalog;
     const uint32_t blockSize =
         definition && definition->GetAddressSpan() > 0 ? definition->GetAddressSpan() : 1;
-    return NxFormat("block %u %u %u", static_cast<uint32_t>(code),
-                    static_cast<unsigned>(unit.GetControllerPort()),
-                    static_cast<unsigned>(unit.GetAddress() / blockSize));
+    const uint32_t portAndBlock =
+        CStrategyDoc::MakePortAddressWord(unit.GetControllerPort(), unit.GetAddress() / blockSize);
+    return NxFormat("brain %I64d", CStrategyDoc::MakeInt64(static_cast<int32_t>(static_cast<uint32_t>(code)),
+                                                           static_cast<int32_t>(portAndBlock)));
 }
 
 void CountAnalogModule(const NxIoUnit& unit, int moduleId, NxAnalogModuleDefinitionList& definitions,
@@ -121,6 +126,7 @@ bool CountUnits(NxReportFrame& frame, NxLumenApp& app, Tally& tally) {
     NxDefinitionLists& lists = app.GetDefinitionLists();
     const int columns = app.GetUnitColumnCount();
     const NxTypeMask unitKinds = NxIoUnitKinds::AllUnits();
+    const int networkColumn = CStrategyDoc::GetPortColumn(kNetworkPort, columns);
     std::unique_ptr<NxLumenItem> item;
     db.GetFirstItem(item, unitKinds, NxScopeStrategy, -1, 0);
     while (item) {
@@ -132,7 +138,7 @@ bool CountUnits(NxReportFrame& frame, NxLumenApp& app, Tally& tally) {
             for (size_t i = 0; i < lists.m_IoUnits.GetCount() && !definition; ++i)
                 if (lists.m_IoUnits.GetAt(i)->GetCode() == unit->GetDefinitionId())
                     definition = lists.m_IoUnits.GetAt(i);
-            if (tally.brainsSeen.insert(BrainKey(*unit, column, definition)).second) {
+            if (tally.brainsSeen.insert(BrainKey(*unit, column, networkColumn, definition)).second) {
                 ++tally.brainTotal;
                 // A unit of a type the definitions do not list is a brain without a line.
                 if (auto found = tally.brains.find(unit->GetDefinitionId()); found != tally.brains.end())

@@ -14,6 +14,7 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 #include "strategy/CStrategyDoc.h"
+#include "strategy/NxCommandUseCount.h"
 #include "tools/find/NxScriptFindTokens.h"
 #include "tools/reports/NxReportFrame.h"
 
@@ -25,47 +26,41 @@ namespace {
 
 const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
 
-struct CommandUse {
-    NxLumenString name;
-    NxLumenString scriptName;
-    int32_t count = 0;
-};
-
-std::vector<CommandUse> CollectCommands(NxDefinitionLists& lists) {
-    std::vector<CommandUse> commands;
+std::vector<NxCommandUseCount> CollectCommands(NxDefinitionLists& lists) {
+    std::vector<NxCommandUseCount> commands;
     for (size_t i = 0; i < lists.m_Actions.GetCount(); ++i) {
         const NxInstructionDefinition* action = lists.m_Actions.GetAt(i);
         if (action && action->GetOrigin() != NxInstructionDefinition::FromExtensionFile)
-            commands.push_back({action->GetName(), action->GetScriptName()});
+            commands.push_back({action->GetName(), action->GetScriptName(), 0});
     }
     for (size_t i = 0; i < lists.m_Conditions.GetCount(); ++i)
         if (const NxInstructionDefinition* condition = lists.m_Conditions.GetAt(i))
-            commands.push_back({condition->GetName(), condition->GetScriptName()});
+            commands.push_back({condition->GetName(), condition->GetScriptName(), 0});
     return commands;
 }
 
-void CountBlockInstructions(const NxInstructionBlock& block, std::vector<CommandUse>& commands) {
+void CountBlockInstructions(const NxInstructionBlock& block, std::vector<NxCommandUseCount>& commands) {
     const auto& instructions = block.GetInstructionList();
     for (size_t i = 0; i < instructions.GetCount(); ++i) {
         const NxLumenString name = instructions.GetAt(i)->GetCommandName();
-        for (CommandUse& command : commands)
-            command.count += command.name == name ? 1 : 0;
+        for (NxCommandUseCount& command : commands)
+            command.m_nUseCount += command.m_strCommandName == name ? 1 : 0;
     }
 }
 
-void CountScriptCommands(const NxScriptBlock& script, int chartId, std::vector<CommandUse>& commands) {
+void CountScriptCommands(const NxScriptBlock& script, int chartId, std::vector<NxCommandUseCount>& commands) {
     if (!BeginScriptCompile(&script, script.GetCode(), nullptr, nullptr, /*scopeKind=*/1, chartId, nullptr))
         return;
     for (int token; (token = yylex()) > 0;) {
         const ScriptTokenLocation& location = GetScriptTokenLocation();
-        for (CommandUse& command : commands)
-            if (ScriptTokenNamesCommand(token, location.text, command.scriptName, /*ignoreCase=*/true))
-                ++command.count;
+        for (NxCommandUseCount& command : commands)
+            if (ScriptTokenNamesCommand(token, location.text, command.m_strScriptName, /*ignoreCase=*/true))
+                ++command.m_nUseCount;
     }
     EndScriptCompile();
 }
 
-void CountChart(NxDataDude& db, int chartId, std::vector<CommandUse>& commands) {
+void CountChart(NxDataDude& db, int chartId, std::vector<NxCommandUseCount>& commands) {
     NxDataDude::GraphicCopy graphic;
     db.GetFirstGraphic(graphic, /*kind=*/1, chartId);
     while (graphic) {
@@ -96,7 +91,7 @@ void WriteQaReport(CStrategyDoc& strategy, const std::function<std::time_t()>& c
     if (!app)
         return;
     const NxWaitCursor wait;
-    std::vector<CommandUse> commands = CollectCommands(app->GetDefinitionLists());
+    std::vector<NxCommandUseCount> commands = CollectCommands(app->GetDefinitionLists());
     NxDataDude& db = app->GetDataDude();
     std::unique_ptr<NxLumenItem> chart;
     db.GetFirstItem(chart, kCharts, NxScopeStrategy, -1, 0);
@@ -115,8 +110,8 @@ void WriteQaReport(CStrategyDoc& strategy, const std::function<std::time_t()>& c
     NxTextFileWriter file;
     if (file.Open(path)) {
         file.WriteFormat("%-58s, %s\n", "", strategy.GetStrategyPath().GetFileName(false).c_str());
-        for (const CommandUse& command : commands)
-            file.WriteFormat("%-58s, %d\n", command.name.c_str(), command.count);
+        for (const NxCommandUseCount& command : commands)
+            file.WriteFormat("%-58s, %d\n", command.m_strCommandName.c_str(), command.m_nUseCount);
     }
     if (!file.Close())
         NxMessageBox(NxFormat("The QA report could not be written to %s.",

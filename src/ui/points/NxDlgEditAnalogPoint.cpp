@@ -4,6 +4,7 @@
 #include "core/NxTypeMaskSubsets.h"
 #include "core/NxValueHelpers.h"
 #include "definitions/NxDefinitionLists.h"
+#include "definitions/NxModuleListRows.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
@@ -47,6 +48,20 @@ NxDefinitionLists* Lists() {
 
 QString Number(float value) {
     return QString::fromStdString(NxFormat("%-1.7g", double(value)));
+}
+
+// With a module type installed at a fixed direction: the types of the unit's kinds that share the
+// installed type's module number and describe the channel's place in the module.
+void AddInstalledTypeMatches(NxItemDataList& items, NxAnalogModuleDefinitionList& types,
+                             const NxAnalogModuleDefinition& installed, uint64_t featureMask,
+                             uint32_t placeBit) {
+    for (size_t i = 0; i < types.GetCount(); ++i) {
+        NxAnalogModuleDefinition* type = types.GetAt(i);
+        if (!(NxUnitTypesOf(type->GetUnitKinds()) & featureMask) ||
+            type->GetModuleNumber() != installed.GetModuleNumber() || !(type->GetChannelMask() & placeBit))
+            continue;
+        items.AddItem(type->GetName(), type);
+    }
 }
 
 } // namespace
@@ -267,17 +282,10 @@ void NxDlgEditAnalogPoint::FillModuleTypes(const NxAnalogModuleDefinition* prese
     const uint32_t placeBit = 1u << ((m_nChannel % perModule) % 32);
     {
         NxComboItemList items(combo, /*sorted=*/false);
-        for (size_t i = 0; i < types.GetCount(); ++i) {
-            NxAnalogModuleDefinition* type = types.GetAt(i);
-            const NxTypeMask kinds = type->GetCompatibleUnitMask();
-            if (!((uint64_t{kinds.GetWord(4)} << 32 | kinds.GetWord(2)) & m_Unit.featureMask))
-                continue;
-            if (installed && m_bDirectionFixed &&
-                (type->GetModuleNumber() != installed->GetModuleNumber() ||
-                 !(type->GetChannelMask() & placeBit)))
-                continue;
-            items.AddItem(type->GetName(), type);
-        }
+        if (installed && m_bDirectionFixed)
+            AddInstalledTypeMatches(items, types, *installed, m_Unit.featureMask, placeBit);
+        else
+            types.AddUnitKindMatchesToCombo(items, m_Unit.featureMask);
     }
     m_pModuleType = SelectComboEntry<NxAnalogModuleDefinition>(combo, IndexOfComboData(combo, preselection));
 }

@@ -223,10 +223,10 @@ bool NxDlgMovePoint::ChooseAnalogType(const NxIoPoint& point, const NxIoUnit& so
     const auto* analog = dynamic_cast<const NxAnalogPoint*>(&point);
     const bool scaled = analog && analog->IsScaled();
     const NxAnalogModuleDefinition* chosen = nullptr;
-    for (size_t i = 0; i < list->GetCount() && !chosen; ++i) {
-        const NxAnalogModuleDefinition* candidate = list->GetAt(i);
-        if (candidate->GetModuleNumber() != module->GetModuleNumber() ||
-            candidate->GetCodeWord() != present->GetCodeWord())
+    const uint32_t moduleNumber = module->GetModuleNumber();
+    for (const NxAnalogModuleDefinition* candidate = list->FindByModuleNumber(moduleNumber);
+         candidate && !chosen; candidate = list->FindNextByModuleNumber(moduleNumber)) {
+        if (candidate->GetCodeWord() != present->GetCodeWord())
             continue;
         if (!scaled) {
             chosen = candidate;

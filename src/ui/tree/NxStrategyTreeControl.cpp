@@ -191,9 +191,7 @@ int NxStrategyTreeControl::EngineImage(NxVintraController& engine) const {
     const std::string name = engine.GetName();
     if (link.LwGetEngineFlag(name.c_str()) != 0)
         image = kComputerEngineImage;
-    int mode = 0;
-    link.LwGetEngineMode(name.c_str(), &mode);
-    if (mode == 2)
+    if (engine.GetEngineMode() == 2)
         image = kRedundantEngineImage;
     uint32_t option = 0;
     link.LwGetEngineOption(name.c_str(), &option);

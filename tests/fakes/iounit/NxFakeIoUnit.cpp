@@ -165,6 +165,12 @@ void NxFakeIoUnit::AddFault(Fault fault, int value) {
     m_faults.push_back({fault, value});
 }
 
+void NxFakeIoUnit::AddFaultAfter(int passing, Fault fault, int value) {
+    std::lock_guard lock(m_mutex);
+    m_faults.insert(m_faults.end(), static_cast<size_t>(passing), ScriptedFault{});
+    m_faults.push_back({fault, value});
+}
+
 std::vector<NxFakeIoUnit::Request> NxFakeIoUnit::Requests() {
     std::lock_guard lock(m_mutex);
     return m_requests;

@@ -66,6 +66,8 @@ public:
     void SetBytes(uint32_t address, const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> GetBytes(uint32_t address, size_t count);
     void AddFault(Fault fault, int value = 0);
+    // The fault on the request after the next passing ones (each answered as it is).
+    void AddFaultAfter(int passing, Fault fault, int value = 0);
     std::vector<Request> Requests();
     void ClearRequests();
 
