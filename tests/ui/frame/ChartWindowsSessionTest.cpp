@@ -74,8 +74,10 @@ protected:
         return nullptr;
     }
     NxFlowchartView* ViewOf(const std::string& name) {
-        for (NxFlowchartView* view : MainWindow()->findChildren<NxFlowchartView*>())
-            if (view->GetFlowchartDocument() == ChartNamed(name))
+        // The view class declares no meta-object of its own: found by its C++ type.
+        for (QWidget* widget : MainWindow()->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+                view && view->GetFlowchartDocument() == ChartNamed(name))
                 return view;
         ADD_FAILURE() << "no view of " << name;
         return nullptr;
