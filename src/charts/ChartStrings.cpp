@@ -50,6 +50,9 @@ const NxStringEntry kChartStrings[] = {
     // Our own text: blocks read without a size were given their default size.
     {61770, "%2 block(s) of %1 had no size and could not be seen. They now have the default size of "
             "their kind; save %1 to keep it."},
+    // Our own text: connections read without a point were given a line between their blocks.
+    {61771, "%2 connection(s) of %1 had no line and could not be seen. They now run straight "
+            "between their blocks; save %1 to keep it."},
     // Watch kinds of a chart.
     {2895, "Status"},
     {2896, "Mode"},

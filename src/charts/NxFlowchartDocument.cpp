@@ -135,7 +135,9 @@ int NxFlowchartDocument::OnOpenDocument(const std::string& path) {
     }
     if (!NxDocument::OnOpenDocument(path) || !OnNewDocument())
         return 0;
-    GiveSizelessBlocksTheirSize(NxFileName(path).GetFileName(false));
+    const NxLumenString name = NxFileName(path).GetFileName(false);
+    GiveSizelessBlocksTheirSize(name);
+    GiveConnectionsWithoutVerticesTheirLine(name);
     return 1;
 }
 

@@ -310,6 +310,11 @@ public:
     // document is marked modified so the mended file is written back. Returns how many blocks
     // were mended.
     int GiveSizelessBlocksTheirSize(const NxLumenString& name);
+    // Gives each connection read without a vertex the line the connect tool draws between its
+    // blocks (the source's connection point nearest the destination, the destination's nearest
+    // that point), so it is seen and can be picked or deleted; told and marked as above.
+    // Returns how many connections were mended.
+    int GiveConnectionsWithoutVerticesTheirLine(const NxLumenString& name);
 
     // The title without the modified mark: every "*" a blank, trimmed.
     NxLumenString PlainTitle() const;

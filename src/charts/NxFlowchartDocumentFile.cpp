@@ -1,12 +1,14 @@
 // The body of a flowchart file: the flowchart's id, its scope of the strategy database (the
 // graphics, then the scope's item lists), the defaults and the next graphic id.
 
-#include "charts/NxFlowchartDocument.h"
 #include "charts/NxCheckpointBlock.h"
 #include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
+#include "charts/NxFlowchartDocument.h"
 #include "charts/NxScriptBlock.h"
 #include "core/MessageService.h"
+#include "core/NxOwnedAs.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -25,7 +27,8 @@ const NxRuntimeClass& NxFlowchartDocument::ArchiveClass() {
 
 namespace {
 
-constexpr int kSizelessBlocksText = 61770; // "... were stored without a size ..."
+constexpr int kSizelessBlocksText = 61770;      // "... were stored without a size ..."
+constexpr int kLinelessConnectionsText = 61771; // "... had no line ..."
 
 // The size a new block of the graphic's kind gets from the defaults; none for other graphics.
 NxSize DefaultBlockSize(const NxLumenDefaults& defaults, const NxLumenGraphic& graphic) {
@@ -122,4 +125,54 @@ int NxFlowchartDocument::GiveSizelessBlocksTheirSize(const NxLumenString& name) 
     const std::string args[] = {name, std::to_string(sizeless.size())};
     NxMessageBox(NxFormatMessage(NxStrings::Get(kSizelessBlocksText), args), MB_OK | MB_ICONINFORMATION);
     return static_cast<int>(sizeless.size());
+}
+
+int NxFlowchartDocument::GiveConnectionsWithoutVerticesTheirLine(const NxLumenString& name) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return 0;
+    NxDataDude& db = app->GetDataDude();
+    const int kind = GetScopeKind();
+    std::vector<int> lineless;
+    {
+        const auto lock = db.Lock();
+        NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id);
+        for (size_t i = 0; graphics && i < graphics->GetCount(); ++i) {
+            const auto* connection = dynamic_cast<const NxConnection*>(graphics->GetAt(i));
+            if (connection && connection->GetVertexList().GetCount() == 0)
+                lineless.push_back(connection->GetId());
+        }
+    }
+    const auto findBlock = [&](int id) {
+        NxDataDude::GraphicCopy graphic;
+        db.FindGraphicById(graphic, id, kind, m_Id);
+        return NxOwnedAs<NxInstructionBlock>(std::move(graphic));
+    };
+    int mended = 0;
+    for (const int id : lineless) {
+        NxDataDude::GraphicCopy graphic;
+        db.FindGraphicById(graphic, id, kind, m_Id);
+        auto* connection = dynamic_cast<NxConnection*>(graphic.get());
+        const std::unique_ptr<NxInstructionBlock> source =
+            connection ? findBlock(connection->GetSourceBlockId()) : nullptr;
+        const std::unique_ptr<NxInstructionBlock> destination =
+            connection ? findBlock(connection->GetDestinationBlockId()) : nullptr;
+        // An end without its block has nowhere to draw from; the compiler reports it.
+        if (!source || !destination)
+            continue;
+        const NxRect to = destination->GetRectBounding();
+        const NxPoint start =
+            source->GetNearestConnectionPoint((to.left + to.right) / 2, (to.top + to.bottom) / 2);
+        const NxPoint end = destination->GetNearestConnectionPoint(start.x, start.y);
+        connection->AddVertex(start.x, start.y);
+        connection->AddVertex(end.x, end.y);
+        db.UpdateGraphic(*connection, kind, m_Id);
+        ++mended;
+    }
+    if (mended == 0)
+        return 0;
+    SetModifiedFlag(1);
+    const std::string args[] = {name, std::to_string(mended)};
+    NxMessageBox(NxFormatMessage(NxStrings::Get(kLinelessConnectionsText), args), MB_OK | MB_ICONINFORMATION);
+    return mended;
 }

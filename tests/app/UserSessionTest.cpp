@@ -93,6 +93,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,6 +101,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -862,9 +864,23 @@ protected:
 
     // Powerup, the chart the engine runs first, starts Main: a double click on it in the tree
     // brings its window forward; the instruction's chart is the one offered first, Main.
+    // Powerup's tab, Main maximised: Powerup comes to the front (it was never shown), as
+    // large and centred on its Block 0.
     void PowerupStartsMain() {
-        ClickRow(Tree(), Node({QStringLiteral("Powerup")}), /*twice=*/true);
+        auto* tabs = MainWindow()->GetMdiArea().findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        int powerupTab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).startsWith(QStringLiteral("Powerup")))
+                powerupTab = i;
+        ASSERT_GE(powerupTab, 0) << "no tab for Powerup";
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(powerupTab).center());
+        BackToTheEventLoop();
         m_chart = "Powerup";
+        ASSERT_EQ(m_app.GetActiveDocument(), &Chart()) << "Powerup's tab did not bring Powerup forward";
+        ChartView().viewport()->repaint(); // as the display's first paint of the window does
+        EXPECT_TRUE(ChartView().IsBlockVisible(0)) << "Powerup's Block 0 is out of sight";
+        m_windows->Picture(MainWindow(), "powerup-tab");
         ASSERT_NO_FATAL_FAILURE(AddInstruction(0, QStringLiteral("Start Chart")));
         m_chart = "Main";
         ClickRow(Tree(), Node({QStringLiteral("Main")}), /*twice=*/true);

@@ -3,6 +3,7 @@
 #include "charts/NxChart.h"
 #include "charts/NxCheckpointBlock.h"
 #include "charts/NxConditionBlock.h"
+#include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxGraphicText.h"
 #include "charts/NxScriptBlock.h"
@@ -140,6 +141,49 @@ TEST_F(ChartFileTest, SizelessBlocksOpenWithTheirDefaultSizeAndTheUserIsToldOnce
     }
     ASSERT_EQ(app.messages->Texts().size(), 1u);
     EXPECT_NE(app.messages->Texts().front().find("2 block(s) of Main"), std::string::npos)
+        << app.messages->Texts().front();
+    EXPECT_TRUE(opened.IsModified());
+}
+
+// A chart file holding connections without a vertex (the connect tool once stored them so)
+// opens with each drawn straight between its blocks; one whose block is gone is left to the
+// compiler's report. The user is told once and the chart is marked changed.
+TEST_F(ChartFileTest, ConnectionsWithoutVerticesOpenWithALineBetweenTheirBlocks) {
+    Add(*MakeBlock<NxConditionBlock>(0, {0, 0, 96, 48}));
+    Add(*MakeBlock<NxActionBlock>(1, {200, 0, 296, 48}));
+    Add(*MakeBlock<NxActionBlock>(2, {0, 200, 96, 248}));
+    Add(MakeConnection(3, 2, 0, 1, {}));
+    Add(MakeConnection(4, 3, 0, 2, {}));
+    Add(MakeConnection(5, 1, 1, 9, {}));
+    Add(MakeConnection(6, 1, 2, 1, {{96, 224}, {248, 48}}));
+    doc.SetNextGraphicId(7);
+    ASSERT_EQ(doc.OnSaveDocument(NxFileName()), 1);
+    db().RemoveScope(kChart, kChartId);
+
+    CChartDoc opened(kChartId);
+    opened.SetPathName(Path("Main.cht"));
+    ASSERT_EQ(opened.OnOpenDocument(Path("Main.cht")), 1);
+    const struct {
+        const char* name;
+        int id;
+        std::vector<NxPoint> points;
+    } cases[] = {
+        {"true exit to the right", 3, {{96, 24}, {200, 24}}},
+        {"false exit downwards", 4, {{48, 48}, {48, 200}}},
+        {"destination gone", 5, {}},
+        {"drawn connection kept", 6, {{96, 224}, {248, 48}}},
+    };
+    for (const auto& c : cases) {
+        const auto stored = Stored(c.id);
+        const auto* connection = dynamic_cast<const NxConnection*>(stored.get());
+        ASSERT_NE(connection, nullptr) << c.name;
+        std::vector<NxPoint> points;
+        for (size_t i = 0; i < connection->GetVertexList().GetCount(); ++i)
+            points.push_back(connection->GetVertexList().PointAt(i));
+        EXPECT_EQ(points, c.points) << c.name;
+    }
+    ASSERT_EQ(app.messages->Texts().size(), 1u);
+    EXPECT_NE(app.messages->Texts().front().find("2 connection(s) of Main"), std::string::npos)
         << app.messages->Texts().front();
     EXPECT_TRUE(opened.IsModified());
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,15 @@ namespace {
 
 constexpr int kArrowHeight = 10;
 
+// Whether a compositor is known to draw the windows, so a window's transparent parts show what
+// lies behind. An X display without one shows them black; nothing portable tells whether one
+// runs there, so only the platforms that always composite get the see-through corners.
+bool CompositorKnownToRun() {
+    const QString platform = QGuiApplication::platformName();
+    return platform.startsWith(QStringLiteral("wayland")) || platform == QStringLiteral("windows") ||
+           platform == QStringLiteral("cocoa");
+}
+
 // The balloon window: a tool-tip style window drawn as a rounded box with an arrow at the top
 // left that points at the control's lower edge.
 class NxBalloonTip : public QWidget {
@@ -29,7 +39,8 @@ public:
         setObjectName(QStringLiteral("balloonTip"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Without a compositor the window stays opaque and is cut to its outline instead.
+        setAttribute(Qt::WA_TranslucentBackground, CompositorKnownToRun());
         setFocusPolicy(Qt::NoFocus);
 
         auto* outer = new QVBoxLayout(this);
@@ -92,6 +103,7 @@ public:
         }
         move(topLeft);
         m_arrowX = tip.x() - topLeft.x();
+        CutToOutline();
     }
 
 protected:
@@ -110,9 +122,8 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+    // The rounded box with the arrow on its top edge.
+    QPainterPath Outline() const {
         const QRectF box = QRectF(rect()).adjusted(0.5, kArrowHeight + 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, 6, 6);
@@ -122,7 +133,27 @@ protected:
         arrow.lineTo(x, 0.5);
         arrow.lineTo(x + 8, box.top() + 1);
         arrow.closeSubpath();
-        path = path.united(arrow);
+        return path.united(arrow);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        CutToOutline();
+    }
+
+    void CutToOutline() {
+        if (!testAttribute(Qt::WA_TranslucentBackground))
+            setMask(QRegion(Outline().toFillPolygon().toPolygon(), Qt::WindingFill));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath path = Outline();
+        // Outside the outline an opaque window is cut away by its mask; where a platform ignores
+        // masks it shows the balloon's own colour, never black.
+        if (!testAttribute(Qt::WA_TranslucentBackground))
+            painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
         painter.setPen(palette().color(QPalette::ToolTipText));
         painter.setBrush(palette().color(QPalette::ToolTipBase));
         painter.drawPath(path);

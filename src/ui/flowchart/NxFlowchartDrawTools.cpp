@@ -92,14 +92,7 @@ void NxFlowchartTools::ConnectMove(NxPoint p) {
             attach = block != nullptr;
         }
         if (!m_bOverSourceBlock && connection.GetVertexList().GetCount() == 0) {
-            NxDataDude::GraphicCopy source;
-            if (NxLumenApp* app = NxGetApp())
-                app->GetDataDude().FindGraphicById(source, connection.GetSourceBlockId(), ScopeKind(),
-                                                   ScopeId());
-            if (const auto* sourceBlock = dynamic_cast<const NxInstructionBlock*>(source.get())) {
-                const NxPoint start = sourceBlock->GetNearestConnectionPoint(p.x, p.y);
-                connection.AddVertex(start.x, start.y);
-            }
+            StartConnectionTowards(p);
             m_bConnectionEndDrawn = 0;
         }
         if (connection.GetVertexList().GetCount() == 0) {
@@ -115,6 +108,17 @@ void NxFlowchartTools::ConnectMove(NxPoint p) {
         }
         m_bConnectionEndDrawn = 1;
     });
+}
+
+void NxFlowchartTools::StartConnectionTowards(NxPoint p) {
+    NxDataDude::GraphicCopy source;
+    if (NxLumenApp* app = NxGetApp())
+        app->GetDataDude().FindGraphicById(source, m_NewConnection.GetSourceBlockId(), ScopeKind(),
+                                           ScopeId());
+    if (const auto* sourceBlock = dynamic_cast<const NxInstructionBlock*>(source.get())) {
+        const NxPoint start = sourceBlock->GetNearestConnectionPoint(p.x, p.y);
+        m_NewConnection.AddVertex(start.x, start.y);
+    }
 }
 
 void NxFlowchartTools::ConnectRelease(NxPoint p) {
@@ -167,6 +171,13 @@ void NxFlowchartTools::ConnectRelease(NxPoint p) {
     }
     ChangeFeedback([&] {
         m_bConnectionEndDrawn = 0;
+        // A destination clicked with no move since the source (or its exit question) finds no
+        // line begun: it starts and ends as the move would have, so no connection is stored
+        // without a point to draw, pick or delete it by.
+        if (destination && connection.GetVertexList().GetCount() == 0) {
+            StartConnectionTowards(p);
+            m_ptConnectionEnd = block->GetNearestConnectionPoint(p.x, p.y);
+        }
         if (connection.GetVertexList().GetCount() >= 1)
             connection.AddVertex(m_ptConnectionEnd.x, m_ptConnectionEnd.y);
     });

@@ -166,6 +166,8 @@ private:
     void CatchUpOutline(int tool, NxPoint point);
     void ConnectMove(NxPoint p);
     void ConnectRelease(NxPoint p);
+    // The connection's first vertex: the source block's connection point nearest to p.
+    void StartConnectionTowards(NxPoint p);
     void TextPress();
     void TextRelease();
     void PanPress(NxPoint device);

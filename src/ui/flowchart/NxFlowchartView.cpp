@@ -209,8 +209,10 @@ void NxFlowchartView::OnInitialUpdate() {
     m_sizeClient = {viewport()->width(), viewport()->height()};
     m_bInitialized = 1;
     UpdateScrollBars();
-    if (document && document->GetPlacement().rcNormalPosition.right < 0)
+    if (document && document->GetPlacement().rcNormalPosition.right < 0) {
         CenterOnFirstBlock();
+        m_bCenterWhenShown = isVisible() ? 0 : 1;
+    }
     viewport()->update();
     ShowBarZoom();
 }
@@ -284,6 +286,11 @@ void NxFlowchartView::paintEvent(QPaintEvent* event) {
             CenterOnPoint(&center);
             ShowBarZoom();
         }
+    }
+    if (m_bCenterWhenShown) {
+        m_bCenterWhenShown = 0;
+        m_sizeClient = {viewport()->width(), viewport()->height()};
+        CenterOnFirstBlock();
     }
     const QRect bounds = viewport()->rect();
     if (m_scene.size() != bounds.size() || m_sceneOrigin != m_ptOrigin || m_nSceneZoom != m_nZoom) {

@@ -396,6 +396,9 @@ private:
     NxSize m_sizeClient;
     int m_bInitialized = 0;
     int m_bFirstDrawDone = 0;
+    // A chart with no stored placement is centred on its first block once its window shows
+    // with its size: before that the view has a size of no use.
+    int m_bCenterWhenShown = 0;
     QImage m_scene;
     QRegion m_sceneValid;
     NxPoint m_sceneOrigin;

@@ -4,6 +4,8 @@
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
+#include "platform/docview/NxDocTemplate.h"
+#include "platform/docview/NxDocument.h"
 #include "platform/docview/NxView.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
@@ -21,6 +23,7 @@
 #include "ui/frame/NxDocumentAreaHost.h"
 #include "ui/frame/NxMdiActivatedView.h"
 #include "ui/frame/NxMdiChildFrame.h"
+#include "ui/frame/NxMdiFrameBase.h"
 #include "ui/frame/NxToolBar.h"
 
 #include <QApplication>
@@ -45,6 +48,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -138,6 +142,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::RelabelTabs);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivateViews);
+    if (auto* tabs = m_mdiArea->findChild<QTabBar*>())
+        connect(tabs, &QTabBar::tabBarClicked, this, &CMainFrame::BringTabToFront);
 
     m_messagePane = new QLabel(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar59393"));
@@ -558,6 +564,30 @@ void CMainFrame::RelabelTabs() {
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
     for (int i = 0; i < tabs->count() && i < windows.size(); ++i)
         tabs->setTabText(i, FitTabLabel(windows[i]->windowTitle(), tabs->fontMetrics(), kMaxTabWidth));
+}
+
+void CMainFrame::BringTabToFront(int index) {
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (index < 0 || index >= windows.size())
+        return;
+    QMdiSubWindow* window = windows[index];
+    // The area only activates the window of a tab: a hidden one stays hidden, and a normal one
+    // stays behind a maximised one.
+    if (!window->isVisible()) {
+        auto* frame = dynamic_cast<NxMdiFrameBase*>(window->widget());
+        NxDocument* document = frame ? frame->GetDocument() : nullptr;
+        if (document && document->GetDocTemplate())
+            document->GetDocTemplate()->InitialUpdateFrame(frame, document, true);
+        else
+            window->show();
+    }
+    const bool anotherMaximized = std::any_of(windows.begin(), windows.end(), [window](QMdiSubWindow* other) {
+        return other != window && other->isVisible() && other->isMaximized();
+    });
+    if (anotherMaximized && !window->isMaximized())
+        window->showMaximized();
+    m_mdiArea->setActiveSubWindow(window);
+    window->raise();
 }
 
 void CMainFrame::ActivateViews(QMdiSubWindow* window) {

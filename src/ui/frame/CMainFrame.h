@@ -141,6 +141,9 @@ private:
     // A chart or subroutine window brought forward without taking the focus (from the tree,
     // its tab, the Window menu) activates its view (NxMdiActivatedView) as a click into it would.
     void ActivateViews(QMdiSubWindow* window);
+    // A click on a document tab: its window shows (a document window never shown gets its
+    // document's first show), in front, maximised while another one is.
+    void BringTabToFront(int index);
 
     QMdiArea* m_mdiArea = nullptr;
     NxToolBar* m_toolBar = nullptr;

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/NxCommandIds.h"
 #include "ui/frame/NxCommandCatalogue.h"
+#include "ui/frame/NxMenuMarkStyle.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +43,8 @@ NxCommandActions::NxCommandActions(QWidget& owner, FrameCommand frameCommand)
     m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     m_runGroup = new QActionGroup(this);
     m_runGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_markStyle = new NxMenuMarkStyle;
+    m_markStyle->setParent(this);
     // The keys typed in any window: a modal dialog offers its keys to these actions too.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -83,6 +86,7 @@ void NxCommandActions::FillMenuBar(QMenuBar& bar, int menuId, const ListFiller& 
 }
 
 void NxCommandActions::FillMenu(QMenu& menu, const std::vector<NxMenuItem>& items, const ListFiller& fill) {
+    menu.setStyle(m_markStyle);
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
         for (QAction* action : menu.actions())
             if (action->property(kIdProperty).isValid())

@@ -21,6 +21,7 @@ class QActionGroup;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QWidget;
 struct NxMenuItem;
 
@@ -67,4 +68,6 @@ private:
     std::map<uint32_t, QAction*> m_actions;
     QActionGroup* m_toolGroup = nullptr;
     QActionGroup* m_runGroup = nullptr;
+    // The style of every menu filled here (check marks drawn alone), owned as a child.
+    QStyle* m_markStyle = nullptr;
 };

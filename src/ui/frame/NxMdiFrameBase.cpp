@@ -6,6 +6,9 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,8 +69,10 @@ void NxMdiFrameBase::SetWindowPlacement(const NxWindowPlacement& placement) {
     if (!m_subWindow)
         return;
     const NxRect& r = placement.rcNormalPosition;
-    if (r.Width() > 0 && r.Height() > 0)
+    if (r.Width() > 0 && r.Height() > 0) {
         m_subWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
+        m_bPlaced = true;
+    }
     ShowWindow(placement.showCmd);
 }
 
@@ -90,12 +95,41 @@ void NxMdiFrameBase::ShowWindow(uint32_t command) {
         m_subWindow->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
+        m_bPlaced = true;
         m_subWindow->showMaximized();
         break;
     default:
-        m_subWindow->showNormal();
+        if (!m_bPlaced)
+            ShowInDefaultPlacement();
+        else
+            m_subWindow->showNormal();
         break;
     }
+}
+
+void NxMdiFrameBase::ShowInDefaultPlacement() {
+    m_bPlaced = true;
+    int shown = 0;
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        if (window == m_subWindow || !window->isVisible())
+            continue;
+        if (window->isMaximized()) {
+            m_subWindow->showMaximized();
+            return;
+        }
+        ++shown;
+    }
+    // The area's own sub-window size would be the content's size hint in a corner, which
+    // leaves a chart a few blocks wide.
+    const QSize area = m_area.viewport()->size();
+    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
+    const int step =
+        std::max(m_subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow), 16);
+    const int room = std::max(std::min(area.width() - size.width(), area.height() - size.height()), 0);
+    const int steps = room / step + 1;
+    const int offset = (shown % steps) * step;
+    m_subWindow->setGeometry(offset, offset, size.width(), size.height());
+    m_subWindow->showNormal();
 }
 
 void NxMdiFrameBase::ActivateFrame() {

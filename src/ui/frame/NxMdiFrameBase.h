@@ -36,6 +36,9 @@ protected:
     void AttachContent(QWidget& content);
     // The document's title on the content and on its sub-window.
     void ShowDocumentTitle(QWidget& content);
+    // The first normal show of a window that was given no placement: maximised when another
+    // document window is, else cascaded below the shown ones at three quarters of the area.
+    void ShowInDefaultPlacement();
     // The document lets its views go (the frame is going away).
     virtual void DetachViews() = 0;
     // A close request of the window: the document closes (destroying this frame) once it agrees.
@@ -44,4 +47,5 @@ protected:
     QMdiArea& m_area;
     NxDocument* m_pDocument;
     QPointer<QMdiSubWindow> m_subWindow;
+    bool m_bPlaced = false;
 };

@@ -38,6 +38,8 @@ constexpr const char* kPlaceName = "Configure I/O Point 2";
 constexpr const char* kColumnsName = "Configure I/O Point 2 List";
 constexpr int kListKind = 0;
 constexpr int kColumnWidths[NxModPtTreeModel::kColumnCount] = {250, 90, 100, 70, 65, 65, 65, 300};
+// The room a cell takes beside its text: its margins on both sides and the elision's slack.
+constexpr int kCellPadding = 16;
 constexpr int kPowerModuleChannels = 64;
 constexpr uint32_t kRackControllerW2 = 0x10000000u;
 constexpr const char* kNoteTitle = "KORA-ZEL-M10 Information";
@@ -73,10 +75,16 @@ NxDlgConfigurePoint2::NxDlgConfigurePoint2(QWidget* parent, int unitId, std::uni
     m_ui->moduleTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A column starts wide enough for its title ("Public Access" needs more than its 65 pixels
     // in most fonts); remembered widths replace these when the dialog is shown.
+    // The kind column also fits the longest module kind ("Analog Output" needs more than 90).
     const QHeaderView& header = *m_ui->moduleTree->header();
+    int kindWidth = 0;
+    for (const QString& kind : NxModPtTreeModel::ModuleKindTexts())
+        kindWidth =
+            std::max(kindWidth, m_ui->moduleTree->fontMetrics().horizontalAdvance(kind) + kCellPadding);
     for (int column = 0; column < NxModPtTreeModel::kColumnCount; ++column)
-        m_ui->moduleTree->setColumnWidth(column,
-                                         std::max(kColumnWidths[column], header.sectionSizeHint(column)));
+        m_ui->moduleTree->setColumnWidth(
+            column,
+            std::max({kColumnWidths[column], header.sectionSizeHint(column), column == 1 ? kindWidth : 0}));
     connect(m_ui->addButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnAdd);
     connect(m_ui->modifyButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnModify);
     connect(m_ui->deleteButton, &QPushButton::clicked, this, &NxDlgConfigurePoint2::OnDelete);

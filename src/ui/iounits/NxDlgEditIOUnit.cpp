@@ -116,6 +116,8 @@ void NxDlgEditIOUnit::OnInitDialog() {
     if (m_entries.addMode)
         setWindowTitle(kAddCaption);
     m_ui->nameEdit->setMaxLength(kMaxNameLength);
+    if (m_entries.addMode)
+        TakeTheKindAskedFor();
     FillTypeList();
     RestoreWindowPosition(kPlaceName, false);
 
@@ -155,6 +157,33 @@ void NxDlgEditIOUnit::OnInitDialog() {
             kEnableId, kTypeId, kPortId,          kDescriptionId,    kFahrenheitId,       kCelsiusId,
             1570};
         DisableLockedControls();
+    }
+}
+
+void NxDlgEditIOUnit::TakeTheKindAskedFor() {
+    // An operand of one unit kind (Add Instruction's "Mixed 64-Channel I/O Unit") asks for a unit
+    // of that kind: the first type offered of it is proposed, or the operand could not take the
+    // unit made.
+    const NxLumenItem* pending = App() ? App()->GetItemOnTheFly() : nullptr;
+    if (!pending || !pending->GetTypeMask().Intersects(NxIoUnitKinds::AllUnits()))
+        return;
+    NxIoUnit& working = *m_entries.working;
+    const NxTypeMask asked = pending->GetTypeMask();
+    if (working.GetTypeMask().Intersects(asked))
+        return;
+    CStrategyDoc* document = Document();
+    const uint32_t flags = document ? document->GetFeatureFlags() : 0;
+    for (const NxIoUnitTypeRow& row :
+         NxIoUnitTypeRows::ForAdd(App()->GetDefinitionLists().m_IoUnits, flags)) {
+        if (row.kind != NxIoUnitTypeRow::Kind::type || !row.type)
+            continue;
+        const uint64_t code = row.type->GetCode();
+        const NxTypeMask mask(0, 0, static_cast<uint32_t>(code), 0, static_cast<uint32_t>(code >> 32));
+        if (!mask.Intersects(asked))
+            continue;
+        working.SetDefinitionId(code);
+        working.SetTypeMask(mask);
+        return;
     }
 }
 

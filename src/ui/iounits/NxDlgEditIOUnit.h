@@ -65,6 +65,8 @@ private:
     CStrategyDoc* Document() const;
     const NxIoUnitAddressDefinition* SelectedType() const;
     void FillTypeList();
+    // A new unit asked for by an operand takes a type of the operand's kind.
+    void TakeTheKindAskedFor();
     void FillPortList(uint8_t connectionKinds);
     void FillSerialAddresses(const NxLumenPort& port);
     void ShowPortNote(const NxLumenPort& port);

@@ -584,6 +584,13 @@ QVariant NxModPtTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QStringList NxModPtTreeModel::ModuleKindTexts() {
+    QStringList texts;
+    for (const int id : {462, 463, 464, 465, 432, 499})
+        texts << Str(id);
+    return texts;
+}
+
 QVariant NxModPtTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
         return {};

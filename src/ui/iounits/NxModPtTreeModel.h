@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     static constexpr int kEvenChannelModuleId = 605;
     // The single child of a power-monitoring module whose point has no description.
     static constexpr const char* kConfigureText = "Double-click To Configure";
+
+    // Every text the second column shows for a module: its kind ("Analog Output"...).
+    static QStringList ModuleKindTexts();
 
     explicit NxModPtTreeModel(QObject* parent = nullptr);
     ~NxModPtTreeModel() override;

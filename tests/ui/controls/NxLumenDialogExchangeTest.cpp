@@ -232,6 +232,13 @@ TEST_F(NxLumenDialogExchangeTest, LoadingFormatsTheValuesAndOkClosesOnlyWhenThey
     EXPECT_EQ(comment, "Tank \xb0"
                        "C");
     WriteSnapshot(&dialog, "NxLumenDialog-refused-entry", CurrentBalloon());
+    // No compositor is known to run offscreen: the balloon is opaque and cut to its outline,
+    // so the band beside its arrow is not drawn black on a plain X display.
+    QWidget* balloon = CurrentBalloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_FALSE(balloon->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(balloon->mask().contains(QPoint(balloon->width() - 3, 2))) << "the band beside the arrow";
+    EXPECT_TRUE(balloon->mask().contains(balloon->rect().center())) << "the body";
 
     dialog.m_field->setText(" 42 ");
     dialog.accept();

@@ -495,6 +495,45 @@ TEST_F(FlowchartToolsTest, TheConnectToolRefusesClaimsAskesDropsTheStartPointAnd
     EXPECT_EQ(before, 4);
 }
 
+// The destination clicked straight after the exit question, the pointer never moved: the
+// connection still gets its line, which shows, picks and deletes, freeing the exit it took.
+TEST_F(FlowchartToolsTest, ADestinationClickedWithoutAMoveStoresAConnectionWithItsLine) {
+    AddBlock(1, {0, 0, 96, 48});
+    AddBlock<NxConditionBlock>(4, {200, 200, 296, 264});
+    UseTool(NxLumenApp::toolConnect);
+    Click({250, 230});
+    ASSERT_EQ(popups, 1);
+    Click({40, 20});
+    ASSERT_EQ(tools().GetNewConnection().GetSourceBlockId(), -1) << "the connection is stored";
+    NxDataDude::GraphicCopy last;
+    database().GetLastGraphic(last, NxScopeChart, kChartId);
+    const auto* stored = dynamic_cast<const NxConnection*>(last.get());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetDestinationBlockId(), 1);
+    ASSERT_EQ(stored->GetVertexList().GetCount(), 2u);
+    const NxPoint start = stored->GetVertexList().PointAt(0);
+    const NxPoint end = stored->GetVertexList().PointAt(1);
+    EXPECT_EQ(start, Block(4)->GetNearestConnectionPoint(40, 20)) << "out of the source towards the click";
+    EXPECT_EQ(end, Block(1)->GetNearestConnectionPoint(40, 20));
+
+    const NxPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2};
+    Snapshot("ConnectionWithoutAMove");
+    const QImage shown = view->viewport()->grab().toImage();
+    bool drawn = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            drawn = drawn || shown.pixelColor(middle.x + dx, middle.y + dy) != QColor(Qt::white);
+    EXPECT_TRUE(drawn) << "no line drawn between the blocks";
+
+    const int id = stored->GetId();
+    UseTool(NxLumenApp::toolSelect);
+    Click(middle);
+    EXPECT_EQ(Selected(), std::set<int>{id});
+    chart.DeleteSelection();
+    EXPECT_EQ(Connection(id), nullptr);
+    EXPECT_EQ(Block(4)->HasFreeExit(), 3) << "both exits free again";
+}
+
 TEST_F(FlowchartToolsTest, AToolCommandEndsTheConnectionBeingDrawnInTheActiveView) {
     AddBlock(1, {0, 0, 96, 48});
     ViewFrame active;

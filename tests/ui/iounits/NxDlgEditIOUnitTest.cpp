@@ -278,6 +278,34 @@ TEST_F(EditIoUnitTest, SerialAndEthernetLayouts) {
     WriteSnapshot(dialog.get(), "NxDlgEditIOUnit-ethernet");
 }
 
+// A unit asked for by an operand (a name typed in Add Instruction) opens on the first type of
+// the operand's kind, so the unit made can stand in the operand; otherwise on the default type.
+TEST_F(EditIoUnitTest, ANewUnitAskedForByAnOperandOpensOnATypeOfItsKind) {
+    const struct {
+        const char* name;
+        uint32_t askedKind; // 0: no operand asks
+        const char* type;
+    } rows[] = {
+        {"no operand asks", 0, "Tlm"},
+        {"an operand of the brain kind", 0x1, "Brain"},
+        {"an operand of the serial kind", 0x2, "Serial"},
+        {"an operand of the default kind", 0x4000000, "Tlm"},
+    };
+    for (const auto& row : rows) {
+        if (row.askedKind) {
+            auto pending = std::make_unique<NxLumenItem>();
+            pending->SetTypeMask(NxTypeMask(0, 0, row.askedKind, 0, 0));
+            pending->SetName("Rack9");
+            pending->SetId(-1);
+            m_app.ExchangeItemOnTheFly(std::move(pending));
+        }
+        auto dialog = Open(1);
+        EXPECT_TRUE(Control<NxComboBoxEx>(*dialog, Dlg::kTypeId)->currentText().startsWith(row.type))
+            << row.name << ": " << Control<NxComboBoxEx>(*dialog, Dlg::kTypeId)->currentText().toStdString();
+        m_app.ExchangeItemOnTheFly(nullptr);
+    }
+}
+
 TEST_F(EditIoUnitTest, ChoosingOlderProductsShowsTheBalloonAndGoesBackToTheFirstEntry) {
     auto dialog = Open(1);
     SelectType(*dialog, "Looking for older products?");
