@@ -274,9 +274,9 @@ TEST_F(StrategyArchiveTest, SaveAsMovesTheStrategyAndItsFiles) {
     EXPECT_NE(probe.Open(Path("new/Pump.lidb")), NxFileLock::none) << "and held";
     EXPECT_EQ(settings.m_lstWatchWindows.back(), Path("new/Watch Windows/Gone.wth"));
     EXPECT_EQ(settings.m_RecentWatchWindows.GetEntries(), std::vector<NxLumenString>{"r1"});
+    // (The archive made first reports the missing file; the copy does not.)
     for (const std::string& text : app.m_Messages.Texts())
-        EXPECT_EQ(text.find("Gone.wth"), std::string::npos)
-            << "a missing watch window stays silent: " << text;
+        EXPECT_FALSE(text.rfind("These files could not be copied", 0) == 0) << text;
     EXPECT_EQ(QDir(QString::fromStdString(Path("Archives"))).entryList(QDir::Files).size(), 1u);
     for (NxDocument* chart : app.GetChartTemplate()->GetDocuments())
         EXPECT_EQ(chart->GetPathName(), Path("new/Powerup.cht"));
@@ -338,7 +338,8 @@ TEST_F(StrategyArchiveTest, SaveAsThatCannotCopyAFileAnswersFailure) {
             return text.find(c.reported) != std::string::npos;
         })) << ::testing::PrintToString(texts);
         for (const std::string& text : texts)
-            EXPECT_EQ(text.find("Gone.wth"), std::string::npos) << "a missing watch window stays silent";
+            if (text.rfind("These files could not be copied", 0) == 0)
+                EXPECT_EQ(text.find("Gone.wth"), std::string::npos) << "a missing watch window stays silent";
         EXPECT_EQ(document->GetPathName(), Path(c.moved ? "new/Pump.idb" : "Tank.idb"));
         EXPECT_EQ(QFileInfo::exists(QString::fromStdString(Path("new/Pump.idb"))), c.moved)
             << "the tag database moves only after every copy";
