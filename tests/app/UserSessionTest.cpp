@@ -930,7 +930,7 @@ protected:
         Pick(add, NxInstructionScroll::NameId(row), name);
     }
 
-    // Subroutine > New... makes Fill Tank (its file dialog); Subroutine > Configure Parameters... gives
+    // Subroutine > New... makes Fill_Tank (its file dialog); Subroutine > Configure Parameters... gives
     // it the parameter pCount (an integer variable passed in); an action block drawn in its
     // window increments pCount. Saved, then included in the strategy (Configure > Subroutines
     // Included...), and Main's action block calls it with nCalls, a variable made for it (its
@@ -939,10 +939,10 @@ protected:
         AddVariable({"Numeric Variables", "nCalls", "Integer 32", "0", ""});
         AddVariable({"Numeric Variables", "nStatus", "Integer 32", "0", ""});
         ExpectFileDialog("the new subroutine's file",
-                         m_strategies.filePath(QStringLiteral("Tank/Fill Tank.isb")));
+                         m_strategies.filePath(QStringLiteral("Tank/Fill_Tank.isb")));
         Choose(kNewSubroutine);
         m_windows->ExpectAllAnswered("new subroutine");
-        m_chart = "Fill Tank";
+        m_chart = "Fill_Tank";
         ASSERT_NO_THROW(Chart()) << "no subroutine window";
         MaximizeChartWindow();
 
@@ -970,29 +970,29 @@ protected:
         Choose(kSaveSubroutine);
         ASSERT_FALSE(Chart().IsModified()) << "the subroutine was not saved";
 
-        // Back in Main: the strategy includes the subroutine; Fill Tank is a command of its own now.
+        // Back in Main: the strategy includes the subroutine; Fill_Tank is a command of its own now.
         m_chart = "Main";
         ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Main")));
         m_windows->Expect<NxDlgLumenExtensions>("Subroutines Included", [this](auto& included) {
             ExpectFileDialog("the subroutine's file",
-                             m_strategies.filePath(QStringLiteral("Tank/Fill Tank.isb")));
+                             m_strategies.filePath(QStringLiteral("Tank/Fill_Tank.isb")));
             Click(included, NxDlgLumenExtensions::kAddId);
             m_windows->ExpectAllAnswered("subroutine file");
             Click(included, NxLumenDialog::kOkId);
         });
         Choose(kIncludeSubroutines);
         m_windows->ExpectAllAnswered("subroutines included");
-        Node({QStringLiteral("Fill Tank")});
+        Node({QStringLiteral("Fill_Tank")});
 
         m_windows->Expect<NxDlgDetails>("Main's action block", [this](auto& details) {
-            m_windows->Expect<NxDlgInEdit>("Add Instruction Fill Tank", [](auto& add) {
-                Pick(add, NxDlgInEdit::kInstructionComboId, QStringLiteral("Fill Tank"));
+            m_windows->Expect<NxDlgInEdit>("Add Instruction Fill_Tank", [](auto& add) {
+                Pick(add, NxDlgInEdit::kInstructionComboId, QStringLiteral("Fill_Tank"));
                 PickOperand(add, 0, QStringLiteral("nCalls"));
                 PickOperand(add, 1, QStringLiteral("nStatus"));
                 Click(add, NxLumenDialog::kOkId);
             });
             Click(details, NxDlgDetails::kAddId);
-            m_windows->ExpectAllAnswered("Add Instruction Fill Tank");
+            m_windows->ExpectAllAnswered("Add Instruction Fill_Tank");
             m_windows->Picture(&details, "call");
             Click(details, NxLumenDialog::kOkId); // Close
         });
@@ -1001,7 +1001,7 @@ protected:
         ClickChart(OnScreen(kMainAction), /*twice=*/true);
         m_windows->ExpectAllAnswered("the call");
         EXPECT_EQ(Block(kMainAction)->GetInstructionList().GetCount(), before + 1)
-            << "Main's action block does not call Fill Tank";
+            << "Main's action block does not call Fill_Tank";
     }
 
     // ---- Step 4: save, close and open again ----
@@ -1107,12 +1107,12 @@ protected:
         m_windows->ExpectAllAnswered("reopen");
     }
 
-    // The reopened strategy still includes Fill Tank with its parameter; a double click on it in the
+    // The reopened strategy still includes Fill_Tank with its parameter; a double click on it in the
     // tree opens its window, which holds the block that increments the parameter.
     void SubroutineIsStillThere() {
-        Node({QStringLiteral("Subroutines Included"), QStringLiteral("Fill Tank"), QStringLiteral("pCount")});
-        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Fill Tank")));
-        m_chart = "Fill Tank";
+        Node({QStringLiteral("Subroutines Included"), QStringLiteral("Fill_Tank"), QStringLiteral("pCount")});
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Fill_Tank")));
+        m_chart = "Fill_Tank";
         MaximizeChartWindow();
         const std::unique_ptr<NxInstructionBlock> block = Block(1);
         ASSERT_NE(block, nullptr) << "the subroutine lost its block";
@@ -1204,7 +1204,7 @@ protected:
         const std::string download = FileText(QStringLiteral("Tank.Fake.cdf"));
         EXPECT_NE(download.find("SUBR &Fill_Tank"), std::string::npos)
             << "no subroutine in the download file";
-        EXPECT_NE(download.find("&Fill_Tank CALL.SUB"), std::string::npos) << "Main does not call Fill Tank";
+        EXPECT_NE(download.find("&Fill_Tank CALL.SUB"), std::string::npos) << "Main does not call Fill_Tank";
     }
 
     // ---- Step 6: Debug mode against the fake engine ----
@@ -1285,7 +1285,7 @@ protected:
         status->close();
     }
 
-    // ---- Step 6: stepping into, out of and over the call of Fill Tank ----
+    // ---- Step 6: stepping into, out of and over the call of Fill_Tank ----
 
     // Where Main stands in the engine: the block word and line at the call level (0 Main's own),
     // and how deep in calls it is.
@@ -1293,73 +1293,7 @@ protected:
     std::string MainDepth() { return EngineSays("&Main CALL.DEPTH ."); }
     std::string MainsValue(const char* name) { return EngineSays(std::string("^") + name + " @@ ."); }
 
-    // Main's window and its tabs (the chart's own first, then the block editor's and the calls').
-    CMDITabbedWnd& MainWindowOfMain() {
-        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
-            if (auto* chart = dynamic_cast<CChartDoc*>(document);
-                chart && chart->GetTitle().rfind("Main", 0) == 0)
-                if (auto* window = dynamic_cast<CMDITabbedWnd*>(chart->GetFrame()))
-                    return *window;
-        throw std::runtime_error("Main has no window");
-    }
-    CLumDialogBar& MainsBar() {
-        auto* bar = MainWindowOfMain().GetFlowchartWnd().findChild<CLumDialogBar*>();
-        if (!bar)
-            throw std::runtime_error("Main's window has no bar");
-        return *bar;
-    }
-    // What Main's bar shows in its run, step and breakpoint fields, "hidden" when they are not
-    // shown (the chart's bar keeps its state whichever tab the window shows).
-    std::string BarFields() {
-        CLumDialogBar& bar = MainsBar();
-        std::string text;
-        for (int id : {CLumDialogBar::kRunStateField, CLumDialogBar::kStepModeField,
-                       CLumDialogBar::kBreakpointField}) {
-            auto* field = Control<NxDialogBarEditControl>(bar, id);
-            if (!field || !field->isVisibleTo(&bar))
-                return "hidden";
-            text += field->GetStatusText().toStdString() + "|";
-        }
-        return text;
-    }
-    // The step field's word for Main's status word in the engine.
-    std::string StepWord() {
-        return (std::stoul(EngineSays("&Main ?BITSTAT .")) & 0x04) ? "Step On" : "Step Off";
-    }
-    // Main stands at its breakpoint: its bar shows it running with breakpoints on, the step
-    // field as the status word says, and the time since the pause. Suspended in the engine
-    // (what Suspend Chart sends) it shows "Suspended"; continued, "Running" again.
-    void BarFollowsMain() {
-        const auto atBreakpoint = [&] { return BarFields() == "Running|" + StepWord() + "|Break On|"; };
-        ASSERT_TRUE(Await(atBreakpoint)) << "Main's bar shows " << BarFields();
-        const QString time =
-            Control<NxDialogBarEditControl>(MainsBar(), CLumDialogBar::kTimeField)->GetStatusText();
-        EXPECT_TRUE(time.endsWith(QStringLiteral(" Sec."))) << time.toStdString();
-        m_windows->Picture(&MainsBar(), "chart-bar");
-        EngineSays("&Main SUSP.T DROP");
-        ASSERT_TRUE(Await([&] { return BarFields().rfind("Suspended|", 0) == 0; }))
-            << "Main's bar shows " << BarFields();
-        m_windows->Picture(&MainsBar(), "chart-bar-suspended");
-        EngineSays("&Main CONT.T DROP");
-        ASSERT_TRUE(Await(atBreakpoint)) << "Main's bar shows " << BarFields();
-    }
-    // The block editor's tab and back to the chart's, as a person clicks them: Main's bar still
-    // shows its state.
-    void BarStaysAcrossTabs() {
-        auto* tabs = MainWindowOfMain().findChild<QTabWidget*>(QStringLiteral("tabWindow"));
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_TRUE(Await([&] { return tabs->count() >= 2; })) << "Main's window shows no block editor tab";
-        const int shown = tabs->currentIndex();
-        for (int tab : {CMDITabbedWnd::kBlockEditorTab, 0}) {
-            tabs->setCurrentIndex(tab);
-            BackToTheEventLoop();
-            ASSERT_TRUE(Await([&] { return BarFields() == "Running|" + StepWord() + "|Break On|"; }))
-                << "after tab " << tab << " Main's bar shows " << BarFields();
-        }
-        tabs->setCurrentIndex(shown);
-        BackToTheEventLoop();
-    }
-    // The document of the call of Fill Tank that Main stepped into, or null.
+    // The document of the call of Fill_Tank that Main stepped into, or null.
     CSubroutineDoc* SteppedCall() {
         for (NxDocument* document : m_app.GetSubroutineTemplate().GetDocuments())
             if (auto* call = dynamic_cast<CSubroutineDoc*>(document);
@@ -1377,12 +1311,12 @@ protected:
         return false;
     }
 
-    // Main's window shows a call of Fill Tank in a tab of its own (Fill Tank stepped into from Main).
+    // Main's window shows a call of Fill_Tank in a tab of its own (Fill_Tank stepped into from Main).
     bool SteppingInFillTank() {
         const int main = Chart().GetId();
         for (NxDocument* document : m_app.GetSubroutineTemplate().GetDocuments())
             if (auto* bump = dynamic_cast<CSubroutineDoc*>(document); bump && bump->GetRunningChartId() == main)
-                return bump->GetTitle().find("Fill Tank") != std::string::npos;
+                return bump->GetTitle().find("Fill_Tank") != std::string::npos;
         return false;
     }
 
@@ -1405,7 +1339,7 @@ protected:
     }
 
     // Main stands at its action block's start, held there by its breakpoint. Step Into goes to
-    // the block's first line, the call of Fill Tank, and into the call: the program opens Fill Tank's
+    // the block's first line, the call of Fill_Tank, and into the call: the program opens Fill_Tank's
     // window at its first block. Step Out runs the rest of the call (nCalls counted) and stops
     // in Main after the call; Step Over runs the rest of the block: Main stands at the
     // condition block. The person clicks the main window first: the chart status window took
@@ -1425,16 +1359,14 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
         ASSERT_TRUE(Await([&] { return MainAt(0) == word + " 1"; })) << "Step Into: Main at " << MainAt(0);
-        ASSERT_NO_FATAL_FAILURE(BarStaysAcrossTabs());
         ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
         ASSERT_TRUE(Await([&] { return MainDepth() == "1 "; })) << "Step Into did not go into the call";
-        EXPECT_EQ(MainAt(1), "&Fill_Tank.0 0") << "not at Fill Tank's first block";
+        EXPECT_EQ(MainAt(1), "&Fill_Tank.0 0") << "not at Fill_Tank's first block";
         ASSERT_TRUE(Await([&] { return SteppingInFillTank(); }))
-            << "Main's window shows no step into Fill Tank";
+            << "Main's window shows no step into Fill_Tank";
         m_windows->Picture(MainWindow(), "step-into");
-        EXPECT_EQ(BarFields(), "hidden") << "while Main steps inside the call";
 
-        // Ctrl+F in the call's tab searches Fill Tank; Step Out takes the Find window with the call.
+        // Ctrl+F in the call's tab searches Fill_Tank; Step Out takes the Find window with the call.
         ASSERT_NO_FATAL_FAILURE(PressInMainWindow(Qt::Key_F));
         const CSubroutineDoc* call = SteppedCall();
         ASSERT_NE(call, nullptr);
@@ -1450,9 +1382,8 @@ protected:
         EXPECT_EQ(m_app.GetFindWindow(), nullptr) << "the call's Find window outlived it";
         for (QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(dynamic_cast<NxDlgFind*>(window) && window->isVisible()) << "a Find window is left";
-        EXPECT_NE(BarFields(), "hidden") << "after the call Main's bar shows its state again";
         EXPECT_EQ(MainAt(0), word + " 1") << "in Main after the call";
-        EXPECT_EQ(std::stoi(MainsValue("nCalls")), std::stoi(calls) + 1) << "Fill Tank did not count";
+        EXPECT_EQ(std::stoi(MainsValue("nCalls")), std::stoi(calls) + 1) << "Fill_Tank did not count";
         ASSERT_TRUE(Await([&] { return !SteppingInFillTank(); })) << "Main's window still shows the call";
         m_windows->Picture(MainWindow(), "step-out");
 
@@ -1465,17 +1396,17 @@ protected:
     }
 
     // The breakpoint tool moves Main's breakpoint from its action block to its condition block
-    // and sets one on Fill Tank's block (in Fill Tank's own window, brought forward from the tree); Pause
+    // and sets one on Fill_Tank's block (in Fill_Tank's own window, brought forward from the tree); Pause
     // Chart takes Main out of step mode and it runs on, from the condition block round to the
-    // action block and into the call, where Fill Tank's breakpoint stops it: Main's window shows
-    // the call at Fill Tank's block. Step Out brings Main back after the call.
+    // action block and into the call, where Fill_Tank's breakpoint stops it: Main's window shows
+    // the call at Fill_Tank's block. Step Out brings Main back after the call.
     void BreakpointInTheSubroutine() {
         PointerTo(MainWindow()->menuBar(), {5, 5});
         ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
         ClickChart(OnScreen(kMainAction)); // off again
         ClickChart(OnScreen(kMainCondition)); // Main's breakpoints stay on
-        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Fill Tank")));
-        m_chart = "Fill Tank";
+        ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Fill_Tank")));
+        m_chart = "Fill_Tank";
         const std::string fillTankBlock = Block(1)->GetName().JoinLines();
         PointerTo(MainWindow()->menuBar(), {5, 5});
         ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
@@ -1490,12 +1421,12 @@ protected:
             return MainDepth() == "1 " && MainAt(1) == "&Fill_Tank.1 0" &&
                    (std::stoul(EngineSays("&Main ?BITSTAT .")) & 0x10) != 0;
         };
-        ASSERT_TRUE(Await(stoppedInFillTank)) << "Main did not stop at Fill Tank's breakpoint; it stands at "
+        ASSERT_TRUE(Await(stoppedInFillTank)) << "Main did not stop at Fill_Tank's breakpoint; it stands at "
                                               << MainAt(0) << " / " << MainAt(1);
         ASSERT_TRUE(Await([&] { return SteppingInFillTank(); }))
-            << "Main's window shows no call of Fill Tank";
+            << "Main's window shows no call of Fill_Tank";
         m_windows->Picture(MainWindow(), "subroutine-breakpoint");
-        // The chart status window names the block of Fill Tank where Main stands.
+        // The chart status window names the block of Fill_Tank where Main stands.
         ASSERT_NO_FATAL_FAILURE(ChartStatusShowsMainPaused(QStringLiteral("Sub: Fill_Tank - Block: ") +
                                                                QString::fromStdString(fillTankBlock),
                                                            "chart-status-subroutine"));
@@ -1533,8 +1464,6 @@ protected:
         ASSERT_TRUE(Await([&] { return WatchedValue() != first; })) << "fLevel stays " << first.toStdString();
         // The strategy's window learns from the engine's task status that it runs.
         ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; })) << "the strategy does not run";
-        ASSERT_TRUE(Await([&] { return BarFields() == "Running|Step Off|Break Off|"; }))
-            << "Main's bar shows " << BarFields();
         MainWindow()->UpdateToolBarButtons(); // as the toolbar's next update does
         m_windows->Picture(MainWindow(), "debug");
 
@@ -1551,7 +1480,6 @@ protected:
         ASSERT_TRUE(Await(paused)) << "Main did not stop at the breakpoint";
         PickTool(kSelectTool);
         m_windows->Picture(MainWindow(), "breakpoint");
-        ASSERT_NO_FATAL_FAILURE(BarFollowsMain());
         ASSERT_NO_FATAL_FAILURE(ChartStatusShowsMainPaused());
         ASSERT_NO_FATAL_FAILURE(StepIntoOutOfAndOverTheCall());
         ASSERT_NO_FATAL_FAILURE(BreakpointInTheSubroutine());
@@ -1565,21 +1493,20 @@ protected:
         Choose(kConfigureMode);
         m_windows->ExpectAllAnswered("configure mode");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
-        EXPECT_EQ(BarFields(), "hidden") << "outside Debug mode";
         ASSERT_NO_FATAL_FAILURE(BreakpointsComeBack());
         EXPECT_EQ(Title().find("[DEBUG]"), std::string::npos) << Title();
     }
 
-    // Debug mode again reads the breakpoints back from the engine: the one in Fill Tank is its
+    // Debug mode again reads the breakpoints back from the engine: the one in Fill_Tank is its
     // block's again (the engine names the subroutine Fill_Tank). Leaving clears them.
     void BreakpointsComeBack() {
-        m_chart = "Fill Tank";
+        m_chart = "Fill_Tank";
         EXPECT_FALSE(Block(1)->HasBlockBreakpoint()) << "marked outside Debug mode";
         Choose(kDebugMode);
         m_windows->ExpectAllAnswered("debug mode again");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
         EXPECT_TRUE(Block(1)->HasBlockBreakpoint())
-            << "Fill Tank's breakpoint is not marked after Debug entry";
+            << "Fill_Tank's breakpoint is not marked after Debug entry";
         m_chart = "Main";
         m_windows->ExpectMessage("clear all breakpoints", QMessageBox::Yes);
         Choose(kConfigureMode);

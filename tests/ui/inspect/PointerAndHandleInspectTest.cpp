@@ -291,7 +291,11 @@ TEST_F(HandleInspectTest, ApplyNeverWritesTextOutsideTheCodePage) {
         EXPECT_EQ(request.bytes.find("Level"), std::string::npos) << "nothing of the value is written";
     EXPECT_EQ(value->text(), kOutsideText) << "the entry is kept to be corrected";
 
+    // The user goes back into the field to correct the entry (the refusal's balloon took the
+    // focus, and the window went back to scanning).
+    value->setFocus();
     value->setText(kKeptText);
+    ASSERT_TRUE(apply->isEnabled());
     m_engine.ClearRequests();
     QTest::mouseClick(apply, Qt::LeftButton);
     const std::vector<FakeControlEngine::Request> requests = m_engine.Requests();

@@ -169,6 +169,7 @@ TEST_F(PidListTest, AddAsksAboutTheDeletedLoopThenSelectsTheNextFreeSlot) {
     EXPECT_TRUE(m_editors->m_calls.empty()) << "declined: no editor";
     EXPECT_EQ(Flags(), std::make_pair(0, 0));
 
+    Doc().m_bSaveSucceeds = true;
     m_messages->QueueAnswer(IDYES);
     QTest::mouseClick(Control<QPushButton>(dialog, Dlg::kAddId), Qt::LeftButton);
     ASSERT_EQ(m_editors->m_calls.size(), 1u);

@@ -58,7 +58,11 @@ public:
         SetModifiedFlag(0);
     }
     NxStrategyTree* GetStrategyTree() override { return &m_Tree; }
+    // The fixture has no strategy file, so a real save fails; a test whose path goes on after a
+    // save (a reuse confirmation answered Yes) stands in a save that succeeds.
+    int SaveStrategy() override { return m_bSaveSucceeds ? 1 : CStrategyDoc::SaveStrategy(); }
     CountingTree m_Tree;
+    bool m_bSaveSucceeds = false;
 };
 
 // Tells the tests about message 2035.
