@@ -93,7 +93,8 @@ void NxFlowchartDocument::DeleteContents() {
 int NxFlowchartDocument::OnNewDocument() {
     if (!NxDocument::OnNewDocument())
         return 0;
-    m_pFlowchartWnd = nullptr;
+    // The window made for this document has already handed over its bar (the framework makes
+    // the frame before the document's own set-up): keep it, or the bar never learns the mode.
     if (m_bNewDocument) {
         m_NextGraphicId = 0;
         NxAppDatabase* app = NxGetAppDatabase();

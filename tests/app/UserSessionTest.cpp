@@ -53,6 +53,7 @@
 #include "ui/exchange/NxDlgImportChart.h"
 #include "ui/controls/NxDialogBarEditControl.h"
 #include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
@@ -1287,6 +1288,72 @@ protected:
     std::string MainDepth() { return EngineSays("&Main CALL.DEPTH ."); }
     std::string MainsValue(const char* name) { return EngineSays(std::string("^") + name + " @@ ."); }
 
+    // Main's window and its tabs (the chart's own first, then the block editor's and the calls').
+    CMDITabbedWnd& MainWindowOfMain() {
+        for (NxDocument* document : m_app.GetChartTemplate()->GetDocuments())
+            if (auto* chart = dynamic_cast<CChartDoc*>(document);
+                chart && chart->GetTitle().rfind("Main", 0) == 0)
+                if (auto* window = dynamic_cast<CMDITabbedWnd*>(chart->GetFrame()))
+                    return *window;
+        throw std::runtime_error("Main has no window");
+    }
+    CLumDialogBar& MainsBar() {
+        auto* bar = MainWindowOfMain().GetFlowchartWnd().findChild<CLumDialogBar*>();
+        if (!bar)
+            throw std::runtime_error("Main's window has no bar");
+        return *bar;
+    }
+    // What Main's bar shows in its run, step and breakpoint fields, "hidden" when they are not
+    // shown (the chart's bar keeps its state whichever tab the window shows).
+    std::string BarFields() {
+        CLumDialogBar& bar = MainsBar();
+        std::string text;
+        for (int id : {CLumDialogBar::kRunStateField, CLumDialogBar::kStepModeField,
+                       CLumDialogBar::kBreakpointField}) {
+            auto* field = Control<NxDialogBarEditControl>(bar, id);
+            if (!field || !field->isVisibleTo(&bar))
+                return "hidden";
+            text += field->GetStatusText().toStdString() + "|";
+        }
+        return text;
+    }
+    // The step field's word for Main's status word in the engine.
+    std::string StepWord() {
+        return (std::stoul(EngineSays("&Main ?BITSTAT .")) & 0x04) ? "Step On" : "Step Off";
+    }
+    // Main stands at its breakpoint: its bar shows it running with breakpoints on, the step
+    // field as the status word says, and the time since the pause. Suspended in the engine
+    // (what Suspend Chart sends) it shows "Suspended"; continued, "Running" again.
+    void BarFollowsMain() {
+        const auto atBreakpoint = [&] { return BarFields() == "Running|" + StepWord() + "|Break On|"; };
+        ASSERT_TRUE(Await(atBreakpoint)) << "Main's bar shows " << BarFields();
+        const QString time =
+            Control<NxDialogBarEditControl>(MainsBar(), CLumDialogBar::kTimeField)->GetStatusText();
+        EXPECT_TRUE(time.endsWith(QStringLiteral(" Sec."))) << time.toStdString();
+        m_windows->Picture(&MainsBar(), "chart-bar");
+        EngineSays("&Main SUSP.T DROP");
+        ASSERT_TRUE(Await([&] { return BarFields().rfind("Suspended|", 0) == 0; }))
+            << "Main's bar shows " << BarFields();
+        m_windows->Picture(&MainsBar(), "chart-bar-suspended");
+        EngineSays("&Main CONT.T DROP");
+        ASSERT_TRUE(Await(atBreakpoint)) << "Main's bar shows " << BarFields();
+    }
+    // The block editor's tab and back to the chart's, as a person clicks them: Main's bar still
+    // shows its state.
+    void BarStaysAcrossTabs() {
+        auto* tabs = MainWindowOfMain().findChild<QTabWidget*>(QStringLiteral("tabWindow"));
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_TRUE(Await([&] { return tabs->count() >= 2; })) << "Main's window shows no block editor tab";
+        const int shown = tabs->currentIndex();
+        for (int tab : {CMDITabbedWnd::kBlockEditorTab, 0}) {
+            tabs->setCurrentIndex(tab);
+            BackToTheEventLoop();
+            ASSERT_TRUE(Await([&] { return BarFields() == "Running|" + StepWord() + "|Break On|"; }))
+                << "after tab " << tab << " Main's bar shows " << BarFields();
+        }
+        tabs->setCurrentIndex(shown);
+        BackToTheEventLoop();
+    }
     // The document of the call of Fill_Tank that Main stepped into, or null.
     CSubroutineDoc* SteppedCall() {
         for (NxDocument* document : m_app.GetSubroutineTemplate().GetDocuments())
@@ -1353,12 +1420,14 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
         ASSERT_TRUE(Await([&] { return MainAt(0) == word + " 1"; })) << "Step Into: Main at " << MainAt(0);
+        ASSERT_NO_FATAL_FAILURE(BarStaysAcrossTabs());
         ASSERT_NO_FATAL_FAILURE(Step(kStepInto));
         ASSERT_TRUE(Await([&] { return MainDepth() == "1 "; })) << "Step Into did not go into the call";
         EXPECT_EQ(MainAt(1), "&Fill_Tank.0 0") << "not at Fill_Tank's first block";
         ASSERT_TRUE(Await([&] { return SteppingInFillTank(); }))
             << "Main's window shows no step into Fill_Tank";
         m_windows->Picture(MainWindow(), "step-into");
+        EXPECT_EQ(BarFields(), "hidden") << "while Main steps inside the call";
 
         // Ctrl+F in the call's tab searches Fill_Tank; Step Out takes the Find window with the call.
         ASSERT_NO_FATAL_FAILURE(PressInMainWindow(Qt::Key_F));
@@ -1376,6 +1445,7 @@ protected:
         EXPECT_EQ(m_app.GetFindWindow(), nullptr) << "the call's Find window outlived it";
         for (QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(dynamic_cast<NxDlgFind*>(window) && window->isVisible()) << "a Find window is left";
+        EXPECT_NE(BarFields(), "hidden") << "after the call Main's bar shows its state again";
         EXPECT_EQ(MainAt(0), word + " 1") << "in Main after the call";
         EXPECT_EQ(std::stoi(MainsValue("nCalls")), std::stoi(calls) + 1) << "Fill_Tank did not count";
         ASSERT_TRUE(Await([&] { return !SteppingInFillTank(); })) << "Main's window still shows the call";
@@ -1458,6 +1528,8 @@ protected:
         ASSERT_TRUE(Await([&] { return WatchedValue() != first; })) << "fLevel stays " << first.toStdString();
         // The strategy's window learns from the engine's task status that it runs.
         ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; })) << "the strategy does not run";
+        ASSERT_TRUE(Await([&] { return BarFields() == "Running|Step Off|Break Off|"; }))
+            << "Main's bar shows " << BarFields();
         MainWindow()->UpdateToolBarButtons(); // as the toolbar's next update does
         m_windows->Picture(MainWindow(), "debug");
 
@@ -1474,6 +1546,7 @@ protected:
         ASSERT_TRUE(Await(paused)) << "Main did not stop at the breakpoint";
         PickTool(kSelectTool);
         m_windows->Picture(MainWindow(), "breakpoint");
+        ASSERT_NO_FATAL_FAILURE(BarFollowsMain());
         ASSERT_NO_FATAL_FAILURE(ChartStatusShowsMainPaused());
         ASSERT_NO_FATAL_FAILURE(StepIntoOutOfAndOverTheCall());
         ASSERT_NO_FATAL_FAILURE(BreakpointInTheSubroutine());
@@ -1487,6 +1560,7 @@ protected:
         Choose(kConfigureMode);
         m_windows->ExpectAllAnswered("configure mode");
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure);
+        EXPECT_EQ(BarFields(), "hidden") << "outside Debug mode";
         ASSERT_NO_FATAL_FAILURE(BreakpointsComeBack());
         EXPECT_EQ(Title().find("[DEBUG]"), std::string::npos) << Title();
     }
