@@ -4,7 +4,6 @@
 #include "application/NxLumenApp.h"
 
 #include "application/NxBatchKeywords.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoPoint.h"
@@ -19,6 +18,7 @@
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
+#include "language/NxReservedWords.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxTextFields.h"
 #include "platform/text/NxFormat.h"

@@ -5,7 +5,6 @@
 #include "charts/CSubroutineDoc.h"
 
 #include "charts/NxFlowchartMultiDocTemplate.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
@@ -17,6 +16,7 @@
 #include "instructions/NxExternalDefInfo.h"
 #include "instructions/NxSubOperandDescription.h"
 #include "instructions/NxSubroutineInfo.h"
+#include "language/NxReservedWords.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"

@@ -180,6 +180,28 @@ public:
     // Deselects every working copy (head first), writes it back to the database and deletes it.
     void ClearSelection();
 
+    // ---- Graphic edits (NxFlowchartDocumentEditing.cpp) ----
+    // Every change of a graphic of this flowchart goes through these: the write to the tag
+    // database in the flowchart's scope, the mirror into the selection's working copy (only for
+    // a selected graphic, and never a working copy onto itself), the update region and the
+    // modified flag, each in one place. The flags say which of the last two an edit wants: a
+    // breakpoint or a debugger mark changes no saved content, a text being edited is redrawn
+    // by its editor.
+    enum GraphicEditFlags : unsigned {
+        editStoreOnly = 0,
+        editMarksModified = 1, // sets the modified flag
+        editRedraws = 2,       // adds the graphic to the update region
+    };
+    // Writes the edited graphic over its stored copy; 0 when the database holds no graphic with
+    // its id (then nothing else happens).
+    int StoreGraphic(const NxLumenGraphic& edited, unsigned flags = editMarksModified);
+    // Stores a new graphic at the back of the drawing order; 0 when the copy fails.
+    int StoreNewGraphic(const NxLumenGraphic& graphic, unsigned flags = editMarksModified);
+    // Moves every selected graphic of the database's list by (dx, dy).
+    int StoreSelectionOffset(int dx, int dy, unsigned flags = editMarksModified);
+    // Deletes the flowchart's literals that nothing refers to any more.
+    int PurgeUnusedLiterals();
+
     // ---- Repaints ----
 
     void AddToUpdateRegion(const NxLumenBaseGraphic& graphic) override;
@@ -353,6 +375,8 @@ private:
     // The working copy of a graphic with the id: in the selection, or set aside by the delete
     // command because it was refused; null when neither holds it.
     NxLumenGraphic* FindWorkingCopy(int id);
+    // The update region and the modified flag of one graphic edit, as its flags ask.
+    void MarkEdited(const NxLumenBaseGraphic& graphic, unsigned flags);
     // One z-order step for each selected graphic: Bring Forward (forward) or Send Backward.
     void MoveSelectionOneStep(bool forward);
 

@@ -53,6 +53,50 @@ int Scale(int value, int oldStart, int oldEnd, int newStart, int newEnd) {
 
 } // namespace
 
+// ---- Graphic edits ----
+
+int NxFlowchartDocument::StoreGraphic(const NxLumenGraphic& edited, unsigned flags) {
+    NxDataDude* database = Database();
+    if (!database || !database->UpdateGraphic(edited, GetScopeKind(), m_Id))
+        return 0;
+    if (edited.IsSelected() && m_pSelection) {
+        NxLumenGraphic* workingCopy = m_pSelection->FindById(edited.GetId());
+        if (workingCopy && workingCopy != &edited)
+            m_pSelection->UpdateGraphic(edited);
+    }
+    MarkEdited(edited, flags);
+    return 1;
+}
+
+int NxFlowchartDocument::StoreNewGraphic(const NxLumenGraphic& graphic, unsigned flags) {
+    NxDataDude* database = Database();
+    if (!database || !database->AddGraphic(graphic, GetScopeKind(), m_Id))
+        return 0;
+    MarkEdited(graphic, flags);
+    return 1;
+}
+
+int NxFlowchartDocument::StoreSelectionOffset(int dx, int dy, unsigned flags) {
+    NxDataDude* database = Database();
+    if (!database || !database->OffsetSelectedGraphics(dx, dy, GetScopeKind(), m_Id))
+        return 0;
+    if (flags & editMarksModified)
+        SetModifiedFlag(1);
+    return 1;
+}
+
+int NxFlowchartDocument::PurgeUnusedLiterals() {
+    NxDataDude* database = Database();
+    return database ? database->PurgeUnusedLiterals(GetScopeKind(), m_Id) : 0;
+}
+
+void NxFlowchartDocument::MarkEdited(const NxLumenBaseGraphic& graphic, unsigned flags) {
+    if (flags & editRedraws)
+        AddToUpdateRegion(graphic);
+    if (flags & editMarksModified)
+        SetModifiedFlag(1);
+}
+
 // ---- Deleting ----
 
 void NxFlowchartDocument::OnEditDelete() {

@@ -3,10 +3,10 @@
 
 #include "database/NxDataDude.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxTypeMaskWords.h"
-#include "platform/text/NxNoCase.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "language/NxReservedWords.h"
+#include "platform/text/NxNoCase.h"
 
 #include <algorithm>
 

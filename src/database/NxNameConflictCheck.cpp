@@ -1,10 +1,10 @@
 #include "database/NxNameConflictCheck.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTypeMaskNames.h"
+#include "language/NxReservedWords.h"
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // The instruction code emitter: NxInstruction::Compile and NxInstruction::GenerateCode.
 
-#include "compiler/language/NxOptionRequirement.h"
 #include "core/LoggingProgressWindow.h"
 #include "core/NxLumenGraphic.h"
 #include "core/NxLumenItem.h"
@@ -15,6 +14,7 @@
 #include "instructions/NxInstruction.h"
 #include "instructions/NxInstructionEmitSeam.h"
 #include "instructions/NxOperandForms.h"
+#include "language/NxOptionRequirement.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 

@@ -1,6 +1,5 @@
 #include "io/NxDexChannelSet.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
@@ -10,6 +9,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
+#include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
 
 #include <QString>

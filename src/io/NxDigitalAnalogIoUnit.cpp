@@ -1,11 +1,11 @@
 #include "io/NxDigitalAnalogIoUnit.h"
 
-#include "compiler/language/NxNullObjectName.h"
 #include "core/NxRecordBytes.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxItemCopyTable.h"
 #include "io/NxIoUnitKinds.h"
 #include "items/NxLumenVariable.h"
+#include "language/NxNullObjectName.h"
 #include "platform/system/NxNetworkAddress.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"

@@ -1,6 +1,5 @@
 #include "io/NxIoPointEdit.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxAnalogPoint.h"
@@ -10,6 +9,7 @@
 #include "io/NxPointConfigurations.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxSerialChannel.h"
+#include "language/NxReservedWords.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 // The automatic creation of a module's points and serial channels, and the definitions of a
 // module slot that it uses.
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
@@ -12,6 +11,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "items/NxSerialChannel.h"
+#include "language/NxReservedWords.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxFormatMessage.h"
 

@@ -1,15 +1,15 @@
 #include "io/NxPowerModuleWorkingSet.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "definitions/NxTLMChannelDefinitionList.h"
 #include "definitions/NxTLMModuleDefinition.h"
 #include "io/NxPointConfigurations.h"
-#include "items/NxDeletedItemsDocumentSeam.h"
-#include "platform/system/NxFaultSim.h"
 #include "io/NxPowerModuleChannels.h"
+#include "items/NxDeletedItemsDocumentSeam.h"
+#include "language/NxReservedWords.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "items/NxPointerVariable.h"
 
-#include "compiler/language/NxNullObjectName.h"
 #include "core/MessageService.h"
 #include "core/NxLookupScope.h"
 #include "core/NxRecordBytes.h"
@@ -10,6 +9,7 @@
 #include "database/NxDataDude.h"
 #include "database/NxItemCopyTable.h"
 #include "definitions/NxTypeMaskNames.h"
+#include "language/NxNullObjectName.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"

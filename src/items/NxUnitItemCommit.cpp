@@ -1,6 +1,5 @@
 #include "items/NxUnitItemCommit.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxAppCore.h"
 #include "core/NxLumenItem.h"
 #include "core/uihooks/IoUiHooks.h"
@@ -8,6 +7,7 @@
 #include "database/NxStrategyDocumentSeam.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxItemAccess.h"
+#include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/text/NxCodePage.h"
 

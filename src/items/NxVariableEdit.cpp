@@ -1,6 +1,5 @@
 #include "items/NxVariableEdit.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "core/NxLookupScope.h"
 #include "core/NxTypeMaskWords.h"
@@ -21,6 +20,7 @@
 #include "items/NxPublicAccessNumbering.h"
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
+#include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"

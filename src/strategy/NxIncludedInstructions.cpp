@@ -6,7 +6,6 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "database/NxAppDatabase.h"
@@ -15,6 +14,7 @@
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxSubroutineAction.h"
 #include "instructions/NxSubroutineInfo.h"
+#include "language/NxReservedWords.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"

@@ -1,6 +1,5 @@
 #include "strategy/NxIoUnitEdit.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
@@ -14,6 +13,7 @@
 #include "io/NxLumenPort.h"
 #include "io/NxPointConfigurations.h"
 #include "items/NxUnitItemCommit.h"
+#include "language/NxReservedWords.h"
 #include "platform/system/NxNetworkAddress.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"

@@ -2,7 +2,6 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
-#include "compiler/language/NxOptionRequirement.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptItemLookup.h"
 #include "compiler/script/ScriptText.h"
@@ -12,6 +11,7 @@
 #include "definitions/NxConditionDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxSubroutineAction.h"
+#include "language/NxOptionRequirement.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"

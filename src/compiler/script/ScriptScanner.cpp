@@ -1,11 +1,11 @@
 #include "compiler/script/ScriptScanner.h"
 
 #include "charts/NxFlowchartDocument.h"
-#include "compiler/language/NxReservedWords.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptNameClassifier.h"
 #include "compiler/script/ScriptText.h"
 #include "core/NxLumenGraphic.h"
+#include "language/NxReservedWords.h"
 #include "platform/text/NxNoCase.h"
 
 #include <array>

@@ -1,7 +1,6 @@
 #include "tools/variables/NxVariableLine.h"
 
 #include "application/NxBatchKeywords.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxHexText.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
@@ -17,6 +16,7 @@
 #include "items/NxStringTable.h"
 #include "items/NxStringVariable.h"
 #include "items/NxTimerVariable.h"
+#include "language/NxReservedWords.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxTextFields.h"
 #include "platform/text/NxFormat.h"

@@ -2,12 +2,12 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/CSubroutineDoc.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "core/NxTypeMaskSubsets.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxSubOperandDescription.h"
+#include "language/NxReservedWords.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"

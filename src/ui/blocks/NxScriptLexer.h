@@ -5,7 +5,7 @@
 // inline code part that goes on over several lines carries its state from line to line in
 // QScintilla's line states.
 
-#include "compiler/language/NxScriptLanguage.h"
+#include "language/NxScriptLanguage.h"
 
 #include <Qsci/qscilexercustom.h>
 

@@ -1,9 +1,9 @@
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
 #include "items/NxItemAccess.h"
+#include "language/NxReservedWords.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxSmallHelpers.h"
 #include "platform/text/NxCodePage.h"

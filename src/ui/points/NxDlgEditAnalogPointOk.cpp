@@ -6,7 +6,6 @@
 #include "ui/points/NxDlgEditAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/NxNumberText.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
@@ -15,6 +14,7 @@
 #include "io/NxIoPointEdit.h"
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
+#include "language/NxReservedWords.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"

@@ -6,7 +6,6 @@
 #include "ui/points/NxDlgEditDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "compiler/language/NxReservedWords.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
@@ -17,6 +16,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxPointConfigurations.h"
 #include "items/NxDeletedItemsDocumentSeam.h"
+#include "language/NxReservedWords.h"
 #include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"

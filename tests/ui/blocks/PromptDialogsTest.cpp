@@ -9,8 +9,8 @@
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxDlgMessageBox.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/QtIoUiHooks.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QLabel>
 #include <QListWidget>

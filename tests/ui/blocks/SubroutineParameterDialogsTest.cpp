@@ -14,7 +14,7 @@
 #include "ui/blocks/NxDlgSubroutineConfigure.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxMessageBeep.h"
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -46,7 +46,7 @@
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxCommandCatalogue.h"
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/watch/NxDlgBreakpoint.h"
 
 #include <QAction>

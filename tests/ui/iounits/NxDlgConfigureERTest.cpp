@@ -10,8 +10,8 @@
 #include "items/events/NxEventReactionEdit.h"
 #include "items/events/NxEventReactionGroup.h"
 #include "platform/system/NxFaultSim.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigureER.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 
 #include "items/pid/NxPidLoop.h"
 #include "platform/system/NxFaultSim.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

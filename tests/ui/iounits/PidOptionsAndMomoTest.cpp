@@ -5,9 +5,9 @@
 
 #include "io/NxDigitalIoUnit.h"
 #include "ui/controls/NxUpDownControl.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigureMOMO.h"
 #include "ui/iounits/NxDlgPidControlOptions.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QLabel>
 #include <QLineEdit>

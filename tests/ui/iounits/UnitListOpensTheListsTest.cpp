@@ -5,10 +5,10 @@
 
 #include "items/events/NxEventReaction.h"
 #include "ui/controls/NxListViewControl.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/iounits/NxDlgConfigureIO.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
-#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigurePoint.h"
 
 #include <QPushButton>

@@ -4,13 +4,13 @@
 #include "platform/text/NxFormat.h"
 #include "ui/controls/CLinkButton.h"
 #include "ui/controls/DialogTestSupport.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/options/NxDlgOptionsArchiveTab.h"
 #include "ui/options/NxDlgOptionsDownloadTab.h"
 #include "ui/options/NxDlgOptionsLegacyTab.h"
 #include "ui/options/NxDlgOptionsQaTab.h"
 #include "ui/options/NxDlgOptionsRedundancyTab.h"
 #include "ui/options/NxDlgOptionsSerialPortTab.h"
-#include "ui/options/QtStrategyUiHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>

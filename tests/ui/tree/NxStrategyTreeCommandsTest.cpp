@@ -13,8 +13,8 @@
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
 #include "platform/strings/NxStrings.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigureER.h"
-#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
 #include "ui/watch/NxStrategyItemPayload.h"
 

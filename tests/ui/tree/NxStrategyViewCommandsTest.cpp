@@ -5,8 +5,8 @@
 #include "StrategyTreeCommandSupport.h"
 
 #include "core/NxCommandIds.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/iounits/NxDlgConfigureER.h"
-#include "ui/options/QtStrategyUiHooks.h"
 #include "ui/tree/NxStrategyTreeMenus.h"
 #include "ui/tree/NxStrategyView.h"
 

@@ -8,7 +8,7 @@
 #include "items/pid/NxPidLoop.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/variables/NxDlgEditPID.h"
 #include "ui/variables/NxDlgEditPID2.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/language/NxReservedWords.h"
+#include "language/NxReservedWords.h"
 
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionLists.h"

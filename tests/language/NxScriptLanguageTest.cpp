@@ -1,11 +1,11 @@
 // The script editor's language file: what a file must hold, and the shipped file against the
 // language's reserved words and the catalogue's script names.
 
-#include "compiler/language/NxScriptLanguage.h"
+#include "language/NxScriptLanguage.h"
 #include "NxTestPaths.h"
 #include "application/NxLumenApp.h"
-#include "compiler/language/NxReservedWords.h"
 #include "definitions/NxDefinitionLists.h"
+#include "language/NxReservedWords.h"
 
 #include <gtest/gtest.h>
 

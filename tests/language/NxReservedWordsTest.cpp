@@ -1,4 +1,4 @@
-#include "compiler/language/NxReservedWords.h"
+#include "language/NxReservedWords.h"
 
 #include "application/NxLumenApp.h"
 #include "definitions/NxDefinitionLists.h"

@@ -3,7 +3,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "ui/blocks/NxDlgSubroutineConfigure.h"
 #include "ui/controls/NxDialogOwner.h"
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 
 int QtStrategyUiHooks::ConfigureSubroutineParameters(CSubroutineDoc& subroutine) {
     NxDlgSubroutineConfigure dialog(subroutine, NxDialogOwner());

@@ -1,6 +1,6 @@
 // The placeholder object names and signs of the kinds.
 
-#include "compiler/language/NxNullObjectName.h"
+#include "language/NxNullObjectName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 
 #include "application/NxLumenApp.h"
 #include "platform/docview/NxFrame.h"

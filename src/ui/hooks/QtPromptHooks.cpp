@@ -4,7 +4,7 @@
 #include "ui/blocks/NxDlgPrompt.h"
 #include "ui/blocks/NxSaveStrategy.h"
 #include "ui/controls/NxDialogOwner.h"
-#include "ui/options/QtStrategyUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 
 int QtStrategyUiHooks::RunSavePrompt() {
     NxDlgPrompt prompt(NxDialogOwner());

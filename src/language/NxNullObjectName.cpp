@@ -1,4 +1,4 @@
-#include "compiler/language/NxNullObjectName.h"
+#include "language/NxNullObjectName.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "compiler/language/NxScriptLanguage.h"
+#include "language/NxScriptLanguage.h"
 
 #include "platform/text/NxFormat.h"
 

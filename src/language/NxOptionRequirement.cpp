@@ -1,4 +1,4 @@
-#include "compiler/language/NxOptionRequirement.h"
+#include "language/NxOptionRequirement.h"
 
 namespace {
 
