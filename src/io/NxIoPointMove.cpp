@@ -1,6 +1,6 @@
 #include "io/NxIoPointMove.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxAnalogModuleDefinition.h"

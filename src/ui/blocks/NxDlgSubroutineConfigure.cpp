@@ -4,7 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxSubroutineParameterEdit.h"
 #include "core/MessageService.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxActionGroupDefinition.h"
 #include "definitions/NxDefinitionLists.h"

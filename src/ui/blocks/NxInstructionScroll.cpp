@@ -4,7 +4,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/NxItemTypeArrays.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "instructions/NxInstruction.h"

@@ -6,7 +6,6 @@
 #include "core/MessageService.h"
 #include "core/NxHexText.h"
 #include "core/NxNumericLiteral.h"
-#include "core/NxTypeMaskSubsets.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxTypeMaskNames.h"

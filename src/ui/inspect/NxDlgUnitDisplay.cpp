@@ -2,7 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "core/uihooks/DebugUiHooks.h"
 #include "database/NxDataDude.h"

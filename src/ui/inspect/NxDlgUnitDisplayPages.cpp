@@ -4,7 +4,7 @@
 #include "ui/inspect/NxDlgUnitDisplay.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"

@@ -1,7 +1,7 @@
 #include "ui/inspect/NxDlgViewAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/NxValueHelpers.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "definitions/NxAnalogModuleDefinition.h"

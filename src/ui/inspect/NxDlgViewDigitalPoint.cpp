@@ -1,7 +1,7 @@
 #include "ui/inspect/NxDlgViewDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"

@@ -3,7 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"

@@ -1,7 +1,7 @@
 #include "ui/inspect/NxDlgViewPID.h"
 
 #include "core/NxNumberText.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"

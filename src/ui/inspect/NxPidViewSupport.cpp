@@ -1,7 +1,7 @@
 #include "ui/inspect/NxPidViewSupport.h"
 
 #include "core/Faultbook.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"

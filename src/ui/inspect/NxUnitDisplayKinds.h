@@ -5,7 +5,7 @@
 // All of it is worked out before the window registers, so the engine's thread only copies it.
 
 #include "core/NxTypeMask.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ui/inspect/NxUnitValueTexts.h"
 
 #include "core/Faultbook.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxSmallHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"

@@ -1,6 +1,6 @@
 #include "ui/iounits/NxDlgConfigureMOMO.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "io/NxIoAccess.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"

@@ -2,7 +2,7 @@
 
 #include "core/MessageService.h"
 #include "core/NxItemDataReportList.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"

@@ -1,6 +1,6 @@
 #include "ui/iounits/NxModPtTreeModel.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxAnalogPoint.h"

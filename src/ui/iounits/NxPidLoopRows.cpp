@@ -1,6 +1,6 @@
 #include "ui/iounits/NxPidLoopRows.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoAccess.h"
 #include "items/pid/NxPidLoop.h"

@@ -1,7 +1,7 @@
 #include "ui/points/NxDlgEditAnalogPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/NxValueHelpers.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxModuleListRows.h"

@@ -1,7 +1,7 @@
 #include "ui/points/NxDlgEditDigitalPoint.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxDigitalPoint.h"
 #include "io/NxIoAccess.h"

@@ -2,7 +2,7 @@
 // the older module types, the name checks, and the point stored (with its unit's channel slot
 // when edited) or written into the caller's working point.
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
 
 #include "application/NxLumenApp.h"

@@ -3,7 +3,7 @@
 // I/O model's point move or copy (NxIoPointMove) writes what the user chose and puts everything
 // back when the database refuses a step.
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "ui/points/NxDlgMovePoint.h"
 
 #include "application/NxBatchIoMoves.h"

@@ -1,7 +1,7 @@
 #include "ui/points/NxMovePositions.h"
 
 #include "application/NxBatchIoMoves.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDEXUnitDefinition.h"

@@ -1,6 +1,6 @@
 #include "ui/points/NxOlderPointRows.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"

@@ -5,7 +5,7 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxTLMChannelSlots.h"
 #include "ui/controls/NxSortedItemLists.h"
 

@@ -4,7 +4,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "core/NxItemTypeArrays.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxActionDefinition.h"
 #include "definitions/NxConditionDefinition.h"

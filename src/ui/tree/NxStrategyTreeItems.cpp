@@ -5,7 +5,7 @@
 
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxFlowchartDocument.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"

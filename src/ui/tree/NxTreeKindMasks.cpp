@@ -1,6 +1,6 @@
 #include "ui/tree/NxTreeKindMasks.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 

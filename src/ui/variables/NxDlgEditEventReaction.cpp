@@ -3,7 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAnalogModuleDefinition.h"

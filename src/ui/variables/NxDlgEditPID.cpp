@@ -2,7 +2,7 @@
 
 #include "core/NxAppCore.h"
 #include "core/NxOwnedAs.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"

@@ -1,6 +1,6 @@
 #include "ui/variables/NxDlgEditPID2.h"
 
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
 #include "platform/strings/NxStrings.h"

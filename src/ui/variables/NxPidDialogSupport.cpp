@@ -4,7 +4,7 @@
 #include "core/NxAppCore.h"
 #include "core/NxLumenItem.h"
 #include "core/NxOwnedAs.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
 #include "items/NxItemAccess.h"

@@ -3,7 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "core/NxLumenItem.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "items/NxLumenTable.h"

@@ -1,7 +1,7 @@
 #include "ui/watch/NxWatchValueText.h"
 
 #include "core/NxNumberText.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxPointerTargetText.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/pid/NxPidLoop.h"

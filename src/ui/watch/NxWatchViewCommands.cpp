@@ -5,7 +5,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxCommandIds.h"
-#include "core/NxTypeMaskSubsets.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/NxWatchType.h"
 #include "core/UiHooks.h"
 #include "io/NxDigitalPoint.h"
