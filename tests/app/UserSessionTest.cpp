@@ -1327,9 +1327,11 @@ protected:
     void BarFollowsMain() {
         const auto atBreakpoint = [&] { return BarFields() == "Running|" + StepWord() + "|Break On|"; };
         ASSERT_TRUE(Await(atBreakpoint)) << "Main's bar shows " << BarFields();
-        const QString time =
-            Control<NxDialogBarEditControl>(MainsBar(), CLumDialogBar::kTimeField)->GetStatusText();
-        EXPECT_TRUE(time.endsWith(QStringLiteral(" Sec."))) << time.toStdString();
+        // The time field fills on a later poll than the state fields.
+        const auto time = [&] {
+            return Control<NxDialogBarEditControl>(MainsBar(), CLumDialogBar::kTimeField)->GetStatusText();
+        };
+        EXPECT_TRUE(Await([&] { return time().endsWith(QStringLiteral(" Sec.")); })) << time().toStdString();
         m_windows->Picture(&MainsBar(), "chart-bar");
         EngineSays("&Main SUSP.T DROP");
         ASSERT_TRUE(Await([&] { return BarFields().rfind("Suspended|", 0) == 0; }))
