@@ -12,9 +12,9 @@
 #include "core/MessageService.h"
 #include "core/NxGrid.h"
 #include "database/NxDataDude.h"
+#include "platform/gdi/NxLogicalMapping.h"
 #include "platform/strings/NxStrings.h"
 #include "ui/controls/NxToolCursor.h"
-#include "ui/flowchart/NxFlowchartView.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void NxFlowchartTools::CatchUpOutline(int tool, NxPoint point) {
     // came in with the pointer (a page clicked straight after a tool button, with no move in
     // between). Without this the block would take the size of a prototype never sized.
     NxLumenGraphic* prototype = Prototype(tool);
-    if (!prototype || m_pDragGraphic == prototype || m_view.m_bTextEditorShown)
+    if (!prototype || m_pDragGraphic == prototype || m_host.TextEdit().editorShown)
         return;
     ShowPlacementOutline(tool, point);
     PlaceMove(ToLogical(point));
@@ -44,9 +44,8 @@ void NxFlowchartTools::CatchUpOutline(int tool, NxPoint point) {
 
 void NxFlowchartTools::PlaceRelease(int tool) {
     NxFlowchartDocument* document = Document();
-    NxLumenApp* app = NxGetApp();
     const auto* prototype = dynamic_cast<const NxInstructionBlock*>(Prototype(tool));
-    if (!app || !prototype || (tool == NxLumenApp::toolSync && ScopeKind() == 2))
+    if (!document || !prototype || (tool == NxLumenApp::toolSync && ScopeKind() == 2))
         return;
     // A block without a size is never stored: nobody could see or pick it.
     if (prototype->GetRectBounding().IsRectEmpty())
@@ -57,9 +56,8 @@ void NxFlowchartTools::PlaceRelease(int tool) {
     block->SetDefaultName();
     block->SetOwnerId(document->GetId());
     block->SetOwnerKind(ScopeKind());
-    app->GetDataDude().AddGraphic(*block, ScopeKind(), ScopeId());
+    document->StoreNewGraphic(*block);
     block->Invalidate(document);
-    document->SetModifiedFlag(1);
     document->SetNeedsCompile(1);
 }
 
@@ -123,8 +121,7 @@ void NxFlowchartTools::StartConnectionTowards(NxPoint p) {
 
 void NxFlowchartTools::ConnectRelease(NxPoint p) {
     NxFlowchartDocument* document = Document();
-    NxLumenApp* app = NxGetApp();
-    if (!app)
+    if (!NxGetApp())
         return;
     std::unique_ptr<NxInstructionBlock> block = BlockAt(p);
     NxConnection& connection = m_NewConnection;
@@ -151,7 +148,7 @@ void NxFlowchartTools::ConnectRelease(NxPoint p) {
         m_bOverSourceBlock = 1;
         Capture(true);
         StartTracking();
-        WriteBack(*block);
+        document->StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
         block->Invalidate(document);
         return;
     }
@@ -191,9 +188,8 @@ void NxFlowchartTools::ConnectRelease(NxPoint p) {
         m_ptConnectionEnd = {0, 0};
         m_bConnectionEndDrawn = 0;
     });
-    app->GetDataDude().AddGraphic(*made, ScopeKind(), ScopeId());
+    document->StoreNewGraphic(*made);
     made->Invalidate(document);
-    document->SetModifiedFlag(1);
     document->SetNeedsCompile(1);
 }
 
@@ -212,19 +208,18 @@ void NxFlowchartTools::CancelConnection() {
     NxDataDude::GraphicCopy source;
     if (NxLumenApp* app = NxGetApp())
         app->GetDataDude().FindGraphicById(source, connection.GetSourceBlockId(), ScopeKind(), ScopeId());
-    if (auto* block = dynamic_cast<NxInstructionBlock*>(source.get())) {
-        const bool falseExit =
-            dynamic_cast<const NxConditionBlock*>(block) && connection.GetSourceKind() != 2;
-        block->ClearExit(falseExit ? 2 : 1);
-        WriteBack(*block);
-        if (document)
-            block->Invalidate(document);
-    }
+    auto* block = dynamic_cast<NxInstructionBlock*>(source.get());
+    if (!block || !document)
+        return;
+    const bool falseExit = dynamic_cast<const NxConditionBlock*>(block) && connection.GetSourceKind() != 2;
+    block->ClearExit(falseExit ? 2 : 1);
+    document->StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
+    block->Invalidate(document);
 }
 
 void NxFlowchartTools::EndTool() {
     CancelConnection();
-    if (!m_view.m_bTextEditorShown)
+    if (!m_host.TextEdit().editorShown)
         ChangeFeedback([&] { m_pDragGraphic = nullptr; });
     else
         m_pDragGraphic = nullptr;
@@ -249,26 +244,23 @@ bool NxFlowchartTools::TakeBackLastBend() {
 
 void NxFlowchartTools::TextPress() {
     NxFlowchartDocument* document = Document();
-    for (NxView* other : document->GetViews())
-        if (auto* view = dynamic_cast<NxFlowchartView*>(other); view && view != &m_view)
-            view->EndTextEdit();
-    if (!m_view.m_bTextEditorShown)
+    m_host.EndOtherTextEdits();
+    NxInPlaceTextEdit& edit = m_host.TextEdit();
+    if (!edit.editorShown)
         return;
     SetCursor(NxCursorId::kArrow);
     // A text already stored is written back, not added a second time.
-    if (m_view.m_bTextEditActive) {
+    if (edit.active) {
         EndEditedText();
-        m_view.m_bTextEditorShown = 1;
+        edit.editorShown = 1;
         return;
     }
-    std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
+    std::unique_ptr<NxGraphicText>& text = edit.text;
     if (text && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
         WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });
         text->EndEdit();
         text->SetId(document->AllocateGraphicId());
-        if (NxLumenApp* app = NxGetApp())
-            app->GetDataDude().AddGraphic(*text, ScopeKind(), ScopeId());
-        document->SetModifiedFlag(1);
+        document->StoreNewGraphic(*text);
         text->Invalidate(document);
     } else if (text) {
         text->EndEdit();
@@ -279,8 +271,9 @@ void NxFlowchartTools::TextPress() {
 
 void NxFlowchartTools::TextRelease() {
     NxFlowchartDocument* document = Document();
-    if (m_view.m_bTextEditorShown) {
-        ChangeFeedback([&] { m_view.m_bTextEditorShown = 0; });
+    NxInPlaceTextEdit& edit = m_host.TextEdit();
+    if (edit.editorShown) {
+        ChangeFeedback([&] { edit.editorShown = 0; });
         return;
     }
     const NxLumenDefaults& defaults = document->GetDefaults();
@@ -288,12 +281,13 @@ void NxFlowchartTools::TextRelease() {
     text->SetFont(defaults.m_fontText);
     text->SetJustification(defaults.m_TextJustification);
     text->SetColor(defaults.m_crefText);
-    text->BeginEdit(&m_view, m_view.ZoomFactor(), m_view.GetOrigin().x, m_view.GetOrigin().y,
-                    m_view.BackgroundColor(), kTextEditorId);
-    m_view.m_pEditedText = std::move(text);
+    const NxPoint origin = m_host.GetOrigin();
+    text->BeginEdit(&m_host.EditorView(), m_host.ZoomFactor(), origin.x, origin.y, BackgroundColor(),
+                    kTextEditorId);
+    edit.text = std::move(text);
     SetCursor(NxCursorId::kArrow);
     // The editor takes the outline's place.
-    ChangeFeedback([&] { m_view.m_bTextEditorShown = 1; });
+    ChangeFeedback([&] { edit.editorShown = 1; });
 }
 
 // ---- Panning ----
@@ -302,19 +296,20 @@ void NxFlowchartTools::PanPress(NxPoint device) {
     SetCursor(NxCursorId::kClosedHand);
     Capture(true);
     m_ptPanStart = device;
-    m_ptPanOrigin = m_view.GetOrigin();
+    m_ptPanOrigin = m_host.GetOrigin();
 }
 
 void NxFlowchartTools::PanMove(NxPoint device) {
     // One pixel of the pointer is one pixel of the picture; the bars wait for the release.
-    const NxSize delta = m_view.DeviceToLogicalSize({m_ptPanStart.x - device.x, m_ptPanStart.y - device.y});
-    m_view.SetOrigin({m_ptPanOrigin.x + delta.cx, m_ptPanOrigin.y + delta.cy});
+    const NxPoint delta = DeviceToLogicalPoint({m_ptPanStart.x - device.x, m_ptPanStart.y - device.y},
+                                               m_host.ZoomFactor(), 0, 0);
+    m_host.SetOrigin({m_ptPanOrigin.x + delta.x, m_ptPanOrigin.y + delta.y});
 }
 
 void NxFlowchartTools::PanRelease() {
     m_ptPanStart = {0, 0};
     m_ptPanOrigin = {0, 0};
-    m_view.CenterOnPoint(nullptr);
+    m_host.SyncScrollBars();
     Capture(false);
     SetCursor(NxCursorId::kOpenHand);
 }

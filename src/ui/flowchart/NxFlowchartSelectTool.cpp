@@ -12,7 +12,6 @@
 #include "core/NxSelectionHandle.h"
 #include "database/NxDataDude.h"
 #include "ui/controls/NxToolCursor.h"
-#include "ui/flowchart/NxFlowchartView.h"
 
 #include <algorithm>
 
@@ -25,20 +24,20 @@ const NxSelectionHandle* NxFlowchartTools::HitHandle(const NxLumenGraphic& graph
 }
 
 void NxFlowchartTools::EndEditedText() {
-    std::unique_ptr<NxGraphicText>& text = m_view.m_pEditedText;
+    NxInPlaceTextEdit& edit = m_host.TextEdit();
+    std::unique_ptr<NxGraphicText>& text = edit.text;
     NxFlowchartDocument* document = Document();
     if (text && document) {
         // An emptied text stays as an empty text graphic.
         text->Invalidate(document);
         WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });
         text->EndEdit();
-        WriteBack(*text);
-        document->SetModifiedFlag(1);
+        document->StoreGraphic(*text);
         text->Invalidate(document);
     }
     text.reset();
-    m_view.m_bTextEditActive = 0;
-    m_view.m_bTextEditorShown = 0;
+    edit.active = 0;
+    edit.editorShown = 0;
 }
 
 // ---- Press ----
@@ -47,7 +46,7 @@ void NxFlowchartTools::SelectPress(uint32_t flags, NxPoint p) {
     NxFlowchartDocument* document = Document();
     if (IsReadOnly())
         return;
-    if (m_view.m_bTextEditActive) {
+    if (m_host.TextEdit().active) {
         EndEditedText();
         return;
     }
@@ -62,13 +61,13 @@ void NxFlowchartTools::SelectPress(uint32_t flags, NxPoint p) {
         document->ClearSelection();
         if (std::unique_ptr<NxLumenGraphic> graphic = GraphicAt(p)) {
             graphic->Select(1, document);
-            WriteBack(*graphic);
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         }
         hit = selection->HitTest(p);
     } else if (flags & MK_SHIFT) {
         if (std::unique_ptr<NxLumenGraphic> graphic = GraphicAt(p)) {
             graphic->Select(graphic->IsSelected() ? 0 : 1, document);
-            WriteBack(*graphic);
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         }
         hit = selection->HitTest(p);
     }
@@ -149,7 +148,7 @@ void NxFlowchartTools::HoverCursor(NxPoint p) {
 
 void NxFlowchartTools::SelectMove(uint32_t flags, NxPoint p) {
     if (!(flags & MK_LBUTTON)) {
-        if (!m_view.m_bTextEditActive)
+        if (!m_host.TextEdit().active)
             HoverCursor(p);
         return;
     }
@@ -312,11 +311,9 @@ void NxFlowchartTools::MoveRelease(NxPoint p, uint32_t flags) {
     const int dy = m_rectDrag.top - m_rectMoveStart.top;
     if (auto* selection = document->GetSelection())
         selection->OffsetSelected(dx, dy);
-    if (NxLumenApp* app = NxGetApp())
-        app->GetDataDude().OffsetSelectedGraphics(dx, dy, ScopeKind(), ScopeId());
+    document->StoreSelectionOffset(dx, dy);
     document->MoveSelectionConnections(dx, dy);
     document->InvalidateAllViews();
-    document->SetModifiedFlag(1);
 }
 
 void NxFlowchartTools::ResizeRelease() {
@@ -338,9 +335,7 @@ void NxFlowchartTools::ResizeRelease() {
             document->RerouteBlockConnections(*graphic, r.left, r.top, r.right, r.bottom);
             graphic->SetRect(r.left, r.top, r.right, r.bottom);
         }
-        if (NxLumenApp* app = NxGetApp())
-            app->GetDataDude().UpdateGraphic(*graphic, ScopeKind(), ScopeId());
-        document->SetModifiedFlag(1);
+        document->StoreGraphic(*graphic);
         graphic->Invalidate(document);
         m_pResizeGraphic = nullptr;
     }
@@ -386,13 +381,13 @@ void NxFlowchartTools::VertexRelease(NxPoint p) {
                                                                ScopeKind(), ScopeId());
                         if (auto* oldSource = dynamic_cast<NxInstructionBlock*>(old.get())) {
                             oldSource->ClearExit(connection.GetSourceKind() == 3 ? 2 : 1);
-                            WriteBack(*oldSource);
+                            document->StoreGraphic(*oldSource, NxFlowchartDocument::editStoreOnly);
                         }
                         block->SetExit(exit);
                         connection.SetSourceKind(kind);
                         connection.SetColor(color);
                         connection.SetSourceBlockId(block->GetId());
-                        WriteBack(*block);
+                        document->StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
                         document->SetNeedsCompile(1);
                     }
                 }
@@ -413,7 +408,7 @@ void NxFlowchartTools::VertexRelease(NxPoint p) {
     if (accepted) {
         m_ptConnectionEnd = p;
         connection.MoveVertex(m_nDragVertex, p.x, p.y, document);
-        WriteBack(connection);
+        document->StoreGraphic(connection, NxFlowchartDocument::editStoreOnly);
     }
     m_nDragState = dragNone;
     m_bConnectionEndDrawn = 0;
@@ -436,7 +431,7 @@ void NxFlowchartTools::SelectClick(uint32_t flags, NxPoint p) {
     document->ClearSelection();
     if (std::unique_ptr<NxLumenGraphic> graphic = GraphicAt(p)) {
         graphic->Select(1, document);
-        WriteBack(*graphic);
+        document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
     }
 }
 
@@ -455,7 +450,7 @@ void NxFlowchartTools::CycleStacked(NxPoint p) {
     if (selection->IsEmpty()) {
         if (std::unique_ptr<NxLumenGraphic> graphic = GraphicAt(p)) {
             graphic->Select(graphic->IsSelected() ? 0 : 1, document);
-            WriteBack(*graphic);
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         }
         return;
     }
@@ -463,7 +458,7 @@ void NxFlowchartTools::CycleStacked(NxPoint p) {
     NxDataDude::GraphicCopy current;
     if (db.FindGraphicById(current, kept, kind, id)) {
         current->Select(0, document);
-        WriteBack(*current);
+        document->StoreGraphic(*current, NxFlowchartDocument::editStoreOnly);
     }
     NxDataDude::GraphicCopy found;
     db.GetGraphicAfter(found, kept, kind, id);
@@ -476,6 +471,6 @@ void NxFlowchartTools::CycleStacked(NxPoint p) {
     }
     if (found) {
         found->Select(1, document);
-        WriteBack(*found);
+        document->StoreGraphic(*found, NxFlowchartDocument::editStoreOnly);
     }
 }

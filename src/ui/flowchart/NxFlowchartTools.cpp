@@ -1,7 +1,6 @@
 #include "ui/flowchart/NxFlowchartTools.h"
 
 #include "application/NxLumenApp.h"
-#include "charts/CChartDoc.h"
 #include "charts/NxFlowchartDocument.h"
 #include "charts/NxGraphicText.h"
 #include "core/MessageService.h"
@@ -13,12 +12,10 @@
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxToolCursor.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
-#include "ui/flowchart/NxFlowchartView.h"
 
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -44,8 +41,8 @@ QRect DeviceBounds(std::initializer_list<NxPoint> points, float zoom, NxPoint or
 
 } // namespace
 
-NxFlowchartTools::NxFlowchartTools(NxFlowchartView& view)
-    : m_view(view), m_pProtoText(std::make_unique<NxGraphicText>(NxRect{})) {
+NxFlowchartTools::NxFlowchartTools(NxFlowchartToolHost& host)
+    : m_host(host), m_pProtoText(std::make_unique<NxGraphicText>(NxRect{})) {
     m_sampleTimer.setInterval(NxScrollTracker::kSampleInterval);
     m_scrollTimer.setInterval(NxScrollTracker::kScrollInterval);
     QObject::connect(&m_sampleTimer, &QTimer::timeout, [this] {
@@ -68,11 +65,12 @@ NxFlowchartTools::~NxFlowchartTools() = default;
 // ---- Shared ----
 
 NxFlowchartDocument* NxFlowchartTools::Document() const {
-    return m_view.GetFlowchartDocument();
+    return m_host.GetFlowchartDocument();
 }
 
 int NxFlowchartTools::ScopeKind() const {
-    return m_view.GetScopeKind();
+    const NxFlowchartDocument* document = Document();
+    return document ? document->GetScopeKind() : -1;
 }
 
 int NxFlowchartTools::ScopeId() const {
@@ -93,22 +91,17 @@ int NxFlowchartTools::IsReadOnly() const {
 }
 
 NxPoint NxFlowchartTools::ToLogical(NxPoint device) const {
-    return m_view.DeviceToLogical(device);
+    const NxPoint origin = m_host.GetOrigin();
+    return DeviceToLogicalPoint(device, m_host.ZoomFactor(), origin.x, origin.y);
+}
+
+NxColorRef NxFlowchartTools::BackgroundColor() const {
+    NxFlowchartDocument* document = Document();
+    return document ? document->GetDefaults().m_crefFlowchartBackground : 0xFFFFFF;
 }
 
 NxPoint NxFlowchartTools::Align(NxPoint p) {
     return NxGrid::AlignTo8(p);
-}
-
-void NxFlowchartTools::WriteBack(const NxLumenGraphic& graphic) {
-    NxLumenApp* app = NxGetApp();
-    NxFlowchartDocument* document = Document();
-    if (!app || !document)
-        return;
-    app->GetDataDude().UpdateGraphic(graphic, ScopeKind(), ScopeId());
-    if (graphic.IsSelected())
-        if (auto* selection = document->GetSelection())
-            selection->UpdateGraphic(graphic);
 }
 
 std::unique_ptr<NxLumenGraphic> NxFlowchartTools::GraphicAt(NxPoint p) {
@@ -131,7 +124,7 @@ std::unique_ptr<NxInstructionBlock> NxFlowchartTools::BlockAt(NxPoint p) {
 
 void NxFlowchartTools::SetCursor(int cursorId) {
     m_nCursor = cursorId;
-    m_view.SetToolCursor(cursorId);
+    m_host.SetToolCursor(cursorId);
 }
 
 void NxFlowchartTools::Beep() const {
@@ -140,19 +133,11 @@ void NxFlowchartTools::Beep() const {
 
 void NxFlowchartTools::Capture(bool on) {
     m_bCaptured = on;
-    QWidget* viewport = m_view.viewport();
-    if (on)
-        viewport->grabMouse();
-    else if (QWidget::mouseGrabber() == viewport)
-        viewport->releaseMouse();
+    m_host.CaptureMouse(on);
 }
 
 void NxFlowchartTools::StartTracking() {
-    const QRect client = m_view.viewport()->rect();
-    const QPoint topLeft = m_view.viewport()->mapToGlobal(client.topLeft());
-    m_pScrollTracker = std::make_unique<NxScrollTracker>(
-        TrackerHost(),
-        NxRect{topLeft.x(), topLeft.y(), topLeft.x() + client.width(), topLeft.y() + client.height()});
+    m_pScrollTracker = std::make_unique<NxScrollTracker>(TrackerHost(), m_host.ScreenArea());
     m_trackClock.start();
     m_sampleTimer.start();
     m_scrollTimer.start();
@@ -170,10 +155,7 @@ NxPoint NxFlowchartTools::GetCursorPos() const {
 }
 
 void NxFlowchartTools::Scroll(bool horizontal, int code) {
-    if (horizontal)
-        m_view.OnHScroll(code);
-    else
-        m_view.OnVScroll(code);
+    m_host.AutoScroll(horizontal, code);
 }
 
 void NxFlowchartTools::ChangeFeedback(const std::function<void()>& change) {
@@ -181,7 +163,7 @@ void NxFlowchartTools::ChangeFeedback(const std::function<void()>& change) {
     change();
     const QRegion after = OverlayRegion();
     if (!before.isEmpty() || !after.isEmpty())
-        m_view.RepaintOverlay(before + after);
+        m_host.RepaintOverlay(before + after);
 }
 
 // ---- Connection kinds ----
@@ -422,7 +404,7 @@ void NxFlowchartTools::ShowPlacementOutline(int tool, NxPoint point) {
 }
 
 void NxFlowchartTools::OnMouseEnterLeave(bool entered, NxPoint point) {
-    if (m_bCaptured || QWidget::mouseGrabber())
+    if (m_bCaptured || m_host.IsMouseHeld())
         return;
     if (entered) {
         ShowPlacementOutline(CurrentTool(), point);
@@ -435,8 +417,8 @@ void NxFlowchartTools::OnMouseEnterLeave(bool entered, NxPoint point) {
 // ---- The feedback ----
 
 void NxFlowchartTools::DrawDragRect(NxPainter& painter, const NxRect& rect) const {
-    NxRect device =
-        LogicalToDeviceRect(rect, m_view.ZoomFactor(), m_view.GetOrigin().x, m_view.GetOrigin().y);
+    const NxPoint origin = m_host.GetOrigin();
+    NxRect device = LogicalToDeviceRect(rect, m_host.ZoomFactor(), origin.x, origin.y);
     device.right += 1;
     device.bottom += 1;
     const NxPen oldPen = painter.SelectPen(NxPen::Dot(0x000000));
@@ -449,12 +431,9 @@ void NxFlowchartTools::DrawDragRect(NxPainter& painter, const NxRect& rect) cons
 }
 
 void NxFlowchartTools::DrawOverlay(NxPainter& painter) {
-    const float zoom = m_view.ZoomFactor();
-    const NxPoint origin = m_view.GetOrigin();
-    const NxFlowchartDocument* document = Document();
-    const NxColorRef background =
-        document ? const_cast<NxFlowchartDocument*>(document)->GetDefaults().m_crefFlowchartBackground
-                 : 0xFFFFFF;
+    const float zoom = m_host.ZoomFactor();
+    const NxPoint origin = m_host.GetOrigin();
+    const NxColorRef background = BackgroundColor();
     if (m_bDragRectShown && m_nDragState >= dragBand && m_nDragState <= dragResize)
         DrawDragRect(painter, m_rectDrag);
     const bool drawing = m_nDragState != dragVertex && m_NewConnection.GetSourceBlockId() != -1;
@@ -463,7 +442,7 @@ void NxFlowchartTools::DrawOverlay(NxPainter& painter) {
     if (m_bConnectionEndDrawn)
         m_NewConnection.DrawRubberBand(m_nDragState == dragVertex ? m_nDragVertex : -1, m_ptConnectionEnd.x,
                                        m_ptConnectionEnd.y, background, painter, zoom, origin.x, origin.y);
-    if (m_pDragGraphic && !m_view.m_bTextEditorShown) {
+    if (m_pDragGraphic && !m_host.TextEdit().editorShown) {
         const NxPen oldPen = painter.SelectPen(NxPen::Dot(0x000000));
         const NxBrush oldBrush = painter.SelectBrush(NxBrush::Null());
         m_pDragGraphic->DrawOutline(painter, zoom, origin.x, origin.y);
@@ -473,8 +452,8 @@ void NxFlowchartTools::DrawOverlay(NxPainter& painter) {
 }
 
 QRegion NxFlowchartTools::OverlayRegion() {
-    const float zoom = m_view.ZoomFactor();
-    const NxPoint origin = m_view.GetOrigin();
+    const float zoom = m_host.ZoomFactor();
+    const NxPoint origin = m_host.GetOrigin();
     QRegion region;
     if (m_bDragRectShown && m_nDragState >= dragBand && m_nDragState <= dragResize) {
         NxRect device = LogicalToDeviceRect(m_rectDrag, zoom, origin.x, origin.y);
@@ -507,7 +486,7 @@ QRegion NxFlowchartTools::OverlayRegion() {
         else if (index > 1 && index < count)
             region += DeviceBounds({vertex(index - 1), end, vertex(index + 1)}, zoom, origin, 3);
     }
-    if (m_pDragGraphic && !m_view.m_bTextEditorShown) {
+    if (m_pDragGraphic && !m_host.TextEdit().editorShown) {
         NxRect device = LogicalToDeviceRect(m_pDragGraphic->GetRectBounding(), zoom, origin.x, origin.y);
         device.NormalizeRect();
         device.InflateRect(2, 2);

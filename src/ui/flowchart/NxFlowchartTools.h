@@ -12,6 +12,9 @@
 // leave), NxFlowchartSelectTool.cpp (the select tool), NxFlowchartDrawTools.cpp (placing,
 // connecting, text, pan and breakpoint).
 //
+// The tools change the chart through its document (NxFlowchartDocument's graphic edits) and
+// ask the window only what NxFlowchartToolHost offers.
+//
 // Points given to the handlers are viewport pixels; the handlers turn them into the logical
 // point p. Coordinates below are logical unless named device.
 
@@ -23,6 +26,7 @@
 #include "charts/NxScriptBlock.h"
 #include "charts/NxScrollTracker.h"
 #include "platform/gdi/NxGdiTypes.h"
+#include "ui/flowchart/NxFlowchartToolHost.h"
 
 #include <QElapsedTimer>
 #include <QRegion>
@@ -33,7 +37,6 @@
 #include <memory>
 
 class NxFlowchartDocument;
-class NxFlowchartView;
 class NxGraphicText;
 class NxInstructionBlock;
 class NxLumenGraphic;
@@ -58,7 +61,7 @@ public:
     // A band at most this wide and high is a click.
     static constexpr int kClickBand = 3;
 
-    explicit NxFlowchartTools(NxFlowchartView& view);
+    explicit NxFlowchartTools(NxFlowchartToolHost& host);
     ~NxFlowchartTools() override;
     NxFlowchartTools(const NxFlowchartTools&) = delete;
     NxFlowchartTools& operator=(const NxFlowchartTools&) = delete;
@@ -118,8 +121,8 @@ private:
     // Text measuring needs a painter: one on a small image.
     static void WithMeasuringPainter(const std::function<void(NxPainter&)>& use);
     NxPoint ToLogical(NxPoint device) const;
-    // Writes a graphic to the database and, when selected, to its working copy.
-    void WriteBack(const NxLumenGraphic& graphic);
+    // The chart's background (white without a document).
+    NxColorRef BackgroundColor() const;
     // The front-most graphic under p, a copy (null when none).
     std::unique_ptr<NxLumenGraphic> GraphicAt(NxPoint p);
     // The first block under p, looking through connections and texts on top.
@@ -178,7 +181,7 @@ private:
     NxLumenGraphic* Prototype(int tool);
     void CentreDragGraphic(NxPoint p);
 
-    NxFlowchartView& m_view;
+    NxFlowchartToolHost& m_host;
 
     // The drag.
     int m_nDragState = dragNone;

@@ -149,7 +149,7 @@ void NxFlowchartView::UpdateScrollBars() {
 void NxFlowchartView::CenterOnGraphic(const NxLumenBaseGraphic& graphic) {
     const NxRect r = graphic.GetRectBounding();
     const NxPoint center{r.left + r.Width() / 2, r.top + r.Height() / 2};
-    const bool editorShown = m_bTextEditorShown != 0;
+    const bool editorShown = m_textEdit.editorShown != 0;
     const NxLumenString text = editorShown ? SuspendTextEdit() : NxLumenString();
     CenterOnPoint(&center);
     viewport()->update();
@@ -370,34 +370,33 @@ void NxFlowchartView::DrawArea(NxPainter& painter, const NxRect& area, bool with
 // ---- In-place text editing ----
 
 void NxFlowchartView::EndTextEdit() {
-    if (!m_pEditedText)
+    if (!m_textEdit.text)
         return;
-    if (m_bTextEditActive) {
-        m_pEditedText->EndEdit();
-        NxDataDude* database = Database();
-        if (NxFlowchartDocument* document = GetFlowchartDocument(); database && document)
-            database->UpdateGraphic(*m_pEditedText, GetScopeKind(), document->GetId());
-        m_bTextEditActive = 0;
+    if (m_textEdit.active) {
+        m_textEdit.text->EndEdit();
+        if (NxFlowchartDocument* document = GetFlowchartDocument())
+            document->StoreGraphic(*m_textEdit.text, NxFlowchartDocument::editStoreOnly);
+        m_textEdit.active = 0;
     }
-    m_pEditedText.reset();
-    m_bTextEditorShown = 0;
+    m_textEdit.text.reset();
+    m_textEdit.editorShown = 0;
 }
 
 NxLumenString NxFlowchartView::SuspendTextEdit() {
-    if (!m_pEditedText || !m_bTextEditorShown)
+    if (!m_textEdit.text || !m_textEdit.editorShown)
         return {};
-    NxLumenString text = m_pEditedText->GetEditorTextAndRect();
-    m_pEditedText->EndEdit();
+    NxLumenString text = m_textEdit.text->GetEditorTextAndRect();
+    m_textEdit.text->EndEdit();
     return text;
 }
 
 void NxFlowchartView::ResumeTextEdit(const NxLumenString& text) {
-    if (!m_pEditedText || !m_bTextEditorShown)
+    if (!m_textEdit.text || !m_textEdit.editorShown)
         return;
-    m_pEditedText->SetName(text);
+    m_textEdit.text->SetName(text);
     const float zoom = ZoomFactor();
-    m_pEditedText->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(), kTextEditorId);
-    m_pEditedText->ApplyFormatToEditor(zoom, m_ptOrigin.x, m_ptOrigin.y);
+    m_textEdit.text->BeginEdit(this, zoom, m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(), kTextEditorId);
+    m_textEdit.text->ApplyFormatToEditor(zoom, m_ptOrigin.x, m_ptOrigin.y);
 }
 
 // ---- Drawing tools ----
@@ -474,6 +473,39 @@ void NxFlowchartView::SetOrigin(NxPoint origin) {
 void NxFlowchartView::RepaintOverlay(const QRegion& device) {
     m_overlayOnly += device;
     viewport()->update(device);
+}
+
+void NxFlowchartView::CaptureMouse(bool on) {
+    if (on)
+        viewport()->grabMouse();
+    else if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+}
+
+bool NxFlowchartView::IsMouseHeld() const {
+    return QWidget::mouseGrabber() != nullptr;
+}
+
+NxRect NxFlowchartView::ScreenArea() const {
+    const QRect client = viewport()->rect();
+    const QPoint topLeft = viewport()->mapToGlobal(client.topLeft());
+    return {topLeft.x(), topLeft.y(), topLeft.x() + client.width(), topLeft.y() + client.height()};
+}
+
+void NxFlowchartView::AutoScroll(bool horizontal, int code) {
+    if (horizontal)
+        OnHScroll(code);
+    else
+        OnVScroll(code);
+}
+
+void NxFlowchartView::EndOtherTextEdits() {
+    NxFlowchartDocument* document = GetFlowchartDocument();
+    if (!document)
+        return;
+    for (NxView* other : document->GetViews())
+        if (auto* view = dynamic_cast<NxFlowchartView*>(other); view && view != this)
+            view->EndTextEdit();
 }
 
 void NxFlowchartView::SetToolCursor(int cursorId) {

@@ -14,6 +14,10 @@
 // NxFlowchartViewPrint.cpp (printing and print preview), NxFlowchartViewActivation.cpp (the view
 // becoming the active one).
 //
+// The view is the window of its drawing tools (NxFlowchartToolHost): they change the chart through
+// the document and ask the view only for its zoom and origin, the pointer, its picture moved and
+// their feedback repainted.
+//
 // The debugger thread posts WM_DEBUG_CHART_STATUS to the view (GetWindow); the view hands each
 // to its document in order and wants the next one again. A view destroyed with positions
 // queued frees them unhandled.
@@ -28,6 +32,7 @@
 #include "platform/docview/NxView.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "strategy/NxPasteMapping.h"
+#include "ui/flowchart/NxFlowchartToolHost.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 #include "ui/frame/NxMdiActivatedView.h"
 
@@ -61,6 +66,7 @@ const std::vector<std::pair<uint32_t, int>>& NxSelectCommandSelectors();
 class NxFlowchartView : public NxFlowchartViewWidget,
                         public NxView,
                         public NxFlowchartViewSeam,
+                        public NxFlowchartToolHost,
                         public NxMdiActivatedView {
 public:
     // The logical plane.
@@ -112,15 +118,15 @@ public:
     void CenterOnFirstBlock() override;
 
     // ---- Coordinates ----
-    NxFlowchartDocument* GetFlowchartDocument() const;
+    NxFlowchartDocument* GetFlowchartDocument() const override;
     // 1 chart, 2 subroutine (the document's), -1 without a document.
     int GetScopeKind() const;
     // The document's chart background (white without a document).
     NxColorRef BackgroundColor() const;
     int GetZoom() const override { return m_nZoom; }
-    NxPoint GetOrigin() const { return m_ptOrigin; }
+    NxPoint GetOrigin() const override { return m_ptOrigin; }
     // m_nZoom / 100 in single precision.
-    float ZoomFactor() const;
+    float ZoomFactor() const override;
     // Viewport pixels to logical units and back, at the zoom and origin in force.
     NxPoint DeviceToLogical(NxPoint device) const;
     NxPoint LogicalToDevice(NxPoint logical) const;
@@ -180,13 +186,23 @@ public:
     NxFlowchartTools& GetTools() { return *m_pTools; }
     // Abandons the connection the connect tool is drawing.
     void CancelConnection() override;
+
+    // ---- NxFlowchartToolHost ----
     // Moves the origin without limits (the pan tool) and repaints; the bars stay.
-    void SetOrigin(NxPoint origin);
+    void SetOrigin(NxPoint origin) override;
     // Repaints the viewport region with the tools' feedback over the picture already composed
     // there: no graphic is drawn again where the picture is still good.
-    void RepaintOverlay(const QRegion& device);
+    void RepaintOverlay(const QRegion& device) override;
     // The tool cursor (NxToolCursor ids).
-    void SetToolCursor(int cursorId);
+    void SetToolCursor(int cursorId) override;
+    void CaptureMouse(bool on) override;
+    bool IsMouseHeld() const override;
+    NxRect ScreenArea() const override;
+    void AutoScroll(bool horizontal, int code) override;
+    void SyncScrollBars() override { CenterOnPoint(nullptr); }
+    NxInPlaceTextEdit& TextEdit() override { return m_textEdit; }
+    NxView& EditorView() override { return *this; }
+    void EndOtherTextEdits() override;
 
     // ---- Commands (NxFlowchartViewCommands.cpp) ----
     // The view's menu and context-menu commands on its document's selection; the working
@@ -362,13 +378,10 @@ protected:
     // grid from 25 percent on (at every zoom when withoutBuffer), graphics.
     virtual void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer);
 
-    // The in-place edit (Parts of the text tool open it).
-    std::unique_ptr<NxGraphicText> m_pEditedText;
-    int m_bTextEditActive = 0;
-    int m_bTextEditorShown = 0;
+    // The in-place edit (the text tool opens it too).
+    NxInPlaceTextEdit m_textEdit;
 
 private:
-    friend class NxFlowchartTools;
     // The composed picture of the viewport kept for the tools' feedback: valid where composed
     // at the zoom and origin it was composed at.
     void ComposeScene(const QRegion& region);

@@ -131,9 +131,9 @@ void MoveWithGroup(NxLumenGraphic& graphic, const std::unordered_set<int>& joine
 // ---- Shared ----
 
 QTextEdit* NxFlowchartView::InPlaceEditor() const {
-    if (!m_pEditedText || !m_bTextEditorShown)
+    if (!m_textEdit.text || !m_textEdit.editorShown)
         return nullptr;
-    const auto* handle = dynamic_cast<const QtTextWinHandle*>(m_pEditedText->GetEditor());
+    const auto* handle = dynamic_cast<const QtTextWinHandle*>(m_textEdit.text->GetEditor());
     return handle && handle->Window() ? &handle->Window()->Editor() : nullptr;
 }
 
@@ -399,7 +399,7 @@ void NxFlowchartView::PastePackage(NxCopyPasteInformation& package) {
         }
         if (!group.joined.empty())
             MoveWithGroup(*graphic, group.joined, dx, dy);
-        database->AddGraphic(*graphic, kind, scope);
+        document->StoreNewGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
     }
     // The graphics that joined leave the package for the selection, in list order. They are
     // taken by position: their ids changed while they were in the package's list, which may
@@ -502,9 +502,7 @@ void NxFlowchartView::PlacePastedGraphics(NxLumenGraphicList<NxLumenGraphic>& gr
             if (database->FindGraphicById(stored, continueBlock->GetTarget(), kind, scope)) {
                 if (auto* target = NxDynamicDowncast<NxInstructionBlock>(stored.get())) {
                     target->AddContinueBlockRef();
-                    database->UpdateGraphic(*target, kind, scope);
-                    if (auto* selection = document->GetSelection(); selection && target->IsSelected())
-                        selection->UpdateGraphic(*target);
+                    document->StoreGraphic(*target, NxFlowchartDocument::editStoreOnly);
                 }
             }
         }

@@ -90,9 +90,7 @@ void NxFlowchartView::BeginTextEditOf(int textId) {
     NxDataDude* database = Database();
     if (!document || !database)
         return;
-    for (NxView* other : document->GetViews())
-        if (auto* view = dynamic_cast<NxFlowchartView*>(other); view && view != this)
-            view->EndTextEdit();
+    EndOtherTextEdits();
     NxDataDude::GraphicCopy copy;
     if (!database->FindGraphicById(copy, textId, GetScopeKind(), document->GetId()))
         return;
@@ -101,14 +99,15 @@ void NxFlowchartView::BeginTextEditOf(int textId) {
         return;
     copy.release();
     EndTextEdit();
-    m_pEditedText.reset(text);
+    m_textEdit.text.reset(text);
     // Deselecting drops the working copy from the selection.
-    m_pEditedText->Select(0, document);
-    m_pEditedText->BeginEdit(this, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(), kTextEditorId);
+    m_textEdit.text->Select(0, document);
+    m_textEdit.text->BeginEdit(this, ZoomFactor(), m_ptOrigin.x, m_ptOrigin.y, BackgroundColor(),
+                               kTextEditorId);
     // Stored as being edited: the picture leaves it out while the editor shows it.
-    database->UpdateGraphic(*m_pEditedText, GetScopeKind(), document->GetId());
-    m_bTextEditActive = 1;
-    m_bTextEditorShown = 1;
+    document->StoreGraphic(*m_textEdit.text, NxFlowchartDocument::editStoreOnly);
+    m_textEdit.active = 1;
+    m_textEdit.editorShown = 1;
     viewport()->update();
 }
 
@@ -127,19 +126,15 @@ void NxFlowchartView::OnName() {
     if (!selection || selection->GetCount() != 1)
         return;
     auto* block = dynamic_cast<NxInstructionBlock*>(selection->GetAt(0));
-    if (block && block->EditName(this)) {
-        document->SetModifiedFlag(1);
-        Database()->UpdateGraphic(*block, GetScopeKind(), document->GetId());
-    }
+    if (block && block->EditName(this))
+        document->StoreGraphic(*block);
 }
 
 void NxFlowchartView::OnColor() {
     NxFlowchartDocument* document = GetFlowchartDocument();
     NxLumenGraphic* graphic = FirstSelected();
-    if (graphic && graphic->ChooseColor(document)) {
-        document->SetModifiedFlag(1);
-        Database()->UpdateGraphic(*graphic, GetScopeKind(), document->GetId());
-    }
+    if (graphic && graphic->ChooseColor(document))
+        document->StoreGraphic(*graphic);
 }
 
 // A colour changed in Debug mode would mark a document that cannot be saved there.
@@ -158,10 +153,8 @@ void NxFlowchartView::OnFont() {
         changed = block->EditFont(this);
     else if (auto* text = dynamic_cast<NxGraphicText*>(graphic))
         WithMeasuringPainter([&](NxPainter& painter) { changed = text->OnFont(document, painter); });
-    if (changed) {
-        document->SetModifiedFlag(1);
-        Database()->UpdateGraphic(*graphic, GetScopeKind(), document->GetId());
-    }
+    if (changed)
+        document->StoreGraphic(*graphic);
 }
 
 void NxFlowchartView::OnEditText() {
@@ -179,9 +172,8 @@ void NxFlowchartView::OnJustify(int justification) {
         text->SetJustification(justification);
     else
         return; // a connection has nothing to justify
-    Database()->UpdateGraphic(*graphic, GetScopeKind(), document->GetId());
+    document->StoreGraphic(*graphic);
     graphic->Invalidate(document);
-    document->SetModifiedFlag(1);
 }
 
 // ---- Selecting ----
@@ -221,7 +213,7 @@ void NxFlowchartView::OnSelectConnections() {
             (connection->GetSourceBlockId() == blockId || connection->GetDestinationBlockId() == blockId)) {
             const int id = graphic->GetId();
             graphic->Select(1, document);
-            database->UpdateGraphic(*graphic, kind, scope);
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
             // The write may move the list's cursor: the walk goes on after this connection.
             database->GetGraphicAfter(graphic, id, kind, scope);
         } else {
@@ -356,7 +348,7 @@ void NxFlowchartView::OnCopyFromDefault() {
         if (dynamic_cast<NxConnection*>(selection->GetAt(i)))
             selection->GetAt(i)->AlignToGrid(document);
     for (size_t i = 0; i < selection->GetCount(); ++i)
-        Database()->UpdateGraphic(*selection->GetAt(i), GetScopeKind(), document->GetId());
+        document->StoreGraphic(*selection->GetAt(i), NxFlowchartDocument::editStoreOnly);
     document->SetModifiedFlag(1);
 }
 
@@ -366,8 +358,7 @@ void NxFlowchartView::OnSetAsDefault() {
     if (!graphic)
         return;
     graphic->SaveAsDefaults(document->GetDefaults());
-    Database()->UpdateGraphic(*graphic, GetScopeKind(), document->GetId());
-    document->SetModifiedFlag(1);
+    document->StoreGraphic(*graphic);
 }
 
 // ---- The command table ----

@@ -189,7 +189,7 @@ void NxFlowchartView::OnRButtonDown(NxPoint point) {
         NxDataDude::GraphicCopy graphic;
         if (Database()->HitTestGraphic(graphic, p.x, p.y, GetScopeKind(), document->GetId()) && graphic) {
             graphic->Select(1, document);
-            Database()->UpdateGraphic(*graphic, GetScopeKind(), document->GetId());
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         }
     }
     std::unique_ptr<QMenu> menu(MakeContextMenu(ChooseContextPopup()));
@@ -398,12 +398,11 @@ void NxFlowchartView::keyPressEvent(QKeyEvent* event) {
             for (size_t i = 0; i < selection->GetCount(); ++i)
                 selection->GetAt(i)->Invalidate(document);
             selection->OffsetSelected(dx, dy);
-            Database()->OffsetSelectedGraphics(dx, dy, GetScopeKind(), document->GetId());
+            document->StoreSelectionOffset(dx, dy);
             document->MoveSelectionConnections(dx, dy);
             for (size_t i = 0; i < selection->GetCount(); ++i)
                 selection->GetAt(i)->Invalidate(document);
             document->FlushUpdateRegion();
-            document->SetModifiedFlag(1);
             return;
         }
     }
@@ -514,7 +513,7 @@ void NxFlowchartView::OnLButtonDblClk(uint32_t flags, NxPoint point) {
         }
         if (!readOnly) {
             graphic->Select(1, document);
-            database->UpdateGraphic(*graphic, kind, scope);
+            document->StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         }
         if (IsBlock(graphic.get()))
             OpenGraphicEditor(graphic.get());
@@ -531,8 +530,7 @@ void NxFlowchartView::OnLButtonDblClk(uint32_t flags, NxPoint point) {
         const int target = continueBlock->GetTarget();
         continueBlock->Edit(this, 0);
         if (continueBlock->GetTarget() != target) {
-            database->UpdateGraphic(*continueBlock, kind, scope);
-            document->SetModifiedFlag(1);
+            document->StoreGraphic(*continueBlock);
             document->SetNeedsCompile(1);
         }
     }

@@ -25,7 +25,7 @@ void NxFlowchartView::SetZoom(int percent) {
     }
     if (!m_bInitialized)
         return;
-    const bool editorShown = m_bTextEditorShown != 0;
+    const bool editorShown = m_textEdit.editorShown != 0;
     const NxLumenString text = editorShown ? SuspendTextEdit() : NxLumenString();
     CenterOnPoint(&center);
     RepaintNow();

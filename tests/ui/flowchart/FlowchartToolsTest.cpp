@@ -1,6 +1,7 @@
-// The drawing tools of the flowchart view driven by mouse events over a fixture chart: selecting,
-// the band, moving and resizing, connection ends, placing, connecting, text, pan, breakpoints,
-// the placement outline on entering and leaving, and the feedback painted over the picture.
+// The drawing tools driven over a fixture chart through its document and a window of the
+// test's own: selecting, the band, moving and resizing, connection ends, placing, connecting,
+// text, pan, breakpoints, the placement outline on entering and leaving, and the feedback
+// painted over the picture.
 
 #include "core/NxOwnedAs.h"
 #include "ui/controls/DialogTestSupport.h"
@@ -11,24 +12,23 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
+#include "charts/NxFlowchartViewSeam.h"
 #include "charts/NxGraphicText.h"
 #include "core/NxSelectionHandle.h"
 #include "database/NxDataDude.h"
 #include "fakes/NxTestDocumentFrame.h"
+#include "platform/docview/NxView.h"
+#include "platform/gdi/NxQtPainter.h"
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxToolCursor.h"
-#include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/NxFlowchartToolHost.h"
 #include "ui/flowchart/NxFlowchartTools.h"
-#include "ui/flowchart/NxFlowchartView.h"
-#include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/flowchart/QtTextWin.h"
-#include "ui/frame/NxMouseHook.h"
 
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QScrollBar>
+#include <QPainter>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,28 +50,67 @@ public:
     int needsCompileCalls = 0;
 };
 
-// The view with its composed areas and the regions of its paints recorded.
-class RecordingView : public NxFlowchartView {
+// The window the tools work in: 800 by 600 pixels of the chart as the database draws it with
+// the tools' feedback over it, painted when grabbed. It records what the tools ask of it: the
+// repaints of the feedback, the document's repaints (each one draws the graphics again), the
+// pan's origin and where the bars stand. It is a view of the document, so the application finds it as the
+// active view, and a widget, so the in-place editor opens in it.
+class ToolHost : public QWidget, public NxView, public NxFlowchartViewSeam, public NxFlowchartToolHost {
 public:
-    using NxFlowchartView::m_bTextEditActive;
-    using NxFlowchartView::m_bTextEditorShown;
-    using NxFlowchartView::m_pEditedText;
-    using NxFlowchartView::NxFlowchartView;
-    void DrawArea(NxPainter& painter, const NxRect& area, bool withoutBuffer) override {
-        ++composed;
-        NxFlowchartView::DrawArea(painter, area, withoutBuffer);
-    }
-    int composed = 0;
-};
+    explicit ToolHost(NxFrame& frame) : m_frame(frame), tools(*this) { resize(800, 600); }
 
-class PaintRecorder : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
+    // ---- NxView ----
+    NxFrame* GetParentFrame() const override { return &m_frame; }
+    void OnUpdate(NxView*, int64_t, const NxRegion*) override { ++composed; }
+
+    // ---- NxFlowchartViewSeam ----
+    QObject* GetWindow() override { return this; }
+    void CancelConnection() override { tools.CancelConnection(); }
+
+    // ---- NxFlowchartToolHost ----
+    NxFlowchartDocument* GetFlowchartDocument() const override {
+        return dynamic_cast<NxFlowchartDocument*>(GetDocument());
     }
-    QRegion painted;
+    float ZoomFactor() const override { return zoom; }
+    NxPoint GetOrigin() const override { return origin; }
+    void SetToolCursor(int) override {}
+    void CaptureMouse(bool on) override { captured = on; }
+    bool IsMouseHeld() const override { return captured; }
+    NxRect ScreenArea() const override {
+        const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+        return {topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height()};
+    }
+    void AutoScroll(bool, int) override {}
+    void SetOrigin(NxPoint to) override { origin = to; }
+    void SyncScrollBars() override { bars = origin; }
+    void RepaintOverlay(const QRegion& device) override { overlayPainted += device; }
+    NxInPlaceTextEdit& TextEdit() override { return textEdit; }
+    NxView& EditorView() override { return *this; }
+    void EndOtherTextEdits() override {}
+
+    NxFrame& m_frame;
+    float zoom = 1.0f;
+    NxPoint origin;
+    NxPoint bars;
+    bool captured = false;
+    int composed = 0;
+    QRegion overlayPainted;
+    NxInPlaceTextEdit textEdit;
+    NxFlowchartTools tools;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter qt(this);
+        NxQtPainter painter(qt);
+        NxFlowchartDocument* document = GetFlowchartDocument();
+        if (!document)
+            return;
+        painter.FillRect({0, 0, width(), height()},
+                         NxBrush::Solid(document->GetDefaults().m_crefFlowchartBackground));
+        NxGetApp()->GetDataDude().DrawGraphics(painter, document->GetScopeKind(), document->GetId(), zoom,
+                                               origin.x, origin.y, /*showBlockIds=*/0);
+        tools.DrawOverlay(painter);
+    }
 };
 
 // A document window whose active view is the one given.
@@ -94,7 +133,7 @@ protected:
         BasicDialogTest::SetUp();
         NxSetBeepHook([this](uint32_t) { ++beeps; });
         database().AddScope("Main", NxScopeChart, kChartId, nullptr);
-        Show(chart, host, view);
+        Show(chart, host);
         tools().SetConnectionTypeChooser([this] {
             ++popups;
             return popupAnswer;
@@ -102,22 +141,17 @@ protected:
     }
     void TearDown() override {
         NxSetBeepHook({});
-        chart.RemoveView(view);
+        chart.RemoveView(&host);
     }
-    void Show(NxFlowchartDocument& document, NxFlowchartWnd& window, RecordingView* shown) {
+    void Show(NxFlowchartDocument& document, ToolHost& window) {
         document.OnNewDocument();
         document.GetDefaults().m_crefFlowchartBackground = 0xFFFFFF;
-        window.SetView(shown);
-        document.AddView(shown);
-        window.SetReady();
+        document.AddView(&window);
         window.show();
-        const QSize frameSize = shown->size() - shown->viewport()->size();
-        window.resize(800 + frameSize.width(), 600 + frameSize.height() + window.GetDialogBar().height());
         QCoreApplication::processEvents();
-        shown->OnInitialUpdate();
     }
     NxDataDude& database() { return m_app.GetDataDude(); }
-    NxFlowchartTools& tools() { return view->GetTools(); }
+    NxFlowchartTools& tools() { return host.tools; }
     void UseTool(int tool) { m_app.SetCurrentTool(tool); }
 
     template <class Block = NxActionBlock> void AddBlock(int id, const NxRect& r, int scope = kChartId) {
@@ -185,26 +219,24 @@ protected:
         return {};
     }
 
-    // ---- The mouse, in viewport pixels ----
-    void Send(QEvent::Type type, NxPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers, RecordingView* target = nullptr) {
-        target = target ? target : view;
-        const QPointF local(at.x, at.y);
-        QMouseEvent event(type, local, target->viewport()->mapToGlobal(local), button, buttons, modifiers);
-        QCoreApplication::sendEvent(target->viewport(), &event);
+    // ---- The mouse, in window pixels, with the flags a window hands the tools ----
+    static uint32_t FlagsOf(Qt::KeyboardModifiers modifiers, bool leftHeld) {
+        uint32_t flags = leftHeld ? NxFlowchartTools::MK_LBUTTON : 0;
+        if (modifiers & Qt::ShiftModifier)
+            flags |= NxFlowchartTools::MK_SHIFT;
+        if (modifiers & Qt::ControlModifier)
+            flags |= NxFlowchartTools::MK_CONTROL;
+        return flags;
     }
     void Press(NxPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        tools().OnLButtonDown(FlagsOf(modifiers, true), at);
     }
     void Drag(NxPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
+        tools().OnMouseMove(FlagsOf(modifiers, true), at);
     }
-    void Hover(NxPoint at, RecordingView* target = nullptr) {
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier, target);
-    }
-    void Release(NxPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                 RecordingView* target = nullptr) {
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers, target);
+    void Hover(NxPoint at) { tools().OnMouseMove(0, at); }
+    void Release(NxPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier, ToolHost* target = nullptr) {
+        (target ? target : &host)->tools.OnLButtonUp(FlagsOf(modifiers, false), at);
     }
     void Click(NxPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         Press(at, modifiers);
@@ -217,13 +249,12 @@ protected:
     }
     void Snapshot(const char* name) {
         QCoreApplication::processEvents();
-        WriteSnapshot(view->viewport(), ("FlowchartTools_" + std::string(name)).c_str());
+        WriteSnapshot(&host, ("FlowchartTools_" + std::string(name)).c_str());
     }
 
     Recording<CChartDoc> chart{kChartId};
     NxTestDocumentFrame frame;
-    NxFlowchartWnd host;
-    RecordingView* view = new RecordingView(frame); // the host's child
+    ToolHost host{frame};
     int beeps = 0;
     int popups = 0;
     int popupAnswer = 1;
@@ -519,7 +550,7 @@ TEST_F(FlowchartToolsTest, ADestinationClickedWithoutAMoveStoresAConnectionWithI
 
     const NxPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2};
     Snapshot("ConnectionWithoutAMove");
-    const QImage shown = view->viewport()->grab().toImage();
+    const QImage shown = host.grab().toImage();
     bool drawn = false;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
@@ -537,7 +568,7 @@ TEST_F(FlowchartToolsTest, ADestinationClickedWithoutAMoveStoresAConnectionWithI
 TEST_F(FlowchartToolsTest, AToolCommandEndsTheConnectionBeingDrawnInTheActiveView) {
     AddBlock(1, {0, 0, 96, 48});
     ViewFrame active;
-    active.m_pView = view;
+    active.m_pView = &host;
     m_app.m_pActiveFrame = &active;
     UseTool(NxLumenApp::toolConnect);
     Click({40, 20});
@@ -564,13 +595,13 @@ TEST_F(FlowchartToolsTest, TheTextToolDropsANewTextLeftEmpty) {
     stored.SetId(3);
     stored.SetName("Pump");
     database().AddGraphic(stored, NxScopeChart, kChartId);
-    view->m_pEditedText = std::make_unique<NxGraphicText>(stored);
-    view->m_bTextEditActive = 1;
-    view->m_bTextEditorShown = 1;
+    host.textEdit.text = std::make_unique<NxGraphicText>(stored);
+    host.textEdit.active = 1;
+    host.textEdit.editorShown = 1;
     Click({300, 300});
     EXPECT_EQ(GraphicCount(), 1);
-    EXPECT_FALSE(view->m_pEditedText);
-    EXPECT_EQ(view->m_bTextEditorShown, 0);
+    EXPECT_FALSE(host.textEdit.text);
+    EXPECT_EQ(host.textEdit.editorShown, 0);
 }
 
 TEST_F(FlowchartToolsTest, TheTextEditorIsOnTheChartsBackground) {
@@ -580,8 +611,8 @@ TEST_F(FlowchartToolsTest, TheTextEditorIsOnTheChartsBackground) {
     UseTool(NxLumenApp::toolText);
     tools().ShowPlacementOutline(NxLumenApp::toolText, {300, 300});
     Click({300, 300});
-    ASSERT_TRUE(view->m_pEditedText);
-    auto* handle = dynamic_cast<QtTextWinHandle*>(view->m_pEditedText->GetEditor());
+    ASSERT_TRUE(host.textEdit.text);
+    auto* handle = dynamic_cast<QtTextWinHandle*>(host.textEdit.text->GetEditor());
     ASSERT_NE(handle, nullptr);
     QTextEdit& editor = handle->Window()->Editor();
     EXPECT_EQ(editor.palette().color(QPalette::Base), QColor(0x00, 0x20, 0x40));
@@ -590,16 +621,16 @@ TEST_F(FlowchartToolsTest, TheTextEditorIsOnTheChartsBackground) {
 }
 
 TEST_F(FlowchartToolsTest, PanningFollowsThePointerPixelForPixelAndSetsTheBarsAtTheRelease) {
-    view->SetZoom(50);
-    const NxPoint origin = view->GetOrigin();
-    const int bar = view->horizontalScrollBar()->value();
+    host.zoom = 0.5f;
+    const NxPoint origin = host.GetOrigin();
+    const int bar = host.bars.x;
     UseTool(NxLumenApp::toolPan);
     Press({100, 100});
     Drag({60, 80});
-    EXPECT_EQ(view->GetOrigin(), (NxPoint{origin.x + 80, origin.y + 40})) << "40 by 20 pixels at 50 percent";
-    EXPECT_EQ(view->horizontalScrollBar()->value(), bar);
+    EXPECT_EQ(host.GetOrigin(), (NxPoint{origin.x + 80, origin.y + 40})) << "40 by 20 pixels at 50 percent";
+    EXPECT_EQ(host.bars.x, bar);
     Release({60, 80});
-    EXPECT_EQ(view->horizontalScrollBar()->value(), origin.x + 80);
+    EXPECT_EQ(host.bars.x, origin.x + 80);
     EXPECT_EQ(tools().GetCursorId(), NxCursorId::kOpenHand);
 }
 
@@ -612,18 +643,17 @@ TEST_F(FlowchartToolsTest, WithoutAnEngineTheBreakpointToolBeepsInAChartAndExpla
     database().AddScope("Sub", 2, kSubroutineId, nullptr);
     Recording<CSubroutineDoc> subroutine{kSubroutineId};
     NxTestDocumentFrame subroutineFrame;
-    NxFlowchartWnd subroutineHost;
-    auto* subroutineView = new RecordingView(subroutineFrame);
-    Show(subroutine, subroutineHost, subroutineView);
-    Release({10, 10}, Qt::NoModifier, subroutineView);
+    ToolHost subroutineHost(subroutineFrame);
+    Show(subroutine, subroutineHost);
+    Release({10, 10}, Qt::NoModifier, &subroutineHost);
     EXPECT_EQ(m_messages->Texts(), (std::vector<std::string>{"Breakpoints cannot be set in subroutines."}));
 
     // The Sync tool places nothing in a subroutine.
     UseTool(NxLumenApp::toolSync);
-    subroutineView->GetTools().ShowPlacementOutline(NxLumenApp::toolSync, {100, 100});
-    Release({100, 100}, Qt::NoModifier, subroutineView);
+    subroutineHost.tools.ShowPlacementOutline(NxLumenApp::toolSync, {100, 100});
+    Release({100, 100}, Qt::NoModifier, &subroutineHost);
     EXPECT_EQ(GraphicCount(2, kSubroutineId), 0);
-    subroutine.RemoveView(subroutineView);
+    subroutine.RemoveView(&subroutineHost);
 }
 
 // ---- Entering and leaving ----
@@ -650,12 +680,10 @@ TEST_F(FlowchartToolsTest, EnteringShowsTheDefaultOutlineCentredAndLeavingErases
         EXPECT_TRUE(tools().OverlayRegion().isEmpty());
     }
 
-    // The mouse hook tells the viewport; the outline stands under the pointer.
+    // Entering again takes the defaults as they are now.
     UseTool(NxLumenApp::toolAction);
     chart.GetDefaults().m_szActionBlock = {128, 64};
-    QCursor::setPos(view->viewport()->mapToGlobal(QPoint(101, 101)));
-    NxMouseTrackEvent entered(true, nullptr);
-    QCoreApplication::sendEvent(view->viewport(), &entered);
+    tools().OnMouseEnterLeave(true, {101, 101});
     ASSERT_TRUE(tools().GetDragGraphic());
     EXPECT_EQ(tools().GetDragGraphic()->GetRectBounding(), (NxRect{37, 69, 165, 133})) << "changed defaults";
 
@@ -667,12 +695,12 @@ TEST_F(FlowchartToolsTest, EnteringShowsTheDefaultOutlineCentredAndLeavingErases
 
 TEST_F(FlowchartToolsTest, AnOpenTextEditorOrAHeldGrabKeepsTheOutlineOff) {
     UseTool(NxLumenApp::toolAction);
-    view->m_bTextEditorShown = 1;
+    host.textEdit.editorShown = 1;
     tools().OnMouseEnterLeave(true, {101, 101});
     EXPECT_TRUE(tools().GetDragGraphic()) << "the prototype still follows the pointer";
     EXPECT_TRUE(tools().OverlayRegion().isEmpty()) << "but no outline is drawn";
     tools().OnMouseEnterLeave(false, {101, 101});
-    view->m_bTextEditorShown = 0;
+    host.textEdit.editorShown = 0;
 
     UseTool(NxLumenApp::toolPan);
     Press({300, 300});
@@ -689,8 +717,6 @@ TEST_F(FlowchartToolsTest, FeedbackRepaintsOnlyItsOldAndNewPlaceAndDrawsNoGraphi
     AddBlock(1, {200, 200, 296, 248});
     AddBlock(2, {400, 200, 496, 248});
     AddConnection(10, 1, 1, 2, {{296, 224}, {400, 224}});
-    PaintRecorder recorder;
-    view->viewport()->installEventFilter(&recorder);
     QCoreApplication::processEvents();
 
     struct Step {
@@ -742,15 +768,14 @@ TEST_F(FlowchartToolsTest, FeedbackRepaintsOnlyItsOldAndNewPlaceAndDrawsNoGraphi
         QCoreApplication::processEvents();
         Snapshot(step.what);
         const QRegion before = tools().OverlayRegion();
-        recorder.painted = QRegion();
-        view->composed = 0;
+        host.overlayPainted = QRegion();
+        host.composed = 0;
         step.change();
         const QRegion expected = before + tools().OverlayRegion();
         QCoreApplication::processEvents();
-        EXPECT_EQ(recorder.painted, expected);
-        EXPECT_EQ(view->composed, 0) << "no graphic is drawn again";
+        EXPECT_EQ(host.overlayPainted, expected);
+        EXPECT_EQ(host.composed, 0) << "no graphic is drawn again";
     }
-    view->viewport()->removeEventFilter(&recorder);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The flowchart view's right button and context menu, keys, wheel, double click and middle
-// button over a fixture chart.
+// button over a fixture chart; the pointer coming in and the tool commands reaching its tools.
 
 #include "FlowchartViewFixture.h"
 
@@ -9,11 +9,13 @@
 #include "ui/flowchart/NxChartClipboard.h"
 #include "ui/flowchart/NxChartContextMenu.h"
 #include "ui/flowchart/NxFlowchartTools.h"
+#include "ui/frame/NxMouseHook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QClipboard>
+#include <QCursor>
 #include <QMenu>
 #include <QMimeData>
 #include <QWheelEvent>
@@ -192,6 +194,31 @@ TEST_F(FlowchartViewInputTest, TheConnectToolsRightButtonTakesBackABendThenCance
     EXPECT_EQ(drawn.GetSourceBlockId(), -1);
     EXPECT_EQ(Graphic<NxInstructionBlock>(1)->HasFreeExit(), 1) << "the exit is free again";
     EXPECT_EQ(m_app.GetCurrentTool(), NxLumenApp::toolSelect);
+}
+
+// ---- The tools' window ----
+
+TEST_F(FlowchartViewInputTest, TheMouseHookShowsThePlacementOutlineUnderThePointer) {
+    m_app.SetCurrentTool(NxLumenApp::toolAction);
+    chart.GetDefaults().m_szActionBlock = {128, 64};
+    QCursor::setPos(view->viewport()->mapToGlobal(QPoint(101, 101)));
+    NxMouseTrackEvent entered(true, nullptr);
+    QCoreApplication::sendEvent(view->viewport(), &entered);
+    const NxLumenGraphic* outline = view->GetTools().GetDragGraphic();
+    ASSERT_TRUE(outline);
+    const NxPoint pointer = view->DeviceToLogical({101, 101});
+    EXPECT_EQ(outline->GetRectBounding(),
+              (NxRect{pointer.x - 64, pointer.y - 32, pointer.x + 64, pointer.y + 32}));
+}
+
+TEST_F(FlowchartViewInputTest, AToolCommandEndsTheConnectionTheActiveViewIsDrawing) {
+    AddBlock(1, {0, 0, 96, 48});
+    m_app.SetCurrentTool(NxLumenApp::toolConnect);
+    LeftClick({48, 24});
+    ASSERT_EQ(Graphic<NxInstructionBlock>(1)->HasFreeExit(), 0);
+    m_app.OnToolActionBlock();
+    EXPECT_EQ(Graphic<NxInstructionBlock>(1)->HasFreeExit(), 1) << "the claimed exit is free again";
+    EXPECT_EQ(view->GetTools().GetNewConnection().GetSourceBlockId(), -1);
 }
 
 // ---- Keys and wheel ----
