@@ -44,7 +44,7 @@ constexpr int kPasses = 21;
 constexpr double kGoal = 0.9;
 
 struct Row {
-    std::unique_ptr<NxWatchRowSeam> row;
+    NxWatchScanRequest request;
     // What the poll sends for it: the frame kind and the command.
     uint8_t kind;
     std::string command;
@@ -53,33 +53,27 @@ struct Row {
 std::vector<Row> MakeRows() {
     std::vector<Row> rows;
     for (int i = 0; i < kRows; ++i) {
-        auto row = std::make_unique<NxWatchRowSeam>();
-        Row entry{nullptr, NxLinkFrame::kText, {}};
+        Row entry{{}, NxLinkFrame::kText, {}};
+        NxWatchScanRequest& request = entry.request;
         switch (i % 4) {
         case 0:
-            row->m_strName = NxFormat("Count%d", i);
-            row->m_TypeMask = NxTypeMask(0, 0, 0, 0x8, 0);
+            request = {NxFormat("Count%d", i), NxWatchReadKind::kInteger32Variable};
             entry.command = NxFormat("^Count%d @@ .", i);
             break;
         case 1:
-            row->m_strName = NxFormat("Level%d", i);
-            row->m_TypeMask = NxTypeMask(0, 0, 0, 0x10, 0);
+            request = {NxFormat("Level%d", i), NxWatchReadKind::kFloatVariable};
             entry.command = NxFormat("^Level%d @@ F.", i);
             break;
         case 2:
-            row->m_strName = NxFormat("Msg%d", i);
-            row->m_TypeMask = NxTypeMask(0, 0, 0, 0x40, 0);
+            request = {NxFormat("Msg%d", i), NxWatchReadKind::kStringVariable};
             entry.kind = NxLinkFrame::kBinary;
             entry.command = NxFormat("*Msg%d PRINT$", i);
             break;
         default:
-            row->m_strName = "Recipe";
-            row->m_TypeMask = NxTypeMask(0, 0, 0, 0x100, 0);
-            row->m_nTableIndex = i;
+            request = {"Recipe", NxWatchReadKind::kInteger32TableElement, i};
             entry.command = NxFormat("%d }Recipe TABLE@ .", i);
             break;
         }
-        entry.row = std::move(row);
         rows.push_back(std::move(entry));
     }
     return rows;
@@ -108,13 +102,15 @@ void DownloadItems(FakeControlEngine& engine) {
 }
 
 // The watch view: its handler frees the record, steps to the next row and re-arms.
-class BenchWatchView : public NxWatchViewSeam, public QObject {
+class BenchWatchView : public QObject {
 public:
-    explicit BenchWatchView(std::vector<Row>& rows) : m_rows(rows) { m_pScanRow = m_rows[0].row.get(); }
-    QObject* GetWindow() override { return this; }
+    BenchWatchView(std::vector<Row>& rows, NxWatchDocSeam& document) : m_rows(rows), m_document(document) {
+        m_document.PublishScanRequest(m_rows[0].request);
+        m_document.SetAnswerWindow(this);
+    }
     void GetNextScanRow() {
         m_nCurrent = (m_nCurrent + 1) % static_cast<int>(m_rows.size());
-        m_pScanRow = m_rows[static_cast<size_t>(m_nCurrent)].row.get();
+        m_document.PublishScanRequest(m_rows[static_cast<size_t>(m_nCurrent)].request);
     }
     bool event(QEvent* event) override {
         auto* debug = dynamic_cast<NxDebugEvent*>(event);
@@ -123,25 +119,19 @@ public:
         debug->TakeRecord();
         ++m_nValues;
         GetNextScanRow();
-        SetScanReady(1);
+        m_document.SetScanReady(true);
         return true;
     }
     std::vector<Row>& m_rows;
+    NxWatchDocSeam& m_document;
     int m_nCurrent = 0;
     long m_nValues = 0;
-};
-
-class BenchWatchDoc : public NxWatchDocSeam {
-public:
-    explicit BenchWatchDoc(BenchWatchView& view) : m_view(view) {}
-    NxWatchViewSeam* GetFirstView() const override { return &m_view; }
-    BenchWatchView& m_view;
 };
 
 // The watch document registered with a debugger engine connected to the fake engine.
 class WatchPoller {
 public:
-    WatchPoller(FakeControlEngine& engine, std::vector<Row>& rows) : m_view(rows), m_document(m_view) {
+    WatchPoller(FakeControlEngine& engine, std::vector<Row>& rows) : m_view(rows, m_document) {
         m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         const NxVintraController entry("Bench", engine.Address());
         int connected = 0;
@@ -170,8 +160,8 @@ public:
 private:
     NxLumenApp m_app;
     NxDebugDude m_dude;
+    NxWatchDocSeam m_document;
     BenchWatchView m_view;
-    BenchWatchDoc m_document;
     bool m_bConnected = false;
 };
 

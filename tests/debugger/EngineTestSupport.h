@@ -120,16 +120,11 @@ public:
     bool m_bWindowGone = false;
 };
 
-class TestWatchView : public NxWatchViewSeam {
-public:
-    QObject* GetWindow() override { return &m_window; }
-    TestWindow m_window;
-};
-
+// A watch document whose view's window records what the engine posts to it.
 class TestWatchDoc : public NxWatchDocSeam {
 public:
-    NxWatchViewSeam* GetFirstView() const override { return const_cast<TestWatchView*>(&m_view); }
-    TestWatchView m_view;
+    TestWatchDoc() { SetAnswerWindow(&m_window); }
+    TestWindow m_window;
 };
 
 // Debugging hooks that answer from the test's state and record what was asked.

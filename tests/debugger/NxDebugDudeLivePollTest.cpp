@@ -48,16 +48,10 @@ public:
     bool m_bChannelType = false;
 };
 
-class PollWatchView : public NxWatchViewSeam {
-public:
-    QObject* GetWindow() override { return &m_window; }
-    RecordWindow m_window;
-};
-
 class PollWatchDocument : public NxWatchDocSeam {
 public:
-    NxWatchViewSeam* GetFirstView() const override { return const_cast<PollWatchView*>(&m_view); }
-    PollWatchView m_view;
+    PollWatchDocument() { SetAnswerWindow(&m_window); }
+    RecordWindow m_window;
 };
 
 class LivePollTest : public EngineTest {
@@ -88,12 +82,10 @@ protected:
         return dialog.m_window.m_received.size() > before ? &dialog.m_window.m_received.back() : nullptr;
     }
     RecordWindow::Received* PollOnce(PollWatchDocument& document) {
-        const size_t before = document.m_view.m_window.m_received.size();
+        const size_t before = document.m_window.m_received.size();
         m_dude.PollWatchDoc(&document, 1);
         DeliverPostedEvents();
-        return document.m_view.m_window.m_received.size() > before
-                   ? &document.m_view.m_window.m_received.back()
-                   : nullptr;
+        return document.m_window.m_received.size() > before ? &document.m_window.m_received.back() : nullptr;
     }
 };
 
@@ -399,19 +391,15 @@ TEST_F(LivePollTest, EachWatchedKindIsReadIntoItsRecord) {
                 {"%~Alarm E/R@P", {0, std::string(19, 'e')}},
                 {"*Port COMVAR@P", {0, handle}}});
         PollWatchDocument document;
-        NxWatchRowSeam row;
-        row.m_strName = c.item;
-        row.m_TypeMask = c.mask;
-        row.m_nTableIndex = 6;
-        document.m_view.m_pScanRow = &row;
-        document.m_view.SetScanReady(1);
+        document.PublishScanRequest({c.item, NxWatchKinds::ReadKindOf(c.mask), /*tableIndex=*/6});
+        document.SetScanReady(true);
         RecordWindow::Received* received = PollOnce(document);
         ASSERT_NE(received, nullptr);
         EXPECT_EQ(received->message, WM_DEBUG_WATCH_VALUES);
         EXPECT_TRUE(c.recordIs(received->record.get()));
         EXPECT_EQ(received->lParam, c.lParam);
         EXPECT_EQ(m_recorder->SentCommands().front(), c.sent);
-        EXPECT_FALSE(document.m_view.IsScanReady()); // the view re-arms it
+        EXPECT_FALSE(document.IsScanReady()); // the view re-arms it
         if (auto* polled = dynamic_cast<NxHandlePollRecord*>(received->record.get())) {
             EXPECT_EQ(polled->m_value.reply[14], 'h');
             EXPECT_EQ(polled->m_value.reply[15], 0);
@@ -421,35 +409,32 @@ TEST_F(LivePollTest, EachWatchedKindIsReadIntoItsRecord) {
 
 TEST_F(LivePollTest, AWatchedRowIsRetriedSkippedOrLeftAlone) {
     PollWatchDocument document;
-    PollWatchView& view = document.m_view;
-    NxWatchRowSeam row;
-    row.m_strName = "Alarm";
-    row.m_TypeMask = NxTypeMask(0, 0x8, 0, 0, 0);
-    view.m_pScanRow = &row;
+    NxWatchScanRequest row{"Alarm", NxWatchKinds::ReadKindOf(NxTypeMask(0, 0x8, 0, 0, 0))};
+    document.PublishScanRequest(row);
 
     // Not ready, minimized, no current row: nothing read, the row stays.
-    view.SetScanReady(0);
+    document.SetScanReady(false);
     EXPECT_EQ(PollOnce(document), nullptr);
-    view.SetScanReady(1);
-    view.m_bParentIconic = 1;
+    document.SetScanReady(true);
+    document.SetParentIconic(true);
     EXPECT_EQ(PollOnce(document), nullptr);
-    view.m_bParentIconic = 0;
-    view.m_pScanRow = nullptr;
+    document.SetParentIconic(false);
+    document.WithdrawScanRequest();
     EXPECT_EQ(PollOnce(document), nullptr);
     EXPECT_TRUE(m_recorder->SentCommands().empty());
-    view.m_pScanRow = &row;
+    document.PublishScanRequest(row);
 
     // An event/reaction reply of 18 bytes is not posted; the row is read again next turn.
     Answer({{"%~Alarm E/R@P", {0, std::string(18, 'e')}}});
     EXPECT_EQ(PollOnce(document), nullptr);
-    EXPECT_TRUE(view.IsScanReady());
+    EXPECT_TRUE(document.IsScanReady());
     Answer({{"%~Alarm E/R@P", {0, std::string(19, 'e')}}});
     EXPECT_NE(PollOnce(document), nullptr);
 
     // A handle whose text length points past the block keeps its terminator inside it.
-    view.SetScanReady(1);
-    row.m_strName = "Port";
-    row.m_TypeMask = NxTypeMask(0, 0, 0, 0x40000, 0);
+    document.SetScanReady(true);
+    row = {"Port", NxWatchKinds::ReadKindOf(NxTypeMask(0, 0, 0, 0x40000, 0))};
+    document.PublishScanRequest(row);
     std::string handle(kHandleBlockSize, 'h');
     handle[8] = static_cast<char>(0xFF);
     handle[9] = 0x7F;
@@ -460,14 +445,15 @@ TEST_F(LivePollTest, AWatchedRowIsRetriedSkippedOrLeftAlone) {
 
     // A kind outside the table is answered with an empty record, without a command: the view
     // moves on on its own thread.
-    view.SetScanReady(1);
-    row.m_TypeMask = NxTypeMask(0, 0, 0x2, 0, 0);
+    document.SetScanReady(true);
+    row.kind = NxWatchKinds::ReadKindOf(NxTypeMask(0, 0, 0x2, 0, 0));
+    document.PublishScanRequest(row);
     m_recorder->Clear();
     RecordWindow::Received* skipped = PollOnce(document);
     ASSERT_NE(skipped, nullptr);
     EXPECT_EQ(typeid(*skipped->record), typeid(NxDebugRecord));
     EXPECT_TRUE(m_recorder->SentCommands().empty());
-    EXPECT_FALSE(view.IsScanReady());
+    EXPECT_FALSE(document.IsScanReady());
 }
 
 } // namespace

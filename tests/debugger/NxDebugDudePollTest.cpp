@@ -235,15 +235,15 @@ TEST_F(PollTest, RegistrationsSetAndClearTheWindowsFlags) {
 
     TestWatchDoc watch;
     EXPECT_TRUE(m_dude.RegisterWatchDoc(&watch));
-    EXPECT_EQ(watch.m_view.m_bScanReady, 1);
-    EXPECT_EQ(watch.m_view.m_bRegistered, 1);
+    EXPECT_TRUE(watch.IsScanReady());
+    EXPECT_TRUE(watch.IsRegistered());
     m_dude.SetWatchDisplayFormat(4);
-    EXPECT_EQ(watch.m_view.m_nDisplayFormat, 4);
+    EXPECT_EQ(watch.DisplayFormat(), 4u);
     EXPECT_TRUE(m_dude.UnregisterWatchDoc(&watch));
-    EXPECT_EQ(watch.m_view.m_bScanReady, 0);
-    EXPECT_EQ(watch.m_view.m_bRegistered, 0);
+    EXPECT_FALSE(watch.IsScanReady());
+    EXPECT_FALSE(watch.IsRegistered());
     m_dude.SetWatchDisplayFormat(1);
-    EXPECT_EQ(watch.m_view.m_nDisplayFormat, 4) << "no longer registered";
+    EXPECT_EQ(watch.DisplayFormat(), 4u) << "no longer registered";
 
     // Dialogs of the item are unregistered and told that no more values follow.
     m_dude.UnregisterDialogsByKey(7);

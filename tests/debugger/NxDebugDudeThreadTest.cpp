@@ -64,11 +64,11 @@ TEST_F(NxDebugDudeThreads, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow
     TestDialog closed;
     closed.m_bWindowGone = true;
     TestWatchDoc registered;
-    TestWatchView openOnly;
+    TestWindow openOnly;
     m_dude.RegisterInspectDialog(&shown);
     m_dude.RegisterInspectDialog(&closed);
     m_dude.RegisterWatchDoc(&registered);
-    m_hooks->m_watchWindows = {registered.m_view.GetWindow(), openOnly.GetWindow()};
+    m_hooks->m_watchWindows = {&registered.m_window, &openOnly};
 
     ASSERT_TRUE(m_dude.CreateThread());
     ASSERT_TRUE(WaitForCommand(" ?STRATSTAT ."));
@@ -87,9 +87,9 @@ TEST_F(NxDebugDudeThreads, TheEndTellsDialogsAndWatchViewsThatNoMoreValuesFollow
     EXPECT_TRUE(noMoreValues(shown.m_window, WM_DEBUG_INSPECT_VALUES));
     EXPECT_TRUE(closed.m_window.m_received.empty()) << "its window is gone";
     EXPECT_EQ(shown.m_bWantsValues, 0);
-    EXPECT_EQ(registered.m_view.m_bRegistered, 0);
-    EXPECT_TRUE(noMoreValues(registered.m_view.m_window, WM_DEBUG_WATCH_VALUES));
-    EXPECT_TRUE(noMoreValues(openOnly.m_window, WM_DEBUG_WATCH_VALUES));
+    EXPECT_FALSE(registered.IsRegistered());
+    EXPECT_TRUE(noMoreValues(registered.m_window, WM_DEBUG_WATCH_VALUES));
+    EXPECT_TRUE(noMoreValues(openOnly, WM_DEBUG_WATCH_VALUES));
 }
 
 TEST_F(NxDebugDudeThreads, RegistrationsRaceThePollsSafely) {

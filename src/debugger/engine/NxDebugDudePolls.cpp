@@ -4,19 +4,34 @@
 
 #include "debugger/engine/NxDebugDude.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxInspectDialogSeam.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "debugger/engine/NxWatchDocSeam.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
-NxTypeMask InWord(int word, uint32_t bits) {
-    uint32_t words[5] = {};
-    words[word] = bits;
-    return NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
+// The words of the mask (NxTypeMask) the inspection tells kinds apart in.
+constexpr int kDigitalPointWord = 0;
+constexpr int kAnalogLoopOrChartWord = 1;
+constexpr int kUnitWord = 2;
+constexpr int kVariableWord = 3;
+
+// The mixed memory-mapped units whose inspection reads the third small record when the engine's
+// firmware is older than A7.2.
+constexpr uint32_t kMixedSmallRecordUnits =
+    words::kMixedUnits & ~(words::kModularUnits | words::kMixedEthernetRackUnits);
+
+NxTypeMask InWord(int word, uint32_t kinds) {
+    uint32_t inWords[NxTypeMask::kWordCount] = {};
+    inWords[word] = kinds;
+    return NxTypeMask(inWords[0], inWords[1], inWords[2], inWords[3], inWords[4]);
 }
 
 // The numeric-table parameter: the count in the top 8 bits, the first index in the low 24.
@@ -42,28 +57,28 @@ int32_t WrapTableIndex(int32_t next, int32_t first, int32_t last) {
 
 // The unit record the inspection of a unit kind reads into; null when the kind is not read.
 std::unique_ptr<NxUnitPollRecord> UnitRecordFor(const NxTypeMask& kind, const NxInspectDialogSeam& dialog) {
-    auto shares = [&](uint32_t word2, uint32_t word4 = 0) {
-        return kind.Intersects(NxTypeMask(0, 0, word2, 0, word4));
+    auto shares = [&](uint32_t low, uint32_t high = 0) {
+        return kind.Intersects(NxTypeMask(0, 0, low, 0, high));
     };
-    if (shares(0x3700e)) {
-        if (shares(0x1172007))
+    if (shares(words::kOlderUnits)) {
+        if (shares(words::kDigitalUnits))
             return NxUnitPollRecord::Small(kUnitDataF1b);
-        if (shares(0x2005008))
+        if (shares(words::kAnalogUnits))
             return NxUnitPollRecord::Small(kUnitDataF1a);
         return nullptr;
     }
-    if (!shares(0xc000000, 7) && !shares(0xf3fc0331))
+    if (!shares(words::kModularUnits, words::kAllUnitsHigh) && !shares(words::kMemoryMappedUnits))
         return nullptr;
     if (NxDebugDude::IsEngineFirmwareA72OrLater()) {
         auto record = NxUnitPollRecord::Sectioned();
         dialog.GetSectionRequest(record->SectionedRecord()->flags);
         return record;
     }
-    if (shares(0x140000))
+    if (shares(words::kDigital64ChannelEthernetUnits))
         return NxUnitPollRecord::Small(kUnitDataF2a);
-    if (shares(0x280000))
+    if (shares(words::kMixedEthernetRackUnits))
         return NxUnitPollRecord::Small(kUnitDataF2b);
-    if (shares(0x40000000 | 0xb0c00330))
+    if (shares(kMixedSmallRecordUnits))
         return NxUnitPollRecord::Small(kUnitDataF2c);
     return nullptr;
 }
@@ -88,7 +103,9 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
     if (!dialog || !dialog->GetWindow() || dialog->IsMinimized() || !dialog->m_bWantsValues)
         return true;
     const NxTypeMask& mask = dialog->m_InspectMask;
-    auto equals = [&](int word, uint32_t bits) { return mask == InWord(word, bits); };
+    auto equals = [&](int word, uint32_t kind) { return mask == InWord(word, kind); };
+    auto variable = [&](uint32_t kind) { return equals(kVariableWord, kind); };
+    auto analogLoopOrChart = [&](uint32_t kind) { return equals(kAnalogLoopOrChartWord, kind); };
     const NxLumenString name = dialog->GetInspectName();
     const int isParameter = dialog->m_bInspectIsParam;
     const int parameterIndex = dialog->m_nInspectParamIndex;
@@ -133,63 +150,66 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
         return true;
     };
 
-    if (equals(3, 0x8) || equals(3, 0x4000) || equals(3, 0x10) || equals(3, 0x20) || equals(3, 0x2000) ||
-        equals(3, 0x80000000)) {
+    if (variable(words::kInteger32Variable) || variable(words::kInteger64Variable) ||
+        variable(words::kFloatVariable) || variable(words::kDownTimerVariable) ||
+        variable(words::kUpTimerVariable) || variable(words::kPointer)) {
         auto polled = std::make_unique<NxTextPollRecord>();
-        const auto read = equals(3, 0x8)          ? &NxDebugDude::ReadIntegerVariable
-                          : equals(3, 0x4000)     ? &NxDebugDude::ReadInteger64Variable
-                          : equals(3, 0x80000000) ? &NxDebugDude::ReadPointerTarget
-                                                  : &NxDebugDude::ReadFloatVariable;
+        const auto read = variable(words::kInteger32Variable)   ? &NxDebugDude::ReadIntegerVariable
+                          : variable(words::kInteger64Variable) ? &NxDebugDude::ReadInteger64Variable
+                          : variable(words::kPointer)           ? &NxDebugDude::ReadPointerTarget
+                                                                : &NxDebugDude::ReadFloatVariable;
         done = (this->*read)(name, &polled->m_value, isParameter, parameterIndex, scopeId, path, connection);
         record = std::move(polled);
-    } else if (equals(3, 0x40)) {
+    } else if (variable(words::kStringVariable)) {
         auto polled = std::make_unique<NxStringPollRecord>();
         done = ReadStringVariable(name, &polled->m_value, &length, isParameter, parameterIndex, scopeId, path,
                                   connection);
         polled->m_value.text[kStringTextSize - 1] = '\0';
         record = std::move(polled);
-    } else if (equals(3, 0x40000)) {
+    } else if (variable(words::kCommunicationHandle)) {
         auto polled = std::make_unique<NxHandlePollRecord>();
         done = ReadCommunicationHandle(name, &polled->m_value, &length, isParameter, parameterIndex, scopeId,
                                        path, connection);
         polled->m_value.reply[kHandleBlockSize - 1] = 0;
         lParam = length;
         record = std::move(polled);
-    } else if (mask.Intersects(InWord(2, 0x5008)) && dialog->m_nInspectPage == 1) {
+    } else if (mask.Intersects(InWord(kUnitWord, words::kOlderAnalogPidUnits)) &&
+               dialog->m_nInspectPage == 1) {
         auto polled = std::make_unique<NxByteBlockPollRecord>(kUnitPidBlockSize);
         done = ReadUnitPidLoop(name, polled->m_bytes.data(), connection);
         record = std::move(polled);
-    } else if (mask.Intersects(NxTypeMask(0, 0, 0xffff733f, 0, 7)) && dialog->m_nInspectPage >= 0 &&
-               dialog->m_nInspectPage <= 3) {
+    } else if (mask.Intersects(NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh)) &&
+               dialog->m_nInspectPage >= 0 && dialog->m_nInspectPage <= 3) {
         std::unique_ptr<NxUnitPollRecord> polled = UnitRecordFor(mask, *dialog);
         if (!polled)
             return true;
         done = ReadIoUnit(name, polled->Header(), polled->SectionedRecord(), &length, mask, isParameter,
                           parameterIndex, scopeId, path, connection);
         record = std::move(polled);
-    } else if (equals(0, 0xf0000000) || equals(1, 0x3)) {
+    } else if (equals(kDigitalPointWord, words::kDigitalInputsOrOutputs) ||
+               analogLoopOrChart(words::kAnalogInputOrOutput)) {
         auto polled = std::make_unique<NxPointPollRecord>();
         const auto read = !isParameter && dialog->IsChannelTypeSet() ? &NxDebugDude::ReadPointExtended
                                                                      : &NxDebugDude::ReadPoint;
         done = (this->*read)(name, &polled->m_value, isParameter, parameterIndex, scopeId, path, connection);
         record = std::move(polled);
-    } else if (equals(1, 0x200) || equals(1, 0x4)) {
+    } else if (analogLoopOrChart(words::kLegacyPidLoop) || analogLoopOrChart(words::kPidLoop)) {
         auto polled = std::make_unique<NxByteBlockPollRecord>(kPidBlockSize);
         done = ReadPidLoop(name, polled->m_bytes.data(), kPidBlockSize, &length, isParameter, connection) &&
                length >= kPidBlockSize;
         record = std::move(polled);
-    } else if (equals(1, 0x78)) {
+    } else if (analogLoopOrChart(words::kEventReactions)) {
         auto polled = std::make_unique<NxEventReactionPollRecord>();
         done = ReadEventReactionDetails(dialog, &polled->m_value, isParameter, connection);
         record = std::move(polled);
-    } else if (equals(3, 0x100) || equals(3, 0x200)) {
+    } else if (variable(words::kInteger32Table) || variable(words::kFloatTable)) {
         if (!readRange([] { return std::make_unique<NxRange4PollRecord>(); }, &NxDebugDude::ReadTableRange))
             return true;
-    } else if (equals(3, 0x10000)) {
+    } else if (variable(words::kInteger64Table)) {
         if (!readRange([] { return std::make_unique<NxRange8PollRecord>(); },
                        &NxDebugDude::ReadInteger64TableRange))
             return true;
-    } else if (equals(3, 0x800)) {
+    } else if (variable(words::kStringTable)) {
         stepElement();
         if (!dialog->GetWindow())
             return true;
@@ -202,7 +222,7 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
         dialog->m_nTableNextIndex = index;
         lParam = StringTableParameter(length, index);
         record = std::move(polled);
-    } else if (equals(3, 0x1000)) {
+    } else if (variable(words::kPointerTable)) {
         stepElement();
         if (!dialog->GetWindow())
             return true;
@@ -214,7 +234,7 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
         dialog->m_nTableNextIndex = index;
         lParam = index;
         record = std::move(polled);
-    } else if (equals(1, 0x100) && !name.empty()) {
+    } else if (analogLoopOrChart(words::kChart) && !name.empty()) {
         auto polled = std::make_unique<NxChartStatusPollRecord>();
         polled->m_nRow = dialog->GetChartStatusRow();
         done = ReadChartStatus(name, &polled->m_nStatus, *polled->m_pBlockText, connection);
@@ -237,17 +257,10 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
 // ---- Watch views ----
 
 bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
-    NxWatchViewSeam* view = document ? document->GetFirstView() : nullptr;
-    if (!view)
+    const std::optional<NxWatchScanRequest> request = document ? document->TakeScanRequest() : std::nullopt;
+    if (!request)
         return true;
-    NxWatchRowSeam* row = view->m_pScanRow;
-    if (!view->GetWindow() || view->IsParentIconic() || !view->IsScanReady() || !row)
-        return true;
-    view->SetScanReady(0);
-
-    const NxTypeMask& mask = row->m_TypeMask;
-    auto contains = [&](int word, uint32_t bits) { return mask.Contains(InWord(word, bits)); };
-    const NxLumenString name = row->m_strName;
+    const NxLumenString& name = request->name;
     // Every row is read in the strategy form.
     const NxFileName noPath;
 
@@ -255,29 +268,32 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
     int64_t lParam = 0;
     int32_t done = 0;
     uint32_t length = 0;
-    auto windowGone = [&] { return !view->GetWindow(); };
-    auto readElement = [&](int32_t (NxDebugDude::*read)(NxLumenString, NxLumenString*, int, int)) {
-        auto polled = std::make_unique<NxElementTextPollRecord>();
-        done = (this->*read)(name, &polled->m_value, row->m_nTableIndex, connection);
-        record = std::move(polled);
-    };
+    const NxWatchReadKind kind = request->kind;
 
-    if (contains(3, 0x80000000) || contains(3, 0x8) || contains(3, 0x4000) || contains(3, 0x10) ||
-        contains(3, 0x20) || contains(3, 0x2000)) {
+    switch (kind) {
+    case NxWatchReadKind::kPointer:
+    case NxWatchReadKind::kInteger32Variable:
+    case NxWatchReadKind::kInteger64Variable:
+    case NxWatchReadKind::kFloatVariable:
+    case NxWatchReadKind::kTimerVariable: {
+        const auto read = kind == NxWatchReadKind::kPointer             ? &NxDebugDude::ReadPointerTarget
+                          : kind == NxWatchReadKind::kInteger32Variable ? &NxDebugDude::ReadIntegerVariable
+                          : kind == NxWatchReadKind::kInteger64Variable ? &NxDebugDude::ReadInteger64Variable
+                          : kind == NxWatchReadKind::kFloatVariable     ? &NxDebugDude::ReadFloatVariable
+                                                                    : &NxDebugDude::ReadFloatVariableFixed;
         auto polled = std::make_unique<NxTextPollRecord>();
-        const auto read = contains(3, 0x80000000) ? &NxDebugDude::ReadPointerTarget
-                          : contains(3, 0x8)      ? &NxDebugDude::ReadIntegerVariable
-                          : contains(3, 0x4000)   ? &NxDebugDude::ReadInteger64Variable
-                          : contains(3, 0x10)     ? &NxDebugDude::ReadFloatVariable
-                                                  : &NxDebugDude::ReadFloatVariableFixed;
         done = (this->*read)(name, &polled->m_value, 0, -1, -1, noPath, connection);
         record = std::move(polled);
-    } else if (contains(3, 0x40)) {
+        break;
+    }
+    case NxWatchReadKind::kStringVariable: {
         auto polled = std::make_unique<NxStringPollRecord>();
         done = ReadStringVariable(name, &polled->m_value, &length, 0, -1, -1, noPath, connection);
         polled->m_value.text[kStringTextSize - 1] = '\0';
         record = std::move(polled);
-    } else if (contains(3, 0x40000)) {
+        break;
+    }
+    case NxWatchReadKind::kCommunicationHandle: {
         auto polled = std::make_unique<NxHandlePollRecord>();
         done = ReadCommunicationHandle(name, &polled->m_value, &length, 0, -1, -1, noPath, connection);
         // The text's end: its length stands at offset 8; kept inside the block.
@@ -286,65 +302,85 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
         polled->m_value.reply[std::clamp(10 + textLength, 10, kHandleBlockSize - 1)] = 0;
         lParam = length;
         record = std::move(polled);
-    } else if (mask.Intersects(NxTypeMask(0xf00f03ff, 0x3, 0, 0, 0))) {
+        break;
+    }
+    case NxWatchReadKind::kDigitalPoint:
+    case NxWatchReadKind::kAnalogPoint: {
         auto polled = std::make_unique<NxPointPollRecord>();
         done = ReadPoint(name, &polled->m_value, 0, -1, -1, noPath, connection);
         record = std::move(polled);
-    } else if (mask.Intersects(InWord(1, 0x204))) {
+        break;
+    }
+    case NxWatchReadKind::kPidLoop:
+    case NxWatchReadKind::kOlderPidLoop: {
         auto polled = std::make_unique<NxByteBlockPollRecord>(kPidBlockSize);
         done = ReadPidLoop(name, polled->m_bytes.data(), kPidBlockSize, &length, 0, connection) &&
                length >= kPidBlockSize;
         record = std::move(polled);
-    } else if (mask.Intersects(InWord(1, 0x78))) {
+        break;
+    }
+    case NxWatchReadKind::kEventReaction: {
         auto polled = std::make_unique<NxByteBlockPollRecord>(sizeof(NxEventReactionBlock));
         done = ReadEventReaction(name, polled->m_bytes.data(), sizeof(NxEventReactionBlock), &length, 0,
                                  connection) &&
                length >= sizeof(NxEventReactionBlock);
         record = std::move(polled);
-    } else if (contains(3, 0x100)) {
-        if (windowGone())
+        break;
+    }
+    case NxWatchReadKind::kInteger32TableElement:
+    case NxWatchReadKind::kInteger64TableElement:
+    case NxWatchReadKind::kFloatTableElement: {
+        // A table's element is read only while the window that shows it is there.
+        if (!document->AnswerWindow())
             return true;
-        readElement(&NxDebugDude::ReadIntegerTableElement);
-    } else if (contains(3, 0x10000)) {
-        if (windowGone())
-            return true;
-        readElement(&NxDebugDude::ReadInteger64TableElement);
-    } else if (contains(3, 0x200)) {
-        if (windowGone())
-            return true;
-        readElement(&NxDebugDude::ReadFloatTableElement);
-    } else if (contains(3, 0x800)) {
-        if (windowGone())
+        const auto read =
+            kind == NxWatchReadKind::kInteger32TableElement   ? &NxDebugDude::ReadIntegerTableElement
+            : kind == NxWatchReadKind::kInteger64TableElement ? &NxDebugDude::ReadInteger64TableElement
+                                                              : &NxDebugDude::ReadFloatTableElement;
+        auto polled = std::make_unique<NxElementTextPollRecord>();
+        done = (this->*read)(name, &polled->m_value, request->tableIndex, connection);
+        record = std::move(polled);
+        break;
+    }
+    case NxWatchReadKind::kStringTableElement: {
+        if (!document->AnswerWindow())
             return true;
         auto polled = std::make_unique<NxStringTablePollRecord>();
-        int32_t index = row->m_nTableIndex;
+        int32_t index = request->tableIndex;
         done = ReadStringTableElement(name, &polled->m_value, &length, &index, 0, -1, -1, noPath, connection);
         lParam = length;
         record = std::move(polled);
-    } else if (contains(1, 0x100)) {
+        break;
+    }
+    case NxWatchReadKind::kChartStatus: {
         auto polled = std::make_unique<NxChartStatusPollRecord>();
         done = ReadChartStatus(name, &polled->m_nStatus, *polled->m_pBlockText, connection);
         record = std::move(polled);
-    } else if (mask == InWord(3, 0x1000)) {
-        if (windowGone())
+        break;
+    }
+    case NxWatchReadKind::kPointerTableElement: {
+        if (!document->AnswerWindow())
             return true;
         auto polled = std::make_unique<NxPointerTablePollRecord>();
-        int32_t index = row->m_nTableIndex;
+        int32_t index = request->tableIndex;
         done = ReadPointerTableElement(name, &polled->m_value, &index, 0, -1, -1, noPath, connection);
-        row->m_nTableIndex = index;
+        // The element read, which the engine may have moved: the view re-targets that row.
         lParam = index;
         record = std::move(polled);
-    } else {
+        break;
+    }
+    case NxWatchReadKind::kNone:
         // A row of a kind that is not read: an empty record lets the view move on, on its own
         // thread.
         record = std::make_unique<NxDebugRecord>();
         done = 1;
+        break;
     }
 
-    QObject* window = view->GetWindow();
+    QObject* window = document->AnswerWindow();
     if (!done || g_bDebuggerQuit || !window) {
-        // The row stays current and is read again on the document's next turn.
-        view->SetScanReady(1);
+        // The request stays and is read again on the document's next turn.
+        document->SetScanReady(true);
         return false;
     }
     NxPostDebugEvent(window, WM_DEBUG_WATCH_VALUES, std::move(record), lParam);

@@ -305,10 +305,7 @@ bool NxDebugDude::UnregisterInspectDialog(NxInspectDialogSeam* dialog) {
 bool NxDebugDude::RegisterWatchDoc(NxWatchDocSeam* document) {
     if (!document)
         return false;
-    if (NxWatchViewSeam* view = document->GetFirstView()) {
-        view->m_bScanReady = 1;
-        view->m_bRegistered = 1;
-    }
+    document->SetRegistered(true);
     std::lock_guard lock(m_listMutex);
     if (!Contains(m_pWatchDocs, document))
         m_pWatchDocs.push_back(document);
@@ -318,10 +315,7 @@ bool NxDebugDude::RegisterWatchDoc(NxWatchDocSeam* document) {
 bool NxDebugDude::UnregisterWatchDoc(NxWatchDocSeam* document) {
     if (!document)
         return false;
-    if (NxWatchViewSeam* view = document->GetFirstView()) {
-        view->m_bScanReady = 0;
-        view->m_bRegistered = 0;
-    }
+    document->SetRegistered(false);
     {
         std::lock_guard lock(m_listMutex);
         Remove(m_pWatchDocs, document);
@@ -348,8 +342,8 @@ void NxDebugDude::UnregisterDialogsByKey(int itemId) {
 void NxDebugDude::SetWatchDisplayFormat(int format) {
     std::lock_guard lock(m_listMutex);
     for (NxWatchDocSeam* document : m_pWatchDocs)
-        if (NxWatchViewSeam* view = document ? document->GetFirstView() : nullptr)
-            view->m_nDisplayFormat = format;
+        if (document)
+            document->SetDisplayFormat(static_cast<uint32_t>(format));
 }
 
 // ---- Polls ----

@@ -1,70 +1,83 @@
 #pragma once
-// What the debugger engine asks of a watch document that registered with it
-// (NxDebugDude::RegisterWatchDoc), of its first view and of the view's rows.
-// The watch document, view and rows (user interface) implement them.
+// What the debugger engine shares with a watch document that registered with it
+// (NxDebugDude::RegisterWatchDoc): the read the document's view asks for, handed over as a copy,
+// and the window the answer is posted to (WM_DEBUG_WATCH_VALUES). The watch document (user
+// interface) derives from it, and its view fills it.
 //
-// Threads: the engine reads the view's current row and ready flag from its own
-// thread; the view changes them on its own thread only while the flag is clear
-// (in its handler of WM_DEBUG_WATCH_VALUES and when it chooses its next row), so
-// the row the engine reads stays put while it reads. The view publishes only rows
-// of the kinds the engine reads; a row of another kind is answered with an empty
-// record, which the view handles on its own thread. A view keeps its window and
-// its published row until its document has unregistered
-// (NxDebugDude::UnregisterWatchDoc returns only when the engine no longer serves
-// the document).
+// Threads: the view's thread publishes a request, its window and its flags; the engine thread
+// takes a copy of the request and posts the answer to the window. One lock guards both sides, so
+// the view may rename, sort and delete its rows while the engine reads, and the engine touches
+// nothing of the view itself. A view keeps its window published until its document has
+// unregistered (NxDebugDude::UnregisterWatchDoc returns only when the engine no longer serves the
+// document).
 
 #include "core/NxLumenString.h"
-#include "core/NxTypeMask.h"
+#include "strategy/watch/NxWatchItem.h"
 
-#include <QObject>
-
-#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
 
-// One watched item of a watch view.
-class NxWatchRowSeam {
-public:
-    virtual ~NxWatchRowSeam() = default;
+class QObject;
+
+// One row to read: the view's copy of its name, read kind and element.
+struct NxWatchScanRequest {
     // The item's name without sigil.
-    NxLumenString m_strName;
-    NxTypeMask m_TypeMask;
-    // The element a table row shows; the view steps it, a pointer table read may
-    // reset it.
-    std::atomic<int32_t> m_nTableIndex{0};
-};
-
-class NxWatchViewSeam {
-public:
-    virtual ~NxWatchViewSeam() = default;
-
-    // The view's window, which receives WM_DEBUG_WATCH_VALUES; null once it no
-    // longer exists.
-    virtual QObject* GetWindow() = 0;
-    // True while the frame around the view is minimized: it is not read then. The
-    // view's thread publishes it (m_bParentIconic).
-    bool IsParentIconic() const { return m_bParentIconic != 0; }
-
-    bool IsScanReady() const { return m_bScanReady != 0; }
-    void SetScanReady(int ready) { m_bScanReady = ready; }
-
-    // Scan ready: nonzero while the view wants the value of its current row; the
-    // poll clears it when it reads, the view sets it again when it has shown the
-    // value.
-    std::atomic<int32_t> m_bScanReady{0};
-    // The row whose value is wanted; null when the view has none.
-    std::atomic<NxWatchRowSeam*> m_pScanRow{nullptr};
-    // Nonzero while the frame around the view is minimized.
-    std::atomic<int32_t> m_bParentIconic{0};
-    // Set while the document is registered with the engine.
-    std::atomic<int32_t> m_bRegistered{0};
-    // The display-format word: 1 hexadecimal integers, 2 hexadecimal strings, 4
-    // binary integers.
-    std::atomic<int32_t> m_nDisplayFormat{0};
+    NxLumenString name;
+    NxWatchReadKind kind = NxWatchReadKind::kNone;
+    // The element a table row shows.
+    int32_t tableIndex = 0;
 };
 
 class NxWatchDocSeam {
 public:
     virtual ~NxWatchDocSeam() = default;
-    // The document's first view, or null while it has none.
-    virtual NxWatchViewSeam* GetFirstView() const = 0;
+
+    // ---- Published by the view's thread ----
+    // The row whose value is wanted next, replacing the one published before.
+    void PublishScanRequest(const NxWatchScanRequest& request) { Set(&NxWatchDocSeam::m_request, {request}); }
+    // No row is wanted.
+    void WithdrawScanRequest() { Set(&NxWatchDocSeam::m_request, {}); }
+    bool HasScanRequest() const { return Get(&NxWatchDocSeam::m_request).has_value(); }
+    // The window that receives the answers; null while the document has none.
+    void SetAnswerWindow(QObject* window) { Set(&NxWatchDocSeam::m_pWindow, window); }
+    // While the frame around the view is minimized nothing is read.
+    void SetParentIconic(bool iconic) { Set(&NxWatchDocSeam::m_bParentIconic, iconic); }
+
+    // Ready: set while the view wants the value of its request; the engine clears it when it
+    // takes the request, the view sets it again when it has shown the value.
+    bool IsScanReady() const { return Get(&NxWatchDocSeam::m_bReady); }
+    void SetScanReady(bool ready) { Set(&NxWatchDocSeam::m_bReady, ready); }
+    bool IsRegistered() const { return Get(&NxWatchDocSeam::m_bRegistered); }
+    // The display-format word: 1 hexadecimal integers, 2 hexadecimal strings, 4 binary integers.
+    uint32_t DisplayFormat() const { return Get(&NxWatchDocSeam::m_nDisplayFormat); }
+    void SetDisplayFormat(uint32_t format) { Set(&NxWatchDocSeam::m_nDisplayFormat, format); }
+
+    // ---- Used by the engine's thread ----
+    // A copy of the request when it is ready, a window takes the answer and the frame is not
+    // minimized; the ready flag is cleared with it, so one value is in flight per window.
+    std::optional<NxWatchScanRequest> TakeScanRequest();
+    QObject* AnswerWindow() const { return Get(&NxWatchDocSeam::m_pWindow); }
+    // Registering sets the ready and registered flags, unregistering clears both.
+    void SetRegistered(bool registered);
+
+private:
+    // Every field is read and written under the lock.
+    template <class Field> Field Get(Field NxWatchDocSeam::*field) const {
+        std::lock_guard lock(m_mutex);
+        return this->*field;
+    }
+    template <class Field> void Set(Field NxWatchDocSeam::*field, Field value) {
+        std::lock_guard lock(m_mutex);
+        this->*field = std::move(value);
+    }
+
+    mutable std::mutex m_mutex;
+    std::optional<NxWatchScanRequest> m_request;
+    QObject* m_pWindow = nullptr;
+    bool m_bReady = false;
+    bool m_bParentIconic = false;
+    bool m_bRegistered = false;
+    uint32_t m_nDisplayFormat = 0;
 };

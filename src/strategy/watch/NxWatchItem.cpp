@@ -84,3 +84,34 @@ std::array<int32_t*, 8> NxWatchItem::IntegerFields() {
 bool NxWatchKinds::IsTable(const NxTypeMask& mask) {
     return mask == PointerTable() || mask.Contains(StringTable()) || mask.Intersects(NumericTable());
 }
+
+NxWatchReadKind NxWatchKinds::ReadKindOf(const NxTypeMask& mask) {
+    namespace words = NxTypeMaskWords;
+    static constexpr struct {
+        int word;
+        uint32_t kinds;
+        NxWatchReadKind read;
+    } kReads[] = {
+        {3, words::kPointer, NxWatchReadKind::kPointer},
+        {3, words::kInteger32Variable, NxWatchReadKind::kInteger32Variable},
+        {3, words::kInteger64Variable, NxWatchReadKind::kInteger64Variable},
+        {3, words::kFloatVariable, NxWatchReadKind::kFloatVariable},
+        {3, words::kDownTimerVariable | words::kUpTimerVariable, NxWatchReadKind::kTimerVariable},
+        {3, words::kStringVariable, NxWatchReadKind::kStringVariable},
+        {3, words::kCommunicationHandle, NxWatchReadKind::kCommunicationHandle},
+        {0, words::kDigitalPoints, NxWatchReadKind::kDigitalPoint},
+        {1, words::kAnalogInputOrOutput, NxWatchReadKind::kAnalogPoint},
+        {1, words::kLegacyPidLoop, NxWatchReadKind::kOlderPidLoop},
+        {1, words::kPidLoop, NxWatchReadKind::kPidLoop},
+        {1, words::kEventReactions, NxWatchReadKind::kEventReaction},
+        {3, words::kInteger32Table, NxWatchReadKind::kInteger32TableElement},
+        {3, words::kInteger64Table, NxWatchReadKind::kInteger64TableElement},
+        {3, words::kFloatTable, NxWatchReadKind::kFloatTableElement},
+        {3, words::kStringTable, NxWatchReadKind::kStringTableElement},
+        {1, words::kChart, NxWatchReadKind::kChartStatus},
+    };
+    for (const auto& entry : kReads)
+        if (mask.GetWord(entry.word) & entry.kinds)
+            return entry.read;
+    return mask == PointerTable() ? NxWatchReadKind::kPointerTableElement : NxWatchReadKind::kNone;
+}

@@ -5,6 +5,7 @@
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 #include "platform/archive/NxObject.h"
 #include "strategy/watch/NxGapArray.h"
 
@@ -69,34 +70,68 @@ using NxWatchItems = NxGapArray<std::unique_ptr<NxWatchItem>>;
 
 // The kind sets of watch rows: a mask "has" a set when they share a bit.
 namespace NxWatchKinds {
-inline NxTypeMask Chart() { return NxTypeMask(0, 0x100, 0, 0, 0); }
-inline NxTypeMask IoUnit() { return NxTypeMask(0, 0, 0xFFFF733F, 0, 7); }
-inline NxTypeMask DigitalPoint() { return NxTypeMask(0xF0000000, 0, 0, 0, 0); }
-inline NxTypeMask DigitalFeature() { return NxTypeMask(0x000F03FF, 0, 0, 0, 0); }
-inline NxTypeMask AnalogPoint() { return NxTypeMask(0, 0x3, 0, 0, 0); }
-inline NxTypeMask EventReaction() { return NxTypeMask(0, 0x78, 0, 0, 0); }
-inline NxTypeMask PidLoop() { return NxTypeMask(0, 0x200, 0, 0, 0); }
-inline NxTypeMask PidLoopInspect() { return NxTypeMask(0, 0x204, 0, 0, 0); }
-inline NxTypeMask NumericVariable() { return NxTypeMask(0, 0, 0, 0x6038, 0); }
-inline NxTypeMask StringVariable() { return NxTypeMask(0, 0, 0, 0x40, 0); }
-inline NxTypeMask CommHandle() { return NxTypeMask(0, 0, 0, 0x40000, 0); }
-inline NxTypeMask Pointer() { return NxTypeMask(0, 0, 0, 0x80000000, 0); }
-inline NxTypeMask NumericTable() { return NxTypeMask(0, 0, 0, 0x10700, 0); }
-inline NxTypeMask StringTable() { return NxTypeMask(0, 0, 0, 0x800, 0); }
-inline NxTypeMask PointerTable() { return NxTypeMask(0, 0, 0, 0x1000, 0); }
+namespace words = NxTypeMaskWords;
+// One set a line, read as a table.
+// clang-format off
+inline NxTypeMask Chart() { return NxTypeMask(0, words::kChart, 0, 0, 0); }
+inline NxTypeMask IoUnit() { return NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh); }
+inline NxTypeMask DigitalPoint() { return NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0); }
+inline NxTypeMask DigitalFeature() { return NxTypeMask(words::kDigitalFeatures, 0, 0, 0, 0); }
+inline NxTypeMask AnalogPoint() { return NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0); }
+inline NxTypeMask EventReaction() { return NxTypeMask(0, words::kEventReactions, 0, 0, 0); }
+inline NxTypeMask PidLoop() { return NxTypeMask(0, words::kLegacyPidLoop, 0, 0, 0); }
+inline NxTypeMask PidLoopInspect() { return NxTypeMask(0, words::kPidLoops, 0, 0, 0); }
+inline NxTypeMask NumericVariable() { return NxTypeMask(0, 0, 0, words::kNumericVariables, 0); }
+inline NxTypeMask StringVariable() { return NxTypeMask(0, 0, 0, words::kStringVariable, 0); }
+inline NxTypeMask CommHandle() { return NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0); }
+inline NxTypeMask Pointer() { return NxTypeMask(0, 0, 0, words::kPointer, 0); }
+inline NxTypeMask NumericTable() { return NxTypeMask(0, 0, 0, words::kNumericTables, 0); }
+inline NxTypeMask StringTable() { return NxTypeMask(0, 0, 0, words::kStringTable, 0); }
+inline NxTypeMask PointerTable() { return NxTypeMask(0, 0, 0, words::kPointerTable, 0); }
 // Points of a group row: digital, digital feature and analog kinds.
-inline NxTypeMask PointSet() { return NxTypeMask(0xF00F03FF, 0x3, 0, 0, 0); }
+inline NxTypeMask PointSet() { return NxTypeMask(words::kDigitalPoints, words::kAnalogInputOrOutput, 0, 0, 0); }
+// clang-format on
 
 inline bool Has(const NxTypeMask& mask, const NxTypeMask& set) { return mask.Intersects(set); }
 // A table row: exactly the pointer table, all string-table bits, or any numeric-table bit.
 bool IsTable(const NxTypeMask& mask);
 } // namespace NxWatchKinds
 
-// Group masks of an I/O unit's portions (bit 31 and the group's bit).
+// What the debugger engine reads for a watch row, and so which record comes back and how its
+// value reads. Decided once from the row's kind (ReadKindOf) when the row is handed to the
+// engine; the engine's read and the value's text both follow it.
+enum class NxWatchReadKind : uint8_t {
+    kNone, // a kind the engine does not read: it answers with an empty record
+    kPointer,
+    kInteger32Variable,
+    kInteger64Variable,
+    kFloatVariable,
+    kTimerVariable,
+    kStringVariable,
+    kCommunicationHandle,
+    kDigitalPoint,
+    kAnalogPoint,
+    kPidLoop,
+    kOlderPidLoop, // its mode word reads the other way round
+    kEventReaction,
+    kInteger32TableElement,
+    kInteger64TableElement,
+    kFloatTableElement,
+    kStringTableElement,
+    kChartStatus,
+    kPointerTableElement,
+};
+
+namespace NxWatchKinds {
+// The read of a row of the kind: the first that applies of a pointer, the variables, a
+// communication handle, the points, PID loops, event/reactions, the table elements, a chart, and
+// (only for exactly that kind) the pointer table.
+NxWatchReadKind ReadKindOf(const NxTypeMask& mask);
+} // namespace NxWatchKinds
+
+// Group masks of an I/O unit's portions: bit 31 marks a group row's watch mask, the other bits
+// are the group's (NxIoUnit::kWatchPoints, kWatchPidLoops, kWatchEventReactions).
 namespace NxWatchGroup {
 inline constexpr uint32_t kFlag = 0x80000000u;
-inline constexpr uint32_t kPoints = 0x80000001u;
-inline constexpr uint32_t kPidLoops = 0x80000002u;
-inline constexpr uint32_t kEventReactions = 0x80000004u;
-inline constexpr uint32_t kAllPortions = 0x7FFFFFFFu;
+inline constexpr uint32_t kAllPortions = ~kFlag;
 } // namespace NxWatchGroup

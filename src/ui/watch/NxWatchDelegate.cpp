@@ -1,25 +1,15 @@
 #include "ui/watch/NxWatchDelegate.h"
 
-#include "core/NxTypeMaskWords.h"
 #include "strategy/watch/NxWatchItem.h"
 #include "ui/watch/NxWatchListModel.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPainter>
-
-namespace words = NxTypeMaskWords;
 
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kMagenta(255, 0, 255);
-const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
-
-bool IsDigitalRow(const NxWatchItem& item) {
-    return (item.m_TypeMask.GetWord(0) & words::kDigitalPoints) != 0;
-}
 
 // Every second pixel of a line, in black.
 void DottedVertical(QPainter& painter, int x, int top, int bottom) {
@@ -48,37 +38,6 @@ void Box(QPainter& painter, int x, int y, bool plus) {
 NxWatchDelegate::NxWatchDelegate(QObject* parent) : QStyledItemDelegate(parent) {
     m_boldFont = QFont(QStringLiteral("Courier New"), 10);
     m_boldFont.setBold(true);
-}
-
-NxWatchCellColour NxWatchDelegate::CellColour(const NxWatchItem& item, int column, const QString& text) {
-    if (column == NxWatchListModel::xvalColumn || (column == NxWatchListModel::ivalColumn && IsDigitalRow(item))) {
-        if (!IsDigitalRow(item))
-            return {};
-        if (text == QLatin1String("ON"))
-            return {kGreen, true};
-        if (text == QLatin1String("OFF"))
-            return {kRed, true};
-        return {};
-    }
-    if (column != NxWatchListModel::ivalColumn || item.m_bIsLumenItem ||
-        !(item.m_TypeMask.GetWord(1) & words::kChart))
-        return {};
-    switch (item.m_uWatchMask) {
-    case 1:
-        return {text == QLatin1String("Running")     ? kGreen
-                : text == QLatin1String("Suspended") ? kMagenta
-                : text == QLatin1String("Pending")   ? kBlue
-                                                     : kRed,
-                true};
-    case 2:
-        return {text == QLatin1String("Step On") ? kBlue : text == QLatin1String("Step Auto") ? kMagenta : kRed, true};
-    case 4:
-        return {text == QLatin1String("Break On") ? kBlue : kRed, true};
-    case 8:
-        return {kBlack, true};
-    default:
-        return {};
-    }
 }
 
 QSize NxWatchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -158,12 +117,10 @@ void NxWatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     QColor colour = selected ? palette.highlightedText().color() : palette.text().color();
     QFont font = option.font;
-    if (item && !selected) {
-        const NxWatchCellColour cell = CellColour(*item, index.column(), text);
-        if (cell.colour.isValid())
-            colour = cell.colour;
-        if (cell.bold)
-            font = m_boldFont;
+    // A value in a colour of its own is drawn bold.
+    if (const QVariant shownColour = index.data(Qt::ForegroundRole); !selected && shownColour.isValid()) {
+        colour = shownColour.value<QColor>();
+        font = m_boldFont;
     }
     painter->setFont(font);
     painter->setPen(colour);

@@ -34,10 +34,6 @@ NxWatchView* NxWatchDoc::GetWatchView() const {
     return dynamic_cast<NxWatchView*>(NxDocument::GetFirstView());
 }
 
-NxWatchViewSeam* NxWatchDoc::GetFirstView() const {
-    return GetWatchView();
-}
-
 void NxWatchDoc::SetPathName(const std::string& path) {
     NxDocument::SetPathName(path);
     SetTitle(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class NxDebugRecord;
 class NxWatchView;
 
 class NxWatchDoc : public NxDocument, public NxWatchDocSeam {
@@ -25,7 +26,6 @@ public:
     NxWatchItems& Items() { return m_file.m_arrWatchItems; }
     NxWatchFile& File() { return m_file; }
     NxWatchView* GetWatchView() const;
-    NxWatchViewSeam* GetFirstView() const override;
 
     // The file's name without its extension is the title.
     void SetPathName(const std::string& path) override;
@@ -56,6 +56,12 @@ public:
     // The first row of the block after the row's own at the same level; -1 when none.
     int NextSibling(int row) const;
     int PreviousSibling(int row) const;
+
+    // The engine read the target of one element of the pointer table at the row (the index the
+    // record's answer carries): the element's row is pointed at it, the item of that name, "NULL"
+    // or no value, and shows it, collapsed and expanded again around the change when it was
+    // expanded.
+    void ShowPointerTableValue(int tableRow, const NxDebugRecord& record, int64_t index);
 
 protected:
     // The question of SaveModified when writing the file failed (answers Yes or No).

@@ -42,7 +42,8 @@ void NxWatchDoc::InspectRow(int row) {
             chart->ShowFrame(/*restore=*/1);
         return;
     }
-    const uint32_t groups[] = {NxWatchGroup::kPoints, NxWatchGroup::kEventReactions, NxWatchGroup::kPidLoops};
+    const uint32_t groups[] = {NxIoUnit::kWatchPoints, NxIoUnit::kWatchEventReactions,
+                               NxIoUnit::kWatchPidLoops};
     const NxTypeMask pages[] = {IoUnit(), EventReaction(), PidLoopInspect()};
     for (size_t index = 0; index < 3; ++index) {
         if (!HasGroup(item.m_uWatchMask, groups[index]))

@@ -1,14 +1,57 @@
 #include "ui/watch/NxWatchListModel.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/watch/NxWatchRows.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr const char* kHeaders[] = {"Name", "Type", "IVAL", "XVAL"};
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+// A digital point's IVAL and XVAL are green ON and red OFF. A chart's portion rows colour their
+// IVAL by the portion: the status, the step mode, the breakpoints (red unless they say more) and
+// the block it is paused at. Everything else, and every other column, is drawn plainly (an
+// invalid colour).
+QColor ValueColour(const NxWatchItem& item, int column, NxWatchValueState state) {
+    using State = NxWatchValueState;
+    const bool digital = (item.m_TypeMask.GetWord(0) & words::kDigitalPoints) != 0;
+    if (column == NxWatchListModel::xvalColumn || (column == NxWatchListModel::ivalColumn && digital)) {
+        if (!digital)
+            return {};
+        return state == State::kOn ? kGreen : state == State::kOff ? kRed : QColor();
+    }
+    if (column != NxWatchListModel::ivalColumn || item.m_bIsLumenItem ||
+        !(item.m_TypeMask.GetWord(1) & words::kChart))
+        return {};
+    switch (item.m_uWatchMask) {
+    case 1:
+        return state == State::kRunning     ? kGreen
+               : state == State::kSuspended ? kMagenta
+               : state == State::kPending   ? kBlue
+                                            : kRed;
+    case 2:
+        return state == State::kStepOn ? kBlue : state == State::kStepAuto ? kMagenta : kRed;
+    case 4:
+        return state == State::kBreakOn ? kBlue : kRed;
+    case 8:
+        return kBlack;
+    default:
+        return {};
+    }
+}
 
 // True when the text's code page agrees with Latin-1 on every byte of it (all but 0x80-0x9F).
 bool SameInLatin1(std::string_view text) {
@@ -62,6 +105,11 @@ QVariant NxWatchListModel::data(const QModelIndex& index, int role) const {
         return row.cells[static_cast<size_t>(index.column())];
     if (role == ItemRole)
         return QVariant::fromValue(static_cast<void*>(row.item));
+    if (role == Qt::ForegroundRole && row.item) {
+        const QColor colour =
+            ValueColour(*row.item, index.column(), row.states[static_cast<size_t>(index.column())]);
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     return {};
 }
 
@@ -143,6 +191,7 @@ void NxWatchListModel::RebuildRows(int count, const RowSource& source) {
             entry = std::make_unique<Row>();
         entry->item = source(index, texts);
         Refill(entry->cells, texts);
+        entry->states = {};
     }
     endResetModel();
 }
@@ -172,6 +221,7 @@ void NxWatchListModel::ReorderRows(const std::vector<int>& order, const RowSourc
         Row& row = *m_rows[static_cast<size_t>(now)];
         row.item = source(now, texts);
         Refill(row.cells, texts);
+        row.states = {};
     }
     endResetModel();
 }
@@ -200,18 +250,23 @@ void NxWatchListModel::SetRowTexts(int row, const NxWatchRowTexts& texts) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
     m_rows[static_cast<size_t>(row)]->cells = Cells(texts);
+    m_rows[static_cast<size_t>(row)]->states = {};
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
-bool NxWatchListModel::SetCell(int row, int column, const QString& text, bool trimmed) {
+bool NxWatchListModel::SetCell(int row, int column, const QString& text, bool trimmed,
+                               NxWatchValueState state) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
         return false;
-    QString& cell = m_rows[static_cast<size_t>(row)]->cells[static_cast<size_t>(column)];
+    Row& entry = *m_rows[static_cast<size_t>(row)];
+    QString& cell = entry.cells[static_cast<size_t>(column)];
+    NxWatchValueState& said = entry.states[static_cast<size_t>(column)];
     const QString shown = trimmed ? text.trimmed() : text;
-    if ((trimmed ? cell.trimmed() : cell) == shown)
+    if ((trimmed ? cell.trimmed() : cell) == shown && said == state)
         return false;
     cell = shown;
-    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    said = state;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::ForegroundRole});
     return true;
 }
 

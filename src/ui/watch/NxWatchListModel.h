@@ -1,11 +1,14 @@
 #pragma once
 // The list of a watch window as a model: one row per document row in the same order, four
 // columns (Name, Type, IVAL, XVAL), each row's entry (the document's NxWatchItem) behind it.
-// The model keeps the texts; the document keeps the rows. A cell is rewritten only when its
-// text changes, so values that stay the same do not repaint.
+// The model keeps the texts and the state each value says (NxWatchValueState), and answers a
+// value's colour from that state and the row's kind (Qt::ForegroundRole); the document keeps the
+// rows. A cell is rewritten only when its text or state changes, so values that stay the same do
+// not repaint.
 
 #include "strategy/watch/NxGapArray.h"
 #include "strategy/watch/NxWatchItem.h"
+#include "ui/watch/NxWatchValueState.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -60,9 +63,10 @@ public:
     void SetRowTexts(int row, const QString& name, const QString& type);
     // Rewrites all four cells of the row in place.
     void SetRowTexts(int row, const NxWatchRowTexts& texts);
-    // Writes the cell when its text differs; trimmed compares and writes without the blanks at
-    // either end. True when the cell changed.
-    bool SetCell(int row, int column, const QString& text, bool trimmed);
+    // Writes the cell when its text or state differs; trimmed compares and writes without the
+    // blanks at either end. True when the cell changed.
+    bool SetCell(int row, int column, const QString& text, bool trimmed,
+                 NxWatchValueState state = NxWatchValueState::kPlain);
     // The row repaints (its tree codes changed).
     void RepaintRow(int row);
 
@@ -70,6 +74,8 @@ private:
     struct Row {
         NxWatchItem* item = nullptr;
         std::array<QString, kColumnCount> cells;
+        // Rows built from their texts say nothing: their values are plain until read.
+        std::array<NxWatchValueState, kColumnCount> states{};
     };
     // Rows held by pointer: an expansion in a long list moves pointers, not texts, and only
     // those between the last change and this one.

@@ -52,7 +52,7 @@ NxTypeMask EventReactionSet() {
     return NxTypeMask(0, words::kEventReactions, 0, 0, 0);
 }
 NxTypeMask PidLoopSet() {
-    return NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0);
+    return NxTypeMask(0, words::kLegacyPidLoop, 0, 0, 0);
 }
 
 std::unique_ptr<NxWatchItem> NewChild(const NxWatchItem& parent) {
@@ -103,10 +103,10 @@ std::vector<std::unique_ptr<NxWatchItem>> PortionRows(NxWatchItem& parent, NxLum
             row->m_nExpansionState = 1;
             if (parent.m_TypeMask.Intersects(IoUnit())) {
                 const uint32_t code = row->m_uWatchMask;
-                row->m_TypeMask = code == NxWatchGroup::kPoints           ? PointSet()
-                                  : code == NxWatchGroup::kEventReactions ? EventReactionSet()
-                                  : code == NxWatchGroup::kPidLoops       ? PidLoopSet()
-                                                                          : NxTypeMask();
+                row->m_TypeMask = code == NxIoUnit::kWatchPoints           ? PointSet()
+                                  : code == NxIoUnit::kWatchEventReactions ? EventReactionSet()
+                                  : code == NxIoUnit::kWatchPidLoops       ? PidLoopSet()
+                                                                           : NxTypeMask();
             }
         } else {
             row->m_TypeMask = WithoutPointerTable(parent.m_TypeMask);

@@ -1,11 +1,12 @@
 #pragma once
 // What a value the debugger engine read for a watch row shows: the record of the row's kind
 // turned into the texts of the IVAL and XVAL cells of the row itself or of its portion rows.
-// The pointer table's re-targeting is the view's (NxWatchView); everything else is here, and
-// needs no widget.
+// The pointer table's re-targeting is the document's (NxWatchDoc); everything else is here, and
+// needs no widget. How a record reads follows the read kind the row was asked with.
 
 #include "core/NxLumenString.h"
 #include "ui/watch/NxWatchRows.h"
+#include "ui/watch/NxWatchValueState.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,7 @@ struct NxWatchCellWrite {
     int column = 2;
     NxLumenString text;
     bool asIs = false;
+    NxWatchValueState state = NxWatchValueState::kPlain;
 };
 
 namespace NxWatchValueText {
@@ -33,15 +35,13 @@ namespace NxWatchValueText {
 inline constexpr const char* kNoValue = "--------";
 inline constexpr const char* kNullText = "NULL";
 
-// True for a row of a kind the engine reads (the kind table, the pointer table included).
-bool IsReadKind(const NxTypeMask& mask);
-bool IsPointerTable(const NxTypeMask& mask);
-
-// The cells the record fills for the row at scanRow (its portion rows follow it when it is
-// expanded). chartAutoStepping answers whether the chart with that id has its window open and
-// auto-steps. Records of a kind the row does not have, and empty records, write nothing.
-std::vector<NxWatchCellWrite> Format(const NxDebugRecord& record, int64_t lParam, const NxWatchItems& rows,
-                                     int scanRow, uint32_t displayFormat, bool chartAutoStepping);
+// The cells the record read for the row at scanRow fills (its portion rows follow it when it is
+// expanded); kind is the read kind the row was read with. chartAutoStepping answers whether the
+// chart with that id has its window open and auto-steps. Records other than the kind's, and
+// empty records, write nothing.
+std::vector<NxWatchCellWrite> Format(const NxDebugRecord& record, int64_t lParam, NxWatchReadKind kind,
+                                     const NxWatchItems& rows, int scanRow, uint32_t displayFormat,
+                                     bool chartAutoStepping);
 
 // The pieces, for the tests.
 NxLumenString Int32Text(const NxLumenString& reply, uint32_t displayFormat);

@@ -1,17 +1,11 @@
 #include "ui/watch/NxWatchView.h"
 
 #include "application/NxLumenApp.h"
-#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
-#include "database/NxPointerTargetText.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
-#include "definitions/NxTypeMaskNames.h"
-#include "io/NxIoPoint.h"
-#include "items/NxLumenTable.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/text/NxCodePage.h"
-#include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 #include "ui/watch/NxWatchAnywhereRows.h"
 #include "ui/watch/NxWatchDoc.h"
@@ -25,8 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace words = NxTypeMaskWords;
 
 using namespace NxWatchKinds;
 
@@ -74,7 +66,8 @@ NxWatchView::NxWatchView(NxWatchDoc& document, QWidget* parent) : QWidget(parent
     setAcceptDrops(true);
     m_pList->viewport()->setAcceptDrops(false);
     m_pDragScroll = new NxWatchDragScroll([this] { HoverDrag(m_dragPoint); }, this);
-    m_nDisplayFormat = NxGetApp() ? static_cast<int32_t>(NxGetApp()->GetDisplayFormat()) : 0;
+    document.SetDisplayFormat(NxGetApp() ? NxGetApp()->GetDisplayFormat() : 0);
+    document.SetAnswerWindow(this);
     document.AddView(this);
 }
 
@@ -87,7 +80,8 @@ void NxWatchView::Detach() {
         return;
     StopScanning();
     m_pScanItem = nullptr;
-    m_pScanRow = nullptr;
+    m_document.WithdrawScanRequest();
+    m_document.SetAnswerWindow(nullptr);
     m_pModel->RemoveRows(0, -1);
     if (GetDocument())
         GetDocument()->RemoveView(this);
@@ -199,28 +193,45 @@ void NxWatchView::OnUpdate(NxView*, int64_t hint, const NxRegion*) {
 
 // ---- Live refresh ----
 
+bool NxWatchView::IsScanRegistered() const {
+    return m_document.IsRegistered();
+}
+
+bool NxWatchView::IsScanReady() const {
+    return m_document.IsScanReady();
+}
+
+void NxWatchView::SetDisplayFormat(uint32_t format) {
+    m_document.SetDisplayFormat(format);
+}
+
+void NxWatchView::RecheckAnywhereRow(int row) {
+    m_anywhereRows->Recheck(row);
+}
+
 void NxWatchView::StartScanning() {
-    if (m_bRegistered)
+    if (m_document.IsRegistered())
         return;
     if (NxDebugDude* engine = Engine())
         engine->RegisterWatchDoc(&m_document);
 }
 
 void NxWatchView::StopScanning() {
-    if (m_bRegistered) {
+    if (m_document.IsRegistered()) {
         if (NxDebugDude* engine = Engine())
             engine->UnregisterWatchDoc(&m_document);
-        m_bRegistered = 0;
+        m_document.SetRegistered(false);
     }
-    m_bScanReady = 0;
+    m_document.SetScanReady(false);
     NxDrainDebugEvents(this, WM_DEBUG_WATCH_VALUES);
 }
 
 void NxWatchView::ResetScan() {
     m_pScanItem = nullptr;
     m_nScanRow = -1;
-    m_pScanRow = nullptr;
-    m_bScanReady = 1;
+    m_scanKind = NxWatchReadKind::kNone;
+    m_document.WithdrawScanRequest();
+    m_document.SetScanReady(true);
 }
 
 NxWatchView::SightRange NxWatchView::RowsInSight() const {
@@ -232,7 +243,7 @@ bool NxWatchView::Qualifies(int row, const SightRange& sight) const {
     const NxWatchItem& item = *m_document.Items()[static_cast<size_t>(row)];
     if (!item.m_bHasValueToScan || (item.m_uWatchMask <= 1 && (row < sight.first || row > sight.last)))
         return false;
-    return NxWatchValueText::IsReadKind(item.m_TypeMask) && IsValidItemName(item.m_strName);
+    return ReadKindOf(item.m_TypeMask) != NxWatchReadKind::kNone && IsValidItemName(item.m_strName);
 }
 
 int NxWatchView::FirstQualifyingRow(int first, int end, const SightRange& sight) const {
@@ -258,10 +269,8 @@ int NxWatchView::FirstQualifyingRow(int first, int end, const SightRange& sight)
 }
 
 void NxWatchView::Publish(const NxWatchItem& item) {
-    m_scanRecord.m_strName = item.m_strName;
-    m_scanRecord.m_TypeMask = item.m_TypeMask;
-    m_scanRecord.m_nTableIndex = item.m_nTableIndex;
-    m_pScanRow = &m_scanRecord;
+    m_scanKind = ReadKindOf(item.m_TypeMask);
+    m_document.PublishScanRequest({item.m_strName, m_scanKind, item.m_nTableIndex});
 }
 
 bool NxWatchView::GetNextScanRow() {
@@ -273,7 +282,7 @@ bool NxWatchView::GetNextScanRow() {
     }
     if (m_pScanItem && m_nScanRow >= 0 && m_nScanRow < count &&
         items[static_cast<size_t>(m_nScanRow)].get() == m_pScanItem &&
-        NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask) && m_pScanItem->m_bHasValueToScan) {
+        m_scanKind == NxWatchReadKind::kPointerTableElement && m_pScanItem->m_bHasValueToScan) {
         // A pointer table is read element by element before the scan moves on.
         if (++m_pScanItem->m_nTableIndex <= m_pScanItem->m_nTableLastIndex) {
             Publish(*m_pScanItem);
@@ -311,20 +320,21 @@ bool NxWatchView::event(QEvent* event) {
 }
 
 void NxWatchView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange)
-        m_bParentIconic = window()->isMinimized() ? 1 : 0;
+    if (event->type() == QEvent::WindowStateChange && !m_bDetached)
+        m_document.SetParentIconic(window()->isMinimized());
     QWidget::changeEvent(event);
 }
 
 void NxWatchView::WriteCells(const std::vector<NxWatchCellWrite>& cells) {
     for (const NxWatchCellWrite& cell : cells)
-        m_pModel->SetCell(m_nScanRow + cell.offset, cell.column, NxCodePage::ToQString(cell.text), !cell.asIs);
+        m_pModel->SetCell(m_nScanRow + cell.offset, cell.column, NxCodePage::ToQString(cell.text), !cell.asIs,
+                          cell.state);
 }
 
 void NxWatchView::OnWatchValue(std::unique_ptr<NxDebugRecord> record, int64_t lParam) {
     if (!record) {
         // The engine ends: no more values follow, and the window closes.
-        m_bScanReady = 0;
+        m_document.SetScanReady(false);
         NxLumenApp* app = NxGetApp();
         if (app && app->IsClosing())
             return;
@@ -337,118 +347,22 @@ void NxWatchView::OnWatchValue(std::unique_ptr<NxDebugRecord> record, int64_t lP
         items[static_cast<size_t>(m_nScanRow)].get() != m_pScanItem) {
         // No current row: the value is dropped, and the scan starts again.
         if (GetNextScanRow())
-            m_bScanReady = 1;
+            m_document.SetScanReady(true);
         return;
     }
-    if (NxWatchValueText::IsPointerTable(m_pScanItem->m_TypeMask)) {
-        ShowPointerTableValue(*record, lParam);
+    if (m_scanKind == NxWatchReadKind::kPointerTableElement) {
+        m_document.ShowPointerTableValue(m_nScanRow, *record, lParam);
     } else {
         bool autoStepping = false;
         if (NxLumenApp* app = NxGetApp())
             if (CChartDoc* chart = app->FindChartDoc(m_pScanItem->m_Id))
                 autoStepping = chart->GetAutoStep() != 0;
-        WriteCells(NxWatchValueText::Format(*record, lParam, items, m_nScanRow,
-                                            static_cast<uint32_t>(m_nDisplayFormat.load()), autoStepping));
+        WriteCells(NxWatchValueText::Format(*record, lParam, m_scanKind, items, m_nScanRow,
+                                            m_document.DisplayFormat(), autoStepping));
     }
     record.reset();
     if (GetNextScanRow())
-        m_bScanReady = 1;
-}
-
-void NxWatchView::ShowPointerTableValue(const NxDebugRecord& record, int64_t index) {
-    const auto* polled = dynamic_cast<const NxPointerTablePollRecord*>(&record);
-    if (!polled)
-        return;
-    NxWatchItems& items = m_document.Items();
-    const NxWatchItem& table = *m_pScanItem;
-    int row = m_nScanRow + static_cast<int>(index) - table.m_nTableFirstIndex + 1;
-    for (; row < static_cast<int>(items.size()); ++row) {
-        const NxWatchItem& candidate = *items[static_cast<size_t>(row)];
-        if (row > m_nScanRow && candidate.m_nTableIndex == index &&
-            (candidate.m_TypeMask.GetWord(3) & words::kPointerTable))
-            break;
-    }
-    if (row >= static_cast<int>(items.size()))
-        return;
-    NxWatchItem& element = *items[static_cast<size_t>(row)];
-    NxLumenString name = polled->m_value.reply;
-    NxTypeMask target;
-    const bool null = name == " (null)";
-    if (null)
-        name = NxWatchValueText::kNullText;
-    else
-        DecodePointerTargetText(name, target);
-    if (name == element.m_strName)
-        return;
-
-    const bool wasExpanded = element.m_nExpansionState == 2;
-    if (wasExpanded) {
-        StopScanning();
-        CollapseRow(row);
-        m_document.UpdateAllViews(nullptr);
-    }
-    NxLumenString cellName = NxFormat("[%d] ", static_cast<int>(index)) + name;
-    NxLumenString type;
-    element.m_nTreeLevel = table.m_nTreeLevel + 1;
-    element.m_arrTreeGlyphs.resize(static_cast<size_t>(element.m_nTreeLevel));
-    std::unique_ptr<NxLumenItem> found;
-    if (!null)
-        if (NxAppDatabase* app = NxGetAppDatabase())
-            app->GetDataDude().FindItemByName(found, name, target, NxScopeStrategy, -1);
-    if (null || !found) {
-        element.m_strName = null ? name : NxLumenString(NxWatchValueText::kNoValue);
-        element.m_Id = -1;
-        element.m_TypeMask = null ? NxTypeMask(0, 0, 0, 0x20000 | words::kPointerTable, 0) : NxTypeMask();
-        element.m_bIsLumenItem = 0;
-        element.m_bLastAtThisLevel = 1;
-        element.m_nExpansionState = 0;
-        element.m_bHasValueToScan = 0;
-        element.m_arrTreeGlyphs.push_back(NxWatchGlyph::kLeaf);
-        if (null) {
-            m_pModel->SetCell(row, NxWatchListModel::ivalColumn, QString(), false);
-            m_pModel->SetCell(row, NxWatchListModel::xvalColumn, QString(), false);
-        }
-    } else {
-        const NxTypeMask mask = found->GetTypeMask();
-        if (const auto* point = dynamic_cast<const NxIoPoint*>(found.get());
-            point && (mask.Intersects(AnalogPoint()) || mask.Intersects(DigitalPoint())))
-            cellName = NxFormat("[%d] {%2.2d} ", static_cast<int>(index), point->GetChannel()) + name;
-        element.m_strName = name;
-        element.m_Id = found->GetId();
-        element.m_TypeMask = mask | PointerTable();
-        element.m_bIsLumenItem = 1;
-        element.m_uWatchMask = mask.Intersects(IoUnit()) ? 0xFFFFFFFFu : NxWatchGroup::kAllPortions;
-        bool children = false;
-        if (mask.Intersects(NxTypeMask(0, 0, 0, (words::kNumericTables | words::kStringTable), 0))) {
-            const auto* targetTable = dynamic_cast<const NxLumenTable*>(found.get());
-            element.m_nTableFirstIndex = 0;
-            element.m_nTableIndex = 0;
-            element.m_nTableLastIndex = targetTable ? static_cast<int>(targetTable->GetNumberOfElements()) - 1 : -1;
-            children = true;
-        } else {
-            std::vector<NxWatchType> portions;
-            found->GetWatchTypes(portions);
-            children = portions.size() > 1;
-            if (portions.size() == 1)
-                element.m_uWatchMask = static_cast<uint32_t>(portions.front().m_nCode);
-        }
-        element.m_nExpansionState = children ? 1 : 0;
-        element.m_bHasValueToScan = children ? 0 : 1;
-        m_anywhereRows->Recheck(row);
-        element.m_arrTreeGlyphs.push_back(children ? NxWatchGlyph::kCollapsedChild : NxWatchGlyph::kLeaf);
-        type = GetTypeName(mask, 0);
-        if (mask.Intersects(AnalogPoint()))
-            type += " -" + NxWatchRows::AnalogUnitsText(*found);
-    }
-    if (null || !found)
-        m_pModel->SetRowTexts(row, NxCodePage::ToQString(cellName), QString());
-    else
-        m_pModel->SetRowTexts(row, NxCodePage::ToQString(cellName), NxCodePage::ToQString(type));
-    if (wasExpanded) {
-        if (element.m_nExpansionState == 1)
-            ExpandRow(row);
-        m_document.UpdateAllViews(nullptr, NxWatchUpdateHint(row, -1));
-    }
+        m_document.SetScanReady(true);
 }
 
 void NxWatchView::SortByColumn(int column) {

@@ -2,14 +2,12 @@
 // The view of a watch window: the owner-drawn list of the document's rows (NxWatchListCtrl over
 // NxWatchListModel), and the live refresh of its values together with the debugger engine.
 //
-// The exchange: the view publishes one row (a copy of its name, kind and element: m_pScanRow),
-// sets the ready flag, and the engine reads that row's value on one of its passes and posts it
-// back (WM_DEBUG_WATCH_VALUES). The view shows the value and chooses the next row on its own
-// thread, so one value is in flight per window. The published copy belongs to the view and
-// stays put until the engine has answered or the view has unregistered, so rows can be renamed,
-// sorted and deleted meanwhile.
+// The exchange: the view publishes one row to its document (a request holding a copy of the row's
+// name, read kind and element: NxWatchDocSeam), sets the ready flag, and the engine reads that
+// row's value on one of its passes and posts it back (WM_DEBUG_WATCH_VALUES). The view shows the
+// value and chooses the next row on its own thread, so one value is in flight per window. The
+// engine takes a copy of the request, so rows can be renamed, sorted and deleted meanwhile.
 
-#include "debugger/engine/NxWatchDocSeam.h"
 #include "platform/docview/NxView.h"
 #include "strategy/watch/NxWatchItem.h"
 
@@ -27,7 +25,7 @@ class NxWatchListModel;
 class QMenu;
 class QMimeData;
 
-class NxWatchView : public QWidget, public NxView, public NxWatchViewSeam {
+class NxWatchView : public QWidget, public NxView {
 public:
     static constexpr const char* kWatchItemMimeType = "application/x-velkcontrol-watch-item";
 
@@ -61,7 +59,6 @@ public:
     void SelectRow(int row);
 
     // ---- Live refresh ----
-    QObject* GetWindow() override { return this; }
     void StartScanning();
     // Unregisters, then frees every value still queued for the view.
     void StopScanning();
@@ -69,8 +66,13 @@ public:
     bool GetNextScanRow();
     void ResetScan();
     int GetScanRow() const { return m_nScanRow; }
-    bool IsScanRegistered() const { return m_bRegistered != 0; }
-    void SetDisplayFormat(uint32_t format) { m_nDisplayFormat = static_cast<int32_t>(format); }
+    bool IsScanRegistered() const;
+    // The engine has not yet taken the published row (or the view waits for none).
+    bool IsScanReady() const;
+    void SetDisplayFormat(uint32_t format);
+    // The pointer table element row has been re-pointed: it is read anywhere or not, as its new
+    // watch mask says.
+    void RecheckAnywhereRow(int row);
     // Sorts the top-level rows by Name (0) or Type (1), children kept under their parents.
     void SortByColumn(int column);
     // The handler of WM_DEBUG_WATCH_VALUES.
@@ -119,7 +121,6 @@ private:
     // inserted as one block.
     void InsertModelRows(int first, int end);
     void WriteCells(const std::vector<struct NxWatchCellWrite>& cells);
-    void ShowPointerTableValue(const NxDebugRecord& record, int64_t index);
     bool TakeStrategyItem(const QByteArray& payload, int target);
     int TopLevelRowOf(int row) const;
 
@@ -132,8 +133,8 @@ private:
     QPoint m_dragPoint;
     int m_nScanRow = -1;
     NxWatchItem* m_pScanItem = nullptr;
-    // The copy of the scan row the engine reads.
-    NxWatchRowSeam m_scanRecord;
+    // The read kind of the row published last: the value that answers it reads that way.
+    NxWatchReadKind m_scanKind = NxWatchReadKind::kNone;
     bool m_bDetached = false;
     int m_nNameSortOrder = -1;
     int m_nTypeSortOrder = -1;

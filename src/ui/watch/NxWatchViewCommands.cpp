@@ -9,6 +9,7 @@
 #include "core/NxWatchType.h"
 #include "core/UiHooks.h"
 #include "io/NxDigitalPoint.h"
+#include "io/NxIoUnit.h"
 #include "items/NxLumenTable.h"
 #include "platform/archive/NxArchive.h"
 #include "ui/watch/NxStrategyItemPayload.h"
@@ -85,11 +86,12 @@ bool NxWatchView::IsCommandEnabled(int command) const {
     const NxTypeMask& mask = item.m_TypeMask;
     switch (command) {
     case NxCommandId::kWatchInspect:
-        return mask == Chart() || HasGroup(item.m_uWatchMask, NxWatchGroup::kPoints) ||
-               HasGroup(item.m_uWatchMask, NxWatchGroup::kEventReactions) ||
-               HasGroup(item.m_uWatchMask, NxWatchGroup::kPidLoops) || mask.Intersects(IoUnit()) ||
-               mask.Intersects(DigitalPoint()) || mask.Intersects(AnalogPoint()) || mask.Intersects(EventReaction()) ||
-               mask.Intersects(PidLoop()) || mask.Intersects(NumericVariable()) || mask.Intersects(StringVariable()) ||
+        return mask == Chart() || HasGroup(item.m_uWatchMask, NxIoUnit::kWatchPoints) ||
+               HasGroup(item.m_uWatchMask, NxIoUnit::kWatchEventReactions) ||
+               HasGroup(item.m_uWatchMask, NxIoUnit::kWatchPidLoops) || mask.Intersects(IoUnit()) ||
+               mask.Intersects(DigitalPoint()) || mask.Intersects(AnalogPoint()) ||
+               mask.Intersects(EventReaction()) || mask.Intersects(PidLoop()) ||
+               mask.Intersects(NumericVariable()) || mask.Intersects(StringVariable()) ||
                mask.Intersects(CommHandle()) || mask.Intersects(Pointer()) || HasTableBit(mask);
     case NxCommandId::kWatchDelete:
         return item.m_nTreeLevel == 0 || (item.m_nTreeLevel == 1 && !HasTableBit(mask) && mask.IsNonEmpty());

@@ -19,7 +19,7 @@ TEST_F(WatchLiveTest, AnEmptyWindowNeverRegisters) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(View(*window).IsScanRegistered());
     EXPECT_EQ(View(*window).GetScanRow(), -1);
-    EXPECT_EQ(View(*window).m_pScanRow.load(), nullptr);
+    EXPECT_FALSE(window->HasScanRequest());
 }
 
 TEST_F(WatchLiveTest, OneValueIsInFlightAndTheNextRowFollowsItsAnswer) {
@@ -158,7 +158,7 @@ TEST_F(WatchLiveTest, AnItemNameThatIsNotValidIsNeverSent) {
     row->m_strName = "Bad Name";
     row->m_bIsLumenItem = 0;
     window->AddWatchItem(std::move(row));
-    EXPECT_EQ(View(*window).m_pScanRow.load(), nullptr);
+    EXPECT_FALSE(window->HasScanRequest());
     m_dude->PollWatchDoc(window, 1);
     EXPECT_TRUE(Commands().empty());
 }

@@ -51,7 +51,8 @@ TEST(WatchValueText, AnUnavailableExternalValueShowsDashesInEveryPortionRow) {
     NxPointPollRecord record;
     record.m_value.block[0] = 1; // unavailable
     record.m_value.block[5] = 0x04 | 0x01;
-    const std::vector<NxWatchCellWrite> cells = Format(record, 0, rows, 0, 0, false);
+    const std::vector<NxWatchCellWrite> cells =
+        Format(record, 0, NxWatchKinds::ReadKindOf(rows[0]->m_TypeMask), rows, 0, 0, false);
     std::vector<std::pair<int, std::string>> ival, xval;
     for (const NxWatchCellWrite& cell : cells)
         (cell.column == 2 ? ival : xval).emplace_back(cell.offset, cell.text);
@@ -61,7 +62,8 @@ TEST(WatchValueText, AnUnavailableExternalValueShowsDashesInEveryPortionRow) {
 
 TEST(WatchValueText, AnEmptyRecordWritesNothing) {
     const NxWatchItems rows = DigitalInputWithPortions();
-    EXPECT_TRUE(Format(NxDebugRecord(), 0, rows, 0, 0, false).empty());
+    EXPECT_TRUE(
+        Format(NxDebugRecord(), 0, NxWatchKinds::ReadKindOf(rows[0]->m_TypeMask), rows, 0, 0, false).empty());
 }
 
 TEST(WatchValueText, AnOlderLoopsNonzeroModeWordReadsAutomatic) {
@@ -75,7 +77,8 @@ TEST(WatchValueText, AnOlderLoopsNonzeroModeWordReadsAutomatic) {
     std::memcpy(record.m_bytes.data() + 3 + 68, &mode, sizeof mode);
     // The external part reads a zero mode word as Automatic for every loop.
     std::memcpy(record.m_bytes.data() + 195 + 68, &mode, sizeof mode);
-    const std::vector<NxWatchCellWrite> cells = Format(record, 0, rows, 0, 0, false);
+    const std::vector<NxWatchCellWrite> cells =
+        Format(record, 0, NxWatchKinds::ReadKindOf(rows[0]->m_TypeMask), rows, 0, 0, false);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].text, "Automatic");
     EXPECT_EQ(cells[1].text, "Manual");
