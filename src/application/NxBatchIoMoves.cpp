@@ -21,15 +21,17 @@ namespace {
 using namespace NxTypeMaskWords;
 
 const NxTypeMask kUnits(0, 0, kAllUnitsLow, 0, kAllUnitsHigh);
-const NxTypeMask kDigitalPointKinds(0xF0000000u, 0, 0, 0, 0);
+const NxTypeMask kDigitalPointKinds(kDigitalInputsOrOutputs, 0, 0, 0, 0);
 const NxTypeMask kAnalogPointKinds(0, kAnalogInput | kAnalogOutput, 0, 0, 0);
 const NxTypeMask kPids(0, kPidLoops, 0, 0, 0);
 
-constexpr uint32_t kPlainDigitalUnits = 0xF1FF2337u;
-constexpr uint64_t kFeatureCarryingUnits = 0x00000007FDFF2337ull;
-constexpr uint32_t kScaledThirdGroup = 0xF0E84330u;
-constexpr uint32_t kScaledSecondGroupKinds = 0x1008u;
-constexpr uint32_t kUnitGroups[] = {0x01172007u, 0x02005008u, 0xF0E80330u};
+constexpr uint32_t kDigitalOrMixedUnits = kDigitalUnits | kMixedUnits;
+constexpr uint32_t kPlainDigitalUnits = kDigitalOrMixedUnits & ~kModularUnits;
+constexpr uint64_t kFeatureCarryingUnits = uint64_t{kAllUnitsHigh} << 32 | kDigitalOrMixedUnits;
+constexpr uint32_t kMixedUnitsBesidesModular = kMixedUnits & ~kModularUnits;
+constexpr uint32_t kScaledThirdGroup = kMixedUnitsBesidesModular | kAnalogFourAddressUnit;
+constexpr uint32_t kScaledSecondGroupKinds = kAnalogUnit | kAnalogMultifunctionUnit;
+constexpr uint32_t kUnitGroups[] = {kDigitalUnits, kAnalogUnits, kMixedUnitsBesidesModular};
 constexpr int kQuadratureIds[] = {605, 5};
 
 NxDataDude& Database() {
@@ -120,11 +122,11 @@ NxTypeMask GetUnitKindsForPoint(const NxIoUnit& source, int pointId, const NxTyp
     const uint32_t first = mask.GetWord(0);
     const uint32_t second = mask.GetWord(1);
 
-    if (first & 0xF0000000u) {
+    if (first & kDigitalInputsOrOutputs) {
         auto& list = (first & kDigitalInputs) ? lists.m_DigitalInputs : lists.m_DigitalOutputs;
         if (!list.FindById(definitionId))
             return NxTypeMask();
-        if (first & (0x80000000u | 0x20000000u))
+        if (first & (kSimpleDigitalInput | kSimpleDigitalOutput))
             return NxTypeMask(0, 0, kPlainDigitalUnits, 0, 0);
         if (!(first & (kPlainDigitalInput | kPlainDigitalOutput)))
             return NxTypeMask();

@@ -1,5 +1,6 @@
 #include "application/NxBatchKeywords.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "platform/text/NxNoCase.h"
 
 #include <array>
@@ -7,26 +8,28 @@
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr std::array<std::pair<std::string_view, uint32_t>, 19> kVariableTypes{{
-    {"INT32_VAR", 0x8},
-    {"INT64_VAR", 0x4000},
-    {"FLOAT_VAR", 0x10},
-    {"STR_VAR", 0x40},
-    {"DNTMR_VAR", 0x20},
-    {"UPTMR_VAR", 0x2000},
-    {"CMHDL_VAR", 0x40000},
-    {"INT32_TBL", 0x100},
-    {"INT64_TBL", 0x10000},
-    {"FLOAT_TBL", 0x200},
-    {"STR_TBL", 0x800},
-    {"INT32_VAR_PTR", 0x80000008u},
-    {"INT64_VAR_PTR", 0x80004000u},
-    {"FLOAT_VAR_PTR", 0x80000010u},
-    {"STR_VAR_PTR", 0x80000040u},
-    {"INT32_TBL_PTR", 0x80000100u},
-    {"INT64_TBL_PTR", 0x80010000u},
-    {"FLOAT_TBL_PTR", 0x80000200u},
-    {"STR_TBL_PTR", 0x80000800u},
+    {"INT32_VAR", words::kInteger32Variable},
+    {"INT64_VAR", words::kInteger64Variable},
+    {"FLOAT_VAR", words::kFloatVariable},
+    {"STR_VAR", words::kStringVariable},
+    {"DNTMR_VAR", words::kDownTimerVariable},
+    {"UPTMR_VAR", words::kUpTimerVariable},
+    {"CMHDL_VAR", words::kCommunicationHandle},
+    {"INT32_TBL", words::kInteger32Table},
+    {"INT64_TBL", words::kInteger64Table},
+    {"FLOAT_TBL", words::kFloatTable},
+    {"STR_TBL", words::kStringTable},
+    {"INT32_VAR_PTR", words::kPointer | words::kInteger32Variable},
+    {"INT64_VAR_PTR", words::kPointer | words::kInteger64Variable},
+    {"FLOAT_VAR_PTR", words::kPointer | words::kFloatVariable},
+    {"STR_VAR_PTR", words::kPointer | words::kStringVariable},
+    {"INT32_TBL_PTR", words::kPointer | words::kInteger32Table},
+    {"INT64_TBL_PTR", words::kPointer | words::kInteger64Table},
+    {"FLOAT_TBL_PTR", words::kPointer | words::kFloatTable},
+    {"STR_TBL_PTR", words::kPointer | words::kStringTable},
 }};
 
 std::string_view TrimSpace(std::string_view text) {
@@ -59,12 +62,12 @@ int32_t ParseInitKindKeyword(std::string_view text) {
 
 int32_t ParsePointKindKeyword(std::string_view text) {
     if (NxEqualsNoCase(text, "ANA_IN"))
-        return 1;
+        return words::kAnalogInput;
     if (NxEqualsNoCase(text, "ANA_OUT"))
-        return 2;
+        return words::kAnalogOutput;
     if (NxEqualsNoCase(text, "DIG_IN"))
-        return 0x40000000;
+        return words::kPlainDigitalInput;
     if (NxEqualsNoCase(text, "DIG_OUT"))
-        return 0x10000000;
+        return words::kPlainDigitalOutput;
     return -1;
 }

@@ -2,12 +2,15 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "strategy/CStrategyDoc.h"
 
 namespace {
 
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+namespace words = NxTypeMaskWords;
+
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 // Every chart of the strategy, by id from first to last.
 void ApplyToAllCharts(NxLumenApp& app, CStrategyDoc& strategy, const NxLumenDefaults& edited) {

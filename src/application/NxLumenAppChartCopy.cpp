@@ -10,6 +10,7 @@
 #include "charts/NxConditionBlock.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxScriptBlock.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "strategy/CStrategyDoc.h"
 
@@ -18,9 +19,11 @@
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
-const NxTypeMask kNumericLiterals(0, 0, 0, 0x8003, 0);
-const NxTypeMask kStringLiterals(0, 0, 0, 0x4, 0);
+const NxTypeMask kNumericLiterals(0, 0, 0, words::kNumericLiterals, 0);
+const NxTypeMask kStringLiterals(0, 0, 0, words::kStringLiterals, 0);
 
 // Copies the items of one kind from the source chart scope into the new one, keeping their
 // ids; the new list then hands out ids from one above the largest copied (1 when none).

@@ -14,6 +14,7 @@
 #include "core/NxCommandIds.h"
 #include "core/NxFileName.h"
 #include "core/NxShellLaunch.h"
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
@@ -543,7 +544,8 @@ void NxLumenApp::OnConfigureIo() {
 
 void NxLumenApp::OnConfigureVariables() {
     // The numeric variables of the strategy; an active subroutine window takes the command itself.
-    GetUiHooks().Variables().RunConfigureVariablesDialog(NxTypeMask(0, 0, 0, 0x6038, 0), -1, 0, -1);
+    GetUiHooks().Variables().RunConfigureVariablesDialog(
+        NxTypeMask(0, 0, 0, NxTypeMaskWords::kNumericVariables, 0), -1, 0, -1);
 }
 
 void NxLumenApp::OnOpenChart() {

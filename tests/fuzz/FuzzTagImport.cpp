@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxDataDude.h"
 #include "io/NxAnalogPoint.h"
@@ -80,9 +81,9 @@ std::string Fingerprint(NxDataDude& database) {
 
 // The kinds' list that holds the item of a channel slot.
 NxTypeMask ListOfSlot(const NxTypeMask& slot) {
-    if (slot.GetWord(0) & NxTagFile::kDigitalBitsW0)
+    if (slot.GetWord(0) & NxTypeMaskWords::kDigitalInputsOrOutputs)
         return NxTagFile::DigitalPoints();
-    if (slot.GetWord(1) & NxTagFile::kAnalogBitsW1)
+    if (slot.GetWord(1) & NxTypeMaskWords::kAnalogInputOrOutput)
         return NxTagFile::AnalogPoints();
     return NxTagFile::SerialChannels();
 }

@@ -530,8 +530,8 @@ public:
     // the larger family are read in sections. Process-wide.
     static bool IsEngineFirmwareA72OrLater();
     static void SetEngineFirmwareA72OrLater(bool later);
-    // The two unit families: F1 (third word 0x3700e) is always read with one query, F2 (third
-    // word 0xf3fc0331, or third word 0xc000000 / fifth word 7) in sections with newer firmware.
+    // The two unit families: F1 (the older units) is always read with one query, F2 (the
+    // memory-mapped units, the modular ones and the remote ones) in sections with newer firmware.
     static bool IsUnitFamilyF1(const NxTypeMask& kind);
     static bool IsUnitFamilyF2(const NxTypeMask& kind);
     // The place of a section's flag in the sectioned record; -1 for a number that is no section.

@@ -3,6 +3,7 @@
 // event/reaction inspection that combines the reads of an event/reaction, its unit, its points
 // and its PID loop.
 
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugDudeValueForms.h"
 
@@ -17,6 +18,17 @@
 using namespace NxValueForms;
 
 namespace {
+
+namespace words = NxTypeMaskWords;
+
+// The older mixed units of 32 and 64 channels, whose channels come in module rows, and with them
+// the newer boards of 64 channels.
+constexpr uint32_t kLegacy64ChannelUnits = words::kMixed64ChannelUnit | words::kMixed64ChannelCompactUnit |
+                                           words::kMixed64ChannelSerialUnit | words::kMixed64ChannelPidUnit |
+                                           words::kMixed32ChannelUnit | words::kMixedCompact64ChannelUnit |
+                                           words::kMixedExtended64ChannelUnit;
+constexpr uint32_t k64ChannelBoardUnits = kLegacy64ChannelUnits | words::kMixed64ChannelEthernetBrainUnit |
+                                          words::kMixed64ChannelWirelessUnit | words::kHighDensityMixedUnit;
 
 bool Succeeded(int32_t status) {
     return static_cast<int16_t>(status) == 0;
@@ -74,19 +86,19 @@ enum class SmallFamily { none, f1a, f1b, f2a, f2b, f2c };
 
 SmallFamily SmallFamilyOf(const NxTypeMask& kind) {
     if (NxDebugDude::IsUnitFamilyF1(kind)) {
-        if (SharesUnitBits(kind, 0x2005008))
+        if (SharesUnitBits(kind, words::kAnalogUnits))
             return SmallFamily::f1a;
-        if (SharesUnitBits(kind, 0x1172007))
+        if (SharesUnitBits(kind, words::kDigitalUnits))
             return SmallFamily::f1b;
         return SmallFamily::none;
     }
     if (!NxDebugDude::IsUnitFamilyF2(kind))
         return SmallFamily::none;
-    if (SharesUnitBits(kind, 0x140000))
+    if (SharesUnitBits(kind, words::kDigital64ChannelEthernetUnits))
         return SmallFamily::f2a;
-    if (SharesUnitBits(kind, 0x1000000 | 0x280000))
+    if (SharesUnitBits(kind, words::kDigitalQuadRackUnit | words::kMixedEthernetRackUnits))
         return SmallFamily::f2b;
-    if (SharesUnitBits(kind, 0x40000000 | 0xb0c00330))
+    if (SharesUnitBits(kind, k64ChannelBoardUnits))
         return SmallFamily::f2c;
     return SmallFamily::none;
 }
@@ -148,11 +160,12 @@ void NxDebugDude::SetEngineFirmwareA72OrLater(bool later) {
 }
 
 bool NxDebugDude::IsUnitFamilyF1(const NxTypeMask& kind) {
-    return SharesUnitBits(kind, 0x3700e);
+    return SharesUnitBits(kind, words::kOlderUnits);
 }
 
 bool NxDebugDude::IsUnitFamilyF2(const NxTypeMask& kind) {
-    return SharesUnitBits(kind, 0xf3fc0331) || SharesUnitBits(kind, 0xc000000, 7);
+    return SharesUnitBits(kind, words::kMemoryMappedUnits) ||
+           SharesUnitBits(kind, words::kModularUnits, words::kAllUnitsHigh);
 }
 
 int NxDebugDude::UnitSectionFlagIndex(int section) {
@@ -198,7 +211,7 @@ int32_t NxDebugDude::ReadIoUnit(NxLumenString name, NxUnitRecordHeader* smallRec
         static const NxStatusList sectionStatuses{-93};
         return ReadSections(*this, name, sectionedRecord, length, &sectionStatuses, connection);
     }
-    if (!IsUnitFamilyF1(kind) && !SharesUnitBits(kind, 0xf3fc0331)) {
+    if (!IsUnitFamilyF1(kind) && !SharesUnitBits(kind, words::kMemoryMappedUnits)) {
         // A unit kind without a single-query layout.
         return 1;
     }
@@ -308,7 +321,7 @@ void UnpackSectioned(const NxTypeMask& kind, NxUnitViewRecord* view, const NxSec
     const bool statusOk = view->status.word == 0;
     if (flagged(1)) {
         const uint8_t* data = SectionData(source.section1);
-        const bool moduleRows = kind.Intersects(NxTypeMask(0, 0, 0xb0000330, 0, 0));
+        const bool moduleRows = kind.Intersects(NxTypeMask(0, 0, kLegacy64ChannelUnits, 0, 0));
         StoreMask(view, 0, ValueAt<uint64_t>(data, 0));
         if (statusOk)
             StoreMask(view, 8, ValueAt<uint64_t>(data, 8));

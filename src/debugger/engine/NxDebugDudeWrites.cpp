@@ -3,6 +3,7 @@
 // unit's targets. Value texts are checked before anything is sent: they go into the command as
 // they stand, so only a well-formed number may.
 
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugDudeValueForms.h"
 
@@ -17,6 +18,14 @@
 using namespace NxValueForms;
 
 namespace {
+
+namespace words = NxTypeMaskWords;
+
+// The features whose clear command drops the pulse or totalizer value.
+constexpr uint32_t kPulseAndTotalizerFeatures = words::kOnPulseMeasurement | words::kOffPulseMeasurement |
+                                                words::kPeriodMeasurement | words::kOnTimeTotalizer |
+                                                words::kOffTimeTotalizer | words::kOnTimeTotalizerOutput |
+                                                words::kOffTimeTotalizerOutput;
 
 enum class ValueKind { floating, integer, integer64 };
 
@@ -278,9 +287,9 @@ int32_t NxDebugDude::ClearPointFeature(const NxLumenItem* point, int featureCode
         word = "CLR.+LATCH";
     else if (featureCode == 1)
         word = "CLR.-LATCH";
-    else if (featureCode == 2 && (kinds & 0xf))
+    else if (featureCode == 2 && (kinds & (words::kCounter | words::kQuadratureOrHighSpeedCounters)))
         word = "CLR.CNTR";
-    else if (featureCode == 2 && (kinds & 0xc03b0))
+    else if (featureCode == 2 && (kinds & kPulseAndTotalizerFeatures))
         word = "CLR.PULSE@F DROP";
     const NxLumenString name = point->GetName();
     NxLumenString chart;

@@ -21,9 +21,9 @@ using namespace NxTypeMaskWords;
 
 namespace {
 
-// The kinds whose public-access representations travel with them: 32/64-bit integer variables
-// and 32/64-bit integer, float and string tables.
-constexpr uint32_t kPublicAccessOwners = 0x14B08;
+// The kinds that may carry public-access representations.
+constexpr uint32_t kPublicAccessKinds =
+    kInteger32Variable | kInteger64Variable | kInteger32Table | kInteger64Table | kFloatTable | kStringTable;
 
 const NxTypeMask kStringLiteralKind(0, 0, 0, kStringLiteral, 0);
 
@@ -63,7 +63,7 @@ int NxChartExportCollection::CollectReferencedItems(std::unique_ptr<NxLumenItem>
             if (std::unique_ptr<NxLumenItem> unit =
                     NxItemAccess::FindStrategyItem(channel->GetOwningUnitId(), NxItemAccess::AllUnits()))
                 needed.push_back(std::move(unit));
-    } else if (mask.GetWord(3) & kPublicAccessOwners) {
+    } else if (mask.GetWord(3) & kPublicAccessKinds) {
         CollectRepresentations(added);
     }
     for (std::unique_ptr<NxLumenItem>& other : needed)

@@ -6,7 +6,7 @@
 //   pointer variable            its initial target
 //   digital or analog point     its I/O unit
 //   serial channel              its I/O unit
-//   32/64-bit integer variable, 32/64-bit integer, float or string table (w3 0x14B08)
+//   32/64-bit integer variable, 32/64-bit integer, float or string table (kPublicAccessKinds)
 //                               no item; its own public-access representations (owner id and
 //                               mask equal) go into the export's representation list, once
 //   PID loop                    its I/O unit and the analog points of its input, setpoint and output

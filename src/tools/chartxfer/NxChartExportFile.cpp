@@ -34,7 +34,7 @@ const std::array<ItemSection, kSectionCount>& ItemSections() {
         {"VARIABLE_STRING_TYPEMASK Follows:", NxTypeMask(0, 0, 0, kStringVariable, 0)},
         {"VARIABLE_STREAM_TYPEMASK Follows:", NxTypeMask(0, 0, 0, kCommunicationHandle, 0)},
         {"TABLE_STRING_TYPEMASK Follows:", NxTypeMask(0, 0, 0, kStringTable, 0)},
-        {"DIGITAL_POINTS_TYPEMASK Follows:", NxTypeMask(0xF0000000u, 0, 0, 0, 0)},
+        {"DIGITAL_POINTS_TYPEMASK Follows:", NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0)},
         {"ANALOG_POINTS_TYPEMASK Follows:", NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0)},
         {"PID_LOOPS_TYPEMASK Follows:", NxTypeMask(0, kPidLoops, 0, 0, 0)},
         {"EVENT_REACTIONS_TYPEMASK Follows:", NxTypeMask(0, kEventReactions, 0, 0, 0)},

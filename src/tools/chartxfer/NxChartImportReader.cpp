@@ -47,9 +47,9 @@ constexpr char kLegacyUnitsLine[] =
     "them, go to File -> Strategy Options... and choose the Legacy tab.";
 
 const NxTypeMask kChartKind(0, kChart, 0, 0, 0);
-// The kinds that may have public-access representations: 32- and 64-bit integer variables and
-// the integer, float and string tables.
-constexpr uint32_t kPublicAccessKinds = 0x14B08;
+// The kinds that may carry public-access representations.
+constexpr uint32_t kPublicAccessKinds =
+    kInteger32Variable | kInteger64Variable | kInteger32Table | kInteger64Table | kFloatTable | kStringTable;
 
 // The progress window of the import; the import goes on without one when none can be made.
 class ImportProgress {
@@ -120,7 +120,7 @@ bool NxChartImportReader::NeedsLegacyUnits(const NxChartExportContent& content, 
     const NxItemListsManager::ItemList* units =
         content.m_pItems->FindListForType(NxChartExportFile::ItemSections()[0].mask);
     for (size_t i = 0; units && i < units->GetCount(); ++i)
-        if (units->GetAt(i)->GetTypeMask().GetWord(2) & kLegacyUnitKinds)
+        if (units->GetAt(i)->GetTypeMask().GetWord(2) & kOlderUnits)
             return true;
     return false;
 }

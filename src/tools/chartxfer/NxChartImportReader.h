@@ -45,8 +45,6 @@ public:
 
     // The bit of the strategy's feature flags that enables the older-family I/O units.
     static constexpr uint32_t kLegacyUnitsFeature = 0x8;
-    // The older family's unit kinds (third type-mask word).
-    static constexpr uint32_t kLegacyUnitKinds = 0x3700E;
     // True when the content holds an I/O unit the strategy's flags (with the file's display
     // filter) do not enable.
     static bool NeedsLegacyUnits(const NxChartExportContent& content, uint32_t featureFlags);

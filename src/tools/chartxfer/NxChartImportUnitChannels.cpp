@@ -3,6 +3,7 @@
 
 #include "tools/chartxfer/NxChartImportEngine.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
@@ -11,12 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kTwoChannelW0 = 0x2;
-// Units whose module slots carry the module value that the points of the module take.
-constexpr uint32_t kModuleValueUnitsW2 = 0x0C000000;
+namespace words = NxTypeMaskWords;
 
 bool IsTwoChannel(const NxTypeMask& mask) {
-    return (mask.GetWord(0) & kTwoChannelW0) != 0;
+    return (mask.GetWord(0) & words::kQuadratureCounter) != 0;
 }
 
 bool IsFree(const NxIoUnit& unit, int channel) {
@@ -126,7 +125,8 @@ int NxChartImportEngine::ImportUnitPoint(const NxIoPoint& point, const NxIoUnit&
         return 1;
     }
     int moduleValue = point.GetDefinitionId();
-    if (imported.GetTypeMask().GetWord(2) & kModuleValueUnitsW2)
+    // The module slots of these units carry the module value that the points of the module take.
+    if (imported.GetTypeMask().GetWord(2) & words::kModularUnits)
         if (const NxIoSlot* module = imported.GetModuleSlot(imported.GetModuleOfChannel(point.GetChannel())))
             moduleValue = module->m_nId;
     PlaceChannelItem(point, target, channel, add, moduleValue);

@@ -149,10 +149,10 @@ void NxChartImportEngine::ResolveEventReactionTargets() {
 
 NxIoPoint* NxChartImportEngine::FindImportedPoint(const NxTypeMask& slotMask, int id) {
     NxTypeMask kind;
-    if (slotMask.GetWord(1) & 0x3u)
+    if (slotMask.GetWord(1) & NxTypeMaskWords::kAnalogInputOrOutput)
         kind = AnalogPointKinds();
-    else if (slotMask.GetWord(0) & 0xF0000000u)
-        kind = NxTypeMask(0xF0000000u, 0, 0, 0, 0);
+    else if (slotMask.GetWord(0) & NxTypeMaskWords::kDigitalInputsOrOutputs)
+        kind = NxTypeMask(NxTypeMaskWords::kDigitalInputsOrOutputs, 0, 0, 0, 0);
     else
         return nullptr;
     NxItemListsManager::ItemList* list = m_transfer.FindListForType(kind);

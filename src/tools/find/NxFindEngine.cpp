@@ -8,6 +8,7 @@
 #include "charts/NxScriptBlock.h"
 #include "compiler/script/ScriptCompileContext.h"
 #include "compiler/script/ScriptScanner.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionLists.h"
@@ -21,8 +22,10 @@
 
 namespace {
 
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
-const NxTypeMask kPointerBit(0, 0, 0, 0x80000000, 0);
+namespace words = NxTypeMaskWords;
+
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
+const NxTypeMask kPointerBit(0, 0, 0, words::kPointer, 0);
 
 // The graphics of a chart belong to the chart scope, a subroutine's to the subroutine scope.
 int GraphicScope(int scopeKind) {

@@ -10,6 +10,7 @@
 #include "compiler/script/ScriptScanner.h"
 #include "core/MessageService.h"
 #include "core/NxLumenGraphicList.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionLists.h"
@@ -29,12 +30,14 @@
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr int kObjectNotFound = 388;
 constexpr int kEndOfChart = 389;
 constexpr int kEndOfStrategy = 390;
 constexpr int kSomeNotReplaced = 2657;
 constexpr int kNotANamePart = 5054;
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 // Every kind: a name token matches by its name alone.
 const NxTypeMask kAnyKind(~0u, ~0u, ~0u, ~0u, ~0u);
 

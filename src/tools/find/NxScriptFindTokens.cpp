@@ -1,36 +1,40 @@
 #include "tools/find/NxScriptFindTokens.h"
 
 #include "compiler/script/ScriptTokens.h"
+#include "core/NxTypeMaskWords.h"
 #include "platform/text/NxNoCase.h"
+
+namespace words = NxTypeMaskWords;
 
 NxTypeMask ScriptTokenKinds(int token) {
     switch (token) {
     case VAR_NUM:
-        return NxTypeMask(0xF0000000, 0x00000003, 0, 0x00006038, 0);
+        return NxTypeMask(words::kDigitalInputsOrOutputs, words::kAnalogInputOrOutput, 0,
+                          words::kNumericVariables, 0);
     case TABLE_NUM:
-        return NxTypeMask(0, 0, 0, 0x00010700, 0);
+        return NxTypeMask(0, 0, 0, words::kNumericTables, 0);
     case TABLE_STR:
-        return NxTypeMask(0, 0, 0, 0x00000800, 0);
+        return NxTypeMask(0, 0, 0, words::kStringTable, 0);
     case TABLE_PTR:
-        return NxTypeMask(0, 0, 0, 0x00001000, 0);
+        return NxTypeMask(0, 0, 0, words::kPointerTable, 0);
     case VAR_STR:
-        return NxTypeMask(0, 0, 0, 0x00000040, 0);
+        return NxTypeMask(0, 0, 0, words::kStringVariable, 0);
     case VAR_COM:
-        return NxTypeMask(0, 0, 0, 0x00040000, 0);
+        return NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0);
     case VAR_PID:
-        return NxTypeMask(0, 0x00000204, 0, 0, 0);
+        return NxTypeMask(0, words::kPidLoops, 0, 0, 0);
     case VAR_ER:
-        return NxTypeMask(0, 0x00000078, 0, 0, 0);
+        return NxTypeMask(0, words::kEventReactions, 0, 0, 0);
     case VAR_CHART:
-        return NxTypeMask(0, 0x00000100, 0, 0, 0);
+        return NxTypeMask(0, words::kChart, 0, 0, 0);
     case VAR_DIO:
-        return NxTypeMask(0, 0, 0x01172007, 0, 0);
+        return NxTypeMask(0, 0, words::kDigitalUnits, 0, 0);
     case VAR_AIO:
-        return NxTypeMask(0, 0, 0x02005008, 0, 0);
+        return NxTypeMask(0, 0, words::kAnalogUnits, 0, 0);
     case VAR_MIO:
-        return NxTypeMask(0, 0, 0xFCE80330, 0, 7);
+        return NxTypeMask(0, 0, words::kMixedUnits, 0, words::kAllUnitsHigh);
     case VAR_PTR:
-        return NxTypeMask(0, 0, 0, 0x80000000, 0);
+        return NxTypeMask(0, 0, 0, words::kPointer, 0);
     default:
         return NxTypeMask();
     }

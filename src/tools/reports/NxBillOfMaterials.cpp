@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr uint32_t kNetworkPort = 8;
-constexpr uint64_t kKoraDigital = 0x2000;
-constexpr uint64_t kKoraAnalog = 0x4000;
 constexpr uint32_t kMarkedAnalogModule = 0x1000;
 constexpr uint32_t kNewerFamily = NxIoUnitKinds::kNewerModuleFamilyW2;
 constexpr uint32_t kModuleBased = NxIoUnitKinds::kModuleBasedW2;
@@ -72,8 +73,8 @@ std::string BrainKey(const NxIoUnit& unit, int column, int networkColumn,
         return NxFormat("address %u", unit.GetIpAddress(0));
     }
     uint64_t code = unit.GetDefinitionId();
-    if (code == kKoraDigital)
-        code = kKoraAnalog;
+    if (code == words::kDigitalFourAddressUnit)
+        code = words::kAnalogFourAddressUnit;
     const uint32_t blockSize =
         definition && definition->GetAddressSpan() > 0 ? definition->GetAddressSpan() : 1;
     const uint32_t portAndBlock =
@@ -103,15 +104,15 @@ void CountModules(const NxIoUnit& unit, NxDefinitionLists& lists, Tally& tally) 
             continue;
         const NxTypeMask& mask = slot->m_Mask;
         const int id = slot->m_nId;
-        if (mask.GetWord(0) & 0xC0000000)
+        if (mask.GetWord(0) & words::kDigitalInputs)
             ++tally.digitalInputs[id];
-        else if (mask.GetWord(0) & 0x30000000)
+        else if (mask.GetWord(0) & words::kDigitalOutputs)
             ++tally.digitalOutputs[id];
-        else if (mask.GetWord(1) & 0x1)
+        else if (mask.GetWord(1) & words::kAnalogInput)
             CountAnalogModule(unit, id, lists.m_AnalogInputs, lists.m_TLMModules, tally.analogInputs);
-        else if (mask.GetWord(1) & 0x2)
+        else if (mask.GetWord(1) & words::kAnalogOutput)
             CountAnalogModule(unit, id, lists.m_AnalogOutputs, lists.m_TLMModules, tally.analogOutputs);
-        else if (mask.GetWord(1) & 0x400) {
+        else if (mask.GetWord(1) & words::kSerialChannel) {
             if (kinds & (kNewerFamily | kModuleBased))
                 ++tally.serial[id];
         } else
@@ -177,9 +178,10 @@ void WriteBrains(NxRichTextDocument& report, NxLumenApp& app, const Tally& tally
             if (counts->second[column] <= 0)
                 continue;
             const uint64_t code = definition->GetCode();
-            const std::string name = code == kKoraDigital || code == kKoraAnalog
-                                         ? "K7700 KORA Analog/Digital   "
-                                         : CutBefore(definition->GetName(), '(');
+            const std::string name =
+                code == words::kDigitalFourAddressUnit || code == words::kAnalogFourAddressUnit
+                    ? "K7700 KORA Analog/Digital   "
+                    : CutBefore(definition->GetName(), '(');
             WriteLine(report, counts->second[column],
                       name + "(" + definition->GetPartNumber(static_cast<int>(column)) + ")");
         }

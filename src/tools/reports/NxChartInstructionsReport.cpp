@@ -4,14 +4,17 @@
 #include "charts/NxFlowchartDocument.h"
 #include "core/CursorService.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "strategy/CStrategyDoc.h"
 #include "tools/reports/NxReportFrame.h"
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr uint32_t kHeading = NxRichTextDocument::bold | NxRichTextDocument::underline;
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 } // namespace
 

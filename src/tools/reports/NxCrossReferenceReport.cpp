@@ -4,6 +4,7 @@
 #include "charts/NxFlowchartDocument.h"
 #include "core/CursorService.h"
 #include "core/NxPlainTextReport.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnitKinds.h"
 #include "strategy/CStrategyDoc.h"
@@ -11,22 +12,24 @@
 
 namespace {
 
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+namespace words = NxTypeMaskWords;
+
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 // The kinds whose sections step the bar in the printing pass.
 const NxTypeMask kSectionKinds[] = {
-    NxTypeMask(0, 0, 0, 0x6038, 0),
-    NxTypeMask(0, 0, 0, 0x80000000, 0),
-    NxTypeMask(0, 0, 0, 0x40, 0),
-    NxTypeMask(0, 0, 0, 0x40000, 0),
-    NxTypeMask(0, 0, 0, 0x10700, 0),
-    NxTypeMask(0, 0, 0, 0x1000, 0),
-    NxTypeMask(0, 0, 0, 0x800, 0),
+    NxTypeMask(0, 0, 0, words::kNumericVariables, 0),
+    NxTypeMask(0, 0, 0, words::kPointer, 0),
+    NxTypeMask(0, 0, 0, words::kStringVariable, 0),
+    NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0),
+    NxTypeMask(0, 0, 0, words::kNumericTables, 0),
+    NxTypeMask(0, 0, 0, words::kPointerTable, 0),
+    NxTypeMask(0, 0, 0, words::kStringTable, 0),
     NxIoUnitKinds::AllUnits(),
-    NxTypeMask(0, 0x3, 0, 0, 0),
-    NxTypeMask(0xF00F03FF, 0, 0, 0, 0),
-    NxTypeMask(0, 0x204, 0, 0, 0),
-    NxTypeMask(0, 0x78, 0, 0, 0),
+    NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0),
+    NxTypeMask(words::kDigitalPoints, 0, 0, 0, 0),
+    NxTypeMask(0, words::kPidLoops, 0, 0, 0),
+    NxTypeMask(0, words::kEventReactions, 0, 0, 0),
     kCharts,
 };
 

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 constexpr uint32_t kHeading = NxRichTextDocument::bold | NxRichTextDocument::underline;
 
@@ -53,23 +56,24 @@ const std::vector<Section>& Sections() {
          38,
          "NUMERIC VARIABLES",
          {{"NAME", 50, 0}, {"TYPE  ", 8}, {"INIT."}, {"VALUE     "}, {"REF. COUNT"}},
-         W3(0x6038),
+         W3(words::kNumericVariables),
          Rows::variables,
-         {0x8, 0x4000, 0x10, 0x20, 0x2000}},
+         {words::kInteger32Variable, words::kInteger64Variable, words::kFloatVariable,
+          words::kDownTimerVariable, words::kUpTimerVariable}},
         {&NxStrategyDatabaseChoices::stringVariables,
          "Processing String Variables",
          38,
          "STRING VARIABLES",
          {{"NAME", 50, 0}, {"INIT."}, {"WIDTH"}, {"REF. COUNT"}, {"VALUE     ", 0, 2}},
-         W3(0x40),
+         W3(words::kStringVariable),
          Rows::variables,
-         {0x40}},
+         {words::kStringVariable}},
         {&NxStrategyDatabaseChoices::pointerVariables,
          "Processing Pointer Variables",
          38,
          "POINTER VARIABLES",
          {{"NAME", 50, 0}, {"TYPE  "}, {"INIT."}, {"VALUE     "}, {"REF. COUNT"}},
-         W3(0x80000000),
+         W3(words::kPointer),
          Rows::variables,
          {}},
         {&NxStrategyDatabaseChoices::communicationHandles,
@@ -77,33 +81,33 @@ const std::vector<Section>& Sections() {
          38,
          "COMMUNICATION HANDLES",
          {{"NAME", 50, 0}, {"REF. COUNT"}, {"INIT."}, {"VALUE     ", 0, 2}},
-         W3(0x40000),
+         W3(words::kCommunicationHandle),
          Rows::variables,
-         {0x40000}},
+         {words::kCommunicationHandle}},
         {&NxStrategyDatabaseChoices::numericTables,
          "Processing Numeric Tables",
          39,
          "NUMERIC TABLES",
          {{"NAME", 50, 0}, {"TYPE  "}, {" LENGTH"}, {"INIT."}, {"REF. COUNT"}},
-         W3(0x10700),
+         W3(words::kNumericTables),
          Rows::variables,
-         {0x100, 0x10000, 0x200}},
+         {words::kInteger32Table, words::kInteger64Table, words::kFloatTable}},
         {&NxStrategyDatabaseChoices::stringTables,
          "Processing String Tables",
          39,
          "STRING TABLES",
          {{"NAME", 50, 0}, {"WIDTH"}, {" LENGTH"}, {"INIT."}, {"REF. COUNT"}},
-         W3(0x800),
+         W3(words::kStringTable),
          Rows::variables,
-         {0x800}},
+         {words::kStringTable}},
         {&NxStrategyDatabaseChoices::pointerTables,
          "Processing Pointer Tables",
          39,
          "POINTER TABLES",
          {{"NAME", 50, 0}, {"TYPE  "}, {" LENGTH"}, {"INIT."}, {"REF. COUNT"}},
-         W3(0x1000),
+         W3(words::kPointerTable),
          Rows::variables,
-         {0x1000}},
+         {words::kPointerTable}},
         {&NxStrategyDatabaseChoices::ioUnitsAndPoints,
          "Processing I/O Units",
          35,
@@ -117,7 +121,7 @@ const std::vector<Section>& Sections() {
          35,
          "PID LOOPS",
          {},
-         NxTypeMask(0, 0x204, 0, 0, 0),
+         NxTypeMask(0, words::kPidLoops, 0, 0, 0),
          Rows::pidLoops,
          {}},
         {&NxStrategyDatabaseChoices::eventReactions,
@@ -125,7 +129,7 @@ const std::vector<Section>& Sections() {
          35,
          "EVENT/REACTIONS",
          {},
-         NxTypeMask(0, 0x78, 0, 0, 0),
+         NxTypeMask(0, words::kEventReactions, 0, 0, 0),
          Rows::eventReactions,
          {}},
     };
@@ -161,8 +165,8 @@ void WriteVariableRow(NxRichTextDocument& report, const Section& section, const 
 
 // The unit's own lines, then each point on its channels.
 void WriteUnitAndPoints(NxRichTextDocument& report, NxDataDude& db, const NxIoUnit& unit, int descriptions) {
-    static const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-    static const NxTypeMask kDigitalPoints(0xF00F03FF, 0, 0, 0, 0);
+    static const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    static const NxTypeMask kDigitalPoints(words::kDigitalPoints, 0, 0, 0, 0);
     unit.WriteDatabaseReport(report, descriptions);
     for (int channel = 0; channel < unit.GetNumPts(); ++channel) {
         const NxIoSlot* slot = unit.GetChannelSlot(channel);

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "core/CursorService.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
@@ -11,6 +12,8 @@
 #include "tools/reports/NxReportFrame.h"
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 constexpr size_t kNameWidth = 51;
 
@@ -80,8 +83,8 @@ namespace {
 
 void WriteUnit(NxRichTextDocument& report, NxDataDude& db, const NxIoUnit& unit,
                const NxPointMappingsChoices& choices, const std::string& titleLine) {
-    static const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-    static const NxTypeMask kDigitalPoints(0xF00F03FF, 0, 0, 0, 0);
+    static const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
+    static const NxTypeMask kDigitalPoints(words::kDigitalPoints, 0, 0, 0, 0);
     if (choices.formatted) {
         report.AppendFormat("Point mappings for I/O Unit \"%s\":", unit.GetName().c_str());
         report.AppendNewLine();

@@ -2,13 +2,16 @@
 
 #include "application/NxLumenApp.h"
 #include "charts/NxFlowchartDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "strategy/CStrategyDoc.h"
 #include "tools/reports/NxReportFrame.h"
 
 namespace {
 
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+namespace words = NxTypeMaskWords;
+
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 // Clears the flag whichever way the loop ends.
 class PrintingAllGraphics {

@@ -8,6 +8,7 @@
 #include "compiler/script/ScriptScanner.h"
 #include "core/CursorService.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxInstruction.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-const NxTypeMask kCharts(0, 0x100, 0, 0, 0);
+namespace words = NxTypeMaskWords;
+
+const NxTypeMask kCharts(0, words::kChart, 0, 0, 0);
 
 std::vector<NxCommandUseCount> CollectCommands(NxDefinitionLists& lists) {
     std::vector<NxCommandUseCount> commands;

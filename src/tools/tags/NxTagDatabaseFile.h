@@ -11,6 +11,7 @@
 // code, the point and loop kinds, and the enumerated words.
 
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 #include "io/NxIoUnitKinds.h"
 
 #include <cstdint>
@@ -33,16 +34,19 @@ inline constexpr char kPidVintra[] = "PIDVINTRA";
 
 // ---- Unit kinds, tested on the unit type code (word 2 the low half, word 4 the high half) ----
 
-// The units on a controller's serial ports; every other kind is a network unit.
-inline constexpr uint32_t kSerialUnitsW2 = 0x0003730Eu;
 // The simple boards, whose digital outputs have no watchdog.
-inline constexpr uint32_t kSimpleBoardsW2 = 0x00020004u;
+inline constexpr uint32_t kSimpleBoards =
+    NxTypeMaskWords::kDigitalRemoteSimpleUnit | NxTypeMaskWords::kDigitalRemoteSimplePairedUnit;
 
 inline NxTypeMask UnitMaskOfCode(uint64_t code) {
     return NxTypeMask(0, 0, static_cast<uint32_t>(code), 0, static_cast<uint32_t>(code >> 32));
 }
+// The units on a controller's serial ports; every other kind is a network unit.
 inline bool IsSerialUnit(uint64_t code) {
-    return (static_cast<uint32_t>(code) & kSerialUnitsW2) != 0;
+    constexpr uint32_t kSerialUnits = NxTypeMaskWords::kOlderUnits |
+                                      NxTypeMaskWords::kMixed64ChannelSerialUnit |
+                                      NxTypeMaskWords::kMixed64ChannelPidUnit;
+    return (static_cast<uint32_t>(code) & kSerialUnits) != 0;
 }
 inline bool IsDigitalOnlyUnit(uint64_t code) {
     return NxIoUnitKinds::IsLegacyDigital(UnitMaskOfCode(code));
@@ -60,39 +64,26 @@ inline bool IsChannelTypeFamily(uint64_t code) {
 
 // ---- Item kinds ----
 
-inline constexpr uint32_t kDigitalBitsW0 = 0xF0000000u;
-inline constexpr uint32_t kDigitalInputsW0 = 0xC0000000u;
-inline constexpr uint32_t kDigitalOutputsW0 = 0x30000000u;
-inline constexpr uint32_t kNewDigitalInputW0 = 0x40000000u;
-inline constexpr uint32_t kNewDigitalOutputW0 = 0x10000000u;
 // The feature code of a digital point: word 0 without the four kind bits.
-inline constexpr uint32_t kFeatureBitsW0 = 0x0FFFFFFFu;
-// The feature of a point that takes its channel and the next one.
-inline constexpr uint32_t kTwoChannelFeature = 0x2;
-inline constexpr uint32_t kAnalogBitsW1 = 0x3;
-inline constexpr uint32_t kAnalogInputW1 = 0x1;
-inline constexpr uint32_t kAnalogOutputW1 = 0x2;
-inline constexpr uint32_t kSerialChannelW1 = 0x400;
-inline constexpr uint32_t kNewerPidW1 = 0x4;
-inline constexpr uint32_t kOlderPidW1 = 0x200;
+inline constexpr uint32_t kFeatureBits = ~NxTypeMaskWords::kDigitalInputsOrOutputs;
 
 inline NxTypeMask DigitalPoints() {
-    return NxTypeMask(kDigitalBitsW0, 0, 0, 0, 0);
+    return NxTypeMask(NxTypeMaskWords::kDigitalInputsOrOutputs, 0, 0, 0, 0);
 }
 inline NxTypeMask DigitalOutputs() {
-    return NxTypeMask(kDigitalOutputsW0, 0, 0, 0, 0);
+    return NxTypeMask(NxTypeMaskWords::kDigitalOutputs, 0, 0, 0, 0);
 }
 inline NxTypeMask AnalogPoints() {
-    return NxTypeMask(0, kAnalogBitsW1, 0, 0, 0);
+    return NxTypeMask(0, NxTypeMaskWords::kAnalogInputOrOutput, 0, 0, 0);
 }
 inline NxTypeMask SerialChannels() {
-    return NxTypeMask(0, kSerialChannelW1, 0, 0, 0);
+    return NxTypeMask(0, NxTypeMaskWords::kSerialChannel, 0, 0, 0);
 }
 inline NxTypeMask NewerPidLoops() {
-    return NxTypeMask(0, kNewerPidW1, 0, 0, 0);
+    return NxTypeMask(0, NxTypeMaskWords::kPidLoop, 0, 0, 0);
 }
 inline NxTypeMask OlderPidLoops() {
-    return NxTypeMask(0, kOlderPidW1, 0, 0, 0);
+    return NxTypeMask(0, NxTypeMaskWords::kLegacyPidLoop, 0, 0, 0);
 }
 
 // ---- Enumerated words ----

@@ -1,5 +1,6 @@
 #include "tools/tags/NxTagDatabaseWriter.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionCodes.h"
@@ -21,6 +22,8 @@
 using namespace NxTagFile;
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 double Wide(float value) {
     return static_cast<double>(value);
@@ -107,17 +110,17 @@ private:
         if (!slot || !slot->m_Mask.IsNonEmpty() || slot->m_nId == -1)
             return;
         const uint32_t analog = slot->m_Mask.GetWord(1);
-        const uint32_t kindWord = (analog & kAnalogBitsW1) ? analog : slot->m_Mask.GetWord(0);
+        const uint32_t kindWord = (analog & words::kAnalogInputOrOutput) ? analog : slot->m_Mask.GetWord(0);
         m_file.WriteFormat("%s,%d,0x%x,%d\n", kModule, module, kindWord, slot->m_nId);
     }
 
     Next WriteChannelItem(const NxIoSlot& slot) {
         const NxTypeMask& kind = slot.m_Mask;
-        if (kind.GetWord(0) & kDigitalBitsW0)
+        if (kind.GetWord(0) & words::kDigitalInputsOrOutputs)
             return WriteDigitalPoint(slot);
-        if (kind.GetWord(1) & kAnalogBitsW1) {
+        if (kind.GetWord(1) & words::kAnalogInputOrOutput) {
             WriteAnalogPoint(slot);
-        } else if (kind.GetWord(1) & kSerialChannelW1) {
+        } else if (kind.GetWord(1) & words::kSerialChannel) {
             WriteSerialChannel(slot);
         }
         return Next::channel;
@@ -160,15 +163,15 @@ private:
     }
 
     Next WriteDigitalPoint(const NxIoSlot& slot) {
-        const bool input = (slot.m_Mask.GetWord(0) & kDigitalInputsW0) != 0;
-        if (!input && !(slot.m_Mask.GetWord(0) & kDigitalOutputsW0))
+        const bool input = (slot.m_Mask.GetWord(0) & words::kDigitalInputs) != 0;
+        if (!input && !(slot.m_Mask.GetWord(0) & words::kDigitalOutputs))
             return Next::channel;
         const auto point = Find<NxDigitalPoint>(slot.m_nId, DigitalPoints());
         if (!point)
             return Next::channel;
         const Position at = LocateIn(input ? m_lists.m_DigitalInputs : m_lists.m_DigitalOutputs,
                                      point->GetChannel(), point->GetDefinitionId());
-        const uint32_t feature = point->GetTypeMask().GetWord(0) & kFeatureBitsW0;
+        const uint32_t feature = point->GetTypeMask().GetWord(0) & kFeatureBits;
         const std::string name = TextField(point->GetName());
         const std::string description = TextField(point->GetDescription());
         if (input) {
@@ -177,7 +180,8 @@ private:
                                description.c_str(), at.fourPerModule, point->GetDefaultState(),
                                BoolWord(point->IsEnabled()), at.module, at.inModule, BoolWord(at.wide),
                                BoolWord(point->IsQualityIndicatorEnabled()), at.typeWord);
-            return feature == kTwoChannelFeature ? Next::skipOne : Next::channel;
+            // A quadrature counter takes its channel and the next one.
+            return feature == words::kQuadratureCounter ? Next::skipOne : Next::channel;
         }
         m_file.WriteFormat("%s,%d,0x%x,%s,%s,%s,%d,%d,%s,%d,%s,%d,%d,%s,%f,%f,%f,%d,%s,%s,0x%08X\n",
                            kDigitalOutput, point->GetDefinitionId(), feature, at.typeName.c_str(),
@@ -191,7 +195,7 @@ private:
     }
 
     void WriteAnalogPoint(const NxIoSlot& slot) {
-        const bool input = slot.m_Mask == NxTypeMask(0, kAnalogInputW1, 0, 0, 0);
+        const bool input = slot.m_Mask == NxTypeMask(0, words::kAnalogInput, 0, 0, 0);
         const auto point = Find<NxAnalogPoint>(slot.m_nId, AnalogPoints());
         if (!point)
             return;

@@ -1,5 +1,6 @@
 // The PID loop records (PIDLOOP, PIDVINTRA) of the tag database import.
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoUnit.h"
@@ -56,6 +57,8 @@ struct NxTagImport::PidRecord {
 };
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 bool IsWord(std::string_view field, std::string_view word) {
     return NxEqualsNoCase(field, word);
@@ -273,9 +276,9 @@ void NxTagImport::ApplyPidOutput(const PidRecord& r, NxPidLoop& loop) {
     }
     // An analog output point, else a digital output point of that name.
     std::unique_ptr<NxLumenItem> point = FindByName(r.outputText, AnalogPoints());
-    if (!point || point->GetTypeMask().GetWord(1) != kAnalogOutputW1) {
+    if (!point || point->GetTypeMask().GetWord(1) != words::kAnalogOutput) {
         point = FindByName(r.outputText, DigitalOutputs());
-        if (point && !(point->GetTypeMask().GetWord(0) & kDigitalOutputsW0))
+        if (point && !(point->GetTypeMask().GetWord(0) & words::kDigitalOutputs))
             point.reset();
     }
     if (point) {

@@ -1,6 +1,7 @@
 // The point records (AIN, AOUT, DIN, DOUT) and the SERIALCHANNEL record of the tag database
 // import.
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionCodes.h"
@@ -90,6 +91,8 @@ struct NxTagImport::DigitalValues {
 };
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 bool HasBit(uint32_t mask, int index) {
     return index >= 0 && index < 32 && (mask & (1u << index)) != 0;
@@ -182,12 +185,13 @@ NxTagImport::Outcome NxTagImport::PointRecord(const PointKind& kind) {
             return Fail(typeEffect, Texts::kFeatureWrongForType, featureField);
     }
     // Only the feature bits of the unit's digital point kinds name features it supports.
-    if (!kind.analog && (feature & ~(m_definition->GetDigitalPointKinds() & kFeatureBitsW0)) != 0)
+    if (!kind.analog && (feature & ~(m_definition->GetDigitalPointKinds() & kFeatureBits)) != 0)
         return Fail(typeEffect, Texts::kFeatureWrongForUnit, featureField);
     const NxTypeMask mask =
         kind.analog
-            ? NxTypeMask(0, kind.input ? kAnalogInputW1 : kAnalogOutputW1, 0, 0, 0)
-            : NxTypeMask(feature | (kind.input ? kNewDigitalInputW0 : kNewDigitalOutputW0), 0, 0, 0, 0);
+            ? NxTypeMask(0, kind.input ? words::kAnalogInput : words::kAnalogOutput, 0, 0, 0)
+            : NxTypeMask(feature | (kind.input ? words::kPlainDigitalInput : words::kPlainDigitalOutput), 0,
+                         0, 0, 0);
 
     if (!Take(field)) // the module type name, not used
         return Outcome::rejected;
@@ -313,7 +317,7 @@ NxTagImport::Outcome NxTagImport::ReadDigitalValues(const PointKind& kind, Digit
         if (!Take(f))
             return Outcome::rejected;
         v.watchdog = IsTrueField(f);
-        if (v.watchdog && (static_cast<uint32_t>(m_definition->GetCode()) & kSimpleBoardsW2))
+        if (v.watchdog && (static_cast<uint32_t>(m_definition->GetCode()) & kSimpleBoards))
             return Fail(Effect::rejects, ImportTexts::kWatchdogOnSimpleBoard, f);
         if (!Take(f))
             return Outcome::rejected;
@@ -430,8 +434,8 @@ NxTagImport::CheckModuleConsistency(const PointKind& kind, const NxIoUnit& unit,
         const NxIoSlot* slot = unit.GetChannelSlot(channel);
         if (!IsOccupied(slot))
             continue;
-        const bool slotDigital = (slot->m_Mask.GetWord(0) & kDigitalBitsW0) != 0;
-        const bool slotAnalog = (slot->m_Mask.GetWord(1) & kAnalogBitsW1) != 0;
+        const bool slotDigital = (slot->m_Mask.GetWord(0) & words::kDigitalInputsOrOutputs) != 0;
+        const bool slotAnalog = (slot->m_Mask.GetWord(1) & words::kAnalogInputOrOutput) != 0;
         if (kind.analog ? slotDigital : slotAnalog)
             return Fail(Effect::ends, Texts::kAnalogAndDigital, m_module);
         if (!(kind.analog ? slotAnalog : slotDigital))
@@ -442,13 +446,13 @@ NxTagImport::CheckModuleConsistency(const PointKind& kind, const NxIoUnit& unit,
         bool different = false;
         if (kind.analog) {
             // Analog modules are alike when their definitions share the module number.
-            const bool otherInput = (other.w1 & kAnalogInputW1) != 0;
+            const bool otherInput = (other.w1 & words::kAnalogInput) != 0;
             const NxAnalogModuleDefinition* otherDefinition =
                 (otherInput ? m_lists.m_AnalogInputs : m_lists.m_AnalogOutputs).FindById(other.definition);
             different =
                 !otherDefinition || otherDefinition->GetModuleNumber() != definition.GetModuleNumber();
         } else {
-            const uint32_t otherDirection = kind.input ? kDigitalOutputsW0 : kDigitalInputsW0;
+            const uint32_t otherDirection = kind.input ? words::kDigitalOutputs : words::kDigitalInputs;
             different = other.definition != code || (other.w0 & otherDirection) != 0;
         }
         if (different)

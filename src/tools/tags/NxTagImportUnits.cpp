@@ -1,6 +1,7 @@
 // The unit records (IOUNIT, IOUNIT2) and the MODULE record of the tag database import.
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -18,6 +19,8 @@
 using namespace NxTagFile;
 
 namespace {
+
+namespace words = NxTypeMaskWords;
 
 // What a unit record gives, past its definition and name.
 struct UnitSettings {
@@ -284,8 +287,8 @@ NxTagImport::Outcome NxTagImport::ModuleRecord() {
     if (!Take(field))
         return Outcome::rejected;
     const int typeWord = ReadDecimalField(field);
-    const NxTypeMask mask =
-        (kindWord & kAnalogBitsW1) ? NxTypeMask(0, kindWord, 0, 0, 0) : NxTypeMask(kindWord, 0, 0, 0, 0);
+    const NxTypeMask mask = (kindWord & words::kAnalogInputOrOutput) ? NxTypeMask(0, kindWord, 0, 0, 0)
+                                                                     : NxTypeMask(kindWord, 0, 0, 0, 0);
     // A module position outside the unit's module table is refused.
     if (!unit->SetModuleSlot(module, mask, typeWord)) {
         m_fieldRead = moduleField;

@@ -61,14 +61,12 @@ private:
 // kinds that only mark them, a pointer as the type the row offers for it.
 NxTypeMask EditedListKinds(NxTypeMask kinds) {
     namespace words = NxTypeMaskWords;
-    constexpr uint32_t kPairA = 0x100 | 0x40000;
-    constexpr uint32_t kPairB = 0x200 | 0x80000;
     if (kinds.GetWord(0) & words::kDigitalFeatures) {
         uint32_t word = kinds.GetWord(0) & ~words::kDigitalInputsOrOutputs;
-        if (word & kPairA)
-            word |= kPairA;
-        if (word & kPairB)
-            word |= kPairB;
+        for (uint32_t pair : {words::kOnTimeTotalizer | words::kOnTimeTotalizerOutput,
+                              words::kOffTimeTotalizer | words::kOffTimeTotalizerOutput})
+            if (word & pair)
+                word |= pair;
         kinds.SetWord(0, word);
     }
     if (kinds.GetWord(1) & kExtendedAnalogPoints)

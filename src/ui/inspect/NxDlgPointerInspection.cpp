@@ -11,15 +11,6 @@
 
 namespace words = NxTypeMaskWords;
 
-namespace {
-
-// The target kinds that matter here (second word).
-constexpr uint32_t kDigitalEventReaction = 0x8;
-constexpr uint32_t kAnalogEventReaction = 0x10;
-constexpr uint32_t kEventReactionGroup = 0x80;
-
-} // namespace
-
 NxDlgPointerInspection::NxDlgPointerInspection(const NxPointerVariable& pointer)
     : NxLiveInspectDialog(pointer.GetOwningDocumentId() < -1 ? kSubroutineTemplateId : kTemplateId, pointer,
                           "Pointer Inspection Dialog"),
@@ -43,7 +34,7 @@ NxDlgPointerInspection::NxDlgPointerInspection(const NxPointerVariable& pointer)
 NxDlgPointerInspection::~NxDlgPointerInspection() = default;
 
 bool NxDlgPointerInspection::TargetsGroups() const {
-    return m_TargetKinds.GetWord(1) & kEventReactionGroup;
+    return m_TargetKinds.GetWord(1) & words::kEventReactionGroup;
 }
 
 void NxDlgPointerInspection::OnInitDialog() {
@@ -70,7 +61,8 @@ void NxDlgPointerInspection::OnDebugValues(std::unique_ptr<NxDebugRecord> record
         m_lastTarget.chartId = target.chartId;
         m_lastTarget.isStrategyItem = target.isStrategyItem;
     }
-    const bool eventReaction = m_TargetKinds.GetWord(1) & (kDigitalEventReaction | kAnalogEventReaction);
+    const bool eventReaction =
+        m_TargetKinds.GetWord(1) & (words::kDigitalEventReaction | words::kAnalogEventReaction);
     const NxLumenString text = PointerTargetText(target.reply, eventReaction);
     if (m_bRepaintAll || text != m_lastTarget.reply) {
         SetControlText(m_ui->targetField, text);

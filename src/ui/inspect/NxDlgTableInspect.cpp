@@ -1,5 +1,6 @@
 #include "ui/inspect/NxDlgTableInspect.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxPointerTargetText.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
@@ -25,23 +26,19 @@
 
 namespace {
 
-constexpr uint32_t kInteger32Table = 0x100;
-constexpr uint32_t kInteger64Table = 0x10000;
-constexpr uint32_t kFloatTable = 0x200;
-constexpr uint32_t kTimerTable = 0x400;
-constexpr uint32_t kStringTable = 0x800;
+namespace words = NxTypeMaskWords;
 
 NxDlgTableInspect::ElementKind ElementKindOf(uint32_t word3) {
     using Kind = NxDlgTableInspect::ElementKind;
-    if (word3 & kInteger32Table)
+    if (word3 & words::kInteger32Table)
         return Kind::integer32;
-    if (word3 & kInteger64Table)
+    if (word3 & words::kInteger64Table)
         return Kind::integer64;
-    if (word3 & kFloatTable)
+    if (word3 & words::kFloatTable)
         return Kind::real;
-    if (word3 & kTimerTable)
+    if (word3 & words::kTimerTable)
         return Kind::timer;
-    return word3 & kStringTable ? Kind::string : Kind::pointer;
+    return word3 & words::kStringTable ? Kind::string : Kind::pointer;
 }
 
 } // namespace

@@ -384,7 +384,8 @@ void NxDlgUnitDisplay::ArrangeControls(int mode) {
         control->hide();
     const NxTypeMask kind = Kind();
     const bool deviceList =
-        !information || ((W2(kind, 0xFFFC0031u) || W4(kind)) && NxDebugDude::IsEngineFirmwareA72OrLater());
+        !information || ((W2(kind, words::kRedundantUnits | words::kModularUnits) || W4(kind)) &&
+                         NxDebugDude::IsEngineFirmwareA72OrLater());
     m_pList->setVisible(deviceList);
     m_ui->deviceLabel->setVisible(information && deviceList);
     m_ui->toolNote->setVisible(information && deviceList);

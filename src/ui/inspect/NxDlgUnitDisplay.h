@@ -64,8 +64,8 @@ public:
     // Pages (NxUnitDisplayKinds::Page).
     using Page = NxUnitDisplayKinds::Page;
 
-    // Opens the window on a copy of the unit. openAs: empty (the unit's Inspect), word 1 0x204
-    // (a watch window's PID loop row: the PID Loops page), word 1 0x78 (an event/reaction row:
+    // Opens the window on a copy of the unit. openAs: empty (the unit's Inspect), the PID loop kinds
+    // (a watch window's PID loop row: the PID Loops page), the event/reaction kinds (an event/reaction row:
     // the Event/Reactions page), or the unit kinds.
     NxDlgUnitDisplay(const NxIoUnit& unit, const NxTypeMask& openAs);
     ~NxDlgUnitDisplay() override;

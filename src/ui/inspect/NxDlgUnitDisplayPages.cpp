@@ -354,9 +354,9 @@ bool NxDlgUnitDisplay::BuildEventReactionPage() {
     SetColumns({Str(145), Str(132), Str(146), Str(147)});
     RestoreColumnWidths(/*autoSizeFirst=*/false);
     const auto code = static_cast<uint32_t>(Unit().GetDefinitionId());
-    const int pair = (code & 0x02005008u)   ? NxDefinitionLists::AnalogUnitPair
-                     : (code & 0x01172007u) ? NxDefinitionLists::DigitalUnitPair
-                                            : NxDefinitionLists::NoPair;
+    const int pair = (code & words::kAnalogUnits)    ? NxDefinitionLists::AnalogUnitPair
+                     : (code & words::kDigitalUnits) ? NxDefinitionLists::DigitalUnitPair
+                                                     : NxDefinitionLists::NoPair;
     for (int number = 0; number < m_nEventReactionCount; ++number) {
         const int id = m_EventReactionIds[static_cast<size_t>(number)];
         if (id == -1)

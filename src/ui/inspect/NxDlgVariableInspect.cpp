@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgVariableInspect.h"
 
 #include "core/NxHexText.h"
+#include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxLumenVariable.h"
@@ -19,19 +20,15 @@
 
 namespace {
 
-constexpr uint32_t kInteger = 0x8;
-constexpr uint32_t kInteger64 = 0x4000;
-constexpr uint32_t kFloat = 0x10;
-constexpr uint32_t kDownTimer = 0x20;
-constexpr uint32_t kUpTimer = 0x2000;
-constexpr uint32_t kString = 0x40;
+namespace words = NxTypeMaskWords;
 
 const QColor kEditedColour(255, 0, 255);
 
 int ValueKindOf(uint32_t word3) {
-    if (word3 & (kInteger | kInteger64))
+    if (word3 & (words::kInteger32Variable | words::kInteger64Variable))
         return NxDlgVariableInspect::kIntegerKind;
-    return word3 & kString ? NxDlgVariableInspect::kStringKind : NxDlgVariableInspect::kFloatKind;
+    return word3 & words::kStringVariable ? NxDlgVariableInspect::kStringKind
+                                          : NxDlgVariableInspect::kFloatKind;
 }
 
 } // namespace
@@ -66,11 +63,11 @@ NxDlgVariableInspect::NxDlgVariableInspect(const NxLumenVariable& variable)
 NxDlgVariableInspect::~NxDlgVariableInspect() = default;
 
 bool NxDlgVariableInspect::Is64() const {
-    return m_InspectMask.GetWord(3) & kInteger64;
+    return m_InspectMask.GetWord(3) & words::kInteger64Variable;
 }
 
 bool NxDlgVariableInspect::IsTimer() const {
-    return m_InspectMask.GetWord(3) & (kDownTimer | kUpTimer);
+    return m_InspectMask.GetWord(3) & (words::kDownTimerVariable | words::kUpTimerVariable);
 }
 
 QWidget* NxDlgVariableInspect::ValueField() const {

@@ -32,19 +32,25 @@ namespace PB = NxPointValueBlock;
 
 namespace {
 
-// Point kinds (type mask word 0).
-constexpr uint32_t kPlainInput = 0x80000000;
-constexpr uint32_t kFeatureInput = 0x40000000;
-constexpr uint32_t kFeatureOutput = 0x10000000;
-constexpr uint32_t kInputKinds = 0xC0000000;
-constexpr uint32_t kOutputKinds = 0x30000000;
 // Features, in the order the view picks the first.
-constexpr uint32_t kFeatureOrder[] = {0x1,  0x2,   0x4,   0x8,     0x10,    0x20,   0x40,
-                                      0x80, 0x100, 0x200, 0x10000, 0x40000, 0x80000};
-constexpr uint32_t kSignedFeatures = 0x2 | 0x4 | 0x8;
-constexpr uint32_t kIntegerFeatures = 0x1 | 0x40 | kSignedFeatures;
-constexpr uint32_t kTpo = 0x10000;
-constexpr uint32_t kSingleFloatOutputs = 0x40000 | 0x80000;
+constexpr uint32_t kFeatureOrder[] = {words::kCounter,
+                                      words::kQuadratureCounter,
+                                      words::kHighSpeedCounter,
+                                      words::kHighSpeedQuadratureCounter,
+                                      words::kOnPulseMeasurement,
+                                      words::kOffPulseMeasurement,
+                                      words::kFrequencyMeasurement,
+                                      words::kPeriodMeasurement,
+                                      words::kOnTimeTotalizer,
+                                      words::kOffTimeTotalizer,
+                                      words::kTimeProportionalOutput,
+                                      words::kOnTimeTotalizerOutput,
+                                      words::kOffTimeTotalizerOutput};
+// The features whose values are signed integers, the unsigned ones beside them, and the output
+// features with a single float value.
+constexpr uint32_t kUnsignedFeatures = words::kCounter | words::kFrequencyMeasurement;
+constexpr uint32_t kIntegerFeatures = kUnsignedFeatures | words::kQuadratureOrHighSpeedCounters;
+constexpr uint32_t kSingleFloatOutputs = words::kOnTimeTotalizerOutput | words::kOffTimeTotalizerOutput;
 // The channel type bit of a channel with quality values.
 constexpr int32_t kQualityChannel = 0x04000000;
 
@@ -90,7 +96,7 @@ NxDlgViewDigitalPoint::NxDlgViewDigitalPoint(const NxDigitalPoint& point)
       m_ui(std::make_unique<Ui::NxDlgViewDigitalPoint>()) {
     // The engine reads every digital point view alike; the poll picks the point read by it.
     m_InspectMask = NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
-    m_bIsInput = point.GetTypeMask().GetWord(0) & kInputKinds;
+    m_bIsInput = point.GetTypeMask().GetWord(0) & words::kDigitalInputs;
     FindDefinitions(point);
     m_ui->setupUi(this);
     const QColor window = SysColor(palette(), NxSysColor::Window);
@@ -127,11 +133,12 @@ uint32_t NxDlgViewDigitalPoint::Kind() const {
 }
 
 bool NxDlgViewDigitalPoint::IsTpo() const {
-    return m_pFeatureDefinition && (m_pFeatureDefinition->GetTypeMask().GetWord(0) & kTpo);
+    return m_pFeatureDefinition &&
+           (m_pFeatureDefinition->GetTypeMask().GetWord(0) & words::kTimeProportionalOutput);
 }
 
 bool NxDlgViewDigitalPoint::HasNoState() const {
-    return Kind() & kSignedFeatures;
+    return Kind() & words::kQuadratureOrHighSpeedCounters;
 }
 
 void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
@@ -144,13 +151,13 @@ void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
 
     const uint32_t kind = point.GetTypeMask().GetWord(0);
     // A counter followed on its module by an index channel counts since the last index.
-    if ((kind & 0x2) && IsNewerFamilyUnit() && m_pIoUnit->GetChannelsPerModule() > 0) {
+    if ((kind & words::kQuadratureCounter) && IsNewerFamilyUnit() && m_pIoUnit->GetChannelsPerModule() > 0) {
         const int position = point.GetChannel() % m_pIoUnit->GetChannelsPerModule();
         const NxIoSlot* next = m_pIoUnit->GetChannelSlot(point.GetChannel() + 1);
         if ((position == 1 || position == 4 || position == 7 || position == 10) && next &&
             next->m_nId != -1) {
             std::unique_ptr<NxLumenItem> index;
-            app->GetDataDude().FindItemById(index, next->m_nId, NxTypeMask(kInputKinds, 0, 0, 0, 0),
+            app->GetDataDude().FindItemById(index, next->m_nId, NxTypeMask(words::kDigitalInputs, 0, 0, 0, 0),
                                             NxScopeStrategy, -1);
             m_bHasIndexChannel = index && (index->GetTypeMask().GetWord(0) &
                                            (words::kHighSpeedCounter | words::kHighSpeedQuadratureCounter));
@@ -187,19 +194,20 @@ void NxDlgViewDigitalPoint::OnInitDialog() {
     for (int slot = kStateIval; slot <= kF3Xval; ++slot)
         SetValueFieldWritable(Field(slot), false);
     // Only the feature value of an input can be typed; the other fields change by their spins.
-    const bool singleValue =
-        HasFeatureDefinition() && ((Kind() & kFeatureInput) || ((Kind() & kFeatureOutput) && !IsTpo()));
+    const bool singleValue = HasFeatureDefinition() && ((Kind() & words::kPlainDigitalInput) ||
+                                                        ((Kind() & words::kPlainDigitalOutput) && !IsTpo()));
     m_ui->feature3IvalField->setReadOnly(!singleValue);
     m_ui->feature1IvalField->setReadOnly(!IsTpo());
     m_ui->feature2IvalField->setReadOnly(!IsTpo());
     m_ui->feature1XvalField->setReadOnly(!IsTpo());
     m_ui->feature2XvalField->setReadOnly(!IsTpo());
-    m_ui->feature3XvalField->setReadOnly(!(Kind() & kFeatureOutput && HasFeatureDefinition() && !IsTpo()));
+    m_ui->feature3XvalField->setReadOnly(
+        !(Kind() & words::kPlainDigitalOutput && HasFeatureDefinition() && !IsTpo()));
 
-    if (Kind() & kFeatureInput) {
+    if (Kind() & words::kPlainDigitalInput) {
         m_ui->feature1Label->setText(tr("On-Latch:"));
         m_ui->feature2Label->setText(tr("Off-Latch:"));
-    } else if (Kind() & kFeatureOutput) {
+    } else if (Kind() & words::kPlainDigitalOutput) {
         m_ui->feature1Label->setText(tr("TPO Period:"));
         m_ui->feature2Label->setText(tr("TPO Percent:"));
     }
@@ -258,7 +266,8 @@ void NxDlgViewDigitalPoint::ApplyLayout(int mode) {
     // Inputs never write XVAL.
     ui.stateXvalSpin->setVisible(expanded && !m_bIsInput);
 
-    const bool latchRows = ((kind & kFeatureInput) && !m_bRedundancy) || ((kind & kFeatureOutput) && IsTpo());
+    const bool latchRows = ((kind & words::kPlainDigitalInput) && !m_bRedundancy) ||
+                           ((kind & words::kPlainDigitalOutput) && IsTpo());
     for (QWidget* widget :
          {static_cast<QWidget*>(ui.feature1Label), static_cast<QWidget*>(ui.feature1IvalField),
           static_cast<QWidget*>(ui.feature1XvalField), static_cast<QWidget*>(ui.feature1IvalSpin),
@@ -272,19 +281,21 @@ void NxDlgViewDigitalPoint::ApplyLayout(int mode) {
     ui.clearFeature1Button->setVisible(expanded && latchRows && !m_bRedundancy);
     ui.clearFeature2Button->setVisible(expanded && latchRows && !m_bRedundancy);
 
-    const bool featureRow = ((kind & kFeatureInput) && HasFeatureDefinition()) ||
-                            ((kind & kFeatureOutput) && (m_uFeature & kSingleFloatOutputs));
+    const bool featureRow = ((kind & words::kPlainDigitalInput) && HasFeatureDefinition()) ||
+                            ((kind & words::kPlainDigitalOutput) && (m_uFeature & kSingleFloatOutputs));
     ui.feature3Label->setVisible(expanded && featureRow);
     ui.clearFeature3Button->setVisible(expanded && featureRow && !m_bRedundancy);
     ui.qualityLabel->setVisible(expanded && !parameter && IsNewerFamilyUnit() && m_pChannelDefinition &&
                                 (m_pChannelDefinition->GetTypeId() & kQualityChannel));
     ui.qualityField->setVisible(ui.qualityLabel->isVisibleTo(this));
-    ui.indexNote->setVisible(expanded && featureRow && (m_bHasIndexChannel || (kind & (0x4 | 0x8))));
+    ui.indexNote->setVisible(
+        expanded && featureRow &&
+        (m_bHasIndexChannel || (kind & (words::kHighSpeedCounter | words::kHighSpeedQuadratureCounter))));
 
     // The value pair: expanded every row shown above; collapsed the feature pair of a point
     // with a feature value, else the state pair, on the state row.
-    const bool featurePair =
-        HasFeatureDefinition() && (!(kind & kFeatureOutput) || (m_uFeature & kSingleFloatOutputs));
+    const bool featurePair = HasFeatureDefinition() &&
+                             (!(kind & words::kPlainDigitalOutput) || (m_uFeature & kSingleFloatOutputs));
     auto* grid = static_cast<QGridLayout*>(layout());
     const int row = expanded || !featurePair ? 12 : 9;
     grid->removeWidget(ui.feature3IvalField);
@@ -370,7 +381,7 @@ void NxDlgViewDigitalPoint::SetDisplayFormat(uint32_t flags) {
 QString NxDlgViewDigitalPoint::FormatInteger(int32_t value) const {
     if (m_nDisplayFormat & NxDisplayFormat::kHexIntegers)
         return QString::fromStdString(NxFormat("0x%08X", static_cast<uint32_t>(value)));
-    if (m_uFeature & kSignedFeatures)
+    if (m_uFeature & words::kQuadratureOrHighSpeedCounters)
         return QString::fromStdString(NxFormat("%-10ld", static_cast<long>(value)));
     return QString::fromStdString(
         NxFormat("%-10lu", static_cast<unsigned long>(static_cast<uint32_t>(value))));
@@ -448,7 +459,7 @@ void NxDlgViewDigitalPoint::ShowValues(const NxPointRecord& values, bool full) {
         const uint8_t ival = PB::Read<uint8_t>(values, PB::kIvalBits);
         if (full || PB::Differs(values, m_lastValues, PB::kIvalBits, 1)) {
             ShowOnOffValue(kStateIval, ui.stateIvalSpin, ival & PB::kState, false);
-            if (kind & kFeatureInput) {
+            if (kind & words::kPlainDigitalInput) {
                 ShowOnOffValue(kF1Ival, ui.feature1IvalSpin, ival & PB::kOnLatch, false);
                 ShowOnOffValue(kF2Ival, ui.feature2IvalSpin, ival & PB::kOffLatch, false);
             }
@@ -465,8 +476,8 @@ void NxDlgViewDigitalPoint::ShowValues(const NxPointRecord& values, bool full) {
                     spin->setEnabled(false);
             }
         } else if (full || PB::Differs(values, m_lastValues, PB::kXvalBits, 1)) {
-            ShowOnOffValue(kStateXval, ui.stateXvalSpin, xval & PB::kState, !(kind & kOutputKinds));
-            if (kind & kFeatureInput) {
+            ShowOnOffValue(kStateXval, ui.stateXvalSpin, xval & PB::kState, !(kind & words::kDigitalOutputs));
+            if (kind & words::kPlainDigitalInput) {
                 ShowOnOffValue(kF1Xval, ui.feature1XvalSpin, xval & PB::kOnLatch, true);
                 ShowOnOffValue(kF2Xval, ui.feature2XvalSpin, xval & PB::kOffLatch, true);
             }
@@ -506,7 +517,7 @@ void NxDlgViewDigitalPoint::ShowFeatureValues(const NxPointRecord& values, bool 
     };
 
     const uint32_t kind = Kind();
-    if (kind & kFeatureOutput) {
+    if (kind & words::kPlainDigitalOutput) {
         if (IsTpo()) {
             if (floatChanged(PB::kIval))
                 showFloat(kF1Ival, PB::kIval, "%-#10.3G", true);
@@ -531,7 +542,7 @@ void NxDlgViewDigitalPoint::ShowFeatureValues(const NxPointRecord& values, bool 
         }
         return;
     }
-    if (!(kind & kFeatureInput))
+    if (!(kind & words::kPlainDigitalInput))
         return;
     if (full) {
         SetValueFieldWritable(Field(kF3Ival), true);
@@ -623,15 +634,15 @@ void NxDlgViewDigitalPoint::OnApply() {
     };
     const uint32_t kind = Kind();
     setBit(PB::kIvalBits, PB::kState, ui.stateIvalSpin->Position() == 2);
-    if (kind & kFeatureInput) {
+    if (kind & words::kPlainDigitalInput) {
         setBit(PB::kIvalBits, PB::kOnLatch, ui.feature1IvalSpin->Position() == 2);
         setBit(PB::kIvalBits, PB::kOffLatch, ui.feature2IvalSpin->Position() == 2);
     }
-    if (kind & kOutputKinds)
+    if (kind & words::kDigitalOutputs)
         setBit(PB::kXvalBits, PB::kState, ui.stateXvalSpin->Position() == 2);
 
     const bool lastError = PB::Error(m_lastValues) != 0;
-    if ((kind & kFeatureOutput) && m_pFeatureDefinition) {
+    if ((kind & words::kPlainDigitalOutput) && m_pFeatureDefinition) {
         if (IsTpo()) {
             if (!ReadFloat(ui.feature1IvalField, "TPO Period IVAL", kFeatureFloatHigh, copy, PB::kIval) ||
                 !ReadFloat(ui.feature2IvalField, "TPO Percent IVAL", 100.0f, copy, PB::kIval2))
@@ -649,14 +660,14 @@ void NxDlgViewDigitalPoint::OnApply() {
                 return;
         }
     }
-    if ((kind & kFeatureInput) && m_pFeatureDefinition) {
+    if ((kind & words::kPlainDigitalInput) && m_pFeatureDefinition) {
         const std::string name = m_pFeatureDefinition->GetName();
-        if (m_uFeature & (0x1 | 0x40)) {
+        if (m_uFeature & kUnsignedFeatures) {
             uint32_t value = 0;
             if (!ValidateUnsignedEntry(&value, ui.feature3IvalField, name.c_str(), 0, 0xFFFFFFFFu))
                 return;
             PB::Write(copy, PB::kIval, value);
-        } else if (m_uFeature & kSignedFeatures) {
+        } else if (m_uFeature & words::kQuadratureOrHighSpeedCounters) {
             int32_t value = 0;
             if (!ValidateIntegerEntry(&value, ui.feature3IvalField, name.c_str(), INT32_MIN, INT32_MAX))
                 return;
@@ -670,7 +681,7 @@ void NxDlgViewDigitalPoint::OnApply() {
 }
 
 void NxDlgViewDigitalPoint::OnClearFeature(int row) {
-    const bool output = Kind() & kFeatureOutput;
+    const bool output = Kind() & words::kPlainDigitalOutput;
     const int code = row == 1 ? (output ? 3 : 0) : row == 2 ? (output ? 4 : 1) : 2;
     if (NxDebugDude* engine = Engine())
         engine->ClearPointFeature(m_pItem.get(), code, m_bInspectIsParam, m_nInspectParamIndex,

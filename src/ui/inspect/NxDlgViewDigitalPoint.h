@@ -95,7 +95,7 @@ private:
     bool IsOutput() const { return !m_bIsInput; }
     bool IsTpo() const;
     bool HasFeatureDefinition() const { return m_pFeatureDefinition != nullptr; }
-    // Features 0x2, 0x4 and 0x8 have no state or latches.
+    // The quadrature and high-speed counter features have no state or latches.
     bool HasNoState() const;
     void FindDefinitions(const NxDigitalPoint& point);
     QLineEdit* Field(int slot) const;

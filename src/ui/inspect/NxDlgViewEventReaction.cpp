@@ -39,16 +39,6 @@ namespace {
 
 // Type mask words.
 const NxTypeMask kUnitKinds(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
-constexpr uint32_t kDigitalPointsW0 = 0xF0000000;
-constexpr uint32_t kDigitalAndFeaturesW0 = 0xF03FF;
-constexpr uint32_t kInputFeaturesW0 = 0x3FF;
-constexpr uint32_t kSimpleDigitalOutputW0 = 0x10000000;
-constexpr uint32_t kAnalogPointsW1 = 0x3;
-constexpr uint32_t kAnalogInputW1 = 0x1;
-constexpr uint32_t kAnalogOutputW1 = 0x2;
-constexpr uint32_t kEventReactionW1 = 0x78;
-constexpr uint32_t kGroupW1 = 0x80;
-constexpr uint32_t kPidLoopW1 = 0x200;
 constexpr int kMomo = 4;
 
 // Offsets in the record the engine posts.
@@ -94,7 +84,7 @@ bool Has(const NxTypeMask& mask, int word, uint32_t bits) {
     return mask.GetWord(word) & bits;
 }
 bool IsOutputKind(const NxTypeMask& mask) {
-    return Has(mask, 0, words::kDigitalOutputs) || Has(mask, 1, kAnalogOutputW1);
+    return Has(mask, 0, words::kDigitalOutputs) || Has(mask, 1, words::kAnalogOutput);
 }
 template <class T> T At(const NxEventReactionRecord& record, size_t offset) {
     T value{};
@@ -144,7 +134,7 @@ NxDlgViewEventReaction::NxDlgViewEventReaction(const NxEventReaction& item)
       m_ui(std::make_unique<Ui::NxDlgViewEventReaction>()) {
     m_bCaptionShowsScanning = true;
     m_strCaptionBase = QString::fromStdString(item.GetName());
-    m_InspectMask = NxTypeMask(0, kEventReactionW1, 0, 0, 0);
+    m_InspectMask = NxTypeMask(0, words::kEventReactions, 0, 0, 0);
     m_bResolved = LoadEventReaction(item);
     if (!m_bResolved)
         return;
@@ -236,30 +226,29 @@ bool NxDlgViewEventReaction::LoadParts(const NxEventReaction& item) {
     if (eventMask.IsNonEmpty()) {
         if (!find(m_pEventPoint, item.GetEventOperandId(), eventMask))
             return false;
-        if (Has(m_pEventPoint->GetTypeMask(), 1, kAnalogPointsW1))
+        if (Has(m_pEventPoint->GetTypeMask(), 1, words::kAnalogInputOrOutput))
             ModuleRange(m_pEventPoint.get(), &m_fEventHigh, &m_fEventLow);
     }
 
     const NxTypeMask reactionMask = m_pReactionDefinition->GetOperandTypeMask();
     const int target = item.GetReactionOperandId();
-    if (Has(reactionMask, 0, kDigitalPointsW0) || Has(reactionMask, 0, kDigitalAndFeaturesW0) ||
-        Has(reactionMask, 1, kAnalogPointsW1)) {
+    if (Has(reactionMask, 0, words::kDigitalPoints) || Has(reactionMask, 1, words::kAnalogInputOrOutput)) {
         if (!find(m_pReactionPoint, target, reactionMask))
             return false;
-        if (Has(m_pReactionPoint->GetTypeMask(), 1, kAnalogPointsW1))
+        if (Has(m_pReactionPoint->GetTypeMask(), 1, words::kAnalogInputOrOutput))
             ModuleRange(m_pReactionPoint.get(), &m_fReactionHigh, &m_fReactionLow);
-    } else if (Has(reactionMask, 1, kEventReactionW1)) {
+    } else if (Has(reactionMask, 1, words::kEventReactions)) {
         if (!find(m_pTargetEventReaction, target, reactionMask))
             return false;
-    } else if (Has(reactionMask, 1, kGroupW1)) {
+    } else if (Has(reactionMask, 1, words::kEventReactionGroup)) {
         if (!find(m_pTargetGroup, target, reactionMask))
             return false;
-    } else if (Has(reactionMask, 1, kPidLoopW1)) {
+    } else if (Has(reactionMask, 1, words::kLegacyPidLoop)) {
         if (!find(m_pPidLoop, target, reactionMask))
             return false;
         const auto& loop = static_cast<const NxPidLoop&>(*m_pPidLoop);
         const std::array<float, 6> limits = PidLimits(loop);
-        const NxTypeMask analog(0, kAnalogPointsW1, 0, 0, 0);
+        const NxTypeMask analog(0, words::kAnalogInputOrOutput, 0, 0, 0);
         auto source = [&](bool fromHost, int id, std::unique_ptr<NxLumenItem>& point, float hostLow, float hostHigh,
                           float* high, float* low) {
             if (fromHost) {
@@ -269,7 +258,7 @@ bool NxDlgViewEventReaction::LoadParts(const NxEventReaction& item) {
             }
             if (!find(point, id, analog))
                 return false;
-            if (point->GetTypeMask() == NxTypeMask(0, kAnalogInputW1, 0, 0, 0)) {
+            if (point->GetTypeMask() == NxTypeMask(0, words::kAnalogInput, 0, 0, 0)) {
                 ModuleRange(point.get(), high, low);
             } else if (const auto* scaled = dynamic_cast<const NxAnalogPoint*>(point.get())) {
                 *high = scaled->GetFullScaleValue();
@@ -315,7 +304,7 @@ bool NxDlgViewEventReaction::ReactionIsMomo() const {
 }
 
 bool NxDlgViewEventReaction::ReactionIsPid() const {
-    return m_pReactionDefinition->GetOperandTypeMask() == NxTypeMask(0, kPidLoopW1, 0, 0, 0);
+    return m_pReactionDefinition->GetOperandTypeMask() == NxTypeMask(0, words::kLegacyPidLoop, 0, 0, 0);
 }
 
 // ---- Opening, layout and closing ----
@@ -425,7 +414,7 @@ void NxDlgViewEventReaction::LayoutFields() {
     for (QWidget* widget : {static_cast<QWidget*>(ui.reactionIvalLabel), static_cast<QWidget*>(ui.reactionIvalField),
                             static_cast<QWidget*>(ui.reactionXvalLabel), static_cast<QWidget*>(ui.reactionXvalField)})
         widget->setVisible(pointValues);
-    const bool simpleOutput = Has(reactionMask, 0, kSimpleDigitalOutputW0);
+    const bool simpleOutput = Has(reactionMask, 0, words::kPlainDigitalOutput);
     ui.reactionIvalSpin->setVisible(pointValues && simpleOutput);
     ui.reactionXvalSpin->setVisible(pointValues && simpleOutput);
     SetFieldReadOnly(ui.reactionIvalField, false);
@@ -453,7 +442,7 @@ void NxDlgViewEventReaction::LayoutFields() {
         ui.pidOutputName->setText(QString::fromStdString(m_pPidOutputPoint->GetName()));
         ui.pidSetpointName->setText(m_bPidSetpointFromHost ? fromHost
                                                            : QString::fromStdString(m_pPidSetpointPoint->GetName()));
-        const NxTypeMask analogInput(0, kAnalogInputW1, 0, 0, 0);
+        const NxTypeMask analogInput(0, words::kAnalogInput, 0, 0, 0);
         const QColor face = SysColor(palette(), NxSysColor::ButtonFace);
         for (QLineEdit* field : {ui.pidInputIval, ui.pidInputXval, ui.pidOutputIval, ui.pidOutputXval,
                                  ui.pidSetpointIval, ui.pidSetpointXval}) {
@@ -749,7 +738,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
         for (QLineEdit* field : {ui.pidInputIval, ui.pidInputXval, ui.pidOutputIval, ui.pidOutputXval,
                                  ui.pidSetpointIval, ui.pidSetpointXval})
             SetColour(field, window);
-    if (!Has(m_pReactionDefinition->GetOperandTypeMask(), 0, kSimpleDigitalOutputW0)) {
+    if (!Has(m_pReactionDefinition->GetOperandTypeMask(), 0, words::kPlainDigitalOutput)) {
         SetColour(ui.reactionIvalField, window);
         SetColour(ui.reactionXvalField, window);
     }
@@ -758,7 +747,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
     const NxTypeMask eventMask = m_pEventDefinition->GetOperandTypeMask();
     if (m_pEventPoint && !EventIsMomo()) {
         const bool unavailable = At<int16_t>(values, kEventPoint + kPointError) != 0;
-        if (Has(eventMask, 1, kAnalogPointsW1)) {
+        if (Has(eventMask, 1, words::kAnalogInputOrOutput)) {
             if (full || At<float>(values, kEventPoint + kPointIval) != At<float>(last, kEventPoint + kPointIval))
                 SetText(ui.eventIvalField,
                         QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kEventPoint + kPointIval))));
@@ -772,7 +761,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
                 if (IsOutputKind(eventMask))
                     SetFieldReadOnly(ui.eventXvalField, false);
             }
-        } else if (Has(eventMask, 0, kInputFeaturesW0)) {
+        } else if (Has(eventMask, 0, words::kDigitalInputFeatures)) {
             const int kind = m_pEventDefinition->GetValueType();
             auto format = [&](size_t offset) {
                 const uint32_t word = At<uint32_t>(values, offset);
@@ -801,7 +790,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
     // The reaction's point.
     if (m_pReactionPoint) {
         const NxTypeMask kind = m_pReactionPoint->GetTypeMask();
-        if (Has(kind, 1, kAnalogPointsW1)) {
+        if (Has(kind, 1, words::kAnalogInputOrOutput)) {
             if (full ||
                 At<float>(values, kReactionPoint + kPointIval) != At<float>(last, kReactionPoint + kPointIval))
                 SetText(ui.reactionIvalField,
@@ -813,10 +802,10 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
                                    At<float>(last, kReactionPoint + kPointXval)) {
                 SetText(ui.reactionXvalField,
                         QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kReactionPoint + kPointXval))));
-                if (Has(kind, 1, kAnalogOutputW1))
+                if (Has(kind, 1, words::kAnalogOutput))
                     SetFieldReadOnly(ui.reactionXvalField, false);
             }
-        } else if (Has(kind, 0, kSimpleDigitalOutputW0)) {
+        } else if (Has(kind, 0, words::kPlainDigitalOutput)) {
             const uint8_t ival = At<uint8_t>(values, kReactionPoint + kPointIvalBits);
             if (full || ((ival ^ At<uint8_t>(last, kReactionPoint + kPointIvalBits)) & 0x4))
                 ShowState(ui.reactionIvalSpin, ival & 0x4);
@@ -936,11 +925,11 @@ void NxDlgViewEventReaction::OnApply() {
 
     if (m_pEventPoint) {
         const NxTypeMask kind = m_pEventPoint->GetTypeMask();
-        if (Has(kind, 1, kAnalogPointsW1)) {
+        if (Has(kind, 1, words::kAnalogInputOrOutput)) {
             if (!ReadPointValue(ui.eventIvalField, 3, "IVAL", m_fEventLow, m_fEventHigh,
                                 bytes + kEventPoint + kPointIval))
                 return;
-            if (Has(kind, 1, kAnalogOutputW1) && !lastError &&
+            if (Has(kind, 1, words::kAnalogOutput) && !lastError &&
                 !ReadPointValue(ui.eventXvalField, 3, "XVAL", m_fEventLow, m_fEventHigh,
                                 bytes + kEventPoint + kPointXval))
                 return;
@@ -951,15 +940,15 @@ void NxDlgViewEventReaction::OnApply() {
     }
     if (m_pReactionPoint) {
         const NxTypeMask kind = m_pReactionPoint->GetTypeMask();
-        if (Has(kind, 1, kAnalogPointsW1)) {
+        if (Has(kind, 1, words::kAnalogInputOrOutput)) {
             if (!ReadPointValue(ui.reactionIvalField, 3, "IVAL", m_fReactionLow, m_fReactionHigh,
                                 bytes + kReactionPoint + kPointIval))
                 return;
-            if (Has(kind, 1, kAnalogOutputW1) && !lastError &&
+            if (Has(kind, 1, words::kAnalogOutput) && !lastError &&
                 !ReadPointValue(ui.reactionXvalField, 3, "XVAL", m_fReactionLow, m_fReactionHigh,
                                 bytes + kReactionPoint + kPointXval))
                 return;
-        } else if (Has(kind, 0, kSimpleDigitalOutputW0)) {
+        } else if (Has(kind, 0, words::kPlainDigitalOutput)) {
             bytes[kReactionPoint + kPointIvalBits] = spinState(ui.reactionIvalSpin);
             if (!lastError)
                 bytes[kReactionPoint + kPointXvalBits] = spinState(ui.reactionXvalSpin);

@@ -15,13 +15,6 @@
 
 namespace words = NxTypeMaskWords;
 
-namespace {
-
-// Unit kinds of the newer family (word 2; or any word 4).
-constexpr uint32_t kNewerFamilyUnits = 0x0C000000;
-
-} // namespace
-
 NxLivePointView::NxLivePointView(int templateId, const NxIoPoint& point, const char* placeName)
     : NxLiveInspectDialog(templateId, point, placeName) {
     point.GetOwningUnit(m_pIoUnit);
@@ -50,7 +43,7 @@ bool NxLivePointView::IsNewerFamilyUnit() const {
     if (!m_pIoUnit)
         return false;
     const NxTypeMask kind = m_pIoUnit->GetTypeMask();
-    return (kind.GetWord(2) & kNewerFamilyUnits) || kind.GetWord(4) != 0;
+    return (kind.GetWord(2) & words::kModularUnits) || kind.GetWord(4) != 0;
 }
 
 void NxLivePointView::OnDestroy() {

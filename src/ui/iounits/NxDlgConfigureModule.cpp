@@ -48,7 +48,11 @@ constexpr int kIconSize = 16;
 // The digital input module whose points sit on its even channels only.
 constexpr int kEvenChannelsOnlyModule = 605;
 constexpr int32_t kPowerModuleId = 0x6000002A;
-constexpr uint32_t kRackControllerW2 = 0x10000000u;
+// The older units that take a communication module.
+constexpr uint32_t kUnitsWithSerialModules =
+    words::kMixed64ChannelUnit | words::kMixed64ChannelCompactUnit | words::kMixed32ChannelUnit |
+    words::kMixedCompact64ChannelUnit | words::kMixedExtended64ChannelUnit | words::kMixedEthernetRackUnits |
+    words::kMixed64ChannelEthernetBrainUnit | words::kMixed64ChannelWirelessUnit;
 
 // The module list as the definition lists' fill operations see it.
 class ModuleRows : public NxItemDataReportList {
@@ -159,7 +163,7 @@ bool NxDlgConfigureModule::HasTypeBits(uint32_t bits) const {
 }
 
 bool NxDlgConfigureModule::IsNewerFamily() const {
-    return HasTypeBits(0x0C000000u);
+    return HasTypeBits(words::kModularUnits);
 }
 
 uint32_t NxDlgConfigureModule::DigitalPositionMask() const {
@@ -201,9 +205,9 @@ void NxDlgConfigureModule::OnInitDialog() {
 void NxDlgConfigureModule::ShowTypeRadios() {
     const bool digitalPosition = (DigitalPositionMask() & (1u << (m_nPosition & 31))) != 0;
     const bool newer = IsNewerFamily();
-    const bool digital = HasTypeBits(0xFDFF2337u) && digitalPosition;
-    const bool analog = HasTypeBits(0xFEE85338u);
-    const bool serial = newer ? m_nPosition < 4 : HasTypeBits(0xB0E80030u);
+    const bool digital = HasTypeBits(words::kDigitalUnits | words::kMixedUnits) && digitalPosition;
+    const bool analog = HasTypeBits(words::kAnalogUnits | words::kMixedUnits);
+    const bool serial = newer ? m_nPosition < 4 : HasTypeBits(kUnitsWithSerialModules);
     const bool shown[] = {digital, digital, analog, analog, newer, serial};
     for (int type = kDigitalInput; type <= kCommunication; ++type)
         Radio(type)->setVisible(shown[type]);
@@ -449,7 +453,7 @@ void NxDlgConfigureModule::OnFormatInfo() {
 }
 
 void NxDlgConfigureModule::UpdateLayout() {
-    const bool note = m_pUnit && (m_pUnit->GetTypeMask().GetWord(2) & kRackControllerW2) &&
+    const bool note = m_pUnit && (m_pUnit->GetTypeMask().GetWord(2) & words::kMixed32ChannelUnit) &&
                       m_nPosition >= 8 && m_pDigital && m_pDigital->GetChannelCount() <= 4;
     m_ui->noteButton->setVisible(note);
     const bool autoCreate = m_bAddMode && (IsNewerFamily() || !m_ui->communicationRadio->isChecked());

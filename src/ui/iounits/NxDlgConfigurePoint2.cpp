@@ -41,7 +41,6 @@ constexpr int kColumnWidths[NxModPtTreeModel::kColumnCount] = {250, 90, 100, 70,
 // The room a cell takes beside its text: its margins on both sides and the elision's slack.
 constexpr int kCellPadding = 16;
 constexpr int kPowerModuleChannels = 64;
-constexpr uint32_t kRackControllerW2 = 0x10000000u;
 constexpr const char* kNoteTitle = "KORA-ZEL-M10 Information";
 constexpr int kNoteTextId = 3028;
 
@@ -249,7 +248,7 @@ void NxDlgConfigurePoint2::UpdateButtons() {
 
 void NxDlgConfigurePoint2::UpdateLayout() {
     bool note = false;
-    if (m_pUnit && (m_pUnit->GetTypeMask().GetWord(2) & kRackControllerW2)) {
+    if (m_pUnit && (m_pUnit->GetTypeMask().GetWord(2) & words::kMixed32ChannelUnit)) {
         NxDefinitionLists* lists = NxIoAccess::Definitions();
         for (int p = 8; p < m_pUnit->GetNumModules() && lists && !note; ++p) {
             const NxIoSlot* slot = m_pUnit->GetModuleSlot(p);

@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxStrategyTree.h"
 #include "definitions/NxDefinitionLists.h"
 #include "io/NxIoUnit.h"
@@ -23,11 +24,12 @@
 
 namespace {
 
+namespace words = NxTypeMaskWords;
+
 constexpr const char* kPlaceName = "Edit I/O Unit";
 constexpr const char* kAddCaption = "Add I/O Unit";
 constexpr int kMaxNameLength = 50;
 constexpr uint8_t kFirstPortOfNewUnits = 8;
-constexpr uint64_t kDefaultNewType = 0x0000000004000000ull;
 constexpr int kSerialPortCodeOfNewUnits = 2;
 constexpr int kPortCount = 33;
 constexpr int kOlderProductsValue = -2;
@@ -67,8 +69,9 @@ NxDlgEditIOUnit::NxDlgEditIOUnit(QWidget* parent, int addMode, const NxIoUnit* u
         working.SetWatchdogEnabled(0);
         working.SetErAllowed(0);
         working.SetEnabled(1);
-        working.SetDefinitionId(kDefaultNewType);
-        working.SetTypeMask(NxTypeMask(0, 0, static_cast<uint32_t>(kDefaultNewType), 0, 0));
+        // A new unit starts as a modular unit.
+        working.SetDefinitionId(words::kModularUnit);
+        working.SetTypeMask(NxTypeMask(0, 0, words::kModularUnit, 0, 0));
     }
     m_fWatchdogTimeout = working.GetWatchdogTimeout();
 

@@ -1,5 +1,6 @@
 #include "ui/iounits/NxIoUnitTypeRows.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxIoUnitDefinitionList.h"
 
 #include <utility>
@@ -7,28 +8,42 @@
 namespace NxIoUnitTypeRows {
 namespace {
 
-constexpr uint64_t kRackControllerType = 0x10000000u;
+using namespace NxTypeMaskWords;
+
 constexpr uint32_t kOlderProductFlag = 0x2;
 constexpr uint32_t kOlderFamilyFlag = 0x8;
-constexpr uint32_t kRedundantUnitsW2 = 0xFF000031u;
-constexpr uint32_t kNoWatchdogW2 = 0x20000u | 0x4u | 0x40000000u;
-constexpr uint32_t kLoopbackW2 = 0xFC700000u;
+// The unit types offered with redundancy (the remote units of word 4 too).
+constexpr uint32_t kTypesWithRedundancy =
+    kDigitalRackUnit | kMixed64ChannelUnit | kMixed64ChannelCompactUnit | kDigitalQuadRackUnit |
+    kAnalogRackUnit | kModularUnits | kMixed32ChannelUnit | kMixedCompact64ChannelUnit |
+    kHighDensityMixedUnit | kMixedExtended64ChannelUnit;
+constexpr uint32_t kTypesWithoutWatchdog =
+    kDigitalRemoteSimpleUnit | kDigitalRemoteSimplePairedUnit | kHighDensityMixedUnit;
+constexpr uint32_t kTypesWithLoopback = kDigital64ChannelEthernetRackUnit | kMixedCompactEthernetRackUnit |
+                                        kMixed64ChannelEthernetBrainUnit | kModularUnits |
+                                        kMixed32ChannelUnit | kMixedCompact64ChannelUnit |
+                                        kHighDensityMixedUnit | kMixedExtended64ChannelUnit;
 
 // The types a unit may change to, by the first word-2 bit of its mask that has a row.
 const std::pair<uint32_t, std::vector<uint32_t>> kTypeChanges[] = {
-    {0x10000000u, {0x20000000u, 0x10u, 0x20u}},
-    {0x20000000u, {0x10000000u, 0x10u, 0x20u}},
-    {0x10u, {0x10000000u, 0x20000000u, 0x20u}},
-    {0x20u, {0x10000000u, 0x20000000u, 0x10u}},
-    {0x100u, {0x10000000u, 0x10u}},
-    {0x200u, {0x10000000u, 0x20000000u, 0x10u, 0x20u, 0x100u}},
-    {0x80000000u, {0x10000000u}},
-    {0x100000u | 0x40000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
-    {0x200000u | 0x80000u, {0x10000000u, 0x80000000u, 0x10u}},
-    {0x400000u | 0x800000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
-    {0x40000000u, {0x10000000u, 0x20000000u, 0x10u, 0x20u}},
-    {0x4000000u, {0x8000000u}},
-    {0x8000000u, {0x4000000u}},
+    {kMixed32ChannelUnit, {kMixedCompact64ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kMixedCompact64ChannelUnit, {kMixed32ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kMixed64ChannelUnit, {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kMixed64ChannelCompactUnit, {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelUnit}},
+    {kMixed64ChannelSerialUnit, {kMixed32ChannelUnit, kMixed64ChannelUnit}},
+    {kMixed64ChannelPidUnit,
+     {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit,
+      kMixed64ChannelSerialUnit}},
+    {kMixedExtended64ChannelUnit, {kMixed32ChannelUnit}},
+    {kDigital64ChannelEthernetUnits,
+     {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kMixedEthernetRackUnits, {kMixed32ChannelUnit, kMixedExtended64ChannelUnit, kMixed64ChannelUnit}},
+    {kMixed64ChannelEthernetBrainUnit | kMixed64ChannelWirelessUnit,
+     {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kHighDensityMixedUnit,
+     {kMixed32ChannelUnit, kMixedCompact64ChannelUnit, kMixed64ChannelUnit, kMixed64ChannelCompactUnit}},
+    {kModularUnit, {kModularExpansionUnit}},
+    {kModularExpansionUnit, {kModularUnit}},
 };
 
 NxIoUnitTypeRow TypeRow(const NxIoUnitAddressDefinition& type) {
@@ -51,7 +66,7 @@ std::vector<NxIoUnitTypeRow> ForAdd(const NxIoUnitDefinitionList& types, uint32_
         if (flags != 0 && !(flags & featureFlags))
             continue;
         const uint64_t code = type.GetCode();
-        if (redundancy && !(static_cast<uint32_t>(code) & kRedundantUnitsW2) && !((code >> 32) & 7))
+        if (redundancy && !(static_cast<uint32_t>(code) & kTypesWithRedundancy) && !((code >> 32) & 7))
             continue;
         const auto headingBefore = [&rows](bool& done, bool applies) {
             if (applies && !done) {
@@ -59,7 +74,7 @@ std::vector<NxIoUnitTypeRow> ForAdd(const NxIoUnitDefinitionList& types, uint32_
                 done = true;
             }
         };
-        headingBefore(rackHeading, code == kRackControllerType);
+        headingBefore(rackHeading, code == kMixed32ChannelUnit);
         headingBefore(olderHeading, (flags & kOlderProductFlag) != 0);
         headingBefore(familyHeading, (flags & kOlderFamilyFlag) != 0);
         rows.push_back(TypeRow(type));
@@ -97,11 +112,11 @@ bool ShowsTemperatureRow(const NxIoUnitAddressDefinition* type) {
 }
 
 bool ShowsWatchdogRow(const NxTypeMask& unitMask) {
-    return !(unitMask.GetWord(2) & kNoWatchdogW2);
+    return !(unitMask.GetWord(2) & kTypesWithoutWatchdog);
 }
 
 bool ShowsLoopback(const NxIoUnitAddressDefinition* type, const NxTypeMask& unitMask) {
-    return type && (unitMask.GetWord(2) & kLoopbackW2);
+    return type && (unitMask.GetWord(2) & kTypesWithLoopback);
 }
 
 } // namespace NxIoUnitTypeRows

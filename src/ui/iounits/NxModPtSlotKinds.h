@@ -1,7 +1,7 @@
 #pragma once
 // The kind of a module or channel slot of an I/O unit, tested on its mask in this order:
-// digital input (word 0 from 0x40000000), digital output (word 0 bits 0x30000000), analog input
-// (word 1 bit 0x1), analog output (word 1 bit 0x2), serial (word 1 bit 0x400); with what the
+// digital input (word 0 from kPlainDigitalInput up), digital output (kDigitalOutputs), analog
+// input (kAnalogInput), analog output (kAnalogOutput), serial (kSerialChannel); with what the
 // module and point tree and the module dialog take from it.
 
 #include "core/NxTypeMask.h"

@@ -56,17 +56,17 @@ QString FeatureText(uint32_t w0) {
         const char* text;
     };
     static const Feature kFeatures[] = {
-        {0x1, 258, nullptr},
-        {0x2, 259, nullptr},
-        {0x4, 0, "Index on Rising Edge"},
-        {0x8, 0, "Index on Falling Edge"},
-        {0x10, 260, nullptr},
-        {0x20, 261, nullptr},
-        {0x40, 262, nullptr},
-        {0x80, 263, nullptr},
-        {0x10000, 266, nullptr},
-        {0x40100, 264, nullptr},
-        {0x80200, 265, nullptr},
+        {words::kCounter, 258, nullptr},
+        {words::kQuadratureCounter, 259, nullptr},
+        {words::kHighSpeedCounter, 0, "Index on Rising Edge"},
+        {words::kHighSpeedQuadratureCounter, 0, "Index on Falling Edge"},
+        {words::kOnPulseMeasurement, 260, nullptr},
+        {words::kOffPulseMeasurement, 261, nullptr},
+        {words::kFrequencyMeasurement, 262, nullptr},
+        {words::kPeriodMeasurement, 263, nullptr},
+        {words::kTimeProportionalOutput, 266, nullptr},
+        {words::kOnTimeTotalizer | words::kOnTimeTotalizerOutput, 264, nullptr},
+        {words::kOffTimeTotalizer | words::kOffTimeTotalizerOutput, 265, nullptr},
     };
     for (const Feature& feature : kFeatures)
         if (w0 & feature.bits)
@@ -115,7 +115,7 @@ std::unique_ptr<NxLumenItem> NxModPtTreeModel::FindSlotItem(const NxTypeMask& ma
         return nullptr;
     NxTypeMask kinds;
     if (mask.GetWord(0) >= words::kPlainDigitalOutput)
-        kinds = NxTypeMask(0xFFFFFFFFu, 0, 0, 0, 0) & mask;
+        kinds = NxTypeMask(mask.GetWord(0), 0, 0, 0, 0);
     else if (mask.GetWord(1) & words::kAnalogInputOrOutput)
         kinds = NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0);
     else if (mask.GetWord(1) & words::kSerialChannel)

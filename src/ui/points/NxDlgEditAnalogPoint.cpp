@@ -24,8 +24,6 @@ constexpr int kOutputTextId = 279;
 constexpr int kAddCaptionId = 281;
 constexpr int kEditCaptionId = 282;
 constexpr const char* kFahrenheitUnits = "Degrees F";
-// The unit type on which only the first module type of the list is scalable.
-constexpr uint64_t kFirstTypeScalableUnit = 0x4000;
 constexpr int32_t kThermistorChannelTypes[] = {0x6000003F, 0x60000040, 0x60000041, 0x60000042, 0x60000043,
                                                0x600000B1, 0x600000B2, 0x600000B3, 0x600000B4, 0x600000B5};
 
@@ -122,8 +120,8 @@ void NxDlgEditAnalogPoint::Construct() {
     const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
     if (!m_bAddMode)
         m_nDirection = point && (point->GetTypeMask().GetWord(1) & words::kAnalogInput) ? kInput : kOutput;
-    else if ((pendingW1 & 0x3) && PendingItemNamesDirection())
-        m_nDirection = pendingW1 & 0x1 ? kInput : kOutput;
+    else if ((pendingW1 & words::kAnalogInputOrOutput) && PendingItemNamesDirection())
+        m_nDirection = pendingW1 & words::kAnalogInput ? kInput : kOutput;
     else if (m_Kind.IsNonEmpty())
         m_nDirection = m_Kind.GetWord(1) & words::kAnalogInput ? kInput : kOutput;
     else
@@ -173,8 +171,9 @@ void NxDlgEditAnalogPoint::OnInitDialog() {
     if (m_bAddMode) {
         const NxLumenItem* pending = PendingItem();
         const uint32_t pendingW1 = pending ? pending->GetTypeMask().GetWord(1) : 0;
-        if (pendingW1 & 0x3)
-            AdoptPendingItem(*pending, (pendingW1 & 0x1) != 0, (pendingW1 & 0x2) != 0);
+        if (pendingW1 & words::kAnalogInputOrOutput)
+            AdoptPendingItem(*pending, (pendingW1 & words::kAnalogInput) != 0,
+                             (pendingW1 & words::kAnalogOutput) != 0);
         FillInOut();
         FillChannelTypes(/*reset=*/true);
         if (!(m_Unit.canBeInput && m_Unit.canBeOutput))
@@ -346,10 +345,11 @@ void NxDlgEditAnalogPoint::ApplyChannelTypeRange(bool reset) {
         units = m_pChannelType->GetUnits();
     } else {
         units = m_pModuleType->GetUnits();
-        // Temperature modules and modules without a shown range are not scaled.
-        m_bScalingApplicable =
-            m_pModuleType->GetNoRange() == 0 && units.rfind("Degrees", 0) != 0 &&
-            !(m_Unit.featureMask == kFirstTypeScalableUnit && m_ui->channelTypeCombo->currentIndex() > 0);
+        // Temperature modules and modules without a shown range are not scaled; on the analog
+        // four-address unit only the first module type of the list is.
+        m_bScalingApplicable = m_pModuleType->GetNoRange() == 0 && units.rfind("Degrees", 0) != 0 &&
+                               !(m_Unit.featureMask == words::kAnalogFourAddressUnit &&
+                                 m_ui->channelTypeCombo->currentIndex() > 0);
         temperature = m_nDirection == kInput && !m_bScalingApplicable;
     }
     m_strFullUnits = units;

@@ -24,13 +24,6 @@ constexpr int kOutputTextId = 554;
 constexpr int kAddCaptionId = 556;
 constexpr int kEditCaptionId = 557;
 
-constexpr uint32_t kInputClass = 0xC0000000u;
-constexpr uint32_t kOutputClass = 0x30000000u;
-constexpr uint32_t kDigitalKinds = 0xF0000000u;
-constexpr uint32_t kInputFeatures = 0x000003FFu;
-constexpr uint32_t kOutputFeatures = 0x000F0000u;
-constexpr uint32_t kAllFeatures = kInputFeatures | kOutputFeatures;
-constexpr uint32_t kPeriodFeature = 0x00010000u;
 // A channel type of this bit has no features and no quality indicator.
 constexpr int32_t kPlainChannelTypeBit = 0x04000000;
 // The newer-family digital input module whose features depend on the channel's place.
@@ -77,7 +70,7 @@ NxDlgEditDigitalPoint::~NxDlgEditDigitalPoint() = default;
 std::unique_ptr<NxDigitalPoint> NxDlgEditDigitalPoint::FetchPoint() const {
     if (m_pWorkingPoint)
         return std::make_unique<NxDigitalPoint>(*m_pWorkingPoint);
-    return FetchStoredPoint<NxDigitalPoint>(NxTypeMask(kDigitalKinds, 0, 0, 0, 0));
+    return FetchStoredPoint<NxDigitalPoint>(NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0));
 }
 
 const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(const NxTypeMask& kind,
@@ -85,10 +78,10 @@ const NxDigitalFeatureDefinition* NxDlgEditDigitalPoint::FindFeatureForMask(cons
     NxDefinitionLists* lists = Lists();
     const uint32_t w0 = kind.GetWord(0);
     uint32_t bits = 0;
-    if (w0 & 0x40000000u)
-        bits = w0 & kInputFeatures;
-    else if (w0 & 0x10000000u)
-        bits = w0 & kOutputFeatures;
+    if (w0 & words::kPlainDigitalInput)
+        bits = w0 & words::kDigitalInputFeatures;
+    else if (w0 & words::kPlainDigitalOutput)
+        bits = w0 & words::kDigitalOutputFeatures;
     if (!bits || !lists)
         return nullptr;
     auto& features = direction == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
@@ -117,21 +110,26 @@ void NxDlgEditDigitalPoint::Construct() {
     const NxLumenItem* pending = PendingItem();
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
     if (!m_bAddMode && point) {
-        m_nDirection = point->GetTypeMask().GetWord(0) & (kInputClass | kInputFeatures) ? kInput : kOutput;
-    } else if (m_bAddMode && (pendingW0 & kDigitalKinds) && PendingItemNamesDirection()) {
-        m_nDirection = pendingW0 & (kInputClass | kInputFeatures) ? kInput : kOutput;
+        m_nDirection =
+            point->GetTypeMask().GetWord(0) & (words::kDigitalInputs | words::kDigitalInputFeatures)
+                ? kInput
+                : kOutput;
+    } else if (m_bAddMode && (pendingW0 & words::kDigitalInputsOrOutputs) && PendingItemNamesDirection()) {
+        m_nDirection = pendingW0 & (words::kDigitalInputs | words::kDigitalInputFeatures) ? kInput : kOutput;
     } else if (m_bAddMode && !m_Kind.IsNonEmpty()) {
         m_nDirection = m_Unit.canBeInput ? kInput : kOutput;
     } else if (m_bAddMode) {
         m_nDirection =
-            m_Kind.GetWord(0) & kOutputClass && !(m_Kind.GetWord(0) & kInputClass) ? kOutput : kInput;
+            m_Kind.GetWord(0) & words::kDigitalOutputs && !(m_Kind.GetWord(0) & words::kDigitalInputs)
+                ? kOutput
+                : kInput;
     }
 
-    if (!m_bAddMode && point && (point->GetTypeMask().GetWord(0) & kAllFeatures) &&
+    if (!m_bAddMode && point && (point->GetTypeMask().GetWord(0) & words::kDigitalFeatures) &&
         point->GetReferenceCount() >= 1)
-        m_LockedFeatureBits = point->GetTypeMask().GetWord(0) & kAllFeatures;
+        m_LockedFeatureBits = point->GetTypeMask().GetWord(0) & words::kDigitalFeatures;
 
-    if (lists && m_bAddMode && (pendingW0 & kAllFeatures)) {
+    if (lists && m_bAddMode && (pendingW0 & words::kDigitalFeatures)) {
         auto& features = m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures;
         for (size_t i = 0; i < features.GetCount() && !m_pFeature; ++i)
             if (features.GetAt(i)->GetTypeMask() == pending->GetTypeMask())
@@ -141,13 +139,13 @@ void NxDlgEditDigitalPoint::Construct() {
         const uint32_t w0 = point->GetTypeMask().GetWord(0);
         if (HasChannelTypes())
             m_pChannelType = lists->m_TLMChannels.FindByTypeId(point->GetDefinitionId());
-        else if (w0 & (kInputClass | kInputFeatures))
+        else if (w0 & (words::kDigitalInputs | words::kDigitalInputFeatures))
             m_pModuleType = lists->m_DigitalInputs.FindById(point->GetDefinitionId());
-        else if (w0 & kOutputClass)
+        else if (w0 & words::kDigitalOutputs)
             m_pModuleType = lists->m_DigitalOutputs.FindById(point->GetDefinitionId());
         m_pFeature = FindFeatureForMask(point->GetTypeMask(), m_nDirection);
     }
-    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
+    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & words::kTimeProportionalOutput);
 
     connect(m_ui->directionCombo, &QComboBox::activated, this, &NxDlgEditDigitalPoint::OnDirectionChanged);
     connect(m_ui->channelTypeCombo, &QComboBox::activated, this,
@@ -193,8 +191,9 @@ void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
     const NxLumenItem* pending = PendingItem();
     const uint32_t pendingW0 = pending ? pending->GetTypeMask().GetWord(0) : 0;
     // A feature chosen for the pending item's direction is no choice for the other one.
-    if ((pendingW0 & 0xF00F03FFu) &&
-        AdoptPendingItem(*pending, (pendingW0 & kInputClass) != 0, (pendingW0 & kOutputClass) != 0))
+    if ((pendingW0 & words::kDigitalPoints) &&
+        AdoptPendingItem(*pending, (pendingW0 & words::kDigitalInputs) != 0,
+                         (pendingW0 & words::kDigitalOutputs) != 0))
         m_pFeature = nullptr;
     FillInOut();
     if (m_Unit.IsNewerUnit()) {
@@ -209,8 +208,8 @@ void NxDlgEditDigitalPoint::InitAdd(const NxIoUnit& unit) {
             m_ui->channelTypeCombo->setEnabled(false);
         }
         if (m_bDirectionFixed && Lists()) {
-            auto& modules =
-                m_Kind.GetWord(0) & kInputClass ? Lists()->m_DigitalInputs : Lists()->m_DigitalOutputs;
+            auto& modules = m_Kind.GetWord(0) & words::kDigitalInputs ? Lists()->m_DigitalInputs
+                                                                      : Lists()->m_DigitalOutputs;
             preselection = modules.FindById(m_nModuleId);
             m_ui->channelTypeCombo->setEnabled(false);
         }
@@ -321,16 +320,19 @@ uint32_t NxDlgEditDigitalPoint::FeatureListBits() const {
         if (m_pChannelType && (m_pChannelType->GetTypeId() & kPlainChannelTypeBit))
             return 0;
         if (m_nDirection == kOutput)
-            return kOutputFeatures;
+            return words::kDigitalOutputFeatures;
         if (m_pTLMModule && m_pTLMModule->GetModuleId() == kPlaceFeaturesModule && m_Unit.definition &&
             m_Unit.definition->GetModuleCount() > 0) {
             const int perModule = m_Unit.definition->GetChannelCount() / m_Unit.definition->GetModuleCount();
             const int place = perModule > 0 ? m_nChannel % perModule : m_nChannel;
-            if (place < 12)
-                return place % 3 == 2 ? 0x3FD : 0x3F3;
-            return 0x3FF;
+            if (place >= 12)
+                return words::kDigitalInputFeatures;
+            const uint32_t missing = place % 3 == 2
+                                         ? words::kQuadratureCounter
+                                         : words::kHighSpeedCounter | words::kHighSpeedQuadratureCounter;
+            return words::kDigitalInputFeatures & ~missing;
         }
-        return 0x3F1;
+        return words::kDigitalInputFeatures & ~words::kQuadratureOrHighSpeedCounters;
     }
     return m_pModuleType && m_Unit.definition
                ? m_pModuleType->GetPointKinds().GetWord(0) & m_Unit.definition->GetDigitalPointKinds()
@@ -345,7 +347,8 @@ void NxDlgEditDigitalPoint::FillFeatures(const NxDigitalFeatureDefinition* featu
     if (!lists)
         return;
     const uint32_t bits = FeatureListBits();
-    const bool acceptUntyped = m_nDirection == kOutput || m_Unit.HasQualityFamily() || !(bits & 0x2);
+    const bool acceptUntyped =
+        m_nDirection == kOutput || m_Unit.HasQualityFamily() || !(bits & words::kQuadratureCounter);
     {
         NxComboItemList items(combo, /*sorted=*/false);
         (m_nDirection == kOutput ? lists->m_OutputFeatures : lists->m_InputFeatures)
@@ -387,7 +390,7 @@ void NxDlgEditDigitalPoint::OnChannelTypeChanged() {
 
 void NxDlgEditDigitalPoint::OnFeatureChanged() {
     m_pFeature = CurrentComboData<NxDigitalFeatureDefinition>(*m_ui->featureCombo);
-    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & kPeriodFeature);
+    m_bPeriodShown = m_pFeature && (m_pFeature->GetTypeMask().GetWord(0) & words::kTimeProportionalOutput);
     ArrangeRows();
 }
 

@@ -35,11 +35,35 @@ constexpr int kNameReservedId = 2923;
 // OK without a channel type: refused with this balloon at the list.
 constexpr const char* kNoChannelTypeText = "Please select a channel type.";
 
+// A unit type of the remote family: its word-4 kind in the high half of the type code.
+constexpr uint64_t RemoteUnitType(uint32_t word4) {
+    return uint64_t{word4} << 32;
+}
+
 // The unit families whose points carry the selected feature's bits.
-constexpr uint64_t kFeatureFamilies[] = {
-    0x1,       0x2,        0x10,       0x20,       0x100,       0x200,       0x2000,     0x10000,
-    0x40000,   0x80000,    0x100000,   0x200000,   0x400000,    0x800000,    0x1000000,  0x4000000,
-    0x8000000, 0x10000000, 0x20000000, 0x80000000, 0x100000000, 0x200000000, 0x400000000};
+constexpr uint64_t kFeatureFamilies[] = {words::kDigitalRackUnit,
+                                         words::kDigitalMultifunctionUnit,
+                                         words::kMixed64ChannelUnit,
+                                         words::kMixed64ChannelCompactUnit,
+                                         words::kMixed64ChannelSerialUnit,
+                                         words::kMixed64ChannelPidUnit,
+                                         words::kDigitalFourAddressUnit,
+                                         words::kDigitalMultifunctionEthernetUnit,
+                                         words::kDigital64ChannelEthernetUnit,
+                                         words::kMixedEthernetRackUnit,
+                                         words::kDigital64ChannelEthernetRackUnit,
+                                         words::kMixedCompactEthernetRackUnit,
+                                         words::kMixed64ChannelEthernetBrainUnit,
+                                         words::kMixed64ChannelWirelessUnit,
+                                         words::kDigitalQuadRackUnit,
+                                         words::kModularUnit,
+                                         words::kModularExpansionUnit,
+                                         words::kMixed32ChannelUnit,
+                                         words::kMixedCompact64ChannelUnit,
+                                         words::kMixedExtended64ChannelUnit,
+                                         RemoteUnitType(words::kRemoteMixedUnit),
+                                         RemoteUnitType(words::kRemoteExpandedMixedUnit),
+                                         RemoteUnitType(words::kRemoteAnalogInputUnit)};
 
 } // namespace
 
@@ -79,7 +103,8 @@ bool NxDlgEditDigitalPoint::BuildPoint(NxDigitalPoint& target) {
     target.SetName(m_strName);
     target.SetId(m_nPointId);
     target.SetDescription(m_strDescription.empty() ? " " : m_strDescription);
-    uint32_t w0 = m_ui->directionCombo->currentIndex() > 0 ? 0x10000000u : 0x40000000u;
+    uint32_t w0 =
+        m_ui->directionCombo->currentIndex() > 0 ? words::kPlainDigitalOutput : words::kPlainDigitalInput;
     if (m_Unit.featureMask == words::kDigitalRemoteSimpleUnit ||
         m_Unit.featureMask == words::kDigitalRemoteSimplePairedUnit) {
         // These units take no feature bits.

@@ -65,9 +65,9 @@ const NxIoModuleDefinition* PointModule(const NxTypeMask& kind, int id) {
     NxDefinitionLists* lists = Lists();
     if (!lists)
         return nullptr;
-    if (kind == NxTypeMask(0, 1, 0, 0, 0))
+    if (kind == NxTypeMask(0, words::kAnalogInput, 0, 0, 0))
         return lists->m_AnalogInputs.FindById(id);
-    if (kind == NxTypeMask(0, 2, 0, 0, 0))
+    if (kind == NxTypeMask(0, words::kAnalogOutput, 0, 0, 0))
         return lists->m_AnalogOutputs.FindById(id);
     if (kind.GetWord(0) & words::kDigitalInputs)
         return lists->m_DigitalInputs.FindById(id);
@@ -216,15 +216,15 @@ NxTypeMask CompatibleUnitKinds(const Item& item) {
     const NxTypeMask kind = source->GetTypeMask();
     if (IsChannelBased(kind)) {
         const uint32_t w4 = kind.GetWord(4);
-        if (w4 & 0x3)
-            return NxTypeMask(0, 0, 0, 0, 3);
-        if (w4 & 0x4)
-            return NxTypeMask(0, 0, 0, 0, 4);
+        if (w4 & words::kRemoteMixedUnits)
+            return NxTypeMask(0, 0, 0, 0, words::kRemoteMixedUnits);
+        if (w4 & words::kRemoteAnalogInputUnit)
+            return NxTypeMask(0, 0, 0, 0, words::kRemoteAnalogInputUnit);
         NxTypeMask result(0, 0, words::kModularUnits, 0, 0);
         if (item.mode == Mode::module && item.sourceModuleTypeId == kMixedModule)
-            result |= NxTypeMask(0, 0, 0, 0, 3);
+            result |= NxTypeMask(0, 0, 0, 0, words::kRemoteMixedUnits);
         if (item.mode == Mode::module && item.sourceModuleTypeId == kPowerModule)
-            result |= NxTypeMask(0, 0, 0, 0, 4);
+            result |= NxTypeMask(0, 0, 0, 0, words::kRemoteAnalogInputUnit);
         return result;
     }
     if (item.mode != Mode::module)

@@ -18,8 +18,9 @@ namespace NxOlderPointRows {
 
 namespace {
 
-constexpr uint32_t kSharedRackW2 = 0x2000u | 0x4000u;
-constexpr uint32_t kSpinSharedRackW2 = 0x20000u | 0x4000u | 0x2000u;
+// The units that share a rack with a partner unit, and those with the paired remote unit.
+constexpr uint32_t kSharedRackUnits = words::kDigitalFourAddressUnit | words::kAnalogFourAddressUnit;
+constexpr uint32_t kSpinSharedRackUnits = kSharedRackUnits | words::kDigitalRemoteSimplePairedUnit;
 
 // The first I/O unit of the strategy on the port at the address, or null.
 std::unique_ptr<NxIoUnit> FindUnitAt(int port, int address) {
@@ -71,15 +72,16 @@ bool IsAnalogUnit(const NxIoUnit& unit) {
 }
 
 std::string FeaturesText(unsigned int kindWord0) {
-    static const std::pair<unsigned int, const char*> kFeatures[] = {{0x1, "Counter"},
-                                                                     {0x2, "Quadrature Counter"},
-                                                                     {0x10, "On-Pulse"},
-                                                                     {0x20, "Off-Pulse"},
-                                                                     {0x40, "Frequency"},
-                                                                     {0x80, "Period"},
-                                                                     {0x100, "On-Time Totalizer"},
-                                                                     {0x200, "Off-Time Totalizer"},
-                                                                     {0x10000, "TPO"}};
+    static const std::pair<unsigned int, const char*> kFeatures[] = {
+        {words::kCounter, "Counter"},
+        {words::kQuadratureCounter, "Quadrature Counter"},
+        {words::kOnPulseMeasurement, "On-Pulse"},
+        {words::kOffPulseMeasurement, "Off-Pulse"},
+        {words::kFrequencyMeasurement, "Frequency"},
+        {words::kPeriodMeasurement, "Period"},
+        {words::kOnTimeTotalizer, "On-Time Totalizer"},
+        {words::kOffTimeTotalizer, "Off-Time Totalizer"},
+        {words::kTimeProportionalOutput, "TPO"}};
     for (auto [bit, text] : kFeatures)
         if (kindWord0 & bit)
             return text;
@@ -108,7 +110,7 @@ std::string UnitsText(const NxIoPoint& point, const NxIoUnit& unit) {
 std::string GetSharedRackUseText(const NxIoUnit& unit, int channel) {
     const uint32_t w2 = unit.GetTypeMask().GetWord(2);
     const int address = unit.GetAddress();
-    if (w2 & 0x2000u) {
+    if (w2 & words::kDigitalFourAddressUnit) {
         std::unique_ptr<NxIoUnit> partner = FindUnitAt(unit.GetControllerPort(), (address & ~3) | 2);
         if (!partner)
             return {};
@@ -118,7 +120,7 @@ std::string GetSharedRackUseText(const NxIoUnit& unit, int channel) {
             return NxFormat(NxStrings::Get(2647).c_str(), partner->GetName().c_str());
         return {};
     }
-    if (w2 & 0x4000u) {
+    if (w2 & words::kAnalogFourAddressUnit) {
         if ((address & 3) == 3)
             return {};
         std::unique_ptr<NxIoUnit> partner =
@@ -142,7 +144,7 @@ Row MakeRow(const NxIoUnit& unit, int channel, const NxIoPoint* point) {
     row.texts.assign(kColumnCount, " ");
     row.texts[0] = NxFormat("%02u", static_cast<unsigned>(channel));
     if (!point) {
-        std::string partner = (unit.GetTypeMask().GetWord(2) & kSharedRackW2)
+        std::string partner = (unit.GetTypeMask().GetWord(2) & kSharedRackUnits)
                                   ? GetSharedRackUseText(unit, channel)
                                   : std::string();
         row.data = partner.empty() ? kFreeRow : kPartnerRow;
@@ -179,7 +181,7 @@ int FindMoveTarget(const NxIoUnit& unit, const std::vector<int>& rows, int chann
     const int count = static_cast<int>(rows.size());
     if (channel < 0 || channel >= count)
         return -1;
-    const bool shared = (unit.GetTypeMask().GetWord(2) & kSpinSharedRackW2) != 0;
+    const bool shared = (unit.GetTypeMask().GetWord(2) & kSpinSharedRackUnits) != 0;
     const NxIoSlot* own = unit.GetChannelSlot(channel);
     const NxTypeMask ownKind = own ? own->m_Mask : NxTypeMask();
     const int output =

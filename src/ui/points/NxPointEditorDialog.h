@@ -10,6 +10,7 @@
 #include "core/NxLumenItem.h"
 #include "core/NxOwnedAs.h"
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 #include "items/NxUnitItemCommit.h"
 #include "ui/controls/NxLumenDialog.h"
 #include "ui/points/NxPointEditorSupport.h"
@@ -102,7 +103,11 @@ protected:
     static const NxLumenItem* PendingItem();
     // On the units outside the families with rules of their own, a pending item's kind names the
     // direction of a new point.
-    bool PendingItemNamesDirection() const { return !m_Unit.HasFeatureBits(0xFCFE6330u, 0x7); }
+    bool PendingItemNamesDirection() const {
+        return !m_Unit.HasFeatureBits(NxTypeMaskWords::kUnitsWithChannelDefinitions |
+                                          NxTypeMaskWords::kModularUnits,
+                                      NxTypeMaskWords::kAllUnitsHigh);
+    }
     // A new point takes the pending item's name when the item is of the direction and the unit's
     // position takes it; else the direction moves to the one the position takes. True when it moved.
     bool AdoptPendingItem(const NxLumenItem& pending, bool pendingInput, bool pendingOutput);

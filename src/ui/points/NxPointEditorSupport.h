@@ -36,7 +36,9 @@ struct NxPointUnitFacts {
         return (static_cast<uint32_t>(featureMask) & low) != 0 || ((featureMask >> 32) & high) != 0;
     }
     // The unit family with the quality indicator.
-    bool HasQualityFamily() const { return HasFeatureBits(0x0C000000u, 0x7); }
+    bool HasQualityFamily() const {
+        return HasFeatureBits(NxTypeMaskWords::kModularUnits, NxTypeMaskWords::kAllUnitsHigh);
+    }
 };
 
 // The facts of the unit for the channel; empty ones without a unit.

@@ -247,7 +247,7 @@ void NxStrategyTreeControl::RunUnitPointDialog(int unitId, int preselection) {
     // The units of the remote family (word 4): a power-monitoring unit (bit 4) in the power
     // module dialog on its built-in module, the others in the channel dialog.
     if (NxIoUnitKinds::IsRemoteFamily(kinds)) {
-        if (kinds.GetWord(4) & 4) {
+        if (kinds.GetWord(4) & NxTypeMaskWords::kRemoteAnalogInputUnit) {
             NxDlgConTRAXL3 dialog(unitId, 0, nullptr);
             dialog.exec();
         } else {

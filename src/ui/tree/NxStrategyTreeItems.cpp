@@ -57,9 +57,9 @@ const KindRow kVariableRows[] = {
     {3, kFloatTable, 28, 15, 49, CSubroutineDoc::folderNumericTables},
     {3, kStringTable, 32, 19, 53, CSubroutineDoc::folderStringTables},
     {3, kPointerTable, 26, 26, 26, CSubroutineDoc::folderPointerVariables},
-    {2, 0x1172007, 6, 6, 6, kNone},
-    {2, 0x2005008, 5, 5, 5, kNone},
-    {2, 0x40000000, 42, 42, 42, kNone},
+    {2, kDigitalUnits, 6, 6, 6, kNone},
+    {2, kAnalogUnits, 5, 5, 5, kNone},
+    {2, kHighDensityMixedUnit, 42, 42, 42, kNone},
 };
 
 bool Has(const NxTypeMask& mask, int word, uint32_t bits) {

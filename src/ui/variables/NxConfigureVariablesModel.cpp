@@ -58,7 +58,7 @@ std::vector<NxConfigureVariablesModel::Column> NxConfigureVariablesModel::Column
         columns.push_back(Width);
     if (kind == kPointer)
         columns.push_back(PointerTo);
-    if (!(kind & 0x80041000u))
+    if (!(kind & (kPointer | kCommunicationHandle | kPointerTable)))
         columns.push_back(PublicAccess);
     columns.push_back(RefCount);
     columns.push_back(Description);

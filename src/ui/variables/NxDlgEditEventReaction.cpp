@@ -55,10 +55,6 @@ constexpr int kStepsReaction = 25; // the reaction whose value is a rate of the 
 constexpr const char* kNoDefinitions = "Please select an event type and a reaction type.";
 constexpr const char* kHostSetpointOnly = "A PID loop that uses Host for the setpoint must be used.";
 
-constexpr uint32_t kDigitalPointsW0 = 0xF00F03FF;
-constexpr uint32_t kDigitalFeaturesW2 = 0x1172007;
-constexpr uint32_t kAnalogFeaturesW2 = 0x2005008;
-
 // The value types, in the order of their codes.
 constexpr int kValueTypes[] = {352, 353, 354, 355, 356};
 constexpr int kTotal = 4;
@@ -584,9 +580,9 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
     item.SetDescription(description.empty() ? " " : description);
     NxItemAccess::UnitCopy unit(m_edit.m_nUnitId);
     const uint32_t word2 = unit ? unit.Item().GetTypeMask().GetWord(2) : 0;
-    if (word2 & kDigitalFeaturesW2)
+    if (word2 & words::kDigitalUnits)
         item.SetTypeMask(NxTypeMask(0, NxEventReaction::kDigitalKind, 0, 0, 0));
-    else if (word2 & kAnalogFeaturesW2)
+    else if (word2 & words::kAnalogUnits)
         item.SetTypeMask(NxTypeMask(0, NxEventReaction::kAnalogKind, 0, 0, 0));
     else
         return false;
@@ -604,7 +600,7 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
         item.SetEventValueType(m_ui->eventValueTypeCombo->currentData().toInt());
     float low = -max;
     float high = max;
-    if (event.itemMask.GetWord(0) & kDigitalPointsW0) {
+    if (event.itemMask.GetWord(0) & words::kDigitalPoints) {
         low = 0.0f;
         high = digitalMax;
     } else if (event.valueKind == 3 && item.GetEventValueType() != kTotal &&
@@ -624,7 +620,7 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
     bool readReaction = true;
     low = -max;
     high = max;
-    if (reaction.itemMask.GetWord(0) & kDigitalPointsW0) {
+    if (reaction.itemMask.GetWord(0) & words::kDigitalPoints) {
         low = 0.0f;
         high = digitalMax;
     } else if (reaction.valueKind == 3 && (reaction.itemMask.GetWord(1) & words::kAnalogInputOrOutput)) {
@@ -658,7 +654,7 @@ bool NxDlgEditEventReaction::ReadControls(NxEventReaction& item) {
     const int endpointKind = m_pReactionDefinition->GetValue2Type();
     low = -max;
     high = max;
-    if (reaction.itemMask.GetWord(0) & kDigitalPointsW0) {
+    if (reaction.itemMask.GetWord(0) & words::kDigitalPoints) {
         low = 0.0f;
         high = digitalMax;
     } else if (endpointKind == 3 && !AnalogRange(reactionItem, low, high)) {

@@ -39,10 +39,11 @@ using namespace NxTypeMaskWords;
 namespace {
 
 constexpr uint32_t kTimers = kDownTimerVariable | kUpTimerVariable;
-constexpr uint32_t kTableKinds = 0x11F00;
-constexpr uint32_t kRangeTableKinds = 0x10B00;
+constexpr uint32_t kTableKinds = kNumericTables | kStringTable | kPointerTable;
+constexpr uint32_t kRangeTableKinds = kInteger32Table | kFloatTable | kStringTable | kInteger64Table;
 constexpr uint32_t kStringWidthKinds = kStringVariable | kStringTable;
-constexpr uint32_t kPersistentKinds = 0x54B58;
+constexpr uint32_t kPersistentKinds = kInteger32Variable | kInteger64Variable | kFloatVariable |
+                                      kStringVariable | kCommunicationHandle | kRangeTableKinds;
 constexpr uint32_t kTextValueKinds = kStringVariable | kStringTable | kCommunicationHandle;
 constexpr uint32_t kRedundancyOption = 0x40;
 constexpr uint32_t kMaxTableLength = 1000000;
@@ -189,7 +190,7 @@ NxDlgEditVariable::NxDlgEditVariable(QWidget* parent, int addMode, int itemId, c
         withoutPointer.Invert();
         m_maskPointerTarget = m_edit.maskType & withoutPointer;
         if (m_maskPointerTarget == Word3(kStringLiteral))
-            m_maskPointerTarget = NxTypeMask(0, 0, 0, kStringLiteral | 0x20000, 0);
+            m_maskPointerTarget = NxTypeMask(0, 0, 0, kStringLiteral | kPointerTargetMarker, 0);
         m_maskStartPointerTarget = m_maskPointerTarget;
         if (const auto* pointer = dynamic_cast<const NxPointerVariable*>(m_edit.stored.get()))
             m_idStartInitializer = pointer->GetInitializerId();
