@@ -1,18 +1,18 @@
 #include "application/NxBreakpointMarks.h"
 
+#include "charts/NxFlowchartDocument.h"
 #include "charts/NxInstructionBlock.h"
 #include "database/NxDataDude.h"
 #include "strategy/CStrategyDoc.h"
 
-void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, int ownerId, int scopeKind,
-                            int scopeId, bool set,
-                            const std::function<void(const NxInstructionBlock&)>& marked) {
+void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, NxFlowchartDocument& document,
+                            int ownerId, bool set, unsigned flags) {
     for (int slot = 0; slot < kBreakpointSlots; ++slot) {
         const NxBreakpointRecord record = strategy.GetBreakpoint(slot);
         if (record.kind == 0 || record.flowchartId != ownerId)
             continue;
         NxDataDude::GraphicCopy copy;
-        if (!db.FindGraphicById(copy, record.blockId, scopeKind, scopeId))
+        if (!db.FindGraphicById(copy, record.blockId, document.GetScopeKind(), document.GetId()))
             continue;
         auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
         if (!block)
@@ -21,8 +21,6 @@ void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, int ow
             block->SetBreakpointFlags(static_cast<uint16_t>(record.kind));
         else
             block->ClearBreakpointFlags(static_cast<uint16_t>(record.kind));
-        db.UpdateGraphic(*block, scopeKind, scopeId);
-        if (marked)
-            marked(*block);
+        document.StoreGraphic(*block, flags);
     }
 }

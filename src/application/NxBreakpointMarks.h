@@ -1,14 +1,12 @@
 #pragma once
 // The breakpoint marks of a flowchart's blocks, which Debug mode shows and other modes clear.
 
-#include <functional>
-
 class CStrategyDoc;
 class NxDataDude;
-class NxInstructionBlock;
+class NxFlowchartDocument;
 
-// Sets (or clears) on the blocks of the flowchart scope the breakpoint kinds that the strategy's
-// slots record for the owner, writing each block back; marked sees each block written back.
-void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, int ownerId, int scopeKind,
-                            int scopeId, bool set,
-                            const std::function<void(const NxInstructionBlock&)>& marked = {});
+// Sets (or clears) on the blocks of the document's flowchart the breakpoint kinds that the
+// strategy's slots record for the owner, storing each block through the document with the
+// graphic edit flags.
+void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, NxFlowchartDocument& document,
+                            int ownerId, bool set, unsigned flags);

@@ -17,16 +17,6 @@ constexpr int kNotDownloadedText = 2962;
 constexpr int kNotIncludedText = 2963;
 constexpr int kUiConnection = 0;
 
-// Writes the block back into the document's scope and its working copy, and repaints it.
-void WriteBack(NxFlowchartDocument& document, NxInstructionBlock& block) {
-    NxLumenApp* app = NxGetApp();
-    app->GetDataDude().UpdateGraphic(block, document.GetScopeKind(), document.GetId());
-    if (auto* selection = document.GetSelection())
-        selection->UpdateGraphic(block);
-    document.AddToUpdateRegion(block);
-    document.FlushUpdateRegion();
-}
-
 // The same subroutine open in other documents (one per calling chart) shows the same mark.
 void MirrorToSameSubroutine(const CSubroutineDoc& subroutine, int blockId, int set) {
     NxLumenApp* app = NxGetApp();
@@ -45,9 +35,7 @@ void MirrorToSameSubroutine(const CSubroutineDoc& subroutine, int blockId, int s
                         block->SetBreakpointFlags(NxInstructionBlock::kBlockBreakpoint);
                     else
                         block->ClearBreakpointFlags(NxInstructionBlock::kBlockBreakpoint);
-                    app->GetDataDude().UpdateGraphic(*block, 2, other->GetId());
-                    if (auto* selection = other->GetSelection())
-                        selection->UpdateGraphic(*block);
+                    other->StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
                 }
         }
         other->InvalidateAllViews();
@@ -121,6 +109,8 @@ NxBreakpointTool::Result NxBreakpointTool::OnClick(NxFlowchartDocument& document
     }
     if (subroutine)
         MirrorToSameSubroutine(*subroutine, block->GetId(), set);
-    WriteBack(document, *block);
+    // A breakpoint is no saved content: the mark is only written back and repainted.
+    document.StoreGraphic(*block, NxFlowchartDocument::editRedraws);
+    document.FlushUpdateRegion();
     return changed;
 }

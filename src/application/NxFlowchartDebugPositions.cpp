@@ -140,7 +140,7 @@ int ShowCallStack(NxFlowchartDocument& document) {
                                                       document.GetId()))
             if (auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
                 block && block->ShowCurrentLine(line))
-                app->GetDataDude().UpdateGraphic(*block, document.GetScopeKind(), document.GetId());
+                document.StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
     }
     debug.stepping = 1;
     if (document.GetFlowchartWnd())
@@ -322,7 +322,7 @@ void NxFlowchartDebugger::FollowPosition(NxFlowchartDocument& document, const Nx
             }
         }
         if (block && block->ShowCurrentLine(line))
-            app->GetDataDude().UpdateGraphic(*block, document.GetScopeKind(), document.GetId());
+            document.StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
 
         if (debug.stepRequest && (status & kChartPaused)) {
             debug.stepRequest = 0;

@@ -44,7 +44,8 @@ NxDebugDudeSeam* NxFlowchartDebugger::Engine() {
 void NxFlowchartDebugger::EnterChartDebugging(CChartDoc& chart) const {
     CStrategyDoc* strategy = Strategy();
     if (NxLumenApp* app = NxGetApp(); strategy && app)
-        NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), chart.GetId(), 1, chart.GetId(), true);
+        NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), chart, chart.GetId(), true,
+                               NxFlowchartDocument::editStoreOnly);
     if (NxDebugDudeSeam* engine = Engine())
         engine->RegisterChartDoc(&chart);
 }
@@ -52,7 +53,8 @@ void NxFlowchartDebugger::EnterChartDebugging(CChartDoc& chart) const {
 void NxFlowchartDebugger::LeaveChartDebugging(CChartDoc& chart) const {
     CStrategyDoc* strategy = Strategy();
     if (NxLumenApp* app = NxGetApp(); strategy && app && strategy->HasBreakpointsIn(chart.GetId()))
-        NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), chart.GetId(), 1, chart.GetId(), false);
+        NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), chart, chart.GetId(), false,
+                               NxFlowchartDocument::editStoreOnly);
     if (NxDebugDudeSeam* engine = Engine())
         engine->UnregisterChartDoc(&chart);
 }
@@ -68,12 +70,8 @@ void NxFlowchartDebugger::MarkSubroutineBreakpoints(CSubroutineDoc& subroutine, 
     const int ownerId = subroutine.GetBreakpointOwnerId();
     if (!strategy || !app || ownerId == -1 || !strategy->HasBreakpointsIn(ownerId))
         return;
-    NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), ownerId, 2, subroutine.GetId(), set,
-                           [&subroutine](const NxInstructionBlock& block) {
-                               if (auto* selection = subroutine.GetSelection())
-                                   selection->UpdateGraphic(block);
-                               subroutine.AddToUpdateRegion(block);
-                           });
+    NxMarkBreakpointBlocks(*strategy, app->GetDataDude(), subroutine, ownerId, set,
+                           NxFlowchartDocument::editRedraws);
     subroutine.FlushPendingRepaints();
 }
 

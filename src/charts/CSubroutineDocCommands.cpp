@@ -250,12 +250,8 @@ void CSubroutineDoc::RemapParameterOperands(const int* oldIds, const int* newIds
             }
         }
         const int id = graphic->GetId();
-        if (changed) {
-            db.UpdateGraphic(*graphic, 2, m_Id);
-            // A selected block's working copy takes the new content too.
-            if (m_pSelection)
-                m_pSelection->UpdateGraphic(*graphic);
-        }
+        if (changed)
+            StoreGraphic(*graphic, editStoreOnly);
         db.GetGraphicAfter(graphic, id, 2, m_Id);
     }
 }

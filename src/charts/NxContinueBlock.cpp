@@ -108,10 +108,6 @@ std::unique_ptr<NxLumenGraphic> NxContinueBlock::FindTarget() const {
     return target;
 }
 
-void NxContinueBlock::UpdateWorkingCopy(const NxLumenGraphic& graphic) const {
-    UpdateSelectedWorkingCopy(graphic, m_ChartOrSub, m_OwningChartOrSubId);
-}
-
 void NxContinueBlock::UpdateTargetReference(int remove) const {
     if (m_IdOfBlockToContinueAt == -1)
         return;
@@ -123,8 +119,7 @@ void NxContinueBlock::UpdateTargetReference(int remove) const {
         block->RemoveContinueBlockRef();
     else
         block->AddContinueBlockRef();
-    NxGetAppDatabase()->GetDataDude().UpdateGraphic(*block, m_ChartOrSub, m_OwningChartOrSubId);
-    UpdateWorkingCopy(*block);
+    NxFlowchartDocument::StoreGraphicIn(*block, m_ChartOrSub, m_OwningChartOrSubId);
 }
 
 int NxContinueBlock::Edit(NxView* view, int) {
@@ -141,12 +136,10 @@ int NxContinueBlock::Edit(NxView* view, int) {
     UpdateTargetReference(/*remove=*/1);
     m_IdOfBlockToContinueAt = target;
     UpdateTargetReference(/*remove=*/0);
-    app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
-    UpdateWorkingCopy(*this);
-    if (document) {
-        document->SetModifiedFlag(1);
+    NxFlowchartDocument::StoreGraphicIn(*this, m_ChartOrSub, m_OwningChartOrSubId,
+                                        NxFlowchartDocument::editMarksModified);
+    if (document)
         document->SetNeedsCompile(1);
-    }
     return 1;
 }
 

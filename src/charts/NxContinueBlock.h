@@ -57,8 +57,6 @@ protected:
 private:
     // The target block (a copy), or null.
     std::unique_ptr<NxLumenGraphic> FindTarget() const;
-    // Brings the owner document's working copy of the graphic in line when it is selected.
-    void UpdateWorkingCopy(const NxLumenGraphic& graphic) const;
 
     int32_t m_IdOfBlockToContinueAt = -1;
     int32_t m_bIsExitUsed = 0;

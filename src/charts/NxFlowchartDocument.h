@@ -201,6 +201,14 @@ public:
     int StoreSelectionOffset(int dx, int dy, unsigned flags = editMarksModified);
     // Deletes the flowchart's literals that nothing refers to any more.
     int PurgeUnusedLiterals();
+    // For callers that know a flowchart's scope (NxScopeChart or NxScopeSubroutine, which the
+    // blocks' owner kinds share) but maybe no document: the open document of that flowchart
+    // (null for any other scope kind), and the edits through it, or, with none open, the
+    // database write alone.
+    static NxFlowchartDocument* FindOpen(int scopeKind, int scopeId);
+    static int StoreGraphicIn(const NxLumenGraphic& edited, int scopeKind, int scopeId,
+                              unsigned flags = editStoreOnly);
+    static int PurgeUnusedLiteralsIn(int scopeKind, int scopeId);
 
     // ---- Repaints ----
 

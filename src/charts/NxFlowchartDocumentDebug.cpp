@@ -59,10 +59,7 @@ int NxFlowchartDocument::MarkBlock(int blockId, int current, int closeList) {
     block->SetIsCurrentBlock(current);
     if (closeList)
         block->ShowCurrentLine(0);
-    db.UpdateGraphic(*block, GetScopeKind(), m_Id);
-    if (m_pSelection)
-        m_pSelection->UpdateGraphic(*block);
-    AddToUpdateRegion(*block);
+    StoreGraphic(*block, editRedraws);
     return 1;
 }
 

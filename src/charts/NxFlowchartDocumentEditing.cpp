@@ -24,6 +24,10 @@ constexpr int kBlockZeroText = 2703;       // "Block zero cannot be deleted."
 constexpr int kReferencedBlockText = 2704; // "Cannot delete block \"%s\".  It is referenced by ..."
 constexpr int kBandWidth = 8;              // how far a connection end may lie off a block side
 
+// A block's owner kind names its database scope kind, so StoreGraphicIn takes either.
+static_assert(NxInstructionBlock::ownerChart == NxScopeChart &&
+              NxInstructionBlock::ownerSubroutine == NxScopeSubroutine);
+
 NxDataDude* Database() {
     NxAppDatabase* app = NxGetAppDatabase();
     return app ? &app->GetDataDude() : nullptr;
@@ -86,8 +90,32 @@ int NxFlowchartDocument::StoreSelectionOffset(int dx, int dy, unsigned flags) {
 }
 
 int NxFlowchartDocument::PurgeUnusedLiterals() {
+    return PurgeUnusedLiteralsIn(GetScopeKind(), m_Id);
+}
+
+NxFlowchartDocument* NxFlowchartDocument::FindOpen(int scopeKind, int scopeId) {
+    NxAppDatabase* app = NxGetAppDatabase();
+    if (!app)
+        return nullptr;
+    NxFlowchartDocumentSeam* seam = nullptr;
+    if (scopeKind == NxScopeChart)
+        seam = app->FindChartDoc(scopeId);
+    else if (scopeKind == NxScopeSubroutine)
+        seam = app->FindSubroutineDoc(scopeId);
+    return dynamic_cast<NxFlowchartDocument*>(seam);
+}
+
+int NxFlowchartDocument::StoreGraphicIn(const NxLumenGraphic& edited, int scopeKind, int scopeId,
+                                        unsigned flags) {
+    if (NxFlowchartDocument* document = FindOpen(scopeKind, scopeId))
+        return document->StoreGraphic(edited, flags);
     NxDataDude* database = Database();
-    return database ? database->PurgeUnusedLiterals(GetScopeKind(), m_Id) : 0;
+    return database && database->UpdateGraphic(edited, scopeKind, scopeId) ? 1 : 0;
+}
+
+int NxFlowchartDocument::PurgeUnusedLiteralsIn(int scopeKind, int scopeId) {
+    NxDataDude* database = Database();
+    return database ? database->PurgeUnusedLiterals(scopeKind, scopeId) : 0;
 }
 
 void NxFlowchartDocument::MarkEdited(const NxLumenBaseGraphic& graphic, unsigned flags) {
@@ -159,7 +187,7 @@ void NxFlowchartDocument::DeleteSelection() {
             SetNeedsCompile(1);
         deleted = true;
     }
-    db->PurgeUnusedLiterals(kind, m_Id);
+    PurgeUnusedLiterals();
     // The refused copies stay selected, in reverse of their former order.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)
         m_pSelection->Add(std::move(*it));
@@ -263,9 +291,7 @@ void NxFlowchartDocument::MoveSelectionConnections(int dx, int dy) {
                                                        : NxConnection::lastVertex,
                                  dx, dy);
         connection->Invalidate(this);
-        db->UpdateGraphic(*connection, kind, m_Id);
-        if (connection->IsSelected())
-            m_pSelection->UpdateGraphic(*connection);
+        StoreGraphic(*connection, editStoreOnly);
     }
 }
 
@@ -314,9 +340,7 @@ void NxFlowchartDocument::RerouteBlockConnections(NxLumenGraphic& graphic, int l
             if (connection->IsSelected() && m_pSelection)
                 if (const NxLumenGraphic* copy = m_pSelection->FindById(id))
                     connection->SetColor(copy->GetColor());
-            db->UpdateGraphic(*connection, kind, m_Id);
-            if (connection->IsSelected() && m_pSelection)
-                m_pSelection->UpdateGraphic(*connection);
+            StoreGraphic(*connection, editStoreOnly);
             connection->Invalidate(this);
         }
         db->GetGraphicAfter(current, id, kind, m_Id);
@@ -427,8 +451,7 @@ int NxFlowchartDocument::CreateBlock(const NxLumenString& name, int, NxPoint pos
     block.SetOwnerKind(GetScopeKind() == NxInstructionBlock::ownerSubroutine
                            ? NxInstructionBlock::ownerSubroutine
                            : NxInstructionBlock::ownerChart);
-    if (NxDataDude* db = Database())
-        db->AddGraphic(block, GetScopeKind(), m_Id);
+    StoreNewGraphic(block, editStoreOnly);
     block.Invalidate(this);
     SetModifiedFlag(1);
     SetNeedsCompile(1);

@@ -207,24 +207,6 @@ int NxInstructionBlock::StrategyMode() {
     return strategy ? strategy->GetMode() : 0;
 }
 
-NxFlowchartDocument* NxInstructionBlock::FindFlowchartDocument(int ownerKind, int ownerId) {
-    NxAppDatabase* app = NxGetAppDatabase();
-    if (!app)
-        return nullptr;
-    NxFlowchartDocumentSeam* seam =
-        ownerKind == ownerChart ? app->FindChartDoc(ownerId) : app->FindSubroutineDoc(ownerId);
-    return dynamic_cast<NxFlowchartDocument*>(seam);
-}
-
-void NxInstructionBlock::UpdateSelectedWorkingCopy(const NxLumenGraphic& graphic, int ownerKind,
-                                                   int ownerId) {
-    if (!graphic.IsSelected())
-        return;
-    NxFlowchartDocument* document = FindFlowchartDocument(ownerKind, ownerId);
-    if (document && document->GetSelection())
-        document->GetSelection()->UpdateGraphic(graphic);
-}
-
 int NxInstructionBlock::Edit(NxView* view, int argument) {
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app)

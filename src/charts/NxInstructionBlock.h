@@ -207,11 +207,6 @@ protected:
     int ShowInstructionTab(int line);
     // The strategy's mode (0 when no strategy is open).
     static int StrategyMode();
-    // The open document of a flowchart (kind 1 chart, else subroutine), or null.
-    static NxFlowchartDocument* FindFlowchartDocument(int ownerKind, int ownerId);
-    // When the graphic is selected and its flowchart is open, its working copy in the
-    // document's selection takes the graphic's state.
-    static void UpdateSelectedWorkingCopy(const NxLumenGraphic& graphic, int ownerKind, int ownerId);
 
     // The shared report layout: the heading line, one line per exit, the instructions.
     void WriteReportHeading(NxRichTextDocument& report, const char* title) const;

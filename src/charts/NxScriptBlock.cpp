@@ -139,7 +139,8 @@ int NxScriptBlock::ReplaceItemName(const NxLumenString& oldName, const NxLumenSt
         m_strCode = result;
         if (m_OwningChartOrSubId != -1) {
             WriteBack();
-            if (NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId)) {
+            if (NxFlowchartDocument* document =
+                    NxFlowchartDocument::FindOpen(m_ChartOrSub, m_OwningChartOrSubId)) {
                 document->SetModifiedFlag(1);
                 document->SetNeedsCompile(1);
             }
@@ -186,11 +187,7 @@ void NxScriptBlock::CollectReferencedItems(NxItemListsManager& lists) const {
 }
 
 void NxScriptBlock::WriteBack() const {
-    NxAppDatabase* app = NxGetAppDatabase();
-    if (!app)
-        return;
-    app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
-    UpdateSelectedWorkingCopy(*this, m_ChartOrSub, m_OwningChartOrSubId);
+    NxFlowchartDocument::StoreGraphicIn(*this, m_ChartOrSub, m_OwningChartOrSubId);
 }
 
 // ---- Editors ----
@@ -212,7 +209,7 @@ void NxScriptBlock::EditModal(int findPosition, int startLine, int startColumn) 
     NxAppDatabase* app = NxGetAppDatabase();
     if (!app || (m_ChartOrSub != ownerChart && m_ChartOrSub != ownerSubroutine))
         return;
-    NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId);
+    NxFlowchartDocument* document = NxFlowchartDocument::FindOpen(m_ChartOrSub, m_OwningChartOrSubId);
     if (!document)
         return;
     const int mode = document->GetMode();
@@ -223,7 +220,7 @@ void NxScriptBlock::EditModal(int findPosition, int startLine, int startColumn) 
     if (counts)
         UpdateRefCounts(0, nullptr);
     m_nFindPosition = findPosition;
-    app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
+    document->StoreGraphic(*this, NxFlowchartDocument::editStoreOnly);
 
     bool& running = ModalEditorRunning();
     if (running) {
@@ -238,8 +235,7 @@ void NxScriptBlock::EditModal(int findPosition, int startLine, int startColumn) 
     if (counts)
         UpdateRefCounts(1, nullptr);
     if (ok) {
-        app->GetDataDude().UpdateGraphic(*this, m_ChartOrSub, m_OwningChartOrSubId);
-        document->SetModifiedFlag(1);
+        document->StoreGraphic(*this, NxFlowchartDocument::editMarksModified);
         document->SetNeedsCompile(1);
     }
 }
@@ -348,7 +344,7 @@ int NxScriptBlock::CheckFourNullsIn(NxLumenString& code, const char* context, in
                         : m_ChartOrSub == ownerSubroutine ? "Subroutine"
                                                           : "";
     std::string title;
-    if (NxFlowchartDocument* document = FindFlowchartDocument(m_ChartOrSub, m_OwningChartOrSubId))
+    if (NxFlowchartDocument* document = NxFlowchartDocument::FindOpen(m_ChartOrSub, m_OwningChartOrSubId))
         title = document->GetTitle();
     const std::string report = NxFormat("Context:   %s\n%s:   %s\nBLOCK:   %d\nERROR:   %s\n\n", context,
                                         owner, title.c_str(), m_Id, "4 NULLs detected");

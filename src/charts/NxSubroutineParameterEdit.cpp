@@ -42,13 +42,6 @@ int32_t IdOfConvertedLocal(NxSubOperandDescription& parameter) {
     return parameter.GetWorkingWords()[3];
 }
 
-// Writes a changed block back; the subroutine's working copy of a selected block follows.
-void StoreChangedBlock(CSubroutineDoc& subroutine, NxDataDude& db, NxLumenGraphic& graphic) {
-    db.UpdateGraphic(graphic, NxScopeSubroutine, subroutine.GetFlowchartId());
-    if (auto* selection = subroutine.GetSelection())
-        selection->UpdateGraphic(graphic);
-}
-
 // Operands of the converted local variables (id and kind) take the ids of their parameters.
 struct ConvertedLocal {
     int id;
@@ -82,7 +75,7 @@ void MoveConvertedOperands(CSubroutineDoc& subroutine, NxDataDude& db,
         }
         const int id = graphic->GetId();
         if (changed)
-            StoreChangedBlock(subroutine, db, *graphic);
+            subroutine.StoreGraphic(*graphic, NxFlowchartDocument::editStoreOnly);
         db.GetGraphicAfter(graphic, id, NxScopeSubroutine, scopeId);
     }
 }

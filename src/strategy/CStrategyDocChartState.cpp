@@ -61,8 +61,7 @@ void ClearBlockMarks(NxFlowchartDocument& document, int blockId, int scopeKind, 
     if (!block)
         return;
     block->ClearBreakpoints();
-    database->UpdateGraphic(*block, scopeKind, scopeId);
-    document.AddToUpdateRegion(*block);
+    NxFlowchartDocument::StoreGraphicIn(*block, scopeKind, scopeId, NxFlowchartDocument::editRedraws);
     document.FlushUpdateRegion();
 }
 

@@ -56,13 +56,10 @@ void ApplyBreakpointList(CStrategyDoc& strategy, const NxBreakpointSlots& workin
             block->SetBreakpointFlags(bits);
         else
             block->ClearBreakpointFlags(bits);
-        database->UpdateGraphic(*block, place.ownerKind, place.scopeId);
-        if (!place.document)
-            return;
-        if (block->IsSelected() && place.document->GetSelection())
-            place.document->GetSelection()->UpdateGraphic(*block);
-        place.document->AddToUpdateRegion(*block);
-        place.document->FlushUpdateRegion();
+        NxFlowchartDocument::StoreGraphicIn(*block, place.ownerKind, place.scopeId,
+                                            NxFlowchartDocument::editRedraws);
+        if (place.document)
+            place.document->FlushUpdateRegion();
     };
     const auto contains = [&working](const NxBreakpointRecord& record) {
         return std::find(working.begin(), working.end(), record) != working.end();

@@ -225,7 +225,7 @@ int NxIncludedInstructions::RelinkExternalInstructions(int ownerKind, int docume
             }
         }
         if (changed)
-            app->GetDataDude().UpdateGraphic(graphic, ownerKind, documentId);
+            NxFlowchartDocument::StoreGraphicIn(graphic, ownerKind, documentId);
     });
     return result;
 }
@@ -267,10 +267,7 @@ void NxIncludedInstructions::PropagateSubroutineChange(const NxSubroutineInfo& e
             }
             if (!changed)
                 return;
-            app->GetDataDude().UpdateGraphic(graphic, NxScopeChart, chart->GetId());
-            if (graphic.IsSelected())
-                if (auto* selection = chart->GetSelection())
-                    selection->UpdateGraphic(graphic);
+            chart->StoreGraphic(graphic, NxFlowchartDocument::editStoreOnly);
             chartChanged = true;
         });
         if (chartChanged) {

@@ -118,6 +118,38 @@ TEST_F(BreakpointToolTest, ClickingABlockSetsAndClearsItsBreakpoint) {
     EXPECT_EQ(strategy.GetBreakpointCount(), 0);
 }
 
+TEST_F(BreakpointToolTest, TheMarkReachesAWorkingCopyOnlyOfASelectedBlock) {
+    struct Case {
+        const char* name;
+        bool masterSelected; // else the selection holds a working copy the master disowns
+        int workingMarked;
+    } cases[] = {
+        {"selected block", true, 1},
+        {"unselected block", false, 0},
+    };
+    for (const Case& c : cases) {
+        NxDataDude::GraphicCopy copy;
+        db().FindGraphicById(copy, 1, 1, kChartId);
+        if (c.masterSelected) {
+            copy->Select(1, &chart);
+            db().UpdateGraphic(*copy, 1, kChartId);
+        } else {
+            chart.GetSelection()->Add(copy->Clone());
+        }
+        EXPECT_EQ(NxBreakpointTool::OnClick(chart, {50, 10}), NxBreakpointTool::changed) << c.name;
+        EXPECT_EQ(Marked(1), 1) << c.name;
+        const auto* working = dynamic_cast<const NxInstructionBlock*>(chart.GetSelection()->FindById(1));
+        ASSERT_TRUE(working) << c.name;
+        EXPECT_EQ(working->HasBlockBreakpoint(), c.workingMarked) << c.name;
+        // Back to an unmarked block and an empty selection.
+        EXPECT_EQ(NxBreakpointTool::OnClick(chart, {50, 10}), NxBreakpointTool::changed) << c.name;
+        chart.GetSelection()->RemoveById(1);
+        db().FindGraphicById(copy, 1, 1, kChartId);
+        copy->Select(0, nullptr);
+        db().UpdateGraphic(*copy, 1, kChartId);
+    }
+}
+
 TEST_F(BreakpointToolTest, RefusalsLeaveTheModelUnchanged) {
     struct Case {
         const char* what;

@@ -51,15 +51,6 @@ const NxInstructionDefinition* FindCommand(int definitionId, bool action) {
     return lists.m_Conditions.FindById(definitionId);
 }
 
-NxFlowchartDocument* OwnerDocument(int ownerKind, int ownerId) {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return nullptr;
-    if (ownerKind == NxInstructionBlock::ownerSubroutine)
-        return app->FindSubroutineDoc(ownerId);
-    return app->FindChartDoc(ownerId);
-}
-
 // The kinds the command's operand at the position accepts; every kind without a command.
 NxTypeMask AllowedKinds(const NxInstruction& instruction, size_t position) {
     const bool action = dynamic_cast<const NxAction*>(&instruction) != nullptr;
@@ -269,7 +260,7 @@ int NxReplaceEngine::StepToScriptToken(NxScriptBlock& block, int scopeId, Names 
     RecordHit(scopeId, block.GetId(), end);
     // The next step goes on after this token, also when the hit is not shown.
     block.SetFindPosition(end);
-    NxGetApp()->GetDataDude().UpdateGraphic(block, block.GetOwnerKind(), block.GetOwnerId());
+    NxFlowchartDocument::StoreGraphicIn(block, block.GetOwnerKind(), block.GetOwnerId());
     return 1;
 }
 
@@ -339,17 +330,11 @@ void NxReplaceEngine::MoveReference(const NxInstructionBlock& block, int oldId, 
 }
 
 void NxReplaceEngine::CommitBlock(const NxInstructionBlock& block) {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
-    app->GetDataDude().UpdateGraphic(block, block.GetOwnerKind(), block.GetOwnerId());
-    NxFlowchartDocument* document = OwnerDocument(block.GetOwnerKind(), block.GetOwnerId());
-    if (!document)
-        return;
-    if (block.IsSelected() && document->GetSelection())
-        document->GetSelection()->UpdateGraphic(block);
-    document->SetModifiedFlag(1);
-    document->SetNeedsCompile(1);
+    NxFlowchartDocument::StoreGraphicIn(block, block.GetOwnerKind(), block.GetOwnerId(),
+                                        NxFlowchartDocument::editMarksModified);
+    if (NxFlowchartDocument* document =
+            NxFlowchartDocument::FindOpen(block.GetOwnerKind(), block.GetOwnerId()))
+        document->SetNeedsCompile(1);
 }
 
 NxReplaceEngine::OperandReplacement NxReplaceEngine::ReplaceOperands(NxInstructionBlock& block, int index,

@@ -172,12 +172,7 @@ std::unique_ptr<NxInstructionBlock> NxDlgDetails::FetchBlock() const {
 }
 
 NxFlowchartDocument* NxDlgDetails::Document() const {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return nullptr;
-    if (m_nOwnerKind == NxInstructionBlock::ownerChart)
-        return app->FindChartDoc(m_nOwnerId);
-    return app->FindSubroutineDoc(m_nOwnerId);
+    return NxFlowchartDocument::FindOpen(m_nOwnerKind, m_nOwnerId);
 }
 
 int NxDlgDetails::DebuggerLineIndex(const NxInstructionBlock& block) {
@@ -198,13 +193,7 @@ int NxDlgDetails::DebuggerLineIndex(const NxInstructionBlock& block) {
 }
 
 void NxDlgDetails::WriteBack(const NxInstructionBlock& block) const {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return;
-    app->GetDataDude().UpdateGraphic(block, m_nOwnerKind, m_nOwnerId);
-    NxFlowchartDocument* document = Document();
-    if (block.IsSelected() && document && document->GetSelection())
-        document->GetSelection()->UpdateGraphic(block);
+    NxFlowchartDocument::StoreGraphicIn(block, m_nOwnerKind, m_nOwnerId);
 }
 
 void NxDlgDetails::MarkChanged() const {
@@ -423,7 +412,7 @@ void NxDlgDetails::DeleteSelected(bool confirm) {
     WriteBack(*block);
     UpdateLineKinds(*block);
     MarkChanged();
-    app->GetDataDude().PurgeUnusedLiterals(m_nOwnerKind, m_nOwnerId);
+    NxFlowchartDocument::PurgeUnusedLiteralsIn(m_nOwnerKind, m_nOwnerId);
     UpdateButtons();
 }
 

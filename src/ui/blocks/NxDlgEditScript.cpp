@@ -406,12 +406,7 @@ void NxDlgEditScript::SelectFoundText(int line, int column) {
 }
 
 NxFlowchartDocument* NxDlgEditScript::OwnerDocument() const {
-    NxLumenApp* app = NxGetApp();
-    if (!app)
-        return nullptr;
-    if (m_nOwnerKind == NxInstructionBlock::ownerSubroutine)
-        return app->FindSubroutineDoc(m_nOwnerId);
-    return app->FindChartDoc(m_nOwnerId);
+    return NxFlowchartDocument::FindOpen(m_nOwnerKind, m_nOwnerId);
 }
 
 QString NxDlgEditScript::BuildTitle() const {
@@ -707,10 +702,7 @@ void NxDlgEditScript::ToggleScriptBreakpoint(int line) {
                 block->SetBreakpointFlags(NxInstructionBlock::kInstructionBreakpoint);
             else
                 block->ClearBreakpointFlags(NxInstructionBlock::kInstructionBreakpoint);
-            app->GetDataDude().UpdateGraphic(*block, m_nOwnerKind, m_nOwnerId);
-            NxFlowchartDocument* document = OwnerDocument();
-            if (document && document->GetSelection() && block->IsSelected())
-                document->GetSelection()->UpdateGraphic(*block);
+            NxFlowchartDocument::StoreGraphicIn(*block, m_nOwnerKind, m_nOwnerId);
         }
     }
 }
@@ -743,9 +735,7 @@ void NxDlgEditScript::OnOK() {
     if (app && app->GetDataDude().FindGraphicById(stored, m_nBlockId, m_nOwnerKind, m_nOwnerId) && stored) {
         m_pBlock->Select(stored->IsSelected(), nullptr);
         stored->AssignFrom(*m_pBlock);
-        app->GetDataDude().UpdateGraphic(*stored, m_nOwnerKind, m_nOwnerId);
-        if (document && document->GetSelection() && stored->IsSelected())
-            document->GetSelection()->UpdateGraphic(*stored);
+        NxFlowchartDocument::StoreGraphicIn(*stored, m_nOwnerKind, m_nOwnerId);
     }
     if (document) {
         document->SetModifiedFlag(1);

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxContinueBlock.h"
+#include "charts/NxFlowchartDocument.h"
 #include "charts/NxInstructionBlock.h"
 #include "core/NxShellLaunch.h"
 #include "database/NxDataDude.h"
@@ -225,8 +226,7 @@ void NxDlgInEdit::OnOK() {
 void NxDlgInEdit::reject() {
     // No name check while the window goes.
     m_pPanel->SetClosing(1);
-    if (NxLumenApp* app = NxGetApp())
-        app->GetDataDude().PurgeUnusedLiterals(m_Block.GetOwnerKind(), m_Block.GetOwnerId());
+    NxFlowchartDocument::PurgeUnusedLiteralsIn(m_Block.GetOwnerKind(), m_Block.GetOwnerId());
     NxLumenDialog::reject();
 }
 

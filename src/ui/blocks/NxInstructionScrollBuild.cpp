@@ -189,6 +189,6 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
         document->SetModifiedFlag(1);
         document->SetNeedsCompile(1);
     }
-    app->GetDataDude().PurgeUnusedLiterals(ScopeKind(), ScopeId());
+    NxFlowchartDocument::PurgeUnusedLiteralsIn(ScopeKind(), ScopeId());
     return 1;
 }

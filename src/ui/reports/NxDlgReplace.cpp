@@ -424,7 +424,7 @@ void NxDlgReplace::ReplaceOperandHit() {
         script->SetFindPosition(m_engine.m_nHitPosition + static_cast<int>(newName.size()) -
                                 static_cast<int>(oldName.size()));
         script->SetCode(Bytes(m_pDlgEditScript->Editor().text()));
-        app->GetDataDude().UpdateGraphic(*script, script->GetOwnerKind(), script->GetOwnerId());
+        NxFlowchartDocument::StoreGraphicIn(*script, script->GetOwnerKind(), script->GetOwnerId());
         return;
     }
     auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
@@ -468,7 +468,7 @@ void NxDlgReplace::ReplaceCommandHit() {
             script->SetFindPosition(m_engine.m_nHitPosition + static_cast<int>(newName.size()) -
                                     static_cast<int>(oldName.size()));
             script->SetCode(Bytes(m_pDlgEditScript->Editor().text()));
-            app->GetDataDude().UpdateGraphic(*script, script->GetOwnerKind(), script->GetOwnerId());
+            NxFlowchartDocument::StoreGraphicIn(*script, script->GetOwnerKind(), script->GetOwnerId());
         }
     } else if (auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get())) {
         NxDlgInEdit editor(m_pDlgDetails ? static_cast<QWidget*>(m_pDlgDetails) : this, /*newInstruction=*/0,
