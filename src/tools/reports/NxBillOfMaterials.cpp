@@ -22,8 +22,8 @@ constexpr uint32_t kNetworkPort = 8;
 constexpr uint64_t kKoraDigital = 0x2000;
 constexpr uint64_t kKoraAnalog = 0x4000;
 constexpr uint32_t kMarkedAnalogModule = 0x1000;
-constexpr uint32_t kNewerFamily = NxIoUnitKinds::kNewerModuleFamilyW2;
-constexpr uint32_t kModuleBased = NxIoUnitKinds::kModuleBasedW2;
+constexpr uint32_t kNewerFamily = NxTypeMaskWords::kModularUnits;
+constexpr uint32_t kModuleBased = NxTypeMaskWords::kUnitsWithChannelDefinitions;
 
 // Section title string ids.
 constexpr uint32_t kBrainsTitle = 2966;
