@@ -203,7 +203,7 @@ bool NxLumenApp::WritePointsCsv(const std::string& path) {
     if (!file.Open(QString::fromStdString(path)))
         return false;
     NxDataDude& database = GetDataDude();
-    const NxTypeMask units(0, 0, NxIoUnitKinds::kAllUnitsW2, 0, NxIoUnitKinds::kRemoteFamilyW4);
+    const NxTypeMask units = NxIoUnitKinds::AllUnits();
     bool headerWritten = false;
     std::unique_ptr<NxLumenItem> item;
     for (database.GetFirstItem(item, units, NxScopeStrategy, -1, /*typeTest=*/0); item;

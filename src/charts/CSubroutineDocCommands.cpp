@@ -8,6 +8,7 @@
 #include "core/MessageService.h"
 #include "core/NxCommandIds.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -20,6 +21,8 @@
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -52,27 +55,27 @@ struct DatabaseSection {
 
 const DatabaseSection kSections[] = {
     {&NxDatabaseReportChoices::numericVariables,
-     0x6038,
+     words::kNumericVariables,
      2791,
      38,
      {{2792, 50}, {2793, 8}, {2794, 0}, {2795, 0}, {2797, 0}}},
     {&NxDatabaseReportChoices::stringVariables,
-     0x40,
+     words::kStringVariable,
      2798,
      38,
      {{2792, 50}, {2794, 0}, {2799, 0}, {2797, 0}}},
     {&NxDatabaseReportChoices::communicationHandles,
-     0x40000,
+     words::kCommunicationHandle,
      2930,
      38,
      {{2792, 50}, {2797, 0}, {2794, 0}, {-2, 0}, {2795, 0}}},
     {&NxDatabaseReportChoices::numericTables,
-     0x10700,
+     words::kNumericTables,
      2800,
      39,
      {{2792, 50}, {2793, 8}, {2801, 0}, {2794, 0}, {2797, 0}}},
     {&NxDatabaseReportChoices::stringTables,
-     0x800,
+     words::kStringTable,
      2802,
      39,
      {{2792, 50}, {2799, 0}, {2801, 0}, {2794, 0}, {2797, 0}}},
@@ -197,7 +200,8 @@ void CSubroutineDoc::OnSubroutineOptions() {
 
 void CSubroutineDoc::OnConfigureVariables() {
     if (NxAppDatabase* app = NxGetAppDatabase())
-        app->GetUiHooks().Strategy().ConfigureSubroutineVariables(Word3(0x6038), -1, 3, m_Id);
+        app->GetUiHooks().Strategy().ConfigureSubroutineVariables(Word3(words::kNumericVariables), -1, 3,
+                                                                  m_Id);
 }
 
 void CSubroutineDoc::OnConfigureParameters() {
@@ -306,7 +310,9 @@ void CSubroutineDoc::OnViewPrintCrossReference() {
         return;
     report->SetPrintMargins(75, 75, -1, 75);
     NxDataDude& db = app->GetDataDude();
-    for (uint32_t kind : {0x6038u, 0x40u, 0x40000u, 0x10700u, 0x800u, 0x80000000u, 0x1000u}) {
+    for (uint32_t kind :
+         {words::kNumericVariables, words::kStringVariable, words::kCommunicationHandle,
+          words::kNumericTables, words::kStringTable, words::kPointer, words::kPointerTable}) {
         std::unique_ptr<NxLumenItem> item;
         for (db.GetFirstItem(item, Word3(kind), 2, m_Id, 0); item;
              db.GetNextItem(item, Word3(kind), 2, m_Id, 0))

@@ -5,6 +5,7 @@
 
 #include "core/MessageService.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -24,6 +25,8 @@
 #include <QString>
 
 #include <ctime>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -86,11 +89,11 @@ int CauseNumber(const NxArchiveException& error) {
 // The conversion the call applies to a parameter of the kind.
 int32_t CallConversionType(const NxSubOperandDescription& parameter) {
     const NxTypeMask& mask = parameter.GetTypeMask();
-    if (mask.Intersects(Word3(0x1)))
+    if (mask.Intersects(Word3(words::kInteger32Literal)))
         return 3;
-    if (mask.Intersects(Word3(0x8000)))
+    if (mask.Intersects(Word3(words::kInteger64Literal)))
         return 12;
-    if (mask.Intersects(Word3(0x2)))
+    if (mask.Intersects(Word3(words::kFloatLiteral)))
         return 1;
     if (parameter.GetSubResult())
         return parameter.GetConversionType();
@@ -105,27 +108,27 @@ uint32_t ElementCount(const NxLumenItem& item) {
 // The bytes of controller memory a local item of the subroutine takes, by its whole kind.
 uint32_t LocalItemSize(const NxLumenItem& item) {
     const NxTypeMask kind = item.GetTypeMask();
-    if (kind == Word3(0x20) || kind == Word3(0x2000))
+    if (kind == Word3(words::kDownTimerVariable) || kind == Word3(words::kUpTimerVariable))
         return 33;
-    if (kind == Word3(0x4000))
+    if (kind == Word3(words::kInteger64Variable))
         return 17;
-    if (kind == Word3(0x40)) {
+    if (kind == Word3(words::kStringVariable)) {
         const auto* text = dynamic_cast<const NxStringVariable*>(&item);
         return (text ? text->GetMaxStringLength() : 0u) + 15u;
     }
-    if (kind == Word3(0x80000000))
+    if (kind == Word3(words::kPointer))
         return 19;
-    if (kind == Word3(0x10000))
+    if (kind == Word3(words::kInteger64Table))
         return 8 * ElementCount(item) + 15;
-    if (kind == Word3(0x800)) {
+    if (kind == Word3(words::kStringTable)) {
         const auto* table = dynamic_cast<const NxStringTable*>(&item);
         return ((table ? table->GetMaxStringLength() : 0u) + 4u) * ElementCount(item) + 15;
     }
-    if (kind == Word3(0x1000))
+    if (kind == Word3(words::kPointerTable))
         return 10 * ElementCount(item) + 15;
-    if (kind.Intersects(Word3(0x10700)))
+    if (kind.Intersects(Word3(words::kNumericTables)))
         return 4 * ElementCount(item) + 15;
-    if (kind.Intersects(Word3(0x6038)))
+    if (kind.Intersects(Word3(words::kNumericVariables)))
         return 13;
     return 0;
 }
@@ -157,7 +160,7 @@ namespace {
 
 void CSubroutineDoc::AppendStatusParameter() {
     auto status = std::make_unique<NxSubOperandDescription>();
-    status->SetTypeMask(Word3(0x8));
+    status->SetTypeMask(Word3(words::kInteger32Variable));
     status->SetConversionType(10);
     status->SetPrompt("Put Status In");
     status->SetOperandPseudoName("Not Available");
@@ -252,8 +255,8 @@ void CSubroutineDoc::Serialize(NxArchive& ar) {
 }
 
 uint32_t CSubroutineDoc::GetParameterFeatureFlags() const {
-    const NxTypeMask legacyVintra = Word1(0x78) | Word1(0x200) | Word2(0x3700E);
-    const NxTypeMask legacyEthernet = Word2(0xFC0000);
+    const NxTypeMask legacyVintra = Word1(words::kLegacyVintraItems) | Word2(words::kOlderUnits);
+    const NxTypeMask legacyEthernet = Word2(words::kLegacyEthernetUnits);
     uint32_t bits = 0;
     for (size_t i = 0; i < m_pParameters->GetCount(); ++i) {
         const NxSubOperandDescription* parameter = m_pParameters->GetAt(i);
@@ -369,7 +372,8 @@ void CSubroutineDoc::ComputeLocalVariableSpace() {
     if (NxAppDatabase* app = NxGetAppDatabase()) {
         NxDataDude& db = app->GetDataDude();
         // The scope's lists in the order of the table; each item by its whole kind.
-        for (uint32_t listKind : {0x6038u, 0x40u, 0x80000000u, 0x10700u, 0x800u, 0x1000u}) {
+        for (uint32_t listKind : {words::kNumericVariables, words::kStringVariable, words::kPointer,
+                                  words::kNumericTables, words::kStringTable, words::kPointerTable}) {
             std::unique_ptr<NxLumenItem> item;
             for (db.GetFirstItem(item, Word3(listKind), 2, m_Id, 0); item;
                  db.GetNextItem(item, Word3(listKind), 2, m_Id, 0)) {
@@ -381,11 +385,11 @@ void CSubroutineDoc::ComputeLocalVariableSpace() {
     }
     for (size_t i = 0; i < m_pParameters->GetCount(); ++i) {
         const NxTypeMask& kind = m_pParameters->GetAt(i)->GetTypeMask();
-        if (kind == Word3(0x1) || kind == Word3(0x2))
+        if (kind == Word3(words::kInteger32Literal) || kind == Word3(words::kFloatLiteral))
             total += 13;
-        else if (kind == Word3(0x8000))
+        else if (kind == Word3(words::kInteger64Literal))
             total += 17;
-        else if (kind == Word3(0x4))
+        else if (kind == Word3(words::kStringLiteral))
             total += 1039;
     }
     m_dwLocalVariableSpaceNeeded = total;

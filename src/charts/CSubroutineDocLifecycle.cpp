@@ -8,6 +8,7 @@
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/UiHooks.h"
 #include "core/uihooks/StrategyUiHooks.h"
 #include "database/NxAppDatabase.h"
@@ -36,6 +37,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -589,7 +592,7 @@ void CSubroutineDoc::SetNeedsCompile(int needsCompile) {
         NxDataDude& db = app->GetDataDude();
         std::vector<int> chartIds;
         std::unique_ptr<NxLumenItem> item;
-        const NxTypeMask charts(0, 0x100, 0, 0, 0);
+        const NxTypeMask charts(0, words::kChart, 0, 0, 0);
         for (db.GetFirstItem(item, charts, 0, -1, 0); item; db.GetNextItem(item, charts, 0, -1, 0))
             chartIds.push_back(item->GetId());
         for (int chartId : chartIds) {

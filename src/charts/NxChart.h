@@ -4,10 +4,11 @@
 // compiling, whether it changed in Online mode, whether a window shows it, and that window's
 // placement, scroll origin and zoom. These fields live only in the item's tag-database record
 // (296 bytes: the 212-byte item head, then the fields at offsets 212 to 295); the archive form
-// adds nothing to the item's. Kind: second type-mask word 0x100.
+// adds nothing to the item's. Kind: second type-mask word kChart.
 
 #include "core/NxFileName.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 #include "platform/gdi/NxGdiTypes.h"
 #include "platform/gdi/NxWindowPlacement.h"
 
@@ -19,7 +20,7 @@ class NxChart : public NxLumenItem {
     NX_DECLARE_SERIAL(NxChart)
 public:
     static constexpr size_t kRecordSize = 296;
-    static constexpr uint32_t kChartKind = 0x100; // second type-mask word
+    static constexpr uint32_t kChartKind = NxTypeMaskWords::kChart; // second type-mask word
 
     // A chart that needs compiling, is not open, and has an empty placement of length 44.
     explicit NxChart(int isGlobal = 1);

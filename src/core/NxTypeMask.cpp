@@ -9,8 +9,11 @@ NX_IMPLEMENT_SERIAL(NxTypeMask, NxObject, 3 | NxVersionableSchema)
 
 namespace {
 
-constexpr uint32_t kValidBits[NxTypeMask::kWordCount] = {0xF00F03FFu, 0x300077FFu, 0xFFFF733Fu, 0x8005FF7Fu,
-                                                         0x7u};
+namespace words = NxTypeMaskWords;
+
+constexpr uint32_t kValidBits[NxTypeMask::kWordCount] = {words::kDigitalPoints, words::kAllKindsWord1,
+                                                         words::kAllUnitsLow, words::kAllKindsWord3,
+                                                         words::kAllUnitsHigh};
 
 } // namespace
 

@@ -70,6 +70,10 @@ inline constexpr uint32_t kEventReactions =
 // The word's valid set: every kind an item or operand may have, and four bits (0x800 to 0x4000)
 // that no kind of the definition file names.
 inline constexpr uint32_t kAllKindsWord1 = 0x300077FFu;
+// The items that need the Legacy Vintra option, as the older units of word 2 do.
+inline constexpr uint32_t kLegacyVintraItems = kEventReactions | kLegacyPidLoop;
+// No kind of any item: the mask a unit definition read from a unit file carries.
+inline constexpr uint32_t kUnitDefinitionMarker = 0x4000;
 
 // ---- Word 2: I/O units (the low word of the unit type) ----
 
@@ -121,6 +125,21 @@ inline constexpr uint32_t kUnitsWithPidMode = 0xBC680330u;
 inline constexpr uint32_t kMemoryMappedUnits = 0xF3FC0331u;
 // The redundant units, whose target states the engine reports.
 inline constexpr uint32_t kRedundantUnits = 0xF3FC0031u;
+// The unit set older versions stored in a pointer to an analog unit: the older analog units,
+// three 64-channel mixed units and two bits that no unit kind has any more.
+inline constexpr uint32_t kLegacyAnalogUnitPointerUnits = 0x51F8u;
+// The units that need the Legacy Ethernet I/O option.
+inline constexpr uint32_t kLegacyEthernetUnits = kDigital64ChannelEthernetUnits | kMixedEthernetRackUnits |
+                                                 kMixed64ChannelEthernetBrainUnit |
+                                                 kMixed64ChannelWirelessUnit;
+// The units that sit at an address on a serial port of the controller.
+inline constexpr uint32_t kSerialPortUnits = kOlderUnits | kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit;
+// The units whose channel states the controller holds in a 64-bit value.
+inline constexpr uint32_t kUnitsWith64BitStates = kDigital64ChannelEthernetUnits | kMixed64ChannelUnit |
+                                                  kMixed64ChannelCompactUnit | kMixed64ChannelSerialUnit |
+                                                  kMixed64ChannelPidUnit | kMixed64ChannelEthernetBrainUnit |
+                                                  kMixed64ChannelWirelessUnit | kMixed32ChannelUnit |
+                                                  kMixedCompact64ChannelUnit | kMixedExtended64ChannelUnit;
 
 // ---- Word 3: variables, tables, literals, communication handles, the pointer bit ----
 
@@ -176,6 +195,8 @@ static_assert(kDigital64ChannelEthernetUnits == 0x140000 && kMixedEthernetRackUn
               kModularUnits == 0x0C000000u && kOlderAnalogPidUnits == 0x5008);
 static_assert(kNumericVariables == 0x6038 && kNumericTables == 0x10700 && kNumericLiterals == 0x8003 &&
               kVariablesAndTables == 0x80057F78u && kAllKindsWord3 == 0x8005FF7Fu);
+static_assert(kLegacyVintraItems == 0x278 && kLegacyEthernetUnits == 0xFC0000 &&
+              kSerialPortUnits == 0x3730E && kUnitsWith64BitStates == 0xB0D40330u);
 static_assert(kAllUnitsHigh == 0x7);
 
 } // namespace NxTypeMaskWords

@@ -14,7 +14,7 @@ NxCopiedReferencesFunction g_followReferences = nullptr;
 NxCopyCategory CopyCategoryOf(const NxTypeMask& mask) {
     if (mask.GetWord(3) & kPointer)
         return NxCopyCategory::Pointer;
-    if ((mask.GetWord(0) & 0xF0000000u) || (mask.GetWord(1) & (kAnalogInput | kAnalogOutput)))
+    if ((mask.GetWord(0) & kDigitalInputsOrOutputs) || (mask.GetWord(1) & kAnalogInputOrOutput))
         return NxCopyCategory::Point;
     if (mask.GetWord(1) & kPidLoops)
         return NxCopyCategory::PidLoop;

@@ -638,8 +638,8 @@ void NxDataDude::RemoveDocumentReferences(int documentId) {
 
 uint32_t NxDataDude::GetIoUnitFeatureFlags() {
     const NxTypeMask units(0, 0, kAllUnitsLow, 0, kAllUnitsHigh);
-    const NxTypeMask needsBit8(0, 0x278, 0x3700E, 0, 0);
-    const NxTypeMask needsBits2And4(0, 0, 0xFC0000, 0, 0);
+    const NxTypeMask needsBit8(0, kLegacyVintraItems, kOlderUnits, 0, 0);
+    const NxTypeMask needsBits2And4(0, 0, kLegacyEthernetUnits, 0, 0);
     uint32_t flags = 0;
     std::unique_ptr<NxLumenItem> unit;
     for (GetFirstItem(unit, units, NxScopeStrategy, -1, /*typeTest=*/0); unit;

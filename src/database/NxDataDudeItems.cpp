@@ -59,13 +59,13 @@ std::optional<K> RecordClass(const NxTypeMask& m) {
         return std::nullopt;
     }
     if (w1)
-        return FirstRow(w1, {{kAnalogInput | kAnalogOutput, K::analogPoint},
+        return FirstRow(w1, {{kAnalogInputOrOutput, K::analogPoint},
                              {kPidLoops, K::pidLoop},
                              {kEventReactions, K::eventReaction},
                              {kEventReactionGroup, K::eventReactionGroup},
                              {kChart, K::chart},
                              {kSerialChannel, K::serialChannel}});
-    if (Meets(w0, 0xF0000000u))
+    if (Meets(w0, kDigitalInputsOrOutputs))
         return K::digitalPoint;
     return std::nullopt;
 }
@@ -78,7 +78,7 @@ std::optional<K> CreationClass(const NxTypeMask& m) {
     if (w0)
         return Meets(w0, kDigitalPoints) ? std::optional<K>(K::digitalPoint) : std::nullopt;
     if (w1)
-        return FirstRow(w1, {{kAnalogInput | kAnalogOutput, K::analogPoint},
+        return FirstRow(w1, {{kAnalogInputOrOutput, K::analogPoint},
                              {kSerialChannel, K::serialChannel},
                              {kPidLoops, K::pidLoop},
                              {kEventReactions, K::eventReaction},
@@ -109,11 +109,12 @@ std::optional<K> CreationClass(const NxTypeMask& m) {
 }
 
 // A digital point's mask: a kind within the digital input and output bits stays as it is;
-// otherwise the output kind is added when the kind has word 0 bit 0x10000, else the input kind.
+// otherwise the output kind is added when the kind is a time-proportional output, else the input kind.
 NxTypeMask DigitalPointMask(const NxTypeMask& kind) {
-    if ((kind & NxTypeMask(0xF0000000u, 0, 0, 0, 0)) == kind)
+    if ((kind & NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0)) == kind)
         return kind;
-    const uint32_t added = (kind.GetWord(0) & 0x10000u) ? kPlainDigitalOutput : kPlainDigitalInput;
+    const uint32_t added =
+        (kind.GetWord(0) & kTimeProportionalOutput) ? kPlainDigitalOutput : kPlainDigitalInput;
     return kind | NxTypeMask(added, 0, 0, 0, 0);
 }
 

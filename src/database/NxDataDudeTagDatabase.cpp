@@ -143,7 +143,7 @@ const NxTypeMask kSubroutineScopeLayout[] = {NxTypeMask(0, 0, kAllUnitsLow, 0, k
                                              NxTypeMask(0, 0, 0, kStringVariable, 0),
                                              NxTypeMask(0, 0, 0, kCommunicationHandle, 0),
                                              NxTypeMask(0, 0, 0, kStringTable, 0),
-                                             NxTypeMask(0xF0000000u, 0, 0, 0, 0),
+                                             NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0),
                                              NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
                                              NxTypeMask(0, kPidLoops, 0, 0, 0),
                                              NxTypeMask(0, kEventReactions, 0, 0, 0),

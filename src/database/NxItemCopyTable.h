@@ -10,12 +10,14 @@
 // row's class. The first row that serves copies; with none, nothing is copied.
 //
 // Each item class registers its row once, in its own source file, with its order number:
-//     NX_REGISTER_ITEM_COPY(4, NxTypeMask(0, 0, 0, 0x8, 0), NxIntegerVariable);
+//     NX_REGISTER_ITEM_COPY(4, NxTypeMask(0, 0, 0, NxTypeMaskWords::kInteger32Variable, 0),
+//     NxIntegerVariable);
 // copies with NxIntegerVariable::operator=; a class that copies with another operation passes
 // its own function to NxItemCopyTable::Registration.
 
 #include "core/NxLumenItem.h"
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <optional>
 

@@ -8,7 +8,7 @@ const std::array<NxItemKind, NxItemKindTable::kCount>& NxItemKindTable::Kinds() 
     static const std::array<NxItemKind, kCount> kinds = {{
         {"charts", NxTypeMask(0, kChart, 0, 0, 0), 296},
         {"I/O units", NxTypeMask(0, 0, kAllUnitsLow, 0, kAllUnitsHigh), 26213},
-        {"digital points", NxTypeMask(0xF0000000u, 0, 0, 0, 0), 268},
+        {"digital points", NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0), 268},
         {"analog points", NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0), 399},
         {"serial channels", NxTypeMask(0, kSerialChannel, 0, 0, 0), 224},
         {"numeric variables", NxTypeMask(0, 0, 0, kNumericVariables, 0), 266},

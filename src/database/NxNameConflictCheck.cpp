@@ -1,5 +1,6 @@
 #include "database/NxNameConflictCheck.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
@@ -10,22 +11,24 @@
 #include <algorithm>
 #include <vector>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // The kinds whose names the controller sees, in the order they are collected.
 const NxTypeMask kCheckedKinds[] = {
-    NxTypeMask(0, 0x100, 0, 0, 0),      // charts
-    NxTypeMask(0, 0, 0, 0x6038, 0),     // numeric variables and timers
-    NxTypeMask(0, 0, 0, 0x40, 0),       // string variables
-    NxTypeMask(0, 0, 0, 0x80000000, 0), // pointer variables
-    NxTypeMask(0, 0, 0, 0x10700, 0),    // numeric tables
-    NxTypeMask(0, 0, 0, 0x1000, 0),     // pointer tables
-    NxTypeMask(0, 0, 0, 0x800, 0),      // string tables
-    NxTypeMask(0, 0, 0xFFFF733F, 0, 7), // I/O units
-    NxTypeMask(0, 0x3, 0, 0, 0),        // analog points
-    NxTypeMask(0xF00F03FF, 0, 0, 0, 0), // digital points
-    NxTypeMask(0, 0x204, 0, 0, 0),      // PID loops
-    NxTypeMask(0, 0x78, 0, 0, 0),       // event/reactions
+    NxTypeMask(0, words::kChart, 0, 0, 0),                          // charts
+    NxTypeMask(0, 0, 0, words::kNumericVariables, 0),               // numeric variables and timers
+    NxTypeMask(0, 0, 0, words::kStringVariable, 0),                 // string variables
+    NxTypeMask(0, 0, 0, words::kPointer, 0),                        // pointer variables
+    NxTypeMask(0, 0, 0, words::kNumericTables, 0),                  // numeric tables
+    NxTypeMask(0, 0, 0, words::kPointerTable, 0),                   // pointer tables
+    NxTypeMask(0, 0, 0, words::kStringTable, 0),                    // string tables
+    NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh), // I/O units
+    NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0),            // analog points
+    NxTypeMask(words::kDigitalPoints, 0, 0, 0, 0),                  // digital points
+    NxTypeMask(0, words::kPidLoops, 0, 0, 0),                       // PID loops
+    NxTypeMask(0, words::kEventReactions, 0, 0, 0),                 // event/reactions
 };
 
 template <class List>

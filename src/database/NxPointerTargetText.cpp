@@ -1,9 +1,12 @@
 #include "database/NxPointerTargetText.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 
 #include <string_view>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -14,14 +17,14 @@ struct SignKind {
 
 // The signs whose kind the sign alone tells; "%~" before "%".
 const SignKind kSignKinds[] = {
-    {"%~", NxTypeMask(0, 0x78, 0, 0, 0)},       // event/reaction
-    {"%", NxTypeMask(0, 0, 0xFFFF733Fu, 0, 7)}, // I/O unit, any kind
-    {"&", NxTypeMask(0, 0x100, 0, 0, 0)},       // chart
-    {")", NxTypeMask(0, 0x80, 0, 0, 0)},        // event/reaction group
-    {"|", NxTypeMask(0, 0x204, 0, 0, 0)},       // PID loop, both kinds
-    {"^", NxTypeMask(0, 0, 0, 0x6038, 0)},      // numeric variable or timer
-    {"}", NxTypeMask(0, 0, 0, 0x10700, 0)},     // numeric table
-    {"{", NxTypeMask(0, 0, 0, 0x800, 0)},       // string table
+    {"%~", NxTypeMask(0, words::kEventReactions, 0, 0, 0)},                // event/reaction
+    {"%", NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh)}, // I/O unit, any kind
+    {"&", NxTypeMask(0, words::kChart, 0, 0, 0)},                          // chart
+    {")", NxTypeMask(0, words::kEventReactionGroup, 0, 0, 0)},             // event/reaction group
+    {"|", NxTypeMask(0, words::kPidLoops, 0, 0, 0)},                       // PID loop, both kinds
+    {"^", NxTypeMask(0, 0, 0, words::kNumericVariables, 0)},               // numeric variable or timer
+    {"}", NxTypeMask(0, 0, 0, words::kNumericTables, 0)},                  // numeric table
+    {"{", NxTypeMask(0, 0, 0, words::kStringTable, 0)},                    // string table
 };
 
 // The signs whose kind is decided by which object of the name exists: the first kind, then the second.
@@ -31,9 +34,10 @@ struct SharedSign {
     NxTypeMask second;
 };
 const SharedSign kSharedSigns[] = {
-    {'*', NxTypeMask(0, 0, 0, 0x40, 0),
-     NxTypeMask(0, 0, 0, 0x40000, 0)}, // string variable, communication handle
-    {'~', NxTypeMask(0, 3, 0, 0, 0), NxTypeMask(0xF0000000u, 0, 0, 0, 0)}, // analog point, digital point
+    {'*', NxTypeMask(0, 0, 0, words::kStringVariable, 0),
+     NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0)}, // string variable, communication handle
+    {'~', NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0),
+     NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0)}, // analog point, digital point
 };
 
 bool ExistsInStrategy(const NxLumenString& name, const NxTypeMask& kind) {
@@ -74,10 +78,10 @@ void DecodePointerTargetText(NxLumenString& text, NxTypeMask& mask) {
     if (removed == 0) {
         const std::string_view whole(text);
         if (whole.substr(0, 4) == "PTR_") {
-            mask = NxTypeMask(0, 0, 0, 0x80000000u, 0);
+            mask = NxTypeMask(0, 0, 0, words::kPointer, 0);
             removed = 4;
         } else if (whole.substr(0, 5) == "PTBL_") {
-            mask = NxTypeMask(0, 0, 0, 0x1000, 0);
+            mask = NxTypeMask(0, 0, 0, words::kPointerTable, 0);
             removed = 5;
         } else if (whole.substr(0, 4) == "null") {
             text = "<null>";

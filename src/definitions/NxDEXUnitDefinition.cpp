@@ -1,7 +1,10 @@
 #include "definitions/NxDEXUnitDefinition.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxJsonLineScanner.h"
 #include "platform/text/NxScan.h"
+
+namespace words = NxTypeMaskWords;
 
 NX_IMPLEMENT_DYNAMIC(NxDEXUnitDefinition, NxDefinition, 0)
 
@@ -42,11 +45,11 @@ int ScanUnitFile(NxJsonLineScanner& scanner, const NxChannelDescriptionList& dic
 uint64_t NxDEXUnitDefinition::UnitTypeFromModuleId(uint32_t moduleId) {
     switch (moduleId) {
     case 0xF0000022u:
-        return uint64_t{1} << 32;
+        return uint64_t{words::kRemoteMixedUnit} << 32;
     case 0xF000002Cu:
-        return uint64_t{2} << 32;
+        return uint64_t{words::kRemoteExpandedMixedUnit} << 32;
     case 0x6000002Du:
-        return uint64_t{4} << 32;
+        return uint64_t{words::kRemoteAnalogInputUnit} << 32;
     default:
         return 0;
     }
@@ -59,7 +62,7 @@ int NxDEXUnitDefinition::ReadJsonFile(NxTextFileReader& file, const NxChannelDes
     m_strFamilyName = FamilyName;
     m_strControllerWord = ControllerWord;
     m_nCountWord = 4;
-    m_TypeMask = NxTypeMask(0, 0x4000, 0, 0, 0);
+    m_TypeMask = NxTypeMask(0, words::kUnitDefinitionMarker, 0, 0, 0);
     return result;
 }
 

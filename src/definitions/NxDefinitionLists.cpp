@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kDigitalEventReactionW1 = 0x08;
-constexpr uint32_t kAnalogEventReactionW1 = 0x10;
-
 bool IsPair(int pair) {
     return pair == NxDefinitionLists::DigitalUnitPair || pair == NxDefinitionLists::AnalogUnitPair;
 }
@@ -15,9 +12,9 @@ bool IsPair(int pair) {
 
 int NxDefinitionLists::PairOfEventReactionKind(const NxTypeMask& kind) {
     const uint32_t word1 = kind.GetWord(1);
-    if (word1 & kDigitalEventReactionW1)
+    if (word1 & NxTypeMaskWords::kDigitalEventReaction)
         return DigitalUnitPair;
-    if (word1 & kAnalogEventReactionW1)
+    if (word1 & NxTypeMaskWords::kAnalogEventReaction)
         return AnalogUnitPair;
     return NoPair;
 }

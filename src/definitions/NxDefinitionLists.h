@@ -31,11 +31,11 @@ public:
     // Neither: an event/reaction or I/O unit of no legacy family.
     static constexpr int NoPair = -1;
 
-    // The pair of an event/reaction by its kind (type-mask word 1): 0x08 the digital pair,
-    // 0x10 the analog pair, else none.
+    // The pair of an event/reaction by its kind (type-mask word 1): a digital event/reaction the
+    // digital pair, an analog one the analog pair, else none.
     static int PairOfEventReactionKind(const NxTypeMask& kind);
-    // The pair of an I/O unit by its kind (type-mask word 2): the digital family (0x01172007),
-    // else the analog family (0x02005008), else none. The families share no bit.
+    // The pair of an I/O unit by its kind (type-mask word 2): the digital family (kDigitalUnits),
+    // else the analog family (kAnalogUnits), else none. The families share no bit.
     static int PairOfUnitKind(uint32_t unitKindWord2);
 
     // The definition with the id in the event (reaction) list of the pair; null for no pair or

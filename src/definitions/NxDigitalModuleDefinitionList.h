@@ -1,6 +1,7 @@
 #pragma once
 // The digital input or digital output module types, in file order.
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionList.h"
 #include "definitions/NxDigitalModuleDefinition.h"
 
@@ -13,7 +14,12 @@ class NxItemDataReportList;
 class NxDigitalModuleDefinitionList : public NxDefinitionList<NxDigitalModuleDefinition> {
 public:
     // The unit kinds that let a class 2 module sit on a unit type (word 4 high, word 2 low).
-    static constexpr uint64_t ClassTwoUnitTypes = uint64_t{0x7} << 32 | 0xBC000330u;
+    static constexpr uint64_t ClassTwoUnitTypes =
+        uint64_t{NxTypeMaskWords::kAllUnitsHigh} << 32 | NxTypeMaskWords::kModularUnits |
+        NxTypeMaskWords::kMixed64ChannelUnit | NxTypeMaskWords::kMixed64ChannelCompactUnit |
+        NxTypeMaskWords::kMixed64ChannelSerialUnit | NxTypeMaskWords::kMixed64ChannelPidUnit |
+        NxTypeMaskWords::kMixed32ChannelUnit | NxTypeMaskWords::kMixedCompact64ChannelUnit |
+        NxTypeMaskWords::kMixedExtended64ChannelUnit;
 
     // Adds every module type whose unit kinds (word 4 high, word 2 low) share a bit with the
     // unit types, by name with the definition as item data; returns how many.

@@ -1,7 +1,6 @@
 #pragma once
 // One event type of the event/reactions of the older I/O units: a record of "events.zel.def".
-// One line of nine ','-separated fields, ten for the analog unit kinds (unit kinds meeting
-// 0x02005008):
+// One line of nine ','-separated fields, ten for the analog unit kinds (unit kinds meeting kAnalogUnits):
 //   code, id, unit kinds (hex, type-mask word 2), name, operand word index (0 to 3), operand
 //   kinds (hex, in that word), operand prompt, value type, value prompt[, has value type]
 // Value types: -1 and 0 nothing, 1 unsigned, 2 signed, 3 float, 4 must-on/must-off masks.

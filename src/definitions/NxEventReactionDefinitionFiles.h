@@ -8,8 +8,8 @@
 //
 // Neither file has a check word. Each is a counted definition file (the record count, then one
 // record a line) holding the definitions of both unit families; the reader hands each to the
-// list of its family: the digital list when its unit kinds (type-mask word 2) meet 0x01172007,
-// the analog list when they meet 0x02005008. A record of both families or of neither refuses
+// list of its family: the digital list when its unit kinds (type-mask word 2) meet kDigitalUnits,
+// the analog list when they meet kAnalogUnits. A record of both families or of neither refuses
 // the file, and then neither list receives anything from it. The two further list pairs of
 // the application stay empty.
 

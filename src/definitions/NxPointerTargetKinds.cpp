@@ -1,6 +1,9 @@
 #include "definitions/NxPointerTargetKinds.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxTypeMaskNames.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -9,8 +12,8 @@ NxTypeMask W(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) {
 }
 
 std::array<NxNamedKind, kPointerTargetKindCount> MakePointerTargetKinds() {
-    const NxTypeMask digitalInput = W(0x40000000, 0, 0, 0, 0);
-    const NxTypeMask digitalOutput = W(0x10000000, 0, 0, 0, 0);
+    const NxTypeMask digitalInput = W(words::kPlainDigitalInput, 0, 0, 0, 0);
+    const NxTypeMask digitalOutput = W(words::kPlainDigitalOutput, 0, 0, 0, 0);
     // A kind of point within its family: the family mask with one more bit.
     const auto input = [&](uint32_t bit) { return digitalInput | W(bit, 0, 0, 0, 0); };
     const auto output = [&](uint32_t bit) { return digitalOutput | W(bit, 0, 0, 0, 0); };
@@ -18,55 +21,55 @@ std::array<NxNamedKind, kPointerTargetKindCount> MakePointerTargetKinds() {
     const auto w3 = [](uint32_t v) { return W(0, 0, 0, v, 0); };
     const NxTypeMask masks[kPointerTargetKindCount] = {
         digitalInput,
-        input(0x1),
-        input(0x2),
+        input(words::kCounter),
+        input(words::kQuadratureCounter),
         digitalOutput,
-        W(0, 0x1, 0, 0, 0),
-        W(0, 0x2, 0, 0, 0),
-        W(0, 0x4, 0, 0, 0),
-        W(0, 0x100, 0, 0, 0),
-        w3(0x8),
-        w3(0x4000),
-        w3(0x10),
-        w3(0x20),
-        w3(0x2000),
-        w3(0x40),
-        w3(0x100),
-        w3(0x10000),
-        w3(0x200),
-        w3(0x800),
-        w2(0x80000),
-        w2(0x40000),
-        w2(0x200000),
-        w2(0x100000),
-        w3(0x40000),
-        w2(0x400000),
-        w2(0x800000),
-        w2(0x10000000),
-        w2(0x20000000),
-        w2(0x80000000),
-        w2(0x40000000),
-        w2(0x10),
-        w2(0x20),
-        w2(0x100),
-        w2(0x200),
-        w2(0x1),
-        w2(0x1000000),
-        w2(0x2000000),
-        w2(0x4000000),
-        w2(0x8000000),
-        W(0, 0, 0, 0, 1),
-        W(0, 0, 0, 0, 2),
-        W(0, 0, 0, 0, 4),
-        input(0x10),
-        input(0x20),
-        input(0x40),
-        input(0x80),
-        input(0x100),
-        input(0x200),
-        output(0x10000),
-        output(0x40000),
-        output(0x80000),
+        W(0, words::kAnalogInput, 0, 0, 0),
+        W(0, words::kAnalogOutput, 0, 0, 0),
+        W(0, words::kPidLoop, 0, 0, 0),
+        W(0, words::kChart, 0, 0, 0),
+        w3(words::kInteger32Variable),
+        w3(words::kInteger64Variable),
+        w3(words::kFloatVariable),
+        w3(words::kDownTimerVariable),
+        w3(words::kUpTimerVariable),
+        w3(words::kStringVariable),
+        w3(words::kInteger32Table),
+        w3(words::kInteger64Table),
+        w3(words::kFloatTable),
+        w3(words::kStringTable),
+        w2(words::kMixedEthernetRackUnit),
+        w2(words::kDigital64ChannelEthernetUnit),
+        w2(words::kMixedCompactEthernetRackUnit),
+        w2(words::kDigital64ChannelEthernetRackUnit),
+        w3(words::kCommunicationHandle),
+        w2(words::kMixed64ChannelEthernetBrainUnit),
+        w2(words::kMixed64ChannelWirelessUnit),
+        w2(words::kMixed32ChannelUnit),
+        w2(words::kMixedCompact64ChannelUnit),
+        w2(words::kMixedExtended64ChannelUnit),
+        w2(words::kHighDensityMixedUnit),
+        w2(words::kMixed64ChannelUnit),
+        w2(words::kMixed64ChannelCompactUnit),
+        w2(words::kMixed64ChannelSerialUnit),
+        w2(words::kMixed64ChannelPidUnit),
+        w2(words::kDigitalRackUnit),
+        w2(words::kDigitalQuadRackUnit),
+        w2(words::kAnalogRackUnit),
+        w2(words::kModularUnit),
+        w2(words::kModularExpansionUnit),
+        W(0, 0, 0, 0, words::kRemoteMixedUnit),
+        W(0, 0, 0, 0, words::kRemoteExpandedMixedUnit),
+        W(0, 0, 0, 0, words::kRemoteAnalogInputUnit),
+        input(words::kOnPulseMeasurement),
+        input(words::kOffPulseMeasurement),
+        input(words::kFrequencyMeasurement),
+        input(words::kPeriodMeasurement),
+        input(words::kOnTimeTotalizer),
+        input(words::kOffTimeTotalizer),
+        output(words::kTimeProportionalOutput),
+        output(words::kOnTimeTotalizerOutput),
+        output(words::kOffTimeTotalizerOutput),
     };
     std::array<NxNamedKind, kPointerTargetKindCount> rows;
     for (int i = 0; i < kPointerTargetKindCount; ++i)
@@ -98,9 +101,13 @@ int NxFindPointerTargetRow(const NxTypeMask& kind) {
 const std::array<NxNamedKind, kIoUnitFamilyCount>& NxIoUnitFamilies() {
     const auto w2 = [](uint32_t v) { return NxTypeMask(0, 0, v, 0, 0); };
     static const std::array<NxNamedKind, kIoUnitFamilyCount> families = {
-        NxNamedKind{"Digital Remote Simple I/O Unit", w2(0x20000) | w2(0x4)},
-        NxNamedKind{"Digital Multifunction I/O Unit", w2(0x2) | w2(0x2000) | w2(0x10000)},
-        NxNamedKind{"Analog I/O Unit", w2(0x8) | w2(0x1000) | w2(0x4000)},
+        NxNamedKind{"Digital Remote Simple I/O Unit",
+                    w2(words::kDigitalRemoteSimplePairedUnit) | w2(words::kDigitalRemoteSimpleUnit)},
+        NxNamedKind{"Digital Multifunction I/O Unit", w2(words::kDigitalMultifunctionUnit) |
+                                                          w2(words::kDigitalFourAddressUnit) |
+                                                          w2(words::kDigitalMultifunctionEthernetUnit)},
+        NxNamedKind{"Analog I/O Unit", w2(words::kAnalogUnit) | w2(words::kAnalogMultifunctionUnit) |
+                                           w2(words::kAnalogFourAddressUnit)},
     };
     return families;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One reaction type of the event/reactions of the older I/O units: a record of
 // "reactions.zel.def". One line of thirteen ','-separated fields, fourteen for the analog unit
-// kinds (unit kinds meeting 0x02005008):
+// kinds (unit kinds meeting kAnalogUnits):
 //   code, id, unit kinds (hex, type-mask word 2), name, float flag, operand word index (0 to 3),
 //   operand kinds (hex, in that word), operand prompt, read-and-hold flag, value type, value
 //   prompt, second value type, second value prompt[, has value type]

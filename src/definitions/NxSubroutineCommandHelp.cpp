@@ -1,15 +1,18 @@
 #include "definitions/NxSubroutineCommandHelp.h"
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // Kinds whose parameters also take related kinds.
-const NxTypeMask kAlsoTakesOthers(0, 0, 0, 0x00008007u, 0);
+const NxTypeMask kAlsoTakesOthers(0, 0, 0, words::kNumericLiterals | words::kStringLiteral, 0);
 
 NxLumenString Trimmed(const NxLumenString& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");

@@ -1,8 +1,11 @@
 #include "definitions/NxTLMModuleDefinition.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxJsonLineScanner.h"
 #include "platform/system/NxTextFields.h"
 #include "platform/text/NxScan.h"
+
+namespace words = NxTypeMaskWords;
 
 NX_IMPLEMENT_DYNAMIC(NxTLMModuleDefinition, NxDefinition, 0)
 
@@ -11,15 +14,15 @@ NxTypeMask NxTLMModuleDefinition::TypeMaskFromModuleId(uint32_t moduleId) {
     uint32_t w0 = 0;
     uint32_t w1 = 0;
     if (has(0x60000000u))
-        w1 |= 0x1;
+        w1 |= words::kAnalogInput;
     if (has(0xA0000000u))
-        w1 |= 0x2;
+        w1 |= words::kAnalogOutput;
     if (has(0x50000000u))
-        w0 |= 0x40000000u;
+        w0 |= words::kPlainDigitalInput;
     if (has(0x90000000u))
-        w0 |= 0x10000000u;
+        w0 |= words::kPlainDigitalOutput;
     if (moduleId & 0x08000000u)
-        w1 |= 0x400;
+        w1 |= words::kSerialChannel;
     return NxTypeMask(w0, w1, 0, 0, 0);
 }
 

@@ -18,8 +18,8 @@ const std::array<NxTypeMask, 16>& NxCopyPasteInformation::ArchivedListMasks() {
         NxTypeMask(0, 0, 0, kNumericTables, 0),
         NxTypeMask(0, 0, 0, kStringVariable, 0),
         NxTypeMask(0, 0, 0, kStringTable, 0),
-        NxTypeMask(0xF0000000u, 0, 0, 0, 0), // digital points
-        NxTypeMask(0, 0x3, 0, 0, 0),         // analog points
+        NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0), // digital points
+        NxTypeMask(0, kAnalogInputOrOutput, 0, 0, 0),    // analog points
         NxTypeMask(0, kPidLoops, 0, 0, 0),
         NxTypeMask(0, kEventReactions, 0, 0, 0),
         NxTypeMask(0, 0, 0, kNumericLiterals, 0),

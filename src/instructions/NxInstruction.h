@@ -8,8 +8,8 @@
 // in the scope the caller names, normally the chart (1, id) or subroutine (2, id) that owns the
 // instruction's block.
 //
-// Literal kinds the walks test (word 3 of an operand's mask): the numeric literals 0x8003
-// (integer 32 0x1, float 0x2, integer 64 0x8000) and the string literal 0x4.
+// Literal kinds the walks test (word 3 of an operand's mask): the numeric literals
+// (kNumericLiterals) and the string literal (kStringLiteral).
 
 #include "core/NxLumenString.h"
 #include "core/NxTypeMask.h"

@@ -4,6 +4,7 @@
 #include "core/NxLumenGraphic.h"
 #include "core/NxLumenItem.h"
 #include "core/NxStringLiteralValue.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
@@ -17,6 +18,8 @@
 #include "language/NxOptionRequirement.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -202,8 +205,9 @@ int NxInstruction::GenerateCode(NxTextFileWriter& file, const NxInstructionDefin
                     return -1;
                 if (item->GetId() < -1)
                     return int(NUM_INT32);
-                static constexpr uint32_t kKinds[NxDefinitionLists::EventReactionPairCount] = {0x8, 0x10,
-                                                                                               0x20, 0x40};
+                static constexpr uint32_t kKinds[NxDefinitionLists::EventReactionPairCount] = {
+                    words::kDigitalEventReaction, words::kAnalogEventReaction, words::kMixedEventReaction,
+                    words::kSerialEventReaction};
                 const uint32_t w1 = s.GetTypeMask().GetWord(1);
                 NxAppDefinitions* definitions = NxGetAppDefinitions();
                 for (int list = 0; list < NxDefinitionLists::EventReactionPairCount; ++list) {

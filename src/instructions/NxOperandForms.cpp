@@ -4,10 +4,12 @@
 #include "core/NxHexText.h"
 #include "core/NxLumenItem.h"
 #include "core/NxSubroutineParameters.h"
+#include "core/NxTypeMaskWords.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
-constexpr uint32_t kPointerBit = 0x80000000;
 constexpr int kStoreInInstructionType = 4;
 constexpr int kPointerTarget = 13;
 
@@ -24,21 +26,21 @@ void Classify(NxEmitState& state, size_t i, int numericClass, int form) {
 // Digital points (w0).
 void ClassifyDigital(NxEmitState& state, size_t i, uint32_t w0, bool noStore) {
     switch (w0) {
-    case 0x1:
-    case 0x2:
+    case words::kCounter:
+    case words::kQuadratureCounter:
         return Classify(state, i, NUM_INT32, FORM_COUNTER);
-    case 0x10:
-    case 0x20:
+    case words::kOnPulseMeasurement:
+    case words::kOffPulseMeasurement:
         Classify(state, i, NUM_FLOAT, FORM_PULSE);
         state.usesFloat = 1;
         return;
-    case 0x40:
+    case words::kFrequencyMeasurement:
         return Classify(state, i, NUM_INT32, FORM_FREQUENCY);
-    case 0x80:
+    case words::kPeriodMeasurement:
         Classify(state, i, NUM_FLOAT, FORM_PERIOD);
         state.usesFloat = 1;
         return;
-    case 0x10000:
+    case words::kTimeProportionalOutput:
         Classify(state, i, NUM_FLOAT, FORM_TPO);
         state.usesFloat |= noStore;
         return;
@@ -55,24 +57,25 @@ bool IsLogicWord(std::string_view word) {
 bool ClassifySecondWord(NxEmitState& state, size_t i, uint32_t w1, const NxTypeMask& operandMask,
                         bool noStore, const NxClassifyContext& context) {
     switch (w1) {
-    case 0x1:
-    case 0x2: {
+    case words::kAnalogInput:
+    case words::kAnalogOutput: {
         const int numericClass = IsLogicWord(context.wordA) ? NUM_INT32 : NUM_FLOAT;
         Classify(state, i, numericClass, FORM_ANALOG_POINT);
         state.usesFloat |= numericClass == NUM_FLOAT && noStore;
         return true;
     }
-    case 0x4:
-    case 0x200:
+    case words::kPidLoop:
+    case words::kLegacyPidLoop:
         Classify(state, i, NUM_FLOAT, FORM_PID_LOOP);
         state.usesFloat |= noStore;
         return true;
-    case 0x8:
-    case 0x10:
-    case 0x20:
-    case 0x40: {
+    case words::kDigitalEventReaction:
+    case words::kAnalogEventReaction:
+    case words::kMixedEventReaction:
+    case words::kSerialEventReaction: {
         if (state.pointer[i]) {
-            Classify(state, i, (w1 & 0x10) ? NUM_FLOAT : NUM_INT32, FORM_EVENT_REACTION);
+            Classify(state, i, (w1 & words::kAnalogEventReaction) ? NUM_FLOAT : NUM_INT32,
+                     FORM_EVENT_REACTION);
             return true;
         }
         const int numericClass = context.eventReactionClass ? context.eventReactionClass(operandMask) : -1;
@@ -82,14 +85,14 @@ bool ClassifySecondWord(NxEmitState& state, size_t i, uint32_t w1, const NxTypeM
         state.usesFloat |= numericClass == NUM_FLOAT && noStore;
         return true;
     }
-    case 0x80:
+    case words::kEventReactionGroup:
         Classify(state, i, NUM_INT32, FORM_ER_GROUP);
         return true;
-    case 0x100:
+    case words::kChart:
         Classify(state, i, NUM_INT32, FORM_CHART);
         return true;
     default:
-        if (!(w1 & 0x30000000))
+        if (!(w1 & words::kExtendedAnalogPoints))
             return false;
         Classify(state, i, NUM_FLOAT, FORM_ANALOG_POINT);
         state.usesFloat = 1;
@@ -100,8 +103,8 @@ bool ClassifySecondWord(NxEmitState& state, size_t i, uint32_t w1, const NxTypeM
 // I/O units (w2 low and w4 high word of the unit kinds).
 bool ClassifyUnit(NxEmitState& state, size_t i, uint64_t unit, int conversionType,
                   const NxClassifyContext& context) {
-    if (unit & 0xB0D40330u) {
-        if (context.isUnitAction && (unit & 0x10000000u)) {
+    if (unit & words::kUnitsWith64BitStates) {
+        if (context.isUnitAction && (unit & words::kMixed32ChannelUnit)) {
             Classify(state, i, NUM_INT32, FORM_IO_UNIT);
             return true;
         }
@@ -109,7 +112,7 @@ bool ClassifyUnit(NxEmitState& state, size_t i, uint64_t unit, int conversionTyp
         state.usesInt64 |= conversionType != 0;
         return true;
     }
-    if ((unit & 0xFFFF733Fu) || ((unit >> 32) & 0x7u)) {
+    if ((unit & words::kAllUnitsLow) || ((unit >> 32) & words::kAllUnitsHigh)) {
         Classify(state, i, NUM_INT32, FORM_IO_UNIT);
         return true;
     }
@@ -120,57 +123,57 @@ bool ClassifyUnit(NxEmitState& state, size_t i, uint64_t unit, int conversionTyp
 bool ClassifyFourthWord(NxEmitState& state, size_t i, uint32_t w3, int conversionType) {
     const int noStore = conversionType != kStoreInInstructionType;
     switch (w3) {
-    case 0x1:
+    case words::kInteger32Literal:
         Classify(state, i, NUM_INT32, FORM_NUMERIC_LITERAL);
         return true;
-    case 0x2:
+    case words::kFloatLiteral:
         Classify(state, i, NUM_FLOAT, FORM_NUMERIC_LITERAL);
         state.usesFloat |= noStore;
         return true;
-    case 0x4:
+    case words::kStringLiteral:
         Classify(state, i, NUM_INT32, FORM_STRING_LITERAL);
         return true;
-    case 0x8:
+    case words::kInteger32Variable:
         Classify(state, i, NUM_INT32, FORM_NUMERIC_VARIABLE);
         return true;
-    case 0x10:
+    case words::kFloatVariable:
         Classify(state, i, NUM_FLOAT, FORM_NUMERIC_VARIABLE);
         state.usesFloat |= noStore;
         return true;
-    case 0x20:
-    case 0x2000:
+    case words::kDownTimerVariable:
+    case words::kUpTimerVariable:
         Classify(state, i, NUM_FLOAT, FORM_TIMER);
         state.usesFloat |= noStore;
         return true;
-    case 0x40:
+    case words::kStringVariable:
         Classify(state, i, NUM_INT32, FORM_STRING_VARIABLE);
         return true;
-    case 0x100:
+    case words::kInteger32Table:
         Classify(state, i, NUM_INT32, FORM_NUMERIC_TABLE);
         return true;
-    case 0x200:
+    case words::kFloatTable:
         Classify(state, i, NUM_FLOAT, FORM_NUMERIC_TABLE);
         state.usesFloat |= noStore;
         return true;
-    case 0x800:
+    case words::kStringTable:
         Classify(state, i, NUM_INT32, FORM_STRING_TABLE);
         return true;
-    case 0x1000:
+    case words::kPointerTable:
         Classify(state, i, NUM_INT32, FORM_POINTER_TABLE);
         return true;
-    case 0x4000:
+    case words::kInteger64Variable:
         Classify(state, i, NUM_INT64, FORM_NUMERIC_VARIABLE);
         state.usesInt64 |= noStore;
         return true;
-    case 0x8000:
+    case words::kInteger64Literal:
         Classify(state, i, NUM_INT64, FORM_NUMERIC_LITERAL);
         state.usesInt64 |= noStore;
         return true;
-    case 0x10000:
+    case words::kInteger64Table:
         Classify(state, i, NUM_INT64, FORM_NUMERIC_TABLE);
         state.usesInt64 |= noStore && conversionType != 0;
         return true;
-    case 0x40000:
+    case words::kCommunicationHandle:
         Classify(state, i, NUM_INT32, FORM_COMM_HANDLE);
         return true;
     default:
@@ -185,9 +188,9 @@ bool ClassifyOperand(NxEmitState& state, size_t i, const NxTypeMask& operandMask
     NxTypeMask m = operandMask;
     state.pointer[i] = 0;
     state.numericClass[i] = NUM_INT32;
-    if (m.GetWord(3) & kPointerBit) {
+    if (m.GetWord(3) & words::kPointer) {
         state.pointer[i] = 1;
-        m.SetWord(3, m.GetWord(3) & ~kPointerBit);
+        m.SetWord(3, m.GetWord(3) & ~words::kPointer);
     }
     const bool noStore = conversionType != kStoreInInstructionType;
     if (m.GetWord(0) != 0) {
@@ -212,7 +215,7 @@ bool BuildOperandText(NxEmitState& state, const NxLumenItem& item, int scopeId) 
         if (!parameters)
             return false;
         const int position = id + parameters->GetParameterCount() + 1;
-        const NxTypeMask byValue(0, 0, 0, 0x1 | 0x8000 | 0x2 | 0x4, 0);
+        const NxTypeMask byValue(0, 0, 0, words::kNumericLiterals | words::kStringLiteral, 0);
         if (parameters->GetParameterMask(position).Intersects(byValue)) {
             state.operandText = name;
         } else {
@@ -222,9 +225,9 @@ bool BuildOperandText(NxEmitState& state, const NxLumenItem& item, int scopeId) 
         return true;
     }
     const uint32_t w3 = item.GetTypeMask().GetWord(3);
-    if (w3 & 0x1)
+    if (w3 & words::kInteger32Literal)
         state.operandText = IsHex32Text(name) ? "$" + name.substr(2) : name;
-    else if (w3 & 0x8000)
+    else if (w3 & words::kInteger64Literal)
         state.operandText = IsHex64Text(name) ? "$" + name.substr(2) + ".." : name + "..";
     else
         state.operandText = name;
@@ -787,9 +790,10 @@ bool AppendConversionWords(NxEmitState& state, size_t i, int conversionType, boo
 }
 
 NxTypeMask GetSubroutineArgumentMask(const NxTypeMask& parameterMask) {
-    if (parameterMask.Intersects(NxTypeMask(0, 0, 0, 0x1 | 0x2 | 0x8000, 0)))
-        return parameterMask | NxTypeMask(0xF0000000, 0x3, 0, 0x8003 | 0x6038, 0);
-    if (parameterMask.Intersects(NxTypeMask(0, 0, 0, 0x4, 0)))
-        return parameterMask | NxTypeMask(0, 0, 0, 0x40, 0);
+    if (parameterMask.Intersects(NxTypeMask(0, 0, 0, words::kNumericLiterals, 0)))
+        return parameterMask | NxTypeMask(words::kDigitalInputsOrOutputs, words::kAnalogInputOrOutput, 0,
+                                          words::kNumericLiterals | words::kNumericVariables, 0);
+    if (parameterMask.Intersects(NxTypeMask(0, 0, 0, words::kStringLiteral, 0)))
+        return parameterMask | NxTypeMask(0, 0, 0, words::kStringVariable, 0);
     return parameterMask;
 }

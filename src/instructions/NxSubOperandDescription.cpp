@@ -2,6 +2,7 @@
 
 #include "core/NxLumenItem.h"
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "core/NxXmlDump.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
@@ -11,6 +12,8 @@
 #include "platform/text/NxFormat.h"
 
 #include <optional>
+
+namespace words = NxTypeMaskWords;
 
 NX_IMPLEMENT_SERIAL(NxSubOperandDescription, NxOperandDescription, 3 | NxVersionableSchema)
 
@@ -75,7 +78,10 @@ void NxSubOperandDescription::PrintDatabaseEntry(NxRichTextDocument& report, int
 
 NxTypeMask GetParameterVariableMask(const NxTypeMask& parameterKind) {
     static const std::pair<uint32_t, uint32_t> kRows[] = {
-        {0x1, 0x8}, {0x8000, 0x4000}, {0x2, 0x10}, {0x4, 0x40}};
+        {words::kInteger32Literal, words::kInteger32Variable},
+        {words::kInteger64Literal, words::kInteger64Variable},
+        {words::kFloatLiteral, words::kFloatVariable},
+        {words::kStringLiteral, words::kStringVariable}};
     for (const auto& [literal, variable] : kRows)
         if (parameterKind == Word3(literal))
             return Word3(variable);

@@ -13,7 +13,7 @@ using namespace NxTypeMaskWords;
 
 NX_IMPLEMENT_SERIAL(NxAnalogIoUnit, NxIoUnit, 2 | NxVersionableSchema)
 // Row 16 of the item update's copy table.
-NX_REGISTER_ITEM_COPY(16, NxTypeMask(0, 0, kAnalogUnitsW2, 0, 0), NxAnalogIoUnit);
+NX_REGISTER_ITEM_COPY(16, NxTypeMask(0, 0, kAnalogUnits, 0, 0), NxAnalogIoUnit);
 
 NxAnalogIoUnit::NxAnalogIoUnit() : NxAnalogIoUnit(1, 0, 0, 0, 0.5f, 1, 1) {}
 
@@ -55,7 +55,7 @@ int NxAnalogIoUnit::GetWatchTypes(std::vector<NxWatchType>& types) {
 
 const NxIoModuleDefinition* NxAnalogIoUnit::GetChannelDefinition(int channel) const {
     const NxIoSlot* slot = GetModuleSlot(GetModuleOfChannel(channel));
-    if (!HasW2(m_TypeMask, kPairedAnalogW2) || !slot)
+    if (!HasW2(m_TypeMask, kAnalogFourAddressUnit) || !slot)
         return nullptr;
     if (slot->m_Mask.GetWord(1) & kAnalogInput)
         return FindModuleDefinition(ModuleList::AnalogInputs, slot->m_nId);
@@ -66,7 +66,7 @@ const NxIoModuleDefinition* NxAnalogIoUnit::GetChannelDefinition(int channel) co
 
 int NxAnalogIoUnit::ModuleHasDirection(int direction, int channel) const {
     // The paired kind's two channels may differ in direction.
-    if (HasW2(m_TypeMask, kPairedAnalogW2))
+    if (HasW2(m_TypeMask, kAnalogFourAddressUnit))
         return 0;
     const NxTypeMask analogPoints(0, kAnalogInput | kAnalogOutput, 0, 0, 0);
     return FirstModuleItemHasDirection(direction, channel, &analogPoints, 0, kAnalogInput);
@@ -77,10 +77,9 @@ int NxAnalogIoUnit::ModuleHasDirection(int direction, int channel) const {
 namespace {
 
 // The analog kind declared as an Ethernet rack (exactly this kind, nothing else in the mask).
-const NxTypeMask kEthernetRackKind(0, 0, 0x02000000u, 0, 0);
+const NxTypeMask kEthernetRackKind(0, 0, kAnalogRackUnit, 0, 0);
 constexpr uint32_t kDeclarationFlags = 0x8000;
 constexpr uint32_t kPairedKindFlags = 0x38000;
-constexpr uint64_t kPairedUnitType = 0x4000;
 constexpr uint32_t kFahrenheitFlag = 0x100;
 constexpr uint32_t kCelsiusFlag = 0x1; // set on every analog board
 
@@ -118,7 +117,7 @@ int NxAnalogIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass) {
 bool NxAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     if (!CheckNameForControllerCode())
         return false;
-    uint32_t flags = m_DefinitionId == kPairedUnitType ? kPairedKindFlags : kDeclarationFlags;
+    uint32_t flags = m_DefinitionId == kAnalogFourAddressUnit ? kPairedKindFlags : kDeclarationFlags;
     // The analog boards always carry the low bit; Fahrenheit adds 0x100 to it.
     flags |= kCelsiusFlag;
     if (m_nTemperatureUnitFlag == 1)

@@ -1,5 +1,5 @@
 #pragma once
-// The I/O units of the analog kinds (type-mask word 2 0x02005008). They add the temperature-unit
+// The I/O units of the analog kinds (kAnalogUnits). They add the temperature-unit
 // flag (1: the unit's temperature channels report degrees Fahrenheit, 0: Celsius), kept in the
 // tag-database record (byte 25677) and in copies but not in the archive. Units of kind 0x4000
 // (two channels per module) take a channel's module definition from its module slot; the

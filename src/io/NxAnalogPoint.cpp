@@ -244,11 +244,11 @@ const NxAnalogModuleDefinition* NxAnalogPoint::GetModuleDefinition() const {
 // ---- Channel pairs, window, watch entry ----
 
 void NxAnalogPoint::FillChannelGroup() {
-    FillChannelGroupOf(kPairedAnalogW2, kChannelsPerPair, AnalogPoints());
+    FillChannelGroupOf(kAnalogFourAddressUnit, kChannelsPerPair, AnalogPoints());
 }
 
 void NxAnalogPoint::SyncChannelGroup() {
-    SyncChannelGroupOf(kPairedAnalogW2, kChannelsPerPair, AnalogPoints());
+    SyncChannelGroupOf(kAnalogFourAddressUnit, kChannelsPerPair, AnalogPoints());
 }
 
 NxInspectionWindow* NxAnalogPoint::Inspect() {

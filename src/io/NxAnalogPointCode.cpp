@@ -4,6 +4,7 @@
 #include "io/NxAnalogPoint.h"
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxIoUnitKinds;
 
@@ -35,15 +38,13 @@ constexpr uint32_t kOptionOutput = 0x80000000u;
 constexpr uint32_t kTailFilter = 0x1;
 constexpr uint32_t kTailOffsetGain = 0x6;
 constexpr uint32_t kTailMovingAverage = 0x8;
-// Module code words: the output bit, and the bits the Ethernet rack adds.
+// Module code words: the output bit, and the bits the Ethernet rack (kAnalogRackUnit) adds.
 constexpr uint32_t kOutputCodeStart = 128;
 constexpr uint32_t kOutputCodeBit = 0x80;
-constexpr uint32_t kEthernetRackW2 = 0x02000000u;
 constexpr uint32_t kEthernetRackInputBits = 0x200;
 constexpr uint32_t kEthernetRackOutputBits = 0x280;
-// Units whose scaled points keep the start code word, and the module ids that keep theirs on
-// the other units.
-constexpr uint32_t kFixedCodeUnitsW2 = 0x0003700Eu;
+// The module ids whose scaled points keep the start code word on units other than the older
+// units (which keep it for every module).
 constexpr int kScaledCodeFirstId = 1000;
 constexpr int kScaledCodeLastId = 11999;
 // Modules whose inputs send four coefficients: the thermistor modules (code word 188; the
@@ -159,13 +160,13 @@ int NxAnalogPoint::FormatDeclaration(int extended, std::string& text) const {
 
     uint32_t codeWord = input ? 0 : kOutputCodeStart;
     const uint32_t outputBit = input ? 0 : kOutputCodeBit;
-    if (HasW2(unitKind, kEthernetRackW2) && definition)
+    if (HasW2(unitKind, words::kAnalogRackUnit) && definition)
         codeWord = definition->GetCodeWord() | (input ? kEthernetRackInputBits : kEthernetRackOutputBits);
     else if (newest)
         codeWord = static_cast<uint32_t>(m_IdOfDefinition);
     else if (!m_bIsScaled)
         codeWord = definition->GetCodeWord() | outputBit;
-    else if (!HasW2(unitKind, kFixedCodeUnitsW2) && m_IdOfDefinition >= kScaledCodeFirstId &&
+    else if (!HasW2(unitKind, words::kOlderUnits) && m_IdOfDefinition >= kScaledCodeFirstId &&
              m_IdOfDefinition <= kScaledCodeLastId)
         codeWord = definition->GetCodeWord() | outputBit;
     line += NxFormat("$%X ", codeWord);

@@ -1,5 +1,6 @@
 #include "io/NxDexChannelSet.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -125,8 +128,9 @@ std::unique_ptr<NxIoPoint> NxDexChannelSet::NewPoint(int row, const NxTLMChannel
     std::unique_ptr<NxIoPoint> point;
     if ((id & 0x50000000u) == 0x50000000u || (id & 0x90000000u) == 0x90000000u) {
         auto digital = std::make_unique<NxDigitalPoint>(name, m_Unit.GetId(), Channel(row), &type, 1);
-        digital->SetTypeMask((id & 0x50000000u) == 0x50000000u ? NxTypeMask(0x40000000u, 0, 0, 0, 0)
-                                                                : NxTypeMask(0x10000000u, 0, 0, 0, 0));
+        digital->SetTypeMask((id & 0x50000000u) == 0x50000000u
+                                 ? NxTypeMask(words::kPlainDigitalInput, 0, 0, 0, 0)
+                                 : NxTypeMask(words::kPlainDigitalOutput, 0, 0, 0, 0));
         point = std::move(digital);
     } else {
         const bool output = (id & 0xA0000000u) == 0xA0000000u;

@@ -1,11 +1,14 @@
 #include "io/NxDexPointSummary.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxTLMChannelDefinition.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
 
 #include <cstdio>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -23,7 +26,8 @@ std::string YesNo(const char* label, int on) {
 
 std::string FeaturePart(const NxDigitalPoint& point, bool output, NxDefinitionLists& lists) {
     const uint32_t word = point.GetTypeMask().GetWord(0);
-    const int id = static_cast<int>(output ? word & 0xF0000u : word & 0x3FFu);
+    const int id =
+        static_cast<int>(output ? word & words::kDigitalOutputFeatures : word & words::kDigitalInputFeatures);
     auto& features = output ? lists.m_OutputFeatures : lists.m_InputFeatures;
     if (id != 0)
         if (const NxDigitalFeatureDefinition* feature = features.FindById(id))
@@ -72,11 +76,11 @@ std::string NxDexPointSummary(const NxIoPoint& point, const NxTLMChannelDefiniti
     const NxTypeMask mask = point.GetTypeMask();
     const auto* digital = dynamic_cast<const NxDigitalPoint*>(&point);
     const auto* analog = dynamic_cast<const NxAnalogPoint*>(&point);
-    if (digital && (mask.GetWord(0) & 0x30000000u))
+    if (digital && (mask.GetWord(0) & words::kDigitalOutputs))
         return DigitalSummary(*digital, true, quality, lists);
-    if (digital && (mask.GetWord(0) & 0xC0000000u))
+    if (digital && (mask.GetWord(0) & words::kDigitalInputs))
         return DigitalSummary(*digital, false, quality, lists);
-    if (analog && (mask.GetWord(1) & 2u))
+    if (analog && (mask.GetWord(1) & words::kAnalogOutput))
         return AnalogSummary(*analog, true, quality);
     if (analog && (mask.GetWord(1) & 1u))
         return AnalogSummary(*analog, false, quality);

@@ -15,15 +15,17 @@ using namespace NxTypeMaskWords;
 
 NX_IMPLEMENT_SERIAL(NxDigitalAnalogIoUnit, NxIoUnit, 2 | NxVersionableSchema)
 // Row 17 of the item update's copy table: the mixed kinds and every remote I/O kind.
-NX_REGISTER_ITEM_COPY(17, NxTypeMask(0, 0, kMixedUnitsW2, 0, 0xFFFFFFFFu), NxDigitalAnalogIoUnit);
+NX_REGISTER_ITEM_COPY(17, NxTypeMask(0, 0, kMixedUnits, 0, ~0u), NxDigitalAnalogIoUnit);
 
 namespace {
 
-constexpr uint32_t kDirectedModuleKinds = 0xF0E80330u;
+// Kinds whose points on a module fix the module's direction: the mixed kinds but the modular ones.
+constexpr uint32_t kDirectedModuleKinds = kMixedUnits & ~kModularUnits;
 // Kinds whose digital points in the upper half of the channels need the extended declaration.
-constexpr uint32_t kUpperHalfKinds = 0x10000000u | 0x10u;
+constexpr uint32_t kUpperHalfKinds = kMixed32ChannelUnit | kMixed64ChannelUnit;
 // Kinds whose points always write the extended declaration.
-constexpr uint32_t kExtendedKinds = 0x40000000u | 0x300u;
+constexpr uint32_t kExtendedKinds =
+    kHighDensityMixedUnit | kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit;
 
 } // namespace
 
@@ -112,14 +114,11 @@ int NxDigitalAnalogIoUnit::UsesExtendedPointDeclaration() const {
 
 namespace {
 
-// Kinds that apply the address rule (the others declare no IP value from their host name).
-constexpr uint32_t kAddressRuleKindsW2 = 0xF3FC0031u;
-// The high-density rack: its flags carry no temperature bit, its placeholder is its own.
-constexpr uint32_t kHighDensityRackW2 = 0x40000000u;
-constexpr uint32_t kSerialRackKindsW2 = 0x300u;
+constexpr uint32_t kSerialRackKinds = kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit;
 // Board words of the classic declaration.
-constexpr uint32_t kMBoardKindsW2 = 0x280000u;
-constexpr uint32_t kM64BoardKindsW2 = 0x40000000u | 0xB0C00330u;
+constexpr uint32_t kMBoardKinds = kMixedEthernetRackUnits;
+constexpr uint32_t kM64BoardKinds = kHighDensityMixedUnit | k64ChannelLegacyUnits |
+                                    kMixed64ChannelEthernetBrainUnit | kMixed64ChannelWirelessUnit;
 
 constexpr uint32_t kDeclarationFlags = 0x8000;
 constexpr uint32_t kFahrenheitFlag = 0x100;
@@ -151,10 +150,11 @@ int NxDigitalAnalogIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass)
 bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     if (!CheckNameForControllerCode())
         return false;
-    const IpValue ip =
-        HasW2(m_TypeMask, kAddressRuleKindsW2) ? ApplyAddressRule() : IpValue{kNoIpAddress, false};
+    // The redundant units apply the address rule; the others declare no IP value from their host name.
+    const IpValue ip = HasW2(m_TypeMask, kRedundantUnits) ? ApplyAddressRule() : IpValue{kNoIpAddress, false};
     uint32_t flags = kDeclarationFlags;
-    if (!HasW2(m_TypeMask, kHighDensityRackW2))
+    // The high-density rack's flags carry no temperature bit.
+    if (!HasW2(m_TypeMask, kHighDensityMixedUnit))
         flags |= m_nTemperatureUnitFlag == 1 ? kFahrenheitFlag : kCelsiusFlag;
     const auto timeout = static_cast<double>(m_fCommunicationTimeout);
     const auto timing = static_cast<double>(m_fSecondTimingValue);
@@ -166,9 +166,9 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     std::string hostname;
     if (!UsesExtendedPointDeclaration()) {
         const char* board = "";
-        if (HasW2(m_TypeMask, kMBoardKindsW2))
+        if (HasW2(m_TypeMask, kMBoardKinds))
             board = "MBOARD";
-        else if (HasW2(m_TypeMask, kM64BoardKindsW2))
+        else if (HasW2(m_TypeMask, kM64BoardKinds))
             board = "M64BOARD";
         if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
             return false;
@@ -182,7 +182,7 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     NxLumenString sign;
     GetNullObjectName(m_TypeMask, placeholder, sign);
     const std::string modules = NxFormat("%d", m_nNumModules);
-    if (HasW2(m_TypeMask, kAddressRuleKindsW2)) {
+    if (HasW2(m_TypeMask, kRedundantUnits)) {
         if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
             return false;
         return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u $%08X %d 11 BOARD.HMX %%%s%s\n",
@@ -198,7 +198,7 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
                                    kExtendedMarker, modules.c_str(), flags, timeout, timing, watchdog,
                                    ethernetPort, security, board, name, hostname.c_str()));
     }
-    if (HasW2(m_TypeMask, kSerialRackKindsW2))
+    if (HasW2(m_TypeMask, kSerialRackKinds))
         return file.Write(NxFormat("%s $%08X $%08X %s %u %f %f %f %u %u %d 11 BOARD.HMX.SER %%%s\n",
                                    placeholder.c_str(), kExtendedMarker, kExtendedMarker, modules.c_str(),
                                    flags, timeout, timing, watchdog,

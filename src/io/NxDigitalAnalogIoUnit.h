@@ -1,5 +1,5 @@
 #pragma once
-// The I/O units of the mixed kinds (type-mask word 2 0xFCE80330) and of the remote I/O family
+// The I/O units of the mixed kinds (kMixedUnits) and of the remote I/O family
 // (word 4 1 to 7). Like the analog units they keep a temperature-unit flag (record byte 25677,
 // not archived). Every mixed unit takes a channel's module definition from its module slot
 // (analog, digital or serial), lets the items on a module fix its direction (kinds 0xF0E80330)

@@ -16,14 +16,14 @@ using namespace NxTypeMaskWords;
 
 NX_IMPLEMENT_SERIAL(NxDigitalIoUnit, NxIoUnit, 2 | NxVersionableSchema)
 // Row 15 of the item update's copy table: NxIoUnit::CopyFrom through the class's assignment.
-NX_REGISTER_ITEM_COPY(15, NxTypeMask(0, 0, kDigitalUnitsW2, 0, 0), NxDigitalIoUnit);
+NX_REGISTER_ITEM_COPY(15, NxTypeMask(0, 0, kDigitalUnits, 0, 0), NxDigitalIoUnit);
 
 namespace {
 
 // The kinds whose modules take their definition from the module slot, and those whose points
 // fix the direction of their module.
-constexpr uint32_t kDefinedModuleKinds = 0x2000 | 0x20000;
-constexpr uint32_t kDirectedModuleKinds = 0x2000 | 0x140000 | 0x20000;
+constexpr uint32_t kDefinedModuleKinds = kDigitalFourAddressUnit | kDigitalRemoteSimplePairedUnit;
+constexpr uint32_t kDirectedModuleKinds = kDefinedModuleKinds | kDigital64ChannelEthernetUnits;
 
 } // namespace
 
@@ -76,14 +76,14 @@ namespace {
 
 // The unit types of the serial-brain boards and of the rack boards (64-bit unit types: word 4
 // high, word 2 low).
-constexpr uint64_t kSerialBoardTypes[] = {0x2, 0x4, 0x2000, 0x10000, 0x20000};
-constexpr uint64_t kRackBoardTypes[] = {0x1, 0x40000, 0x100000, 0x1000000};
-// Rack kinds by board word.
-constexpr uint32_t k64ChannelRackW2 = 0x140000;
-constexpr uint32_t kQuadRackW2 = 0x1000000; // four watchdog and enable bits per channel
-constexpr uint32_t kSixteenChannelRackW2 = 0x1;
+constexpr uint64_t kSerialBoardTypes[] = {kDigitalMultifunctionUnit, kDigitalRemoteSimpleUnit,
+                                          kDigitalFourAddressUnit, kDigitalMultifunctionEthernetUnit,
+                                          kDigitalRemoteSimplePairedUnit};
+constexpr uint64_t kRackBoardTypes[] = {kDigitalRackUnit, kDigital64ChannelEthernetUnit,
+                                        kDigital64ChannelEthernetRackUnit, kDigitalQuadRackUnit};
 // Kinds that write their own 64-bit enable line.
-constexpr uint32_t kOwnEnableLineW2 = kQuadRackW2 | kSixteenChannelRackW2 | k64ChannelRackW2;
+constexpr uint32_t kOwnEnableLineW2 =
+    kDigitalQuadRackUnit | kDigitalRackUnit | kDigital64ChannelEthernetUnits;
 
 constexpr uint32_t kDeclarationFlags = 0x8000;
 
@@ -93,12 +93,12 @@ bool IsOneOf(uint64_t type, std::span<const uint64_t> types) {
 
 uint32_t DeclarationFlags(uint64_t definitionId) {
     switch (definitionId) {
-    case 0x20000:
+    case kDigitalRemoteSimplePairedUnit:
         return 0x18000;
-    case 0x2000:
+    case kDigitalFourAddressUnit:
         return 0x38000;
-    case 0x1000000:
-    case 0x1:
+    case kDigitalQuadRackUnit:
+    case kDigitalRackUnit:
         return 0x8001;
     default:
         return kDeclarationFlags;
@@ -120,7 +120,7 @@ int NxDigitalIoUnit::WriteControllerCode(NxTextFileWriter& file, int pass) {
             return NxIoUnit::WriteControllerCode(file, pass);
         if (!CheckNameForControllerCode())
             return 0;
-        const int step = HasW2(m_TypeMask, kQuadRackW2) ? 4 : 1;
+        const int step = HasW2(m_TypeMask, kDigitalQuadRackUnit) ? 4 : 1;
         return file.Write(NxFormat("$%016I64X.. %%%s ENABLES!\n", ChannelMask(PointFlag::Enabled, step, 64),
                                    m_strName.c_str()))
                    ? 1
@@ -149,13 +149,14 @@ bool NxDigitalIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
         ip = IpValue{};
     } else if (IsOneOf(unitType, kRackBoardTypes)) {
         ip = ApplyAddressRule();
-        if (HasW2(m_TypeMask, k64ChannelRackW2))
+        if (HasW2(m_TypeMask, kDigital64ChannelEthernetUnits))
             board = "D64BOARD";
-        else if (HasW2(m_TypeMask, kQuadRackW2))
+        else if (HasW2(m_TypeMask, kDigitalQuadRackUnit))
             board = "MBOARD";
-        else if (HasW2(m_TypeMask, kSixteenChannelRackW2))
+        else if (HasW2(m_TypeMask, kDigitalRackUnit))
             board = "BOARD.HMX.T6WB";
-        watchdog64 = ChannelMask(PointFlag::WatchdogEnabled, HasW2(m_TypeMask, kQuadRackW2) ? 4 : 1, 64);
+        watchdog64 =
+            ChannelMask(PointFlag::WatchdogEnabled, HasW2(m_TypeMask, kDigitalQuadRackUnit) ? 4 : 1, 64);
     }
     uint32_t flags = DeclarationFlags(m_DefinitionId);
     const auto timeout = static_cast<double>(m_fCommunicationTimeout);

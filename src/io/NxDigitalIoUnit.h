@@ -1,5 +1,5 @@
 #pragma once
-// The I/O units of the digital kinds (type-mask word 2 0x01172007). They add no field to
+// The I/O units of the digital kinds (kDigitalUnits). They add no field to
 // NxIoUnit; they choose the module definition of a channel (kinds 0x2000 and 0x20000), let
 // the points on a module fix the direction of further points (kinds 0x2000, 0x20000 and
 // 0x140000) and offer the watch values "Points" and "Event Reactions".

@@ -34,17 +34,8 @@ NX_REGISTER_ITEM_COPY(24, NxTypeMask(kDigitalInputs | kDigitalOutputs, 0, 0, 0, 
 
 namespace {
 
-// Kind bits of word 0, and the feature bits (a point without a feature has none of them).
-constexpr uint32_t kFeatureBits = 0xF03FFu;
-constexpr uint32_t kInputFeatureBits = 0x3FFu;
+// The feature definition's id below the direction bits of word 0.
 constexpr uint32_t kFeatureIdBits = 0x0FFFFFFFu;
-constexpr uint32_t kSimpleInput = 0x80000000u;
-constexpr uint32_t kSimpleOutput = 0x20000000u;
-// The quadrature feature: a point on two channels.
-constexpr uint32_t kTwoChannelFeature = 0x2;
-
-// Units that declare a point at four times its channel.
-constexpr uint32_t kFourPositionUnitsW2 = 0x01000000u;
 // The older digital units, whose modules group four channels.
 constexpr int kChannelsPerGroup = 4;
 // Option word of an extended declaration.
@@ -134,7 +125,7 @@ void NxDigitalPoint::ToRecord(std::span<uint8_t> record) const {
 // ---- Fields ----
 
 bool NxDigitalPoint::IsInput() const {
-    return (m_TypeMask.GetWord(0) & (kDigitalInputs | kInputFeatureBits)) != 0;
+    return (m_TypeMask.GetWord(0) & (kDigitalInputs | kDigitalInputFeatures)) != 0;
 }
 
 void NxDigitalPoint::SetParams(float param2, float param3, int32_t param4, int32_t param5) {
@@ -166,9 +157,9 @@ int NxDigitalPoint::WritePointCode(NxTextFileWriter& file, int pass, int extende
         // Only a point of exactly one kind bit (no feature) starts in a state.
         const uint32_t kind = m_TypeMask.GetWord(0);
         const char* word = nullptr;
-        if (kind == kSimpleOutput || kind == kPlainDigitalOutput)
+        if (kind == kSimpleDigitalOutput || kind == kPlainDigitalOutput)
             word = "@!";
-        else if (kind == kSimpleInput || kind == kPlainDigitalInput)
+        else if (kind == kSimpleDigitalInput || kind == kPlainDigitalInput)
             word = "IN.I!POINT";
         const char* value = m_nDefaultState == kStateOn ? "-1" : m_nDefaultState == kStateOff ? "0" : nullptr;
         if (!word || !value)
@@ -225,7 +216,8 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
     const char* name = m_strName.c_str();
     const NxLumenString unitName = unit->GetName();
     const auto security = static_cast<int>(m_bySecurity);
-    int position = HasW2(unitKind, kFourPositionUnitsW2) ? m_nChannel * 4 : m_nChannel;
+    // The quad racks declare a point at four times its channel.
+    int position = HasW2(unitKind, kDigitalQuadRackUnit) ? m_nChannel * 4 : m_nChannel;
 
     if (!extended) {
         if (unit->HasWideModules())
@@ -240,7 +232,7 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
         // The extended form names the module's width, so it needs the module.
         if (!definition)
             return 0;
-        if (kind & kTwoChannelFeature)
+        if (kind & kQuadratureCounter) // a point on two channels
             firstField = 2 * definition->GetChannelCount();
         else
             firstField = definition->GetModuleClass() == 2 ? kClassTwoModuleChannels : kOtherModuleChannels;
@@ -281,11 +273,11 @@ int NxDigitalPoint::FormatDeclaration(int extended, std::string& text) const {
 // ---- Channel groups, window, watch values ----
 
 void NxDigitalPoint::FillChannelGroup() {
-    FillChannelGroupOf(kDigitalUnitsW2, kChannelsPerGroup, DigitalPoints());
+    FillChannelGroupOf(kDigitalUnits, kChannelsPerGroup, DigitalPoints());
 }
 
 void NxDigitalPoint::SyncChannelGroup() {
-    SyncChannelGroupOf(kDigitalUnitsW2, kChannelsPerGroup, DigitalPoints());
+    SyncChannelGroupOf(kDigitalUnits, kChannelsPerGroup, DigitalPoints());
 }
 
 NxInspectionWindow* NxDigitalPoint::Inspect() {
@@ -299,15 +291,15 @@ NxInspectionWindow* NxDigitalPoint::Inspect() {
 
 int NxDigitalPoint::GetWatchTypes(std::vector<NxWatchType>& types) {
     const uint32_t kind = m_TypeMask.GetWord(0);
-    const bool hasFeature = (kind & kFeatureBits) != 0;
+    const bool hasFeature = (kind & kDigitalFeatures) != 0;
     if (kind & kDigitalInputs) {
-        if (kind & kSimpleInput) {
+        if (kind & kSimpleDigitalInput) {
             AddWatch(types, 1, "State");
         } else if (!hasFeature) {
             AddWatch(types, 1, "State");
             AddWatch(types, 2, "On-Latch");
             AddWatch(types, 4, "Off-Latch");
-        } else if (kind & kTwoChannelFeature) {
+        } else if (kind & kQuadratureCounter) {
             AddWatch(types, 8, "Value");
         } else {
             AddWatch(types, 1, "State");

@@ -6,6 +6,7 @@
 #include "io/NxDigitalPoint.h"
 
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDEXUnitDefinition.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxDigitalFeatureDefinition.h"
@@ -17,6 +18,8 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "platform/text/NxFormat.h"
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxIoUnitKinds;
 
@@ -30,11 +33,18 @@ constexpr uint32_t kRightLabelWidth = 10;
 constexpr uint32_t kRightValueWidth = 15;
 const char* const kUnknown = "Unknown";
 
-// Feature bits of word 0 (a point without a feature has none of them).
-constexpr uint32_t kFeatureBits = 0xF03FFu;
 // The single feature bits the report names, in the order it tests them.
-constexpr uint32_t kReportedFeatureBits[] = {0x1,   0x2,   0x10,    0x20,    0x40,   0x80,
-                                             0x100, 0x200, 0x10000, 0x40000, 0x80000};
+constexpr uint32_t kReportedFeatureBits[] = {words::kCounter,
+                                             words::kQuadratureCounter,
+                                             words::kOnPulseMeasurement,
+                                             words::kOffPulseMeasurement,
+                                             words::kFrequencyMeasurement,
+                                             words::kPeriodMeasurement,
+                                             words::kOnTimeTotalizer,
+                                             words::kOffTimeTotalizer,
+                                             words::kTimeProportionalOutput,
+                                             words::kOnTimeTotalizerOutput,
+                                             words::kOffTimeTotalizerOutput};
 
 const char* DefaultStateText(int32_t state) {
     switch (state) {
@@ -85,7 +95,8 @@ void NxDigitalPoint::FormatInfoText(NxLumenString& text) const {
     std::unique_ptr<NxIoUnit> unit;
     GetOwningUnit(unit);
     const uint32_t kind = m_TypeMask.GetWord(0);
-    const NxLumenString feature = (kind & kFeatureBits) ? GetTypeName(m_TypeMask, 0) : NxLumenString("None");
+    const NxLumenString feature =
+        (kind & words::kDigitalFeatures) ? GetTypeName(m_TypeMask, 0) : NxLumenString("None");
     std::string watchdog = "Disabled";
     if (m_bIsWatchdogEnabled)
         watchdog = m_nWatchdogState == kWatchdogOn ? "Enabled, ON" : "Enabled, OFF";

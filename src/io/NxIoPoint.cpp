@@ -35,8 +35,6 @@ constexpr int32_t kNewerUnitCapacity = 1024;
 constexpr int32_t kWideUnitCapacity = 512;
 constexpr int32_t kLegacyUnitCapacity = 64;
 constexpr int kNarrowModuleChannels = 4;
-// Units whose legacy point index counts four positions per channel.
-constexpr uint32_t kFourPositionUnitsW2 = 0x02000000u;
 
 int32_t NormalizedCode(int32_t code) {
     NormalizeDefinitionCode(code);
@@ -294,7 +292,8 @@ std::string NxIoPoint::FormatLegacyPosition(const NxIoUnit& unit) const {
 int NxIoPoint::GetLegacyPointIndex(const NxIoUnit& unit) const {
     if (unit.HasWideModules())
         return ConvertPointIndex32To4(m_nChannel);
-    if (HasW2(unit.GetTypeMask(), kFourPositionUnitsW2))
+    // The analog racks count four positions per channel.
+    if (HasW2(unit.GetTypeMask(), kAnalogRackUnit))
         return m_nChannel * 4;
     return m_nChannel;
 }

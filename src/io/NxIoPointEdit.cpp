@@ -139,7 +139,8 @@ NxItemApplyResult ApplyAnalogPointEdit(NxIoPointEdit& edit, NxAnalogPoint& worki
         if (std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(point.GetOwningUnitId())) {
             const NxTypeMask kind = unit->GetTypeMask();
             // Units whose channels are their own module positions keep the point's kind in the slot.
-            if (!(kind.GetWord(2) & (0x0C000000u | 0xF0FE6330u)) && !(kind.GetWord(4) & kAllUnitsHigh)) {
+            if (!(kind.GetWord(2) & (kModularUnits | kUnitsWithChannelDefinitions)) &&
+                !(kind.GetWord(4) & kAllUnitsHigh)) {
                 unit->SetModuleSlot(unit->GetModuleOfChannel(point.GetChannel()), point.GetTypeMask(),
                                     point.GetDefinitionId());
                 database->UpdateItem(*unit, NxIoAccess::StrategyDocument(), /*treeFlag=*/0, NxScopeStrategy,

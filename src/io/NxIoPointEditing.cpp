@@ -95,9 +95,9 @@ int NxIoPoint::AddPointAtChannel(int unitId, int channel, NxIoUnitChangeNotify* 
     // The unit type names the editor.
     const auto unitType = static_cast<uint32_t>(unit->GetDefinitionId());
     PointEditor editor = PointEditor::None;
-    if (unitType & kDigitalUnitsW2)
+    if (unitType & kDigitalUnits)
         editor = PointEditor::Digital;
-    else if (unitType & kAnalogUnitsW2)
+    else if (unitType & kAnalogUnits)
         editor = PointEditor::Analog;
     const int pointId = RunEditor(editor, 1, unitId, channel, 0, ModuleKindsOf(*unit, channel), 0);
     if (pointId == -1)

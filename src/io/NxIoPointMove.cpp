@@ -67,7 +67,7 @@ void FitDigital(NxIoPoint& moved, const NxTypeMask& kind, const Choice& choice, 
     if (channelBased)
         return;
     const NxTypeMask targetKind = target.GetTypeMask();
-    const NxIoModuleDefinition* shared = NxIoUnitKinds::HasW2(targetKind, NxIoUnitKinds::kModuleBasedW2)
+    const NxIoModuleDefinition* shared = NxIoUnitKinds::HasW2(targetKind, words::kUnitsWithChannelDefinitions)
                                              ? target.GetChannelDefinition(targetChannel)
                                              : nullptr;
     if (shared) {
@@ -104,8 +104,9 @@ int CopyLimit(const Copy& copy, const NxIoPoint& point, const NxIoUnit& target, 
         return -1;
     if (IsAnalogKind(kind)) {
         const NxAnalogModuleDefinition* type = AnalogList(kind)->FindById(chosen);
-        const uint32_t positions =
-            (kind.GetWord(1) & 0x1) ? unitType->GetInputPositionMask() : unitType->GetOutputPositionMask();
+        const uint32_t positions = (kind.GetWord(1) & words::kAnalogInput)
+                                       ? unitType->GetInputPositionMask()
+                                       : unitType->GetOutputPositionMask();
         if (!type || !(positions & positionBit) || !(targetKind & type->GetCompatibleUnitMask()).IsNonEmpty())
             return -1;
         return type->GetChannelCount();
@@ -262,18 +263,18 @@ bool SlotHoldsPoint(const NxIoUnit& unit, int channel) {
 }
 
 bool IsAnalogKind(const NxTypeMask& kind) {
-    return (kind.GetWord(1) & 0x3) != 0;
+    return (kind.GetWord(1) & words::kAnalogInputOrOutput) != 0;
 }
 
 bool IsDigitalKind(const NxTypeMask& kind) {
-    return (kind.GetWord(0) & 0xF0000000u) != 0;
+    return (kind.GetWord(0) & words::kDigitalInputsOrOutputs) != 0;
 }
 
 NxAnalogModuleDefinitionList* AnalogList(const NxTypeMask& kind) {
     NxDefinitionLists* lists = NxIoAccess::Definitions();
     if (!lists)
         return nullptr;
-    return (kind.GetWord(1) & 0x1) ? &lists->m_AnalogInputs : &lists->m_AnalogOutputs;
+    return (kind.GetWord(1) & words::kAnalogInput) ? &lists->m_AnalogInputs : &lists->m_AnalogOutputs;
 }
 
 NxDigitalModuleDefinitionList* DigitalList(const NxTypeMask& kind) {

@@ -178,8 +178,10 @@ int NxIoUnit::AutoCreatePoints(int module, const std::string& nameFormat) {
             }
             if (!point || moduleCode == -1)
                 continue;
-            const bool plainPair = digital && digital->GetPointKinds() == NxTypeMask(0x2, 0, 0, 0, 0);
-            point->SetTypeMask(plainPair ? NxTypeMask(0x40000002u, 0, 0, 0, 0) : slot.m_Mask);
+            const bool plainPair =
+                digital && digital->GetPointKinds() == NxTypeMask(kQuadratureCounter, 0, 0, 0, 0);
+            point->SetTypeMask(plainPair ? NxTypeMask(kQuadratureCounter | kPlainDigitalInput, 0, 0, 0, 0)
+                                         : slot.m_Mask);
             point->SetId(id);
             if (qualityIndicator)
                 point->SetQualityIndicatorEnabled(1);

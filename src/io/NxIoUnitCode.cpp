@@ -20,14 +20,14 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 
+namespace words = NxTypeMaskWords;
+
 using namespace NxIoUnitKinds;
 
 namespace {
 
 // The kind of a serial channel's slot, matched exactly.
-const NxTypeMask kSerialChannelKind(0, NxTypeMaskWords::kSerialChannel, 0, 0, 0);
-// The feature bit of a digital point that spans two channels (its slot is on both).
-constexpr uint32_t kTwoChannelPointW0 = 0x2;
+const NxTypeMask kSerialChannelKind(0, words::kSerialChannel, 0, 0, 0);
 // The ASCII-mode bit of a declaration's flags.
 constexpr uint32_t kAsciiModeFlag = 0x80000000u;
 constexpr int32_t kAsciiMode = 0;
@@ -75,8 +75,9 @@ int NxIoUnit::WriteChannelItemsCode(NxTextFileWriter& file, int pass) const {
         const NxIoSlot& slot = m_Channels[channel];
         if (slot.IsEmpty())
             continue;
+        // A quadrature point spans two channels: its slot is on both.
         if (slot.m_Mask != kSerialChannelKind && skipsPartnerChannels && channel % 2 == 1 &&
-            (slot.m_Mask.GetWord(0) & kTwoChannelPointW0))
+            (slot.m_Mask.GetWord(0) & words::kQuadratureCounter))
             continue;
         std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(slot.m_nId, slot.m_Mask);
         auto* channelItem = dynamic_cast<NxChannelItem*>(item.get());

@@ -6,6 +6,10 @@
 // one per channel point when none of them is referenced) must be 0. So a refused delete loses
 // no group and no point.
 
+#include "core/NxTypeMaskWords.h"
+
+#include <cstdint>
+
 namespace NxIoUnitDeletion {
 
 enum class Result {
@@ -17,7 +21,8 @@ enum class Result {
 };
 
 // The unit type of the remote power-monitoring unit, whose channels come with the unit.
-inline constexpr unsigned long long kPowerMonitoringUnitType = 0x0000000400000000ull;
+inline constexpr unsigned long long kPowerMonitoringUnitType =
+    uint64_t{NxTypeMaskWords::kRemoteAnalogInputUnit} << 32;
 // The channel slots of a power-monitoring unit that hold its channels.
 inline constexpr int kPowerMonitoringChannels = 64;
 

@@ -6,36 +6,32 @@
 // points write.
 
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <cstdint>
 
 namespace NxIoUnitKinds {
 
-// Word 2 of the groups.
-inline constexpr uint32_t kAllUnitsW2 = 0xFFFF733Fu;
-inline constexpr uint32_t kRemoteFamilyW4 = 0x7;
-inline constexpr uint32_t kDigitalUnitsW2 = 0x01172007u; // NxDigitalIoUnit
-inline constexpr uint32_t kAnalogUnitsW2 = 0x02005008u;  // NxAnalogIoUnit
-inline constexpr uint32_t kMixedUnitsW2 = 0xFCE80330u;   // NxDigitalAnalogIoUnit, with the remote family
-inline constexpr uint32_t kNewerModuleFamilyW2 = 0x0C000000u;
-inline constexpr uint32_t kModuleBasedW2 = 0xF0FE6330u; // with both families
-inline constexpr uint32_t k64ChannelLegacyW2 = 0xB0000330u;
-// The analog kind whose channels pair up (two channels per module).
-inline constexpr uint32_t kPairedAnalogW2 = 0x00004000u;
+// The legacy module racks stored with 64 channels and widened to 512 (all are module-based).
+inline constexpr uint32_t k64ChannelLegacyUnits =
+    NxTypeMaskWords::kMixed64ChannelUnit | NxTypeMaskWords::kMixed64ChannelCompactUnit |
+    NxTypeMaskWords::kMixed64ChannelSerialUnit | NxTypeMaskWords::kMixed64ChannelPidUnit |
+    NxTypeMaskWords::kMixed32ChannelUnit | NxTypeMaskWords::kMixedCompact64ChannelUnit |
+    NxTypeMaskWords::kMixedExtended64ChannelUnit;
 
 // Every unit kind: the mask that selects the database's I/O unit list.
 inline NxTypeMask AllUnits() {
-    return NxTypeMask(0, 0, kAllUnitsW2, 0, kRemoteFamilyW4);
+    return NxTypeMask(0, 0, NxTypeMaskWords::kAllUnitsLow, 0, NxTypeMaskWords::kAllUnitsHigh);
 }
 
 inline bool HasW2(const NxTypeMask& mask, uint32_t bits) {
     return (mask.GetWord(2) & bits) != 0;
 }
 inline bool IsRemoteFamily(const NxTypeMask& mask) {
-    return (mask.GetWord(4) & kRemoteFamilyW4) != 0;
+    return (mask.GetWord(4) & NxTypeMaskWords::kAllUnitsHigh) != 0;
 }
 inline bool IsNewerModuleFamily(const NxTypeMask& mask) {
-    return HasW2(mask, kNewerModuleFamilyW2);
+    return HasW2(mask, NxTypeMaskWords::kModularUnits);
 }
 // The newer module family or the remote I/O family: channel-type codes, 1024 channels.
 inline bool IsNewerOrRemote(const NxTypeMask& mask) {
@@ -43,20 +39,19 @@ inline bool IsNewerOrRemote(const NxTypeMask& mask) {
 }
 // Units whose channels are grouped in module positions (a module slot per position).
 inline bool IsModuleBased(const NxTypeMask& mask) {
-    return HasW2(mask, kModuleBasedW2) || IsNewerOrRemote(mask);
+    return HasW2(mask, NxTypeMaskWords::kUnitsWithChannelDefinitions) || IsNewerOrRemote(mask);
 }
-// The legacy module racks stored with 64 channels and widened to 512 (all are module-based).
 inline bool Is64ChannelLegacy(const NxTypeMask& mask) {
-    return HasW2(mask, k64ChannelLegacyW2);
+    return HasW2(mask, k64ChannelLegacyUnits);
 }
 inline bool IsLegacyDigital(const NxTypeMask& mask) {
-    return HasW2(mask, kDigitalUnitsW2);
+    return HasW2(mask, NxTypeMaskWords::kDigitalUnits);
 }
 inline bool IsLegacyAnalog(const NxTypeMask& mask) {
-    return HasW2(mask, kAnalogUnitsW2);
+    return HasW2(mask, NxTypeMaskWords::kAnalogUnits);
 }
 inline bool IsMixed(const NxTypeMask& mask) {
-    return HasW2(mask, kMixedUnitsW2) || IsRemoteFamily(mask);
+    return HasW2(mask, NxTypeMaskWords::kMixedUnits) || IsRemoteFamily(mask);
 }
 
 // The unit kind as the 64-bit unit type of its definition.

@@ -15,7 +15,9 @@ namespace {
 
 const NxTypeMask kUnitKinds(0, 0, NxTypeMaskWords::kAllUnitsLow, 0, NxTypeMaskWords::kAllUnitsHigh);
 // The units of the 7.2 pre-releases that held 1024 channel slots.
-constexpr uint32_t kConvertedUnitsW2 = 0x00E80000u;
+constexpr uint32_t kConvertedUnitsW2 = NxTypeMaskWords::kMixedEthernetRackUnits |
+                                       NxTypeMaskWords::kMixed64ChannelEthernetBrainUnit |
+                                       NxTypeMaskWords::kMixed64ChannelWirelessUnit;
 constexpr int kOldChannelCount = 1024;
 
 constexpr const char* kConversionFailedText =

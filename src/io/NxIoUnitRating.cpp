@@ -1,13 +1,16 @@
 #include "io/NxIoUnitRating.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
 // A point of this kind takes an even channel and the channel after it.
 bool IsTwoChannel(const NxTypeMask& mask) {
-    return (mask.GetWord(0) & 0x2) != 0;
+    return (mask.GetWord(0) & words::kQuadratureCounter) != 0;
 }
 
 } // namespace

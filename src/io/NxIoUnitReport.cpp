@@ -4,6 +4,7 @@
 #include "io/NxIoUnit.h"
 
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxIoUnitAddressDefinition.h"
 #include "io/NxControllerPorts.h"
 #include "io/NxIoDocumentSeam.h"
@@ -11,6 +12,8 @@
 #include "platform/text/NxFormat.h"
 
 #include <iterator>
+
+namespace words = NxTypeMaskWords;
 
 using namespace NxIoUnitKinds;
 
@@ -25,11 +28,6 @@ constexpr uint32_t kValueWidth = 33;
 // What a short label is followed by, so that its value lines up with the others.
 constexpr const char* kShortLabelGap = "    ";
 constexpr int kRuleWidth = 80;
-
-// Unit kinds whose position codes are four decimal digits, and those whose codes name a bank,
-// a module position and a channel letter.
-constexpr uint32_t kDigitPositionKindsW2 = 0x3700Eu;
-constexpr uint32_t kBankPositionKindsW2 = 0xF3FC0331u;
 
 const char* EnabledText(int32_t flag) {
     return flag ? "Enabled" : "Disabled";
@@ -105,11 +103,13 @@ NxLumenString NxIoUnit::FormatChannelLabel(int channel) const {
 NxLumenString NxIoUnit::FormatPositionName(uint32_t positionCode) const {
     if (positionCode == 0)
         return "N/A";
-    if (HasW2(m_TypeMask, kDigitPositionKindsW2))
+    // The older units' position codes are four decimal digits; the memory-mapped, newer and
+    // remote units' name a bank, a module position and a channel letter.
+    if (HasW2(m_TypeMask, words::kOlderUnits))
         return NxFormat("%d%d.%d%d", static_cast<int>((positionCode >> 12) & 0xF),
                         static_cast<int>((positionCode >> 8) & 0xF),
                         static_cast<int>((positionCode >> 4) & 0xF), static_cast<int>(positionCode & 0xF));
-    if (!HasW2(m_TypeMask, kBankPositionKindsW2) && !IsNewerOrRemote(m_TypeMask))
+    if (!HasW2(m_TypeMask, words::kMemoryMappedUnits) && !IsNewerOrRemote(m_TypeMask))
         return NxLumenString();
 
     // Bytes 0 and 1 are the numbers, byte 2 chooses the bank letter (no text for other values)

@@ -19,8 +19,6 @@ namespace {
 
 constexpr uint32_t kAnalogPointKinds = kAnalogInput | kAnalogOutput;
 constexpr uint32_t kDigitalPointKinds = kDigitalInputs | kDigitalOutputs;
-// A digital point kind whose odd channel the module-slot repair of the module-based kinds empties.
-constexpr uint32_t kPairedDigitalKind = 0x2;
 
 bool IsDigital(const NxTypeMask& mask) {
     return (mask.GetWord(0) & kDigitalPointKinds) != 0;
@@ -93,9 +91,10 @@ void NxIoUnit::RebuildModuleSlots(int force) {
     RebuildModuleTableFromPoints();
     m_bRebuildModuleTable = 0;
 
-    if (HasW2(m_TypeMask, kModuleBasedW2)) {
+    if (HasW2(m_TypeMask, kUnitsWithChannelDefinitions)) {
+        // A quadrature point's odd channel is empty.
         for (int channel = 1; channel < m_nNumPts; channel += 2)
-            if (NxIoSlot* slot = ChannelSlot(channel); slot && (slot->m_Mask.GetWord(0) & kPairedDigitalKind))
+            if (NxIoSlot* slot = ChannelSlot(channel); slot && (slot->m_Mask.GetWord(0) & kQuadratureCounter))
                 slot->Clear();
     }
 }

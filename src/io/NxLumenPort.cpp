@@ -1,5 +1,6 @@
 #include "io/NxLumenPort.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxIoUnitAddressDefinition.h"
 #include "definitions/NxTypeMaskNames.h"
@@ -12,15 +13,13 @@
 
 #include <vector>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // Unit kinds that occupy a pair of addresses, and the two kinds of the four-address racks.
-constexpr uint32_t kPairedKindsW2 = 0x4 | 0x20000;
-constexpr uint32_t kPairedDigitalW2 = 0x4;
-constexpr uint32_t kPairedOtherW2 = 0x20000;
-constexpr uint32_t kFourAddressDigitalW2 = 0x2000;
-constexpr uint32_t kFourAddressAnalogW2 = 0x4000;
-constexpr uint32_t kFourAddressKindsW2 = kFourAddressDigitalW2 | kFourAddressAnalogW2;
+constexpr uint32_t kPairedKindsW2 = words::kDigitalRemoteSimpleUnit | words::kDigitalRemoteSimplePairedUnit;
+constexpr uint32_t kFourAddressKindsW2 = words::kDigitalFourAddressUnit | words::kAnalogFourAddressUnit;
 
 NxTypeMask W2(uint32_t bits) {
     return NxTypeMask(0, 0, bits, 0, 0);
@@ -105,11 +104,11 @@ int NxLumenPort::DescribeAvailability(AvailabilityTable* entries, int currentUni
             Refuse(table, first + 1, text);
         } else if (unit.addressSpan == 4 && NxIoUnitKinds::HasW2(unit.mask, kFourAddressKindsW2)) {
             const int first = unit.address - unit.address % 4;
-            if (kind != W2(kFourAddressDigitalW2)) {
+            if (kind != W2(words::kDigitalFourAddressUnit)) {
                 Refuse(table, first, "Requires a K7700 Digital");
                 Refuse(table, first + 1, "Requires a K7700 Digital");
             }
-            if (kind != W2(kFourAddressAnalogW2)) {
+            if (kind != W2(words::kAnalogFourAddressUnit)) {
                 Refuse(table, first + 2, "Requires a K7700 Analog");
                 Refuse(table, first + 3, "Requires a K7700 Analog");
             }
@@ -119,9 +118,9 @@ int NxLumenPort::DescribeAvailability(AvailabilityTable* entries, int currentUni
     // A four-address kind can only take the two addresses of its half of a group of four.
     if (NxIoUnitKinds::HasW2(kind, kFourAddressKindsW2)) {
         for (int address = 0; address < kAddressCount; ++address) {
-            if (kind == W2(kFourAddressDigitalW2) && address % 4 >= 2)
+            if (kind == W2(words::kDigitalFourAddressUnit) && address % 4 >= 2)
                 Refuse(table, address, "Not possible for a K7700 Digital");
-            else if (kind == W2(kFourAddressAnalogW2) && address % 4 < 2)
+            else if (kind == W2(words::kAnalogFourAddressUnit) && address % 4 < 2)
                 Refuse(table, address, "not possible for a K7700 Analog");
         }
     }
@@ -132,8 +131,10 @@ int NxLumenPort::DescribeAvailability(AvailabilityTable* entries, int currentUni
             continue;
         const NxLumenString text = NxFormat("Not currently available due to \"%s\"", unit.name.c_str());
         if (NxIoUnitKinds::HasW2(kind, kPairedKindsW2)) {
-            if ((kind == W2(kPairedOtherW2) && unit.mask != W2(kPairedOtherW2)) ||
-                (kind == W2(kPairedDigitalW2) && unit.mask != W2(kPairedDigitalW2)))
+            if ((kind == W2(words::kDigitalRemoteSimplePairedUnit) &&
+                 unit.mask != W2(words::kDigitalRemoteSimplePairedUnit)) ||
+                (kind == W2(words::kDigitalRemoteSimpleUnit) &&
+                 unit.mask != W2(words::kDigitalRemoteSimpleUnit)))
                 Refuse(table, unit.address % 2 ? unit.address - 1 : unit.address + 1, text);
         } else if (NxIoUnitKinds::HasW2(kind, kFourAddressKindsW2)) {
             // Only units of other kinds than the four-address racks.
@@ -141,10 +142,10 @@ int NxLumenPort::DescribeAvailability(AvailabilityTable* entries, int currentUni
             if (!unit.mask.Intersects(otherKinds.Invert()))
                 continue;
             const int first = unit.address - (unit.address & 3);
-            if (kind == W2(kFourAddressDigitalW2)) {
+            if (kind == W2(words::kDigitalFourAddressUnit)) {
                 Refuse(table, first, text);
                 Refuse(table, first + 1, text);
-            } else if (kind == W2(kFourAddressAnalogW2)) {
+            } else if (kind == W2(words::kAnalogFourAddressUnit)) {
                 Refuse(table, first + 2, text);
                 Refuse(table, first + 3, text);
             }

@@ -1,5 +1,6 @@
 #include "io/NxPointConfigurations.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxAnalogPoint.h"
 #include "io/NxDigitalPoint.h"
@@ -9,10 +10,12 @@
 
 #include <functional>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // The Ethernet unit kinds.
-const NxTypeMask kEthernetUnits(0, 0, 0xFFFC0031u, 0, 7);
+const NxTypeMask kEthernetUnits(0, 0, words::kRedundantUnits | words::kModularUnits, 0, words::kAllUnitsHigh);
 
 // The item and point settings both point kinds compare.
 bool SamePointPart(const NxIoPoint& a, const NxIoPoint& b) {

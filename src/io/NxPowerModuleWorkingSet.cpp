@@ -1,5 +1,6 @@
 #include "io/NxPowerModuleWorkingSet.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "definitions/NxTLMChannelDefinition.h"
@@ -16,12 +17,14 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 using namespace NxPowerModuleChannels;
 
-const NxTypeMask kAnalogKinds(0, 3, 0, 0, 0);
-const NxTypeMask kAnalogInput(0, 1, 0, 0, 0);
+const NxTypeMask kAnalogKinds(0, words::kAnalogInputOrOutput, 0, 0, 0);
+const NxTypeMask kAnalogInput(0, words::kAnalogInput, 0, 0, 0);
 
 std::string Format(const char* format, int channel) {
     char text[160];
@@ -78,8 +81,9 @@ NxPowerModuleWorkingSet::NxPowerModuleWorkingSet(NxDataDude& database, std::uniq
         if (c == 0 && type)
             m_nVoltageTypeId = type->GetTypeId();
         auto point = std::make_unique<NxAnalogPoint>(DefaultPointName(m_strMasterName, c), -1, m_nBase + c, type);
-        point->SetTypeMask(type && IsEnergyType(type->GetTypeId()) ? NxTypeMask(0, 0x30000001u, 0, 0, 0)
-                                                                   : kAnalogInput);
+        point->SetTypeMask(type && IsEnergyType(type->GetTypeId())
+                               ? NxTypeMask(0, words::kExtendedAnalogPoints | words::kAnalogInput, 0, 0, 0)
+                               : kAnalogInput);
         point->SetEnabled(1);
         point->SetScaled(0);
         point->SetClamps(ConfiguredByDefault(c) ? 1 : 0, 0, 0);

@@ -3,6 +3,7 @@
 // its unit, an event/reaction its unit and the items its event and reaction operands name.
 // Registered with the collection of the database (CollectCopiedItem).
 
+#include "core/NxTypeMaskWords.h"
 #include "database/CollectCopiedItem.h"
 #include "definitions/NxDefinitionLists.h"
 #include "definitions/NxEventDefinition.h"
@@ -14,11 +15,13 @@
 #include "items/events/NxEventReactionGroup.h"
 #include "items/pid/NxPidLoop.h"
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 using References = std::vector<std::unique_ptr<NxLumenItem>>;
 
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
 
 void Follow(References& references, int id, const NxTypeMask& mask) {
     if (std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(id, mask))

@@ -15,18 +15,20 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 
+namespace words = NxTypeMaskWords;
+
 NX_IMPLEMENT_SERIAL(NxPointerVariable, NxLumenVariable, 1 | NxVersionableSchema)
-NX_REGISTER_ITEM_COPY(1, NxTypeMask(0, 0, 0, NxTypeMaskWords::kPointer, 0), NxPointerVariable);
+NX_REGISTER_ITEM_COPY(1, NxTypeMask(0, 0, 0, words::kPointer, 0), NxPointerVariable);
 
 namespace {
 
 constexpr int kTypeTextId = 911; // "Pointer"
 
-const NxTypeMask kPointerBit(0, 0, 0, NxTypeMaskWords::kPointer, 0);
+const NxTypeMask kPointerBit(0, 0, 0, words::kPointer, 0);
 // Older versions stored pointers to analog units with a unit set that included kinds no
 // longer made; today's set of those units is 0x5008.
-const NxTypeMask kLegacyAnalogUnitPointer(0, 0, 0x51F8, NxTypeMaskWords::kPointer, 0);
-const NxTypeMask kAnalogUnitPointer(0, 0, 0x5008, NxTypeMaskWords::kPointer, 0);
+const NxTypeMask kLegacyAnalogUnitPointer(0, 0, words::kLegacyAnalogUnitPointerUnits, words::kPointer, 0);
+const NxTypeMask kAnalogUnitPointer(0, 0, words::kOlderAnalogPidUnits, words::kPointer, 0);
 
 } // namespace
 
@@ -83,7 +85,7 @@ int NxPointerVariable::WriteControllerCode(NxTextFileWriter& file, int pass) {
         return 0;
     if (IsSubroutineParameter() && pass == NxControllerPass::SubroutineDeclarations) {
         // A pointer passed by value is declared with the 32-bit integer literal kind.
-        const int resolved = ResolveSubroutineParameter(NxTypeMaskWords::kInteger32Literal);
+        const int resolved = ResolveSubroutineParameter(words::kInteger32Literal);
         if (resolved < 0)
             return 0;
         if (resolved == 0)

@@ -19,6 +19,8 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 
+namespace words = NxTypeMaskWords;
+
 NX_IMPLEMENT_SERIAL(NxSerialChannel, NxLumenItem, 1 | NxVersionableSchema)
 
 namespace {
@@ -33,7 +35,7 @@ const NxItemCopyTable::Registration kCopyRow(NxItemCopyTable::Row{
 // The newer module family (word 2) and the remote units (any word 4): their channels name a
 // channel type and their module slots a module of the newer family.
 bool UsesChannelTypes(const NxTypeMask& unitKind) {
-    return (unitKind.GetWord(2) & 0x0C000000u) != 0 || unitKind.GetWord(4) != 0;
+    return (unitKind.GetWord(2) & words::kModularUnits) != 0 || unitKind.GetWord(4) != 0;
 }
 
 IoUiHooks* Hooks() {
@@ -44,7 +46,7 @@ IoUiHooks* Hooks() {
 } // namespace
 
 NxTypeMask NxSerialChannel::Kind() {
-    return NxTypeMask(0, NxTypeMaskWords::kSerialChannel, 0, 0, 0);
+    return NxTypeMask(0, words::kSerialChannel, 0, 0, 0);
 }
 
 NxSerialChannel::NxSerialChannel(int isGlobal) : NxLumenItem(isGlobal) {}

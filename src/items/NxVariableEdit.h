@@ -9,6 +9,7 @@
 // after the item itself is stored, so a refused item leaves no representation behind.
 
 #include "core/NxTypeMask.h"
+#include "core/NxTypeMaskWords.h"
 #include "items/NxLumenVariable.h"
 #include "items/NxPublicAccessRepresentationList.h"
 
@@ -18,9 +19,13 @@
 // Kind groups of public access (word 3 of the owner's kind).
 namespace NxPublicAccessKinds {
 // Pointer variables, communication handles and pointer tables: no public access.
-inline constexpr uint32_t kNone = 0x80041000u;
+inline constexpr uint32_t kNone =
+    NxTypeMaskWords::kPointer | NxTypeMaskWords::kCommunicationHandle | NxTypeMaskWords::kPointerTable;
 // Integer 32 and 64 variables, integer 32, float, string and integer 64 tables: representations.
-inline constexpr uint32_t kRepresentations = 0x14B08u;
+inline constexpr uint32_t kRepresentations = NxTypeMaskWords::kInteger32Variable |
+                                             NxTypeMaskWords::kInteger64Variable |
+                                             NxTypeMaskWords::kInteger32Table | NxTypeMaskWords::kFloatTable |
+                                             NxTypeMaskWords::kStringTable | NxTypeMaskWords::kInteger64Table;
 // True when the kind (word 3) is published through representations.
 inline bool HasRepresentations(uint32_t kind) {
     return (kind & kNone) == 0 && (kind & kRepresentations) != 0;

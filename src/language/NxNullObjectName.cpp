@@ -1,7 +1,11 @@
 #include "language/NxNullObjectName.h"
 
+#include "core/NxTypeMaskWords.h"
+
 #include <cstdint>
 #include <initializer_list>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -11,62 +15,67 @@ struct Row {
     const char* sign;
 };
 
+// A word-4 unit kind in the high half of the unit value.
+constexpr uint64_t High(uint32_t word4) {
+    return uint64_t{word4} << 32;
+}
+
 // clang-format off
 const Row kWord0Rows[] = {
-    {{0x1, 0x40000001}, "nullCounter", "~"},
-    {{0x2, 0x40000002}, "nullQuadrature", "~"},
-    {{0x10, 0x40000010}, "nullOnPulse", "~"},
-    {{0x20, 0x40000020}, "nullOffPulse", "~"},
-    {{0x40, 0x40000040}, "nullFrequency", "~"},
-    {{0x80, 0x40000080}, "nullPeriod", "~"},
-    {{0x100, 0x40000, 0x10040000, 0x40000100}, "nullOnTotalizer", "~"},
-    {{0x200, 0x80000, 0x10080000, 0x40000200}, "nullOffTotalizer", "~"},
-    {{0x10000, 0x10010000}, "nullTPO", "~"},
-    {{0x10000000}, "nullSPointOutput", "~"},
-    {{0x20000000}, "nullFPointOutput", "~"},
-    {{0x40000000}, "nullSPointInput", "~"},
-    {{0x80000000}, "nullFPointInput", "~"},
+    {{words::kCounter, words::kCounter | words::kPlainDigitalInput}, "nullCounter", "~"},
+    {{words::kQuadratureCounter, words::kQuadratureCounter | words::kPlainDigitalInput}, "nullQuadrature", "~"},
+    {{words::kOnPulseMeasurement, words::kOnPulseMeasurement | words::kPlainDigitalInput}, "nullOnPulse", "~"},
+    {{words::kOffPulseMeasurement, words::kOffPulseMeasurement | words::kPlainDigitalInput}, "nullOffPulse", "~"},
+    {{words::kFrequencyMeasurement, words::kFrequencyMeasurement | words::kPlainDigitalInput}, "nullFrequency", "~"},
+    {{words::kPeriodMeasurement, words::kPeriodMeasurement | words::kPlainDigitalInput}, "nullPeriod", "~"},
+    {{words::kOnTimeTotalizer, words::kOnTimeTotalizerOutput, words::kOnTimeTotalizerOutput | words::kPlainDigitalOutput, words::kOnTimeTotalizer | words::kPlainDigitalInput}, "nullOnTotalizer", "~"},
+    {{words::kOffTimeTotalizer, words::kOffTimeTotalizerOutput, words::kOffTimeTotalizerOutput | words::kPlainDigitalOutput, words::kOffTimeTotalizer | words::kPlainDigitalInput}, "nullOffTotalizer", "~"},
+    {{words::kTimeProportionalOutput, words::kTimeProportionalOutput | words::kPlainDigitalOutput}, "nullTPO", "~"},
+    {{words::kPlainDigitalOutput}, "nullSPointOutput", "~"},
+    {{words::kSimpleDigitalOutput}, "nullFPointOutput", "~"},
+    {{words::kPlainDigitalInput}, "nullSPointInput", "~"},
+    {{words::kSimpleDigitalInput}, "nullFPointInput", "~"},
 };
 
 const Row kWord1Rows[] = {
-    {{0x1}, "nullAPointInput", "~"},
-    {{0x2}, "nullAPointOutput", "~"},
-    {{0x4, 0x200}, "nullPID", "|"},
-    {{0x8}, "nullDigEventReaction", "%~"},
-    {{0x10}, "nullAnlEventReaction", "%~"},
-    {{0x80}, "nullERGroup", ")"},
-    {{0x100}, "nullTASK", "&"},
+    {{words::kAnalogInput}, "nullAPointInput", "~"},
+    {{words::kAnalogOutput}, "nullAPointOutput", "~"},
+    {{words::kPidLoop, words::kLegacyPidLoop}, "nullPID", "|"},
+    {{words::kDigitalEventReaction}, "nullDigEventReaction", "%~"},
+    {{words::kAnalogEventReaction}, "nullAnlEventReaction", "%~"},
+    {{words::kEventReactionGroup}, "nullERGroup", ")"},
+    {{words::kChart}, "nullTASK", "&"},
 };
 
 // Words 2 and 4 as one value, word 4 in the high half.
 const Row kUnitRows[] = {
-    {{0x1, 0x80000, 0x200000, 0x1000000}, "nullMBOARD", "%"},
-    {{0x2, 0x4, 0x2000, 0x10000, 0x12002, 0x20000, 0x20004}, "nullSBOARD", "%"},
-    {{0x8, 0x1000, 0x4000, 0x5008, 0x2000000}, "nullABOARD", "%"},
-    {{0x10, 0x20, 0x100, 0x200, 0x400000, 0x800000, 0x10000000, 0x20000000, 0x80000000}, "nullM64BOARD", "%"},
-    {{0x40000, 0x100000}, "nullD64BOARD", "%"},
-    {{0x4000000, 0x8000000}, "nullORINBOARD", "%"},
-    {{0x40000000}, "nullHMXBOARD", "%"},
-    {{0x100000000, 0x200000000, 0x400000000}, "nullDEXBOARD", "%"},
+    {{words::kDigitalRackUnit, words::kMixedEthernetRackUnit, words::kMixedCompactEthernetRackUnit, words::kDigitalQuadRackUnit}, "nullMBOARD", "%"},
+    {{words::kDigitalMultifunctionUnit, words::kDigitalRemoteSimpleUnit, words::kDigitalFourAddressUnit, words::kDigitalMultifunctionEthernetUnit, words::kDigitalMultifunctionUnit | words::kDigitalFourAddressUnit | words::kDigitalMultifunctionEthernetUnit, words::kDigitalRemoteSimplePairedUnit, words::kDigitalRemoteSimpleUnit | words::kDigitalRemoteSimplePairedUnit}, "nullSBOARD", "%"},
+    {{words::kAnalogUnit, words::kAnalogMultifunctionUnit, words::kAnalogFourAddressUnit, words::kOlderAnalogPidUnits, words::kAnalogRackUnit}, "nullABOARD", "%"},
+    {{words::kMixed64ChannelUnit, words::kMixed64ChannelCompactUnit, words::kMixed64ChannelSerialUnit, words::kMixed64ChannelPidUnit, words::kMixed64ChannelEthernetBrainUnit, words::kMixed64ChannelWirelessUnit, words::kMixed32ChannelUnit, words::kMixedCompact64ChannelUnit, words::kMixedExtended64ChannelUnit}, "nullM64BOARD", "%"},
+    {{words::kDigital64ChannelEthernetUnit, words::kDigital64ChannelEthernetRackUnit}, "nullD64BOARD", "%"},
+    {{words::kModularUnit, words::kModularExpansionUnit}, "nullORINBOARD", "%"},
+    {{words::kHighDensityMixedUnit}, "nullHMXBOARD", "%"},
+    {{High(words::kRemoteMixedUnit), High(words::kRemoteExpandedMixedUnit), High(words::kRemoteAnalogInputUnit)}, "nullDEXBOARD", "%"},
 };
 
 const Row kWord3Rows[] = {
-    {{0x1}, "nullILiteral", ""},
-    {{0x2}, "nullFLiteral", ""},
-    {{0x4}, "null$VAR", ""},
-    {{0x8}, "nullIVAR", "^"},
-    {{0x10}, "nullFVAR", "^"},
-    {{0x20}, "nullTVAR", "^"},
-    {{0x40}, "null$VAR", "*"},
-    {{0x100}, "nullITABLE", "}"},
-    {{0x200}, "nullFTABLE", "}"},
-    {{0x800}, "null$TABLE", "{"},
-    {{0x1000}, "nullPTABLE", "PTBL_"},
-    {{0x2000}, "nullUTVAR", "^"},
-    {{0x4000}, "null2IVAR", "^"},
-    {{0x8000}, "null2ILiteral", ""},
-    {{0x10000}, "null2ITABLE", "}"},
-    {{0x40000}, "nullCOMVAR", "*"},
+    {{words::kInteger32Literal}, "nullILiteral", ""},
+    {{words::kFloatLiteral}, "nullFLiteral", ""},
+    {{words::kStringLiteral}, "null$VAR", ""},
+    {{words::kInteger32Variable}, "nullIVAR", "^"},
+    {{words::kFloatVariable}, "nullFVAR", "^"},
+    {{words::kDownTimerVariable}, "nullTVAR", "^"},
+    {{words::kStringVariable}, "null$VAR", "*"},
+    {{words::kInteger32Table}, "nullITABLE", "}"},
+    {{words::kFloatTable}, "nullFTABLE", "}"},
+    {{words::kStringTable}, "null$TABLE", "{"},
+    {{words::kPointerTable}, "nullPTABLE", "PTBL_"},
+    {{words::kUpTimerVariable}, "nullUTVAR", "^"},
+    {{words::kInteger64Variable}, "null2IVAR", "^"},
+    {{words::kInteger64Literal}, "null2ILiteral", ""},
+    {{words::kInteger64Table}, "null2ITABLE", "}"},
+    {{words::kCommunicationHandle}, "nullCOMVAR", "*"},
 };
 // clang-format on
 

@@ -20,6 +20,8 @@
 
 #include <atomic>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kFirmwareRecommendedText =
@@ -32,7 +34,7 @@ constexpr const char* kRecommendedFirmware = "R8.5c";
 constexpr const char* kJUnitsFirmware = "R9.5a";
 
 // The third type-mask word of the J1 and J2 brain models.
-constexpr uint32_t kJUnitKinds = 0x1000000u | 0x2000000u;
+constexpr uint32_t kJUnitKinds = words::kDigitalQuadRackUnit | words::kAnalogRackUnit;
 constexpr uint32_t kStatusStepping = 0x04;
 // The control engine's flags in the engine's status word.
 constexpr uint32_t kStatusError = 0x80000000u;
@@ -150,7 +152,7 @@ bool CStrategyDoc::CheckEngineFirmware() {
     if (!app)
         return true;
     NxDataDude& db = app->GetDataDude();
-    const NxTypeMask units(0, 0, NxTypeMaskWords::kAllUnitsLow, 0, NxTypeMaskWords::kAllUnitsHigh);
+    const NxTypeMask units(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh);
     bool hasJUnits = false;
     std::unique_ptr<NxLumenItem> unit;
     for (db.GetFirstItem(unit, units, NxScopeStrategy, -1, 0); unit && !hasJUnits;

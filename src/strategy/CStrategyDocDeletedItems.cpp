@@ -7,6 +7,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxChart.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "io/NxIoPoint.h"
@@ -21,6 +22,8 @@
 #include "strategy/NxStrategyKindMasks.h"
 
 #include <stdexcept>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -38,12 +41,13 @@ constexpr int kStringEventReactionDeleted = 2775;
 constexpr int kStringNameDeleted = 2776;
 
 // Commit passes, in order.
-const NxTypeMask kPoints(0xF0000000, 0x3, 0, 0, 0);
-const NxTypeMask kFourthWordKinds(0, 0, 0, 0x80057F78, 0);
+const NxTypeMask kPoints(words::kDigitalInputsOrOutputs, words::kAnalogInputOrOutput, 0, 0, 0);
+const NxTypeMask kFourthWordKinds(0, 0, 0, words::kVariablesAndTables, 0);
 // Families of the name test.
-const NxTypeMask kSecondWordKinds(0, 0x78, 0, 0, 0);
+const NxTypeMask kSecondWordKinds(0, words::kEventReactions, 0, 0, 0);
 // Families of the location test.
-const NxTypeMask kLocationEventReactions(0, 0x18, 0, 0, 0);
+const NxTypeMask kLocationEventReactions(0, words::kDigitalEventReaction | words::kAnalogEventReaction, 0, 0,
+                                         0);
 
 NxDataDude* Database() {
     NxAppDatabase* app = NxGetAppDatabase();

@@ -8,6 +8,7 @@
 #include "core/CursorService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxControllerList.h"
 #include "database/NxDataDude.h"
@@ -27,6 +28,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -55,10 +58,6 @@ constexpr const char* kInterruptChartNotice =
 constexpr int kSerialPortCount = 16;
 constexpr int kModeConfigure = 0;
 constexpr int kModeOnline = 2;
-
-constexpr uint32_t kAnalogPositionBits = 0x3;     // second word
-constexpr uint32_t kSerialUnitBits = 0x3700E;     // third word
-constexpr uint32_t kNewerFamilyBits = 0x0C000000; // third word
 
 bool IsBatch() {
     NxAppCore* app = NxGetAppCore();
@@ -166,7 +165,7 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
     if (IsVersionNewer("B8.1a", version)) {
         bool serialUnit = false;
         for (const auto& unit : StrategyItems(database, kIoUnits))
-            serialUnit = serialUnit || (unit->GetTypeMask().GetWord(2) & kSerialUnitBits) != 0;
+            serialUnit = serialUnit || (unit->GetTypeMask().GetWord(2) & words::kOlderUnits) != 0;
         for (int port = 0; port < kSerialPortCount; ++port)
             SetPortMode(port, -1);
         if (serialUnit)
@@ -249,9 +248,10 @@ void CStrategyDoc::RepairAnalogScaling() {
         if (!unit)
             continue;
         const NxTypeMask unitMask = unit->GetTypeMask();
-        const bool newerFamily = (unitMask.GetWord(2) & kNewerFamilyBits) != 0 || unitMask.GetWord(4) != 0;
+        const bool newerFamily =
+            (unitMask.GetWord(2) & words::kModularUnits) != 0 || unitMask.GetWord(4) != 0;
         for (int channel = 0; const NxIoSlot* slot = unit->GetChannelSlot(channel); ++channel) {
-            if (slot->m_nId == -1 || !(slot->m_Mask.GetWord(1) & kAnalogPositionBits))
+            if (slot->m_nId == -1 || !(slot->m_Mask.GetWord(1) & words::kAnalogInputOrOutput))
                 continue;
             std::unique_ptr<NxLumenItem> found;
             database.FindItemById(found, slot->m_nId, slot->m_Mask, NxScopeStrategy, -1);

@@ -9,6 +9,7 @@
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxIoUnitAddressDefinition.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 using NxStrategyKinds::kCharts;
@@ -52,16 +55,15 @@ constexpr int kStringCannotOpenPersistent = 2145;
 constexpr int kStringCannotPopulatePersistent = 2146;
 
 // The kinds the sections walk.
-const NxTypeMask kDigitalPoints(0xF0000000, 0, 0, 0, 0);
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-const NxTypeMask kStringVariables(0, 0, 0, 0x40, 0);
-const NxTypeMask kStreamVariables(0, 0, 0, 0x40000, 0);
-const NxTypeMask kPointerVariables(0, 0, 0, 0x80000000, 0);
-const NxTypeMask kStringTables(0, 0, 0, 0x800, 0);
-const NxTypeMask kPointerTables(0, 0, 0, 0x1000, 0);
+const NxTypeMask kDigitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
+const NxTypeMask kStringVariables(0, 0, 0, words::kStringVariable, 0);
+const NxTypeMask kStreamVariables(0, 0, 0, words::kCommunicationHandle, 0);
+const NxTypeMask kPointerVariables(0, 0, 0, words::kPointer, 0);
+const NxTypeMask kStringTables(0, 0, 0, words::kStringTable, 0);
+const NxTypeMask kPointerTables(0, 0, 0, words::kPointerTable, 0);
 
-constexpr uint32_t kTimerKinds = 0x20 | 0x2000;
-constexpr uint32_t kFloatVariable = 0x10;
+constexpr uint32_t kTimerKinds = words::kDownTimerVariable | words::kUpTimerVariable;
 constexpr uint32_t kRedundancyFlag = 0x40;
 
 NxDataDude* Database() {
@@ -181,7 +183,7 @@ int CStrategyDoc::CollectPublicTagNames(NxTextFileWriter& file) {
     if (!Passes(file, 8, {kDigitalPoints, kAnalogPoints}))
         return 0;
     const int variables = ForEachItem(kNumericVariables, [&](NxLumenItem& item) {
-        if (IsTimer(item) || (item.GetTypeMask().GetWord(3) & kFloatVariable))
+        if (IsTimer(item) || (item.GetTypeMask().GetWord(3) & words::kFloatVariable))
             return item.WriteControllerCode(file, 8);
         if (auto* integer = dynamic_cast<NxIntegerVariable*>(&item))
             return integer->AddPublicTagNames(file, 8, list);
@@ -211,7 +213,12 @@ int CStrategyDoc::CollectPublicTagNames(NxTextFileWriter& file) {
 int CStrategyDoc::CheckRedundantIoUnits() {
     if (!(m_nFeatureFlags & kRedundancyFlag))
         return 1;
-    const NxTypeMask allowed(0, 0, 0xFF000031, 0, 7);
+    const uint32_t allowedLow = words::kDigitalRackUnit | words::kMixed64ChannelUnit |
+                                words::kMixed64ChannelCompactUnit | words::kDigitalQuadRackUnit |
+                                words::kAnalogRackUnit | words::kModularUnits | words::kMixed32ChannelUnit |
+                                words::kMixedCompact64ChannelUnit | words::kHighDensityMixedUnit |
+                                words::kMixedExtended64ChannelUnit;
+    const NxTypeMask allowed(0, 0, allowedLow, 0, words::kAllUnitsHigh);
     int result = 1;
     ForEachItem(kIoUnits, [&](NxLumenItem& item) {
         if (item.GetTypeMask().Intersects(allowed))
@@ -366,7 +373,7 @@ int CStrategyDoc::WriteConfigPorts(NxTextFileWriter& file) {
     // The list holds every I/O unit; only those of a serial kind hang on a port that must be
     // set for I/O, and not when they are attached through an Ethernet port instead (several
     // kinds take either): an Ethernet port's number names no serial port.
-    const NxTypeMask serialUnits(0, 0, 0x3730E, 0, 0);
+    const NxTypeMask serialUnits(0, 0, words::kSerialPortUnits, 0, 0);
     ForEachItem(serialUnits, [&](NxLumenItem& item) {
         auto* unit = dynamic_cast<NxIoUnit*>(&item);
         LoggingProgressWindow* progress = GetCompileProgress();
@@ -379,7 +386,9 @@ int CStrategyDoc::WriteConfigPorts(NxTextFileWriter& file) {
             progress->AddWarning(
                 NxFormat("Serial port %d is being used by I/O Unit '%s' but has not been configured for I/O.",
                          port, item.GetName().c_str()));
-        if (item.GetTypeMask().Intersects(NxTypeMask(0, 0, 0x300, 0, 0)) && modeOf(port) == 0)
+        if (item.GetTypeMask().Intersects(
+                NxTypeMask(0, 0, words::kMixed64ChannelSerialUnit | words::kMixed64ChannelPidUnit, 0, 0)) &&
+            modeOf(port) == 0)
             progress->AddWarning(
                 NxFormat("Serial port %d is set to ASCII mode which is not supported for I/O Unit '%s'.",
                          port, item.GetName().c_str()));

@@ -1,6 +1,7 @@
 #include "strategy/NxIoUnitEdit.h"
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxAppDefinitions.h"
 #include "definitions/NxDefinitionLists.h"
@@ -22,18 +23,19 @@
 #include <algorithm>
 #include <cctype>
 
+namespace words = NxTypeMaskWords;
+
 namespace NxIoUnitEdit {
 namespace {
 
 using NxIoUnitKinds::AllUnits;
 
 constexpr uint32_t kAllowsDuplicateAddresses = 0x10;
-const NxTypeMask kDigitalPoints(0xF0000000u, 0, 0, 0, 0);
+const NxTypeMask kDigitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
 // Digital point kinds with a feature (counters and the like).
-constexpr uint32_t kDigitalFeatureKinds = 0xF3;
-// The two kinds whose digital features work only on their own kind.
-constexpr uint32_t kFeatureUnitA = 0x10000000u;
-constexpr uint32_t kFeatureUnitB = 0x10u;
+constexpr uint32_t kDigitalFeatureKinds = words::kCounter | words::kQuadratureCounter |
+                                          words::kOnPulseMeasurement | words::kOffPulseMeasurement |
+                                          words::kFrequencyMeasurement | words::kPeriodMeasurement;
 
 constexpr float kMinInterval = 0.001f;
 constexpr float kMaxInterval = 1000.0f;
@@ -112,9 +114,9 @@ bool IsInterval(float seconds) {
 // The class of a unit type's category.
 std::unique_ptr<NxIoUnit> MakeUnitOfCategory(uint64_t typeCode) {
     const auto low = static_cast<uint32_t>(typeCode);
-    if (low & NxIoUnitKinds::kDigitalUnitsW2)
+    if (low & words::kDigitalUnits)
         return std::make_unique<NxDigitalIoUnit>();
-    if (low & NxIoUnitKinds::kAnalogUnitsW2)
+    if (low & words::kAnalogUnits)
         return std::make_unique<NxAnalogIoUnit>();
     return std::make_unique<NxDigitalAnalogIoUnit>();
 }
@@ -210,8 +212,11 @@ bool ConfirmTypeChange(NxIoUnitEntries& entries) {
     const NxIoUnit& given = *entries.given;
     const NxTypeMask oldMask = given.GetTypeMask();
     const NxTypeMask newMask = entries.working->GetTypeMask();
-    const bool oldHasFeatures = IsOnlyWord2(oldMask, kFeatureUnitA) || IsOnlyWord2(oldMask, kFeatureUnitB);
-    const bool newHasFeatures = IsOnlyWord2(newMask, kFeatureUnitA) || IsOnlyWord2(newMask, kFeatureUnitB);
+    // The two kinds whose digital features work only on their own kind.
+    const bool oldHasFeatures =
+        IsOnlyWord2(oldMask, words::kMixed32ChannelUnit) || IsOnlyWord2(oldMask, words::kMixed64ChannelUnit);
+    const bool newHasFeatures =
+        IsOnlyWord2(newMask, words::kMixed32ChannelUnit) || IsOnlyWord2(newMask, words::kMixed64ChannelUnit);
     if (oldHasFeatures && !newHasFeatures) {
         std::string lines;
         NxDataDude* database = NxIoAccess::Database();

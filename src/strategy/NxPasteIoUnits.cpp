@@ -5,6 +5,7 @@
 #include "strategy/NxPasteMapping.h"
 
 #include "core/NxItemListsManager.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "io/NxControllerPorts.h"
 #include "io/NxIoDocumentSeam.h"
@@ -16,17 +17,15 @@
 #include "items/events/NxEventReactionGroup.h"
 #include "strategy/NxPasteSupport.h"
 
+namespace words = NxTypeMaskWords;
+
 using namespace NxPasteSupport;
 
 namespace {
 
-// A point of this kind takes an even channel and the channel after it.
-constexpr uint32_t kPairedKindW0 = 0x2;
-// The unit kinds that sit at an address on a controller port.
-constexpr uint32_t kPortAddressedW2 = 0x0003730E;
-
+// A quadrature point takes an even channel and the channel after it.
 bool IsPaired(const NxTypeMask& mask) {
-    return (mask.GetWord(0) & kPairedKindW0) != 0;
+    return (mask.GetWord(0) & words::kQuadratureCounter) != 0;
 }
 
 // The target's point on the channel (a copy), or null.
@@ -102,7 +101,7 @@ void AppendPointRecord(NxPasteTable& table, const NxIoPoint& point, int targetId
 // The target address of an added port-addressed unit: its own when the port allows it, else the
 // port's lowest free address above 0.
 void PlaceOnPort(const NxIoUnit& carried, NxIoUnit& added) {
-    if (!(carried.GetTypeMask().GetWord(2) & kPortAddressedW2))
+    if (!(carried.GetTypeMask().GetWord(2) & words::kSerialPortUnits))
         return;
     NxIoDocumentSeam* document = NxGetIoDocument();
     const NxLumenPort* port =
@@ -216,10 +215,10 @@ void PastePoint(NxPasteTable& table, const NxIoPoint& point, const NxIoUnit& car
 
 NxIoPoint* FindPackagePoint(const NxTypeMask& mask, int id, NxItemListsManager& lists) {
     NxTypeMask listKind;
-    if (mask.GetWord(1) & 0x3)
-        listKind = NxTypeMask(0, 0x30000003u, 0, 0, 0);
-    else if (mask.GetWord(0) & 0xF00F03FFu)
-        listKind = NxTypeMask(0xF00F03FFu, 0, 0, 0, 0);
+    if (mask.GetWord(1) & words::kAnalogInputOrOutput)
+        listKind = NxTypeMask(0, words::kAnalogPoints, 0, 0, 0);
+    else if (mask.GetWord(0) & words::kDigitalPoints)
+        listKind = NxTypeMask(words::kDigitalPoints, 0, 0, 0, 0);
     else
         return nullptr; // serial channels and other slot kinds are no points
     NxItemListsManager::ItemList* list = lists.FindListForType(listKind);

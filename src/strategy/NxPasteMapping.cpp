@@ -104,8 +104,8 @@ bool IsPointOrGroupMask(const NxTypeMask& mask) {
 // The package lists a paste maps (literals and serial channels are not mapped).
 const NxTypeMask kMappedLists[] = {
     NxItemAccess::AllUnits(),
-    NxTypeMask(0xF00F03FFu, 0, 0, 0, 0), // digital points
-    NxTypeMask(0, 0x30000003u, 0, 0, 0), // analog points
+    NxTypeMask(kDigitalPoints, 0, 0, 0, 0), // digital points
+    NxTypeMask(0, kAnalogPoints, 0, 0, 0),  // analog points
     PidLoopKinds(),
     GroupKind(),
     EventReactionKinds(),

@@ -68,7 +68,7 @@ int OwningUnitOf(const NxLumenItem& item) {
     if (mask.Intersects(PidLoopKinds()))
         if (const auto* loop = dynamic_cast<const NxPidLoop*>(&item))
             return loop->GetUnitId();
-    if ((mask.GetWord(0) & (0xF0000000u | 0x3FFu | 0xF0000u)) || (mask.GetWord(1) & 0x3))
+    if ((mask.GetWord(0) & kDigitalPoints) || (mask.GetWord(1) & kAnalogInputOrOutput))
         if (const auto* point = dynamic_cast<const NxChannelItem*>(&item))
             return point->GetOwningUnitId();
     return -1;

@@ -12,12 +12,12 @@ class NxIoUnit;
 
 namespace NxPasteSupport {
 
-// Points (word 0 0xF00F03FF or word 1 0x30000003 as the package lists hold them).
+// Points (kDigitalPoints or kAnalogPoints as the package lists hold them).
 NxTypeMask PointKinds();
-NxTypeMask AnalogPointKinds();   // word 1 0x3
-NxTypeMask PidLoopKinds();       // word 1 0x204
-NxTypeMask EventReactionKinds(); // word 1 0x78
-NxTypeMask GroupKind();          // word 1 0x80
+NxTypeMask AnalogPointKinds();   // kAnalogInputOrOutput
+NxTypeMask PidLoopKinds();       // kPidLoops
+NxTypeMask EventReactionKinds(); // kEventReactions
+NxTypeMask GroupKind();          // kEventReactionGroup
 NxTypeMask WithoutPointerBit(NxTypeMask mask);
 
 // Copies of every item of the list the mask selects in the scope, in list order (a walk that

@@ -47,8 +47,8 @@ constexpr int kProgressBarAndText = 1;
 int g_nRebuildsRunning = 0;
 
 const NxTypeMask kUnits(0, 0, kAllUnitsLow, 0, kAllUnitsHigh);
-const NxTypeMask kDigital(0xF0000000u, 0, 0, 0, 0);
-const NxTypeMask kAnalog(0, 0x3, 0, 0, 0);
+const NxTypeMask kDigital(kDigitalInputsOrOutputs, 0, 0, 0, 0);
+const NxTypeMask kAnalog(0, kAnalogInputOrOutput, 0, 0, 0);
 const NxTypeMask kPid(0, kPidLoops, 0, 0, 0);
 const NxTypeMask kEvents(0, kEventReactions, 0, 0, 0);
 const NxTypeMask kGroups(0, kEventReactionGroup, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "io/NxUnitItemRemoval.h"
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
+#include "items/NxVariableEdit.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <memory>
@@ -14,14 +15,10 @@ namespace NxStrategyItemDeletion {
 
 namespace {
 
-// Word 3 of the kinds that have public-access representations, and of those that never do.
-constexpr uint32_t kRepresentedKinds = 0x14B08;
-constexpr uint32_t kUnrepresentedKinds = 0x80041000u;
-
 void RemoveRepresentationsOf(CStrategyDoc& document, const NxLumenItem& removed) {
     const uint32_t word3 = removed.GetTypeMask().GetWord(3);
     NxPublicAccessRepresentationList* list = document.GetPublicAccessList();
-    if (!list || (word3 & kUnrepresentedKinds) || !(word3 & kRepresentedKinds))
+    if (!list || !NxPublicAccessKinds::HasRepresentations(word3))
         return;
     for (size_t index = list->GetCount(); index-- > 0;) {
         const NxPublicAccessRepresentation& entry = *list->GetAt(index);

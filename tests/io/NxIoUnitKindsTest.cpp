@@ -34,7 +34,7 @@ TEST(IoUnitKinds, EveryUnitKindBelongsToExactlyOneClass) {
     };
     for (int i = 0; i < 32; ++i) {
         const uint32_t bit = 1u << i;
-        if (bit & NxIoUnitKinds::kAllUnitsW2) {
+        if (bit & NxTypeMaskWords::kAllUnitsLow) {
             EXPECT_EQ(classOf(W2(bit)), expected(bit)) << std::hex << bit;
         }
     }

@@ -12,6 +12,7 @@
 #include "compiler/build/NxFlowchartCode.h"
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "instructions/NxSubOperandDescription.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr int kStringCannotOpenRunFile = 2806;
@@ -32,7 +35,9 @@ constexpr int kStringCannotOpenRunFile = 2806;
 constexpr int kMaxCallDepth = 16;
 
 // The kinds of the local declarations, in the order they are written (fourth kind word).
-constexpr uint32_t kLocalDeclarationKinds[] = {0x6038, 0x40, 0x40000, 0x80000000, 0x10700, 0x800, 0x1000};
+constexpr uint32_t kLocalDeclarationKinds[] = {
+    words::kNumericVariables, words::kStringVariable, words::kCommunicationHandle, words::kPointer,
+    words::kNumericTables,    words::kStringTable,    words::kPointerTable};
 
 CStrategyDoc* OpenStrategy() {
     NxAppDatabase* app = NxGetAppDatabase();
@@ -157,9 +162,10 @@ int CompileSubroutineDocument(CSubroutineDoc& document, LoggingProgressWindow* p
         const NxSubOperandDescription& parameter = *parameters.GetAt(static_cast<size_t>(position));
         const int slot = parameterCount - position - 2;
         const uint32_t kind = parameter.GetTypeMask().GetWord(3);
-        if (kind == 0x1 || kind == 0x2 || kind == 0x8000)
+        if (kind == words::kInteger32Literal || kind == words::kFloatLiteral ||
+            kind == words::kInteger64Literal)
             file.WriteFormat("%d PARAM @@ ^%s @! \n", slot, parameter.GetOperandPseudoName().c_str());
-        else if (kind == 0x4)
+        else if (kind == words::kStringLiteral)
             file.WriteFormat("%d PARAM *%s $MOVE \n", slot, parameter.GetOperandPseudoName().c_str());
     }
     file.Write("\nDUMMY\n");

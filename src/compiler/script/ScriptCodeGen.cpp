@@ -8,11 +8,14 @@
 #include "compiler/script/ScriptTokens.h"
 #include "compiler/script/ScriptTree.h"
 #include "core/NxLumenGraphic.h"
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxInstructionDefinition.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <charconv>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -410,7 +413,8 @@ void TranslateIoUnit(TreeNodeStruct& node) {
         SetText(node, "%s ");
         return;
     }
-    const bool readable = (node.mask.GetWord(2) & 0xFDFF2337) || (node.mask.GetWord(4) & 0x7);
+    const bool readable = (node.mask.GetWord(2) & (words::kMixedUnits | words::kDigitalUnits)) ||
+                          (node.mask.GetWord(4) & words::kAllUnitsHigh);
     if (readable && consumer == TYPE_INT32)
         SetText(node, "%s @@I ");
     else if (readable && consumer == TYPE_INT64)
@@ -425,25 +429,25 @@ void TranslateIoUnit(TreeNodeStruct& node) {
 const char* PointerKindString(const NxTypeMask& mask) {
     const uint32_t w0 = mask.GetWord(0), w1 = mask.GetWord(1), w2 = mask.GetWord(2), w3 = mask.GetWord(3),
                    w4 = mask.GetWord(4);
-    if ((w0 & 0xF0000000) || (w1 & 0x3))
+    if ((w0 & words::kDigitalInputsOrOutputs) || (w1 & words::kAnalogInputOrOutput))
         return "\" ~\" ";
-    if (w1 & 0x204)
+    if (w1 & words::kPidLoops)
         return "\" |\" ";
-    if (w1 & 0x78)
+    if (w1 & words::kEventReactions)
         return "\" %%~\" ";
-    if (w1 & 0x80)
+    if (w1 & words::kEventReactionGroup)
         return "\" )\" ";
-    if (w1 & 0x100)
+    if (w1 & words::kChart)
         return "\" &\" ";
-    if ((w2 & 0xFFFF733F) || (w4 & 0x7))
+    if ((w2 & words::kAllUnitsLow) || (w4 & words::kAllUnitsHigh))
         return "\" %\" ";
-    if (w3 & 0x6038)
+    if (w3 & words::kNumericVariables)
         return "\" ^\" ";
-    if (w3 & (0x40 | 0x40000))
+    if (w3 & (words::kStringVariable | words::kCommunicationHandle))
         return "\" *\" ";
-    if (w3 & 0x10700)
+    if (w3 & words::kNumericTables)
         return "\" }\" ";
-    if (w3 & 0x800)
+    if (w3 & words::kStringTable)
         return "\" {\" ";
     return nullptr;
 }
@@ -650,11 +654,11 @@ void TranslateCommand(TreeNodeStruct& node) {
             // A parameter that takes literals is passed as a value of its type.
             if (operand) {
                 const uint32_t kinds = operand->GetTypeMask().GetWord(3);
-                if (kinds & 0x1)
+                if (kinds & words::kInteger32Literal)
                     argument->type = TYPE_INT32;
-                else if (kinds & 0x8000)
+                else if (kinds & words::kInteger64Literal)
                     argument->type = TYPE_INT64;
-                else if (kinds & 0x2)
+                else if (kinds & words::kFloatLiteral)
                     argument->type = TYPE_FLOAT;
             }
             ForthitizeTree(argument);

@@ -6,6 +6,7 @@
 #include "compiler/script/ScriptItemLookup.h"
 #include "compiler/script/ScriptText.h"
 #include "core/NxLumenGraphic.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxConditionDefinition.h"
@@ -16,26 +17,28 @@
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // The item classes in the order names are tried, with their tokens.
 const NxTypeMask kStepMasks[] = {
-    NxTypeMask(0, 0, 0, 0x6038, 0),     // numeric and timer variables
-    NxTypeMask(0, 0, 0, 0x10700, 0),    // numeric tables
-    NxTypeMask(0, 0, 0, 0x800, 0),      // string tables
-    NxTypeMask(0, 0, 0, 0x40, 0),       // string variables
-    NxTypeMask(0xF0000000, 0, 0, 0, 0), // digital points
-    NxTypeMask(0, 0x3, 0, 0, 0),        // analog points
-    NxTypeMask(0, 0x100, 0, 0, 0),      // charts
-    NxTypeMask(0, 0, 0x01172007, 0, 0), // I/O units of the first group
-    NxTypeMask(0, 0, 0x02005008, 0, 0), // I/O units of the second group
-    NxTypeMask(0, 0, 0xFCE80330, 0, 7), // I/O units of the third group
-    NxTypeMask(0, 0x78, 0, 0, 0),       // event/reactions
-    NxTypeMask(0, 0x80, 0, 0, 0),       // event/reaction groups
-    NxTypeMask(0, 0x204, 0, 0, 0),      // PID loops
-    NxTypeMask(0, 0, 0, 0x40000, 0),    // communication handles
-    NxTypeMask(0, 0, 0, 0x80000000, 0), // pointer variables
-    NxTypeMask(0, 0, 0, 0x1000, 0),     // pointer tables
+    NxTypeMask(0, 0, 0, words::kNumericVariables, 0),              // numeric and timer variables
+    NxTypeMask(0, 0, 0, words::kNumericTables, 0),                 // numeric tables
+    NxTypeMask(0, 0, 0, words::kStringTable, 0),                   // string tables
+    NxTypeMask(0, 0, 0, words::kStringVariable, 0),                // string variables
+    NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0),        // digital points
+    NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0),           // analog points
+    NxTypeMask(0, words::kChart, 0, 0, 0),                         // charts
+    NxTypeMask(0, 0, words::kDigitalUnits, 0, 0),                  // I/O units of the first group
+    NxTypeMask(0, 0, words::kAnalogUnits, 0, 0),                   // I/O units of the second group
+    NxTypeMask(0, 0, words::kMixedUnits, 0, words::kAllUnitsHigh), // I/O units of the third group
+    NxTypeMask(0, words::kEventReactions, 0, 0, 0),                // event/reactions
+    NxTypeMask(0, words::kEventReactionGroup, 0, 0, 0),            // event/reaction groups
+    NxTypeMask(0, words::kPidLoops, 0, 0, 0),                      // PID loops
+    NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0),           // communication handles
+    NxTypeMask(0, 0, 0, words::kPointer, 0),                       // pointer variables
+    NxTypeMask(0, 0, 0, words::kPointerTable, 0),                  // pointer tables
 };
 constexpr int kStepTokens[] = {VAR_NUM,   TABLE_NUM, TABLE_STR, VAR_STR,  VAR_NUM, VAR_NUM,
                                VAR_CHART, VAR_DIO,   VAR_AIO,   VAR_MIO,  VAR_ER,  VAR_ERG,
@@ -43,7 +46,7 @@ constexpr int kStepTokens[] = {VAR_NUM,   TABLE_NUM, TABLE_STR, VAR_STR,  VAR_NU
 constexpr int kStepCount = sizeof(kStepTokens) / sizeof(kStepTokens[0]);
 static_assert(sizeof(kStepMasks) / sizeof(kStepMasks[0]) == kStepCount);
 
-const NxTypeMask kPointerMask(0, 0, 0, 0x80000000, 0);
+const NxTypeMask kPointerMask(0, 0, 0, words::kPointer, 0);
 constexpr size_t kMaxMessageLength = 100;
 
 std::string LowerCase(std::string_view text) {
@@ -112,9 +115,9 @@ void OnScriptItemFound(ScriptCompileContext& c, const NxLumenItem& item) {
     }
     if (c.featureScanMode) {
         uint32_t bits = 0;
-        if (mask.Intersects(NxTypeMask(0, 0x278, 0x3700E, 0, 0)))
+        if (mask.Intersects(NxTypeMask(0, words::kLegacyVintraItems, words::kOlderUnits, 0, 0)))
             bits |= 0x8;
-        if (mask.Intersects(NxTypeMask(0, 0, 0xFC0000, 0, 0)))
+        if (mask.Intersects(NxTypeMask(0, 0, words::kLegacyEthernetUnits, 0, 0)))
             bits |= 0x2;
         c.featureFlags |= bits;
         c.featureScanBits |= bits;

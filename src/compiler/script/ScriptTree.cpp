@@ -5,6 +5,7 @@
 #include "compiler/script/ScriptNameClassifier.h"
 #include "compiler/script/ScriptText.h"
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "definitions/NxInstructionDefinition.h"
 #include "definitions/NxTypeMaskNames.h"
@@ -15,33 +16,42 @@
 #include <new>
 #include <utility>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr size_t kNodesPerChunk = 256;
-constexpr uint32_t kPointerBit = 0x80000000u;
 
 // The kinds a variable name is looked up in, in order; the first that holds it gives the sign.
 const NxTypeMask kVariableKinds[] = {
-    NxTypeMask(0, 0, 0, 0x6038, 0),      NxTypeMask(0, 0, 0, 0x40, 0),
-    NxTypeMask(0xF0000000, 0, 0, 0, 0),  NxTypeMask(0, 0x3, 0, 0, 0),
-    NxTypeMask(0, 0x100, 0, 0, 0),       NxTypeMask(0, 0, 0x01172007, 0, 0),
-    NxTypeMask(0, 0, 0x02005008, 0, 0),  NxTypeMask(0, 0, 0xFCE80330, 0, 7),
-    NxTypeMask(0, 0x78, 0, 0, 0),        NxTypeMask(0, 0x80, 0, 0, 0),
-    NxTypeMask(0, 0x204, 0, 0, 0),       NxTypeMask(0, 0, 0, 0x40000, 0),
-    NxTypeMask(0, 0, 0, kPointerBit, 0),
+    NxTypeMask(0, 0, 0, words::kNumericVariables, 0),
+    NxTypeMask(0, 0, 0, words::kStringVariable, 0),
+    NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0),
+    NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0),
+    NxTypeMask(0, words::kChart, 0, 0, 0),
+    NxTypeMask(0, 0, words::kDigitalUnits, 0, 0),
+    NxTypeMask(0, 0, words::kAnalogUnits, 0, 0),
+    NxTypeMask(0, 0, words::kMixedUnits, 0, words::kAllUnitsHigh),
+    NxTypeMask(0, words::kEventReactions, 0, 0, 0),
+    NxTypeMask(0, words::kEventReactionGroup, 0, 0, 0),
+    NxTypeMask(0, words::kPidLoops, 0, 0, 0),
+    NxTypeMask(0, 0, 0, words::kCommunicationHandle, 0),
+    NxTypeMask(0, 0, 0, words::kPointer, 0),
 };
 const char* const kVariableSigns[] = {"^%s",  "*%s",   "~%s", "~%s", "&%s", "%%%s",  "%%%s",
                                       "%%%s", "%%~%s", ")%s", "|%s", "*%s", "PTR_%s"};
 
 // The kinds a table name is looked up in.
 const NxTypeMask kTableKinds[] = {
-    NxTypeMask(0, 0, 0, 0x10700, 0), NxTypeMask(0, 0, 0, 0x1000, 0),      NxTypeMask(0, 0, 0, 0x800, 0),
-    NxTypeMask(0, 0, 0, 0x40, 0),    NxTypeMask(0, 0, 0, kPointerBit, 0),
+    NxTypeMask(0, 0, 0, words::kNumericTables, 0), NxTypeMask(0, 0, 0, words::kPointerTable, 0),
+    NxTypeMask(0, 0, 0, words::kStringTable, 0),   NxTypeMask(0, 0, 0, words::kStringVariable, 0),
+    NxTypeMask(0, 0, 0, words::kPointer, 0),
 };
 const char* const kTableSigns[] = {"}%s", "PTBL_%s", "{%s", "*%s", "PTR_%s"};
 
 // Digital and analog points.
-const NxTypeMask kPointKinds[] = {NxTypeMask(0xF0000000, 0, 0, 0, 0), NxTypeMask(0, 0x3, 0, 0, 0)};
+const NxTypeMask kPointKinds[] = {NxTypeMask(words::kDigitalInputsOrOutputs, 0, 0, 0, 0),
+                                  NxTypeMask(0, words::kAnalogInputOrOutput, 0, 0, 0)};
 
 template <size_t N>
 void LookUp(std::string_view name, const NxTypeMask (&kinds)[N], const char* const (&signs)[N],
@@ -62,35 +72,35 @@ void SetVariableKind(TreeNodeStruct& node, const NxTypeMask& mask, bool pointer)
                    w4 = mask.GetWord(4);
     if (pointer)
         SetKind(node, NODE_PTR_VAR, TYPE_POINTER);
-    else if (w3 & 0x8)
+    else if (w3 & words::kInteger32Variable)
         SetKind(node, NODE_VAR_INT32, TYPE_INT32);
-    else if (w3 & 0x4000)
+    else if (w3 & words::kInteger64Variable)
         SetKind(node, NODE_VAR_INT64, TYPE_INT64);
-    else if (w3 & 0x10)
+    else if (w3 & words::kFloatVariable)
         SetKind(node, NODE_VAR_FLOAT, TYPE_FLOAT);
-    else if (w3 == 0x20 || w3 == 0x2000)
+    else if (w3 == words::kDownTimerVariable || w3 == words::kUpTimerVariable)
         SetKind(node, NODE_VAR_TIMER, TYPE_FLOAT);
-    else if (w3 & 0x40)
+    else if (w3 & words::kStringVariable)
         SetKind(node, NODE_VAR_STRING, TYPE_STRING);
-    else if (w0 & 0xF0000000)
+    else if (w0 & words::kDigitalInputsOrOutputs)
         SetKind(node, NODE_DIGITAL_POINT, TYPE_INT32);
-    else if (w1 & 0x3)
+    else if (w1 & words::kAnalogInputOrOutput)
         SetKind(node, NODE_ANALOG_POINT, TYPE_FLOAT);
-    else if (w1 & 0x100)
+    else if (w1 & words::kChart)
         SetKind(node, NODE_CHART, TYPE_CHART);
-    else if (w2 & 0x01172007)
+    else if (w2 & words::kDigitalUnits)
         SetKind(node, NODE_IO_UNIT_A, TYPE_IO_UNIT_A);
-    else if (w2 & 0x02005008)
+    else if (w2 & words::kAnalogUnits)
         SetKind(node, NODE_IO_UNIT_B, TYPE_IO_UNIT_B);
-    else if ((w2 & 0xFCE80330) || (w4 & 7))
+    else if ((w2 & words::kMixedUnits) || (w4 & words::kAllUnitsHigh))
         SetKind(node, NODE_IO_UNIT_C, TYPE_IO_UNIT_C);
-    else if (w1 & 0x78)
+    else if (w1 & words::kEventReactions)
         SetKind(node, NODE_ER, TYPE_ER);
-    else if (w1 & 0x80)
+    else if (w1 & words::kEventReactionGroup)
         SetKind(node, NODE_ER_GROUP, TYPE_ER_GROUP);
-    else if (w1 & 0x204)
+    else if (w1 & words::kPidLoops)
         SetKind(node, NODE_PID, TYPE_PID);
-    else if (w3 & 0x40000)
+    else if (w3 & words::kCommunicationHandle)
         SetKind(node, NODE_COMM_HANDLE, TYPE_COMM_HANDLE);
 }
 
@@ -101,23 +111,23 @@ void SetTableKind(TreeNodeStruct& node, const NxTypeMask& mask, bool indexed) {
         SetKind(node, kind, type);
         node.mask = NxTypeMask(0, 0, 0, indexed ? elementBit : tableBit, 0);
     };
-    if (w3 & 0x100)
-        set(NODE_TABLE_INT32, TYPE_INT32, 0x1, 0x100);
-    else if (w3 & 0x10000)
-        set(NODE_TABLE_INT64, TYPE_INT64, 0x8000, 0x10000);
-    else if (w3 & 0x200)
-        set(NODE_TABLE_FLOAT, TYPE_FLOAT, 0x2, 0x200);
-    else if (w3 & 0x1000)
-        set(NODE_TABLE_PTR, TYPE_POINTER, 0x1000, 0x1000);
-    else if (w3 & 0x800)
-        set(NODE_TABLE_STRING, TYPE_STRING, 0x4, 0x800);
-    else if (w3 & 0x40)
-        set(NODE_STRING_CHAR, TYPE_INT32, 0x40, 0x40);
+    if (w3 & words::kInteger32Table)
+        set(NODE_TABLE_INT32, TYPE_INT32, words::kInteger32Literal, words::kInteger32Table);
+    else if (w3 & words::kInteger64Table)
+        set(NODE_TABLE_INT64, TYPE_INT64, words::kInteger64Literal, words::kInteger64Table);
+    else if (w3 & words::kFloatTable)
+        set(NODE_TABLE_FLOAT, TYPE_FLOAT, words::kFloatLiteral, words::kFloatTable);
+    else if (w3 & words::kPointerTable)
+        set(NODE_TABLE_PTR, TYPE_POINTER, words::kPointerTable, words::kPointerTable);
+    else if (w3 & words::kStringTable)
+        set(NODE_TABLE_STRING, TYPE_STRING, words::kStringLiteral, words::kStringTable);
+    else if (w3 & words::kStringVariable)
+        set(NODE_STRING_CHAR, TYPE_INT32, words::kStringVariable, words::kStringVariable);
 }
 
 NxTypeMask WithoutPointerBit(const NxTypeMask& mask) {
     NxTypeMask kinds = mask;
-    kinds.SetWord(3, mask.GetWord(3) & ~kPointerBit);
+    kinds.SetWord(3, mask.GetWord(3) & ~words::kPointer);
     return kinds;
 }
 
@@ -158,19 +168,21 @@ int OwningUnitOfPoint(const NxLumenItem& item) {
 void CheckPointUnit(ScriptCompileContext& c, const NxInstructionDefinition& definition,
                     const TreeNodeStruct& point, int position) {
     const uint64_t unitKinds = definition.GetUnitTypeFilter();
-    const bool isPoint =
-        point.mask.Intersects(NxTypeMask(0xF0000000, 0x3, 0, 0, 0)) && point.kind != NODE_PTR_VAR;
+    const bool isPoint = point.mask.Intersects(NxTypeMask(words::kDigitalInputsOrOutputs,
+                                                          words::kAnalogInputOrOutput, 0, 0, 0)) &&
+                         point.kind != NODE_PTR_VAR;
     if (unitKinds == 0 || !isPoint || !c.database || point.name.size() < 2 || point.name.starts_with("PTR_"))
         return;
     const NxLumenItem* stored = FindScriptItem(std::string_view(point.name).substr(1), kPointKinds, 2);
-    if (!stored || !stored->GetTypeMask().Intersects(NxTypeMask(0xF0000000, 0x3, 0, 0, 0)))
+    if (!stored || !stored->GetTypeMask().Intersects(
+                       NxTypeMask(words::kDigitalInputsOrOutputs, words::kAnalogInputOrOutput, 0, 0, 0)))
         return;
     std::unique_ptr<NxLumenItem> unit;
     const int unitId = OwningUnitOfPoint(*stored);
     if (unitId < 0)
         return;
-    c.database->FindItemById(unit, unitId, NxTypeMask(0, 0, 0xFFFF733F, 0, 7), c.lookupScopeKind,
-                             c.lookupScopeId);
+    c.database->FindItemById(unit, unitId, NxTypeMask(0, 0, words::kAllUnitsLow, 0, words::kAllUnitsHigh),
+                             c.lookupScopeKind, c.lookupScopeId);
     if (!unit)
         return;
     const NxTypeMask unitMask = unit->GetTypeMask();
@@ -201,7 +213,8 @@ int ArgumentType(int conversion, const TreeNodeStruct* expression,
     case 8:
         if (own == TYPE_IO_UNIT_A || own == TYPE_IO_UNIT_C) {
             const uint32_t w2 = expression->mask.GetWord(2);
-            const bool int64 = (w2 & 0xB0D40330) && !(w2 == 0x10000000 && definition.GetId() == 531);
+            const bool int64 = (w2 & words::kUnitsWith64BitStates) &&
+                               !(w2 == words::kMixed32ChannelUnit && definition.GetId() == 531);
             return int64 ? TYPE_INT64 : TYPE_INT32;
         }
         return own;
@@ -294,7 +307,7 @@ TreeNodeStruct* MakeVariableNode(std::string_view name, ScriptNodeLocation locat
         return nullptr;
     TreeNodeStruct* node = named.node;
     const NxTypeMask found = named.item->GetTypeMask();
-    const bool pointer = (found.GetWord(3) & kPointerBit) != 0;
+    const bool pointer = (found.GetWord(3) & words::kPointer) != 0;
     const bool dereferenced = named.dereferenced;
     const NxTypeMask kinds = dereferenced && pointer ? WithoutPointerBit(found) : found;
     const char* format = dereferenced && pointer ? "PTR_%s" : named.format;
@@ -312,7 +325,7 @@ TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, Scri
         return nullptr;
     TreeNodeStruct* node = named.node;
     const NxTypeMask found = named.item->GetTypeMask();
-    const bool pointer = (found.GetWord(3) & kPointerBit) != 0;
+    const bool pointer = (found.GetWord(3) & words::kPointer) != 0;
     FormatScriptItemReference(node->name, *named.item, named.item->GetNameRef(), named.format);
     node->left = index;
     SetTableKind(*node, pointer ? WithoutPointerBit(found) : found, index != nullptr);
@@ -320,28 +333,28 @@ TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, Scri
 }
 
 TreeNodeStruct* MakeStringLiteralNode(std::string_view text, ScriptNodeLocation location) {
-    TreeNodeStruct* node = MakeLiteral(NODE_LIT_STRING, TYPE_STRING, 0x4, location);
+    TreeNodeStruct* node = MakeLiteral(NODE_LIT_STRING, TYPE_STRING, words::kStringLiteral, location);
     if (node)
         node->name.assign(text);
     return node;
 }
 
 TreeNodeStruct* MakeInt32LiteralNode(int32_t value, ScriptNodeLocation location) {
-    TreeNodeStruct* node = MakeLiteral(NODE_LIT_INT32, TYPE_INT32, 0x1, location);
+    TreeNodeStruct* node = MakeLiteral(NODE_LIT_INT32, TYPE_INT32, words::kInteger32Literal, location);
     if (node)
         node->int32Value = value;
     return node;
 }
 
 TreeNodeStruct* MakeInt64LiteralNode(int64_t value, ScriptNodeLocation location) {
-    TreeNodeStruct* node = MakeLiteral(NODE_LIT_INT64, TYPE_INT64, 0x8000, location);
+    TreeNodeStruct* node = MakeLiteral(NODE_LIT_INT64, TYPE_INT64, words::kInteger64Literal, location);
     if (node)
         node->int64Value = value;
     return node;
 }
 
 TreeNodeStruct* MakeFloatLiteralNode(float value, ScriptNodeLocation location) {
-    TreeNodeStruct* node = MakeLiteral(NODE_LIT_FLOAT, TYPE_FLOAT, 0x2, location);
+    TreeNodeStruct* node = MakeLiteral(NODE_LIT_FLOAT, TYPE_FLOAT, words::kFloatLiteral, location);
     if (node)
         node->floatValue = value;
     return node;
@@ -550,9 +563,9 @@ void AddCommandArgument(TreeNodeStruct* expression) {
         // Any number is accepted where a literal number is, any string where a string is.
         NxTypeMask& mask = expression->mask;
         if (expression->type == TYPE_STRING)
-            mask.SetWord(3, mask.GetWord(3) | 0x4 | 0x40);
+            mask.SetWord(3, mask.GetWord(3) | words::kStringLiteral | words::kStringVariable);
         else if (IsNumeric(expression))
-            mask.SetWord(3, mask.GetWord(3) | 0x8003);
+            mask.SetWord(3, mask.GetWord(3) | words::kNumericLiterals);
     }
     if (!operand)
         return;
@@ -560,7 +573,7 @@ void AddCommandArgument(TreeNodeStruct* expression) {
     argument->conversionType = conversion;
     if (expression) {
         const NxTypeMask& kinds = operand->GetTypeMask();
-        const NxTypeMask pointerOnly(0, 0, 0, kPointerBit, 0);
+        const NxTypeMask pointerOnly(0, 0, 0, words::kPointer, 0);
         const bool pointerVariable = expression->kind == NODE_PTR_VAR;
         if (conversion == 13 && !pointerVariable) {
             ReportScriptError(
@@ -621,9 +634,9 @@ TreeNodeStruct* FinishCommandNode(TreeNodeStruct* command) {
         argFloat = argFloat || argument->type == TYPE_FLOAT;
         if (const TreeNodeStruct* expression = argument->left) {
             const uint32_t w2 = expression->mask.GetWord(2);
-            const bool exception =
-                w2 == 0x10000000 && expression->mask.GetWord(4) == 0 && definition.GetId() == 531;
-            unitInt64 = unitInt64 || ((w2 & 0xB0D40330) && !exception);
+            const bool exception = w2 == words::kMixed32ChannelUnit && expression->mask.GetWord(4) == 0 &&
+                                   definition.GetId() == 531;
+            unitInt64 = unitInt64 || ((w2 & words::kUnitsWith64BitStates) && !exception);
         }
     }
     switch (result->GetConversionType()) {

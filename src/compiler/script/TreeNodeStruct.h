@@ -19,9 +19,9 @@ enum ScriptValueType : int32_t {
     TYPE_INT64 = 2,
     TYPE_FLOAT = 3,
     TYPE_STRING = 4,
-    TYPE_IO_UNIT_A = 7, // I/O units whose third mask word meets 0x01172007
-    TYPE_IO_UNIT_B = 8, // third word meets 0x02005008
-    TYPE_IO_UNIT_C = 9, // third word meets 0xFCE80330, or fifth word 7
+    TYPE_IO_UNIT_A = 7, // I/O units whose third mask word meets kDigitalUnits
+    TYPE_IO_UNIT_B = 8, // third word meets kAnalogUnits
+    TYPE_IO_UNIT_C = 9, // third word meets kMixedUnits, or fifth word kAllUnitsHigh
     TYPE_CHART = 10,
     TYPE_ER = 11,
     TYPE_ER_GROUP = 12,

@@ -1,6 +1,7 @@
 #include "io/discovery/NxModuleDetection.h"
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxStrategyDocumentSeam.h"
 #include "database/NxVintraController.h"
 #include "io/NxIoAccess.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
@@ -64,15 +67,15 @@ namespace NxModuleDetection {
 
 bool ClassifyModuleId(uint32_t moduleId, NxTypeMask& kind) {
     if ((moduleId & 0x50000000u) == 0x50000000u)
-        kind = NxTypeMask(0x40000000u, 0, 0, 0, 0);
+        kind = NxTypeMask(words::kPlainDigitalInput, 0, 0, 0, 0);
     else if ((moduleId & 0x90000000u) == 0x90000000u)
-        kind = NxTypeMask(0x10000000u, 0, 0, 0, 0);
+        kind = NxTypeMask(words::kPlainDigitalOutput, 0, 0, 0, 0);
     else if ((moduleId & 0x60000000u) == 0x60000000u)
-        kind = NxTypeMask(0, 0x1, 0, 0, 0);
+        kind = NxTypeMask(0, words::kAnalogInput, 0, 0, 0);
     else if ((moduleId & 0xA0000000u) == 0xA0000000u)
-        kind = NxTypeMask(0, 0x2, 0, 0, 0);
+        kind = NxTypeMask(0, words::kAnalogOutput, 0, 0, 0);
     else if (moduleId & 0x08000000u)
-        kind = NxTypeMask(0, 0x400, 0, 0, 0);
+        kind = NxTypeMask(0, words::kSerialChannel, 0, 0, 0);
     else
         return false;
     return true;

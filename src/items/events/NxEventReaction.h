@@ -18,6 +18,7 @@
 // value (257), reserved (261), enabled (265).
 
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +31,8 @@ class NxReactionDefinition;
 class NxEventReaction : public NxLumenItem {
     NX_DECLARE_SERIAL(NxEventReaction)
 public:
-    static constexpr uint32_t kDigitalKind = 0x08; // word 1
-    static constexpr uint32_t kAnalogKind = 0x10;  // word 1
+    static constexpr uint32_t kDigitalKind = NxTypeMaskWords::kDigitalEventReaction;
+    static constexpr uint32_t kAnalogKind = NxTypeMaskWords::kAnalogEventReaction;
 
     static constexpr size_t kUnitOffset = 212;
     static constexpr size_t kNumberOffset = 216;
@@ -50,7 +51,7 @@ public:
     static constexpr size_t kEnabledOffset = 265;
     static constexpr size_t kRecordSize = 269;
 
-    // The kinds of every event/reaction (word 1 0x78): the mask of their database list.
+    // The kinds of every event/reaction (kEventReactions): the mask of their database list.
     static NxTypeMask AllEventReactions();
 
     // A new item: no unit, definitions or operands (-1), position 0, everything else 0; the

@@ -3,6 +3,7 @@
 
 #include "items/events/NxEventReaction.h"
 
+#include "core/NxTypeMaskWords.h"
 #include "definitions/NxDefinitionLists.h"
 #include "items/NxChannelItem.h"
 #include "items/NxDeletedItemList.h"
@@ -14,13 +15,15 @@
 #include <algorithm>
 #include <vector>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 // The must-on and must-off masks name the unit's channels 0 to 15 only.
 constexpr int kMaskChannels = 16;
 constexpr int kMustOnOffValueType = 4;
 // The deleted points a mask brings back.
-const NxTypeMask kAllDigitalPoints(0xF0000000u, 0, 0, 0, 0);
+const NxTypeMask kAllDigitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
 
 // The channel's bit in a 16-bit mask: none from channel 16 on.
 uint16_t ChannelBit(int channel) {

@@ -12,6 +12,8 @@
 #include <bit>
 #include <initializer_list>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
 constexpr uint32_t kLabelWidth = 20;
@@ -70,9 +72,8 @@ private:
 // an item of the operand kinds; empty when none is found.
 NxLumenString FindOperandName(int operandId, const NxTypeMask& operandKinds, bool asPointFirst) {
     if (asPointFirst) {
-        const NxTypeMask analogPoints(0, NxTypeMaskWords::kAnalogInput | NxTypeMaskWords::kAnalogOutput, 0, 0,
-                                      0);
-        const NxTypeMask digitalPoints(0xF0000000u, 0, 0, 0, 0);
+        const NxTypeMask analogPoints(0, words::kAnalogInput | words::kAnalogOutput, 0, 0, 0);
+        const NxTypeMask digitalPoints(words::kDigitalInputsOrOutputs, 0, 0, 0, 0);
         for (const NxTypeMask* points : {&analogPoints, &digitalPoints}) {
             if (std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(operandId, *points))
                 return item->GetName();

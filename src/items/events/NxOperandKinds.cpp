@@ -10,22 +10,18 @@ namespace {
 
 using namespace NxTypeMaskWords;
 
-constexpr uint32_t kDigitalPointKindsW0 = 0x3FF;
-constexpr uint32_t kAllDigitalPointsW0 = 0xF0000000u;
-constexpr uint32_t kEventReactionPidLoopsW1 = 0x200;
-
-const KindSet kDigitalPointsSet{NxTypeMask(kDigitalPointKindsW0, 0, 0, 0, 0),
-                                NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+const KindSet kDigitalPointsSet{NxTypeMask(kDigitalInputFeatures, 0, 0, 0, 0),
+                                NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0), "~"};
 const KindSet kDigitalOutputsSet{NxTypeMask(kPlainDigitalOutput, 0, 0, 0, 0),
-                                 NxTypeMask(kAllDigitalPointsW0, 0, 0, 0, 0), "~"};
+                                 NxTypeMask(kDigitalInputsOrOutputs, 0, 0, 0, 0), "~"};
 const KindSet kAnalogPointsSet{NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0),
                                NxTypeMask(0, kAnalogInput | kAnalogOutput, 0, 0, 0), "~"};
 const KindSet kEventReactionsSet{NxTypeMask(0, kEventReactions, 0, 0, 0),
                                  NxTypeMask(0, kEventReactions, 0, 0, 0), "%~"};
 const KindSet kGroupsSet{NxTypeMask(0, kEventReactionGroup, 0, 0, 0),
                          NxTypeMask(0, kEventReactionGroup, 0, 0, 0), ")"};
-const KindSet kPidLoopsSet{NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0),
-                           NxTypeMask(0, kEventReactionPidLoopsW1, 0, 0, 0), "|"};
+const KindSet kPidLoopsSet{NxTypeMask(0, kLegacyPidLoop, 0, 0, 0), NxTypeMask(0, kLegacyPidLoop, 0, 0, 0),
+                           "|"};
 
 // Orders of the operand of an event and of a reaction.
 const KindSet* const kEventCodeOrder[] = {&kDigitalPointsSet, &kAnalogPointsSet, &kEventReactionsSet,

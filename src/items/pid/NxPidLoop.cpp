@@ -16,6 +16,8 @@
 
 #include <bit>
 
+namespace words = NxTypeMaskWords;
+
 NX_IMPLEMENT_SERIAL(NxPidLoop, NxLumenItem, 4 | NxVersionableSchema)
 
 namespace {
@@ -28,11 +30,7 @@ const NxItemCopyTable::Registration kCopyRow(NxItemCopyTable::Row{20, NxPidLoop:
                                                                   &NxItemCopyAccepts<NxPidLoop>, &CopyLoop});
 
 // Analog points, the sources of the input and the setpoint.
-const NxTypeMask kAnalogPoints(0, NxTypeMaskWords::kAnalogInput | NxTypeMaskWords::kAnalogOutput, 0, 0, 0);
-// Unit kinds of the PID dialogs: any PID support, the older dialog, the newer dialog.
-constexpr uint32_t kPidUnitsW2 = 0xBC685338u;
-constexpr uint32_t kOlderPidUnitsW2 = 0x5008u;
-constexpr uint32_t kNewerPidUnitsW2 = 0xBC680330u;
+const NxTypeMask kAnalogPoints(0, words::kAnalogInput | words::kAnalogOutput, 0, 0, 0);
 
 bool HoldsData(int source) {
     return source >= PidSourceKind::Point && source <= PidSourceKind::PidLoop;
@@ -41,7 +39,7 @@ bool HoldsData(int source) {
 } // namespace
 
 NxTypeMask NxPidLoop::AllPidLoops() {
-    return NxTypeMask(0, NxTypeMaskWords::kPidLoops, 0, 0, 0);
+    return NxTypeMask(0, words::kPidLoops, 0, 0, 0);
 }
 
 NxPidLoop::NxPidLoop(int isGlobal) : NxLumenItem(isGlobal) {}
@@ -329,16 +327,17 @@ int NxPidLoop::AddWithDialog(int unitId, int pidIndex) {
     const NxTypeMask kind = unit->GetTypeMask();
     const uint32_t word2 = kind.GetWord(2);
     const bool remote = kind.GetWord(4) != 0;
-    if (!(word2 & kPidUnitsW2) && !remote) {
+    if (!(word2 & words::kPidCapableUnits) && !remote) {
         NxMessageBox("This I/O unit does not support PID loops.");
         return -1;
     }
     StrategyUiHooks& hooks = app->GetUiHooks().Strategy();
     int resultId = -1;
     int answer = 2;
-    if (word2 & kOlderPidUnitsW2)
+    // The older units have a dialog of their own, the units with a PID mode the newer one.
+    if (word2 & words::kOlderAnalogPidUnits)
         answer = hooks.RunEditPidDialog(/*addMode=*/1, unitId, pidIndex, -1, resultId, /*notify=*/nullptr);
-    else if ((word2 & kNewerPidUnitsW2) || remote)
+    else if ((word2 & words::kUnitsWithPidMode) || remote)
         answer = hooks.RunEditPid2Dialog(/*addMode=*/1, unitId, pidIndex, -1, resultId, /*notify=*/nullptr);
     return answer == 1 ? resultId : -1;
 }

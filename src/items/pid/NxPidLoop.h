@@ -17,6 +17,7 @@
 // the mode-switch bits to auto (385) and to manual (387), 16 bits each.
 
 #include "core/NxLumenItem.h"
+#include "core/NxTypeMaskWords.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,8 @@ enum : int32_t { Point = 0, Host = 1 };
 class NxPidLoop : public NxLumenItem {
     NX_DECLARE_SERIAL(NxPidLoop)
 public:
-    static constexpr uint32_t kNewerKind = 0x4;   // word 1
-    static constexpr uint32_t kOlderKind = 0x200; // word 1
+    static constexpr uint32_t kNewerKind = NxTypeMaskWords::kPidLoop;
+    static constexpr uint32_t kOlderKind = NxTypeMaskWords::kLegacyPidLoop;
 
     static constexpr size_t kUnitOffset = 212;
     static constexpr size_t kIndexOffset = 216;
@@ -75,7 +76,7 @@ public:
     static constexpr uint32_t kForceOutputWhenOutOfRange = 0x2;
     static constexpr uint32_t kManualWhenOutOfRange = 0x4;
 
-    // The kinds of every PID loop (word 1 0x204): the mask of their database list.
+    // The kinds of every PID loop (kPidLoops): the mask of their database list.
     static NxTypeMask AllPidLoops();
 
     // A new loop: no unit (-1), index 0, point sources, analog output kinds, no output point,
@@ -192,7 +193,7 @@ private:
     int32_t m_SetpointDataSource = PidSourceKind::Point;
     uint32_t m_uSetpointData = 0;
     int32_t m_OutputDataDestination = PidOutputKind::Point;
-    NxTypeMask m_OutputTypeMask{0, 0x2, 0, 0, 0};
+    NxTypeMask m_OutputTypeMask{0, NxTypeMaskWords::kAnalogOutput, 0, 0, 0};
     int32_t m_IdOutputPoint = -1;
     int32_t m_WhenInitialized = 1; // 0 on download, 1 on run
 };

@@ -4,6 +4,7 @@
 #include "items/pid/NxPidLoop.h"
 
 #include "core/MessageService.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "items/NxControllerText.h"
 #include "items/NxItemAccess.h"
@@ -15,11 +16,11 @@
 #include <algorithm>
 #include <bit>
 
+namespace words = NxTypeMaskWords;
+
 namespace {
 
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
-// A digital output with the time-proportional feature (word 0).
-constexpr uint32_t kTimeProportionalOutputW0 = 0x10000;
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
 // Initialisation word of a loop initialised on download.
 constexpr int32_t kInitializeOnDownload = 0x40000000;
 
@@ -146,7 +147,7 @@ bool NxPidLoop::WriteDeclaration(NxTextFileWriter& file) const {
         }
         NxAppendFormat(text, "~%s\n", point->GetName().c_str());
         const auto* output = dynamic_cast<const NxPidOutputPeriod*>(point.get());
-        if ((point->GetTypeMask().GetWord(0) & kTimeProportionalOutputW0) && output) {
+        if ((point->GetTypeMask().GetWord(0) & words::kTimeProportionalOutput) && output) {
             timeProportional = true;
             period = output->GetPeriod();
         }

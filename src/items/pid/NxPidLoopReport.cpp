@@ -3,15 +3,18 @@
 #include "items/pid/NxPidLoop.h"
 
 #include "core/NxRichTextDocument.h"
+#include "core/NxTypeMaskWords.h"
 #include "items/NxItemAccess.h"
 #include "platform/text/NxFormat.h"
+
+namespace words = NxTypeMaskWords;
 
 namespace {
 
 constexpr uint32_t kLabelWidth = 19;
 constexpr uint32_t kValueWidth = 15;
 
-const NxTypeMask kAnalogPoints(0, 0x3, 0, 0, 0);
+const NxTypeMask kAnalogPoints(0, words::kAnalogInputOrOutput, 0, 0, 0);
 
 const char* const kAlgorithmNames[] = {"",
                                        "Velocity (Type B - Obsolete)",

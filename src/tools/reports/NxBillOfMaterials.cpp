@@ -23,8 +23,8 @@ namespace words = NxTypeMaskWords;
 
 constexpr uint32_t kNetworkPort = 8;
 constexpr uint32_t kMarkedAnalogModule = 0x1000;
-constexpr uint32_t kNewerFamily = NxIoUnitKinds::kNewerModuleFamilyW2;
-constexpr uint32_t kModuleBased = NxIoUnitKinds::kModuleBasedW2;
+constexpr uint32_t kNewerFamily = NxTypeMaskWords::kModularUnits;
+constexpr uint32_t kModuleBased = NxTypeMaskWords::kUnitsWithChannelDefinitions;
 
 // Section title string ids.
 constexpr uint32_t kBrainsTitle = 2966;

@@ -64,11 +64,11 @@ std::string OrBlank(const std::string& text) {
 } // namespace
 
 bool IsDigitalUnit(const NxIoUnit& unit) {
-    return (unit.GetTypeMask().GetWord(2) & NxIoUnitKinds::kDigitalUnitsW2) != 0;
+    return (unit.GetTypeMask().GetWord(2) & words::kDigitalUnits) != 0;
 }
 
 bool IsAnalogUnit(const NxIoUnit& unit) {
-    return (unit.GetTypeMask().GetWord(2) & NxIoUnitKinds::kAnalogUnitsW2) != 0;
+    return (unit.GetTypeMask().GetWord(2) & words::kAnalogUnits) != 0;
 }
 
 std::string FeaturesText(unsigned int kindWord0) {
