@@ -20,6 +20,7 @@
 #include "database/NxDataDude.h"
 
 #include "BenchGoals.h"
+#include "PlainFoldCase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,24 +44,6 @@ public:
     }
     std::unique_ptr<NxLumenItem> Clone() const override { return std::make_unique<BenchItem>(*this); }
 };
-
-// The lower-case spelling, the plain way.
-std::string FoldCase(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return text;
-}
-
-// The lower-case spelling into a buffer the caller keeps, as a lookup loop folds its queries:
-// no string is made for each lookup.
-const std::string& FoldCaseInto(std::string& buffer, const std::string& text) {
-    buffer.assign(text);
-    for (char& ch : buffer)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return buffer;
-}
 
 struct Kind {
     const char* prefix;

@@ -11,6 +11,7 @@
 #include "platform/text/NxNoCase.h"
 
 #include "BenchGoals.h"
+#include "PlainFoldCase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,22 +30,6 @@ std::string ItemName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "Tank_Level_%06d", i);
     return name;
-}
-
-std::string FoldCase(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return text;
-}
-
-// The lower-case spelling into a buffer the caller keeps: no string made for each lookup.
-const std::string& FoldCaseInto(std::string& buffer, const std::string& text) {
-    buffer.assign(text);
-    for (char& ch : buffer)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return buffer;
 }
 
 std::unique_ptr<NxLumenItem> MakeItem(int i) {

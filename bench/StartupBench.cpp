@@ -12,12 +12,11 @@
 #include "BenchFigures.h"
 #include "app/NxProgramSetup.h"
 #include "application/NxLumenApp.h"
+#include "bare/EndAtFirstPaint.h"
 #include "ui/frame/NxProgramIdentity.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -41,17 +40,6 @@ constexpr int kPairs = 15;
 constexpr double kGoalRatio = 1.5;
 // A child that shows no window (a message box waiting on the offscreen platform) is ended.
 constexpr auto kGiveUpAfter = std::chrono::minutes(2);
-
-class EndAtFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && qobject_cast<QMainWindow*>(watched)) {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // zelcontrol's main, ended at the main window's first paint.
 int RunProgram(int argc, char** argv) {

@@ -223,6 +223,16 @@ void NxFlowchartDocument::FlushUpdateRegion() {
     m_pUpdateRegion.reset();
 }
 
+// ---- Ids ----
+
+int NxFlowchartDocument::AllocateGraphicId() {
+    NxAppDatabase* app = NxGetAppDatabase();
+    NxDataDude::GraphicCopy holder;
+    while (app && app->GetDataDude().FindGraphicById(holder, m_NextGraphicId, GetScopeKind(), m_Id))
+        ++m_NextGraphicId;
+    return m_NextGraphicId++;
+}
+
 // ---- Frames and views ----
 
 NxFrame* NxFlowchartDocument::GetFrame() const {

@@ -220,7 +220,9 @@ public:
 
     // ---- Ids ----
 
-    int AllocateGraphicId() { return m_NextGraphicId++; }
+    // The next id no graphic of the scope holds: the counter may trail graphics stored into the
+    // scope by other code, and a second graphic under an id is lost to every lookup by id.
+    int AllocateGraphicId();
     void SetNextGraphicId(int id) { m_NextGraphicId = id; }
     int GetNextGraphicId() const { return m_NextGraphicId; }
 

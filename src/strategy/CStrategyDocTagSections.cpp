@@ -117,7 +117,10 @@ int WriteSection(const NxLumenString& path, int createMessage, int populateMessa
     const SectionResult result = body(file);
     const bool closed = file.Close();
     if (result == SectionResult::refused) {
-        QFile::remove(QString::fromStdString(path));
+        // A file left in place would pass for a whole section: one that cannot go is reported.
+        const QString target = QString::fromStdString(path);
+        if (!QFile::remove(target) && QFile::exists(target))
+            ShowStop(populateMessage, path);
         return 0;
     }
     if (result == SectionResult::failedQuietly)

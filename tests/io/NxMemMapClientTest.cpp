@@ -6,6 +6,7 @@
 // pass passes on a clock of the test's own or where no reply can come at all.
 
 #include "IoTestSupport.h"
+#include "MemMapClientFixture.h"
 #include "fakes/NxManualClock.h"
 
 #include "io/discovery/NxMemMapClient.h"
@@ -25,9 +26,6 @@ namespace io_test {
 namespace {
 
 using Fault = NxFakeIoUnit::Fault;
-
-// The time-out of an operation that gets its reply: returned long before it passes.
-constexpr uint32_t kAnsweredMs = 10000;
 
 std::vector<uint8_t> Pattern(size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -542,37 +540,17 @@ TEST(MemMapTunnelTest, TunnelOptionSelects72) {
 
 // ---- Typed operations ----
 
-class MemMapTypedTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        int result = client.OpenNetworkStream("127.0.0.1", unit.TcpPort(), kAnsweredMs, 0);
-        while (result == 1 && (result = client.CheckOpen()) == -7) {
-        }
-        ASSERT_EQ(result, 1);
-        client.SetTimeout(kAnsweredMs);
-    }
-    // The transactions since the last call: (address, length).
-    std::vector<std::pair<uint32_t, uint16_t>> Transactions() {
-        std::vector<std::pair<uint32_t, uint16_t>> moved;
-        for (const auto& request : unit.Requests())
-            moved.emplace_back(request.address, request.length);
-        unit.ClearRequests();
-        return moved;
-    }
-
-    NxFakeIoUnit unit;
-    NxMemMapClient client;
-};
+using MemMapTypedTest = ConnectedMemMapTest;
 
 TEST_F(MemMapTypedTest, ArraysCheckTheirCountsBeforeAnyTransaction) {
     std::vector<uint32_t> words(16384);
     EXPECT_EQ(client.ReadQuadlets(0xF0D00000u, 0, words.data()), -11);
     EXPECT_EQ(client.ReadQuadlets(0xF0D00000u, 16384, words.data()), -11);
     EXPECT_EQ(client.WriteFloats(0xF0D00000u, 16384, reinterpret_cast<float*>(words.data())), -11);
-    EXPECT_TRUE(Transactions().empty());
+    EXPECT_TRUE(Moved().empty());
     ASSERT_EQ(client.ReadQuadlets(0xF0D00000u, 16383, words.data()), 1);
     size_t moved = 0;
-    for (const auto& [address, length] : Transactions())
+    for (const auto& [address, length] : Moved())
         moved += length;
     EXPECT_EQ(moved, 65532u);
 
@@ -590,22 +568,21 @@ TEST_F(MemMapTypedTest, ScratchPadBanksSplitAt1024) {
     for (int i = 0; i < 76; ++i)
         unit.SetQuadlet(0xF0DA0000u + 4 * static_cast<uint32_t>(i), 5000 + i);
     std::vector<int32_t> values(1000);
-    Transactions();
+    Moved();
     ASSERT_EQ(client.ReadScratchPadIntegers(1000, 100, values.data()), 1);
-    EXPECT_EQ(Transactions(),
-              (std::vector<std::pair<uint32_t, uint16_t>>{{0xF0D81000u + 4000, 96}, {0xF0DA0000u, 304}}));
+    EXPECT_EQ(Moved(), (Transactions{{0xF0D81000u + 4000, 96}, {0xF0DA0000u, 304}}));
     EXPECT_EQ(values[23], 1023);
     EXPECT_EQ(values[24], 5000);
     EXPECT_EQ(values[99], 5075);
 
     ASSERT_EQ(client.ReadScratchPadIntegers(100, 900, values.data()), 1);
-    EXPECT_EQ(Transactions(), (std::vector<std::pair<uint32_t, uint16_t>>{{0xF0D81000u + 400, 1024},
-                                                                          {0xF0D81000u + 400 + 1024, 1024},
-                                                                          {0xF0D81000u + 400 + 2048, 1024},
-                                                                          {0xF0D81000u + 400 + 3072, 528}}));
+    EXPECT_EQ(Moved(), (Transactions{{0xF0D81000u + 400, 1024},
+                                     {0xF0D81000u + 400 + 1024, 1024},
+                                     {0xF0D81000u + 400 + 2048, 1024},
+                                     {0xF0D81000u + 400 + 3072, 528}}));
     EXPECT_EQ(client.ReadScratchPadFloats(10240, 1, reinterpret_cast<float*>(values.data())), -12);
     EXPECT_EQ(client.ReadScratchPadIntegers(10000, 241, values.data()), -11);
-    EXPECT_TRUE(Transactions().empty());
+    EXPECT_TRUE(Moved().empty());
 
     // A write takes the caller's array from the index onward.
     std::vector<int32_t> table(1030, 0);
@@ -623,7 +600,7 @@ TEST_F(MemMapTypedTest, TextRecordsPairedWordsAndRecords) {
     EXPECT_EQ(texts.size(), 8u);
     EXPECT_EQ(texts[1], "abc");
     size_t moved = 0;
-    for (const auto& [address, length] : Transactions())
+    for (const auto& [address, length] : Moved())
         moved += length;
     EXPECT_EQ(moved, 1040u);
 
@@ -638,7 +615,7 @@ TEST_F(MemMapTypedTest, TextRecordsPairedWordsAndRecords) {
 
     unit.SetBytes(0xF3020000u + 20 * 51, {0x12, 0x34, 3, 4, 5, 6, 7, 8, 0, 0, 0, 9});
     std::vector<NxMemMapRecord20> records(60);
-    Transactions();
+    Moved();
     ASSERT_EQ(client.ReadRecords20(0, 60, records.data()), 1);
     EXPECT_EQ(Lengths(unit.Requests()), (std::vector<uint16_t>{1000, 200}));
     EXPECT_EQ(records[51].value, 0x1234);

@@ -2,8 +2,7 @@
 // lengths), the fields a read delivers from the bytes the unit holds and the bytes a write
 // leaves there, the limits of indices and values, and a record whose later step fails.
 
-#include "io/discovery/NxMemMapClient.h"
-#include "iounit/NxFakeIoUnit.h"
+#include "MemMapClientFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +15,7 @@ namespace {
 using Fault = NxFakeIoUnit::Fault;
 using R = NxMemMapRecord;
 using Bytes = std::vector<uint8_t>;
-using Transactions = std::vector<std::pair<uint32_t, uint16_t>>;
 using Values = std::vector<NxMemMapValue>;
-
-constexpr uint32_t kAnsweredMs = 10000;
 
 // Big-endian bytes of words, floats and raw text, in order.
 struct Be {
@@ -50,27 +46,7 @@ struct Be {
     operator Bytes() const { return bytes; }
 };
 
-class MemMapRecordTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        int result = client.OpenNetworkStream("127.0.0.1", unit.TcpPort(), kAnsweredMs, 0);
-        while (result == 1 && (result = client.CheckOpen()) == -7) {
-        }
-        ASSERT_EQ(result, 1);
-        client.SetTimeout(kAnsweredMs);
-        unit.ClearRequests();
-    }
-    Transactions Moved() {
-        Transactions moved;
-        for (const auto& request : unit.Requests())
-            moved.emplace_back(request.address, request.length);
-        unit.ClearRequests();
-        return moved;
-    }
-
-    NxFakeIoUnit unit;
-    NxMemMapClient client;
-};
+using MemMapRecordTest = ConnectedMemMapTest;
 
 struct Held {
     uint32_t address;

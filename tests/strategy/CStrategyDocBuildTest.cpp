@@ -8,6 +8,7 @@
 #include "items/NxFloatVariable.h"
 #include "items/NxPublicAccessRepresentation.h"
 #include "items/NxPublicAccessRepresentationList.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <gmock/gmock.h>
 
@@ -334,58 +335,59 @@ TEST(StrategyBuild, ForcedBuildsOwedAfterAnOldFile) {
     EXPECT_EQ(app.saveAlls, saves + 2) << "Save All before the build and once more when none is owed";
 }
 
-TEST(StrategyBuild, PublicTableNamesAreCheckedAsVariableNamesAre) {
-    BuildApp app;
-    app.StorePowerup();
-    NxFloatTable table;
-    table.SetId(5);
-    table.SetName("bad name");
-    table.SetNumberOfElements(4);
-    app.Store(table);
-    auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
-    auto representation = std::make_unique<NxPublicAccessRepresentation>();
-    representation->m_OwnerTypeMask = table.GetTypeMask();
-    representation->m_IdOfOwner = 5;
-    publicAccess->AddTail(std::move(representation));
-    app.document.SetPublicAccessList(std::move(publicAccess));
-    std::string sink;
-    NxTextFileWriter file(&sink);
-    EXPECT_EQ(app.document.CollectPublicTagNames(file), 0);
-    EXPECT_TRUE(app.GetPublicTags().empty());
-    EXPECT_NE(app.Messages().Last().text.find("\"bad name\" is not a valid name"), std::string::npos);
+namespace {
+
+// Items whose public names the check refuses, each named "bad name".
+struct BadPublicName {
+    const char* name;
+    std::function<void(BuildApp&)> store;
+};
+
+const BadPublicName kBadPublicNames[] = {
+    {"publicFloatTable",
+     [](BuildApp& app) {
+         NxFloatTable table;
+         table.SetId(5);
+         table.SetName("bad name");
+         table.SetNumberOfElements(4);
+         app.Store(table);
+         auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
+         auto representation = std::make_unique<NxPublicAccessRepresentation>();
+         representation->m_OwnerTypeMask = table.GetTypeMask();
+         representation->m_IdOfOwner = 5;
+         publicAccess->AddTail(std::move(representation));
+         app.document.SetPublicAccessList(std::move(publicAccess));
+     }},
+    {"floatVariableWithPublicRead",
+     [](BuildApp& app) {
+         NxFloatVariable level;
+         level.SetId(5);
+         level.SetName("bad name");
+         level.SetPublicAccessRead();
+         app.Store(level);
+     }},
+};
+
+} // namespace
+
+TEST(StrategyBuild, PublicNamesAreCheckedAsVariableNamesAre) {
+    for (const BadPublicName& row : kBadPublicNames) {
+        SCOPED_TRACE(row.name);
+        BuildApp app;
+        app.StorePowerup();
+        row.store(app);
+        std::string sink;
+        NxTextFileWriter file(&sink);
+        EXPECT_EQ(app.document.CollectPublicTagNames(file), 0);
+        EXPECT_TRUE(app.GetPublicTags().empty());
+        EXPECT_NE(app.Messages().Last().text.find("\"bad name\" is not a valid name"), std::string::npos);
+    }
 }
 
 // A public name the check refuses stops the build at the persistent file: the refusal naming
 // the item is the only message, and no persistent file is left to claim there are no public tags.
 TEST(StrategyBuild, AnInvalidPublicNameStopsTheBuildWithOneMessageAndNoPersistentFile) {
-    struct Row {
-        const char* name;
-        std::function<void(BuildApp&)> store;
-    } rows[] = {
-        {"publicFloatTable",
-         [](BuildApp& app) {
-             NxFloatTable table;
-             table.SetId(5);
-             table.SetName("bad name");
-             table.SetNumberOfElements(4);
-             app.Store(table);
-             auto publicAccess = std::make_unique<NxPublicAccessRepresentationList>();
-             auto representation = std::make_unique<NxPublicAccessRepresentation>();
-             representation->m_OwnerTypeMask = table.GetTypeMask();
-             representation->m_IdOfOwner = 5;
-             publicAccess->AddTail(std::move(representation));
-             app.document.SetPublicAccessList(std::move(publicAccess));
-         }},
-        {"floatVariableWithPublicRead",
-         [](BuildApp& app) {
-             NxFloatVariable level;
-             level.SetId(5);
-             level.SetName("bad name");
-             level.SetPublicAccessRead();
-             app.Store(level);
-         }},
-    };
-    for (const Row& row : rows) {
+    for (const BadPublicName& row : kBadPublicNames) {
         SCOPED_TRACE(row.name);
         BuildApp app;
         app.StorePowerup();
@@ -402,6 +404,27 @@ TEST(StrategyBuild, AnInvalidPublicNameStopsTheBuildWithOneMessageAndNoPersisten
         EXPECT_FALSE(Exists(app.Path(".per")));
         EXPECT_FALSE(Exists(app.Path(".crn2"))) << "the tag phase stopped at the first refusal";
     }
+}
+
+// A persistent file the refusal cannot remove is reported after it: left there, it would pass
+// for a whole section. (A folder holding a file takes the name once the file's place is checked:
+// no one, the superuser included, removes it as a file.)
+TEST(StrategyBuild, APersistentFileTheRefusalCannotRemoveIsReported) {
+    BuildApp app;
+    app.StorePowerup();
+    kBadPublicNames[0].store(app);
+    const QString per = QString::fromStdString(app.Path(".per"));
+    const NxFaultScope folderInTheWay([&per](NxFault fault, const QString& path) {
+        if (fault == NxFault::fileCreate && path == per)
+            QDir().mkpath(per + QStringLiteral("/kept"));
+        return false;
+    });
+    EXPECT_EQ(app.document.CompileStrategy(/*force=*/1), 0);
+    const std::vector<std::string> texts = app.Messages().Texts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind("Compile error: The variable name \"bad name\"", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1], "Compile error: Cannot populate persistent file \"" + app.Path(".per") + "\"");
+    EXPECT_FALSE(Exists(app.Path(".crn2")));
 }
 
 namespace build_test {

@@ -563,6 +563,7 @@ TEST_F(FlowchartToolsTest, ADestinationClickedWithoutAMoveStoresAConnectionWithI
     EXPECT_EQ(Selected(), std::set<int>{id});
     chart.DeleteSelection();
     EXPECT_EQ(Connection(id), nullptr);
+    EXPECT_EQ(Block(4)->HasFreeExit(), 3) << "both exits free again";
 }
 
 TEST_F(FlowchartToolsTest, AToolCommandEndsTheConnectionBeingDrawnInTheActiveView) {

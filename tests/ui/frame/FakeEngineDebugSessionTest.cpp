@@ -249,6 +249,22 @@ protected:
         names.SetMaxStringLength(8);
         add(names, "tNames");
     }
+    // The strategy opened with AddItems' items and the counting chart Main (AddCountingChart).
+    void OpenWithMain(CChartDoc*& main, const std::vector<std::string>& variables,
+                      const std::vector<int>& next) {
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        AddItems();
+        main = AddCountingChart("Main", variables, next);
+        ASSERT_NE(main, nullptr);
+    }
+    // Debug mode on the engine that holds no strategy: Yes to the download.
+    void EnterDebugModeWithDownload() {
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+    }
     // A chart made with New Chart whose action blocks each increment a variable; block i leads
     // to block next[i] (0: nowhere).
     CChartDoc* AddCountingChart(const std::string& name, const std::vector<std::string>& variables,
@@ -307,19 +323,13 @@ protected:
     }
 
     void Session() {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        Choose(kOpenStrategy);
-        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
-        AddItems();
-        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
-        ASSERT_NE(main, nullptr);
+        CChartDoc* main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenWithMain(main, {"nCount", "fLevel"}, {2, 1}));
         ASSERT_NE(AddCountingChart("Helper", {"nBig"}, {0}), nullptr);
         const int mainId = main->GetId();
 
         // Debug mode: the engine holds no strategy; the user agrees to download it.
-        m_messages->QueueAnswer(IDYES);
-        Choose(kModeDebug);
-        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ASSERT_NO_FATAL_FAILURE(EnterDebugModeWithDownload());
         EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{kMemoryCleared});
         EXPECT_EQ(Ask("FILENAME"), std::make_pair(int16_t(0), std::string("My Plant ")));
 
@@ -445,12 +455,8 @@ protected:
     // A script block in Main, F9 twice in its editor in Debug mode: the engine gets the line's
     // breakpoint and the chart's breakpoints on, then the slot freed and the breakpoints off.
     void ScriptBreakpointSession() {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        Choose(kOpenStrategy);
-        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
-        AddItems();
-        CChartDoc* main = AddCountingChart("Main", {"nCount"}, {0});
-        ASSERT_NE(main, nullptr);
+        CChartDoc* main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenWithMain(main, {"nCount"}, {0}));
         const int mainId = main->GetId();
         NxScriptBlock script;
         script.SetId(main->GetNextGraphicId());
@@ -462,9 +468,7 @@ protected:
         ASSERT_EQ(m_app.GetDataDude().AddGraphic(script, NxScopeChart, mainId), 1);
         main->SetNextGraphicId(script.GetId() + 1);
 
-        m_messages->QueueAnswer(IDYES); // download
-        Choose(kModeDebug);
-        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ASSERT_NO_FATAL_FAILURE(EnterDebugModeWithDownload());
         EXPECT_EQ(script.Edit(nullptr, 2), 1);
         NxDlgEditScript* editor = NxScriptEditorList::Find(script.GetId(), mainId);
         ASSERT_NE(editor, nullptr);
@@ -511,15 +515,9 @@ protected:
     // Debug mode with Main stopped in step mode at a breakpoint, then the command from its menu,
     // and Yes to both questions of leaving Debug mode while the main window's updates run.
     void LeaveSteppingDebugModeSession(uint32_t command) {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        Choose(kOpenStrategy);
-        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
-        AddItems();
-        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
-        ASSERT_NE(main, nullptr);
-        m_messages->QueueAnswer(IDYES); // download
-        Choose(kModeDebug);
-        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        CChartDoc* main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenWithMain(main, {"nCount", "fLevel"}, {2, 1}));
+        ASSERT_NO_FATAL_FAILURE(EnterDebugModeWithDownload());
         m_app.SelectTool(NxLumenApp::toolBreakpoint);
         ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
         Choose(kRun);
@@ -553,12 +551,8 @@ protected:
     // Debug > Breakpoints...: nothing opens in Configure mode; in Debug mode the dialog lists the
     // breakpoint the tool set, and Remove All with OK frees the engine's slot and the block.
     void BreakpointsCommandSession() {
-        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
-        Choose(kOpenStrategy);
-        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
-        AddItems();
-        CChartDoc* main = AddCountingChart("Main", {"nCount", "fLevel"}, {2, 1});
-        ASSERT_NE(main, nullptr);
+        CChartDoc* main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenWithMain(main, {"nCount", "fLevel"}, {2, 1}));
 
         // Configure mode's menu bar has no Debug menu, and the command is not offered.
         const QAction* configureAction =
@@ -568,9 +562,7 @@ protected:
             EXPECT_FALSE(configureAction->isEnabled()) << "the dialog opens in Debug mode only";
         }
 
-        m_messages->QueueAnswer(IDYES); // download
-        Choose(kModeDebug);
-        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ASSERT_NO_FATAL_FAILURE(EnterDebugModeWithDownload());
         m_app.SelectTool(NxLumenApp::toolBreakpoint);
         ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
         ASSERT_EQ(ChartStatus("Main") & kBreakpointsOn, kBreakpointsOn);

@@ -8,6 +8,7 @@
 #include "ui/controls/DialogTestSupport.h"
 
 #include "application/NxLumenApp.h"
+#include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
 #include "core/NxSubroutineParameters.h"
 #include "database/NxDataDude.h"
@@ -15,6 +16,8 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/ScriptedMessageService.h"
+#include "instructions/NxSubOperandDescription.h"
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/inspect/NxLiveInspectDialog.h"
@@ -23,6 +26,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -122,6 +127,52 @@ protected:
     }
     // Deletes the windows that closed.
     static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The view of a parameter (id -3) of the subroutine (id -5) that takes one parameter of the
+    // kind, for each chart choice of the subroutine's window: the chart "Pump" (id 1) whose call
+    // passes the object named passed, "Pump" passing none, no chart chosen. open makes the view
+    // (null when it refuses, with the one message why); a view that opens goes to check, then
+    // closes.
+    template <class View>
+    void ForEachChartChoice(NxTypeMask kind, const std::string& passed, const std::function<View*()>& open,
+                            const std::function<void(View&)>& check) {
+        auto subroutine = std::make_unique<CSubroutineDoc>(-5);
+        auto parameter = std::make_unique<NxSubOperandDescription>();
+        parameter->SetTypeMask(kind);
+        subroutine->GetParameters().AddTail(std::move(parameter));
+        CSubroutineDoc* document = subroutine.get();
+        m_app.GetSubroutineTemplate().AddDocument(std::move(subroutine));
+        const std::string query = "PAUSE -3 0 &Pump LOCAL.PARAM Obj>Name .NAME CONTINUE";
+        const struct {
+            const char* name;
+            int chart;
+            std::string answer;
+            bool opens;
+        } rows[] = {
+            {"the chart passes one", 1, passed + " ", true},
+            {"the chart passes none", 1, " (null)", false},
+            {"no chart chosen", -1, passed + " ", false},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            document->SetDebugChartId(row.chart);
+            Answer({{query, {0, row.answer}}});
+            m_messages->Clear();
+            View* view = open();
+            EXPECT_EQ(view != nullptr, row.opens);
+            EXPECT_EQ(Received(query), row.chart != -1);
+            if (!view) {
+                EXPECT_EQ(m_messages->Texts(),
+                          std::vector<std::string>{
+                              "Unable to determine the original object. Could be a null pointer."});
+                continue;
+            }
+            check(*view);
+            view->close();
+            DeleteClosed();
+        }
+        m_app.GetSubroutineTemplate().RemoveDocument(document);
+    }
     void CloseAll() {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* live = dynamic_cast<NxLiveInspectDialog*>(window))

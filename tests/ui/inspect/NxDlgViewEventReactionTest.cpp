@@ -3,12 +3,10 @@
 
 #include "PointViewTestSupport.h"
 
-#include "charts/CSubroutineDoc.h"
 #include "definitions/NxAnalogModuleDefinition.h"
 #include "definitions/NxEventDefinition.h"
 #include "definitions/NxReactionDefinition.h"
 #include "fakes/ScriptedMessageService.h"
-#include "instructions/NxSubOperandDescription.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxLedControl.h"
 #include "ui/controls/NxSysColors.h"
@@ -159,53 +157,21 @@ TEST_F(EventReactionViewTest, AParameterOpensOnTheObjectTheChosenChartPasses) {
     // chosen the chart "Pump" (id 1), whose call passes "Alarm".
     NxEventReaction alarm = Item(kMomoEvent, -1, 0, kMomoReaction, -1);
     ASSERT_EQ(Db().AddItem(alarm, nullptr, 0, NxScopeStrategy, -1, 0), 1);
-    auto subroutine = std::make_unique<CSubroutineDoc>(-5);
-    auto parameter = std::make_unique<NxSubOperandDescription>();
-    parameter->SetTypeMask(NxTypeMask(0, 0x78, 0, 0, 0));
-    subroutine->GetParameters().AddTail(std::move(parameter));
-    CSubroutineDoc* document = subroutine.get();
-    m_app.GetSubroutineTemplate().AddDocument(std::move(subroutine));
     NxEventReaction passed = Item(kAnalogEvent, 99, 0, kOutputReaction, 99);
     passed.SetName("Passed");
     passed.SetId(-3);
     passed.SetOwningDocumentId(-5);
-    const std::string query = "PAUSE -3 0 &Pump LOCAL.PARAM Obj>Name .NAME CONTINUE";
-
-    const struct {
-        const char* name;
-        int chart;
-        const char* answer;
-        bool opens;
-    } rows[] = {
-        {"the chart passes Alarm", 1, "Alarm ", true},
-        {"the chart passes none", 1, " (null)", false},
-        {"no chart chosen", -1, "Alarm ", false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        document->SetDebugChartId(row.chart);
-        Answer({{query, {0, row.answer}}});
-        m_messages->Clear();
-        View* view = Open(passed);
-        EXPECT_EQ(view != nullptr, row.opens);
-        EXPECT_EQ(Received(query), row.chart != -1);
-        if (!view) {
-            EXPECT_EQ(m_messages->Texts(),
-                      std::vector<std::string>{
-                          "Unable to determine the original object. Could be a null pointer."});
-            continue;
-        }
-        // The parameter's name over the passed object's definitions and unit.
-        EXPECT_EQ(view->windowTitle(), "Passed (scanning)");
-        EXPECT_EQ(Text(*view, 3504), "Passed");
-        EXPECT_EQ(Text(*view, 3503), "Rack1");
-        EXPECT_EQ(Text(*view, View::kCommId), "----------") << "the engine reads no parameter's values";
-        EXPECT_FALSE(Control(*view, View::kApplyId)->isEnabled());
-        WriteSnapshot(view, "EventReactionParameter");
-        view->close();
-        DeleteClosed();
-    }
-    m_app.GetSubroutineTemplate().RemoveDocument(document);
+    ForEachChartChoice<View>(
+        NxTypeMask(0, 0x78, 0, 0, 0), "Alarm", [&] { return Open(passed); },
+        [](View& view) {
+            // The parameter's name over the passed object's definitions and unit.
+            EXPECT_EQ(view.windowTitle(), "Passed (scanning)");
+            EXPECT_EQ(Text(view, 3504), "Passed");
+            EXPECT_EQ(Text(view, 3503), "Rack1");
+            EXPECT_EQ(Text(view, View::kCommId), "----------") << "the engine reads no parameter's values";
+            EXPECT_FALSE(Control(view, View::kApplyId)->isEnabled());
+            WriteSnapshot(&view, "EventReactionParameter");
+        });
 }
 
 // Records the Add Watch Entry runs (the program's windows otherwise).

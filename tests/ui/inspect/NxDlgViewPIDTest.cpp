@@ -3,9 +3,6 @@
 
 #include "PidViewTestSupport.h"
 
-#include "charts/CSubroutineDoc.h"
-#include "fakes/ScriptedMessageService.h"
-#include "instructions/NxSubOperandDescription.h"
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxDlgViewPID.h"
 
@@ -117,54 +114,25 @@ TEST_F(ViewPidTest, RangesNamesAndTheFirstRecord) {
 TEST_F(ViewPidTest, AParameterShowsTheLoopTheChosenChartPasses) {
     NxPidLoop passed = MakeLoop(NxPidLoop::kOlderKind);
     ASSERT_EQ(Db().AddItem(passed, nullptr, 0, NxScopeStrategy, -1, 0), 1);
-    auto subroutine = std::make_unique<CSubroutineDoc>(-5);
-    auto parameter = std::make_unique<NxSubOperandDescription>();
-    parameter->SetTypeMask(NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0));
-    subroutine->GetParameters().AddTail(std::move(parameter));
-    CSubroutineDoc* document = subroutine.get();
-    m_app.GetSubroutineTemplate().AddDocument(std::move(subroutine));
     NxPidLoop loop = MakeLoop(NxPidLoop::kOlderKind, -3, "pLoop");
     loop.SetInputHost(10);
     loop.SetOwningDocumentId(-5);
-    const std::string query = "PAUSE -3 0 &Pump LOCAL.PARAM Obj>Name .NAME CONTINUE";
-
-    const struct {
-        const char* name;
-        int chart;
-        const char* answer;
-        bool opens;
-    } rows[] = {
-        {"the chart passes Loop1", 1, "Loop1 ", true},
-        {"the chart passes none", 1, " (null)", false},
-        {"no chart chosen", -1, "Loop1 ", false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        document->SetDebugChartId(row.chart);
-        Answer({{query, {0, row.answer}}});
-        m_messages->Clear();
-        NxPidLoop copy = loop;
-        auto* window = dynamic_cast<Dlg*>(copy.Inspect());
-        EXPECT_EQ(window != nullptr, row.opens);
-        EXPECT_EQ(Received(query), row.chart != -1);
-        if (!window) {
-            EXPECT_EQ(m_messages->Texts(),
-                      std::vector<std::string>{
-                          "Unable to determine the original object. Could be a null pointer."});
-            continue;
-        }
-        EXPECT_EQ(Text(*window, Dlg::kNameId), "pLoop");
-        EXPECT_TRUE(window->windowTitle().startsWith("\"pLoop\" - View PID Loop"))
-            << window->windowTitle().toStdString();
-        EXPECT_EQ(Text(*window, 3702), "TankLevel") << "the passed loop's input";
-        EXPECT_EQ(Text(*window, 3703), "Valve");
-        EXPECT_FLOAT_EQ(window->ValidInputHigh(), 103.125f) << "the passed input's range";
-        EXPECT_EQ(window->Item().GetId(), -3);
-        EXPECT_EQ(window->Item().GetOwningDocumentId(), -5);
-        window->close();
-        DeleteClosed();
-    }
-    m_app.GetSubroutineTemplate().RemoveDocument(document);
+    ForEachChartChoice<Dlg>(
+        NxTypeMask(0, NxPidLoop::kOlderKind, 0, 0, 0), "Loop1",
+        [&] {
+            NxPidLoop copy = loop;
+            return dynamic_cast<Dlg*>(copy.Inspect());
+        },
+        [](Dlg& window) {
+            EXPECT_EQ(Text(window, Dlg::kNameId), "pLoop");
+            EXPECT_TRUE(window.windowTitle().startsWith("\"pLoop\" - View PID Loop"))
+                << window.windowTitle().toStdString();
+            EXPECT_EQ(Text(window, 3702), "TankLevel") << "the passed loop's input";
+            EXPECT_EQ(Text(window, 3703), "Valve");
+            EXPECT_FLOAT_EQ(window.ValidInputHigh(), 103.125f) << "the passed input's range";
+            EXPECT_EQ(window.Item().GetId(), -3);
+            EXPECT_EQ(window.Item().GetOwningDocumentId(), -5);
+        });
 }
 
 TEST_F(ViewPidTest, StatusesKeepOrDashTheColumns) {
