@@ -141,6 +141,15 @@ inline constexpr uint32_t kUnitsWith64BitStates = kDigital64ChannelEthernetUnits
                                                   kMixed64ChannelWirelessUnit | kMixed32ChannelUnit |
                                                   kMixedCompact64ChannelUnit | kMixedExtended64ChannelUnit;
 
+// The older mixed units with 32 or 64 channels on a serial or Ethernet link.
+inline constexpr uint32_t kLegacy64ChannelUnits = kMixed64ChannelUnit | kMixed64ChannelCompactUnit |
+                                                  kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit |
+                                                  kMixed32ChannelUnit | kMixedCompact64ChannelUnit |
+                                                  kMixedExtended64ChannelUnit;
+// The units whose channels sit on 64-channel boards.
+inline constexpr uint32_t k64ChannelBoardUnits = kLegacy64ChannelUnits | kMixed64ChannelEthernetBrainUnit |
+                                                 kMixed64ChannelWirelessUnit | kHighDensityMixedUnit;
+
 // ---- Word 3: variables, tables, literals, communication handles, the pointer bit ----
 
 inline constexpr uint32_t kInteger32Literal = 0x1;
@@ -172,6 +181,9 @@ inline constexpr uint32_t kNumericLiterals = kInteger32Literal | kFloatLiteral |
 inline constexpr uint32_t kStringLiterals = kStringLiteral;
 inline constexpr uint32_t kVariablesAndTables = kNumericVariables | kStringVariable | kNumericTables |
                                                 kStringTable | kPointerTable | kCommunicationHandle | kPointer;
+// The kinds a public access representation may publish.
+inline constexpr uint32_t kPublicAccessKinds = kInteger32Variable | kInteger64Variable | kInteger32Table |
+                                               kInteger64Table | kFloatTable | kStringTable;
 // Every defined kind, the pointer bit included.
 inline constexpr uint32_t kAllKindsWord3 =
     kNumericLiterals | kStringLiteral | kVariablesAndTables | kPointerTable | kInteger64Table;
@@ -197,6 +209,8 @@ static_assert(kNumericVariables == 0x6038 && kNumericTables == 0x10700 && kNumer
               kVariablesAndTables == 0x80057F78u && kAllKindsWord3 == 0x8005FF7Fu);
 static_assert(kLegacyVintraItems == 0x278 && kLegacyEthernetUnits == 0xFC0000 &&
               kSerialPortUnits == 0x3730E && kUnitsWith64BitStates == 0xB0D40330u);
+static_assert(kLegacy64ChannelUnits == 0xB0000330u && k64ChannelBoardUnits == 0xF0C00330u &&
+              kPublicAccessKinds == 0x14B08);
 static_assert(kAllUnitsHigh == 0x7);
 
 } // namespace NxTypeMaskWords

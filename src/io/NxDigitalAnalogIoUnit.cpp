@@ -117,9 +117,6 @@ namespace {
 constexpr uint32_t kSerialRackKinds = kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit;
 // Board words of the classic declaration.
 constexpr uint32_t kMBoardKinds = kMixedEthernetRackUnits;
-constexpr uint32_t kM64BoardKinds = kHighDensityMixedUnit | k64ChannelLegacyUnits |
-                                    kMixed64ChannelEthernetBrainUnit | kMixed64ChannelWirelessUnit;
-
 constexpr uint32_t kDeclarationFlags = 0x8000;
 constexpr uint32_t kFahrenheitFlag = 0x100;
 constexpr uint32_t kCelsiusFlag = 0x1;
@@ -168,7 +165,7 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
         const char* board = "";
         if (HasW2(m_TypeMask, kMBoardKinds))
             board = "MBOARD";
-        else if (HasW2(m_TypeMask, kM64BoardKinds))
+        else if (HasW2(m_TypeMask, k64ChannelBoardUnits))
             board = "M64BOARD";
         if (ip.writesHostname && !FormatHostnameWord(m_strHostname, "host name", hostname))
             return false;

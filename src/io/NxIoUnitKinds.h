@@ -12,13 +12,6 @@
 
 namespace NxIoUnitKinds {
 
-// The legacy module racks stored with 64 channels and widened to 512 (all are module-based).
-inline constexpr uint32_t k64ChannelLegacyUnits =
-    NxTypeMaskWords::kMixed64ChannelUnit | NxTypeMaskWords::kMixed64ChannelCompactUnit |
-    NxTypeMaskWords::kMixed64ChannelSerialUnit | NxTypeMaskWords::kMixed64ChannelPidUnit |
-    NxTypeMaskWords::kMixed32ChannelUnit | NxTypeMaskWords::kMixedCompact64ChannelUnit |
-    NxTypeMaskWords::kMixedExtended64ChannelUnit;
-
 // Every unit kind: the mask that selects the database's I/O unit list.
 inline NxTypeMask AllUnits() {
     return NxTypeMask(0, 0, NxTypeMaskWords::kAllUnitsLow, 0, NxTypeMaskWords::kAllUnitsHigh);
@@ -42,7 +35,7 @@ inline bool IsModuleBased(const NxTypeMask& mask) {
     return HasW2(mask, NxTypeMaskWords::kUnitsWithChannelDefinitions) || IsNewerOrRemote(mask);
 }
 inline bool Is64ChannelLegacy(const NxTypeMask& mask) {
-    return HasW2(mask, k64ChannelLegacyUnits);
+    return HasW2(mask, NxTypeMaskWords::kLegacy64ChannelUnits);
 }
 inline bool IsLegacyDigital(const NxTypeMask& mask) {
     return HasW2(mask, NxTypeMaskWords::kDigitalUnits);

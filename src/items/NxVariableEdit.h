@@ -21,14 +21,9 @@ namespace NxPublicAccessKinds {
 // Pointer variables, communication handles and pointer tables: no public access.
 inline constexpr uint32_t kNone =
     NxTypeMaskWords::kPointer | NxTypeMaskWords::kCommunicationHandle | NxTypeMaskWords::kPointerTable;
-// Integer 32 and 64 variables, integer 32, float, string and integer 64 tables: representations.
-inline constexpr uint32_t kRepresentations = NxTypeMaskWords::kInteger32Variable |
-                                             NxTypeMaskWords::kInteger64Variable |
-                                             NxTypeMaskWords::kInteger32Table | NxTypeMaskWords::kFloatTable |
-                                             NxTypeMaskWords::kStringTable | NxTypeMaskWords::kInteger64Table;
 // True when the kind (word 3) is published through representations.
 inline bool HasRepresentations(uint32_t kind) {
-    return (kind & kNone) == 0 && (kind & kRepresentations) != 0;
+    return (kind & kNone) == 0 && (kind & NxTypeMaskWords::kPublicAccessKinds) != 0;
 }
 } // namespace NxPublicAccessKinds
 

@@ -918,6 +918,12 @@ protected:
         NxDocument* active = m_app.GetActiveDocument();
         ASSERT_NE(active, nullptr) << "no document window is active";
         EXPECT_EQ(active->GetTitle().substr(0, name.size()), name.toStdString());
+        // The status bar follows the window brought forward: a chart shows its strategy's
+        // path, a subroutine its own.
+        const NxDocument* owner = dynamic_cast<CSubroutineDoc*>(active) ? active : m_app.GetStrategyDoc();
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage().toStdString(), std::string(owner->GetPathName()))
+            << "the status bar shows another window's path";
     }
 
     // The operand row's name picked from its list (the Add Instruction dialog's operand panel).

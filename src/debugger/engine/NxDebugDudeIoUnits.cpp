@@ -21,15 +21,6 @@ namespace {
 
 namespace words = NxTypeMaskWords;
 
-// The older mixed units of 32 and 64 channels, whose channels come in module rows, and with them
-// the newer boards of 64 channels.
-constexpr uint32_t kLegacy64ChannelUnits = words::kMixed64ChannelUnit | words::kMixed64ChannelCompactUnit |
-                                           words::kMixed64ChannelSerialUnit | words::kMixed64ChannelPidUnit |
-                                           words::kMixed32ChannelUnit | words::kMixedCompact64ChannelUnit |
-                                           words::kMixedExtended64ChannelUnit;
-constexpr uint32_t k64ChannelBoardUnits = kLegacy64ChannelUnits | words::kMixed64ChannelEthernetBrainUnit |
-                                          words::kMixed64ChannelWirelessUnit | words::kHighDensityMixedUnit;
-
 bool Succeeded(int32_t status) {
     return static_cast<int16_t>(status) == 0;
 }
@@ -98,7 +89,7 @@ SmallFamily SmallFamilyOf(const NxTypeMask& kind) {
         return SmallFamily::f2a;
     if (SharesUnitBits(kind, words::kDigitalQuadRackUnit | words::kMixedEthernetRackUnits))
         return SmallFamily::f2b;
-    if (SharesUnitBits(kind, k64ChannelBoardUnits))
+    if (SharesUnitBits(kind, words::k64ChannelBoardUnits))
         return SmallFamily::f2c;
     return SmallFamily::none;
 }
@@ -321,7 +312,7 @@ void UnpackSectioned(const NxTypeMask& kind, NxUnitViewRecord* view, const NxSec
     const bool statusOk = view->status.word == 0;
     if (flagged(1)) {
         const uint8_t* data = SectionData(source.section1);
-        const bool moduleRows = kind.Intersects(NxTypeMask(0, 0, kLegacy64ChannelUnits, 0, 0));
+        const bool moduleRows = kind.Intersects(NxTypeMask(0, 0, words::kLegacy64ChannelUnits, 0, 0));
         StoreMask(view, 0, ValueAt<uint64_t>(data, 0));
         if (statusOk)
             StoreMask(view, 8, ValueAt<uint64_t>(data, 8));

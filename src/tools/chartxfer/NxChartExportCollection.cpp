@@ -22,9 +22,6 @@ using namespace NxTypeMaskWords;
 namespace {
 
 // The kinds that may carry public-access representations.
-constexpr uint32_t kPublicAccessKinds =
-    kInteger32Variable | kInteger64Variable | kInteger32Table | kInteger64Table | kFloatTable | kStringTable;
-
 const NxTypeMask kStringLiteralKind(0, 0, 0, kStringLiteral, 0);
 
 // The text of a string literal item: its bytes up to the first zero byte.

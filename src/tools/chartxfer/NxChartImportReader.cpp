@@ -48,9 +48,6 @@ constexpr char kLegacyUnitsLine[] =
 
 const NxTypeMask kChartKind(0, kChart, 0, 0, 0);
 // The kinds that may carry public-access representations.
-constexpr uint32_t kPublicAccessKinds =
-    kInteger32Variable | kInteger64Variable | kInteger32Table | kInteger64Table | kFloatTable | kStringTable;
-
 // The progress window of the import; the import goes on without one when none can be made.
 class ImportProgress {
 public:

@@ -13,9 +13,11 @@
 #include "ui/flowchart/CLumenChartView.h"
 #include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/frame/NxMdiActivatedView.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -232,6 +234,13 @@ void CMDITabbedWnd::OnTabChanged(int index) {
         CloseBlockEditor();
     m_nActiveTab = index;
     UpdateCloseCommand();
+    // The tab's view becomes the window's active view: while this is the active window, it
+    // hears so (the status bar then shows a called subroutine's path, or the chart's again).
+    const QMdiSubWindow* window = SubWindow();
+    if (window && window->mdiArea() && window->mdiArea()->activeSubWindow() == window)
+        if (auto* tab = dynamic_cast<NxFlowchartWnd*>(m_pTabs->widget(index)))
+            if (auto* view = dynamic_cast<NxMdiActivatedView*>(tab->GetView()))
+                view->OnActivateView(1);
 }
 
 NxView* CMDITabbedWnd::GetActiveView() const {

@@ -9,13 +9,6 @@ namespace NxUnitDisplayKinds {
 
 namespace {
 
-// The mixed boards of 32 and 64 channels.
-constexpr uint32_t k64ChannelBoardUnits =
-    words::kMixed64ChannelUnit | words::kMixed64ChannelCompactUnit | words::kMixed64ChannelSerialUnit |
-    words::kMixed64ChannelPidUnit | words::kMixed64ChannelEthernetBrainUnit |
-    words::kMixed64ChannelWirelessUnit | words::kMixed32ChannelUnit | words::kMixedCompact64ChannelUnit |
-    words::kHighDensityMixedUnit | words::kMixedExtended64ChannelUnit;
-
 bool AnySet(const RequestFlags& flags, int first, int last) {
     for (int flag = first; flag <= last; ++flag)
         if (flags[static_cast<size_t>(flag)])
@@ -141,7 +134,7 @@ int BlockLength(const NxTypeMask& kind, int page, bool combinedRead, int current
         return 92;
     if (W2(kind, words::kMixedEthernetRackUnits))
         return 604;
-    if (W2(kind, k64ChannelBoardUnits))
+    if (W2(kind, words::k64ChannelBoardUnits))
         return 612;
     return current;
 }

@@ -43,7 +43,7 @@ int KindTextId(uint32_t kind) {
 NxDlgEditPublicAccess::Group NxDlgEditPublicAccess::GroupOf(uint32_t ownerKind) {
     if (ownerKind & NxPublicAccessKinds::kNone)
         return Group::none;
-    if (ownerKind & NxPublicAccessKinds::kRepresentations)
+    if (ownerKind & NxTypeMaskWords::kPublicAccessKinds)
         return Group::representations;
     return Group::flagsOnly;
 }
