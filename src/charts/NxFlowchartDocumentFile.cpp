@@ -45,6 +45,19 @@ NxSize DefaultBlockSize(const NxLumenDefaults& defaults, const NxLumenGraphic& g
     return {0, 0};
 }
 
+// The ids of the scope's stored graphics that the test picks, read under the database's lock
+// (the mending that follows writes, so it walks the ids, not the list).
+template <class Picks>
+std::vector<int> StoredGraphicIds(NxDataDude& db, int kind, int scopeId, Picks picks) {
+    std::vector<int> ids;
+    const auto lock = db.Lock();
+    const NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, scopeId);
+    for (size_t i = 0; graphics && i < graphics->GetCount(); ++i)
+        if (picks(*graphics->GetAt(i)))
+            ids.push_back(graphics->GetAt(i)->GetId());
+    return ids;
+}
+
 } // namespace
 
 namespace {
@@ -100,16 +113,9 @@ int NxFlowchartDocument::GiveSizelessBlocksTheirSize(const NxLumenString& name) 
         return 0;
     NxDataDude& db = app->GetDataDude();
     const int kind = GetScopeKind();
-    std::vector<int> sizeless;
-    {
-        const auto lock = db.Lock();
-        NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id);
-        for (size_t i = 0; graphics && i < graphics->GetCount(); ++i) {
-            const NxLumenGraphic* graphic = graphics->GetAt(i);
-            if (graphic->GetRectBounding().IsRectEmpty() && DefaultBlockSize(m_Defaults, *graphic).cx > 0)
-                sizeless.push_back(graphic->GetId());
-        }
-    }
+    const std::vector<int> sizeless = StoredGraphicIds(db, kind, m_Id, [&](const NxLumenGraphic& graphic) {
+        return graphic.GetRectBounding().IsRectEmpty() && DefaultBlockSize(m_Defaults, graphic).cx > 0;
+    });
     for (const int id : sizeless) {
         NxDataDude::GraphicCopy block;
         if (!db.FindGraphicById(block, id, kind, m_Id) || !block)
@@ -133,16 +139,10 @@ int NxFlowchartDocument::GiveConnectionsWithoutVerticesTheirLine(const NxLumenSt
         return 0;
     NxDataDude& db = app->GetDataDude();
     const int kind = GetScopeKind();
-    std::vector<int> lineless;
-    {
-        const auto lock = db.Lock();
-        NxDataDude::GraphicList* graphics = db.GetScopeGraphics(kind, m_Id);
-        for (size_t i = 0; graphics && i < graphics->GetCount(); ++i) {
-            const auto* connection = dynamic_cast<const NxConnection*>(graphics->GetAt(i));
-            if (connection && connection->GetVertexList().GetCount() == 0)
-                lineless.push_back(connection->GetId());
-        }
-    }
+    const std::vector<int> lineless = StoredGraphicIds(db, kind, m_Id, [](const NxLumenGraphic& graphic) {
+        const auto* connection = dynamic_cast<const NxConnection*>(&graphic);
+        return connection && connection->GetVertexList().GetCount() == 0;
+    });
     const auto findBlock = [&](int id) {
         NxDataDude::GraphicCopy graphic;
         db.FindGraphicById(graphic, id, kind, m_Id);

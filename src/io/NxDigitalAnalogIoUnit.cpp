@@ -115,8 +115,6 @@ int NxDigitalAnalogIoUnit::UsesExtendedPointDeclaration() const {
 namespace {
 
 constexpr uint32_t kSerialRackKinds = kMixed64ChannelSerialUnit | kMixed64ChannelPidUnit;
-// Board words of the classic declaration.
-constexpr uint32_t kMBoardKinds = kMixedEthernetRackUnits;
 constexpr uint32_t kDeclarationFlags = 0x8000;
 constexpr uint32_t kFahrenheitFlag = 0x100;
 constexpr uint32_t kCelsiusFlag = 0x1;
@@ -163,7 +161,7 @@ bool NxDigitalAnalogIoUnit::WriteDeclaration(NxTextFileWriter& file) const {
     std::string hostname;
     if (!UsesExtendedPointDeclaration()) {
         const char* board = "";
-        if (HasW2(m_TypeMask, kMBoardKinds))
+        if (HasW2(m_TypeMask, kMixedEthernetRackUnits))
             board = "MBOARD";
         else if (HasW2(m_TypeMask, k64ChannelBoardUnits))
             board = "M64BOARD";
