@@ -257,6 +257,7 @@ bool NxDebugDude::PollInspectDialog(NxInspectDialogSeam* dialog, int connection)
 // ---- Watch views ----
 
 bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
+    // Only a request with a window to answer is handed out (TakeScanRequest).
     const std::optional<NxWatchScanRequest> request = document ? document->TakeScanRequest() : std::nullopt;
     if (!request)
         return true;
@@ -330,9 +331,6 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
     case NxWatchReadKind::kInteger32TableElement:
     case NxWatchReadKind::kInteger64TableElement:
     case NxWatchReadKind::kFloatTableElement: {
-        // A table's element is read only while the window that shows it is there.
-        if (!document->AnswerWindow())
-            return true;
         const auto read =
             kind == NxWatchReadKind::kInteger32TableElement   ? &NxDebugDude::ReadIntegerTableElement
             : kind == NxWatchReadKind::kInteger64TableElement ? &NxDebugDude::ReadInteger64TableElement
@@ -343,8 +341,6 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
         break;
     }
     case NxWatchReadKind::kStringTableElement: {
-        if (!document->AnswerWindow())
-            return true;
         auto polled = std::make_unique<NxStringTablePollRecord>();
         int32_t index = request->tableIndex;
         done = ReadStringTableElement(name, &polled->m_value, &length, &index, 0, -1, -1, noPath, connection);
@@ -359,8 +355,6 @@ bool NxDebugDude::PollWatchDoc(NxWatchDocSeam* document, int connection) {
         break;
     }
     case NxWatchReadKind::kPointerTableElement: {
-        if (!document->AnswerWindow())
-            return true;
         auto polled = std::make_unique<NxPointerTablePollRecord>();
         int32_t index = request->tableIndex;
         done = ReadPointerTableElement(name, &polled->m_value, &index, 0, -1, -1, noPath, connection);
