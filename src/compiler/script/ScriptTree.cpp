@@ -728,7 +728,10 @@ int ScriptTreeDepth(const TreeNodeStruct* root, int limit) {
     for (const TreeNodeStruct* part = root; part; part = part->next)
         pending.emplace_back(part, 1);
     while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
+        // Plain variables, not a structured binding: the lambda below captures them, which
+        // clang before 16 refuses for a binding.
+        const TreeNodeStruct* node = pending.back().first;
+        const int depth = pending.back().second;
         pending.pop_back();
         deepest = std::max(deepest, depth);
         if (deepest > limit)
