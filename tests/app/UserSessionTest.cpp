@@ -24,51 +24,45 @@
 #include "database/NxDataDude.h"
 #include "database/NxVintraController.h"
 #include "debugger/engine/NxDebugDude.h"
+#include "fakes/DebuggerProcessState.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxDocument.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxCrcStamp.h"
-#include "ui/controls/NxLumenDialog.h"
-#include "ui/controls/NxSplashScreen.h"
-#include "ui/debug/NxDlgConfigVintraCntlr.h"
-#include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxDlgEditScript.h"
-#include "ui/blocks/NxEditorCtrl.h"
 #include "ui/blocks/NxDlgEditSubroutineParameter.h"
 #include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxDlgLumenExtensions.h"
 #include "ui/blocks/NxDlgSubroutineConfigure.h"
+#include "ui/blocks/NxEditorCtrl.h"
 #include "ui/blocks/NxInstructionScroll.h"
 #include "ui/blocks/NxSaveStrategy.h"
+#include "ui/controls/NxDialogBarEditControl.h"
+#include "ui/controls/NxLumenDialog.h"
+#include "ui/controls/NxSplashScreen.h"
+#include "ui/controls/NxSysColors.h"
+#include "ui/debug/NxDlgConfigVintraCntlr.h"
 #include "ui/debug/NxDlgDebugPrompt.h"
 #include "ui/debug/NxDlgDownloadProgress.h"
+#include "ui/debug/NxDlgEngineDefinition.h"
 #include "ui/debug/NxDlgProgress.h"
-#include "ui/watch/NxDlgAddWatch.h"
-#include "ui/watch/NxWatchListCtrl.h"
-#include "ui/watch/NxWatchListModel.h"
 #include "ui/exchange/NxDlgExportChart.h"
-#include "ui/inspect/NxChartStatusModel.h"
-#include "ui/inspect/NxDlgChartStatus.h"
 #include "ui/exchange/NxDlgImportChart.h"
-#include "ui/controls/NxDialogBarEditControl.h"
 #include "ui/flowchart/CLumDialogBar.h"
-#include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/CMDITabbedWnd.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
-#include "ui/inspect/NxDlgVariableInspect.h"
-#include "ui/reports/NxDlgFind.h"
-#include "ui/reports/NxDlgReplace.h"
-#include "ui/reports/NxRichTextFrameWnd.h"
-#include "ui/reports/QtRichTextDocument.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
 #include "ui/flowchart/NxDlgNameFlowchart.h"
 #include "ui/flowchart/NxFlowchartView.h"
-#include "ui/controls/NxSysColors.h"
+#include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/frame/NxCommandActions.h"
 #include "ui/frame/NxProgramIdentity.h"
 #include "ui/frame/NxToolBar.h"
+#include "ui/inspect/NxChartStatusModel.h"
+#include "ui/inspect/NxDlgChartStatus.h"
+#include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/iounits/NxDlgConfigureER.h"
 #include "ui/iounits/NxDlgConfigureModule.h"
 #include "ui/iounits/NxDlgConfigurePID.h"
@@ -77,9 +71,16 @@
 #include "ui/iounits/NxModPtTreeModel.h"
 #include "ui/points/NxDlgEditAnalogPoint.h"
 #include "ui/points/NxDlgEditDigitalPoint.h"
+#include "ui/reports/NxDlgFind.h"
+#include "ui/reports/NxDlgReplace.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/QtRichTextDocument.h"
 #include "ui/variables/NxDlgEditEventReaction.h"
 #include "ui/variables/NxDlgEditPID2.h"
 #include "ui/variables/NxDlgEditVariable.h"
+#include "ui/watch/NxDlgAddWatch.h"
+#include "ui/watch/NxWatchListCtrl.h"
+#include "ui/watch/NxWatchListModel.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -114,10 +115,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <vector>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,7 @@ class UserSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DialogTestApp();
+        ResetDebuggerProcessState();
         // As main.cpp: the program's name and settings place, and the main window ends the program.
         NxSetProgramIdentity();
         qApp->setQuitOnLastWindowClosed(false);
@@ -190,7 +192,10 @@ protected:
         ASSERT_TRUE(m_strategies.isEmpty()) << m_strategies.path().toStdString() << " is not empty";
         ASSERT_TRUE(QDir().mkpath(m_strategies.path()));
     }
-    void TearDown() override { m_app.GetLinkwire().LwClose(&m_link); }
+    void TearDown() override {
+        m_app.GetLinkwire().LwClose(&m_link);
+        ResetDebuggerProcessState();
+    }
 
     // ---- The program ----
 
@@ -299,7 +304,8 @@ protected:
         std::string text;
         for (int row = 0; row < model->rowCount(parent); ++row) {
             const QModelIndex child = model->index(row, 0, parent);
-            text += std::string(static_cast<size_t>(depth) * 2, ' ') + child.data().toString().toStdString() + "\n";
+            text += std::string(static_cast<size_t>(depth) * 2, ' ') + child.data().toString().toStdString() +
+                    "\n";
             text += TreeText(child, depth + 1);
         }
         return text;
@@ -313,7 +319,8 @@ protected:
         // On the middle of the label, as a user clicks: beside it the tree shows no menu.
         const QRect row = Tree().visualRect(node);
         const int iconAndGap = 20;
-        const QPoint at(row.left() + iconAndGap + Tree().fontMetrics().horizontalAdvance(node.data().toString()) / 2,
+        const QPoint at(row.left() + iconAndGap +
+                            Tree().fontMetrics().horizontalAdvance(node.data().toString()) / 2,
                         row.center().y());
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
@@ -331,18 +338,20 @@ protected:
         EXPECT_EQ(Strategy()->GetTitle(), "Tank");
 
         const QString address = QString::fromStdString(m_engine.Address());
-        m_windows->Expect<NxDlgConfigVintraCntlr>("Configure Control Engines", [this, address](auto& engines) {
-            m_windows->Expect<NxDlgEngineDefinition>("the engine's name and address", [address](auto& engine) {
-                Type(engine, NxDlgEngineDefinition::kNameId, QStringLiteral("Fake"));
-                Type(engine, NxDlgEngineDefinition::kAddressId, address);
-                Click(engine, NxLumenDialog::kOkId);
+        m_windows->Expect<NxDlgConfigVintraCntlr>(
+            "Configure Control Engines", [this, address](auto& engines) {
+                m_windows->Expect<NxDlgEngineDefinition>(
+                    "the engine's name and address", [address](auto& engine) {
+                        Type(engine, NxDlgEngineDefinition::kNameId, QStringLiteral("Fake"));
+                        Type(engine, NxDlgEngineDefinition::kAddressId, address);
+                        Click(engine, NxLumenDialog::kOkId);
+                    });
+                Click(engines, NxDlgConfigVintraCntlr::kAddId);
+                EXPECT_EQ(Control<QLineEdit>(engines, NxDlgConfigVintraCntlr::kActiveEngineId)->text(),
+                          QStringLiteral("\\\\%1\\Fake").arg(address));
+                m_windows->Picture(&engines, "control-engines");
+                Click(engines, NxLumenDialog::kOkId);
             });
-            Click(engines, NxDlgConfigVintraCntlr::kAddId);
-            EXPECT_EQ(Control<QLineEdit>(engines, NxDlgConfigVintraCntlr::kActiveEngineId)->text(),
-                      QStringLiteral("\\\\%1\\Fake").arg(address));
-            m_windows->Picture(&engines, "control-engines");
-            Click(engines, NxLumenDialog::kOkId);
-        });
         Choose(kConfigureControlEngines);
         ASSERT_NE(Strategy()->GetActiveController(), nullptr);
         EXPECT_EQ(Strategy()->GetActiveController()->GetName(), "Fake");
@@ -361,13 +370,15 @@ protected:
     };
 
     void AddVariable(const NewVariable& variable) {
-        m_windows->Expect<NxDlgEditVariable>(std::string("Add Variable ") + variable.name, [variable](auto& dialog) {
+        m_windows->Expect<NxDlgEditVariable>(std::string("Add Variable ") + variable.name, [variable](
+                                                                                               auto& dialog) {
             Type(dialog, NxDlgEditVariable::kNameId, QString::fromLatin1(variable.name));
             Pick(dialog, NxDlgEditVariable::kTypeId, QString::fromLatin1(variable.type));
             if (*variable.size)
-                Type(dialog, QString::fromLatin1(variable.type).contains(QStringLiteral("Table"))
-                                 ? NxDlgEditVariable::kTableLengthId
-                                 : NxDlgEditVariable::kStringWidthId,
+                Type(dialog,
+                     QString::fromLatin1(variable.type).contains(QStringLiteral("Table"))
+                         ? NxDlgEditVariable::kTableLengthId
+                         : NxDlgEditVariable::kStringWidthId,
                      QString::fromLatin1(variable.size));
             if (*variable.initialValue)
                 Type(dialog, NxDlgEditVariable::kInitialValueId, QString::fromLatin1(variable.initialValue));
@@ -414,7 +425,6 @@ protected:
                 autoCreate->isVisible() && autoCreate->isChecked())
                 QTest::mouseClick(autoCreate, Qt::LeftButton);
             Click(module, NxLumenDialog::kOkId);
-
         });
         auto& tree = *Control<QTreeView>(points, NxDlgConfigurePoint2::kTreeId);
         ClickRow(tree, points.Model().FindModuleNode(position));
@@ -462,7 +472,8 @@ protected:
             m_windows->Picture(&points, "io-points");
             Click(points, NxLumenDialog::kOkId);
         });
-        TreeCommand({QStringLiteral("Rack1"), QStringLiteral("Modules and Points")}, QStringLiteral("Add..."));
+        TreeCommand({QStringLiteral("Rack1"), QStringLiteral("Modules and Points")},
+                    QStringLiteral("Add..."));
         for (const char* name : {"diPump", "aoValve"}) {
             std::unique_ptr<NxLumenItem> point;
             m_app.GetDataDude().FindItemByNameAnyKind(point, name, NxScopeStrategy, -1);
@@ -520,7 +531,8 @@ protected:
         std::unique_ptr<NxLumenItem> stored;
         m_app.GetDataDude().FindItemByNameAnyKind(stored, "erPattern", NxScopeStrategy, -1);
         ASSERT_NE(stored, nullptr) << "the event/reaction was not added";
-        EXPECT_TRUE(Node({QStringLiteral("Rack2"), QStringLiteral("E/Rs"), QStringLiteral("erPattern")}).isValid());
+        EXPECT_TRUE(
+            Node({QStringLiteral("Rack2"), QStringLiteral("E/Rs"), QStringLiteral("erPattern")}).isValid());
     }
 
     // ---- Step 3: the chart ----
@@ -528,7 +540,8 @@ protected:
     // The chart (or subroutine) the person works on (m_chart) and the view it shows in.
     NxFlowchartDocument& Chart() {
         std::string titles;
-        for (NxDocTemplate* kind : {m_app.GetChartTemplate(), static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
+        for (NxDocTemplate* kind :
+             {m_app.GetChartTemplate(), static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
             for (NxDocument* document : kind->GetDocuments()) {
                 if (auto* chart = dynamic_cast<NxFlowchartDocument*>(document);
                     chart && (chart->GetTitle() == m_chart || chart->GetTitle() == m_chart + "*"))
@@ -647,8 +660,8 @@ protected:
                  QPoint intoDestination = {}) {
         PickTool(kLineTool);
         if (conditionExit)
-            m_windows->Expect<NxDlgConnectionType>("True or False",
-                                                   [conditionExit](auto& exit) { Click(exit, conditionExit); });
+            m_windows->Expect<NxDlgConnectionType>(
+                "True or False", [conditionExit](auto& exit) { Click(exit, conditionExit); });
         const QPoint source = OnScreen(from);
         const QPoint destination = OnScreen(to) + intoDestination;
         ClickChart(source);
@@ -661,15 +674,16 @@ protected:
     }
     // The select tool's double click on a continue block asks where it goes on.
     void ContinueAt(int block, const QString& target) {
-        m_windows->Expect<NxDlgContinueBlockExit>("Select Continue Block Destination", [target](auto& choose) {
-            auto* list = Control<QTreeView>(choose, NxDlgContinueBlockExit::kListId);
-            ASSERT_NE(list, nullptr);
-            const QModelIndexList found =
-                list->model()->match(list->model()->index(0, 1), Qt::DisplayRole, target, 1, Qt::MatchExactly);
-            ASSERT_FALSE(found.isEmpty()) << "no block " << target.toStdString() << " to go on at";
-            ClickRow(*list, found.front());
-            Click(choose, NxLumenDialog::kOkId);
-        });
+        m_windows->Expect<NxDlgContinueBlockExit>(
+            "Select Continue Block Destination", [target](auto& choose) {
+                auto* list = Control<QTreeView>(choose, NxDlgContinueBlockExit::kListId);
+                ASSERT_NE(list, nullptr);
+                const QModelIndexList found = list->model()->match(
+                    list->model()->index(0, 1), Qt::DisplayRole, target, 1, Qt::MatchExactly);
+                ASSERT_FALSE(found.isEmpty()) << "no block " << target.toStdString() << " to go on at";
+                ClickRow(*list, found.front());
+                Click(choose, NxLumenDialog::kOkId);
+            });
         PickTool(kSelectTool);
         ClickChart(OnScreen(block), /*twice=*/true);
         m_windows->ExpectAllAnswered("continue block");
@@ -733,7 +747,8 @@ protected:
                 Pick(add, NxInstructionScroll::TypeId(1), QStringLiteral("Float Variable"));
                 m_windows->ExpectMessage("does not exist", QMessageBox::Yes);
                 m_windows->Expect<NxDlgEditVariable>("Add Variable fTarget on the fly", [](auto& variable) {
-                    EXPECT_EQ(Control<QLineEdit>(variable, NxDlgEditVariable::kNameId)->text(), QStringLiteral("fTarget"));
+                    EXPECT_EQ(Control<QLineEdit>(variable, NxDlgEditVariable::kNameId)->text(),
+                              QStringLiteral("fTarget"));
                     Click(variable, NxLumenDialog::kOkId);
                 });
                 ASSERT_NO_FATAL_FAILURE(TypeOperand(*operands->GetNameCombo(1), QStringLiteral("fTarget")));
@@ -778,8 +793,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Connect(condition, onward, NxDlgConnectionType::kTrueId));
         // False, the exit left (no question), goes round by the left into the action block's side.
         const QPoint from = OnScreen(condition), to = OnScreen(action);
-        ASSERT_NO_FATAL_FAILURE(Connect(condition, action, 0,
-                                        {from - QPoint(112, 0), QPoint(from.x() - 112, to.y())}, QPoint(-40, 0)));
+        ASSERT_NO_FATAL_FAILURE(Connect(
+            condition, action, 0, {from - QPoint(112, 0), QPoint(from.x() - 112, to.y())}, QPoint(-40, 0)));
         ASSERT_NO_FATAL_FAILURE(ContinueAt(onward, QStringLiteral("Block 0")));
         ASSERT_NO_FATAL_FAILURE(AddInstruction(action, QStringLiteral("Increment Variable")));
         ASSERT_NO_FATAL_FAILURE(AddInstruction(condition, QStringLiteral("Greater?")));
@@ -860,7 +875,8 @@ protected:
         const std::unique_ptr<NxInstructionBlock> block = Block(script);
         const auto* stored = dynamic_cast<const NxScriptBlock*>(block.get());
         ASSERT_NE(stored, nullptr);
-        EXPECT_NE(std::string(stored->GetCode()).find("nCount = nCount + 1;"), std::string::npos) << stored->GetCode();
+        EXPECT_NE(std::string(stored->GetCode()).find("nCount = nCount + 1;"), std::string::npos)
+            << stored->GetCode();
     }
 
     // Powerup, the chart the engine runs first, starts Main: a double click on it in the tree
@@ -922,7 +938,8 @@ protected:
         // path, a subroutine its own.
         const NxDocument* owner = dynamic_cast<CSubroutineDoc*>(active) ? active : m_app.GetStrategyDoc();
         ASSERT_NE(owner, nullptr);
-        EXPECT_EQ(MainWindow()->statusBar()->currentMessage().toStdString(), std::string(owner->GetPathName()))
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage().toStdString(),
+                  std::string(owner->GetPathName()))
             << "the status bar shows another window's path";
     }
 
@@ -947,7 +964,8 @@ protected:
         ASSERT_NO_THROW(Chart()) << "no subroutine window";
         MaximizeChartWindow();
 
-        m_windows->Expect<NxDlgSubroutineConfigure>("Configure Subroutine Parameters", [this](auto& parameters) {
+        m_windows->Expect<NxDlgSubroutineConfigure>("Configure Subroutine Parameters", [this](
+                                                                                           auto& parameters) {
             m_windows->Expect<NxDlgEditSubroutineParameter>("Add Subroutine Parameter", [](auto& parameter) {
                 Type(parameter, NxDlgEditSubroutineParameter::kPromptId, QStringLiteral("Counter"));
                 Pick(parameter, NxDlgEditSubroutineParameter::kTypeId, QStringLiteral("Integer 32 Variable"));
@@ -1024,8 +1042,8 @@ protected:
             const auto* block = dynamic_cast<const NxInstructionBlock*>(graphic.get());
             lines.push_back(std::string(typeid(*graphic).name()) + " " + std::to_string(id) + " " +
                             (block ? std::string(block->GetName()) : std::string()) + " " +
-                            std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                            "," + std::to_string(r.bottom) +
+                            std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                            std::to_string(r.right) + "," + std::to_string(r.bottom) +
                             (block ? " instructions " + std::to_string(block->GetInstructionList().GetCount())
                                    : std::string()));
         }
@@ -1067,7 +1085,8 @@ protected:
             // (Including the subroutine saved the charts that were changed then: Main only now.)
             auto* list = Control<QListWidget>(charts, NxSaveStrategy::kChartListId);
             EXPECT_EQ(list->selectedItems().size(), list->count()) << "every changed chart chosen";
-            EXPECT_EQ(list->findItems(QStringLiteral("Main"), Qt::MatchExactly).size(), 1) << "Main is not listed";
+            EXPECT_EQ(list->findItems(QStringLiteral("Main"), Qt::MatchExactly).size(), 1)
+                << "Main is not listed";
             Click(charts, NxLumenDialog::kOkId);
         });
         PressInMainWindow(Qt::Key_S);
@@ -1100,7 +1119,8 @@ protected:
         ASSERT_EQ(reopened.size(), windows.size());
         for (const auto& [chart, placement] : windows) {
             EXPECT_EQ(reopened.at(chart).first, placement.first) << chart << " did not open as placed";
-            EXPECT_EQ(reopened.at(chart).second, placement.second) << chart << " did not open at its saved zoom";
+            EXPECT_EQ(reopened.at(chart).second, placement.second)
+                << chart << " did not open at its saved zoom";
         }
         m_windows->Picture(MainWindow(), "reopened");
         // Back to 100 percent for the steps that follow.
@@ -1155,7 +1175,8 @@ protected:
                 EXPECT_NE(text.find("Errors: 0"), std::string::npos) << text;
                 if (picture && !read) {
                     EXPECT_NE(text.find("Using floats with a bitwise operator is not recommended."),
-                              std::string::npos) << text;
+                              std::string::npos)
+                        << text;
                     m_windows->Picture(log, picture);
                 }
                 read = true;
@@ -1211,11 +1232,14 @@ protected:
     // ---- Step 6: Debug mode against the fake engine ----
 
     // See AwaitEngineTicks.
-    template <class Condition> bool Await(Condition condition) { return AwaitEngineTicks(*m_clock, condition); }
+    template <class Condition> bool Await(Condition condition) {
+        return AwaitEngineTicks(*m_clock, condition);
+    }
     // The value the first row of the watch window shows.
     QString WatchedValue() {
         for (QWidget* widget : QApplication::allWidgets())
-            if (auto* list = dynamic_cast<NxWatchListCtrl*>(widget); list && list->isVisible() && list->model()->rowCount() > 0)
+            if (auto* list = dynamic_cast<NxWatchListCtrl*>(widget);
+                list && list->isVisible() && list->model()->rowCount() > 0)
                 return list->model()->index(0, NxWatchListModel::ivalColumn).data().toString();
         return {};
     }
@@ -1235,21 +1259,25 @@ protected:
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (auto* found = dynamic_cast<NxDlgVariableInspect*>(window); found && found->isVisible())
                     inspect = found;
-            return inspect && Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() == QStringLiteral("0");
+            return inspect && Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() ==
+                                  QStringLiteral("0");
         };
         ASSERT_TRUE(Await(shown)) << "no inspection window shows nCount's 0";
         Click(*inspect, NxDlgVariableInspect::kLayoutId);
         // The person's click makes the window the active one (on a display the window manager
         // does that; the focus in the field holds the refresh while the value is typed).
         inspect->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(inspect, 60000)) << "the inspection window did not become active";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(inspect, 60000))
+            << "the inspection window did not become active";
         Type(*inspect, NxDlgVariableInspect::kValueId, QStringLiteral("42"));
         Click(*inspect, NxDlgVariableInspect::kApplyId);
-        ASSERT_TRUE(Await([&] { return EngineSays("^nCount @@ .") == "42 "; })) << "the engine did not take 42";
+        ASSERT_TRUE(Await([&] { return EngineSays("^nCount @@ .") == "42 "; }))
+            << "the engine did not take 42";
         // Read back: the window's next refresh shows what the engine holds.
         EngineSays("43 ^nCount @!");
         ASSERT_TRUE(Await([&] {
-            return Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() == QStringLiteral("43");
+            return Control<QLineEdit>(*inspect, NxDlgVariableInspect::kValueId)->text() ==
+                   QStringLiteral("43");
         })) << "the window does not follow the engine";
         m_windows->Picture(inspect, "inspect");
         inspect->close();
@@ -1384,7 +1412,8 @@ protected:
     bool SteppingInFillTank() {
         const int main = Chart().GetId();
         for (NxDocument* document : m_app.GetSubroutineTemplate().GetDocuments())
-            if (auto* bump = dynamic_cast<CSubroutineDoc*>(document); bump && bump->GetRunningChartId() == main)
+            if (auto* bump = dynamic_cast<CSubroutineDoc*>(document);
+                bump && bump->GetRunningChartId() == main)
                 return bump->GetTitle().find("Fill_Tank") != std::string::npos;
         return false;
     }
@@ -1402,7 +1431,8 @@ protected:
         ASSERT_TRUE(Await([&] {
             MainWindow()->UpdateToolBarButtons();
             return button->isEnabled();
-        })) << "the toolbar button of " << command << " stays disabled";
+        })) << "the toolbar button of "
+            << command << " stays disabled";
         button->trigger();
         BackToTheEventLoop();
     }
@@ -1460,8 +1490,11 @@ protected:
         m_windows->Picture(MainWindow(), "step-out");
 
         ASSERT_NO_FATAL_FAILURE(Step(kStepOver));
-        ASSERT_TRUE(Await([&] { const std::string at = MainAt(0); return at.substr(0, word.size()) != word; }))
-            << "Step Over: Main stays at " << MainAt(0);
+        ASSERT_TRUE(Await([&] {
+            const std::string at = MainAt(0);
+            return at.substr(0, word.size()) != word;
+        })) << "Step Over: Main stays at "
+            << MainAt(0);
         // Main's window leaves the action block's instructions for the chart.
         ASSERT_TRUE(Await([&] { return ChartShows(); })) << "Main's window does not show the chart";
         m_windows->Picture(MainWindow(), "step-over");
@@ -1475,7 +1508,7 @@ protected:
     void BreakpointInTheSubroutine() {
         PointerTo(MainWindow()->menuBar(), {5, 5});
         ASSERT_NO_FATAL_FAILURE(ClickToolbarButton(kBreakpointTool));
-        ClickChart(OnScreen(kMainAction)); // off again
+        ClickChart(OnScreen(kMainAction));    // off again
         ClickChart(OnScreen(kMainCondition)); // Main's breakpoints stay on
         ASSERT_NO_FATAL_FAILURE(BringForwardFromTheTree(QStringLiteral("Fill_Tank")));
         m_chart = "Fill_Tank";
@@ -1520,22 +1553,26 @@ protected:
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug);
         EXPECT_EQ(Title(), std::string(CMainFrame::kTitle) + " - Tank [DEBUG]");
 
-        m_windows->Expect<NxDlgDebugPrompt>("Run the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
+        m_windows->Expect<NxDlgDebugPrompt>("Run the strategy?",
+                                            [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kRun);
         m_windows->ExpectAllAnswered("run");
 
         m_windows->Expect<NxDlgAddWatch>("Add Watch Entry", [this](auto& add) {
-            ExpectFileDialog("the new watch window's file", m_strategies.filePath(QStringLiteral("Tank/Tank.wth")));
+            ExpectFileDialog("the new watch window's file",
+                             m_strategies.filePath(QStringLiteral("Tank/Tank.wth")));
             Click(add, NxDlgAddWatch::kNewId);
             Click(add, NxLumenDialog::kOkId);
         });
         TreeCommand({QStringLiteral("fLevel")}, QStringLiteral("Watch..."));
         m_windows->ExpectAllAnswered("watch");
         QString first;
-        ASSERT_TRUE(Await([&] { return !(first = WatchedValue()).isEmpty(); })) << "the watch window shows no value";
+        ASSERT_TRUE(Await([&] { return !(first = WatchedValue()).isEmpty(); }))
+            << "the watch window shows no value";
         ASSERT_TRUE(Await([&] { return WatchedValue() != first; })) << "fLevel stays " << first.toStdString();
         // The strategy's window learns from the engine's task status that it runs.
-        ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; })) << "the strategy does not run";
+        ASSERT_TRUE(Await([&] { return Strategy()->GetStrategyRunning() != 0; }))
+            << "the strategy does not run";
         ASSERT_TRUE(Await([&] { return BarFields() == "Running|Step Off|Break Off|"; }))
             << "Main's bar shows " << BarFields();
         MainWindow()->UpdateToolBarButtons(); // as the toolbar's next update does
@@ -1559,7 +1596,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StepIntoOutOfAndOverTheCall());
         ASSERT_NO_FATAL_FAILURE(BreakpointInTheSubroutine());
 
-        m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?", [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
+        m_windows->Expect<NxDlgDebugPrompt>("Stop the strategy?",
+                                            [](auto& ask) { Click(ask, NxLumenDialog::kOkId); });
         Choose(kStop);
         m_windows->ExpectAllAnswered("stop");
         // Leaving Debug mode asks about the breakpoints, kept, and Main's step mode, cleared.
@@ -1629,7 +1667,8 @@ protected:
     void ExportAndImportMain() {
         const QString file = m_strategies.filePath(QStringLiteral("Main.cxf"));
         m_windows->Expect<NxDlgExportChart>("Export Chart", [this, file](auto& exporting) {
-            EXPECT_EQ(Control<QComboBox>(exporting, NxDlgExportChart::kChartId)->currentText(), QStringLiteral("Main"));
+            EXPECT_EQ(Control<QComboBox>(exporting, NxDlgExportChart::kChartId)->currentText(),
+                      QStringLiteral("Main"));
             ExpectFileDialog("the export file's dialog", file);
             Click(exporting, NxDlgExportChart::kSelectId);
             m_windows->ExpectAllAnswered("export file");
@@ -1726,7 +1765,8 @@ protected:
         auto* report = dynamic_cast<QtRichTextDocument*>(m_app.GetReportDocuments().back());
         ASSERT_NE(report, nullptr);
         NxRichTextFrameWnd& frame = report->GetFrame();
-        QWidget* save = frame.GetToolBar().widgetForAction(frame.GetCommand(NxRichTextFrameWnd::kSaveCommand));
+        QWidget* save =
+            frame.GetToolBar().widgetForAction(frame.GetCommand(NxRichTextFrameWnd::kSaveCommand));
         ASSERT_NE(save, nullptr) << "the report window has no Save button";
         const QString file = m_strategies.filePath(QStringLiteral("Tank/CrossReference.txt"));
         ExpectFileDialog("the report's save dialog", file);
@@ -1763,7 +1803,8 @@ protected:
                 count += Block(id) != nullptr;
             return count;
         }();
-        ExpectFileDialog("the second strategy's file dialog", m_strategies.filePath(QStringLiteral("Tank2/Tank2.idb")));
+        ExpectFileDialog("the second strategy's file dialog",
+                         m_strategies.filePath(QStringLiteral("Tank2/Tank2.idb")));
         Choose(kNewStrategy);
         m_windows->ExpectAllAnswered("second strategy");
         ASSERT_NE(Strategy(), nullptr);
@@ -1869,11 +1910,11 @@ protected:
         if (!MainWindow() || m_exited)
             return;
         m_windows->ExpectAllAnswered("end");
-        for (NxDocTemplate* kind : {static_cast<NxDocTemplate*>(&m_app.GetStrategyTemplate()),
-                                        m_app.GetChartTemplate(),
-                                        static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
-                for (NxDocument* document : kind->GetDocuments())
-                    document->SetModifiedFlag(0);
+        for (NxDocTemplate* kind :
+             {static_cast<NxDocTemplate*>(&m_app.GetStrategyTemplate()), m_app.GetChartTemplate(),
+              static_cast<NxDocTemplate*>(&m_app.GetSubroutineTemplate())})
+            for (NxDocument* document : kind->GetDocuments())
+                document->SetModifiedFlag(0);
         MainWindow()->CloseMainWindow();
     }
 

@@ -6,6 +6,7 @@
 #include "fakes/ScriptedDownloadProgress.h"
 
 #include "debugger/engine/NxDebugDude.h"
+#include "fakes/DebuggerProcessState.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,14 @@ class DebugDudeTest : public EngineLinkTest {
 protected:
     void SetUp() override {
         EngineLinkTest::SetUp();
+        ResetDebuggerProcessState();
         g_bDebuggerPolling = 1;
         m_dude.SetClock(m_clock);
         m_dude.GetTapline().SetFolder(m_folder.path());
     }
     void TearDown() override {
         m_dude.CloseConnections();
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
 
     // Connects in the mode; the engine entry names the fake engine.

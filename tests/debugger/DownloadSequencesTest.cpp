@@ -6,6 +6,7 @@
 
 #include "application/NxDownloadSequences.h"
 #include "database/NxControllerList.h"
+#include "fakes/DebuggerProcessState.h"
 #include "strategy/CStrategyDocSettings.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         EngineLinkTest::SetUp();
         EnsureCoreApplication();
+        ResetDebuggerProcessState();
         m_app.m_pStrategyDoc = &m_strategy;
         NxControllerList& engines = *m_strategy.GetControllerList();
         engines.AddTail(std::make_unique<NxVintraController>("Plant", m_engine.Address()));
@@ -56,7 +58,7 @@ protected:
     void TearDown() override {
         m_strategy.SetDebugDude(nullptr);
         m_app.m_pStrategyDoc = nullptr;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
     NxLumenString WriteFile(const std::string& name, const std::string& bytes) {
         const QString path = m_folder.filePath(QString::fromStdString(name));

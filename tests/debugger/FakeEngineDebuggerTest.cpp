@@ -16,6 +16,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "core/Faultbook.h"
 #include "database/NxControllerList.h"
+#include "fakes/DebuggerProcessState.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
@@ -61,6 +62,7 @@ class FakeEngineDebugger {
 public:
     explicit FakeEngineDebugger(const QStringList& options) : m_engine(options) {
         EnsureCoreApplication();
+        ResetDebuggerProcessState();
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_link = &m_app.SetLinkwire(std::make_unique<LinkwireTcp>());
         m_link->SetControllerNamesFolder(m_folder.path());
@@ -74,7 +76,7 @@ public:
         m_link->LwClose(&m_clockHandle);
         m_app.m_pStrategyDoc = nullptr;
         m_app.m_subroutines.clear();
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
     bool Start() {
         if (m_engine.Address().empty())

@@ -11,6 +11,7 @@
 #include "fakes/ScriptedDownloadProgress.h"
 
 #include "debugger/link/NxDownloadProgressEvent.h"
+#include "fakes/DebuggerProcessState.h"
 
 #include <QProcess>
 
@@ -78,6 +79,7 @@ class FakeEngineStrategiesTest : public ::testing::TestWithParam<Strategy> {
 protected:
     void SetUp() override {
         EnsureCoreApplication();
+        ResetDebuggerProcessState();
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
         m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
@@ -97,7 +99,7 @@ protected:
     void TearDown() override {
         m_dude.CloseConnections();
         m_link->LwClose(&m_clockHandle);
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
 
     std::string Send(const std::string& command) {

@@ -13,6 +13,7 @@
 #include "database/NxControllerList.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "fakes/DebuggerProcessState.h"
 #include "platform/settings/NxControllerNames.h"
 
 #include <QFile>
@@ -166,8 +167,7 @@ protected:
 
     void SetUp() override {
         EnsureCoreApplication();
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
         ASSERT_TRUE(m_engine.Start());
         m_recorder = &app.SetLinkwire(std::make_unique<RecordingLinkwire>());
         m_link = &m_recorder->Tcp();
@@ -200,8 +200,7 @@ protected:
             g_bDebuggerQuit = 1;
             Strategy().SetDebugDude(nullptr);
         }
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
 
     // What the engine's set-up and query words answer. Rules are tried in the order added: a

@@ -7,6 +7,7 @@
 
 #include "debugger/engine/NxIoUnitRecords.h"
 #include "definitions/NxEventDefinition.h"
+#include "fakes/DebuggerProcessState.h"
 #include "platform/text/NxFormat.h"
 
 #include <QFile>
@@ -244,7 +245,8 @@ TEST_F(IoUnitTest, SingleQueriesAndTheOtherForms) {
 // ZEL_UPDATE_GOLDEN set the files are rewritten (review the diff).
 class UnpackTest : public ::testing::Test {
 protected:
-    void TearDown() override { NxDebugDude::SetEngineFirmwareA72OrLater(false); }
+    void SetUp() override { ResetDebuggerProcessState(); }
+    void TearDown() override { ResetDebuggerProcessState(); }
 
     template <int Size> static std::unique_ptr<NxSmallUnitRecord<Size>> SmallSource(int statusWord) {
         auto source = std::make_unique<NxSmallUnitRecord<Size>>();

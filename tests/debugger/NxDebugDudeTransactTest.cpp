@@ -259,7 +259,10 @@ private:
     bool m_released = false;
 };
 
-TEST_F(TransactTest, ABoxOnAWorkerBlocksOnlyTheWorkerAndNoSecondBoxAppears) {
+// The tests whose threads share the debugger's connections, also run under ThreadSanitizer.
+class TransactThreads : public TransactTest {};
+
+TEST_F(TransactThreads, ABoxOnAWorkerBlocksOnlyTheWorkerAndNoSecondBoxAppears) {
     auto& boxes = m_app.SetMessageService(std::make_unique<BlockingMessageService>());
     m_engine.AddRule(Match::exact, "FAIL", {{-12}});
     m_engine.AddRule(Match::exact, "Rev", {{0, "R10.5c"}});
@@ -284,9 +287,6 @@ TEST_F(TransactTest, ABoxOnAWorkerBlocksOnlyTheWorkerAndNoSecondBoxAppears) {
     EXPECT_EQ(m_dude.m_bErrorBoxShown, 0);
     EXPECT_EQ(g_bDebuggerPolling, 1);
 }
-
-// Threads sharing connection 0, also run under ThreadSanitizer.
-class TransactThreads : public TransactTest {};
 
 TEST_F(TransactThreads, ThreadsSharingConnectionZeroEachGetTheirReplies) {
     for (const char* definition : {": A .\" a\" ;", ": B .\" b\" ;", ": C .\" c\" ;"})

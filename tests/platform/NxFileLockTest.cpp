@@ -11,6 +11,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class NxFileLockTest : public ::testing::Test {
@@ -83,8 +86,11 @@ TEST_F(NxFileLockTest, LinkInTheLocksPlaceIsReplacedNeverWrittenThrough) {
     struct Case {
         const char* name;
         bool targetExists;
+        bool hardLink;
     };
-    const Case cases[] = {{"link to a file", true}, {"dangling link", false}};
+    const Case cases[] = {{"link to a file", true, false},
+                          {"dangling link", false, false},
+                          {"hard link to a file", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string target = PathOf("elsewhere.txt");
@@ -93,7 +99,10 @@ TEST_F(NxFileLockTest, LinkInTheLocksPlaceIsReplacedNeverWrittenThrough) {
             WriteBytes(target, "somebody else's file\n");
         const QString lockPath = QString::fromStdString(PathOf("Tank.lidb"));
         QFile::remove(lockPath);
-        ASSERT_TRUE(QFile::link(QString::fromStdString(target), lockPath));
+        if (c.hardLink)
+            ASSERT_EQ(::link(target.c_str(), lockPath.toLocal8Bit().constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(QString::fromStdString(target), lockPath));
 
         NxFileLock lock;
         ASSERT_EQ(lock.Open(lockPath.toStdString()), NxFileLock::none);
@@ -102,6 +111,15 @@ TEST_F(NxFileLockTest, LinkInTheLocksPlaceIsReplacedNeverWrittenThrough) {
         EXPECT_EQ(ReadBytes(lockPath.toStdString()), std::string(NxFileLock::kStrategyText));
         EXPECT_EQ(ReadBytes(target), c.targetExists ? "somebody else's file\n" : "<missing>");
     }
+}
+
+TEST_F(NxFileLockTest, SomethingNotAPlainFileIsRefusedWithoutBlocking) {
+    // A pipe in the lock's place: opened for writing with no reader it would block the open.
+    const std::string path = PathOf("Tank.lidb");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    NxFileLock lock;
+    EXPECT_NE(lock.Open(path), NxFileLock::none);
+    EXPECT_FALSE(lock.IsOpen());
 }
 
 TEST_F(NxFileLockTest, RefusedOpensGiveTheirCause) {

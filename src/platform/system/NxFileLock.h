@@ -32,9 +32,10 @@ public:
     ~NxFileLock() { Close(); }
 
     // Creates the file or takes an existing one, locks it for this open alone and empties it.
-    // Releases a lock held before. A symbolic link in the lock's place is replaced by a file of
-    // its own, never written through. Answers none on success, else why it failed (a file held by
-    // another open is left as it is).
+    // Releases a lock held before. A symbolic or hard link in the lock's place is replaced by a
+    // file of its own, never written through, and something that is not a plain file (a device, a
+    // pipe) is refused. Answers none on success, else why it failed (a file held by another open
+    // is left as it is).
     Cause Open(const std::string& path);
     // Writes the text into the held lock; false when nothing is held or the write fails.
     bool Write(std::string_view text);

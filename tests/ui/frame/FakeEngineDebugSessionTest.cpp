@@ -24,6 +24,7 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "definitions/NxDefinitionLists.h"
 #include "engine/FakeEngineDebuggers.h"
+#include "fakes/DebuggerProcessState.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
@@ -135,8 +136,7 @@ protected:
         DialogTestApp();
         ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
         m_nested = &m_app.SetMessageService(std::make_unique<NestedLoopMessageService>());
         m_messages = m_nested;
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
@@ -163,8 +163,7 @@ protected:
             strategy->SetDebugDude(nullptr);
         }
         dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
 
     std::string Path(const std::string& name) const {
@@ -343,7 +342,9 @@ protected:
         EXPECT_EQ(ChartStatus("_INIT_IO") & kRunning, 0u) << "the set-up of I/O and variables ended";
         ASSERT_TRUE(Engine().StartChart("Main", 0));
         ASSERT_TRUE(Await([&] { return ChartStatus("Main") & kPaused; }));
-        EXPECT_EQ(ChartStatus("Main"), kRunning | kBreakpointsOn | kPaused);
+        // The program's own poll may already have followed the stop into step mode (as the next
+        // step does by hand), so the step bit is left out of this comparison.
+        EXPECT_EQ(ChartStatus("Main") & ~kStepMode, kRunning | kBreakpointsOn | kPaused);
         EXPECT_EQ(Ask("&Main BLOCK?").second, std::to_string(mainId) + "_2 0");
         EXPECT_EQ(Ask("^nCount @@ .").second, "1 ");
 

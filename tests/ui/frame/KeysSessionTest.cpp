@@ -22,6 +22,7 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "definitions/NxDefinitionLists.h"
 #include "engine/FakeEngineDebuggers.h"
+#include "fakes/DebuggerProcessState.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
@@ -155,8 +156,10 @@ std::vector<std::string> KeysHeldTwice(QWidget& window) {
         for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
             auto* widget = qobject_cast<QWidget*>(shortcut->parent());
             if (shortcut->isEnabled() && widget && LiveAt(*widget, shortcut->context(), *focus))
-                holders[shortcut->key().toString()].insert(QStringLiteral("(shortcut of %1)").arg(
-                    widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName()));
+                holders[shortcut->key().toString()].insert(QStringLiteral("(shortcut of %1)")
+                                                               .arg(widget->objectName().isEmpty()
+                                                                        ? widget->metaObject()->className()
+                                                                        : widget->objectName()));
         }
         for (const auto& [key, names] : holders)
             if (names.size() > 1) {
@@ -178,8 +181,7 @@ protected:
         DialogTestApp();
         ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
         AmbiguousKeys().clear();
         g_previousHandler = qInstallMessageHandler(RecordAmbiguousKeys);
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
@@ -208,8 +210,7 @@ protected:
             strategy->SetDebugDude(nullptr);
         }
         dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
         qInstallMessageHandler(g_previousHandler);
         EXPECT_EQ(AmbiguousKeys(), std::vector<std::string>{});
     }
@@ -223,7 +224,8 @@ protected:
     void Choose(uint32_t command) { ChooseSessionCommand(m_app, command); }
     std::string Ask(const std::string& command) {
         char reply[1025] = {};
-        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwTransactText(m_handle, command.c_str(), reply, 1025);
+        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire())
+            .LwTransactText(m_handle, command.c_str(), reply, 1025);
         return reply;
     }
     uint32_t ChartStatus() {
@@ -340,7 +342,9 @@ protected:
         QCoreApplication::processEvents();
         where->setFocus(Qt::OtherFocusReason);
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus && (focus == where || where->isAncestorOf(focus))) << "the key would go to " << (focus ? focus->metaObject()->className() : "nowhere") << ", not to " << where->metaObject()->className();
+        ASSERT_TRUE(focus && (focus == where || where->isAncestorOf(focus)))
+            << "the key would go to " << (focus ? focus->metaObject()->className() : "nowhere") << ", not to "
+            << where->metaObject()->className();
         QTest::keyClick(focus, key.key(), key.keyboardModifiers());
         QCoreApplication::processEvents();
     }
@@ -463,7 +467,8 @@ TEST_F(KeysSessionTest, AReportWindowKeepsItsFindAndHelpKeys) {
         ASSERT_TRUE(MainWindow()->isAncestorOf(frame)) << "reports open in the document area";
         ExpectNoKeyHeldTwice("Configure, a report open");
 
-        EXPECT_TRUE(PressOpens<QDialog>(&frame->GetView(), Qt::CTRL | Qt::Key_F)) << "Ctrl+F finds in the report";
+        EXPECT_TRUE(PressOpens<QDialog>(&frame->GetView(), Qt::CTRL | Qt::Key_F))
+            << "Ctrl+F finds in the report";
         Press(&frame->GetView(), Qt::Key_F1);
         EXPECT_EQ(helps, std::vector<unsigned>{3}) << "F1 opens the help finder";
         Press(ChartView(), Qt::Key_F1);

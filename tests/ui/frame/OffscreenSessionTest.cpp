@@ -14,6 +14,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/DebuggerProcessState.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
@@ -66,8 +67,7 @@ protected:
     void SetUp() override {
         DialogTestApp();
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_app.SetProgressService(std::make_unique<QtProgressService>());
@@ -97,8 +97,7 @@ protected:
             g_bDebuggerQuit = 1;
             strategy->SetDebugDude(nullptr);
         }
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
+        ResetDebuggerProcessState();
     }
 
     std::string Path(const std::string& name) const {

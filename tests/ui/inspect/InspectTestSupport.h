@@ -16,6 +16,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeControlEngine.h"
+#include "fakes/DebuggerProcessState.h"
 #include "fakes/ScriptedMessageService.h"
 #include "instructions/NxSubOperandDescription.h"
 #include "platform/settings/NxControllerNames.h"
@@ -90,8 +91,7 @@ protected:
             m_dude->CloseConnections();
             m_app.m_Strategy.SetDebugDude(nullptr);
         }
-        g_bDebuggerPolling = 0;
-        g_bDebuggerQuit = 0;
+        ResetDebuggerProcessState();
     }
 
     NxDataDude& Db() { return m_app.GetDataDude(); }

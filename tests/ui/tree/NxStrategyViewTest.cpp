@@ -227,7 +227,7 @@ TEST_F(StrategyViewTest, CtrlRInConfigureSavesAllAndRegenerates) {
     EXPECT_EQ(app.m_Commands, std::vector<std::string>{"save all"});
 }
 
-TEST_F(StrategyViewTest, TaskStatusFromTheDebuggerThreadThreads) {
+TEST_F(StrategyViewTest, TaskStatusFromTheDebuggerThread) {
     // Outside Debug mode only the flag is set again.
     view->m_bTaskStatusWanted = 0;
     std::thread([&] { NxPostDebugEvent(view.get(), WM_DEBUG_TASK_STATUS, 1, 0); }).join();
