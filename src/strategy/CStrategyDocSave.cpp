@@ -134,9 +134,15 @@ int CStrategyDoc::OnSaveDocument(const std::string& path) {
         std::vector<bool> chosen(modified.size(), true);
         if (!app || app->GetUiHooks().Strategy().RunSaveStrategyDialog(titles, chosen) != IDOK)
             return 0;
+        // A chart whose save failed has said so and stays modified; the others and the strategy
+        // are saved all the same, but the answer is failure, so that nobody (a close, an open over
+        // this strategy) goes on as if the chart's changes were kept.
+        bool chartsSaved = true;
         for (size_t c = 0; c < modified.size(); ++c)
-            if (c < chosen.size() && chosen[c])
-                modified[c]->OnSaveDocument(std::string());
+            if (c < chosen.size() && chosen[c] && !modified[c]->OnSaveDocument(std::string()))
+                chartsSaved = false;
+        const int saved = path.empty() ? SaveStrategy() : SaveStrategy(path);
+        return chartsSaved ? saved : 0;
     }
     return path.empty() ? SaveStrategy() : SaveStrategy(path);
 }
