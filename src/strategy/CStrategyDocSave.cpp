@@ -305,6 +305,8 @@ void CStrategyDoc::OnCloseDocument() {
     ReleaseStrategyLock();
     // A strategy never saved writes no settings file and keeps its mode, but its chart and
     // subroutine documents go with it: a chart left open would stay bound to the closed database.
+    // What its included files put into the catalogue goes too: the next strategy that includes
+    // one of those files would find its instructions there already and lose the file.
     const bool isNew = m_Lifecycle.m_bNewStrategy != 0;
     if (app) {
         if (!isNew) {
@@ -316,8 +318,7 @@ void CStrategyDoc::OnCloseDocument() {
         }
         if (NxDocTemplate* charts = app->GetChartTemplate())
             charts->CloseAllDocuments(false);
-        if (!isNew)
-            app->UnloadIncludedDefinitions(-1);
+        app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {
             const std::vector<NxDocument*> documents = subroutines->GetDocuments();
             for (NxDocument* document : documents) {
