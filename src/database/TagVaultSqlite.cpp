@@ -324,11 +324,16 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
     if (!connection)
         return kBadArgument;
     const std::string path = FilePath(folder, title);
-    QFile::remove(QString::fromStdString(path));
-    sqlite3* copy = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const QString file = QString::fromStdString(path);
+    QFile::remove(file);
+    // The file layer may refuse each step of the copy as it refuses a commit (a full disk, a
+    // folder the user may not write): the copy then fails as it would there.
+    sqlite3* copy = NxFaultSim(NxFault::fileCreate, file)
+                        ? nullptr
+                        : OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!copy)
         return Fail(*connection, kCannotCreate);
-    bool ok = Execute(copy, kSchema) && Execute(copy, "BEGIN");
+    bool ok = Execute(copy, kSchema) && Execute(copy, "BEGIN") && !NxFaultSim(NxFault::fileWrite, file);
     // Every row of every table as this connection sees it (uncommitted writes included),
     // each value with its stored type.
     const char* const tables[][2] = {
@@ -348,7 +353,8 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
         }
         ok = ok && select.Ok() && insert.Ok();
     }
-    ok = ok && SetMeta(copy, "database_word", databaseWord) && Execute(copy, "COMMIT");
+    ok = ok && SetMeta(copy, "database_word", databaseWord) && !NxFaultSim(NxFault::fileCommit, file) &&
+         Execute(copy, "COMMIT");
     sqlite3_close(copy);
     if (!ok) {
         QFile::remove(QString::fromStdString(path));

@@ -246,9 +246,16 @@ std::string CopyName(const std::string& name, const NxIoUnit& target, int channe
     const int module = target.GetModuleOfChannel(channel);
     const int place = target.GetChannelInModule(channel);
     NxDataDude* database = NxIoAccess::Database();
-    std::string candidate = NxFormat("%s_%02d%02d", name.c_str(), module, place);
+    // A name is stored with at most kMaxNameLength characters: the point's name gives up its end
+    // to the place, never the place to the limit (an open would cut the stored name and rename
+    // the copies it made alike).
+    const auto named = [&name](const std::string& place) {
+        const size_t room = static_cast<size_t>(NxLumenItem::kMaxNameLength) - place.size();
+        return name.substr(0, room) + place;
+    };
+    std::string candidate = named(NxFormat("_%02d%02d", module, place));
     for (int n = 1; database && database->FindNameInScope(candidate, NxScopeStrategy, -1); ++n)
-        candidate = NxFormat("%s_%02d%02d_%02d", name.c_str(), module, place, n);
+        candidate = named(NxFormat("_%02d%02d_%02d", module, place, n));
     return candidate;
 }
 

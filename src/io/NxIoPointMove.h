@@ -83,7 +83,8 @@ enum class CopyResult {
 CopyResult CopyToChannel(const Copy& copy);
 
 // The name of a copy on the target unit's channel: "%s_%02d%02d", then "%s_%02d%02d_%02d" with
-// 1, 2, ... while the strategy has an item of that name.
+// 1, 2, ... while the strategy has an item of that name. A name stays within the item name
+// limit: a long point name is cut to leave room for what follows it.
 std::string CopyName(const std::string& name, const NxIoUnit& target, int channel);
 
 // What the window's checks and questions share with the writes.

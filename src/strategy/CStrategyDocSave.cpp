@@ -134,9 +134,15 @@ int CStrategyDoc::OnSaveDocument(const std::string& path) {
         std::vector<bool> chosen(modified.size(), true);
         if (!app || app->GetUiHooks().Strategy().RunSaveStrategyDialog(titles, chosen) != IDOK)
             return 0;
+        // A chart whose save failed has said so and stays modified; the others and the strategy
+        // are saved all the same, but the answer is failure, so that nobody (a close, an open over
+        // this strategy) goes on as if the chart's changes were kept.
+        bool chartsSaved = true;
         for (size_t c = 0; c < modified.size(); ++c)
-            if (c < chosen.size() && chosen[c])
-                modified[c]->OnSaveDocument(std::string());
+            if (c < chosen.size() && chosen[c] && !modified[c]->OnSaveDocument(std::string()))
+                chartsSaved = false;
+        const int saved = path.empty() ? SaveStrategy() : SaveStrategy(path);
+        return chartsSaved ? saved : 0;
     }
     return path.empty() ? SaveStrategy() : SaveStrategy(path);
 }
@@ -299,6 +305,8 @@ void CStrategyDoc::OnCloseDocument() {
     ReleaseStrategyLock();
     // A strategy never saved writes no settings file and keeps its mode, but its chart and
     // subroutine documents go with it: a chart left open would stay bound to the closed database.
+    // What its included files put into the catalogue goes too: the next strategy that includes
+    // one of those files would find its instructions there already and lose the file.
     const bool isNew = m_Lifecycle.m_bNewStrategy != 0;
     if (app) {
         if (!isNew) {
@@ -310,8 +318,7 @@ void CStrategyDoc::OnCloseDocument() {
         }
         if (NxDocTemplate* charts = app->GetChartTemplate())
             charts->CloseAllDocuments(false);
-        if (!isNew)
-            app->UnloadIncludedDefinitions(-1);
+        app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {
             const std::vector<NxDocument*> documents = subroutines->GetDocuments();
             for (NxDocument* document : documents) {

@@ -47,16 +47,28 @@ struct FileCopy {
 
 // Copies every file that exists; a source that does not exist (the code file of a chart never
 // compiled, a watch window deleted since) is left out without a word. Answers the sources whose
-// copy failed.
-std::vector<std::string> CopyExistingFiles(const std::vector<FileCopy>& copies) {
+// copy failed; copied receives the targets written.
+std::vector<std::string> CopyExistingFiles(const std::vector<FileCopy>& copies,
+                                           std::vector<QString>& copied) {
     std::vector<std::string> failed;
     for (const FileCopy& copy : copies) {
         if (!QFileInfo::exists(copy.source.ToNativePath()))
             continue;
-        if (!CopyOver(copy.source, copy.target))
+        if (CopyOver(copy.source, copy.target))
+            copied.push_back(copy.target.ToNativePath());
+        else
             failed.push_back(copy.source.ToNativePath().toStdString());
     }
     return failed;
+}
+
+// A Save As that fails takes back what it put into the new folder: the files it wrote and the
+// folders it made (while they are empty), nothing that was there before.
+void RemoveWrittenFiles(const std::vector<QString>& files, const std::vector<QString>& folders) {
+    for (const QString& file : files)
+        QFile::remove(file);
+    for (const QString& folder : folders)
+        QDir().rmdir(folder);
 }
 
 } // namespace
@@ -92,8 +104,10 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
         watchTargets.emplace_back(watchFolder + name + ".wth");
         copies.push_back({NxFileName(entry), watchTargets.back()});
     }
-    if (!watchTargets.empty())
-        QDir().mkpath(NxFileName(watchFolder).ToNativePath());
+    std::vector<QString> madeFolders;
+    if (const QString folder = NxFileName(watchFolder).ToNativePath();
+        !watchTargets.empty() && !QFileInfo::exists(folder) && QDir().mkpath(folder))
+        madeFolders.push_back(folder);
     NxFileName oldInf = oldPath;
     oldInf.RenameExtension(".inf");
     NxFileName newInf = newPath;
@@ -108,7 +122,9 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
                 copies.push_back({source, NxChart::FileInFolder(newFolder, chart, extension)});
         }
     }
-    if (const std::vector<std::string> failed = CopyExistingFiles(copies); !failed.empty()) {
+    std::vector<QString> written;
+    if (const std::vector<std::string> failed = CopyExistingFiles(copies, written); !failed.empty()) {
+        RemoveWrittenFiles(written, madeFolders);
         NxLumenString names;
         for (const std::string& name : failed)
             names += name + "\n";
@@ -118,8 +134,18 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
         return 0;
     }
 
-    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord) || !database.ReopenDatabaseAt(newPath))
+    // The database library writes the copy and says nothing when it cannot: the report is here.
+    const QString newDatabase = newPath.ToNativePath();
+    const bool databaseWasThere = QFileInfo::exists(newDatabase);
+    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord) || !database.ReopenDatabaseAt(newPath)) {
+        if (!databaseWasThere)
+            written.push_back(newDatabase);
+        RemoveWrittenFiles(written, madeFolders);
+        NxMessageBox("The strategy database could not be written to the new strategy folder:\n\n" +
+                         newDatabase.toStdString() + "\n\nThe strategy was not saved under the new name.",
+                     MB_OK | MB_ICONEXCLAMATION);
         return 0;
+    }
     SetModifiedFlag(0);
 
     for (size_t i = 0; i < watchTargets.size(); ++i) {

@@ -1,5 +1,6 @@
 // The PID loop: stored forms, points and references, restore, dialog entry points, controller
-// code with the declaration order, and the report blocks of both kinds.
+// code with the declaration order, the report blocks of both kinds, and the store of a live
+// view's tuning.
 
 #include "UnitItemsTestSupport.h"
 
@@ -8,8 +9,10 @@
 #include "core/NxXmlDump.h"
 #include "items/NxDeletedItemList.h"
 #include "items/NxLumenVariable.h"
+#include "items/pid/NxPidLoopEdit.h"
 #include "items/pid/NxPidOutputPeriod.h"
 #include "platform/text/NxFormat.h"
+#include "strategy/StrategyLifecycleTestSupport.h"
 
 #include <sstream>
 
@@ -650,4 +653,43 @@ TEST_F(PidTest, ReportBlockOfTheOlderKind) {
                   F(1) + L("UPPER CLAMP: ") + "9.000" + NL + L("GAIN: ") + F(2) + L("TUNE I: ") + F(0.5f) +
                   L("TUNE D: ") + "0.125" + NL + L("ENABLE: ") + V("Disabled") + L("SECURITY: ") +
                   NxFormat("%-15d", 2) + L("\tREFERENCE COUNT: ") + "0" + NL + NL + NL);
+}
+
+// The store of Save Tuning: the tuning goes into the strategy's loop of the id and its database
+// file. An id no loop of the strategy has (a subroutine parameter's) answers not saved and
+// writes nothing.
+namespace {
+class PidTuningStoreTest : public lifecycle_test::LifecycleFixture {};
+} // namespace
+
+TEST_F(PidTuningStoreTest, TheLoopOfTheIdTakesTheTuningOrNothingIsSaved) {
+    CStrategyDoc* strategy = CreateStrategy();
+    ASSERT_NE(strategy, nullptr);
+    NxPidLoop loop;
+    loop.SetName("Loop1");
+    loop.SetTypeMask(W1(NxPidLoop::kNewerKind));
+    int id = 0;
+    ASSERT_EQ(app.GetDataDude().AllocateItemId(id, loop.GetTypeMask(), NxScopeStrategy, -1), 1);
+    loop.SetId(id);
+    ASSERT_EQ(app.GetDataDude().AddItem(loop, strategy, 0, NxScopeStrategy, -1, 0), 1);
+    ASSERT_EQ(strategy->SaveStrategy(), 1);
+
+    NxPidTuning tuning;
+    tuning.gain = 2;
+    tuning.tuneI = 0.25f;
+    EXPECT_EQ(StorePidTuning(id, tuning), NxPidTuningResult::saved);
+    tuning.gain = 9;
+    EXPECT_EQ(StorePidTuning(-3, tuning), NxPidTuningResult::notSaved);
+    EXPECT_TRUE(app.m_Messages.Texts().empty()) << "the caller reports";
+
+    // The program ends without another save.
+    strategy->SetModifiedFlag(0);
+    app.SetBatchMode(1);
+    strategy->OnCloseDocument();
+    app.SetBatchMode(0);
+    ASSERT_NE(Open(Path("Tank.idb")), nullptr);
+    const std::unique_ptr<NxPidLoop> stored = FindStoredPidLoop(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FLOAT_EQ(stored->m_fGain, 2.0f);
+    EXPECT_FLOAT_EQ(stored->m_fTuneI, 0.25f);
 }

@@ -365,4 +365,58 @@ TEST_F(StrategyArchiveTest, SaveAsThatCannotCopyAFileAnswersFailure) {
     }
 }
 
+// Save As whose copy of the tag database fails, in any file step, says so once and takes back
+// what it put into the new folder; the strategy stays at its old path and saves there.
+TEST_F(StrategyArchiveTest, SaveAsWhoseDatabaseCopyFailsLeavesTheNewFolderAsItWas) {
+    QDir(m_dir.path()).mkpath("a");
+    WriteBytes(Path("a/Trend.wth"), "watch");
+    WriteBytes(Path("Powerup.ccd"), "code");
+    CStrategyDoc* document = CreateStrategy();
+    ASSERT_NE(document, nullptr);
+    document->GetSettings().m_lstWatchWindows = {Path("a/Trend.wth")};
+    QDir(m_dir.path()).mkpath("new");
+    WriteBytes(Path("new/notes.txt"), "the user's");
+    const auto folderContent = [this] {
+        std::vector<std::string> entries;
+        QDirIterator walk(QString::fromStdString(Path("new")), QDir::AllEntries | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            entries.push_back(QDir(m_dir.path()).relativeFilePath(walk.next()).toStdString());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::vector<std::string> before = folderContent();
+    const std::string report = "The strategy database could not be written to the new strategy folder:\n\n" +
+                               Path("new/Pump.idb") + "\n\nThe strategy was not saved under the new name.";
+    for (const NxFault step : {NxFault::fileCreate, NxFault::fileWrite, NxFault::fileCommit}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        app.m_Messages.Clear();
+        NxFaultScope refused([&](NxFault fault, const QString& path) {
+            return fault == step && path == QString::fromStdString(Path("new/Pump.idb"));
+        });
+        app.m_Dialogs.QueueSaveAnswer(Path("new/Pump"));
+        app.OnFileSaveAs();
+        EXPECT_EQ(app.m_Messages.Texts(), std::vector<std::string>{report});
+        EXPECT_EQ(folderContent(), before);
+        EXPECT_EQ(document->GetPathName(), Path("Tank.idb"));
+        EXPECT_EQ(document->GetTitle(), "Tank");
+    }
+    {
+        NxFaultScope refused([&](NxFault fault, const QString& path) {
+            return fault == NxFault::fileCommit && path == QString::fromStdString(Path("new/Pump.idb"));
+        });
+        EXPECT_EQ(document->SaveStrategyAs(Path("new/Pump")), 0);
+    }
+    NxFileLock probe;
+    EXPECT_NE(probe.Open(Path("Tank.lidb")), NxFileLock::none) << "the old lock is kept";
+    AddChartItem("Later");
+    WriteBytes(Path("Later.cht"), "");
+    ASSERT_EQ(document->SaveStrategy(), 1);
+    document->OnCloseDocument();
+    ASSERT_NE(Open(Path("Tank.idb")), nullptr) << app.m_Messages.Last().text;
+    std::unique_ptr<NxLumenItem> later;
+    app.GetDataDude().FindItemByName(later, "Later", lifecycle_test::kCharts, NxScopeStrategy, -1);
+    EXPECT_NE(later, nullptr);
+}
+
 } // namespace

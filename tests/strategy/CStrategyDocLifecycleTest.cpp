@@ -4,7 +4,9 @@
 #include "charts/NxActionBlock.h"
 #include "core/BatchMessageService.h"
 #include "database/NxControllerList.h"
+#include "definitions/NxDefinitionLists.h"
 #include "fakes/NxRecordingCursorService.h"
+#include "instructions/NxExternalDefInfo.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "items/NxDeletedItemList.h"
@@ -13,6 +15,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
+#include "strategy/NxIncludedInstructions.h"
+#include "strategy/NxIncludedSubroutineFiles.h"
 #include "strategy/NxReferenceCounting.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +297,67 @@ TEST_F(StrategyLifecycleTest, NewStrategyClosedUnsavedClosesItsChartsSoTheNextOn
     EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u);
     EXPECT_EQ(graphicsOfPowerup(), 1);
     EXPECT_TRUE(app.m_Messages.Texts().empty()) << app.m_Messages.Last().text;
+}
+
+// A new strategy holding an instruction file that B includes too, left with Yes to its save
+// question by its close or by opening B over it: what the file gave the catalogue leaves with the
+// new strategy, so B opens without a word and keeps its file through a save.
+TEST_F(StrategyLifecycleTest, ANewStrategysIncludedInstructionsLeaveWithIt) {
+    const NxFileName valves(Path("valves.xid"));
+    WriteBytes(Path("valves.xid"), "Open Valve,0,5,OPEN, ,0,0,0;\nValve Open?,0,150,OPEN?, ,0,0,0;\nEND;");
+    const auto catalogued = [this] {
+        size_t count = 0;
+        const auto& actions = app.GetDefinitionLists().m_Actions;
+        for (size_t i = 0; i < actions.GetCount(); ++i)
+            count += actions.GetAt(i)->GetName() == "Open Valve";
+        return count;
+    };
+    const auto includedFiles = [](const CStrategyDoc& strategy) {
+        return strategy.GetExternalActionFiles().GetCount() + strategy.GetExternalConditionFiles().GetCount();
+    };
+    QDir(m_dir.path()).mkdir("b");
+    CStrategyDoc* b = CreateStrategy("b/B");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(ApplyIncludedSubroutineFiles(*b, {valves}) & includedFilesAdded, 0);
+    ASSERT_EQ(includedFiles(*b), 2u);
+    ASSERT_EQ(b->SaveStrategy(), 1);
+    b->OnCloseDocument();
+    ASSERT_EQ(catalogued(), 0u);
+
+    for (const bool openOver : {false, true}) {
+        SCOPED_TRACE(openOver ? "B opened over the new strategy" : "the new strategy closed");
+        const std::string folder = openOver ? "second" : "first";
+        QDir(m_dir.path()).mkdir(QString::fromStdString(folder));
+        app.m_Dialogs.QueueOpenAnswer({Path(folder + "/Tank.idb")});
+        auto* tank =
+            dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+        ASSERT_NE(tank, nullptr);
+        // The file as the include loads it; the include's own save afterwards would end the
+        // strategy's new state, which a save that fails leaves as it is.
+        ASSERT_EQ(
+            NxIncludedInstructions::LoadInstructionFile(NxIncludedInstructions::ownerStrategy, -1, valves),
+            1);
+        ASSERT_EQ(tank->IsNewStrategy(), 1);
+        ASSERT_EQ(catalogued(), 1u);
+        tank->SetModifiedFlag(1);
+        app.m_Messages.Clear();
+        app.m_Messages.QueueAnswer(IDYES);
+        if (!openOver) {
+            ASSERT_EQ(tank->SaveModified(), 1);
+            tank->OnCloseDocument();
+            EXPECT_EQ(catalogued(), 0u) << "the closed strategy's file stays in the catalogue";
+        }
+        CStrategyDoc* opened = Open(Path("b/B.idb"));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(app.m_Messages.Texts(), std::vector<std::string>{"Save changes to Tank?"});
+        EXPECT_EQ(includedFiles(*opened), 2u) << "B lost its included file";
+        EXPECT_EQ(catalogued(), 1u);
+        ASSERT_EQ(opened->SaveStrategy(), 1);
+        opened->OnCloseDocument();
+        ASSERT_NE(opened = Open(Path("b/B.idb")), nullptr);
+        EXPECT_EQ(includedFiles(*opened), 2u) << "B's save dropped its included file";
+        opened->OnCloseDocument();
+    }
 }
 
 // Yes to reusing a deleted name saves the strategy; only a save that succeeded lets the caller

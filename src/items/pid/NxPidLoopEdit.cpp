@@ -67,23 +67,28 @@ NxItemApplyResult ApplyPidLoopEdit(NxPidLoopEdit& edit, NxPidLoop& working) {
                                        UpdateLoop);
 }
 
-NxPidTuningResult StorePidTuning(const NxPidLoop& loop, const NxPidTuning& tuning) {
+NxPidTuningResult StorePidTuning(int loopId, const NxPidTuning& tuning) {
     NxDataDude* database = NxItemAccess::Database();
     NxStrategyDocumentSeam* strategy = NxItemAccess::StrategyDocument();
     if (!database || !strategy)
         return NxPidTuningResult::noStrategy;
-    NxPidLoop tuned(loop);
-    tuned.m_fGain = tuning.gain;
-    tuned.m_fTuneI = tuning.tuneI;
-    tuned.m_fTuneD = tuning.tuneD;
-    tuned.m_fScanRate = tuning.scanRate;
-    tuned.m_fFeedFwd = tuning.feedForward;
-    tuned.m_fFeedFwdGain = tuning.feedForwardGain;
-    tuned.m_fMinOutputChange = tuning.minOutputChange;
-    tuned.m_fMaxOutputChange = tuning.maxOutputChange;
-    tuned.m_fOutputWhenInputLo = tuning.outputWhenInputLow;
-    tuned.m_fOutputWhenInputHi = tuning.outputWhenInputHigh;
-    database->UpdateItem(tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
-                         /*forceFlag=*/0);
+    // The strategy's own copy of the loop takes the tuning: a view's copy may stand for a
+    // subroutine's parameter, which no strategy item has the id of.
+    std::unique_ptr<NxPidLoop> tuned = FindStoredPidLoop(loopId);
+    if (!tuned)
+        return NxPidTuningResult::notSaved;
+    tuned->m_fGain = tuning.gain;
+    tuned->m_fTuneI = tuning.tuneI;
+    tuned->m_fTuneD = tuning.tuneD;
+    tuned->m_fScanRate = tuning.scanRate;
+    tuned->m_fFeedFwd = tuning.feedForward;
+    tuned->m_fFeedFwdGain = tuning.feedForwardGain;
+    tuned->m_fMinOutputChange = tuning.minOutputChange;
+    tuned->m_fMaxOutputChange = tuning.maxOutputChange;
+    tuned->m_fOutputWhenInputLo = tuning.outputWhenInputLow;
+    tuned->m_fOutputWhenInputHi = tuning.outputWhenInputHigh;
+    if (!database->UpdateItem(*tuned, strategy, /*treeFlag=*/0, NxScopeStrategy, -1, /*scriptFlag=*/1,
+                              /*forceFlag=*/0))
+        return NxPidTuningResult::notSaved;
     return database->SaveDatabase(1) ? NxPidTuningResult::saved : NxPidTuningResult::notSaved;
 }

@@ -58,7 +58,7 @@ struct NxPidTuning {
 
 enum class NxPidTuningResult { saved, noStrategy, notSaved };
 
-// Writes the tuning into the strategy's copy of the loop (the loop given with the tuning
-// changed) and saves the strategy database at once, the strategy being live. noStrategy when
-// no strategy is open (nothing written); notSaved when the database could not be saved.
-NxPidTuningResult StorePidTuning(const NxPidLoop& loop, const NxPidTuning& tuning);
+// Writes the tuning into the strategy's loop of the id and saves the strategy database at once,
+// the strategy being live. noStrategy when no strategy is open (nothing written); notSaved when
+// the strategy has no such loop, the database refused the loop's update or could not be saved.
+NxPidTuningResult StorePidTuning(int loopId, const NxPidTuning& tuning);

@@ -674,6 +674,24 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     OpenDroppedFiles(paths);
 }
 
+namespace {
+
+// A chart belongs to the strategy of its folder (a folder holds one strategy): it may open only
+// while that strategy is the open one. Not after the user kept another strategy open (Cancel to
+// its save question), nor when its own could not be opened (in use elsewhere): a chart opened
+// then would be bound to the wrong strategy's database, or to none.
+bool IsChartOfOpenStrategy(const NxLumenApp& app, const std::string& chart) {
+    const CStrategyDoc* strategy = app.GetStrategyDoc();
+    if (!strategy)
+        return false;
+    const QString strategyFolder =
+        QFileInfo(QString::fromStdString(strategy->GetPathName())).absoluteDir().canonicalPath();
+    const QString chartFolder = QFileInfo(QString::fromStdString(chart)).absoluteDir().canonicalPath();
+    return !strategyFolder.isEmpty() && strategyFolder == chartFolder;
+}
+
+} // namespace
+
 void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     NxLumenApp* app = NxGetApp();
     if (paths.empty() || !app)
@@ -689,8 +707,11 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
         app->OpenDocumentFile(strategy);
     }
     // A chart the strategy has just reopened is activated, not read a second time.
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
+        if (NxEndsWithNoCase(path, ".cht") && !IsChartOfOpenStrategy(*app, path))
+            continue;
         app->OpenDocumentFile(path);
+    }
 }
 
 // ---- Close ----

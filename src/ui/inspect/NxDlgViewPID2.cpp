@@ -501,6 +501,6 @@ void NxDlgViewPID2::OnSaveTuning() {
         return;
     const NxPidTuning tuning{values[0], values[1], values[2], values[3], values[4],
                              values[5], values[6], values[7], values[8], values[9]};
-    if (StorePidTuning(Loop(), tuning) == NxPidTuningResult::notSaved)
+    if (StorePidTuning(StrategyLoopId(), tuning) == NxPidTuningResult::notSaved)
         NxMessageBox(kSaveFailed, MB_OK | MB_ICONEXCLAMATION);
 }

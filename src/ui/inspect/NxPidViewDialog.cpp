@@ -28,13 +28,15 @@ constexpr int kUnresolvedParameterText = 2936;
 } // namespace
 
 NxPidViewDialog::NxPidViewDialog(int templateId, const NxPidLoop& loop, int automaticTextId)
-    : NxLiveInspectDialog(templateId, loop, kPlaceName), m_nAutomaticTextId(automaticTextId) {
+    : NxLiveInspectDialog(templateId, loop, kPlaceName), m_nAutomaticTextId(automaticTextId),
+      m_nStrategyLoopId(loop.GetId()) {
     m_strCaptionBase = QString::fromStdString("\"" + loop.GetName() + NxStrings::Get(kCaptionText));
 }
 
 NxPidViewDialog::~NxPidViewDialog() = default;
 
-std::unique_ptr<NxPidLoop> NxPidViewDialog::ShownLoop(const NxPidLoop& loop) {
+std::unique_ptr<NxPidLoop> NxPidViewDialog::ShownLoop(const NxPidLoop& loop, int& strategyLoopId) {
+    strategyLoopId = loop.GetId();
     if (loop.GetId() >= -1)
         return NxOwnedAs<NxPidLoop>(loop.Clone());
     NxLumenApp* app = NxGetApp();
@@ -47,6 +49,7 @@ std::unique_ptr<NxPidLoop> NxPidViewDialog::ShownLoop(const NxPidLoop& loop) {
         NxMessageBox(kUnresolvedParameterText, MB_OK);
         return nullptr;
     }
+    strategyLoopId = shown->GetId();
     shown->SetName(loop.GetName());
     shown->SetId(loop.GetId());
     shown->SetOwningDocumentId(loop.GetOwningDocumentId());

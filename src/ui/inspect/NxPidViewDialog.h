@@ -56,10 +56,12 @@ protected:
     template <class View> static View* OpenShown(const NxPidLoop& loop) {
         if (!IsDebugging())
             return nullptr;
-        const std::unique_ptr<NxPidLoop> shown = ShownLoop(loop);
+        int strategyLoopId = -1;
+        const std::unique_ptr<NxPidLoop> shown = ShownLoop(loop, strategyLoopId);
         if (!shown)
             return nullptr;
         auto* window = new View(*shown);
+        static_cast<NxPidViewDialog*>(window)->m_nStrategyLoopId = strategyLoopId;
         window->show();
         return window;
     }
@@ -67,10 +69,14 @@ protected:
     // the loop the chart chosen in the subroutine's window passes, copied under the parameter's
     // name, id and owning document, so its points, ranges and limits are the passed loop's;
     // any other loop is copied as it is. Null, with the message given, when no passed loop is
-    // found.
-    static std::unique_ptr<NxPidLoop> ShownLoop(const NxPidLoop& loop);
+    // found. strategyLoopId: the id of the strategy's loop shown (the passed one's for a
+    // parameter).
+    static std::unique_ptr<NxPidLoop> ShownLoop(const NxPidLoop& loop, int& strategyLoopId);
 
     const NxPidLoop& Loop() const;
+    // The strategy's loop the view shows, which what the view saves goes into: the loop itself,
+    // or the loop a parameter's chart passed when the view opened.
+    int StrategyLoopId() const { return m_nStrategyLoopId; }
     // The form's own controls are set up; the standard buttons, Apply, Add Watch and the
     // communication spin are wired.
     void WireCommonControls(const CommonControls& controls);
@@ -135,5 +141,6 @@ private:
 
     CommonControls m_controls{};
     const int m_nAutomaticTextId;
+    int m_nStrategyLoopId;
     std::map<int, QString> m_editStartTexts;
 };

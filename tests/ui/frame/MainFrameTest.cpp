@@ -523,7 +523,8 @@ TEST_F(MainFrameTest, DroppedFilesOpenAndAChartFirstOpensTheStrategyOfItsFolder)
          {Path("plant/b.idb"), Path("plant/A.IDB")},
          {Path("plant/b.idb"), Path("plant/A.IDB")},
          1},
-        {"a chart", {Path("plant/Main.cht")}, {Path("plant/A.IDB"), Path("plant/Main.cht")}, 0},
+        // The strategy is asked for first; this application opens nothing, so neither does the chart.
+        {"a chart whose strategy did not open", {Path("plant/Main.cht")}, {Path("plant/A.IDB")}, 0},
         {"a chart without a strategy beside it", {Path("empty/Main.cht")}, {}, 0},
     };
     for (const Case& c : cases) {

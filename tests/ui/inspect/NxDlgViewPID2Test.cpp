@@ -236,6 +236,47 @@ TEST_F(ViewPid2Test, SaveTuningWritesTheLiveValuesIntoTheStrategy) {
               "A problem occured while attempting to save the PID values to the strategy database.");
 }
 
+// The view of a loop parameter of a subroutine (id -3) whose window has chosen the chart "Pump":
+// Save Tuning writes the live values into the loop the chart passes, not into the parameter, which
+// no strategy item stands for.
+TEST_F(ViewPid2Test, SaveTuningOfAParameterWritesTheLoopTheChartPasses) {
+    NxPidLoop passed = NewerLoop(6);
+    ASSERT_EQ(Db().AddItem(passed, nullptr, 0, NxScopeStrategy, -1, 0), 1);
+    auto subroutine = std::make_unique<CSubroutineDoc>(-5);
+    auto description = std::make_unique<NxSubOperandDescription>();
+    description->SetTypeMask(NxTypeMask(0, NxPidLoop::kNewerKind, 0, 0, 0));
+    subroutine->GetParameters().AddTail(std::move(description));
+    subroutine->SetDebugChartId(1);
+    CSubroutineDoc* document = subroutine.get();
+    m_app.GetSubroutineTemplate().AddDocument(std::move(subroutine));
+    Answer({{"PAUSE -3 0 &Pump LOCAL.PARAM Obj>Name .NAME CONTINUE", {0, "Loop1 "}},
+            {"pLoop  PID@", {0, GoodRecord().Text()}}});
+    NxPidLoop parameter = NewerLoop(6);
+    parameter.SetId(-3);
+    parameter.SetName("pLoop");
+    parameter.SetOwningDocumentId(-5);
+    Dlg* window = Open(parameter);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Serve(window)) << ::testing::PrintToString(Commands());
+    ASSERT_TRUE(SaveTuning(*window)->isEnabled());
+
+    m_messages->Clear();
+    m_messages->QueueAnswer(IDYES);
+    m_messages->QueueAnswer(IDOK);
+    window->OnSaveTuning();
+    std::unique_ptr<NxLumenItem> stored;
+    Db().FindItemById(stored, passed.GetId(), NxTypeMask(0, 0x4, 0, 0, 0), NxScopeStrategy, -1);
+    ASSERT_TRUE(stored);
+    const auto& tuned = static_cast<NxPidLoop&>(*stored);
+    EXPECT_FLOAT_EQ(tuned.m_fGain, 2.0f);
+    EXPECT_FLOAT_EQ(tuned.m_fTuneI, 0.25f);
+    EXPECT_FLOAT_EQ(tuned.m_fFeedFwdGain, 0.75f);
+    EXPECT_EQ(tuned.GetName(), "Loop1");
+    window->close();
+    DeleteClosed();
+    m_app.GetSubroutineTemplate().RemoveDocument(document);
+}
+
 TEST_F(ViewPid2Test, RestoringAMinimisedViewRefreshesWithoutPausing) {
     Dlg* window = OpenServed(NewerLoop(6), GoodRecord());
     ASSERT_TRUE(window && ShowActive(window));
