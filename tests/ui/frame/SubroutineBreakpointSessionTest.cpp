@@ -38,6 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using namespace session_command;
@@ -122,8 +125,8 @@ protected:
         return reply;
     }
 
-    // Fill_Tank, made with Subroutine > New: its start block leads to the action block 1;
-    // saved, and included in the strategy.
+    // Fill_Tank, made with Subroutine > New: its start block leads to the action blocks 1 and
+    // 2 in turn; saved, and included in the strategy.
     CSubroutineDoc* AddFillTank() {
         m_dialogs->QueueOpenAnswer({Path("Fill_Tank.isb")});
         Choose(NxCommandId::kNewSubroutine);
@@ -132,27 +135,31 @@ protected:
         if (!fill)
             return nullptr;
         NxDataDude& db = m_app.GetDataDude();
-        NxActionBlock block;
-        block.SetId(1);
-        block.SetName("Open Inlet");
-        block.SetOwnerId(fill->GetId());
-        block.SetOwnerKind(NxScopeSubroutine);
-        block.SetRect(300, 300, 400, 360);
-        EXPECT_EQ(db.AddGraphic(block, NxScopeSubroutine, fill->GetId()), 1);
-        NxConnection connection;
-        connection.SetId(2);
-        connection.SetSourceKind(1);
-        connection.SetSourceBlockId(0);
-        connection.SetDestinationBlockId(1);
-        connection.SetDestinationKind(1);
-        EXPECT_EQ(db.AddGraphic(connection, NxScopeSubroutine, fill->GetId()), 1);
-        fill->SetNextGraphicId(3);
+        for (int id : {1, 2}) {
+            NxActionBlock block;
+            block.SetId(id);
+            block.SetName(id == 1 ? "Open Inlet" : "Close Inlet");
+            block.SetOwnerId(fill->GetId());
+            block.SetOwnerKind(NxScopeSubroutine);
+            block.SetRect(BlockAt(id).x - 50, BlockAt(id).y - 30, BlockAt(id).x + 50, BlockAt(id).y + 30);
+            EXPECT_EQ(db.AddGraphic(block, NxScopeSubroutine, fill->GetId()), 1);
+            NxConnection connection;
+            connection.SetId(2 + id);
+            connection.SetSourceKind(1);
+            connection.SetSourceBlockId(id - 1);
+            connection.SetDestinationBlockId(id);
+            connection.SetDestinationKind(1);
+            EXPECT_EQ(db.AddGraphic(connection, NxScopeSubroutine, fill->GetId()), 1);
+        }
+        fill->SetNextGraphicId(5);
         fill->SetModifiedFlag(1);
         EXPECT_TRUE(fill->OnSaveDocument(NxFileName()));
         EXPECT_EQ(ApplyIncludedSubroutineFiles(Strategy(), {NxFileName(Path("Fill_Tank.isb"))}),
                   includedFilesAdded);
         return fill;
     }
+    // The middle of Fill_Tank's block.
+    static NxPoint BlockAt(int id) { return {350, id == 1 ? 330 : 480}; }
     // Main, made with New Chart: a script block that calls Fill_Tank.
     void AddMainCallingFillTank() {
         m_naming->next = "Main";
@@ -191,29 +198,30 @@ protected:
         const std::vector<CSubroutineDoc*> open = FillTankDocuments();
         return open.empty() ? nullptr : open.front();
     }
-    // Whether Fill_Tank's block 1 shows a breakpoint in the open document.
-    bool Marked(CSubroutineDoc& fill) {
+    // Whether Fill_Tank's block shows a breakpoint in the open document.
+    bool Marked(CSubroutineDoc& fill, int id) {
         NxDataDude::GraphicCopy copy;
-        m_app.GetDataDude().FindGraphicById(copy, 1, NxScopeSubroutine, fill.GetId());
+        m_app.GetDataDude().FindGraphicById(copy, id, NxScopeSubroutine, fill.GetId());
         auto* block = dynamic_cast<NxInstructionBlock*>(copy.get());
         EXPECT_NE(block, nullptr);
         return block && block->HasBlockBreakpoint();
     }
-    // The breakpoint tool on Fill_Tank's block sets its breakpoint.
-    void SetBreakpoint(CSubroutineDoc& fill) {
+    // The breakpoint tool on Fill_Tank's block sets its breakpoint, in the engine too.
+    void SetBreakpoint(CSubroutineDoc& fill, int id) {
+        const int held = Strategy().GetBreakpointCount();
         m_app.SelectTool(NxLumenApp::toolBreakpoint);
-        ASSERT_EQ(NxBreakpointTool::OnClick(fill, NxPoint{350, 330}), NxBreakpointTool::changed)
+        ASSERT_EQ(NxBreakpointTool::OnClick(fill, BlockAt(id)), NxBreakpointTool::changed)
             << ::testing::PrintToString(m_messages->Texts());
-        ASSERT_TRUE(Marked(fill));
-        ASSERT_EQ(Strategy().GetBreakpointCount(), 1);
-        ASSERT_NE(Ask("0 BP@ . ."), "0 0 ") << "the engine holds the breakpoint";
+        ASSERT_TRUE(Marked(fill, id));
+        ASSERT_EQ(Strategy().GetBreakpointCount(), held + 1);
+        ASSERT_NE(Ask(std::to_string(held) + " BP@ . ."), "0 0 ") << "the engine holds the breakpoint";
     }
     // Debug > Breakpoints...: the rows the dialog lists (with the number of Fill_Tank documents
-    // open meanwhile, and its picture when named), then the buttons clicked in turn.
-    std::vector<std::string> RunBreakpointsDialog(const std::vector<int>& buttons, size_t* openWhileShown,
-                                                  const char* picture = nullptr) {
+    // open meanwhile, and its picture when named), then what the user does in it.
+    std::vector<std::string> RunBreakpointsDialog(std::function<void(NxDlgBreakpoint&)> work,
+                                                  size_t* openWhileShown, const char* picture = nullptr) {
         std::vector<std::string> rows;
-        WhenModal([&, buttons, picture](QWidget* window) {
+        WhenModal([&, work, picture](QWidget* window) {
             auto* dialog = dynamic_cast<NxDlgBreakpoint*>(window);
             ASSERT_NE(dialog, nullptr);
             auto* list = Control<QTreeWidget>(*dialog, NxDlgBreakpoint::kListId);
@@ -223,14 +231,28 @@ protected:
                     cells << list->topLevelItem(row)->text(column);
                 rows.push_back(cells.join(" | ").toStdString());
             }
+            std::sort(rows.begin(), rows.end());
             *openWhileShown = FillTankDocuments().size();
             if (picture)
                 WriteSnapshot(dialog, picture);
-            for (int button : buttons)
-                QTest::mouseClick(Control<QPushButton>(*dialog, button), Qt::LeftButton);
+            work(*dialog);
         });
         Choose(NxCommandId::kBreakpoints);
         return rows;
+    }
+    static void Press(NxDlgBreakpoint& dialog, int button) {
+        QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
+    }
+    // Remove on the row of Fill_Tank's block, then OK.
+    static std::function<void(NxDlgBreakpoint&)> RemoveAndOk(int id) {
+        return [id](NxDlgBreakpoint& dialog) {
+            auto* list = Control<QTreeWidget>(dialog, NxDlgBreakpoint::kListId);
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                if (list->topLevelItem(row)->text(1) == QString::number(id))
+                    list->setCurrentItem(list->topLevelItem(row));
+            Press(dialog, NxDlgBreakpoint::kRemoveId);
+            Press(dialog, NxLumenDialog::kOkId);
+        };
     }
 
     void Session() {
@@ -240,53 +262,56 @@ protected:
         CSubroutineDoc* fill = AddFillTank();
         ASSERT_NE(fill, nullptr);
         ASSERT_NO_FATAL_FAILURE(AddMainCallingFillTank());
-        const std::vector<std::string> fillTankRow = {"Fill_Tank | 1 | Open Inlet | Action"};
+        const std::string openInlet = "Fill_Tank | 1 | Open Inlet | Action";
+        const std::string closeInlet = "Fill_Tank | 2 | Close Inlet | Action";
+        const auto cancel = [](NxDlgBreakpoint& dialog) { Press(dialog, NxLumenDialog::kCancelId); };
+        const auto ok = [](NxDlgBreakpoint& dialog) { Press(dialog, NxLumenDialog::kOkId); };
 
         m_messages->QueueAnswer(IDYES); // download to the empty engine
         Choose(kModeDebug);
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
-        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill));
+        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill, 1));
 
         // With Fill_Tank's window open the dialog names the block; Remove and OK take the
         // breakpoint away, its mark too, and the tool can set it again.
         size_t open = 0;
-        EXPECT_EQ(RunBreakpointsDialog({NxDlgBreakpoint::kRemoveId, NxLumenDialog::kOkId}, &open),
-                  fillTankRow);
+        EXPECT_EQ(RunBreakpointsDialog(RemoveAndOk(1), &open), std::vector<std::string>{openInlet});
         EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
         EXPECT_EQ(Ask("0 BP@ . ."), "0 0 ") << "the engine's slot is free";
-        EXPECT_FALSE(Marked(*fill));
-        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill));
+        EXPECT_FALSE(Marked(*fill, 1));
+        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill, 1));
+        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill, 2));
 
-        // With Fill_Tank's window closed the dialog opens Fill_Tank unseen to name the block and
-        // closes it again, after Cancel as after OK.
+        // With Fill_Tank's window closed the dialog opens Fill_Tank unseen to name the blocks and
+        // closes it again: after Cancel, after OK, and after removing the breakpoint whose row
+        // opened it while the other one still needs it.
         NxCmdUI close(NxCommandId::kCloseSubroutine);
         ASSERT_TRUE(fill->OnUpdateCommand(close));
         ASSERT_TRUE(close.m_bEnabled);
         ASSERT_TRUE(fill->OnCommand(NxCommandId::kCloseSubroutine));
         ASSERT_TRUE(FillTankDocuments().empty());
-        EXPECT_EQ(RunBreakpointsDialog({NxLumenDialog::kCancelId}, &open, "NxDlgBreakpoint-subroutine"),
-                  fillTankRow);
+        const std::vector<std::string> both = {openInlet, closeInlet};
+        EXPECT_EQ(RunBreakpointsDialog(cancel, &open, "NxDlgBreakpoint-subroutine"), both);
         EXPECT_EQ(open, 1u);
         EXPECT_TRUE(FillTankDocuments().empty()) << "Cancel left Fill_Tank open";
-        EXPECT_EQ(RunBreakpointsDialog({NxLumenDialog::kOkId}, &open), fillTankRow);
+        EXPECT_EQ(RunBreakpointsDialog(ok, &open), both);
         EXPECT_TRUE(FillTankDocuments().empty()) << "OK left Fill_Tank open";
-        EXPECT_EQ(Strategy().GetBreakpointCount(), 1) << "OK kept the breakpoint";
-        EXPECT_EQ(RunBreakpointsDialog({NxDlgBreakpoint::kRemoveId, NxLumenDialog::kOkId}, &open),
-                  fillTankRow);
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 2) << "OK kept the breakpoints";
+        EXPECT_EQ(RunBreakpointsDialog(RemoveAndOk(1), &open), both);
         EXPECT_TRUE(FillTankDocuments().empty()) << "Remove and OK left Fill_Tank open";
-        EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
-        EXPECT_EQ(Ask("0 BP@ . ."), "0 0 ");
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 1);
+        EXPECT_EQ(Ask("0 BP@ . ."), "0 0 ") << "the engine's slot is free";
 
         // Leaving Debug mode with "clear all" clears every breakpoint, and the mark with it.
         ASSERT_NE(m_app.OpenDocumentFile(Path("Fill_Tank.isb")), nullptr);
         fill = OpenFillTank();
         ASSERT_NE(fill, nullptr);
-        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill));
+        ASSERT_TRUE(Marked(*fill, 2)) << "the breakpoint kept shows when Fill_Tank opens";
         m_messages->QueueAnswer(IDYES); // clear all breakpoints
         Choose(kModeConfigure);
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeConfigure) << ::testing::PrintToString(m_messages->Texts());
         EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
-        EXPECT_FALSE(Marked(*fill)) << "marked outside Debug mode";
+        EXPECT_FALSE(Marked(*fill, 2)) << "marked outside Debug mode";
     }
 
     // The application object comes first: the members after it make Qt objects.
