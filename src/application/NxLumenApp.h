@@ -395,9 +395,9 @@ public:
     int GetBatchErrorNumber() { return GetBatchResultCode(); }
     const NxLumenString& GetBatchMessage() const { return GetLastErrorText(); }
 
-    // Runs the command line: a single path opens that file for the user and answers 1; a
-    // strategy with a command (or "/f" and a command file) runs in batch mode and answers 0,
-    // the program then ends with the batch number.
+    // Runs the command line: a single path opens that file for the user and answers 1 (an empty
+    // path opens nothing and answers 1 too); a strategy with a command (or "/f" and a command
+    // file) runs in batch mode and answers 0, the program then ends with the batch number.
     int ProcessCommandLine();
     // Every line of the command file against the open strategy, reported to the results file.
     void RunCommandFile(std::string path, FILE* results);

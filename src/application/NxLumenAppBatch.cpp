@@ -113,6 +113,9 @@ int NxLumenApp::ProcessCommandLine() {
         // Single-file mode: the whole line is the path of a file the user opened.
         std::string given = GetDelimitedField(line, 1, ' ', true);
         StripEnclosingQuotes(given);
+        // An empty path ("") names no file: the program runs on as it does without one.
+        if (given.empty())
+            return 1;
         const std::string path = ResolveSingleFilePath(given);
         if (path.empty())
             return 0;

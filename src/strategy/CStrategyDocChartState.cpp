@@ -4,9 +4,9 @@
 
 #include "strategy/CStrategyDoc.h"
 
-#include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
 #include "charts/NxContinueBlock.h"
+#include "charts/NxFlowchartDocument.h"
 #include "charts/NxInstructionBlock.h"
 #include "charts/NxScriptBlock.h"
 #include "core/MessageService.h"
@@ -17,6 +17,7 @@
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxNoCase.h"
+#include "strategy/NxBreakpointPlace.h"
 #include "strategy/NxDebugDudeSeam.h"
 
 #include <QFile>
@@ -51,18 +52,19 @@ std::vector<std::unique_ptr<NxChart>> ChartItems() {
     return charts;
 }
 
-// Clears the marks of the block in the open document's scope and repaints it.
-void ClearBlockMarks(NxFlowchartDocument& document, int blockId, int scopeKind, int scopeId) {
+// Clears the marks of the block in an open document's scope and repaints it there.
+void ClearBlockMarks(const NxBreakpointPlace& place, int blockId) {
     NxDataDude* database = Database();
     NxDataDude::GraphicCopy graphic;
-    if (!database || !database->FindGraphicById(graphic, blockId, scopeKind, scopeId) || !graphic)
+    if (!database || !database->FindGraphicById(graphic, blockId, place.scopeKind, place.scopeId) || !graphic)
         return;
     auto* block = dynamic_cast<NxInstructionBlock*>(graphic.get());
     if (!block)
         return;
     block->ClearBreakpoints();
-    NxFlowchartDocument::StoreGraphicIn(*block, scopeKind, scopeId, NxFlowchartDocument::editRedraws);
-    document.FlushUpdateRegion();
+    NxFlowchartDocument::StoreGraphicIn(*block, place.scopeKind, place.scopeId,
+                                        NxFlowchartDocument::editRedraws);
+    place.document->FlushUpdateRegion();
 }
 
 } // namespace
@@ -70,21 +72,13 @@ void ClearBlockMarks(NxFlowchartDocument& document, int blockId, int scopeKind, 
 // ---- Breakpoint slots ----
 
 void CStrategyDoc::ClearBreakpoints(int ownerId, int flags) {
-    NxAppDatabase* app = NxGetAppDatabase();
     for (int slot = 0; slot < kBreakpointSlots; ++slot) {
         const NxBreakpointRecord record = m_Breakpoints[slot];
         if (record.kind == 0 || (ownerId != -1 && record.flowchartId != ownerId) || !(flags & 0x1))
             continue;
         FreeBreakpoint(slot);
-        if (!app)
-            continue;
-        if (record.flowchartId >= 0) {
-            if (auto* chart = dynamic_cast<NxFlowchartDocument*>(app->FindChartDoc(record.flowchartId)))
-                ClearBlockMarks(*chart, record.blockId, NxScopeChart, record.flowchartId);
-        } else if (record.flowchartId < -1) {
-            if (CSubroutineDoc* subroutine = FindSubroutineDocById(record.flowchartId, nullptr))
-                ClearBlockMarks(*subroutine, record.blockId, NxScopeSubroutine, record.flowchartId);
-        }
+        for (const NxBreakpointPlace& place : NxFindBreakpointPlaces(*this, record))
+            ClearBlockMarks(place, record.blockId);
     }
     if ((flags & 0x2) && m_pDebugDude)
         m_pDebugDude->ClearAllBreakpoints(0);

@@ -437,9 +437,13 @@ void CountUsage(NxLumenItemList<Entry>* entries, NxLumenObjectList<NxLumenObject
 }
 
 // Loads the extension file, offering to pick another while it fails. The path loaded, or empty.
+// Only the user's No ends the offer; a batch run has nobody to pick a file (and its messages
+// take their default answer, Yes), so there the file stays unloaded at once.
 NxFileName LoadExtensionFile(int ownerKind, int documentId, NxFileName path, bool& relocated) {
     if (NxIncludedInstructions::LoadInstructionFile(ownerKind, documentId, path))
         return path;
+    if (NxGetAppDatabase()->IsBatchMode())
+        return {};
     for (;;) {
         const std::string question =
             "The file \n\"" + path +

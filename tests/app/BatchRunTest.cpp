@@ -8,6 +8,7 @@
 #include "strategy/StrategyLifecycleTestSupport.h"
 
 #include "charts/CChartDoc.h"
+#include "charts/CSubroutineDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConditionBlock.h"
 #include "charts/NxConnection.h"
@@ -18,8 +19,11 @@
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxCondition.h"
+#include "platform/docview/NxDocTemplate.h"
 #include "platform/system/NxFileLock.h"
 #include "strategy/NxCrcStamp.h"
+#include "strategy/NxIncludedInstructions.h"
+#include "strategy/NxIncludedSubroutineFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -71,9 +75,9 @@ protected:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
-    // The results file's lines with the date lines masked.
-    std::vector<std::string> ResultLines() const {
-        std::ifstream file(Path("Runa.Output.csv"), std::ios::binary);
+    // The results file's lines (beside the strategy of that folder) with the date lines masked.
+    std::vector<std::string> ResultLines(const std::string& folder = ".") const {
+        std::ifstream file(Path(folder + "/Runa.Output.csv"), std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(file, line);)
             lines.push_back(line);
@@ -109,6 +113,44 @@ protected:
             AddGroupChart<NxConditionBlock, NxCondition>(naming, "Conditions_", lists.m_ConditionGroups.GetAt(g),
                                                          lists.m_Conditions);
         ASSERT_GE(app.GetChartTemplate()->GetDocuments().size(), 3u) << "the start chart and a chart per group";
+        strategy->OnFileSaveStrategy();
+        strategy->OnCloseDocument();
+    }
+
+    // "<folder>/Plant.idb" with the engine "Plant", including the extension file valves.xid and
+    // the subroutine Fill.isb, which includes the extension file pumps.xid; saved and closed.
+    void BuildIncludingStrategy(const std::string& folder) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(folder))));
+        const auto write = [&](const std::string& name, const char* text) {
+            WriteBytes(Path(folder + "/" + name), text);
+            return NxFileName(Path(folder + "/" + name));
+        };
+        const NxFileName valves = write("valves.xid", "Open Valve,0,5,OPEN, ,0,0,0;\nEND;");
+        const NxFileName pumps = write("pumps.xid", "Start Pump,0,5,PUMP, ,0,0,0;\nEND;");
+        if (app.GetDefinitionLists().m_Actions.GetCount() == 0) {
+            ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
+        }
+        CStrategyDoc* strategy = CreateStrategy(folder + "/Plant");
+        ASSERT_NE(strategy, nullptr);
+        NxControllerList& engines = *strategy->GetControllerList();
+        engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+        ASSERT_EQ(strategy->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+        ASSERT_EQ(
+            NxIncludedInstructions::LoadInstructionFile(NxIncludedInstructions::ownerStrategy, -1, valves),
+            1);
+
+        const NxFileName fill(Path(folder + "/Fill.isb"));
+        app.m_Dialogs.QueueOpenAnswer({fill});
+        auto* subroutine =
+            dynamic_cast<CSubroutineDoc*>(app.GetSubroutineTemplate().OpenDocumentFile(std::string(), false));
+        ASSERT_NE(subroutine, nullptr);
+        ASSERT_EQ(NxIncludedInstructions::LoadInstructionFile(NxIncludedInstructions::ownerSubroutine,
+                                                              subroutine->GetId(), pumps),
+                  1);
+        subroutine->SetModifiedFlag(1);
+        ASSERT_TRUE(subroutine->OnSaveDocument(std::string()));
+        subroutine->OnCloseDocument();
+        ASSERT_EQ(ApplyIncludedSubroutineFiles(*strategy, {fill}), includedFilesAdded);
         strategy->OnFileSaveStrategy();
         strategy->OnCloseDocument();
     }
@@ -343,6 +385,36 @@ TEST_F(BatchRunTest, ARunWritesTheStartupParametersButNotTheRecentFiles) {
     EXPECT_TRUE(text.contains(QStringLiteral("Create channels format string="))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("My Plant"))) << "the recent-file list is not saved\n"
                                                             << text.toStdString();
+}
+
+TEST_F(BatchRunTest, AnIncludedFileThatIsGoneStaysOutAndTheRunEnds) {
+    // Nobody can pick another file in a batch run: the file that is gone stays out, and the
+    // command runs without it.
+    struct Case {
+        const char* folder;
+        const char* gone;
+    };
+    const Case cases[] = {
+        {"strategy-extension", "valves.xid"},
+        {"subroutine-extension", "pumps.xid"},
+        {"subroutine", "Fill.isb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        BuildIncludingStrategy(c.folder);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(Path(std::string(c.folder) + "/" + c.gone))));
+        const std::string strategy = Path(std::string(c.folder) + "/Plant.idb");
+        EXPECT_EQ(RunProgram({QString::fromStdString(strategy), "/cdf"}), 0) << m_errorOutput;
+        const std::vector<std::string> block = {"<date>",
+                                                "Strategy Filename: " + strategy,
+                                                "Strategy Archive:  <archive>",
+                                                "",
+                                                "Succeeded, Create Controller Download File",
+                                                ""};
+        EXPECT_EQ(ResultLines(c.folder), block);
+    }
 }
 
 } // namespace

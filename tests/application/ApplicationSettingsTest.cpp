@@ -230,6 +230,8 @@ TEST(ApplicationStartup, TheSplashShowsOnlyWithoutAFileAndTheWindowStartsInConfi
          true,
          {"show", "panes 0", "toolbar 0", "close"},
          {}},
+        // An empty argument ("") names no file: the window stays up with nothing opened.
+        {"an empty path", {QString()}, true, {"show", "panes 0", "toolbar 0"}, {}},
     };
     QDir(folder.path()).mkdir("empty");
     for (const Case& c : cases) {

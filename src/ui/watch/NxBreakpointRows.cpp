@@ -12,6 +12,7 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
+#include "strategy/NxBreakpointPlace.h"
 
 namespace NxBreakpointRows {
 
@@ -38,20 +39,15 @@ NxLumenString BlockKindText(const NxLumenGraphic& block) {
 
 std::unique_ptr<NxLumenGraphic> FindBlock(const NxBreakpointRecord& record) {
     NxLumenApp* app = NxGetApp();
-    if (!app || record.flowchartId == -1)
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    if (!strategy)
         return nullptr;
-    int kind = NxScopeChart;
-    int scopeId = record.flowchartId;
-    if (record.flowchartId < -1) {
-        CStrategyDoc* strategy = app->GetStrategyDoc();
-        CSubroutineDoc* subroutine =
-            strategy ? strategy->FindSubroutineDocById(record.flowchartId, nullptr) : nullptr;
-        if (!subroutine)
-            return nullptr;
-        kind = NxScopeSubroutine;
-    }
+    const std::vector<NxBreakpointPlace> places = NxFindBreakpointPlaces(*strategy, record);
+    if (places.empty())
+        return nullptr;
     NxDataDude::GraphicCopy block;
-    app->GetDataDude().FindGraphicById(block, record.blockId, kind, scopeId);
+    app->GetDataDude().FindGraphicById(block, record.blockId, places.front().scopeKind,
+                                       places.front().scopeId);
     return block;
 }
 

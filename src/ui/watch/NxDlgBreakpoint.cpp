@@ -11,6 +11,7 @@
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxBreakpointList.h"
+#include "strategy/NxBreakpointPlace.h"
 #include "ui/watch/NxBreakpointRows.h"
 #include "ui/watch/NxDlgAddBreakpoint.h"
 
@@ -191,19 +192,26 @@ int NxDlgBreakpoint::SelectedRow() const {
 void NxDlgBreakpoint::CloseOpenedFor(int slot, bool evenIfShared) {
     if (!m_arrOpenedByDialog[static_cast<size_t>(slot)])
         return;
-    const int ownerId = m_arrBreakpoints[static_cast<size_t>(slot)].flowchartId;
-    if (!evenIfShared)
-        for (int other = 0; other < kBreakpointSlots; ++other)
-            if (other != slot && m_arrBreakpoints[static_cast<size_t>(other)].flowchartId == ownerId)
-                return;
+    const NxBreakpointRecord record = m_arrBreakpoints[static_cast<size_t>(slot)];
     m_arrOpenedByDialog[static_cast<size_t>(slot)] = false;
-    // Another slot of the same window may carry the mark: the window closes once.
-    for (int other = 0; other < kBreakpointSlots; ++other)
-        if (m_arrBreakpoints[static_cast<size_t>(other)].flowchartId == ownerId)
-            m_arrOpenedByDialog[static_cast<size_t>(other)] = false;
+    for (int other = 0; other < kBreakpointSlots; ++other) {
+        if (other == slot || m_arrBreakpoints[static_cast<size_t>(other)].flowchartId != record.flowchartId)
+            continue;
+        // Another slot still needs the window: it takes over closing it.
+        if (!evenIfShared) {
+            m_arrOpenedByDialog[static_cast<size_t>(other)] = true;
+            return;
+        }
+        // The window closes once, whichever slot carries the mark.
+        m_arrOpenedByDialog[static_cast<size_t>(other)] = false;
+    }
     NxLumenApp* app = NxGetApp();
-    if (NxFlowchartDocument* document = app ? app->FindFlowchartDoc(ownerId) : nullptr)
-        document->OnCloseDocument();
+    CStrategyDoc* strategy = app ? app->GetStrategyDoc() : nullptr;
+    if (!strategy)
+        return;
+    const std::vector<NxBreakpointPlace> places = NxFindBreakpointPlaces(*strategy, record);
+    if (!places.empty())
+        places.front().document->OnCloseDocument();
 }
 
 void NxDlgBreakpoint::OnRemove() {

@@ -61,8 +61,8 @@ protected:
 
 private:
     QTreeWidgetItem* AddRow(int slot, int at);
-    // Closes the window the dialog opened for the slot's chart or subroutine, unless another
-    // working slot still refers to it.
+    // Closes the window the dialog opened for the slot's chart or subroutine; unless
+    // evenIfShared, another working slot that still refers to it takes the window over instead.
     void CloseOpenedFor(int slot, bool evenIfShared);
     void SelectRow(int row);
     int SelectedRow() const;
