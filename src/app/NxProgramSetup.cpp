@@ -4,6 +4,7 @@
 #include "core/NxHelpPages.h"
 #include "core/NxPlainTextReport.h"
 #include "platform/settings/Settings.h"
+#include "ui/controls/NxCodePageFilter.h"
 #include "ui/controls/QtCursorService.h"
 #include "ui/controls/QtFileDialogService.h"
 #include "ui/controls/QtMessageService.h"
@@ -61,6 +62,8 @@ void NxProgramSetup::InstallServices() {
 
 void NxProgramSetup::InstallWindows() {
     NxLumenApp& app = m_app;
+    // What is typed into any window keeps to the code page.
+    NxCodePageFilter::Install();
     UiHooks& hooks = app.GetUiHooks();
     hooks.SetDebug(std::make_unique<QtDebugUiHooks>());
     hooks.SetStrategy(std::make_unique<QtStrategyUiHooks>());

@@ -8,7 +8,8 @@
 //   - windows: the Qt implementation of every hook area the user interface has (an area without
 //     one keeps its do-nothing defaults, and the commands that need them stay disabled), the
 //     process-wide dialogs of chart copy and exchange and the Inspect chooser, report windows,
-//     the strategy's report engines, help and the options sheet;
+//     the strategy's report engines, help and the options sheet, and the code-page filter
+//     on what is typed into any window;
 //   - the main window and the frames the documents open in.
 // A new Qt service or hook area is installed here, in InstallServices or InstallWindows, and
 // nowhere else; the set-up test then checks it with the others.

@@ -17,6 +17,7 @@
 #include "fakes/ScriptedMessageService.h"
 #include "fakes/ScriptedProgressService.h"
 #include "tools/reports/NxStrategyReportsTool.h"
+#include "ui/controls/NxCodePageFilter.h"
 #include "ui/controls/QtCursorService.h"
 #include "ui/controls/QtFileDialogService.h"
 #include "ui/controls/QtMessageService.h"
@@ -30,6 +31,7 @@
 #include "ui/variables/QtVariableUiHooks.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <bit>
@@ -114,6 +116,22 @@ TEST_F(ProgramSetupTest, InstallsTheQtHookAreasAndLeavesTheOthersWithTheirDefaul
     EXPECT_EQ(typeid(NxChartCopyDialog::Get()), typeid(NxChartCopyDialog));
     EXPECT_EQ(typeid(NxStrategyReports::Get()), typeid(NxStrategyReports));
     EXPECT_EQ(typeid(NxReportDialogs::Get()), typeid(NxReportDialogs));
+}
+
+// The set-up puts the code-page filter on what is typed into any window; the window tests
+// install it themselves, so it is taken out first to see the set-up's own.
+TEST_F(ProgramSetupTest, InstallsTheCodePageFilterOnTypedText) {
+    delete NxCodePageFilter::Installed();
+    ASSERT_EQ(NxCodePageFilter::Installed(), nullptr);
+    const NxProgramSetup setup(m_app, NxProgramSetup::windows);
+    ASSERT_NE(NxCodePageFilter::Installed(), nullptr);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    code_page_test::TypeText(field, code_page_test::kTypedOutside);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(code_page_test::BalloonNames("2264")) << GetBalloonMessage();
+    delete CurrentBalloon();
 }
 
 // ---- Provides: exactly the operations an area overrides ----

@@ -217,7 +217,9 @@ void NxDlgInEdit::OnOK() {
         combo->setFocus();
         return;
     }
-    const NxLumenString comment = NxCodePage::FromQString(m_ui->commentEdit->text()).value_or(std::string());
+    NxLumenString comment;
+    if (!ReadControlText(m_ui->commentEdit, comment))
+        return;
     if (!m_pPanel->BuildInstruction(comment, *definition))
         return;
     NxLumenDialog::OnOK();

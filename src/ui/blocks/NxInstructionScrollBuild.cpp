@@ -71,7 +71,9 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
             return 0;
         }
         NxTypeMask kind = SelectedType(row);
-        NxLumenString text = TextOf(*row.name);
+        NxLumenString text;
+        if (!ReadTextOf(*row.name, text))
+            return 0;
         if (text.empty() && kind != kStringLiteralKind) {
             ShowBalloonTextId(row.name, kNoNameString);
             row.name->setFocus();
@@ -90,7 +92,8 @@ int NxInstructionScroll::BuildInstruction(const NxLumenString& comment,
                 return 0;
             }
             kind = SelectedType(row);
-            text = TextOf(*row.name);
+            if (!ReadTextOf(*row.name, text))
+                return 0;
         }
         if (!unchanged)
             continue;

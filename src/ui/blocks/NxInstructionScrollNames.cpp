@@ -125,7 +125,13 @@ void NxInstructionScroll::OnNameKillFocus(int index) {
     } done{m_bChecking};
     m_bLiteralInvalid = 0;
 
-    NxLumenString text = TextOf(*row.name);
+    NxLumenString text;
+    if (!ReadTextOf(*row.name, text)) {
+        // The balloon says why; the row waits for another text.
+        m_bLiteralInvalid = 1;
+        row.accepted = 0;
+        return;
+    }
     const NxTypeMask kind = SelectedType(row);
     const bool stringKind = kind == kStringLiteralKind;
     if (text.empty() && !stringKind)
@@ -274,7 +280,11 @@ int NxInstructionScroll::CreateLiteral(const NxTypeMask& kind, int index) {
     NxLumenApp* app = NxGetApp();
     if (!app)
         return 0;
-    NxLumenString text = TextOf(*row.name);
+    NxLumenString text;
+    if (!ReadTextOf(*row.name, text)) {
+        m_bLiteralInvalid = 1;
+        return 0;
+    }
     int valid = 1;
     if (kind == kInt32LiteralKind) {
         valid = CheckIntegerLiteral(text, row.name);
@@ -319,7 +329,9 @@ int NxInstructionScroll::CreateItemOnTheFly(const NxTypeMask& kind, int index) {
     if (!app)
         return 0;
     Row& row = *m_Rows[static_cast<size_t>(index)];
-    const NxLumenString text = TextOf(*row.name);
+    NxLumenString text;
+    if (!ReadTextOf(*row.name, text))
+        return 0;
     // The names of the row's type again (the typed text stays as the template's name).
     const int typeSel = row.typeSel;
     row.typeSel = -1;

@@ -1,6 +1,7 @@
 #include "ui/blocks/NxOperandKinds.h"
 
 #include "platform/text/NxCodePage.h"
+#include "ui/controls/NxDataExchange.h"
 
 #include <QComboBox>
 
@@ -34,8 +35,8 @@ NxTypeMask Without(const NxTypeMask& mask, const NxTypeMask& bits) {
     return WordWise(mask, bits, [](uint32_t x, uint32_t y) { return x & ~y; });
 }
 
-NxLumenString TextOf(const QComboBox& combo) {
-    return NxCodePage::FromQString(combo.currentText()).value_or(std::string());
+bool ReadTextOf(QComboBox& combo, NxLumenString& text) {
+    return ReadControlText(&combo, text);
 }
 
 NxLumenString EntryText(const QComboBox& combo, int index) {

@@ -25,8 +25,10 @@ NxTypeMask Xor(const NxTypeMask& a, const NxTypeMask& b);
 // The mask without the bits.
 NxTypeMask Without(const NxTypeMask& mask, const NxTypeMask& bits);
 
-// The text of the combo box (its edit's for an editable one) in the program's code page.
-NxLumenString TextOf(const QComboBox& combo);
+// The text of the combo box (its edit's for an editable one) in the program's code page; false
+// for a text with a character the page cannot hold (only code can set one: typing is refused),
+// which the balloon names at the combo box, given the focus.
+bool ReadTextOf(QComboBox& combo, NxLumenString& text);
 // The entry's text in the program's code page.
 NxLumenString EntryText(const QComboBox& combo, int index);
 

@@ -3,19 +3,168 @@
 #include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-// Marks a plain-text field guarded, so that a second guard adds no second handler.
+// Marks a script editor guarded, so that a second guard adds no second handler.
 constexpr const char* kGuardedProperty = "codePageGuarded";
+
+bool IsReadOnly(const QWidget* field) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(field))
+        return !combo->lineEdit() || combo->lineEdit()->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(field))
+        return text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return plain->isReadOnly();
+    if (auto* script = qobject_cast<const QsciScintilla*>(field))
+        return script->isReadOnly();
+    return true;
+}
+
+// The text a document holds as the user reads it: its paragraph and line separators are line
+// breaks (the raw text's U+2029 and U+2028, which the code page has no place for).
+QString ReadableText(QString raw) {
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.replace(QChar::LineSeparator, u'\n');
+    return raw;
+}
+
+// Puts back a change of an editable text document that brought in a character the code page
+// cannot hold: the Paste of the field's context menu, or code that pastes. Keys, composed text,
+// paste keys and drops never get this far (NxCodePageFilter refuses them first).
+class DocumentGuard : public QObject {
+public:
+    DocumentGuard(QWidget* field, QTextDocument* document)
+        : QObject(field), m_pField(field), m_pDocument(document), m_strAccepted(document->toRawText()),
+          m_bModified(document->isModified()) {
+        connect(document, &QTextDocument::contentsChanged, this, &DocumentGuard::OnContentsChanged);
+        connect(document, &QTextDocument::modificationChanged, this, &DocumentGuard::OnModificationChanged);
+    }
+    QTextDocument* Document() const { return m_pDocument; }
+
+private:
+    // A change of the mark alone (code marked the text saved) is the mark the text keeps; one
+    // that comes with a change of the text is taken with the text, or not at all.
+    void OnModificationChanged(bool modified) {
+        if (!m_bReverting && m_pDocument->toRawText() == m_strAccepted)
+            m_bModified = modified;
+    }
+
+    void OnContentsChanged() {
+        if (m_bReverting)
+            return;
+        const QString text = m_pDocument->toRawText();
+        if (IsReadOnly(m_pField)) {
+            Accept(text);
+            return;
+        }
+        // The stretch that changed: what lies between the part both texts begin with and the part
+        // both end with.
+        const qsizetype shorter = std::min(text.size(), m_strAccepted.size());
+        qsizetype head = 0;
+        while (head < shorter && text[head] == m_strAccepted[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head &&
+               text[text.size() - 1 - tail] == m_strAccepted[m_strAccepted.size() - 1 - tail])
+            ++tail;
+        const QString inserted = ReadableText(text.mid(head, text.size() - head - tail));
+        const qsizetype at = FindOutsideCodePage(inserted);
+        if (at < 0) {
+            Accept(text);
+            return;
+        }
+        PutBack(head, text.size() - tail, m_strAccepted.mid(head, m_strAccepted.size() - head - tail));
+        ShowBalloonUnicodeText(m_pField, OutsideCodePageMessage(inserted, at));
+    }
+
+    void Accept(const QString& text) {
+        m_strAccepted = text;
+        m_bModified = m_pDocument->isModified();
+    }
+
+    // Replaces the stretch with what it held. The edit joins the refused one, so that Undo
+    // takes both back together and never brings the refused text again.
+    void PutBack(qsizetype from, qsizetype to, const QString& held) {
+        m_bReverting = true;
+        QTextCursor cursor(m_pDocument);
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(static_cast<int>(from));
+        cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+        cursor.insertText(held);
+        cursor.endEditBlock();
+        m_pDocument->setModified(m_bModified);
+        m_strAccepted = m_pDocument->toRawText();
+        m_bReverting = false;
+    }
+
+    QWidget* m_pField;
+    QTextDocument* m_pDocument;
+    QString m_strAccepted;
+    bool m_bModified;
+    bool m_bReverting = false;
+};
+
+void GuardLineEdit(QLineEdit* edit) {
+    const QValidator* inner = edit->validator();
+    if (dynamic_cast<const NxCodePageValidator*>(inner))
+        return;
+    edit->setValidator(new NxCodePageValidator(edit, inner));
+}
+
+void GuardDocument(QWidget* field, QTextDocument* document) {
+    for (QObject* child : field->children())
+        if (auto* guard = dynamic_cast<DocumentGuard*>(child); guard && guard->Document() == document)
+            return;
+    new DocumentGuard(field, document);
+}
+
+// Whether a context menu of the editor is open (or its chosen command still runs).
+bool HasContextMenu(const QsciScintilla* editor) {
+    return editor->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// The script editor checks every insertion before it is made and can change it into nothing.
+// Only the Paste of its context menu is checked here: every other input reaches it as an event
+// the filter checks first, and text code sets is read at save and Test Compile, which refuse
+// such a character with a message. QScintilla hands the check no text; while the menu is open
+// the one insertion is its Paste, of the clipboard's text.
+void GuardScriptEditor(QsciScintilla* editor) {
+    if (editor->property(kGuardedProperty).toBool())
+        return;
+    editor->setProperty(kGuardedProperty, true);
+    const auto mask = editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                          static_cast<unsigned long>(mask | QsciScintillaBase::SC_MOD_INSERTCHECK));
+    QObject::connect(editor, &QsciScintillaBase::SCN_MODIFIED, editor,
+                     [editor](int, int type, const char*, int, int, int, int, int, int, int) {
+                         if (!(type & QsciScintillaBase::SC_MOD_INSERTCHECK) || !HasContextMenu(editor))
+                             return;
+                         const QString pasted = QGuiApplication::clipboard()->text();
+                         const qsizetype at = FindOutsideCodePage(pasted);
+                         if (at < 0)
+                             return;
+                         editor->SendScintilla(QsciScintillaBase::SCI_CHANGEINSERTION, 0UL, "");
+                         ShowBalloonUnicodeText(editor, OutsideCodePageMessage(pasted, at));
+                     });
+}
 
 } // namespace
 
@@ -57,48 +206,38 @@ void NxCodePageValidator::fixup(QString& input) const {
         m_pInner->fixup(input);
 }
 
-void GuardCodePage(QLineEdit* edit) {
-    const QValidator* inner = edit->validator();
-    if (dynamic_cast<const NxCodePageValidator*>(inner))
-        return;
-    edit->setValidator(new NxCodePageValidator(edit, inner));
-}
-
-void GuardCodePage(QPlainTextEdit* edit) {
-    if (edit->property(kGuardedProperty).toBool())
-        return;
-    edit->setProperty(kGuardedProperty, true);
-    // What the field held before the change that brought the character in; it is put back.
-    auto accepted = std::make_shared<QString>(edit->toPlainText());
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, accepted] {
-        const QString text = edit->toPlainText();
-        const qsizetype at = FindOutsideCodePage(text);
-        if (at < 0) {
-            *accepted = text;
-            return;
-        }
-        // The caret goes back to where the refused insertion began.
-        const int caret =
-            std::clamp(edit->textCursor().position() - static_cast<int>(text.size() - accepted->size()), 0,
-                       static_cast<int>(accepted->size()));
-        {
-            const QSignalBlocker quiet(edit);
-            edit->setPlainText(*accepted);
-            QTextCursor cursor = edit->textCursor();
-            cursor.setPosition(caret);
-            edit->setTextCursor(cursor);
-        }
-        ShowBalloonUnicodeText(edit, OutsideCodePageMessage(text, at));
-    });
-}
-
-void GuardCodePage(QWidget* root) {
-    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+QWidget* TextFieldOf(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
         // A spin box reads its own numbers through its own validator.
-        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-            continue;
-        GuardCodePage(edit);
-    }
-    for (QPlainTextEdit* edit : root->findChildren<QPlainTextEdit*>())
-        GuardCodePage(edit);
+        return qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ? nullptr : edit;
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->isEditable() ? combo : nullptr;
+    if (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+        qobject_cast<QsciScintilla*>(widget))
+        return widget;
+    // The mouse and drops reach a text edit through its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+    if (area && area->viewport() == widget && TextFieldOf(area) == area)
+        return area;
+    return nullptr;
+}
+
+bool TakesTypedText(const QWidget* field) {
+    return field && field->isEnabled() && !IsReadOnly(field);
+}
+
+void GuardTextField(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        GuardLineEdit(edit);
+    else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        GuardLineEdit(combo->lineEdit());
+    else if (auto* text = qobject_cast<QTextEdit*>(field))
+        GuardDocument(text, text->document());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        GuardDocument(plain, plain->document());
+    else if (auto* script = qobject_cast<QsciScintilla*>(field))
+        GuardScriptEditor(script);
 }

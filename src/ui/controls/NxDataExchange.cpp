@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cerrno>
@@ -120,6 +121,8 @@ QString ShownText(const QWidget* control) {
         return combo->currentText();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
         return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(control))
+        return rich->toPlainText();
     if (auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -219,6 +222,8 @@ void SetControlText(QWidget* control, const std::string& text) {
         combo->setEditText(shown);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         plain->setPlainText(shown);
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        rich->setPlainText(shown);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(shown);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))

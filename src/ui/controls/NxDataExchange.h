@@ -64,8 +64,9 @@ void DDX_CBIndex(NxDataExchange& dx, QComboBox* combo, int32_t& index);
 void DDX_CBIndex(NxDataExchange& dx, int id, int32_t& index);
 
 // The text of a control that shows one (line edits, editable combo boxes, labels, buttons,
-// plain text edits), in the program's code page; SetControlText the reverse. The dialog base
-// refuses characters the page cannot hold where they are typed; one set by code reads as '?'.
+// plain and rich text edits), in the program's code page; SetControlText the reverse. Characters
+// the page cannot hold are refused where they are typed (NxCodePageFilter); one set by code reads
+// as '?'.
 std::string GetControlText(const QWidget* control);
 // The control's text in the code page, for what is stored or sent. A text with a character the
 // page cannot hold shows a balloon naming it at the control, gives the control the focus and

@@ -1,7 +1,6 @@
 #include "ui/controls/NxLumenDialog.h"
 
 #include "application/NxLumenApp.h"
-#include "ui/controls/NxCodePageGuard.h"
 #include "ui/controls/NxEventPump.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxResourceIcons.h"
@@ -51,8 +50,6 @@ void NxLumenDialog::InitDialog() {
     for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
         connect(box, &QDialogButtonBox::helpRequested, this, [this] { OnCommandHelp(); });
     OnInitDialog();
-    // After OnInitDialog, so that the validators a dialog sets on its fields are kept behind the guard.
-    GuardCodePage(this);
     if (!m_strPlaceName.empty())
         RestoreWindowPosition(m_strPlaceName, /*cascade=*/false);
 }

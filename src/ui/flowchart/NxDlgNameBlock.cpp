@@ -1,8 +1,7 @@
 #include "ui/flowchart/NxDlgNameBlock.h"
 
-#include "core/MessageService.h"
 #include "platform/text/NxCodePage.h"
-#include "ui/controls/NxMessageBeep.h"
+#include "ui/controls/NxDataExchange.h"
 #include "ui_NxDlgNameBlock.h"
 
 #include <QTextEdit>
@@ -44,14 +43,13 @@ void NxDlgNameBlock::DoDataExchange(NxDataExchange& exchange) {
         m_ui->nameEdit->setPlainText(NxCodePage::ToQString(text));
         return;
     }
-    std::optional<std::string> read = NxCodePage::FromQString(m_ui->nameEdit->toPlainText());
-    if (!read) {
-        // A character the strategy's code page cannot hold: the dialog stays open.
-        NxMessageBeep(MB_ICONEXCLAMATION);
+    // A character the strategy's code page cannot hold (set around the typing guard): the
+    // balloon names it and the dialog stays open.
+    std::string text;
+    if (!ReadControlText(m_ui->nameEdit, text)) {
         exchange.m_bFailed = true;
         return;
     }
-    std::string text = std::move(*read);
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
         text.insert(at, 1, '\r');
     *m_pName = text;

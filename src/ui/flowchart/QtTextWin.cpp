@@ -2,6 +2,8 @@
 
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/text/NxCodePage.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxCodePageGuard.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxSysColors.h"
 
@@ -57,6 +59,7 @@ QtTextWin::QtTextWin(QWidget* view, const NxRect& rect, uint32_t background, int
 }
 
 QtTextWin::~QtTextWin() {
+    m_bClosing = true;
     if (m_closing)
         m_closing(*this);
 }
@@ -83,6 +86,7 @@ void QtTextWin::SetTextFormat(const NxLumenString& text, float zoom, int originX
     palette.setColor(QPalette::Text, ToQColor(color));
     m_pEditor->setPalette(palette);
 
+    m_strGivenText = text;
     NxLumenString lines = text;
     for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at))
         lines.erase(at, 1);
@@ -100,10 +104,20 @@ void QtTextWin::SetTextFormat(const NxLumenString& text, float zoom, int originX
 }
 
 NxLumenString QtTextWin::GetText() {
-    NxLumenString text = NxCodePage::FromUtf16(m_pEditor->toPlainText().toStdU16String());
+    UpdateTextRect();
+    const QString shown = m_pEditor->toPlainText();
+    const std::optional<std::string> typed = NxCodePage::FromQString(shown);
+    if (!typed) {
+        // Typing cannot bring in a character the code page cannot hold (the code-page filter
+        // refuses it); a text that holds one anyway was set by code. The text given is kept, and
+        // while the editor stays open the balloon names the character.
+        if (!m_bClosing)
+            ShowBalloonUnicodeText(m_pEditor, OutsideCodePageMessage(shown, FindOutsideCodePage(shown)));
+        return m_strGivenText;
+    }
+    NxLumenString text = *typed;
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
         text.insert(at, 1, '\r');
-    UpdateTextRect();
     return text;
 }
 

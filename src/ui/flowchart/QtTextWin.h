@@ -36,7 +36,8 @@ public:
     // centred otherwise); the zoom and origin map the window to the view's logical units.
     void SetTextFormat(const NxLumenString& text, float zoom, int originX, int originY, const NxLogFont& font,
                        uint32_t color, int justification) override;
-    // The text with CR LF line ends; the text rectangle is taken again.
+    // The text with CR LF line ends; the text rectangle is taken again. A text the code page
+    // cannot hold is refused (the balloon names the character): the text given is kept.
     NxLumenString GetText() override;
     NxRect GetRect() const override { return m_TextRect; }
     int IsModified() const override;
@@ -68,6 +69,9 @@ private:
     QSize m_MinimumSize{0, 0};
     bool m_bResizeRequested = false;
     NxRect m_TextRect;
+    // The text SetTextFormat gave, CR LF line ends.
+    NxLumenString m_strGivenText;
+    bool m_bClosing = false;
     float m_fZoom = 1.0f;
     int m_nOriginX = 0;
     int m_nOriginY = 0;

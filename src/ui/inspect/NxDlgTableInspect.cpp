@@ -7,6 +7,8 @@
 #include "items/NxLumenTable.h"
 #include "items/NxStringTable.h"
 #include "platform/text/NxFormat.h"
+#include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxCodePageGuard.h"
 #include "ui/inspect/NxInspectTexts.h"
 #include "ui/inspect/NxTableInspectModel.h"
 
@@ -57,12 +59,19 @@ public:
         m_pWindow->OnEditBegin(index.row());
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
+    // The row waits for Apply only when the model took the typed text. A character the code
+    // page cannot hold is refused as it is typed; one the editor got around that (set by code)
+    // is named in the balloon here, and the row keeps its value.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || line->text() == index.data(Qt::EditRole).toString())
             return;
-        m_bChanged = true;
-        QStyledItemDelegate::setModelData(editor, model, index);
+        const QString text = line->text();
+        if (const qsizetype at = FindOutsideCodePage(text); at >= 0) {
+            ShowBalloonUnicodeText(editor->parentWidget(), OutsideCodePageMessage(text, at));
+            return;
+        }
+        m_bChanged = model->setData(index, text, Qt::EditRole);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxDataExchange.h"
 #include "ui/controls/NxOwnKeys.h"
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -160,15 +161,22 @@ void NxStrategyView::OnUpdate(NxView*, int64_t, const NxRegion*) {
 
 std::vector<NxLumenString> NxStrategyView::GetFindHistory() const {
     std::vector<NxLumenString> history;
+    // Every entry was typed through the guarded search box or read from the settings; one the
+    // code page could not hold would not be kept rather than kept with '?'.
     for (int index = 0; index < m_ui->searchCombo->count(); ++index)
-        history.push_back(NxCodePage::FromUtf16(m_ui->searchCombo->itemText(index).toStdU16String()));
+        if (std::optional<std::string> entry = NxCodePage::FromQString(m_ui->searchCombo->itemText(index)))
+            history.push_back(std::move(*entry));
     return history;
 }
 
 // ---- Search ----
 
 void NxStrategyView::Search(bool down) {
-    const NxLumenString text = NxCodePage::FromUtf16(m_ui->searchCombo->currentText().toStdU16String());
+    // A character the code page cannot hold is refused as it is typed; one set around that is
+    // named in the balloon, and nothing is searched for or remembered.
+    NxLumenString text;
+    if (!ReadControlText(m_ui->searchCombo, text))
+        return;
     const std::vector<NxLumenString> history = NxPushSearchHistory(GetFindHistory(), text);
     if (!text.empty() && history != GetFindHistory()) {
         const QSignalBlocker blocker(m_ui->searchCombo);

@@ -196,6 +196,39 @@ TEST_F(AddInstructionTest, TypedLiteralsAreCheckedAndStoredAsTheirKindWants) {
     }
 }
 
+// The rows are made again when the command changes, after the dialog opened. A string literal
+// of such a row refuses a character outside the code page where it is typed; a text holding one
+// anyway (set by code) is named when the field is left and stores no literal, never an empty
+// one; an accepted literal is stored as typed.
+TEST_F(AddInstructionTest, AStringLiteralKeepsToTheCodePageInRowsMadeAfterACommandChange) {
+    auto block = ActionBlock();
+    auto dialog = Open(*block, 1, -1);
+    Choose(*dialog, "Add");
+    Choose(*dialog, "Move");
+    SetType(*dialog, 0, "String Literal");
+    QComboBox* from = Name(*dialog, 0);
+    TypeInto(from, "Temp ");
+    code_page_test::TypeText(from->lineEdit(), QString::fromUtf8("\u2192 high"));
+    EXPECT_EQ(from->currentText(), "Temp  high");
+    EXPECT_NE(Balloon().find("(U+2192)"), std::string::npos) << Balloon();
+    WritePicture(dialog.get(), "NxDlgInEdit_CharacterOutsideTheCodePage", CurrentBalloon());
+
+    from->setEditText(QString::fromUtf8("Temp \u2192 high"));
+    Control<QLineEdit>(*dialog, NxDlgInEdit::kCommentId)->setFocus();
+    EXPECT_NE(Balloon().find("(U+2192)"), std::string::npos) << Balloon();
+    EXPECT_TRUE(Literals(kStrLit).empty()) << "no literal is stored, not even an empty one";
+    Ok(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(block->GetInstructionList().GetCount(), 0u);
+
+    Enter(*dialog, 0, "Temp -> high");
+    EXPECT_EQ(Literals(kStrLit), std::vector<std::string>{"\"Temp -> high\""});
+    EXPECT_EQ(from->currentText(), "Temp -> high");
+    Ok(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(block->GetInstructionList().GetCount(), 1u);
+}
+
 TEST_F(AddInstructionTest, TheFirstCharacterDecidesBetweenNumberAndName) {
     struct Case {
         const char* text;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -425,6 +426,49 @@ TEST_F(ScriptEditorTest, TextTheCodePageCannotHoldIsRefusedAtSave) {
     EXPECT_NE(m_messages->Texts().front().find("cannot be stored"), std::string::npos);
     EXPECT_EQ(StoredCode(7), "x = 1;");
     EXPECT_TRUE(editor->isVisible());
+    m_messages->QueueAnswer(IDNO);
+    editor->reject();
+}
+
+// What the user brings into the editor keeps to the code page: a character outside it typed,
+// pasted with the keys or with the context menu's Paste is refused with the balloon, and the text
+// stays as it was; the same Paste with text the page holds inserts it.
+TEST_F(ScriptEditorTest, TypedOrPastedTextOutsideTheCodePageIsRefusedWithTheBalloon) {
+    using namespace code_page_test;
+    const NxScriptBlock block = AddScript(7, "Pump", "x = 1;");
+    NxDlgEditScript* editor = Open(block);
+    NxEditorCtrl& text = editor->Editor();
+    text.setFocus();
+    text.setCursorPosition(0, 6);
+    ::code_page_test::TypeText(&text, kTypedOutside);
+    EXPECT_EQ(text.text(), "x = 1;");
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    WritePicture(editor, "NxDlgEditScript_CharacterOutsideTheCodePage", CurrentBalloon());
+
+    QApplication::clipboard()->setText(kPastedOutside);
+    QKeyEvent pasteKey(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(&text, &pasteKey);
+    EXPECT_EQ(text.text(), "x = 1;");
+    EXPECT_TRUE(BalloonNames("0141")) << GetBalloonMessage();
+
+    const auto pasteFromTheMenu = [&text](const QString& clipboard) {
+        QApplication::clipboard()->setText(clipboard);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(text.viewport(), &click);
+        auto* menu = text.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == "&Paste")
+                action->trigger();
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    delete CurrentBalloon();
+    pasteFromTheMenu(QString::fromUtf8(" y = \"\u4E2D\";"));
+    EXPECT_EQ(text.text(), "x = 1;");
+    EXPECT_TRUE(BalloonNames("4E2D")) << GetBalloonMessage();
+    pasteFromTheMenu(QStringLiteral(" y = 2;"));
+    EXPECT_EQ(text.text(), "x = 1; y = 2;");
     m_messages->QueueAnswer(IDNO);
     editor->reject();
 }

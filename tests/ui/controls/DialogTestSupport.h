@@ -22,7 +22,10 @@
 #include "core/MessageService.h"
 #include "fakes/ScriptedMessageService.h"
 #include "platform/settings/Settings.h"
+#include "ui/controls/NxCodePageFilter.h"
 #include "ui/controls/NxFindControl.h"
+
+#include "ui/controls/CodePageEntrySupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -57,7 +60,8 @@ inline void ModelTesterMessages(QtMsgType type, const QMessageLogContext& contex
     QtMessageOutput()(type, context, message);
 }
 
-// The one application of the test program (made on first use).
+// The one application of the test program (made on first use), with the program's code-page
+// filter on typed text, as its set-up installs it (again, should a test have taken it out).
 inline QApplication& DialogTestApp() {
     static int argc = 1;
     static char name[] = "test_ui_controls";
@@ -66,6 +70,7 @@ inline QApplication& DialogTestApp() {
         new QApplication(argc, argv);
         QtMessageOutput() = qInstallMessageHandler(ModelTesterMessages);
     }
+    NxCodePageFilter::Install();
     return *qobject_cast<QApplication*>(qApp);
 }
 
@@ -113,7 +118,7 @@ template <class T = QWidget> T* Control(const QWidget& window, int id) {
 
 // Writes what the window shows, with the balloon over it when one is given, as <name>.png into
 // the folder named by ZEL_UI_SNAPSHOTS (nothing when it is not set).
-inline void WriteSnapshot(QWidget* window, const char* name, QWidget* balloon = nullptr) {
+inline void WritePicture(QWidget* window, const char* name, QWidget* balloon = nullptr) {
     const QByteArray folder = qgetenv("ZEL_UI_SNAPSHOTS");
     if (folder.isEmpty())
         return;
@@ -131,6 +136,14 @@ inline void WriteSnapshot(QWidget* window, const char* name, QWidget* balloon = 
         picture = combined;
     }
     picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+// The picture of the window (WritePicture); and every window a test pictures is swept: each
+// text field in it the user could type into refuses a character outside the code page with the
+// balloon and keeps its text (code_page_test::ExpectEveryFieldRefusesOutsideCodePage).
+inline void WriteSnapshot(QWidget* window, const char* name, QWidget* balloon = nullptr) {
+    WritePicture(window, name, balloon);
+    code_page_test::ExpectEveryFieldRefusesOutsideCodePage(window);
 }
 
 // Shows the window and makes it the active one; false when it did not become active.

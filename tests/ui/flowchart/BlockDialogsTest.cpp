@@ -11,6 +11,7 @@
 #include "charts/NxScriptBlock.h"
 #include "database/NxDataDude.h"
 #include "ui/controls/NxListViewControl.h"
+#include "ui/controls/NxMessageBeep.h"
 #include "ui/flowchart/NxDlgChooseFont.h"
 #include "ui/flowchart/NxDlgConnectionType.h"
 #include "ui/flowchart/NxDlgContinueBlockExit.h"
@@ -123,6 +124,32 @@ TEST_F(BlockDialogsTest, TheNameIsJustifiedAsTheBlockAndEnterBreaksTheLine) {
     QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kOkId), Qt::LeftButton);
     EXPECT_EQ(std::string(name), "Fill\r\ntank\r\ntwo");
     EXPECT_EQ(dialog.GetControlHelpId(NxDlgNameBlock::kNameId), 22502);
+}
+
+// A character outside the code page is refused where it is typed into the name, with the balloon
+// every other field gives (not a beep at OK); the name keeps what the code page holds.
+TEST_F(BlockDialogsTest, TheNameRefusesACharacterOutsideTheCodePageWithTheBalloon) {
+    using namespace code_page_test;
+    struct Beeps {
+        Beeps() {
+            NxSetBeepHook([this](uint32_t) { ++count; });
+        }
+        ~Beeps() { NxSetBeepHook({}); }
+        int count = 0;
+    } beeps;
+    NxLumenString name = "Fill";
+    NxDlgNameBlock dialog(&name, /*alignment=*/0, nullptr);
+    ASSERT_TRUE(ShowActive(&dialog));
+    auto* edit = Control<QTextEdit>(dialog, NxDlgNameBlock::kNameId);
+    edit->moveCursor(QTextCursor::End);
+    TypeText(edit, QString::fromUtf8(" \u0394p \u00B0C"));
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("Fill p \u00B0C"));
+    EXPECT_TRUE(BalloonNames("0394")) << GetBalloonMessage();
+    WritePicture(&dialog, "NxDlgNameBlock_CharacterOutsideTheCodePage", CurrentBalloon());
+    QTest::mouseClick(Control<QPushButton>(dialog, NxLumenDialog::kOkId), Qt::LeftButton);
+    EXPECT_EQ(std::string(name), "Fill p \xB0"
+                                 "C");
+    EXPECT_EQ(beeps.count, 0);
 }
 
 TEST_F(BlockDialogsTest, TheConnectionTypeAnswersTrueFalseOrLeavesTheResult) {

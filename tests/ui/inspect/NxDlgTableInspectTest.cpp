@@ -15,6 +15,7 @@
 #include "ui/inspect/NxInspectTexts.h"
 #include "ui/inspect/NxTableInspectModel.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -67,7 +68,7 @@ public:
         const QModelIndex cell = window->Model()->index(row, 1);
         list->setCurrentIndex(cell);
         list->edit(cell);
-        auto* editor = list->viewport()->findChild<QLineEdit*>();
+        auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(cell));
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -161,6 +162,63 @@ TEST_F(TableInspectTest, AValueThatDoesNotReadIsNotWritten) {
     EXPECT_FALSE(window->Model()->IsPending(2));
     ASSERT_TRUE(Serve(window));
     EXPECT_EQ(window->Model()->Text(2), "0");
+}
+
+// A string cell edited in place keeps to the code page: "Łódź" typed or pasted there is refused
+// with the balloon; a text the editor got around that (set by code) is named when Enter is
+// pressed and when the edit ends. Either way the row does not wait for Apply, and Apply sends
+// nothing for it.
+TEST_F(TableInspectTest, AStringCellRefusesTextOutsideTheCodePage) {
+    using namespace code_page_test;
+    Answer({{"0 {Names $TABLE@ PRINT$", {0, "old0"}}, {"1 {Names $TABLE@ PRINT$", {0, "old1"}}});
+    NxStringTable table;
+    table.SetMaxStringLength(8);
+    SightTableWindow* window = Open(table, 2, 2, "Names");
+    ASSERT_TRUE(Serve(window));
+    ASSERT_TRUE(Serve(window));
+    ASSERT_EQ(Values(window, 0, 1), (std::vector<std::string>{"old0", "old1"}));
+
+    QTreeView* list = window->List();
+    const QModelIndex cell = window->Model()->index(0, 1);
+    list->setCurrentIndex(cell);
+    list->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    TypeText(editor, QString::fromUtf8("\u0141"));
+    EXPECT_TRUE(BalloonNames("0141")) << GetBalloonMessage();
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00F3d\u017A"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(editor, &paste);
+    EXPECT_TRUE(BalloonNames("0141")) << GetBalloonMessage();
+    EXPECT_EQ(editor->text(), "old0");
+    WritePicture(window, "TableInspect_CharacterOutsideTheCodePage", CurrentBalloon());
+    delete CurrentBalloon();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+
+    // Set around the typing: Enter keeps the editor open with the balloon; leaving it ends the
+    // edit, again with the balloon.
+    EditCell(window, 1, QString::fromUtf8("ab\u2264"));
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    QWidget* open = list->indexWidget(window->Model()->index(1, 1));
+    ASSERT_NE(open, nullptr);
+    delete CurrentBalloon();
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(open, &leave);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list->indexWidget(window->Model()->index(1, 1)), nullptr);
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    EXPECT_TRUE(window->Model()->PendingRows().empty());
+    EXPECT_EQ(Values(window, 0, 1), (std::vector<std::string>{"old0", "old1"}));
+    m_engine.ClearRequests();
+    window->OnApply();
+    EXPECT_TRUE(Commands().empty()) << Commands().front();
+
+    // A text the code page holds still waits for Apply and is sent.
+    EditCell(window, 1, QStringLiteral("new"));
+    EXPECT_EQ(window->Model()->PendingRows(), std::vector<int>{1});
+    window->OnApply();
+    EXPECT_EQ(Commands().size(), 1u);
 }
 
 TEST_F(TableInspectTest, AParameterTableWithoutContextHasNoRowsUntilTheEngineGivesItsLength) {

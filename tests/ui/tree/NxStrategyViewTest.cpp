@@ -145,6 +145,28 @@ TEST_F(StrategyViewTest, SearchKeys) {
     EXPECT_EQ(view->GetFindHistory(), (std::vector<NxLumenString>{"Nowhere", "Pair", "Level", "Pump"}));
 }
 
+// The search field, a pane outside the dialogs, refuses a character outside the code page where
+// it is typed, with the balloon; a search text holding one anyway (set by code) is named when the
+// search runs, which then finds nothing and keeps the history as it was.
+TEST_F(StrategyViewTest, TheSearchFieldKeepsToTheCodePage) {
+    using namespace code_page_test;
+    Combo()->setFocus();
+    Combo()->setEditText(QStringLiteral("Pa"));
+    TypeText(Combo(), kTypedOutside);
+    EXPECT_EQ(Combo()->currentText(), "Pa");
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    WritePicture(view.get(), "StrategyView_CharacterOutsideTheCodePage", CurrentBalloon());
+    delete CurrentBalloon();
+
+    Model().SelectItem(Model().GetRoot());
+    ASSERT_EQ(Selected(), "Plant");
+    Combo()->setEditText(QString::fromUtf8("Pair\u2264"));
+    QTest::keyClick(Combo(), Qt::Key_F3);
+    EXPECT_TRUE(BalloonNames("2264")) << GetBalloonMessage();
+    EXPECT_EQ(Selected(), "Plant");
+    EXPECT_EQ(view->GetFindHistory(), (std::vector<NxLumenString>{"Level", "Pump"}));
+}
+
 TEST_F(StrategyViewTest, SpaceTypesAnUnderscoreAndTabReachesTheSearchField) {
     Tree()->setFocus();
     QTest::keyClick(Tree(), Qt::Key_Tab);
