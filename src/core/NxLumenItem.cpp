@@ -351,7 +351,9 @@ NxLumenString NxLumenItem::MakeUniqueName(int scopeKind, int scopeId) const {
             base.pop_back();
             continue;
         }
-        if (!usage || !usage->IsNameUsedInKind(candidate, m_TypeMask, scopeKind, scopeId, /*ignoreCase=*/1))
+        // A name another kind holds is taken too: the controller file declares every item of
+        // the strategy in one name space.
+        if (!usage || !usage->IsNameUsedInScope(candidate, scopeKind, scopeId))
             return candidate;
     }
 }

@@ -99,7 +99,7 @@ public:
     // The cross-references gathered since the last print; null when none were added.
     const std::vector<NxXrefDatum>* GetCrossReferences() const { return m_pXrefList.get(); }
 
-    // A name not yet used by the kind in the scope: base "_" number, the base being the
+    // A name no item of the scope uses, of any kind: base "_" number, the base being the
     // item's name or "VelkControlItem"; empty when no candidate fits in 50 characters.
     NxLumenString MakeUniqueName(int scopeKind, int scopeId) const;
     // The name the inspection windows show: the name, or the name and one blank for a

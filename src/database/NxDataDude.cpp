@@ -332,6 +332,10 @@ const NxLumenItem* NxDataDude::FindNameInScope(const NxLumenString& name, int ki
     return lists ? lists->FindByNameInAnyList(name) : nullptr;
 }
 
+int NxDataDude::IsNameUsedInScope(const NxLumenString& name, int kind, int scopeId) {
+    return FindNameInScope(name, kind, scopeId) ? 1 : 0;
+}
+
 int NxDataDude::IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
                                  int ignoreCase) {
     auto lock = Lock();

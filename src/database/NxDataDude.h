@@ -158,8 +158,9 @@ public:
     // null for an empty name.
     const NxLumenItem* FindNameInScope(const NxLumenString& name, int kind, int scopeId);
     // 1 when the selected list holds the name (ignoreCase 1: without regard to case).
-    int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId,
-                         int ignoreCase) override;
+    int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId, int ignoreCase);
+    // 1 when FindNameInScope finds the name.
+    int IsNameUsedInScope(const NxLumenString& name, int kind, int scopeId) override;
 
     // ---- Walking a list (the list's cursor carries the position between calls) ----
     // With typeTest set only items whose mask equals the mask are handed out. 1 when the scope

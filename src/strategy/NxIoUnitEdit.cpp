@@ -79,6 +79,13 @@ bool ParseEthernetPort(const std::string& text, uint16_t& port) {
     return true;
 }
 
+// 0.0.0.0 or 255.255.255.255 in any spelling the dotted-address rule accepts ("00.0.0.0",
+// "000.000.000.000"): the unit reads the text by value.
+bool IsNullOrBroadcastAddress(const std::string& text) {
+    uint32_t address = 0;
+    return ParseIPv4Address(text, address) && (address == 0 || address == 0xFFFFFFFFu);
+}
+
 std::optional<NxIoUnitRefusal> CheckAddress(NxIoUnitEntries& entries, CStrategyDoc& document) {
     NxIoUnit& unit = *entries.working;
     const NxLumenPort* port = document.GetPort(unit.GetControllerPort());
@@ -88,7 +95,7 @@ std::optional<NxIoUnitRefusal> CheckAddress(NxIoUnitEntries& entries, CStrategyD
     if (kind == NxLumenPort::kEthernetPort) {
         if (address.empty())
             return NxIoUnitRefusal{0, NxIoUnitField::address, true, false};
-        if (address == "0.0.0.0" || address == "255.255.255.255")
+        if (IsNullOrBroadcastAddress(address))
             return NxIoUnitRefusal{0, NxIoUnitField::address, true, true};
         std::string message;
         if (!IsValidHostOrAddress(address, message))

@@ -58,3 +58,7 @@ void NxImportReport::Close() {
         NxGetAppCore()->CloseReportDocument(document);
     m_pDocument = nullptr;
 }
+
+void NxImportReport::ForgetFailureShown() {
+    g_reportFailureShown = false;
+}

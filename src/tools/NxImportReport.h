@@ -23,6 +23,9 @@ public:
     NxRichTextDocument* GetDocument() const;
     // Closes the open document unseen.
     void Close();
+    // Forgets that the user was told, so the next failure tells again: what a new run of the
+    // program starts with (tests call it, many runs sharing one process).
+    static void ForgetFailureShown();
 
 private:
     NxLumenString m_strTitle;

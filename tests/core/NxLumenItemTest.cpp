@@ -1,7 +1,7 @@
 #include "core/NxLumenItem.h"
 #include "NxGoldenBytes.h"
-#include "core/NxItemRecordHead.h"
 #include "application/NxLumenApp.h"
+#include "core/NxItemRecordHead.h"
 #include "core/NxLumenObjectList.h"
 #include "core/NxNameUsage.h"
 #include "core/NxSubroutineParameters.h"
@@ -62,19 +62,15 @@ std::unique_ptr<NxLumenItem> ReadItem(const std::vector<uint8_t>& bytes,
 // The names used in the scope the test asks about; records every question.
 class FakeNameUsage : public NxNameUsage {
 public:
-    int IsNameUsedInKind(const NxLumenString& name, NxTypeMask mask, int scopeKind, int scopeId,
-                         int ignoreCase) override {
+    int IsNameUsedInScope(const NxLumenString& name, int scopeKind, int scopeId) override {
         asked.push_back(name);
-        lastMask = mask;
         lastScope = {scopeKind, scopeId};
-        EXPECT_EQ(ignoreCase, 1);
         NxLumenString upper = name;
         upper.MakeUpper();
         return used.count(upper) ? 1 : 0;
     }
     std::set<std::string> used; // upper case
     std::vector<std::string> asked;
-    NxTypeMask lastMask;
     std::pair<int, int> lastScope;
 };
 
@@ -454,7 +450,6 @@ TEST_F(NxLumenItemNames, UniqueNameCountsUpFromZero) {
     NxLumenItem item;
     item.SetTypeMask(W3(0x8));
     EXPECT_EQ(item.MakeUniqueName(1, 4), "VelkControlItem_0");
-    EXPECT_EQ(usage.lastMask, W3(0x8));
     EXPECT_EQ(usage.lastScope, std::make_pair(1, 4));
 
     usage.used = {"VELKCONTROLITEM_0", "VELKCONTROLITEM_1"};

@@ -7,6 +7,7 @@
 #include "definitions/NxDigitalFeatureDefinition.h"
 #include "definitions/NxTypeMaskNames.h"
 #include "io/NxDigitalPoint.h"
+#include "items/NxIntegerVariable.h"
 
 using namespace io_test;
 
@@ -241,6 +242,29 @@ TEST(DigitalPoint, FillAndSyncTheGroupOfFour) {
     point->SyncChannelGroup();
     for (int id : {11, at4, at7})
         EXPECT_EQ(app.FindPoint(id, DigitalInput())->GetDefinitionId(), kWideInputModule) << id;
+}
+
+// The controller file declares points and variables in one name space: a name a variable
+// holds is taken for the points the fill makes.
+TEST(DigitalPoint, FillSkipsANameAVariableHolds) {
+    IoTestApp app;
+    auto unit = MakeUnit<NxDigitalIoUnit>(W2(0x2), 16, 4, 1, "B1");
+    auto point = MakeDigital("In", 10, 1, 0, 0x40000000);
+    unit->AttachPoint(DigitalInput(), 10, 0, kInputModule);
+    app.Store(*unit);
+    app.Store(*point);
+    NxIntegerVariable variable(0);
+    variable.SetName("in_0");
+    variable.SetId(1);
+    app.Store(variable);
+    app.GetDataDude().SetNextItemId(20, W0(0xF0000000), NxScopeStrategy, -1);
+
+    point->FillChannelGroup();
+    std::unique_ptr<NxIoUnit> stored = app.FindUnit(1);
+    std::vector<std::string> names;
+    for (int channel = 1; channel < 4; ++channel)
+        names.push_back(app.FindPoint(stored->GetChannelSlot(channel)->m_nId, DigitalInput())->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"In_1", "In_2", "In_3"}));
 }
 
 TEST(DigitalPointStorage, ArchiveKeepsThreeWordsAndTheRecordFour) {

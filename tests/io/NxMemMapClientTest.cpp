@@ -621,6 +621,13 @@ TEST_F(MemMapTypedTest, TextRecordsPairedWordsAndRecords) {
     EXPECT_EQ(records[51].value, 0x1234);
     EXPECT_EQ(records[51].head[7], 8);
     EXPECT_EQ(records[51].words[0], 9u);
+
+    // Indices whose records would pass the top of the map: nothing moves.
+    Moved();
+    EXPECT_EQ(client.ReadScratchPadTexts(0x7FFFFFFF, 1, texts), -12);
+    EXPECT_EQ(client.ReadRecords20(0x7FFFFFFF, 1, records.data()), -12);
+    EXPECT_EQ(client.ReadRecords20((0xFFFFFFFFu - 0xF3020000u) / 20 - 1, 2, records.data()), -12);
+    EXPECT_TRUE(Moved().empty());
 }
 
 } // namespace

@@ -353,6 +353,15 @@ TEST_F(MemMapRecordTest, LimitsAreCheckedBeforeAnyTransaction) {
         {"bit 64", client.ReadF1808000Bit(0, 64, set), -12},
         {"negative bit to set", client.WriteF180C000Bit(0, -1, true), -12},
         {"negative element by flag", client.WriteF0900000One(-1, 0), -12},
+        {"negative module", client.WriteRecord(R::F0100004Word, {1u}, -1, 0), -12},
+        {"negative module of a bit word", client.ReadRecord(R::F1809000Word, values, -1, 0), -12},
+        // 0xF0C00004 + 64 x 66969600 would wrap to 0xF0380004, the unit's command area.
+        {"element past the top of the map",
+         client.WriteRecord(R::F0C00004Write24, {1u, 2u, 1.0f, 2.0f, 3.0f, 4.0f}, 66969600), -12},
+        {"module past the top of the map", client.ReadRecord(R::F0100000ModuleId, values, 0xFFFFFF, 63), -12},
+        {"element by flag past the top of the map", client.WriteF0900000One(0x4000000, 0), -12},
+        {"mask bit past the top of the map", client.ReadF1808000Bit(0x4000000, 0, set), -12},
+        {"bit to set past the top of the map", client.WriteF180C000Bit(0x4000000, 0, true), -12},
         {"one value too few", client.WriteRecord(R::F03FFFC4Words, {1u, 2u, 3u, 4u, 5u}), -11},
         {"a float for a word", client.WriteRecord(R::F0380000Word, {1.0f}), -11},
         {"channel text of 51 characters", client.WriteRecord(R::F0100030Text, {std::string(51, 'x')}), -11},
@@ -372,6 +381,18 @@ TEST_F(MemMapRecordTest, LimitsAreCheckedBeforeAnyTransaction) {
     EXPECT_TRUE(Moved().empty());
     EXPECT_EQ(values, Values{std::string("kept")});
     EXPECT_TRUE(set);
+}
+
+// The map ends at 0xFFFFFFFF: the last whole element below it is reached, the next one is not.
+TEST_F(MemMapRecordTest, TheLastElementBelowTheTopOfTheMapIsReached) {
+    constexpr int kLast = (0xFFFFFFFCu - 0xF0F00000u) / 4;
+    unit.SetQuadlet(0xFFFFFFFCu, 7);
+    Values values;
+    ASSERT_EQ(client.ReadRecord(R::F0F00000Word, values, kLast), 1);
+    EXPECT_EQ(values, Values{7u});
+    EXPECT_EQ(Moved(), (Transactions{{0xFFFFFFFCu, 4}}));
+    EXPECT_EQ(client.ReadRecord(R::F0F00000Word, values, kLast + 1), -12);
+    EXPECT_TRUE(Moved().empty());
 }
 
 TEST_F(MemMapRecordTest, RecordStopsAtItsFirstFailingStep) {

@@ -63,6 +63,25 @@ TEST(NxNetworkAddress, AcceptsIpv6WithZoneIpv4AndHostNames) {
     EXPECT_EQ(message, "Host Name must be no more than 255 characters");
 }
 
+// Digits and dots are an address, never a host name: a resolver would read "0255" as octal 173
+// and "10.0.5" as 10.0.0.5, so such texts meet the dotted-address rule and its message.
+TEST(NxNetworkAddress, HoldsDigitsAndDotsToTheAddressRule) {
+    const AddressCase cases[] = {
+        {"255.255.255.0255", false, "Field width error in IP Address."},
+        {"10.0.0.256", false, "Field value error in IP Address."},
+        {"10.0.5", false, "Invalid format for IP Address."},
+        {"167772166", false, "Field width error in IP Address."},
+        {"010.0.0.5", true, ""},
+        {"10-0-0-5", true, ""},
+        {"10.0.0.5a", true, ""},
+    };
+    for (const AddressCase& c : cases) {
+        std::string message;
+        EXPECT_EQ(IsValidHostOrAddress(c.text, message), c.valid) << c.text;
+        EXPECT_EQ(message, c.message) << c.text;
+    }
+}
+
 TEST(NxNetworkAddress, ConvertsAndFormatsInHostOrder) {
     EXPECT_EQ(ResolveIPv4Address("10.0.0.5"), 0x0A000005u);
     EXPECT_EQ(ResolveIPv4Address("localhost"), 0x7F000001u);

@@ -17,18 +17,20 @@ TEST(NxStringsTest, UnknownIdsAreEmpty) {
     EXPECT_EQ(NxStrings::Get(0x7FFFFFFF), "");
 }
 
+// The conflicts are kept for the whole process: a repeated run counts from what it found.
 TEST(NxStringsTest, AnIdWithTwoTextsIsAConflictAndTheFirstTextStays) {
-    NxStrings::Register(kTestTable, 2, "test table");
-    NxStrings::Register(kSameTexts, 1, "same texts");
-    EXPECT_EQ(NxStrings::Get(-102), "second %d");
     auto countTestConflicts = [] {
         auto conflicts = NxStrings::Conflicts();
         return std::count_if(conflicts.begin(), conflicts.end(), [](const auto& c) { return c.first < 0; });
     };
-    EXPECT_EQ(countTestConflicts(), 0) << "registering the same text twice is no conflict";
+    const auto before = countTestConflicts();
+    NxStrings::Register(kTestTable, 2, "test table");
+    NxStrings::Register(kSameTexts, 1, "same texts");
+    EXPECT_EQ(NxStrings::Get(-102), "second %d");
+    EXPECT_EQ(countTestConflicts(), before) << "registering the same text twice is no conflict";
 
     NxStrings::Register(kOtherText, 1, "other text");
-    EXPECT_EQ(countTestConflicts(), 1);
+    EXPECT_EQ(countTestConflicts(), before + 1);
     EXPECT_EQ(NxStrings::Get(-102), "second %d");
 }
 

@@ -12,6 +12,7 @@
 #include "items/NxFloatTable.h"
 #include "items/NxStringLiteral.h"
 #include "items/NxStringVariable.h"
+#include "tools/NxImportReport.h"
 #include "tools/chartxfer/NxChartImportEngine.h"
 
 namespace paste_test {
@@ -246,6 +247,7 @@ TEST(ChartImportEngine, ReportLinesAndRepointing) {
 }
 
 TEST(ChartImportEngine, AnEmptyReportIsClosedUnseenAndAFailedOneSaidOnce) {
+    NxImportReport::ForgetFailureShown();
     ImportApp app;
     NxItemListsManager lists(2);
     {

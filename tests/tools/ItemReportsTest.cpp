@@ -7,6 +7,7 @@
 
 #include "application/NxReportDialogs.h"
 #include "fakes/ScriptedProgressService.h"
+#include "io/NxDigitalPoint.h"
 #include "items/NxFloatTable.h"
 #include "items/NxFloatVariable.h"
 #include "items/NxInteger64Table.h"
@@ -179,6 +180,21 @@ TEST_F(ItemReportsTest, PointMappingsFormattedAndCommaSeparated) {
     for (NxRichTextDocument* report : app.GetReportDocuments())
         app.CloseReportDocument(report);
 
+    dialogs.mappings.formatted = 0;
+    dialogs.mappings.commaSeparated = 1;
+    PrintIoPointMappings(app.Document());
+    report_test::ExpectGoldenText(OnlyReportText(), "PointMappings.csv.txt");
+}
+
+// Serial channels and digital points number their ids apart: the channels' slots (ids 1 and 2)
+// name no digital point of those ids.
+TEST_F(ItemReportsTest, PointMappingsNameNoPointAtASerialChannel) {
+    auto pump = std::make_unique<NxDigitalPoint>();
+    pump->SetTypeMask(NxTypeMask(0x40000000, 0, 0, 0, 0));
+    Store(std::move(pump), "diPump", 1);
+    auto fan = std::make_unique<NxDigitalPoint>();
+    fan->SetTypeMask(NxTypeMask(0x10000000, 0, 0, 0, 0));
+    Store(std::move(fan), "doFan", 2);
     dialogs.mappings.formatted = 0;
     dialogs.mappings.commaSeparated = 1;
     PrintIoPointMappings(app.Document());

@@ -159,10 +159,11 @@ public:
 
     // One record form: index for element records, index and subIndex (module and channel, or
     // element and bit) for the module and channel records; both ignored by fixed records. A
-    // negative index or a subIndex outside 0 to 63 is -12; values of another number or type than
-    // the record's fields, or a text longer than its field, are -11 (and a record read through
-    // the other direction's form). Nothing is delivered from a failed read; the steps of a record
-    // stop at the first that fails.
+    // negative index, a subIndex outside 0 to 63, or an index whose block would pass the top of
+    // the map (0xFFFFFFFF) is -12; values of another number or type than the record's fields, or
+    // a text longer than its field, are -11 (and a record read through the other direction's
+    // form). Nothing is delivered from a failed read; the steps of a record stop at the first
+    // that fails.
     int ReadRecord(NxMemMapRecord record, std::vector<NxMemMapValue>& values, int index = 0,
                    int subIndex = 0);
     int WriteRecord(NxMemMapRecord record, const std::vector<NxMemMapValue>& values, int index = 0,

@@ -334,15 +334,11 @@ int64_t ElementOf(Index rule, int index, int subIndex) {
     case Index::element:
         return index < 0 ? -1 : index;
     case Index::moduleChannel:
-        if (subIndex < 0 || subIndex >= kSubIndexCount)
+        if (index < 0 || subIndex < 0 || subIndex >= kSubIndexCount)
             return -1;
         return int64_t{kSubIndexCount} * (static_cast<uint32_t>(index) % kModuleModulo) + subIndex;
     }
     return -1;
-}
-
-uint32_t StepAddress(const Step& step, int64_t element) {
-    return step.address + step.stride * static_cast<uint32_t>(element);
 }
 
 size_t FieldCount(const RecordForm& form) {
@@ -352,22 +348,48 @@ size_t FieldCount(const RecordForm& form) {
     return count;
 }
 
+// The address of each step of a record form for the element; false, before any transaction,
+// when one of them would pass the top of the map.
+bool StepAddresses(const RecordForm& form, int64_t element, std::vector<uint32_t>& addresses) {
+    addresses.clear();
+    for (const Step& step : form.steps) {
+        uint32_t address = 0;
+        if (!NxMemMapElementAddress(step.address, step.stride, element, step.length, address))
+            return false;
+        addresses.push_back(address);
+    }
+    return true;
+}
+
 } // namespace
+
+bool NxMemMapElementAddress(uint32_t base, uint64_t stride, int64_t element, uint64_t length,
+                            uint32_t& address) {
+    if (element < 0)
+        return false;
+    // Strides and lengths are small and elements below 2^32, so the sum cannot overflow 64 bits.
+    const uint64_t first = base + stride * static_cast<uint64_t>(element);
+    if (first + std::max<uint64_t>(length, 1) - 1 > 0xFFFFFFFFu)
+        return false;
+    address = static_cast<uint32_t>(first);
+    return true;
+}
 
 int NxMemMapClient::ReadRecord(NxMemMapRecord record, std::vector<NxMemMapValue>& values, int index,
                                int subIndex) {
     const RecordForm& form = RecordTable().at(record);
     if (!(form.access & reads))
         return NxMemMapResult::BadCount;
-    const int64_t element = ElementOf(form.index, index, subIndex);
-    if (element < 0)
+    std::vector<uint32_t> addresses;
+    if (!StepAddresses(form, ElementOf(form.index, index, subIndex), addresses))
         return NxMemMapResult::BadIndex;
     std::vector<NxMemMapValue> read;
     read.reserve(FieldCount(form));
     std::vector<uint8_t> block;
-    for (const Step& step : form.steps) {
+    for (size_t i = 0; i < form.steps.size(); ++i) {
+        const Step& step = form.steps[i];
         block.assign(step.length, 0);
-        const int result = ReadBlock(StepAddress(step, element), step.length, block.data());
+        const int result = ReadBlock(addresses[i], step.length, block.data());
         if (result != NxMemMapResult::Success)
             return result;
         for (const Field& field : step.layout.fields)
@@ -382,8 +404,8 @@ int NxMemMapClient::WriteRecord(NxMemMapRecord record, const std::vector<NxMemMa
     const RecordForm& form = RecordTable().at(record);
     if (!(form.access & writes) || values.size() != FieldCount(form))
         return NxMemMapResult::BadCount;
-    const int64_t element = ElementOf(form.index, index, subIndex);
-    if (element < 0)
+    std::vector<uint32_t> addresses;
+    if (!StepAddresses(form, ElementOf(form.index, index, subIndex), addresses))
         return NxMemMapResult::BadIndex;
     size_t next = 0;
     for (const Step& step : form.steps)
@@ -393,7 +415,8 @@ int NxMemMapClient::WriteRecord(NxMemMapRecord record, const std::vector<NxMemMa
 
     next = 0;
     std::vector<uint8_t> block;
-    for (const Step& step : form.steps) {
+    for (size_t i = 0; i < form.steps.size(); ++i) {
+        const Step& step = form.steps[i];
         uint16_t length = step.length;
         block.assign(length, 0);
         for (const Field& field : step.layout.fields) {
@@ -405,7 +428,7 @@ int NxMemMapClient::WriteRecord(NxMemMapRecord record, const std::vector<NxMemMa
         // A text written with its zero goes only as far as the zero; an empty one not at all.
         if (length == 1 && step.layout.fields.size() == 1 && step.layout.fields[0].kind == Kind::textZ)
             continue;
-        const int result = WriteBlock(StepAddress(step, element), length, block.data());
+        const int result = WriteBlock(addresses[i], length, block.data());
         if (result != NxMemMapResult::Success)
             return result;
     }
@@ -431,9 +454,10 @@ int NxMemMapClient::WriteF0500000MaskPairs(uint32_t a, uint32_t b, uint32_t c, u
 }
 
 int NxMemMapClient::WriteOneByFlag(uint32_t address, int index, int flag) {
-    if (index < 0)
+    uint32_t at = 0;
+    if (!NxMemMapElementAddress(address + (flag == 0 ? 4 : 0), 64, index, 4, at))
         return NxMemMapResult::BadIndex;
-    return WriteQuadlet(address + 64 * static_cast<uint32_t>(index) + (flag == 0 ? 4 : 0), 1);
+    return WriteQuadlet(at, 1);
 }
 
 int NxMemMapClient::WriteF0900000One(int index, int flag) {
@@ -447,17 +471,20 @@ int NxMemMapClient::WriteF0900008One(int index, int flag) {
 // Bits 32 to 63 live in the mask's first word, bits 0 to 31 in its second; a clearing word is
 // laid out alike.
 int NxMemMapClient::ReadMaskBit(uint32_t maskAddress, uint32_t clearAddress, int index, int bit, bool& set) {
-    if (index < 0 || bit < 0 || bit >= 64)
+    uint32_t maskAt = 0;
+    uint32_t clearAt = 0;
+    if (bit < 0 || bit >= 64 || !NxMemMapElementAddress(maskAddress, 64, index, 8, maskAt) ||
+        (clearAddress != 0 &&
+         !NxMemMapElementAddress(clearAddress + (bit < 32 ? 4 : 0), 32, index, 4, clearAt)))
         return NxMemMapResult::BadIndex;
     uint32_t words[2] = {};
-    int result = ReadTwoQuadlets(maskAddress + 64 * static_cast<uint32_t>(index), words);
+    int result = ReadTwoQuadlets(maskAt, words);
     if (result != NxMemMapResult::Success)
         return result;
     const uint64_t mask = (uint64_t{words[0]} << 32) | words[1];
     const bool isSet = (mask >> bit) & 1;
     if (clearAddress != 0) {
-        const uint32_t at = clearAddress + 32 * static_cast<uint32_t>(index) + (bit < 32 ? 4 : 0);
-        result = WriteQuadlet(at, uint32_t{1} << (bit % 32));
+        result = WriteQuadlet(clearAt, uint32_t{1} << (bit % 32));
         if (result != NxMemMapResult::Success)
             return result;
     }
@@ -478,8 +505,9 @@ int NxMemMapClient::ReadF1808010BitAndClear(int index, int bit, bool& set) {
 }
 
 int NxMemMapClient::WriteF180C000Bit(int index, int bit, bool flagSet) {
-    if (index < 0 || bit < 0 || bit >= 64)
+    const uint32_t base = (flagSet ? 0xF180C000u : 0xF180C008u) + (bit < 32 ? 4 : 0);
+    uint32_t at = 0;
+    if (bit < 0 || bit >= 64 || !NxMemMapElementAddress(base, 64, index, 4, at))
         return NxMemMapResult::BadIndex;
-    const uint32_t base = (flagSet ? 0xF180C000u : 0xF180C008u) + 64 * static_cast<uint32_t>(index);
-    return WriteQuadlet(base + (bit < 32 ? 4 : 0), uint32_t{1} << (bit % 32));
+    return WriteQuadlet(at, uint32_t{1} << (bit % 32));
 }

@@ -214,8 +214,10 @@ int NxMemMapClient::ReadScratchPadTexts(int index, int count, std::vector<std::s
         return NxMemMapResult::BadCount;
     count = std::min(count, kMaxTextRecords);
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * kTextRecordSize);
-    const int result = ReadBlock(kTextRecords + kTextRecordSize * static_cast<uint32_t>(index),
-                                 static_cast<uint16_t>(bytes.size()), bytes.data());
+    uint32_t address = 0;
+    if (!NxMemMapElementAddress(kTextRecords, kTextRecordSize, index, bytes.size(), address))
+        return NxMemMapResult::BadIndex;
+    const int result = ReadBlock(address, static_cast<uint16_t>(bytes.size()), bytes.data());
     if (result != NxMemMapResult::Success)
         return result;
     texts.clear();
@@ -258,11 +260,15 @@ int NxMemMapClient::ReadRecords20(int index, int count, NxMemMapRecord20* record
         return NxMemMapResult::BadIndex;
     if (count < 1)
         return NxMemMapResult::BadCount;
+    uint32_t first = 0;
+    if (!NxMemMapElementAddress(kRecords20, kRecord20Size, index, uint64_t{kRecord20Size} * uint64_t(count),
+                                first))
+        return NxMemMapResult::BadIndex;
     std::vector<uint8_t> bytes(static_cast<size_t>(std::min(count, kRecord20PerPiece)) * kRecord20Size);
     std::vector<NxMemMapRecord20> read(static_cast<size_t>(count));
     for (int done = 0; done < count;) {
         const int piece = std::min(count - done, kRecord20PerPiece);
-        const int result = ReadBlock(kRecords20 + kRecord20Size * static_cast<uint32_t>(index + done),
+        const int result = ReadBlock(first + kRecord20Size * static_cast<uint32_t>(done),
                                      static_cast<uint16_t>(piece * kRecord20Size), bytes.data());
         if (result != NxMemMapResult::Success)
             return result;

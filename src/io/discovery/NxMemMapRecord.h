@@ -14,6 +14,12 @@
 
 using NxMemMapValue = std::variant<uint32_t, float, std::string>;
 
+// The address of element (0 and above) of an area at base with the stride, when the element's
+// length bytes lie within the 32-bit map; false where the address would wrap past 0xFFFFFFFF
+// into another area.
+bool NxMemMapElementAddress(uint32_t base, uint64_t stride, int64_t element, uint64_t length,
+                            uint32_t& address);
+
 enum class NxMemMapRecord : int {
     // Status area
     F0300000Read32,         // words at 0, 24, 28

@@ -2,6 +2,8 @@
 
 #include "platform/text/NxNoCase.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -34,6 +36,13 @@ uint32_t DottedAddressValue(std::string_view text) {
         field = field * 10 + static_cast<uint32_t>(c - '0');
     }
     return (address << 8) | field;
+}
+
+// Digits and dots only: a text every resolver reads as a numeric address (a field with a leading
+// zero as octal, a short form as fewer fields), never as a host name.
+bool IsNumericAddressText(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || NxIsAsciiDigit(c); });
 }
 
 } // namespace
@@ -95,6 +104,8 @@ bool IsValidHostOrAddress(std::string_view text, std::string& message) {
         message = "Host Name must be no more than 255 characters";
         return false;
     }
+    if (IsNumericAddressText(text))
+        return IsValidIpAddress(text, message);
     const std::string address(text.substr(0, text.find('%')));
     in6_addr v6{};
     in_addr v4{};

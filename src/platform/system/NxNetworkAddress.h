@@ -12,7 +12,8 @@ bool IsValidIpAddress(std::string_view text, std::string& message);
 // Letters, digits, '-' and '.', not one character, at most 255 characters, not ending in '-';
 // an empty text is valid.
 bool IsValidHostName(std::string_view text, std::string& message);
-// An IPv6 address (a zone suffix after '%' ignored), an IPv4 address or a valid host name.
+// An IPv6 address (a zone suffix after '%' ignored), an IPv4 address or a valid host name. A
+// text of digits and dots only is held to the dotted-address rule and its message.
 bool IsValidHostOrAddress(std::string_view text, std::string& message);
 
 // The address in host byte order of a text IsValidIpAddress accepts, each field read as a

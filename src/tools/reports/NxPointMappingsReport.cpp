@@ -99,9 +99,15 @@ void WriteUnit(NxRichTextDocument& report, NxDataDude& db, const NxIoUnit& unit,
             const NxIoSlot* slot = unit.GetChannelSlot(channel);
             if (!slot || slot->m_nId == -1)
                 continue;
-            const bool analog = slot->m_Mask.Intersects(kAnalogPoints);
+            // Each kind keeps its own ids: a slot is looked up among the points of its kind, and
+            // a slot of any other kind (a serial channel) holds no point.
+            const NxTypeMask* points = slot->m_Mask.Intersects(kAnalogPoints)    ? &kAnalogPoints
+                                       : slot->m_Mask.Intersects(kDigitalPoints) ? &kDigitalPoints
+                                                                                 : nullptr;
+            if (!points)
+                continue;
             std::unique_ptr<NxLumenItem> point;
-            db.FindItemById(point, slot->m_nId, analog ? kAnalogPoints : kDigitalPoints, NxScopeStrategy, -1);
+            db.FindItemById(point, slot->m_nId, *points, NxScopeStrategy, -1);
             if (!point)
                 continue;
             report.AppendString(PointMappingLine(point->GetName(), unit.GetModuleOfChannel(channel),

@@ -47,5 +47,7 @@ NxVariablesExport ExportVariables(const QString& path) {
     const std::string text = FormatVariablesExport(&result.skipped);
     NxTextFileWriter file;
     result.written = file.Open(path) && file.Write(text) && file.Close();
+    if (!result.written)
+        result.errorText = file.GetErrorText();
     return result;
 }

@@ -16,6 +16,8 @@
 struct NxVariablesExport {
     // The file was written and replaced the one at the path.
     bool written = false;
+    // Why it was not, in the file writer's words.
+    QString errorText;
     // The items left out, by name.
     std::vector<NxLumenString> skipped;
 };

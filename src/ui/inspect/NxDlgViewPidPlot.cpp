@@ -2,6 +2,9 @@
 
 #include "application/NxLumenApp.h"
 #include "core/FileDialogService.h"
+#include "core/MessageService.h"
+#include "core/NxFileName.h"
+#include "platform/text/NxFormat.h"
 #include "ui/controls/NxButtonXP.h"
 #include "ui/controls/NxPlotControl.h"
 
@@ -302,8 +305,12 @@ void NxDlgViewPidPlot::SaveImage() {
     request.defaultExtension = "png";
     request.options = FileDialogRequest::overwritePrompt;
     const std::string path = app->GetFileDialogService().GetSaveFileName(request);
-    if (!path.empty())
-        m_pPlot->SaveImage(QString::fromStdString(path));
+    if (path.empty())
+        return;
+    // A folder the user cannot write, or a suffix that names no image format, writes nothing.
+    if (!m_pPlot->SaveImage(NxFileName(path).ToNativePath()))
+        NxMessageBox(NxFormat("The image could not be saved to %s.", path.c_str()),
+                     MB_OK | MB_ICONEXCLAMATION);
 }
 
 void NxDlgViewPidPlot::PrintImage() {
@@ -315,6 +322,6 @@ void NxDlgViewPidPlot::PrintImage() {
         QPrintDialog dialog(&printer, this);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    if (accepted)
-        m_pPlot->Print(printer);
+    if (accepted && !m_pPlot->Print(printer))
+        NxMessageBox("The plot could not be printed.", MB_OK | MB_ICONEXCLAMATION);
 }

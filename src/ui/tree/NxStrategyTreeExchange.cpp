@@ -6,6 +6,8 @@
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "core/NxFileName.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "tools/variables/NxVariablesCsv.h"
 
@@ -40,7 +42,14 @@ void NxStrategyTreeControl::OnExportVariables() {
     const std::string path = app->GetFileDialogService().GetSaveFileName(request);
     if (path.empty())
         return;
-    const NxVariablesExport result = ExportVariables(QString::fromStdString(path));
+    const NxVariablesExport result = ExportVariables(NxFileName(path).ToNativePath());
+    if (!result.written) {
+        // Our own text: a file that was not written is never passed over in silence.
+        NxMessageBox(NxFormat("The variables were not exported.\n\n%s",
+                              NxCodePage::FromUtf16(result.errorText.toStdU16String()).c_str()),
+                     MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (result.skipped.empty())
         return;
     // Our own text: a description with a double quote has no form in the file.

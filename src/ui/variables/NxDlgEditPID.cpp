@@ -13,6 +13,8 @@
 #include "ui_NxDlgEditPID.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -30,6 +32,18 @@ constexpr float kHighestScale = 32767.0f;
 constexpr int kLockedControls[] = {1801, 1802, 1803, 1804, 1805, 1806, 1809, 1810, 1811,
                                    1812, 1813, 1814, 1815, 1816, 1817, 1820, 1821, 1822,
                                    1823, 1824, 1825, 1826, 1827, 1828, 1830, 1832};
+
+// The whole milliseconds of a scan rate read as a float. The float's shortest decimal form is
+// the rate as typed (up to three decimals in the accepted range), which double precision
+// multiplies without losing it: 0.12 is 120 ms, where 0.12f * 1000 falls just short of 120.
+// The product is rounded to a microsecond, then cut below the millisecond (0.1236 s is 123 ms).
+uint32_t ScanRateMilliseconds(float seconds) {
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, seconds).ptr;
+    double typed = 0;
+    std::from_chars(text, end, typed);
+    return static_cast<uint32_t>(std::llround(typed * 1e6) / 1000);
+}
 
 QString Text(int id) {
     return NxCodePage::ToQString(NxStrings::Get(id));
@@ -297,11 +311,11 @@ bool NxDlgEditPID::ReadControls(NxPidLoop& loop) {
     uint16_t toManual = WithBit(WithBit(m_wToManual, kSquareRootBit, m_bSquareRoot), kAverageBit, m_bAverage);
     loop.m_wBitsToChangeOnModeSwitchToAuto = toAuto;
     loop.m_wBitsToChangeOnModeSwitchToManual = toManual;
-    // Whole milliseconds of a rate from 0.1 to 6553.5 seconds, computed in single precision.
+    // A rate from 0.1 to 6553.5 seconds.
     const float tenths = m_fScanRate * 10.0f;
     if (!(tenths >= 1.0f && tenths <= 65535.0f))
         return Refuse(m_ui->scanRateEdit, 324);
-    loop.m_dwScanRate = static_cast<uint32_t>(tenths * 100.0f);
+    loop.m_dwScanRate = ScanRateMilliseconds(m_fScanRate);
     const NxPidLoop& v = m_values;
     if (m_nInputSource == PidSourceKind::Point) {
         if (m_nInputPointId == -1)

@@ -169,6 +169,7 @@ TEST_F(PidPlotTest, SaveWritesAPngAndPrintGivesOnePage) {
     m_files->QueueSaveAnswer(png.toStdString());
     m_page->OnCommand(NxDlgViewPidPlot::kSaveImage);
     EXPECT_FALSE(QImage(png).isNull());
+    EXPECT_EQ(m_messages->Count(), 0u);
 
     const QString pdf = folder.filePath("plot.pdf");
     m_page->SetPrintDialog([&](QPrinter& printer) {
@@ -186,6 +187,40 @@ TEST_F(PidPlotTest, SaveWritesAPngAndPrintGivesOnePage) {
     ASSERT_TRUE(render.waitForFinished(-1));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("page-1.png")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("page-2.png")));
+}
+
+// A picture that was not written says so; a folder that does not exist stands for any folder
+// the user cannot write (the tests may run with every right).
+TEST_F(PidPlotTest, SaveAndPrintThatWriteNothingSaySo) {
+    Add(40, 50, 10, 0);
+    QTemporaryDir folder;
+    struct Row {
+        const char* name;
+        QString path;
+    };
+    const Row rows[] = {
+        {"a folder that cannot be written", folder.filePath("missing/plot.png")},
+        {"a suffix of no image format", folder.filePath("plot.notanimage")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_messages->Clear();
+        const std::string path = row.path.toStdString();
+        m_files->QueueSaveAnswer(path);
+        m_page->OnCommand(NxDlgViewPidPlot::kSaveImage);
+        EXPECT_EQ(m_messages->Texts(),
+                  std::vector<std::string>{"The image could not be saved to " + path + "."});
+        EXPECT_FALSE(QFileInfo::exists(row.path));
+    }
+
+    m_messages->Clear();
+    m_page->SetPrintDialog([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("missing/plot.pdf"));
+        return true;
+    });
+    m_page->OnCommand(NxDlgViewPidPlot::kPrint);
+    EXPECT_EQ(m_messages->Texts(), std::vector<std::string>{"The plot could not be printed."});
 }
 
 TEST_F(PidPlotTest, PictureOfTwoHundredSamplesWithAPause) {

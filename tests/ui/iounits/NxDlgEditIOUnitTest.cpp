@@ -109,6 +109,13 @@ TEST_F(EditIoUnitTest, OkRefusesTheFirstBadEntryAtItsFieldAndStoresNothing) {
         {"emptyAddress", Dlg::kPrimaryAddressId, "", 0, Dlg::kPrimaryAddressId},
         {"noAddress", Dlg::kPrimaryAddressId, "0.0.0.0", 0, Dlg::kPrimaryAddressId},
         {"broadcast", Dlg::kPrimaryAddressId, "255.255.255.255", 0, Dlg::kPrimaryAddressId},
+        {"noAddressZerosFirstField", Dlg::kPrimaryAddressId, "00.0.0.0", 0, Dlg::kPrimaryAddressId},
+        {"noAddressZerosLastField", Dlg::kPrimaryAddressId, "0.0.0.00", 0, Dlg::kPrimaryAddressId},
+        {"noAddressAllZeros", Dlg::kPrimaryAddressId, "000.000.000.000", 0, Dlg::kPrimaryAddressId},
+        {"broadcastZerosField", Dlg::kPrimaryAddressId, "255.255.255.0255", 965, Dlg::kPrimaryAddressId},
+        {"digitsFieldAbove255", Dlg::kPrimaryAddressId, "10.0.0.256", 965, Dlg::kPrimaryAddressId},
+        {"digitsThreeFields", Dlg::kPrimaryAddressId, "10.0.5", 965, Dlg::kPrimaryAddressId},
+        {"digitsOnly", Dlg::kPrimaryAddressId, "167772166", 965, Dlg::kPrimaryAddressId},
         {"badHost", Dlg::kPrimaryAddressId, "bad host!", 965, Dlg::kPrimaryAddressId},
         {"addressInUse", Dlg::kPrimaryAddressId, "10.0.0.5", 964, Dlg::kPrimaryAddressId},
         {"addressInUseLeadingZeros", Dlg::kPrimaryAddressId, "010.0.0.5", 964, Dlg::kPrimaryAddressId},
@@ -131,6 +138,8 @@ TEST_F(EditIoUnitTest, OkRefusesTheFirstBadEntryAtItsFieldAndStoresNothing) {
         EXPECT_EQ(m_beeps, row.message ? 0 : 1);
         EXPECT_EQ(ControlIdOf(QApplication::focusWidget()), row.at);
         EXPECT_EQ(Control<QLineEdit>(*dialog, row.field)->text(), row.text) << "the entries are kept";
+        if (row.field == Dlg::kPrimaryAddressId && (row.message == 965 || (row.message == 0 && *row.text)))
+            EXPECT_EQ(Control<QLineEdit>(*dialog, row.field)->selectedText(), row.text);
         EXPECT_EQ(m_app.CountUnits(), 1);
         EXPECT_FALSE(m_app.Document().IsModified());
         if (CurrentBalloon())

@@ -43,6 +43,26 @@ TEST(StrategyTreeExchange, ExportWritesTheChosenFileAndNamesWhatItLeftOut) {
     EXPECT_EQ(messages.Count(), 1u);
 }
 
+// A folder that does not exist stands for any the user cannot write (the tests may run with
+// every right).
+TEST(StrategyTreeExchange, ExportThatWritesNothingSaysSo) {
+    TreeTestApp app;
+    auto& files = app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+    auto& messages = static_cast<ScriptedMessageService&>(app.GetMessageService());
+    app.Store(*Named(std::make_unique<NxIntegerVariable>(), "Tank", 1));
+    NxStrategyTreeControl tree{app.Document()};
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("missing/vars.csv").toStdString();
+    files.QueueSaveAnswer(path);
+    tree.OnExportVariables();
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string text = messages.Last().text;
+    EXPECT_EQ(text.rfind("The variables were not exported.\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST(StrategyTreeExchange, ImportReadsTheChosenFileIntoTheTreeAndOneReport) {
     DialogTestApp();
     TreeTestApp app;

@@ -574,6 +574,13 @@ TEST_F(PidDialogsTest, OlderFormChecksTheModuleRangeAndScanRate) {
     const OlderRow rows[] = {
         {"scanTenth", {{1812, "0.1"}}, false, 0, nullptr, 100},
         {"scanWholeMs", {{1812, "0.1234"}}, false, 0, nullptr, 123},
+        {"scanCutBelowMs", {{1812, "0.1236"}}, false, 0, nullptr, 123},
+        {"scanTwelveHundredths", {{1812, "0.12"}}, false, 0, nullptr, 120},
+        {"scanSixteenHundredths", {{1812, "0.16"}}, false, 0, nullptr, 160},
+        {"scanTwentyOneHundredths", {{1812, "0.21"}}, false, 0, nullptr, 210},
+        {"scanThirtyTwoHundredths", {{1812, "0.32"}}, false, 0, nullptr, 320},
+        {"scanLongWithMs", {{1812, "4000.001"}}, false, 0, nullptr, 4000001},
+        {"scanLongest", {{1812, "6553.5"}}, false, 0, nullptr, 6553500},
         {"scanTooShort",
          {{1812, "0.09"}},
          false,
@@ -680,6 +687,24 @@ TEST_F(PidDialogsTest, OlderFormChecksTheModuleRangeAndScanRate) {
         EXPECT_EQ(Balloon(), row.message);
         EXPECT_EQ(LoopCount(), 0);
         dialog.reject();
+    }
+}
+
+// A rate typed with hundredths comes back as typed, not a millisecond short.
+TEST_F(PidDialogsTest, OlderFormShowsTheStoredScanRateAsTyped) {
+    StoreLoop(60, "OLD", NxPidLoop::kOlderKind);
+    for (const char* rate : {"0.12", "0.16", "0.21", "0.32"}) {
+        SCOPED_TRACE(rate);
+        {
+            NxDlgEditPID dialog(Editing(60));
+            ASSERT_TRUE(ShowActive(&dialog));
+            SetText(dialog, NxDlgEditPID::kScanRateId, rate);
+            ASSERT_TRUE(PressOk(dialog));
+        }
+        NxDlgEditPID reopened(Editing(60));
+        ASSERT_TRUE(ShowActive(&reopened));
+        EXPECT_EQ(Text(reopened, NxDlgEditPID::kScanRateId), rate);
+        reopened.reject();
     }
 }
 
