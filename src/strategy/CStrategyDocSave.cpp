@@ -310,6 +310,9 @@ void CStrategyDoc::OnCloseDocument() {
         }
         if (NxDocTemplate* charts = app->GetChartTemplate())
             charts->CloseAllDocuments(false);
+        // The reports made of the strategy would otherwise outlive it and show as windows of
+        // the next one.
+        app->CloseReportDocuments();
         if (!isNew)
             app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {

@@ -120,14 +120,16 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         if (placed)
             setGeometry(saved);
     }
-    // At a large scale factor even the first size can exceed the screen: the window is fitted
-    // to the screen's free area (without the panels), so its frame and edges stay reachable.
+    // At a large scale factor even the first size can exceed the screen: the window and its
+    // frame are fitted to the screen's free area (without the panels), so its title bar, edges
+    // and status bar stay reachable.
     if (screen) {
         const QRect area = screen->availableGeometry();
+        const QRect fitted = FitWindowIntoArea(*this, geometry(), area);
         if (placed)
-            setGeometry(FitRectIntoArea(geometry(), area));
+            setGeometry(fitted);
         else
-            resize(size().boundedTo(area.size()));
+            resize(fitted.size());
     }
 
     m_mdiArea = new QMdiArea(this);
@@ -197,8 +199,7 @@ CMainFrame::~CMainFrame() {
     NxDocumentAreaHost::Set(nullptr);
     // Report windows belong to their documents: they close before the document area goes.
     if (NxAppCore* app = NxGetAppCore())
-        for (NxRichTextDocument* report : app->GetReportDocuments())
-            app->CloseReportDocument(report);
+        app->CloseReportDocuments();
 }
 
 // ---- NxMainFrameSeam ----
@@ -539,7 +540,9 @@ void CMainFrame::HostReportFrame(QWidget& frame) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
     connect(&frame, &QObject::destroyed, window, &QObject::deleteLater);
-    window->show();
+    // A report opens as a document does: maximised while the others are, else over most of the
+    // area.
+    NxMdiFrameBase::ShowInDefaultPlacement(*m_mdiArea, *window);
 }
 
 // ---- Tabs ----
@@ -591,8 +594,15 @@ void CMainFrame::BringTabToFront(int index) {
 }
 
 void CMainFrame::ActivateViews(QMdiSubWindow* window) {
-    if (!window)
+    if (!window) {
+        // The path shown is that of the active view's document: with the last document window
+        // gone (a strategy closed) no path is left to show.
+        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+        if (std::none_of(windows.begin(), windows.end(),
+                         [](QMdiSubWindow* other) { return other->isVisible(); }))
+            statusBar()->clearMessage();
         return;
+    }
     // The view classes declare no meta-object of their own: found by their C++ type.
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         auto* listener = dynamic_cast<NxMdiActivatedView*>(widget);

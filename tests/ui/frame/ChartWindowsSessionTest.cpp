@@ -1,7 +1,9 @@
 // The chart windows of the program's own main window, as a user meets them in a new strategy:
 // a new chart opens over most of the document area, or maximised while the chart in front is;
 // each chart's tab brings its chart to the front, also a chart never shown before (Powerup of
-// a new strategy), which then shows its Block 0.
+// a new strategy), which then shows its Block 0. A report window opens as a chart does and
+// goes with its strategy, as does the path in the status bar; a press outside the chart ends a
+// connection being drawn and leaves no line behind.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
@@ -10,22 +12,34 @@
 #include "ui/controls/NxSplashScreen.h"
 
 #include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConnection.h"
+#include "database/NxDataDude.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxDocTemplate.h"
+#include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/NxToolBar.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The toolbar's Select Tool button.
+constexpr int kSelectToolPosition = 25;
 
 // New charts take the names the test queues.
 class NamingChartHooks : public QtChartUiHooks {
@@ -100,12 +114,55 @@ protected:
         ADD_FAILURE() << "no tab " << title.toStdString();
     }
 
-    void Session() {
+    // The main window shown and the new strategy Tank open in it.
+    void NewStrategy() {
         NxSplashScreen::HideSplashScreen();
         ASSERT_TRUE(ShowActive(MainWindow()));
         m_dialogs->QueueOpenAnswer({m_dir.filePath(QStringLiteral("Tank.idb")).toStdString()});
         Choose(NxCommandId::kNewStrategy);
         ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+    }
+    // The document area's windows that show a report.
+    std::vector<QMdiSubWindow*> ReportWindows() {
+        std::vector<QMdiSubWindow*> reports;
+        for (QMdiSubWindow* window : Area().subWindowList())
+            if (dynamic_cast<NxRichTextFrameWnd*>(window->widget()))
+                reports.push_back(window);
+        return reports;
+    }
+
+    // ---- The mouse as the window system delivers it: a tool's hold on it applies ----
+
+    QPoint InWindow(QWidget* widget, QPoint at) { return widget->mapTo(MainWindow(), at); }
+    QPoint InWindow(NxFlowchartView& view, NxPoint logical) {
+        const NxPoint device = view.LogicalToDevice(logical);
+        return InWindow(view.viewport(), QPoint(device.x, device.y));
+    }
+    void MoveTo(QPoint at) {
+        QTest::mouseMove(MainWindow()->windowHandle(), at);
+        QCoreApplication::processEvents();
+    }
+    void ClickAt(QPoint at) {
+        MoveTo(at);
+        QTest::mouseClick(MainWindow()->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The view's picture as the screen shows it, and as a repaint of the whole view draws it.
+    QImage Shown(NxFlowchartView& view) {
+        QCoreApplication::processEvents();
+        const QRect area(InWindow(view.viewport(), QPoint(0, 0)), view.viewport()->size());
+        return MainWindow()
+            ->screen()
+            ->grabWindow(MainWindow()->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Repainted(NxFlowchartView& view) {
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Session() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
         CChartDoc* powerup = ChartNamed("Powerup");
         ASSERT_NE(powerup, nullptr);
         QMdiSubWindow* powerupWindow = WindowOf("Powerup");
@@ -151,6 +208,115 @@ protected:
         m_app.OnFileSaveAll(); // nothing left to ask about on the way out
     }
 
+    void ReportSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        QMdiSubWindow* main = WindowOf("Main");
+        ASSERT_NE(main, nullptr);
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage().toStdString(), path);
+
+        // With the chart maximised the report opens maximised in front of it.
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        Choose(NxCommandId::kPrintCrossReference);
+        std::vector<QMdiSubWindow*> reports = ReportWindows();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0]->isVisible());
+        EXPECT_TRUE(reports[0]->isMaximized()) << "a report opens maximised while the chart is";
+        EXPECT_EQ(Area().activeSubWindow(), reports[0]);
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-4-report-maximised");
+
+        // With the chart a normal window the next report covers most of the area.
+        reports[0]->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_app.GetReportDocuments().empty()) << "closing its window closes the report";
+        main->showNormal();
+        Choose(NxCommandId::kPrintCrossReference);
+        reports = ReportWindows();
+        ASSERT_EQ(reports.size(), 1u);
+        const QSize area = Area().viewport()->size();
+        EXPECT_FALSE(reports[0]->isMaximized());
+        EXPECT_GE(reports[0]->width(), area.width() / 2)
+            << "the report opened " << reports[0]->width() << " wide in " << area.width();
+        EXPECT_GE(reports[0]->height(), area.height() / 2)
+            << "the report opened " << reports[0]->height() << " high in " << area.height();
+        EXPECT_EQ(Area().activeSubWindow(), reports[0]);
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-5-report");
+
+        // Closing the strategy closes its report, and the status bar forgets its path.
+        m_app.OnFileSaveAll();
+        Choose(NxCommandId::kCloseStrategy);
+        ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
+        EXPECT_TRUE(m_app.GetReportDocuments().empty());
+        EXPECT_TRUE(ReportWindows().empty()) << "a report outlived its strategy";
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage(), QString());
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-6-strategy-closed");
+    }
+
+    // A connection from Block 1 with two bends, the pointer beyond them: ended by the step, it
+    // leaves no connection, no bend outside the chart and no line on the screen.
+    void ConnectionSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        CChartDoc* chart = ChartNamed("Main");
+        ASSERT_NE(chart, nullptr);
+        NxActionBlock block;
+        block.SetId(chart->AllocateGraphicId());
+        block.SetName("Block 1");
+        block.SetOwnerId(chart->GetId());
+        block.SetOwnerKind(NxScopeChart);
+        block.SetRect(96, 96, 192, 144);
+        ASSERT_EQ(m_app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId()), 1);
+        NxFlowchartView* view = ViewOf("Main");
+        ASSERT_NE(view, nullptr);
+        view->viewport()->repaint();
+        QWidget* selectTool = MainWindow()->GetToolBar().WidgetAt(kSelectToolPosition);
+        ASSERT_NE(selectTool, nullptr);
+        ASSERT_TRUE(selectTool->isVisible());
+
+        struct Case {
+            const char* name;
+            std::function<void()> end;
+        };
+        const Case cases[] = {
+            {"a press on the toolbar", [&] { ClickAt(InWindow(selectTool, selectTool->rect().center())); }},
+            {"Escape",
+             [&] {
+                 view->setFocus();
+                 QTest::keyClick(view, Qt::Key_Escape);
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Choose(NxCommandId::kLineTool);
+            ClickAt(InWindow(*view, {144, 120}));
+            MoveTo(InWindow(*view, {400, 120}));
+            ClickAt(InWindow(*view, {400, 120}));
+            MoveTo(InWindow(*view, {400, 320}));
+            ClickAt(InWindow(*view, {400, 320}));
+            MoveTo(InWindow(*view, {520, 320}));
+            ASSERT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 3u)
+                << "the line is drawn";
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-7-connection-drawn");
+
+            c.end();
+            EXPECT_EQ(view->GetTools().GetNewConnection().GetSourceBlockId(), -1) << "the connection ended";
+            EXPECT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 0u);
+            NxDataDude::GraphicCopy graphic;
+            for (m_app.GetDataDude().GetFirstGraphic(graphic, NxScopeChart, chart->GetId()); graphic;
+                 m_app.GetDataDude().GetGraphicAfter(graphic, graphic->GetId(), NxScopeChart, chart->GetId()))
+                EXPECT_EQ(dynamic_cast<NxConnection*>(graphic.get()), nullptr) << "a connection was stored";
+            const QImage shown = Shown(*view);
+            const QImage repainted = Repainted(*view);
+            EXPECT_TRUE(shown == repainted) << "the screen keeps pixels of the line";
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-8-connection-ended");
+            // A click in the chart now is the tool's again, not the end of a taken press.
+            m_app.SelectTool(NxLumenApp::toolSelect);
+        }
+        m_app.OnFileSaveAll();
+    }
+
     QTemporaryDir m_dir;
     NxLumenApp m_app;
     ScriptedFileDialogService* m_dialogs = nullptr;
@@ -159,6 +325,44 @@ protected:
 
 TEST_F(ChartWindowsSessionTest, TabsBringTheirChartsForwardAndNewChartsOpenUsable) {
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, ExploreReopen) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        m_app.OnFileSaveAll();
+        Choose(NxCommandId::kCloseStrategy);
+        m_dialogs->QueueOpenAnswer({path});
+        Choose(NxCommandId::kOpenStrategy);
+        QCoreApplication::processEvents();
+        auto* tabs = Area().findChild<QTabBar*>();
+        for (QMdiSubWindow* w : Area().subWindowList())
+            std::cerr << w->windowTitle().toStdString() << " visible=" << w->isVisible()
+                      << " max=" << w->isMaximized() << "\n";
+        std::cerr << "active="
+                  << (Area().activeSubWindow() ? Area().activeSubWindow()->windowTitle().toStdString()
+                                               : "none")
+                  << "\n";
+        std::cerr << "current="
+                  << (Area().currentSubWindow() ? Area().currentSubWindow()->windowTitle().toStdString()
+                                                : "none")
+                  << "\n";
+        for (int i = 0; i < tabs->count(); ++i)
+            std::cerr << "tab " << i << " " << tabs->tabText(i).toStdString()
+                      << (i == tabs->currentIndex() ? " *" : "") << " visible=" << tabs->isTabVisible(i)
+                      << "\n";
+        WriteSnapshot(MainWindow(), "Explore-reopen");
+    }));
+}
+
+TEST_F(ChartWindowsSessionTest, AReportOpensAsAChartDoesAndGoesWithItsStrategy) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ReportSession(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, APressOutsideTheChartOrEscapeEndsAConnectionWithoutTrace) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ConnectionSession(); }));
 }
 
 } // namespace

@@ -346,7 +346,6 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
     };
     const Case cases[] = {
         {"on the screen", QRect(10, 20, 300, 200), true},
-        {"the whole screen", QRect(QPoint(0, 0), screen), true},
         {"right of the screen", QRect(screen.width() - 100, 20, 300, 200), false},
         {"above the screen", QRect(10, -5, 300, 200), false},
         {"empty", QRect(10, 20, 0, 200), false},
@@ -370,6 +369,35 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
 
     ASSERT_TRUE(app.GetSettings().DeleteKey(kGeneralKey));
     EXPECT_EQ(frame->ReadWindowPlacement(&rect, nullptr), 0);
+}
+
+// A placement kept at another scale factor or on a larger screen: the window opens with its
+// title bar, edges and status bar in the screen's free area.
+TEST_F(MainFrameTest, AKeptPlacementOpensWithTheWholeFrameOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    struct Case {
+        const char* name;
+        QRect saved;
+    };
+    const Case cases[] = {
+        {"the whole screen", QRect(QPoint(0, 0), screen)},
+        {"down to the screen's bottom", QRect(0, 40, screen.width(), screen.height() - 40)},
+        {"larger than the screen", QRect(0, 0, 2 * screen.width(), 2 * screen.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePlacement(app.GetSettings(), c.saved, 0);
+        auto frame = MakeFrame();
+        frame->ShowMainWindow();
+        QCoreApplication::processEvents();
+        const QRect outer = frame->frameGeometry();
+        EXPECT_TRUE(area.contains(outer))
+            << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_FALSE(frame->isMaximized());
+        WriteSnapshot(frame.get(), "MainFrame-kept-placement");
+        frame->close();
+    }
 }
 
 TEST_F(MainFrameTest, TheToolbarLayoutSurvivesARestart) {
