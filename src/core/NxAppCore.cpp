@@ -104,12 +104,6 @@ void NxAppCore::CloseReportDocument(NxRichTextDocument* document) {
         m_reportDocuments.erase(it);
 }
 
-void NxAppCore::CloseReportDocuments() {
-    // One at a time: a closing report may not find the others where they were.
-    while (!m_reportDocuments.empty())
-        CloseReportDocument(m_reportDocuments.back().get());
-}
-
 std::vector<NxRichTextDocument*> NxAppCore::GetReportDocuments() const {
     std::vector<NxRichTextDocument*> documents;
     for (const auto& document : m_reportDocuments)

@@ -171,8 +171,6 @@ public:
     NxRichTextDocument* OpenReportDocument();
     // Closes and deletes a document that OpenReportDocument handed out.
     void CloseReportDocument(NxRichTextDocument* document);
-    // Closes every open report document: the reports of a strategy go with it.
-    void CloseReportDocuments();
     // The open report documents, oldest first.
     std::vector<NxRichTextDocument*> GetReportDocuments() const;
 

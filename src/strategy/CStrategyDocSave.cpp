@@ -312,7 +312,8 @@ void CStrategyDoc::OnCloseDocument() {
             charts->CloseAllDocuments(false);
         // The reports made of the strategy would otherwise outlive it and show as windows of
         // the next one.
-        app->CloseReportDocuments();
+        for (NxRichTextDocument* report : app->GetReportDocuments())
+            app->CloseReportDocument(report);
         if (!isNew)
             app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {

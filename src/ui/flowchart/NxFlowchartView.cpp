@@ -424,10 +424,10 @@ NxPoint PointOf(const QMouseEvent& event) {
 void NxFlowchartView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_bReleaseTaken = 0;
-    // A press outside the picture reaches the view only while a tool holds the mouse between
-    // clicks (a connection being drawn): the user has turned to another window (the toolbar,
-    // the tree), so the connection ends there, with nothing placed where the press was.
-    if (!viewport()->rect().contains(event->position().toPoint())) {
+    // While a tool holds the mouse between clicks (a connection being drawn) a press on another
+    // window (the toolbar, the tree) comes here: the user has turned away, so the connection
+    // ends, with nothing placed where the press was.
+    if (QWidget::mouseGrabber() == viewport() && !viewport()->rect().contains(event->position().toPoint())) {
         m_pTools->CancelConnection();
         if (event->button() == Qt::LeftButton)
             m_bReleaseTaken = 1;

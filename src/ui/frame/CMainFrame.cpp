@@ -199,7 +199,8 @@ CMainFrame::~CMainFrame() {
     NxDocumentAreaHost::Set(nullptr);
     // Report windows belong to their documents: they close before the document area goes.
     if (NxAppCore* app = NxGetAppCore())
-        app->CloseReportDocuments();
+        for (NxRichTextDocument* report : app->GetReportDocuments())
+            app->CloseReportDocument(report);
 }
 
 // ---- NxMainFrameSeam ----

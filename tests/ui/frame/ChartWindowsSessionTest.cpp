@@ -11,17 +11,22 @@
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxSplashScreen.h"
 
+#include "application/NxStrategyReports.h"
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
+#include "core/UiHooks.h"
+#include "core/uihooks/StrategyUiHooks.h"
 #include "database/NxDataDude.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxDocTemplate.h"
+#include "tools/reports/NxStrategyReportsTool.h"
 #include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/QtRichTextDocument.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -209,6 +214,15 @@ protected:
     }
 
     void ReportSession() {
+        // The program's reports, in windows of their own.
+        struct ProgramReports {
+            explicit ProgramReports(NxLumenApp& app) {
+                NxStrategyReports::Install(&tool);
+                app.SetReportDocumentFactory([] { return std::make_unique<QtRichTextDocument>(); });
+            }
+            ~ProgramReports() { NxStrategyReports::Install(nullptr); }
+            NxStrategyReportsTool tool;
+        } reports(m_app);
         ASSERT_NO_FATAL_FAILURE(NewStrategy());
         ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
         QMdiSubWindow* main = WindowOf("Main");
@@ -220,28 +234,28 @@ protected:
         main->showMaximized();
         QCoreApplication::processEvents();
         Choose(NxCommandId::kPrintCrossReference);
-        std::vector<QMdiSubWindow*> reports = ReportWindows();
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_TRUE(reports[0]->isVisible());
-        EXPECT_TRUE(reports[0]->isMaximized()) << "a report opens maximised while the chart is";
-        EXPECT_EQ(Area().activeSubWindow(), reports[0]);
+        std::vector<QMdiSubWindow*> windows = ReportWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_TRUE(windows[0]->isVisible());
+        EXPECT_TRUE(windows[0]->isMaximized()) << "a report opens maximised while the chart is";
+        EXPECT_EQ(Area().activeSubWindow(), windows[0]);
         WriteSnapshot(MainWindow(), "ChartWindowsSession-4-report-maximised");
 
         // With the chart a normal window the next report covers most of the area.
-        reports[0]->close();
+        windows[0]->close();
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_app.GetReportDocuments().empty()) << "closing its window closes the report";
         main->showNormal();
         Choose(NxCommandId::kPrintCrossReference);
-        reports = ReportWindows();
-        ASSERT_EQ(reports.size(), 1u);
+        windows = ReportWindows();
+        ASSERT_EQ(windows.size(), 1u);
         const QSize area = Area().viewport()->size();
-        EXPECT_FALSE(reports[0]->isMaximized());
-        EXPECT_GE(reports[0]->width(), area.width() / 2)
-            << "the report opened " << reports[0]->width() << " wide in " << area.width();
-        EXPECT_GE(reports[0]->height(), area.height() / 2)
-            << "the report opened " << reports[0]->height() << " high in " << area.height();
-        EXPECT_EQ(Area().activeSubWindow(), reports[0]);
+        EXPECT_FALSE(windows[0]->isMaximized());
+        EXPECT_GE(windows[0]->width(), area.width() / 2)
+            << "the report opened " << windows[0]->width() << " wide in " << area.width();
+        EXPECT_GE(windows[0]->height(), area.height() / 2)
+            << "the report opened " << windows[0]->height() << " high in " << area.height();
+        EXPECT_EQ(Area().activeSubWindow(), windows[0]);
         WriteSnapshot(MainWindow(), "ChartWindowsSession-5-report");
 
         // Closing the strategy closes its report, and the status bar forgets its path.
@@ -252,6 +266,41 @@ protected:
         EXPECT_TRUE(ReportWindows().empty()) << "a report outlived its strategy";
         EXPECT_EQ(MainWindow()->statusBar()->currentMessage(), QString());
         WriteSnapshot(MainWindow(), "ChartWindowsSession-6-strategy-closed");
+    }
+
+    // Tank saved with its pane in the dock, closed and opened again: the chart window in front
+    // is the active one and its tab the current one, not the hidden frame the pane left.
+    void ReopenSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        NxPaneLayout docked;
+        docked.width = 220;
+        m_app.GetUiHooks().Strategy().DockStrategyPane(docked);
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        m_app.OnFileSaveAll();
+        Choose(NxCommandId::kCloseStrategy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dialogs->QueueOpenAnswer({path});
+        Choose(NxCommandId::kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        QCoreApplication::processEvents();
+
+        QMdiSubWindow* active = Area().activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(active->isVisible())
+            << "the active window " << active->windowTitle().toStdString() << " is hidden";
+        const QList<QMdiSubWindow*> stacked = Area().subWindowList(QMdiArea::StackingOrder);
+        QMdiSubWindow* front = nullptr;
+        for (QMdiSubWindow* window : stacked)
+            if (window->isVisible())
+                front = window;
+        EXPECT_EQ(active, front) << "the active window is not the one in front";
+        auto* tabs = Area().findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(active->windowTitle().startsWith(
+            tabs->tabText(tabs->currentIndex()).remove(QStringLiteral("..."))))
+            << "the current tab reads " << tabs->tabText(tabs->currentIndex()).toStdString();
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-9-reopened");
     }
 
     // A connection from Block 1 with two bends, the pointer beyond them: ended by the step, it
@@ -291,6 +340,9 @@ protected:
             SCOPED_TRACE(c.name);
             Choose(NxCommandId::kLineTool);
             ClickAt(InWindow(*view, {144, 120}));
+            std::cerr << "tool " << m_app.GetCurrentTool() << " source "
+                      << view->GetTools().GetNewConnection().GetSourceBlockId() << " grab "
+                      << (QWidget::mouseGrabber() == view->viewport()) << "\n";
             MoveTo(InWindow(*view, {400, 120}));
             ClickAt(InWindow(*view, {400, 120}));
             MoveTo(InWindow(*view, {400, 320}));
@@ -327,38 +379,12 @@ TEST_F(ChartWindowsSessionTest, TabsBringTheirChartsForwardAndNewChartsOpenUsabl
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
 }
 
-TEST_F(ChartWindowsSessionTest, ExploreReopen) {
-    EXPECT_TRUE(RunSession(m_app, [this] {
-        ASSERT_NO_FATAL_FAILURE(NewStrategy());
-        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
-        const std::string path = m_app.GetStrategyDoc()->GetPathName();
-        m_app.OnFileSaveAll();
-        Choose(NxCommandId::kCloseStrategy);
-        m_dialogs->QueueOpenAnswer({path});
-        Choose(NxCommandId::kOpenStrategy);
-        QCoreApplication::processEvents();
-        auto* tabs = Area().findChild<QTabBar*>();
-        for (QMdiSubWindow* w : Area().subWindowList())
-            std::cerr << w->windowTitle().toStdString() << " visible=" << w->isVisible()
-                      << " max=" << w->isMaximized() << "\n";
-        std::cerr << "active="
-                  << (Area().activeSubWindow() ? Area().activeSubWindow()->windowTitle().toStdString()
-                                               : "none")
-                  << "\n";
-        std::cerr << "current="
-                  << (Area().currentSubWindow() ? Area().currentSubWindow()->windowTitle().toStdString()
-                                                : "none")
-                  << "\n";
-        for (int i = 0; i < tabs->count(); ++i)
-            std::cerr << "tab " << i << " " << tabs->tabText(i).toStdString()
-                      << (i == tabs->currentIndex() ? " *" : "") << " visible=" << tabs->isTabVisible(i)
-                      << "\n";
-        WriteSnapshot(MainWindow(), "Explore-reopen");
-    }));
-}
-
 TEST_F(ChartWindowsSessionTest, AReportOpensAsAChartDoesAndGoesWithItsStrategy) {
     EXPECT_TRUE(RunSession(m_app, [this] { ReportSession(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, AReopenedStrategyWithItsPaneDockedActivatesTheChartInFront) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ReopenSession(); }));
 }
 
 TEST_F(ChartWindowsSessionTest, APressOutsideTheChartOrEscapeEndsAConnectionWithoutTrace) {
