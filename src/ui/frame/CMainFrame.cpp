@@ -595,15 +595,8 @@ void CMainFrame::BringTabToFront(int index) {
 }
 
 void CMainFrame::ActivateViews(QMdiSubWindow* window) {
-    if (!window) {
-        // The path shown is that of the active view's document: with the last document window
-        // gone (a strategy closed) no path is left to show.
-        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-        if (std::none_of(windows.begin(), windows.end(),
-                         [](QMdiSubWindow* other) { return other->isVisible(); }))
-            statusBar()->clearMessage();
+    if (!window)
         return;
-    }
     // The view classes declare no meta-object of their own: found by their C++ type.
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         auto* listener = dynamic_cast<NxMdiActivatedView*>(widget);

@@ -1,11 +1,14 @@
 #include "ui/frame/NxMdiFrameBase.h"
 
 #include "platform/docview/NxDocument.h"
+#include "platform/text/NxCodePage.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -162,13 +165,21 @@ bool NxMdiFrameBase::IsAnyChildMaximized() const {
 }
 
 void NxMdiFrameBase::DestroyFrame() {
-    if (m_pDocument)
+    if (m_pDocument) {
+        ForgetShownPath();
         DetachViews();
+    }
     m_pDocument = nullptr;
     if (m_subWindow) {
         m_subWindow->hide();
         m_subWindow->deleteLater();
     }
+}
+
+void NxMdiFrameBase::ForgetShownPath() {
+    auto* window = qobject_cast<QMainWindow*>(m_area.window());
+    if (window && window->statusBar()->currentMessage() == NxCodePage::ToQString(m_pDocument->GetPathName()))
+        window->statusBar()->clearMessage();
 }
 
 void NxMdiFrameBase::CloseThroughDocument(QCloseEvent& event) {

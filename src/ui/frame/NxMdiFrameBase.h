@@ -45,6 +45,9 @@ protected:
     void ShowInDefaultPlacement();
     // The document lets its views go (the frame is going away).
     virtual void DetachViews() = 0;
+    // The status bar shows the path of the document whose view was last active: a closed
+    // document's path goes with it.
+    void ForgetShownPath();
     // A close request of the window: the document closes (destroying this frame) once it agrees.
     void CloseThroughDocument(QCloseEvent& event);
 

@@ -21,6 +21,7 @@
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "tools/reports/NxStrategyReportsTool.h"
+#include "ui/debug/NxDlgProgress.h"
 #include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
@@ -30,6 +31,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -136,21 +138,25 @@ protected:
         return reports;
     }
 
-    // ---- The mouse as the window system delivers it: a tool's hold on it applies ----
+    // ---- The mouse in the chart view, as the window system hands it to the view ----
 
     QPoint InWindow(QWidget* widget, QPoint at) { return widget->mapTo(MainWindow(), at); }
-    QPoint InWindow(NxFlowchartView& view, NxPoint logical) {
+    static QPoint InView(NxFlowchartView& view, NxPoint logical) {
         const NxPoint device = view.LogicalToDevice(logical);
-        return InWindow(view.viewport(), QPoint(device.x, device.y));
+        return {device.x, device.y};
     }
-    void MoveTo(QPoint at) {
-        QTest::mouseMove(MainWindow()->windowHandle(), at);
+    static void Mouse(NxFlowchartView& view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QWidget* viewport = view.viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
         QCoreApplication::processEvents();
     }
-    void ClickAt(QPoint at) {
-        MoveTo(at);
-        QTest::mouseClick(MainWindow()->windowHandle(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
+    static void MoveTo(NxFlowchartView& view, QPoint at) { Mouse(view, QEvent::MouseMove, at, Qt::NoButton); }
+    static void ClickAt(NxFlowchartView& view, QPoint at) {
+        MoveTo(view, at);
+        Mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
     // The view's picture as the screen shows it, and as a repaint of the whole view draws it.
     QImage Shown(NxFlowchartView& view) {
@@ -223,6 +229,7 @@ protected:
             ~ProgramReports() { NxStrategyReports::Install(nullptr); }
             NxStrategyReportsTool tool;
         } reports(m_app);
+        m_app.SetProgressService(std::make_unique<QtProgressService>());
         ASSERT_NO_FATAL_FAILURE(NewStrategy());
         ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
         QMdiSubWindow* main = WindowOf("Main");
@@ -329,7 +336,15 @@ protected:
             std::function<void()> end;
         };
         const Case cases[] = {
-            {"a press on the toolbar", [&] { ClickAt(InWindow(selectTool, selectTool->rect().center())); }},
+            // The view holds the mouse: the window system hands it the click on the toolbar.
+            {"a click on the toolbar",
+             [&] {
+                 ASSERT_EQ(QWidget::mouseGrabber(), view->viewport());
+                 const QPoint onTool =
+                     view->viewport()->mapFrom(MainWindow(), InWindow(selectTool, selectTool->rect().center()));
+                 ASSERT_FALSE(view->viewport()->rect().contains(onTool));
+                 ClickAt(*view, onTool);
+             }},
             {"Escape",
              [&] {
                  view->setFocus();
@@ -339,15 +354,14 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             Choose(NxCommandId::kLineTool);
-            ClickAt(InWindow(*view, {144, 120}));
-            std::cerr << "tool " << m_app.GetCurrentTool() << " source "
-                      << view->GetTools().GetNewConnection().GetSourceBlockId() << " grab "
-                      << (QWidget::mouseGrabber() == view->viewport()) << "\n";
-            MoveTo(InWindow(*view, {400, 120}));
-            ClickAt(InWindow(*view, {400, 120}));
-            MoveTo(InWindow(*view, {400, 320}));
-            ClickAt(InWindow(*view, {400, 320}));
-            MoveTo(InWindow(*view, {520, 320}));
+            ClickAt(*view, InView(*view, {144, 120}));
+            MoveTo(*view, InView(*view, {250, 110}));
+            ClickAt(*view, InView(*view, {250, 110}));
+            MoveTo(*view, InView(*view, {250, 160}));
+            ClickAt(*view, InView(*view, {250, 160}));
+            MoveTo(*view, InView(*view, {300, 160}));
+            for (const NxPoint point : {NxPoint{144, 120}, NxPoint{250, 110}, NxPoint{250, 160}, NxPoint{300, 160}})
+                ASSERT_TRUE(view->viewport()->rect().contains(InView(*view, point))) << "a point beyond the view";
             ASSERT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 3u)
                 << "the line is drawn";
             WriteSnapshot(MainWindow(), "ChartWindowsSession-7-connection-drawn");

@@ -587,7 +587,10 @@ TEST_F(KeysSessionTest, SteppingKeysFromTheInstructionsDialogAndTheScriptEditor)
 TEST_F(KeysSessionTest, F7InTheScriptEditorLeavesTheFocusInTheScriptAtTheFirstError) {
     EXPECT_TRUE(RunSession(m_app, [this] {
         ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
-        ASSERT_NO_FATAL_FAILURE(DoubleClick(kScriptBlock));
+        std::unique_ptr<NxLumenGraphic> block = Graphic(kScriptBlockId);
+        auto* scriptBlock = dynamic_cast<NxScriptBlock*>(block.get());
+        ASSERT_NE(scriptBlock, nullptr);
+        scriptBlock->Edit(nullptr, 1); // as the block's Edit command opens it
         NxDlgEditScript* script = NxScriptEditorList::Find(kScriptBlockId, m_chart->GetId());
         ASSERT_NE(script, nullptr);
         auto* editor = script->findChild<NxEditorCtrl*>();

@@ -345,7 +345,8 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
         bool used;
     };
     const Case cases[] = {
-        {"on the screen", QRect(10, 20, 300, 200), true},
+        // Room left for the frame above and beside it: the window stands exactly there.
+        {"on the screen", QRect(40, 60, 300, 200), true},
         {"right of the screen", QRect(screen.width() - 100, 20, 300, 200), false},
         {"above the screen", QRect(10, -5, 300, 200), false},
         {"empty", QRect(10, 20, 0, 200), false},
@@ -356,7 +357,7 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
         EXPECT_EQ(frame->geometry() == c.saved, c.used) << c.name;
     }
 
-    SavePlacement(app.GetSettings(), QRect(10, 20, 300, 200), 1);
+    SavePlacement(app.GetSettings(), QRect(40, 60, 300, 200), 1);
     auto frame = MakeFrame();
     frame->ShowMainWindow();
     EXPECT_TRUE(frame->isMaximized());
@@ -365,7 +366,7 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
     bool maximized = false;
     ASSERT_EQ(frame->ReadWindowPlacement(&rect, &maximized), 1);
     EXPECT_TRUE(maximized);
-    EXPECT_EQ(rect, QRect(10, 20, 300, 200)) << "the normal rectangle is kept";
+    EXPECT_EQ(rect, QRect(40, 60, 300, 200)) << "the normal rectangle is kept";
 
     ASSERT_TRUE(app.GetSettings().DeleteKey(kGeneralKey));
     EXPECT_EQ(frame->ReadWindowPlacement(&rect, nullptr), 0);
