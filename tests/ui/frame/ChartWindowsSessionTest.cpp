@@ -340,8 +340,8 @@ protected:
             {"a click on the toolbar",
              [&] {
                  ASSERT_EQ(QWidget::mouseGrabber(), view->viewport());
-                 const QPoint onTool =
-                     view->viewport()->mapFrom(MainWindow(), InWindow(selectTool, selectTool->rect().center()));
+                 const QPoint onTool = view->viewport()->mapFrom(
+                     MainWindow(), InWindow(selectTool, selectTool->rect().center()));
                  ASSERT_FALSE(view->viewport()->rect().contains(onTool));
                  ClickAt(*view, onTool);
              }},
@@ -360,8 +360,10 @@ protected:
             MoveTo(*view, InView(*view, {250, 160}));
             ClickAt(*view, InView(*view, {250, 160}));
             MoveTo(*view, InView(*view, {300, 160}));
-            for (const NxPoint point : {NxPoint{144, 120}, NxPoint{250, 110}, NxPoint{250, 160}, NxPoint{300, 160}})
-                ASSERT_TRUE(view->viewport()->rect().contains(InView(*view, point))) << "a point beyond the view";
+            for (const NxPoint point :
+                 {NxPoint{144, 120}, NxPoint{250, 110}, NxPoint{250, 160}, NxPoint{300, 160}})
+                ASSERT_TRUE(view->viewport()->rect().contains(InView(*view, point)))
+                    << "a point beyond the view";
             ASSERT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 3u)
                 << "the line is drawn";
             WriteSnapshot(MainWindow(), "ChartWindowsSession-7-connection-drawn");

@@ -41,6 +41,7 @@
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/NxRichTextView.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/variables/QtVariableUiHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -621,6 +622,7 @@ TEST_F(KeysSessionTest, F7InTheScriptEditorLeavesTheFocusInTheScriptAtTheFirstEr
         EXPECT_EQ(editor->text(2).toStdString(), "xnCount = = 3;\r\n") << "the typed fix went elsewhere";
         editor->setText(original);
         script->close();
+        m_app.OnFileSaveAll(); // nothing left to ask about on the way out
     }));
 }
 
@@ -632,6 +634,7 @@ TEST_F(KeysSessionTest, AnInspectionWindowStaysOverTheMainWindowWhenTheChartIsCl
         m_messages->QueueAnswer(IDYES);
         Choose(kModeDebug);
         ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        m_app.GetUiHooks().SetVariables(std::make_unique<QtVariableUiHooks>()); // the program's windows
         std::unique_ptr<NxLumenItem> count;
         ASSERT_EQ(m_app.GetDataDude().FindItemByNameAnyKind(count, "nCount", NxScopeStrategy, -1), 1);
         auto* window = dynamic_cast<QWidget*>(count->Inspect());
@@ -652,6 +655,7 @@ TEST_F(KeysSessionTest, AnInspectionWindowStaysOverTheMainWindowWhenTheChartIsCl
             << "the window system is not told the main window owns it";
         WriteSnapshot(window, "KeysSession-inspection-window");
         window->close();
+        m_app.OnFileSaveAll();
     }));
 }
 
