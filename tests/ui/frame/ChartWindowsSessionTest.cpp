@@ -20,6 +20,7 @@
 #include "database/NxDataDude.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxDocTemplate.h"
+#include "strategy/NxStrategyViewSeam.h"
 #include "tools/reports/NxStrategyReportsTool.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/flowchart/NxFlowchartTools.h"
@@ -28,6 +29,7 @@
 #include "ui/frame/NxToolBar.h"
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/tree/NxStrategyFrame.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -275,14 +277,12 @@ protected:
         WriteSnapshot(MainWindow(), "ChartWindowsSession-6-strategy-closed");
     }
 
-    // Tank saved with its pane in the dock, closed and opened again: the chart window in front
-    // is the active one and its tab the current one, not the hidden frame the pane left.
+    // Tank closed and opened again, its pane then going to the dock as it does for a strategy
+    // saved so: the chart window in front is the active one and its tab the current one, not the
+    // hidden frame the pane left.
     void ReopenSession() {
         ASSERT_NO_FATAL_FAILURE(NewStrategy());
         ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
-        NxPaneLayout docked;
-        docked.width = 220;
-        m_app.GetUiHooks().Strategy().DockStrategyPane(docked);
         const std::string path = m_app.GetStrategyDoc()->GetPathName();
         m_app.OnFileSaveAll();
         Choose(NxCommandId::kCloseStrategy);
@@ -290,7 +290,17 @@ protected:
         m_dialogs->QueueOpenAnswer({path});
         Choose(NxCommandId::kOpenStrategy);
         ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        const auto* pane = dynamic_cast<const NxView*>(m_app.GetStrategyDoc()->GetFirstView());
+        auto* frame = dynamic_cast<NxStrategyFrame*>(pane ? pane->GetParentFrame() : nullptr);
+        ASSERT_NE(frame, nullptr);
+        QMdiSubWindow* strategyWindow = frame->SubWindow();
+        ASSERT_NE(strategyWindow, nullptr);
+        ASSERT_EQ(Area().activeSubWindow(), strategyWindow) << "the strategy's window opens active";
+        NxPaneLayout docked;
+        docked.width = 220;
+        frame->DockPane(*MainWindow(), docked); // as the program's strategy hooks do
         QCoreApplication::processEvents();
+        ASSERT_FALSE(strategyWindow->isVisible());
 
         QMdiSubWindow* active = Area().activeSubWindow();
         ASSERT_NE(active, nullptr);
