@@ -83,7 +83,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -1530,7 +1529,7 @@ protected:
             Click(add, NxDlgAddWatch::kNewId);
             // The keyboard has moved on from New... to OK: Enter adds the entry, and asks for no
             // second window.
-            QWidget* focus = QApplication::focusWidget();
+            QWidget* focus = add.focusWidget();
             ASSERT_NE(focus, nullptr);
             EXPECT_EQ(focus, Control<QWidget>(add, NxLumenDialog::kOkId));
             QTest::keyClick(focus, Qt::Key_Return);
