@@ -41,7 +41,6 @@
 #include <QTest>
 
 #include <deque>
-#include <iostream>
 
 #include <gtest/gtest.h>
 
