@@ -318,6 +318,10 @@ void CStrategyDoc::OnCloseDocument() {
         }
         if (NxDocTemplate* charts = app->GetChartTemplate())
             charts->CloseAllDocuments(false);
+        // The reports made of the strategy would otherwise outlive it and show as windows of
+        // the next one.
+        for (NxRichTextDocument* report : app->GetReportDocuments())
+            app->CloseReportDocument(report);
         app->UnloadIncludedDefinitions(-1);
         if (NxDocTemplate* subroutines = app->GetSubroutineDocTemplate()) {
             const std::vector<NxDocument*> documents = subroutines->GetDocuments();

@@ -1562,7 +1562,12 @@ protected:
             ExpectFileDialog("the new watch window's file",
                              m_strategies.filePath(QStringLiteral("Tank/Tank.wth")));
             Click(add, NxDlgAddWatch::kNewId);
-            Click(add, NxLumenDialog::kOkId);
+            // The keyboard has moved on from New... to OK: Enter adds the entry, and asks for no
+            // second window.
+            QWidget* focus = add.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus, Control<QWidget>(add, NxLumenDialog::kOkId));
+            QTest::keyClick(focus, Qt::Key_Return);
         });
         TreeCommand({QStringLiteral("fLevel")}, QStringLiteral("Watch..."));
         m_windows->ExpectAllAnswered("watch");

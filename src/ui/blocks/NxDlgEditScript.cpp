@@ -593,8 +593,18 @@ void NxDlgEditScript::OnTestCompile() {
             EndScriptCompile();
         }
     }
-    output.setFocus();
     output.setCurrentRow(output.count() - 1);
+    // The editor keeps the focus, its caret at the start of the first line a message names: a
+    // fix typed at once goes into the script (a double click on a message still selects its line).
+    for (int row = 0; row < output.count(); ++row) {
+        const int line = output.item(row)->data(Qt::UserRole).toInt();
+        if (line < 1)
+            continue;
+        Editor().setCursorPosition(line - 1, 0);
+        Editor().ensureLineVisible(line - 1);
+        break;
+    }
+    Editor().setFocus();
 }
 
 void NxDlgEditScript::OnDblClkOutput() {

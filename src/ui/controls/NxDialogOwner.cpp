@@ -9,6 +9,10 @@
 QWidget* NxDialogOwner() {
     if (QWidget* active = QApplication::activeWindow())
         return active;
+    return NxMainWindow();
+}
+
+QWidget* NxMainWindow() {
     NxLumenApp* app = NxGetApp();
     return app ? dynamic_cast<QWidget*>(app->GetMainFrame()) : nullptr;
 }

@@ -6,3 +6,7 @@
 class QWidget;
 
 QWidget* NxDialogOwner();
+
+// The main window, the owner of the modeless windows that live beside it (the live inspection
+// windows): they stay above it and go with it. Null before it exists.
+QWidget* NxMainWindow();

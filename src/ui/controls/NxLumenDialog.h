@@ -130,6 +130,10 @@ public:
     // The place given, or the dialog's own when null; false only when it could not be written.
     bool SaveWindowPosition(const NxLumenString& valueName, const QRect* rect = nullptr);
     bool ReadWindowPosition(const NxLumenString& valueName, int* left, int* top, int* right, int* bottom);
+    // Moves a dialog window, and shrinks it when it must, so that it and its frame lie in the
+    // free area of its screen: a place remembered on a larger screen or at another scale factor
+    // stays reachable. RestoreWindowPosition does it; a dialog that places itself calls it.
+    void KeepOnScreen();
     // List kinds 0 to 3 name the list controls of the program; each is a view with a header.
     bool SaveListColumnWidths(int controlId, const NxLumenString& valueName, int listKind);
     bool RestoreListColumnWidths(int controlId, const NxLumenString& valueName, int listKind);

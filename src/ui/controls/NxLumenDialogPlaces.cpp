@@ -6,6 +6,7 @@
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
 #include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxUiHelpers.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -75,6 +76,7 @@ void NxLumenDialog::RestoreWindowPosition(const NxLumenString& valueName, bool c
         QRect place = geometry();
         place.moveCenter(isWindow() || !parentWidget() ? centre : parentWidget()->mapFromGlobal(centre));
         setGeometry(place);
+        KeepOnScreen();
         // Closing it unmoved keeps the remembered value.
         m_rectInitial = ScreenRect();
     } else {
@@ -88,6 +90,7 @@ void NxLumenDialog::RestoreWindowPosition(const NxLumenString& valueName, bool c
         } else {
             setGeometry(place);
         }
+        KeepOnScreen();
     }
 
     if (cascade && !m_bRecentred) {
@@ -106,6 +109,17 @@ void NxLumenDialog::RestoreWindowPosition(const NxLumenString& valueName, bool c
         }
         WriteDialogsValue(valueName, NxFormat("%d,%d,%d,%d", left, top, right, bottom));
     }
+}
+
+void NxLumenDialog::KeepOnScreen() {
+    if (!isWindow())
+        return;
+    const QScreen* where = QGuiApplication::screenAt(geometry().topLeft());
+    if (!where)
+        where = screen();
+    if (!where)
+        return;
+    setGeometry(FitWindowIntoArea(*this, geometry(), where->availableGeometry()));
 }
 
 bool NxLumenDialog::SaveWindowPosition(const NxLumenString& valueName, const QRect* rect) {

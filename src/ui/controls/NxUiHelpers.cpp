@@ -1,16 +1,50 @@
 #include "ui/controls/NxUiHelpers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPaintDevice>
+#include <QPalette>
 #include <QRect>
 #include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// A window gets its frame from the window system only once it shows: until then the frame of a
+// window already shown with one tells what it will be.
+QMargins ExpectedFrameOf(const QWidget& window) {
+    if (const QMargins own = FrameOf(window); !own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const bool framed = (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog) &&
+                            !other->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (other == &window || !framed || !other->isVisible())
+            continue;
+        if (const QMargins shown = FrameOf(*other); !shown.isNull())
+            return shown;
+    }
+    // Else the frame Qt draws around a window of its own: a title bar and borders.
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), border, border};
+}
+
+} // namespace
 
 int ComboDropWidth(const QComboBox& combo) {
     const QFontMetrics metrics(combo.font());
@@ -51,4 +85,16 @@ QRect FitRectIntoArea(const QRect& window, const QRect& area) {
     if (fitted.top() < area.top())
         fitted.moveTop(area.top());
     return fitted;
+}
+
+QRect FitWindowIntoArea(const QWidget& window, const QRect& place, const QRect& area) {
+    const QMargins frame = ExpectedFrameOf(window);
+    return FitRectIntoArea(place.marginsAdded(frame), area).marginsRemoved(frame);
+}
+
+void ShowAsReadOnly(QWidget& field) {
+    QPalette palette = field.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field.setPalette(palette);
 }

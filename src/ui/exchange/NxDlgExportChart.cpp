@@ -14,6 +14,7 @@
 #include "tools/chartxfer/NxChartExport.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxPlainTextLimit.h"
+#include "ui/controls/NxUiHelpers.h"
 #include "ui_NxDlgExportChart.h"
 
 #include <QComboBox>
@@ -46,6 +47,9 @@ NxDlgExportChart::NxDlgExportChart(QWidget* parent)
     RememberPlace(NxStrings::Get(kPlaceNameString));
     NxLimitPlainText(m_ui->fromDescriptionEdit, kDescriptionLimit);
     NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
+    // The path comes from Select... alone.
+    ShowAsReadOnly(*m_ui->toNameEdit);
+    ShowAsReadOnly(*m_ui->fromDescriptionEdit);
 }
 
 NxDlgExportChart::~NxDlgExportChart() = default;

@@ -466,7 +466,8 @@ QRegion NxFlowchartTools::OverlayRegion() {
     const auto vertex = [&](int oneBased) { return vertices.PointAt(static_cast<size_t>(oneBased - 1)); };
     const bool drawing = m_nDragState != dragVertex && m_NewConnection.GetSourceBlockId() != -1;
     if (drawing && count >= 2) {
-        NxRect bounds{vertex(1).x, vertex(1).y, vertex(1).x, vertex(1).y};
+        // Each point a pixel wide: an empty rectangle would take no part in the union.
+        NxRect bounds{vertex(1).x, vertex(1).y, vertex(1).x + 1, vertex(1).y + 1};
         for (int i = 2; i <= count; ++i)
             bounds = NxUnionRect(bounds, NxRect{vertex(i).x, vertex(i).y, vertex(i).x + 1, vertex(i).y + 1});
         NxRect device = LogicalToDeviceRect(bounds, zoom, origin.x, origin.y);

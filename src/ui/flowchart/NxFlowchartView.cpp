@@ -422,6 +422,17 @@ NxPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 void NxFlowchartView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_bReleaseTaken = 0;
+    // While a tool holds the mouse between clicks (a connection being drawn) a press on another
+    // window (the toolbar, the tree) comes here: the user has turned away, so the connection
+    // ends, with nothing placed where the press was.
+    if (QWidget::mouseGrabber() == viewport() && !viewport()->rect().contains(event->position().toPoint())) {
+        m_pTools->CancelConnection();
+        if (event->button() == Qt::LeftButton)
+            m_bReleaseTaken = 1;
+        return;
+    }
     switch (event->button()) {
     case Qt::LeftButton:
         // With Q held the left button asks for the code preview, as the middle one does.
@@ -452,7 +463,8 @@ void NxFlowchartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NxFlowchartView::mouseReleaseEvent(QMouseEvent* event) {
-    // The release of a press that showed the code preview does nothing more.
+    // The release of a press that showed the code preview, or that ended a connection from
+    // outside the picture, does nothing more.
     if (event->button() == Qt::LeftButton && m_bReleaseTaken) {
         m_bReleaseTaken = 0;
         return;

@@ -120,14 +120,16 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         if (placed)
             setGeometry(saved);
     }
-    // At a large scale factor even the first size can exceed the screen: the window is fitted
-    // to the screen's free area (without the panels), so its frame and edges stay reachable.
+    // At a large scale factor even the first size can exceed the screen: the window and its
+    // frame are fitted to the screen's free area (without the panels), so its title bar, edges
+    // and status bar stay reachable.
     if (screen) {
         const QRect area = screen->availableGeometry();
+        const QRect fitted = FitWindowIntoArea(*this, geometry(), area);
         if (placed)
-            setGeometry(FitRectIntoArea(geometry(), area));
+            setGeometry(fitted);
         else
-            resize(size().boundedTo(area.size()));
+            resize(fitted.size());
     }
 
     m_mdiArea = new QMdiArea(this);
@@ -539,7 +541,9 @@ void CMainFrame::HostReportFrame(QWidget& frame) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
     connect(&frame, &QObject::destroyed, window, &QObject::deleteLater);
-    window->show();
+    // A report opens as a document does: maximised while the others are, else over most of the
+    // area.
+    NxMdiFrameBase::ShowInDefaultPlacement(*m_mdiArea, *window);
 }
 
 // ---- Tabs ----

@@ -1,11 +1,14 @@
 #include "ui/frame/NxMdiFrameBase.h"
 
 #include "platform/docview/NxDocument.h"
+#include "platform/text/NxCodePage.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -109,27 +112,31 @@ void NxMdiFrameBase::ShowWindow(uint32_t command) {
 
 void NxMdiFrameBase::ShowInDefaultPlacement() {
     m_bPlaced = true;
+    if (m_subWindow)
+        ShowInDefaultPlacement(m_area, *m_subWindow);
+}
+
+void NxMdiFrameBase::ShowInDefaultPlacement(QMdiArea& area, QMdiSubWindow& window) {
     int shown = 0;
-    for (QMdiSubWindow* window : m_area.subWindowList()) {
-        if (window == m_subWindow || !window->isVisible())
+    for (QMdiSubWindow* other : area.subWindowList()) {
+        if (other == &window || !other->isVisible())
             continue;
-        if (window->isMaximized()) {
-            m_subWindow->showMaximized();
+        if (other->isMaximized()) {
+            window.showMaximized();
             return;
         }
         ++shown;
     }
     // The area's own sub-window size would be the content's size hint in a corner, which
     // leaves a chart a few blocks wide.
-    const QSize area = m_area.viewport()->size();
-    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
-    const int step =
-        std::max(m_subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow), 16);
-    const int room = std::max(std::min(area.width() - size.width(), area.height() - size.height()), 0);
-    const int steps = room / step + 1;
+    const QSize room = area.viewport()->size();
+    const QSize size(std::max(room.width() * 3 / 4, 200), std::max(room.height() * 3 / 4, 150));
+    const int step = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 16);
+    const int free = std::max(std::min(room.width() - size.width(), room.height() - size.height()), 0);
+    const int steps = free / step + 1;
     const int offset = (shown % steps) * step;
-    m_subWindow->setGeometry(offset, offset, size.width(), size.height());
-    m_subWindow->showNormal();
+    window.setGeometry(offset, offset, size.width(), size.height());
+    window.showNormal();
 }
 
 void NxMdiFrameBase::ActivateFrame() {
@@ -158,13 +165,21 @@ bool NxMdiFrameBase::IsAnyChildMaximized() const {
 }
 
 void NxMdiFrameBase::DestroyFrame() {
-    if (m_pDocument)
+    if (m_pDocument) {
+        ForgetShownPath();
         DetachViews();
+    }
     m_pDocument = nullptr;
     if (m_subWindow) {
         m_subWindow->hide();
         m_subWindow->deleteLater();
     }
+}
+
+void NxMdiFrameBase::ForgetShownPath() {
+    auto* window = qobject_cast<QMainWindow*>(m_area.window());
+    if (window && window->statusBar()->currentMessage() == NxCodePage::ToQString(m_pDocument->GetPathName()))
+        window->statusBar()->clearMessage();
 }
 
 void NxMdiFrameBase::CloseThroughDocument(QCloseEvent& event) {

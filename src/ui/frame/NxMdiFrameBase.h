@@ -20,6 +20,11 @@ public:
     QMdiSubWindow* SubWindow() const { return m_subWindow; }
     NxDocument* GetDocument() const { return m_pDocument; }
 
+    // The first normal show of a document area's window that was given no placement (a
+    // document's, a report's): maximised when another window of the area is, else cascaded
+    // below the shown ones at three quarters of the area.
+    static void ShowInDefaultPlacement(QMdiArea& area, QMdiSubWindow& window);
+
     NxWindowPlacement GetWindowPlacement() const override;
     void SetWindowPlacement(const NxWindowPlacement& placement) override;
     bool IsWindowVisible() const override;
@@ -36,11 +41,13 @@ protected:
     void AttachContent(QWidget& content);
     // The document's title on the content and on its sub-window.
     void ShowDocumentTitle(QWidget& content);
-    // The first normal show of a window that was given no placement: maximised when another
-    // document window is, else cascaded below the shown ones at three quarters of the area.
+    // The default placement's first show of this frame's window.
     void ShowInDefaultPlacement();
     // The document lets its views go (the frame is going away).
     virtual void DetachViews() = 0;
+    // The status bar shows the path of the document whose view was last active: a closed
+    // document's path goes with it.
+    void ForgetShownPath();
     // A close request of the window: the document closes (destroying this frame) once it agrees.
     void CloseThroughDocument(QCloseEvent& event);
 

@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgObjectInspect.h"
 
 #include "platform/strings/NxStrings.h"
+#include "ui/controls/NxDialogOwner.h"
 
 #include "ui_NxDlgObjectInspect.h"
 
@@ -68,7 +69,8 @@ void NxDlgObjectInspect::OnSubroutine() {
 }
 
 bool QtInspectChooser::Open() {
-    auto* chooser = new NxDlgObjectInspect();
+    // Owned by the main window as the live windows it opens are: it stays above the charts.
+    auto* chooser = new NxDlgObjectInspect(NxMainWindow());
     chooser->show();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxButtonXP.h"
+#include "ui/controls/NxDialogOwner.h"
 #include "ui/inspect/NxInspectTexts.h"
 
 #include <QActionGroup>
@@ -56,15 +57,16 @@ const FormatCommand* FindFormat(int command) {
 
 } // namespace
 
+// The main window owns every live window: a click in a chart leaves the window above it.
 NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const NxLumenItem& item, const char* placeName)
-    : NxLumenDialog(templateId, nullptr), m_pItem(item.Clone()), m_pPlaceName(placeName) {
+    : NxLumenDialog(templateId, NxMainWindow()), m_pItem(item.Clone()), m_pPlaceName(placeName) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     SetUpInspection(item);
 }
 
 NxLiveInspectDialog::NxLiveInspectDialog(int templateId, const char* placeName)
-    : NxLumenDialog(templateId, nullptr), m_pPlaceName(placeName) {
+    : NxLumenDialog(templateId, NxMainWindow()), m_pPlaceName(placeName) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 }

@@ -134,6 +134,7 @@ void NxDlgFind::OnInitDialog() {
     if (ReadWindowPosition(NxStrings::Get(kPlaceName), &left, &top, &right, &bottom)) {
         m_savedSize = QSize(right - left, bottom - top);
         move(left, top);
+        KeepOnScreen();
         RestoreListColumnWidths(kResultListId, NxStrings::Get(kColumnWidthsName), /*listKind=*/0);
     }
 }
@@ -272,6 +273,8 @@ void NxDlgFind::Expand() {
     setMaximumSize(10000, 10000);
     m_ui->resultList->show();
     resize(full);
+    // The list opens downwards: the remembered size can reach below the screen.
+    KeepOnScreen();
 }
 
 void NxDlgFind::OnFind() {

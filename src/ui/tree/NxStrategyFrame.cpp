@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -60,13 +61,28 @@ void NxStrategyFrame::DockPane(QMainWindow& window, const NxPaneLayout& layout) 
         // The workspace pane always docks on the left, whatever side was stored.
         window.addDockWidget(Qt::LeftDockWidgetArea, m_pDock);
         if (m_subWindow)
-            m_subWindow->hide();
+            HideEmptiedWindow();
     }
     if (layout.width > 0)
         window.resizeDocks({m_pDock.data()}, {layout.width}, Qt::Horizontal);
     if (layout.height > 0)
         m_pView->resize(m_pView->width(), layout.height);
     m_pDock->show();
+}
+
+void NxStrategyFrame::HideEmptiedWindow() {
+    const bool wasActive = m_area.activeSubWindow() == m_subWindow;
+    m_subWindow->hide();
+    if (!wasActive)
+        return;
+    // The window in front becomes the active one: else the hidden frame's tab stays the current
+    // one while a chart is shown.
+    const QList<QMdiSubWindow*> windows = m_area.subWindowList(QMdiArea::StackingOrder);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if ((*window)->isVisible()) {
+            m_area.setActiveSubWindow(*window);
+            return;
+        }
 }
 
 bool NxStrategyFrame::GetPaneLayout(NxPaneLayout& layout) const {

@@ -35,6 +35,8 @@ public:
 
 protected:
     void DetachViews() override;
+    // Hides the frame's window once its pane went to the dock, handing the activation on.
+    void HideEmptiedWindow();
     void closeEvent(QCloseEvent* event) override { CloseThroughDocument(*event); }
 
 private:

@@ -22,7 +22,7 @@ constexpr int kImportTitle = 3125;
 constexpr int kExportTitle = 3126;
 constexpr int kWriteFailure = 3127;
 constexpr int kNotFound = 2778;
-constexpr const char* kUnitExportTitle = "Export specific I/O Unit %s to an Velk Tag Database";
+constexpr const char* kUnitExportTitle = "Export specific I/O Unit %s to a Velk Tag Database";
 // Our own text: a file that exists but cannot be read.
 constexpr const char* kNotRead = "%s could not be read.";
 

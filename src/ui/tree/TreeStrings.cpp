@@ -25,8 +25,8 @@ const NxStringEntry kTreeStrings[] = {
     {3141, "Search for items within the tree"},
     // Tag database files.
     {3124, "Velk Tag Database Files (*.vtg)|*.vtg||"},
-    {3125, "Import I/O Units from an Velk Tag Database"},
-    {3126, "Export I/O Units to an Velk Tag Database"},
+    {3125, "Import I/O Units from a Velk Tag Database"},
+    {3126, "Export I/O Units to a Velk Tag Database"},
     {3127, "An error occurred while writing to the tag database. Operation aborted."},
 };
 

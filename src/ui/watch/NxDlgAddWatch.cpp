@@ -158,14 +158,18 @@ void NxDlgAddWatch::OnNew() {
         return;
     FillWatchWindowList();
     SelectWindow(NxCodePage::ToQString(document->GetTitle()));
+    // The window is there: Enter now adds the entry instead of asking for another window.
+    m_ui->okButton->setFocus();
 }
 
 void NxDlgAddWatch::OnOpen() {
     NxLumenApp* app = NxGetApp();
     const NxLumenString title = app ? app->OpenWatchWindows() : NxLumenString();
     FillWatchWindowList();
-    if (!title.empty())
-        SelectWindow(NxCodePage::ToQString(title));
+    if (title.empty())
+        return;
+    SelectWindow(NxCodePage::ToQString(title));
+    m_ui->okButton->setFocus();
 }
 
 int NxDlgAddWatch::GetCheckedPortions(uint32_t& mask) const {

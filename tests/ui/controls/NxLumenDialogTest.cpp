@@ -240,14 +240,51 @@ TEST_F(NxLumenDialogTest, InspectionWindowsCascadeAndStartAgainAtTheTopNearTheBo
     EXPECT_EQ(Place(*windows[2]).left(), 100);
     EXPECT_EQ(Stored(kPlace), NxFormat("100,%d,400,%d", 50 + 3 * d, 250 + 3 * d));
 
-    // The next place would bring the top within two caption heights of the bottom.
+    // The next place would bring the top within two caption heights of the bottom (a window
+    // low enough to fit on the screen there).
     const int height = QGuiApplication::primaryScreen()->availableGeometry().height();
     const int top = height - 2 * caption - d + 1;
-    Store(kPlace, NxFormat("100,%d,400,%d", top, top + 200));
+    Store(kPlace, NxFormat("100,%d,400,%d", top, top + 40));
     PlacedDialog low(/*cascade=*/true);
     low.show();
     EXPECT_EQ(Place(low).top(), top);
-    EXPECT_EQ(Stored(kPlace), "0,0,300,200");
+    EXPECT_EQ(Stored(kPlace), "0,0,300,40");
+}
+
+// A place kept on a larger screen or at a smaller scale factor: the window and its frame open
+// in the screen's free area, as near the place as they fit.
+TEST_F(NxLumenDialogTest, APlaceReachingBeyondTheScreenOpensWithTheFrameInsideIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect place;
+        bool fixedSize;
+    };
+    const Case cases[] = {
+        {"over the right and bottom edges", QRect(area.right() - 100, area.bottom() - 80, 300, 200), false},
+        {"larger than the screen",
+         QRect(area.left() + 10, area.top() + 10, 2 * area.width(), 2 * area.height()), false},
+        {"at the top-left corner", QRect(area.topLeft(), QSize(300, 200)), false},
+        {"a fixed size over the bottom edge", QRect(area.left() + 50, area.bottom() - 40, 300, 200), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(kPlace, NxFormat("%d,%d,%d,%d", c.place.left(), c.place.top(), c.place.left() + c.place.width(),
+                               c.place.top() + c.place.height()));
+        PlacedDialog dialog;
+        if (c.fixedSize)
+            dialog.setFixedSize(220, 120);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()))
+            << "frame " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+        if (c.fixedSize)
+            EXPECT_EQ(dialog.size(), QSize(220, 120));
+        else if (c.place.width() < area.width())
+            EXPECT_EQ(dialog.size(), c.place.size()) << "moved, not shrunk";
+        dialog.reject();
+    }
 }
 
 TEST_F(NxLumenDialogTest, ColumnWidthsKeepWholeFieldsAndIgnoreWhatDoesNotMatch) {

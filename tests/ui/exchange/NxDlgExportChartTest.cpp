@@ -88,7 +88,13 @@ TEST_F(ExportChartDialogTest, ListsTheChartsAndOffersThePresetOne) {
         auto* from = Control<QPlainTextEdit>(dialog, NxDlgExportChart::kFromDescriptionId);
         EXPECT_EQ(from->toPlainText(), c.description);
         EXPECT_TRUE(from->isReadOnly());
-        EXPECT_TRUE(Control<QLineEdit>(dialog, NxDlgExportChart::kToNameId)->text().isEmpty());
+        auto* path = Control<QLineEdit>(dialog, NxDlgExportChart::kToNameId);
+        EXPECT_TRUE(path->text().isEmpty());
+        // Both take no typing, and look so: on the dialog's face, not on a field's white.
+        EXPECT_TRUE(path->isReadOnly());
+        for (QWidget* field : {static_cast<QWidget*>(from), static_cast<QWidget*>(path)})
+            EXPECT_EQ(field->palette().color(QPalette::Base), dialog.palette().color(QPalette::Window))
+                << field->objectName().toStdString();
         charts->setCurrentIndex(1);
         EXPECT_EQ(from->toPlainText(), "Runs the plant");
         dialog.reject();

@@ -1,7 +1,9 @@
 // The chart windows of the program's own main window, as a user meets them in a new strategy:
 // a new chart opens over most of the document area, or maximised while the chart in front is;
 // each chart's tab brings its chart to the front, also a chart never shown before (Powerup of
-// a new strategy), which then shows its Block 0.
+// a new strategy), which then shows its Block 0. A report window opens as a chart does and
+// goes with its strategy, as does the path in the status bar; a press outside the chart ends a
+// connection being drawn and leaves no line behind.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
@@ -9,14 +11,31 @@
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxSplashScreen.h"
 
+#include "application/NxStrategyReports.h"
 #include "charts/CChartDoc.h"
+#include "charts/NxActionBlock.h"
+#include "charts/NxConnection.h"
+#include "core/UiHooks.h"
+#include "core/uihooks/StrategyUiHooks.h"
+#include "database/NxDataDude.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "platform/docview/NxDocTemplate.h"
+#include "strategy/NxStrategyViewSeam.h"
+#include "tools/reports/NxStrategyReportsTool.h"
+#include "ui/debug/NxDlgProgress.h"
+#include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/NxToolBar.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/QtRichTextDocument.h"
+#include "ui/tree/NxStrategyFrame.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +45,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The toolbar's Select Tool button.
+constexpr int kSelectToolPosition = 25;
 
 // New charts take the names the test queues.
 class NamingChartHooks : public QtChartUiHooks {
@@ -100,12 +122,59 @@ protected:
         ADD_FAILURE() << "no tab " << title.toStdString();
     }
 
-    void Session() {
+    // The main window shown and the new strategy Tank open in it.
+    void NewStrategy() {
         NxSplashScreen::HideSplashScreen();
         ASSERT_TRUE(ShowActive(MainWindow()));
         m_dialogs->QueueOpenAnswer({m_dir.filePath(QStringLiteral("Tank.idb")).toStdString()});
         Choose(NxCommandId::kNewStrategy);
         ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+    }
+    // The document area's windows that show a report.
+    std::vector<QMdiSubWindow*> ReportWindows() {
+        std::vector<QMdiSubWindow*> reports;
+        for (QMdiSubWindow* window : Area().subWindowList())
+            if (dynamic_cast<NxRichTextFrameWnd*>(window->widget()))
+                reports.push_back(window);
+        return reports;
+    }
+
+    // ---- The mouse in the chart view, as the window system hands it to the view ----
+
+    QPoint InWindow(QWidget* widget, QPoint at) { return widget->mapTo(MainWindow(), at); }
+    static QPoint InView(NxFlowchartView& view, NxPoint logical) {
+        const NxPoint device = view.LogicalToDevice(logical);
+        return {device.x, device.y};
+    }
+    static void Mouse(NxFlowchartView& view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QWidget* viewport = view.viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        QCoreApplication::processEvents();
+    }
+    static void MoveTo(NxFlowchartView& view, QPoint at) { Mouse(view, QEvent::MouseMove, at, Qt::NoButton); }
+    static void ClickAt(NxFlowchartView& view, QPoint at) {
+        MoveTo(view, at);
+        Mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    // The view's picture as the screen shows it, and as a repaint of the whole view draws it.
+    QImage Shown(NxFlowchartView& view) {
+        QCoreApplication::processEvents();
+        const QRect area(InWindow(view.viewport(), QPoint(0, 0)), view.viewport()->size());
+        return MainWindow()
+            ->screen()
+            ->grabWindow(MainWindow()->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Repainted(NxFlowchartView& view) {
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Session() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
         CChartDoc* powerup = ChartNamed("Powerup");
         ASSERT_NE(powerup, nullptr);
         QMdiSubWindow* powerupWindow = WindowOf("Powerup");
@@ -151,6 +220,180 @@ protected:
         m_app.OnFileSaveAll(); // nothing left to ask about on the way out
     }
 
+    void ReportSession() {
+        // The program's reports, in windows of their own.
+        struct ProgramReports {
+            explicit ProgramReports(NxLumenApp& app) {
+                NxStrategyReports::Install(&tool);
+                app.SetReportDocumentFactory([] { return std::make_unique<QtRichTextDocument>(); });
+            }
+            ~ProgramReports() { NxStrategyReports::Install(nullptr); }
+            NxStrategyReportsTool tool;
+        } reports(m_app);
+        m_app.SetProgressService(std::make_unique<QtProgressService>());
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        QMdiSubWindow* main = WindowOf("Main");
+        ASSERT_NE(main, nullptr);
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage().toStdString(), path);
+
+        // With the chart maximised the report opens maximised in front of it.
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        Choose(NxCommandId::kPrintCrossReference);
+        std::vector<QMdiSubWindow*> windows = ReportWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_TRUE(windows[0]->isVisible());
+        EXPECT_TRUE(windows[0]->isMaximized()) << "a report opens maximised while the chart is";
+        EXPECT_EQ(Area().activeSubWindow(), windows[0]);
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-4-report-maximised");
+
+        // With the chart a normal window the next report covers most of the area.
+        windows[0]->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_app.GetReportDocuments().empty()) << "closing its window closes the report";
+        main->showNormal();
+        Choose(NxCommandId::kPrintCrossReference);
+        windows = ReportWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        const QSize area = Area().viewport()->size();
+        EXPECT_FALSE(windows[0]->isMaximized());
+        EXPECT_GE(windows[0]->width(), area.width() / 2)
+            << "the report opened " << windows[0]->width() << " wide in " << area.width();
+        EXPECT_GE(windows[0]->height(), area.height() / 2)
+            << "the report opened " << windows[0]->height() << " high in " << area.height();
+        EXPECT_EQ(Area().activeSubWindow(), windows[0]);
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-5-report");
+
+        // Closing the strategy closes its report, and the status bar forgets its path.
+        m_app.OnFileSaveAll();
+        Choose(NxCommandId::kCloseStrategy);
+        ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
+        EXPECT_TRUE(m_app.GetReportDocuments().empty());
+        EXPECT_TRUE(ReportWindows().empty()) << "a report outlived its strategy";
+        EXPECT_EQ(MainWindow()->statusBar()->currentMessage(), QString());
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-6-strategy-closed");
+    }
+
+    // Tank closed and opened again, its pane then going to the dock as it does for a strategy
+    // saved so: the chart window in front is the active one and its tab the current one, not the
+    // hidden frame the pane left.
+    void ReopenSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        m_app.OnFileSaveAll();
+        Choose(NxCommandId::kCloseStrategy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dialogs->QueueOpenAnswer({path});
+        Choose(NxCommandId::kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        const auto* pane = dynamic_cast<const NxView*>(m_app.GetStrategyDoc()->GetFirstView());
+        auto* frame = dynamic_cast<NxStrategyFrame*>(pane ? pane->GetParentFrame() : nullptr);
+        ASSERT_NE(frame, nullptr);
+        QMdiSubWindow* strategyWindow = frame->SubWindow();
+        ASSERT_NE(strategyWindow, nullptr);
+        ASSERT_EQ(Area().activeSubWindow(), strategyWindow) << "the strategy's window opens active";
+        NxPaneLayout docked;
+        docked.width = 220;
+        frame->DockPane(*MainWindow(), docked); // as the program's strategy hooks do
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(strategyWindow->isVisible());
+
+        QMdiSubWindow* active = Area().activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(active->isVisible())
+            << "the active window " << active->windowTitle().toStdString() << " is hidden";
+        const QList<QMdiSubWindow*> stacked = Area().subWindowList(QMdiArea::StackingOrder);
+        QMdiSubWindow* front = nullptr;
+        for (QMdiSubWindow* window : stacked)
+            if (window->isVisible())
+                front = window;
+        EXPECT_EQ(active, front) << "the active window is not the one in front";
+        auto* tabs = Area().findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(active->windowTitle().startsWith(
+            tabs->tabText(tabs->currentIndex()).remove(QStringLiteral("..."))))
+            << "the current tab reads " << tabs->tabText(tabs->currentIndex()).toStdString();
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-9-reopened");
+    }
+
+    // A connection from Block 1 with two bends, the pointer beyond them: ended by the step, it
+    // leaves no connection, no bend outside the chart and no line on the screen.
+    void ConnectionSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        CChartDoc* chart = ChartNamed("Main");
+        ASSERT_NE(chart, nullptr);
+        NxActionBlock block;
+        block.SetId(chart->AllocateGraphicId());
+        block.SetName("Block 1");
+        block.SetOwnerId(chart->GetId());
+        block.SetOwnerKind(NxScopeChart);
+        block.SetRect(96, 96, 192, 144);
+        ASSERT_EQ(m_app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId()), 1);
+        NxFlowchartView* view = ViewOf("Main");
+        ASSERT_NE(view, nullptr);
+        view->viewport()->repaint();
+        QWidget* selectTool = MainWindow()->GetToolBar().WidgetAt(kSelectToolPosition);
+        ASSERT_NE(selectTool, nullptr);
+        ASSERT_TRUE(selectTool->isVisible());
+
+        struct Case {
+            const char* name;
+            std::function<void()> end;
+        };
+        const Case cases[] = {
+            // The view holds the mouse: the window system hands it the click on the toolbar.
+            {"a click on the toolbar",
+             [&] {
+                 ASSERT_EQ(QWidget::mouseGrabber(), view->viewport());
+                 const QPoint onTool = view->viewport()->mapFrom(
+                     MainWindow(), InWindow(selectTool, selectTool->rect().center()));
+                 ASSERT_FALSE(view->viewport()->rect().contains(onTool));
+                 ClickAt(*view, onTool);
+             }},
+            {"Escape",
+             [&] {
+                 view->setFocus();
+                 QTest::keyClick(view, Qt::Key_Escape);
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Choose(NxCommandId::kLineTool);
+            ClickAt(*view, InView(*view, {144, 120}));
+            MoveTo(*view, InView(*view, {250, 110}));
+            ClickAt(*view, InView(*view, {250, 110}));
+            MoveTo(*view, InView(*view, {250, 160}));
+            ClickAt(*view, InView(*view, {250, 160}));
+            MoveTo(*view, InView(*view, {300, 160}));
+            for (const NxPoint point :
+                 {NxPoint{144, 120}, NxPoint{250, 110}, NxPoint{250, 160}, NxPoint{300, 160}})
+                ASSERT_TRUE(view->viewport()->rect().contains(InView(*view, point)))
+                    << "a point beyond the view";
+            ASSERT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 3u)
+                << "the line is drawn";
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-7-connection-drawn");
+
+            c.end();
+            EXPECT_EQ(view->GetTools().GetNewConnection().GetSourceBlockId(), -1) << "the connection ended";
+            EXPECT_EQ(view->GetTools().GetNewConnection().GetVertexList().GetCount(), 0u);
+            NxDataDude::GraphicCopy graphic;
+            for (m_app.GetDataDude().GetFirstGraphic(graphic, NxScopeChart, chart->GetId()); graphic;
+                 m_app.GetDataDude().GetGraphicAfter(graphic, graphic->GetId(), NxScopeChart, chart->GetId()))
+                EXPECT_EQ(dynamic_cast<NxConnection*>(graphic.get()), nullptr) << "a connection was stored";
+            const QImage shown = Shown(*view);
+            const QImage repainted = Repainted(*view);
+            EXPECT_TRUE(shown == repainted) << "the screen keeps pixels of the line";
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-8-connection-ended");
+            // A click in the chart now is the tool's again, not the end of a taken press.
+            m_app.SelectTool(NxLumenApp::toolSelect);
+        }
+        m_app.OnFileSaveAll();
+    }
+
     QTemporaryDir m_dir;
     NxLumenApp m_app;
     ScriptedFileDialogService* m_dialogs = nullptr;
@@ -159,6 +402,18 @@ protected:
 
 TEST_F(ChartWindowsSessionTest, TabsBringTheirChartsForwardAndNewChartsOpenUsable) {
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, AReportOpensAsAChartDoesAndGoesWithItsStrategy) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ReportSession(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, AReopenedStrategyWithItsPaneDockedActivatesTheChartInFront) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ReopenSession(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, APressOutsideTheChartOrEscapeEndsAConnectionWithoutTrace) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ConnectionSession(); }));
 }
 
 } // namespace

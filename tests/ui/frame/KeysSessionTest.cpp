@@ -42,9 +42,11 @@
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/NxRichTextView.h"
 #include "ui/reports/QtRichTextDocument.h"
+#include "ui/variables/QtVariableUiHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
@@ -583,6 +585,82 @@ TEST_F(KeysSessionTest, SteppingKeysFromTheInstructionsDialogAndTheScriptEditor)
         }
         script->close();
         ExpectNoKeyHeldTwice("Debug, script editor closed");
+    }));
+}
+
+// F7 in the script editor compiles the script and leaves the keyboard in it, at the first line
+// a message names: a fix typed at once goes there.
+TEST_F(KeysSessionTest, F7InTheScriptEditorLeavesTheFocusInTheScriptAtTheFirstError) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        std::unique_ptr<NxLumenGraphic> block = Graphic(kScriptBlockId);
+        auto* scriptBlock = dynamic_cast<NxScriptBlock*>(block.get());
+        ASSERT_NE(scriptBlock, nullptr);
+        scriptBlock->Edit(nullptr, 1); // as the block's Edit command opens it
+        NxDlgEditScript* script = NxScriptEditorList::Find(kScriptBlockId, m_chart->GetId());
+        ASSERT_NE(script, nullptr);
+        auto* editor = script->findChild<NxEditorCtrl*>();
+        ASSERT_NE(editor, nullptr);
+        const QString original = editor->text();
+        editor->setText(QStringLiteral("nCount = nCount + 1;\r\nnCount = nCount + 2;\r\nnCount = = 3;\r\n"));
+        editor->setCursorPosition(0, 5);
+
+        Press(editor, Qt::Key_F7);
+        auto* output = script->findChild<QListWidget*>(QStringLiteral("outputList"));
+        ASSERT_NE(output, nullptr);
+        ASSERT_GE(output->count(), 2);
+        EXPECT_TRUE(output->item(output->count() - 1)->text().startsWith(QStringLiteral("1 error(s)")))
+            << output->item(output->count() - 1)->text().toStdString();
+        EXPECT_EQ(output->currentRow(), output->count() - 1) << "the summary shows selected";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus))
+            << "the keyboard went to " << (focus ? focus->metaObject()->className() : "nowhere");
+        int line = -1, index = -1;
+        editor->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, 2) << "the caret goes to the line of the error";
+        EXPECT_EQ(index, 0);
+        EXPECT_FALSE(editor->hasSelectedText()) << "typing replaces nothing";
+        WriteSnapshot(script->window(), "KeysSession-test-compile");
+
+        if (focus)
+            QTest::keyClicks(focus, QStringLiteral("x"));
+        EXPECT_EQ(editor->text(2).toStdString(), "xnCount = = 3;\r\n") << "the typed fix went elsewhere";
+        editor->setText(original);
+        script->close();
+        m_app.OnFileSaveAll(); // nothing left to ask about on the way out
+    }));
+}
+
+// A live inspection window of Debug mode belongs to the main window: a click in the chart
+// activates the main window, and the window system keeps the inspection window above it.
+TEST_F(KeysSessionTest, AnInspectionWindowStaysOverTheMainWindowWhenTheChartIsClicked) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        m_messages->QueueAnswer(IDYES);
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        m_app.GetUiHooks().SetVariables(std::make_unique<QtVariableUiHooks>()); // the program's windows
+        std::unique_ptr<NxLumenItem> count;
+        ASSERT_EQ(m_app.GetDataDude().FindItemByNameAnyKind(count, "nCount", NxScopeStrategy, -1), 1);
+        auto* window = dynamic_cast<QWidget*>(count->Inspect());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        NxFlowchartView* view = ChartView();
+        ASSERT_NE(view, nullptr);
+        const QPoint empty = view->viewport()->mapTo(MainWindow(), QPoint(10, 10));
+        QTest::mouseClick(MainWindow()->windowHandle(), Qt::LeftButton, {}, empty);
+        MainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->parentWidget(), MainWindow());
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), MainWindow()->windowHandle())
+            << "the window system is not told the main window owns it";
+        WriteSnapshot(window, "KeysSession-inspection-window");
+        window->close();
+        m_app.OnFileSaveAll();
     }));
 }
 

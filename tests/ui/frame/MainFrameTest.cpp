@@ -345,8 +345,8 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
         bool used;
     };
     const Case cases[] = {
-        {"on the screen", QRect(10, 20, 300, 200), true},
-        {"the whole screen", QRect(QPoint(0, 0), screen), true},
+        // Room left for the frame above and beside it: the window stands exactly there.
+        {"on the screen", QRect(40, 60, 300, 200), true},
         {"right of the screen", QRect(screen.width() - 100, 20, 300, 200), false},
         {"above the screen", QRect(10, -5, 300, 200), false},
         {"empty", QRect(10, 20, 0, 200), false},
@@ -357,7 +357,7 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
         EXPECT_EQ(frame->geometry() == c.saved, c.used) << c.name;
     }
 
-    SavePlacement(app.GetSettings(), QRect(10, 20, 300, 200), 1);
+    SavePlacement(app.GetSettings(), QRect(40, 60, 300, 200), 1);
     auto frame = MakeFrame();
     frame->ShowMainWindow();
     EXPECT_TRUE(frame->isMaximized());
@@ -366,10 +366,39 @@ TEST_F(MainFrameTest, TheSavedPlacementIsUsedOnlyWhenItLiesOnTheScreen) {
     bool maximized = false;
     ASSERT_EQ(frame->ReadWindowPlacement(&rect, &maximized), 1);
     EXPECT_TRUE(maximized);
-    EXPECT_EQ(rect, QRect(10, 20, 300, 200)) << "the normal rectangle is kept";
+    EXPECT_EQ(rect, QRect(40, 60, 300, 200)) << "the normal rectangle is kept";
 
     ASSERT_TRUE(app.GetSettings().DeleteKey(kGeneralKey));
     EXPECT_EQ(frame->ReadWindowPlacement(&rect, nullptr), 0);
+}
+
+// A placement kept at another scale factor or on a larger screen: the window opens with its
+// title bar, edges and status bar in the screen's free area.
+TEST_F(MainFrameTest, AKeptPlacementOpensWithTheWholeFrameOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    struct Case {
+        const char* name;
+        QRect saved;
+    };
+    const Case cases[] = {
+        {"the whole screen", QRect(QPoint(0, 0), screen)},
+        {"down to the screen's bottom", QRect(0, 40, screen.width(), screen.height() - 40)},
+        {"larger than the screen", QRect(0, 0, 2 * screen.width(), 2 * screen.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePlacement(app.GetSettings(), c.saved, 0);
+        auto frame = MakeFrame();
+        frame->ShowMainWindow();
+        QCoreApplication::processEvents();
+        const QRect outer = frame->frameGeometry();
+        EXPECT_TRUE(area.contains(outer))
+            << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_FALSE(frame->isMaximized());
+        WriteSnapshot(frame.get(), "MainFrame-kept-placement");
+        frame->close();
+    }
 }
 
 TEST_F(MainFrameTest, TheToolbarLayoutSurvivesARestart) {

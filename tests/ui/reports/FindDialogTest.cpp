@@ -7,11 +7,14 @@
 
 #include "fakes/NxFakeChartUiHooks.h"
 #include "fakes/NxRecordingReport.h"
+#include "platform/system/NxRegistryValues.h"
+#include "platform/text/NxFormat.h"
 #include "ui/blocks/NxBlockEditorAnnouncer.h"
 #include "ui/controls/NxListViewControl.h"
 #include "ui/reports/NxDlgFind.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +111,29 @@ TEST_F(FindDialogTest, FirstFindGrowsTheWindowAndListsHitsWithTheSummaryLast) {
     SelectRow(dialog, 5);
     dialog.OnResultDblClk();
     EXPECT_TRUE(hooks->calls.empty()) << "the summary row carries no hit";
+}
+
+// A place kept on a larger screen: the window opens, and grows at the first Find, with its
+// frame in the screen's free area.
+TEST_F(FindDialogTest, APlaceBeyondTheScreenKeepsTheWindowOnItAlsoWhenItGrows) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(WriteRegistryString(strategy.app.GetSettings(), NxLumenDialog::kDialogsKey,
+                                    "Window Position for Find Dialog",
+                                    NxFormat("%d,%d,%d,%d", area.right() - 150, area.bottom() - 60,
+                                             area.right() + 600, area.bottom() + 400)));
+    NxDlgFind dialog(nullptr, 1, kMain);
+    ASSERT_TRUE(ShowActive(&dialog));
+    const auto frameText = [&dialog] {
+        const QRect frame = dialog.frameGeometry();
+        return NxFormat("frame %d,%d %dx%d", frame.x(), frame.y(), frame.width(), frame.height());
+    };
+    EXPECT_TRUE(area.contains(dialog.frameGeometry())) << frameText();
+    Choose(dialog, NxDlgFind::kNameComboId, "nCount");
+    Click(dialog, NxDlgFind::kFindId);
+    ASSERT_TRUE(dialog.IsExpanded());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(dialog.frameGeometry())) << frameText();
+    EXPECT_GE(dialog.width(), NxDlgFind::kFullWidth);
 }
 
 TEST_F(FindDialogTest, GoingToAHitClosesTheOpenEditorFirstAndEnterDoesTheSame) {

@@ -695,13 +695,13 @@ TEST_F(TagFileTest, ExportWritesTheVtgFileInPlaceOfTheChosenName) {
     files.QueueSaveAnswer(Path("x.txt"));
     Run(tree.GetUnitsFolder(), kTreeExportTagDatabase);
     EXPECT_EQ(files.Requests().back().filter, "Velk Tag Database Files (*.vtg)|*.vtg||");
-    EXPECT_EQ(files.Requests().back().title, "Export I/O Units to an Velk Tag Database");
+    EXPECT_EQ(files.Requests().back().title, "Export I/O Units to a Velk Tag Database");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("x.vtg"))));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("x.txt"))));
 
     files.QueueSaveAnswer(Path("one"));
     Run(Unit("A1"), kTreeExportUnitTagDatabase);
-    EXPECT_EQ(files.Requests().back().title, "Export specific I/O Unit A1 to an Velk Tag Database");
+    EXPECT_EQ(files.Requests().back().title, "Export specific I/O Unit A1 to a Velk Tag Database");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("one.vtg"))));
 
     auto& messages = static_cast<ScriptedMessageService&>(app.GetMessageService());
@@ -718,7 +718,7 @@ TEST_F(TagFileTest, ImportAddsTheExtensionAndMarksTheStrategyOnlyAfterSuccess) {
     // A typed extension stays: "plant.txt" does not exist.
     files.QueueOpenAnswer({Path("plant.txt")});
     Run(tree.GetUnitsFolder(), kTreeImportTagDatabase);
-    EXPECT_EQ(files.Requests().back().title, "Import I/O Units from an Velk Tag Database");
+    EXPECT_EQ(files.Requests().back().title, "Import I/O Units from a Velk Tag Database");
     EXPECT_EQ(messages.Last().text, Path("plant.txt") + " was not found.");
     EXPECT_FALSE(app.Document().IsModified());
 
