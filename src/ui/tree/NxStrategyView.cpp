@@ -9,6 +9,7 @@
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
+#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxOwnKeys.h"
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -36,6 +37,13 @@ NxLumenApp* App() {
 }
 
 } // namespace
+
+QString NxStrategyPaneTip(int id) {
+    constexpr size_t kMaxTipLength = 79;
+    if (id == 0)
+        return {};
+    return NxCodePage::ToQString(NxStrings::Get(id).substr(0, kMaxTipLength));
+}
 
 std::string NxStrategyCaption(const std::string& title, const std::string& strategyName, bool debugMode,
                               bool modified) {
@@ -76,8 +84,10 @@ NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* 
     m_pFindPrevious =
         m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 1))),
                                        QString::fromStdString(NxStrings::Get(kFindPreviousText)));
-    m_pFindNext->setProperty("controlId", kFindNextText);
-    m_pFindPrevious->setProperty("controlId", kFindPreviousText);
+    m_pFindNext->setProperty(kControlIdProperty, kFindNextText);
+    m_pFindPrevious->setProperty(kControlIdProperty, kFindPreviousText);
+    m_pFindNext->setToolTip(NxStrategyPaneTip(kFindNextText));
+    m_pFindPrevious->setToolTip(NxStrategyPaneTip(kFindPreviousText));
     connect(m_pFindNext, &QAction::triggered, this, &NxStrategyView::OnFindNext);
     connect(m_pFindPrevious, &QAction::triggered, this, &NxStrategyView::OnFindPrevious);
     connect(m_ui->searchCombo, &NxComboBoxEnter::EnterPressed, this, &NxStrategyView::OnFindNext);
@@ -136,6 +146,7 @@ void NxStrategyView::Detach() {
 // ---- Initial update ----
 
 void NxStrategyView::OnInitialUpdate() {
+    SetControlTips();
     std::vector<NxLumenString> history = m_Document.GetFindHistory();
     for (const NxLumenString& entry : history)
         m_ui->searchCombo->addItem(NxCodePage::ToQString(entry));
@@ -145,12 +156,26 @@ void NxStrategyView::OnInitialUpdate() {
     m_Document.SetStrategyTree(&m_Tree);
     m_Document.SetStrategyView(this);
     if (m_Tree.BuildRootAndTopFolders()) {
-        m_Tree.FillOnOpen();
-        m_Tree.SelectItem(m_Tree.GetRoot());
-        m_ui->strategyTree->expand(m_Tree.IndexOf(m_Tree.GetRoot()));
+        const QModelIndex root = m_Tree.IndexOf(m_Tree.GetRoot());
+        m_ui->strategyTree->expand(root);
+        // Once per open of the strategy: a second start of a pane adds no second set of nodes.
+        if (m_Document.GetTreeNeedsFilling()) {
+            m_Tree.FillOnOpen();
+            m_ui->strategyTree->scrollTo(root, QAbstractItemView::PositionAtTop);
+            m_Tree.SelectItem(m_Tree.GetRoot());
+            m_Document.SetTreeNeedsFilling(0);
+        }
     }
     m_bInitialized = true;
     UpdateCaption();
+}
+
+void NxStrategyView::SetControlTips() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QVariant id = control->property(kControlIdProperty);
+        if (id.isValid())
+            control->setToolTip(NxStrategyPaneTip(id.toInt()));
+    }
 }
 
 void NxStrategyView::OnUpdate(NxView*, int64_t, const NxRegion*) {

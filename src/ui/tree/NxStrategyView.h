@@ -31,6 +31,9 @@ std::string NxStrategyCaption(const std::string& title, const std::string& strat
 // The search history after a search for the text: the text first, once (an entry equal to it
 // without regard to case is taken out), at most 22 entries.
 std::vector<NxLumenString> NxPushSearchHistory(std::vector<NxLumenString> history, const NxLumenString& text);
+// The tooltip of a control or command of the pane: the text of the string with its number, at
+// most 79 characters; none for 0 and for a number without a string.
+QString NxStrategyPaneTip(int id);
 
 class NxStrategyView : public QWidget, public NxView, public NxStrategyViewSeam {
     Q_OBJECT
@@ -91,6 +94,8 @@ private:
     void OnPopupCommand(QAction* action);
     void OnDoubleClicked(const QModelIndex& index);
     void OnClicked(const QModelIndex& index);
+    // Every control of the pane shows the tooltip of its number.
+    void SetControlTips();
 
     CStrategyDoc& m_Document;
     NxFrame* m_pFrame;
