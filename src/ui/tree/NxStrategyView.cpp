@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -291,14 +292,49 @@ void NxStrategyView::PostActivation() {
 
 void NxStrategyView::OnDoubleClicked(const QModelIndex&) {
     m_bDoubleClicked = true;
-    PostActivation();
+    const NxTreeHandle node = m_Tree.GetSelectedItem();
+    if (!node)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, node] {
+            m_Tree.OnActivateItem(node);
+            // The tree keeps the focus through a double click and gets no focus back once the
+            // activation has opened its window: the focus handling runs here, so that an
+            // inspection window the double click opened gets the focus.
+            OnTreeFocusGained();
+        },
+        Qt::QueuedConnection);
 }
 
 void NxStrategyView::OnClicked(const QModelIndex&) {
     m_bDoubleClicked = false;
 }
 
+void NxStrategyView::OnTreeFocusGained() {
+    const QPointer<QWidget> window = m_Tree.GetLastInspectionWindow();
+    m_Tree.ClearLastInspectionWindow();
+    const bool afterDoubleClick = m_bDoubleClicked;
+    // The double click is spent here whatever it opened: a later focus gain (a click back into
+    // the tree after Enter opened another window) leaves the focus in the tree. The tree never
+    // expands on a double click, so nothing else waits for the flag.
+    m_bDoubleClicked = false;
+    if (!afterDoubleClick || m_Tree.GetMode() != kModeDebug || !window)
+        return;
+    // Posted: the window takes the focus after the events of the double click, and not at all
+    // once it has closed.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            window->raise();
+            window->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
 bool NxStrategyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->strategyTree && event->type() == QEvent::FocusIn)
+        OnTreeFocusGained();
     if (watched != m_ui->strategyTree || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

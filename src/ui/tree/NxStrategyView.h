@@ -72,7 +72,8 @@ public:
     QMenu* MakeContextMenu(const QPoint& position);
     // Posts the activation of the selected node (nothing without one).
     void PostActivation();
-    // Set by a double click, cleared by a single click.
+    // Set by a double click, cleared by a single click and by the focus handling that follows
+    // the double click's activation.
     bool WasDoubleClicked() const { return m_bDoubleClicked; }
 
 protected:
@@ -94,6 +95,9 @@ private:
     void OnPopupCommand(QAction* action);
     void OnDoubleClicked(const QModelIndex& index);
     void OnClicked(const QModelIndex& index);
+    // The tree got the focus: the inspection window a double click opened in Debug mode gets
+    // it instead; every other time the tree lets the last inspection window go.
+    void OnTreeFocusGained();
     // Every control of the pane shows the tooltip of its number.
     void SetControlTips();
 
