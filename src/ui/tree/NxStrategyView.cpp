@@ -3,6 +3,7 @@
 #include "ui_NxStrategyView.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxRichTextDocument.h"
 #include "core/UiHooks.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "platform/strings/NxStrings.h"
@@ -167,8 +168,20 @@ void NxStrategyView::OnInitialUpdate() {
             m_Document.SetTreeNeedsFilling(0);
         }
     }
+    // The strategy's frame is shown and activated after this start: the report comes forward
+    // once the opening has finished, or the frame would cover it at once.
+    QMetaObject::invokeMethod(this, &NxStrategyView::BringReportForward, Qt::QueuedConnection);
     m_bInitialized = true;
     UpdateCaption();
+}
+
+void NxStrategyView::BringReportForward() {
+    NxAppCore* app = NxGetAppCore();
+    if (m_bDetached || !app)
+        return;
+    const std::vector<NxRichTextDocument*> reports = app->GetReportDocuments();
+    if (!reports.empty())
+        reports.front()->BringFrameToTop();
 }
 
 void NxStrategyView::SetControlTips() {

@@ -100,6 +100,9 @@ private:
     void OnTreeFocusGained();
     // Every control of the pane shows the tooltip of its number.
     void SetControlTips();
+    // A report window open when the strategy opens comes to the front, where it stands and at
+    // its size (the first report when several are open).
+    void BringReportForward();
 
     CStrategyDoc& m_Document;
     NxFrame* m_pFrame;

@@ -1,7 +1,8 @@
 // The workspace pane in the program's own main window. In Debug mode against the built
 // zel-fake-engine: a double click on a variable hands the focus to the inspection window it
 // opened, a click back into the tree keeps the focus in the tree, and a window closed meanwhile
-// is never focused.
+// is never focused. And the pane's start with a report window open: the report comes to the
+// front where it stands.
 
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
@@ -20,8 +21,12 @@
 #include "ui/debug/QtDebugUiHooks.h"
 #include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
+#include "ui/reports/NxRichTextFrameWnd.h"
+#include "ui/reports/QtRichTextDocument.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,7 +62,7 @@ protected:
         g_bDebuggerQuit = 0;
         g_bDebuggerPolling = 0;
         SetEngineAtLeastA72a(0);
-        // The program's windows (inspection windows), then the test's answers.
+        // The program's windows (inspection windows, report windows), then the test's answers.
         m_windows = std::make_unique<NxProgramSetup>(m_app, NxProgramSetup::windows);
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
@@ -225,6 +230,38 @@ protected:
         WriteSnapshot(MainWindow(), "WorkspacePaneSession-tree-focused");
     }
 
+    // A report shown before the strategy opens (a report of the program's own, through the
+    // application's report documents); the strategy's frame opens over it, and the pane's start
+    // brings the report to the front, where it stood.
+    void ReportSession() {
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_TRUE(ShowActive(MainWindow()));
+        NxRichTextDocument* report = m_app.OpenReportDocument();
+        ASSERT_NE(report, nullptr);
+        report->SetTitle("Plant Report");
+        report->AppendText("The report of the plant.\r\n");
+        report->SetCaretPosition(0);
+        report->ShowFrame();
+        QCoreApplication::processEvents();
+        auto* window = qobject_cast<QMdiSubWindow*>(
+            dynamic_cast<QtRichTextDocument&>(*report).GetFrame().parentWidget());
+        ASSERT_NE(window, nullptr) << "the report is not in the document area";
+        const QRect placed = window->geometry();
+
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        HandlePostedEvents();
+        QMdiArea& area = MainWindow()->GetMdiArea();
+        EXPECT_EQ(area.activeSubWindow(), window)
+            << "in front: "
+            << (area.activeSubWindow() ? area.activeSubWindow()->windowTitle().toStdString()
+                                       : std::string("nothing"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->geometry(), placed);
+        WriteSnapshot(MainWindow(), "WorkspacePaneSession-report-in-front");
+    }
+
     // The application object comes first: the members after it make Qt objects.
     QApplication& m_qtApp = DialogTestApp();
     QTemporaryDir m_dir;
@@ -240,6 +277,10 @@ protected:
 
 TEST_F(WorkspacePaneSessionTest, ADoubleClickedVariablesInspectionWindowKeepsTheFocusUntilTheTreeIsClicked) {
     EXPECT_TRUE(RunSession(m_app, [this] { FocusSession(); }));
+}
+
+TEST_F(WorkspacePaneSessionTest, TheStrategyOpeningBringsAnOpenReportToTheFrontWhereItStands) {
+    EXPECT_TRUE(RunSession(m_app, [this] { ReportSession(); }));
 }
 
 } // namespace
