@@ -49,6 +49,9 @@ public:
     virtual void SetPrintMargins(int left, int top, int right, int bottom) = 0;
     // Makes the document's window visible (the writer has finished).
     virtual void ShowFrame() = 0;
+    // Brings the document's window, once shown, to the top and shows it, where it stands and at
+    // its size. A document without a window has nothing to bring.
+    virtual void BringFrameToTop() {}
 
 protected:
     // Inserts text at the end of the document in the style.

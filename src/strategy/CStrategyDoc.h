@@ -104,6 +104,10 @@ public:
     // over when it has built it and takes it back (null) when it is destroyed.
     NxStrategyTree* GetStrategyTree() override;
     void SetStrategyTree(NxStrategyTree* tree) { m_pStrategyTree = tree; }
+    // Whether the tree still wants the strategy's nodes: set while the document is new (each
+    // open or new strategy makes one), cleared by the strategy view once it has filled them.
+    int GetTreeNeedsFilling() const { return m_bTreeNeedsFilling; }
+    void SetTreeNeedsFilling(int needs) { m_bTreeNeedsFilling = needs; }
     // Opens the chart with that id (OpenChart with its name); null when the strategy has no
     // such chart or the chart cannot be opened.
     CChartDoc* OpenChartById(int chartId, int flag) override;
@@ -708,6 +712,7 @@ protected:
     std::array<NxBreakpointRecord, kBreakpointSlots> m_Breakpoints{};
     NxStrategyViewSeam* m_pStrategyView = nullptr; // not owned
     NxStrategyTree* m_pStrategyTree = nullptr;     // not owned
+    int32_t m_bTreeNeedsFilling = 1;
     std::unique_ptr<SubroutineList> m_pIncludedSubroutines;
     std::unique_ptr<ExternalDefList> m_pExternalActions;
     std::unique_ptr<ExternalDefList> m_pExternalConditions;

@@ -10,6 +10,8 @@
 #include "ui/reports/NxRichTextView.h"
 #include "ui/reports/NxRtfWriter.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -135,6 +137,26 @@ void QtRichTextDocument::ShowFrame() {
     if (!m_bHosted)
         m_bHosted = NxDocumentAreaHost::Take(*m_pFrame);
     m_pFrame->show();
+    m_pFrame->raise();
+    m_pFrame->activateWindow();
+}
+
+void QtRichTextDocument::BringFrameToTop() {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(m_pFrame->parentWidget())) {
+        window->show();
+        QMdiArea* area = window->mdiArea();
+        if (!area)
+            return;
+        // In front of a maximised window the report keeps its size: the area would maximise
+        // the window it activates.
+        const bool kept = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        area->setActiveSubWindow(window);
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept);
+        return;
+    }
+    if (!m_pFrame->isVisible())
+        return;
     m_pFrame->raise();
     m_pFrame->activateWindow();
 }

@@ -29,6 +29,9 @@ public:
     // (NxDocumentAreaHost) when there is one, else as a window of its own. The document keeps
     // owning the frame.
     void ShowFrame() override;
+    // A window still being written (not yet shown) stays hidden. In the document area the
+    // report's sub-window becomes the one in front.
+    void BringFrameToTop() override;
 
     NxRichTextFrameWnd& GetFrame() const;
     NxRichTextView& GetView() const;

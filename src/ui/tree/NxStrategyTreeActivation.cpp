@@ -9,6 +9,7 @@
 #include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
 #include "core/UiHooks.h"
+#include "core/uihooks/NxInspectionWindow.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -47,9 +48,14 @@ std::unique_ptr<NxLumenItem> NxStrategyTreeControl::FindNodeItem(int kind, intpt
     return item;
 }
 
+void NxStrategyTreeControl::InspectItem(NxLumenItem& item) {
+    // Every inspection window is a widget; a window that could not be made is never handed back.
+    m_pLastInspectionWindow = dynamic_cast<QWidget*>(item.Inspect());
+}
+
 int NxStrategyTreeControl::ActivateEditOrInspect(NxLumenItem& item, int mode, int unitId) {
     if (mode == kModeDebug) {
-        item.Inspect();
+        InspectItem(item);
         return -1;
     }
     if (auto* variable = dynamic_cast<NxLumenVariable*>(&item))
@@ -177,7 +183,7 @@ int NxStrategyTreeControl::OnActivateItem(NxTreeHandle node) {
                 database->FindItemByIdAnyKind(parameter, static_cast<int>(data), NxScopeSubroutine,
                                               subroutineId);
             if (parameter)
-                parameter->Inspect();
+                InspectItem(*parameter);
         }
         break;
     case 22:
@@ -232,7 +238,7 @@ int NxStrategyTreeControl::OnActivateItem(NxTreeHandle node) {
                                          NxTreeKindMasks::PointMask(*ioUnit, static_cast<int>(data)),
                                          NxScopeStrategy, -1);
             if (point)
-                point->Inspect();
+                InspectItem(*point);
         } else {
             edited = EditChannel(unitId, static_cast<int>(data));
         }

@@ -20,6 +20,9 @@
 #include "ui/tree/NxStrategyTreeMenus.h"
 #include "ui/tree/NxTreeControl.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -147,6 +150,10 @@ public:
     // Opens what belongs to the node (a double click or Enter, posted): 0 when the node has no
     // kind and for the Charts folder outside Debug mode, else 1.
     int OnActivateItem(NxTreeHandle node);
+    // The inspection window that an activation in Debug mode opened last, kept only until the
+    // pane's focus handling hands the focus to it or lets it go; null once the window is gone.
+    QWidget* GetLastInspectionWindow() const { return m_pLastInspectionWindow; }
+    void ClearLastInspectionWindow() { m_pLastInspectionWindow = nullptr; }
 
     // ---- Modify and Delete (NxStrategyTreeModify.cpp, NxStrategyTreeDelete.cpp) ----
 
@@ -220,6 +227,8 @@ private:
     int EditChannel(int unitId, int channel);
     // Activation helpers.
     int ActivateEditOrInspect(NxLumenItem& item, int mode, int unitId);
+    // Opens the item's inspection window and keeps it as the last inspection window.
+    void InspectItem(NxLumenItem& item);
     void OpenChartNode(intptr_t chartId);
     void OpenIncludedSubroutine(NxTreeHandle node);
     void ReselectByData(NxTreeHandle parent, intptr_t data);
@@ -262,6 +271,8 @@ private:
     // The sort keys of the nodes under I/O units' folders, by node.
     std::unordered_map<NxTreeHandle, int> m_SortKeys;
     int m_nSubroutineScopeId = -1;
+    // See GetLastInspectionWindow: the pointer clears itself when the window goes.
+    QPointer<QWidget> m_pLastInspectionWindow;
     // The variables import's report: later imports add to it while it stays open.
     NxImportReport m_ImportReport{kVariablesImportReportTitle};
 };

@@ -3,6 +3,7 @@
 #include "ui_NxStrategyView.h"
 
 #include "application/NxLumenApp.h"
+#include "core/NxRichTextDocument.h"
 #include "core/UiHooks.h"
 #include "debugger/engine/NxDebugEvent.h"
 #include "platform/strings/NxStrings.h"
@@ -10,6 +11,7 @@
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxDataExchange.h"
+#include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxOwnKeys.h"
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -37,6 +40,13 @@ NxLumenApp* App() {
 }
 
 } // namespace
+
+QString NxStrategyPaneTip(int id) {
+    constexpr size_t kMaxTipLength = 79;
+    if (id == 0)
+        return {};
+    return NxCodePage::ToQString(NxStrings::Get(id).substr(0, kMaxTipLength));
+}
 
 std::string NxStrategyCaption(const std::string& title, const std::string& strategyName, bool debugMode,
                               bool modified) {
@@ -77,8 +87,10 @@ NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* 
     m_pFindPrevious =
         m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 1))),
                                        QString::fromStdString(NxStrings::Get(kFindPreviousText)));
-    m_pFindNext->setProperty("controlId", kFindNextText);
-    m_pFindPrevious->setProperty("controlId", kFindPreviousText);
+    m_pFindNext->setProperty(kControlIdProperty, kFindNextText);
+    m_pFindPrevious->setProperty(kControlIdProperty, kFindPreviousText);
+    m_pFindNext->setToolTip(NxStrategyPaneTip(kFindNextText));
+    m_pFindPrevious->setToolTip(NxStrategyPaneTip(kFindPreviousText));
     connect(m_pFindNext, &QAction::triggered, this, &NxStrategyView::OnFindNext);
     connect(m_pFindPrevious, &QAction::triggered, this, &NxStrategyView::OnFindPrevious);
     connect(m_ui->searchCombo, &NxComboBoxEnter::EnterPressed, this, &NxStrategyView::OnFindNext);
@@ -137,6 +149,7 @@ void NxStrategyView::Detach() {
 // ---- Initial update ----
 
 void NxStrategyView::OnInitialUpdate() {
+    SetControlTips();
     std::vector<NxLumenString> history = m_Document.GetFindHistory();
     for (const NxLumenString& entry : history)
         m_ui->searchCombo->addItem(NxCodePage::ToQString(entry));
@@ -146,12 +159,38 @@ void NxStrategyView::OnInitialUpdate() {
     m_Document.SetStrategyTree(&m_Tree);
     m_Document.SetStrategyView(this);
     if (m_Tree.BuildRootAndTopFolders()) {
-        m_Tree.FillOnOpen();
-        m_Tree.SelectItem(m_Tree.GetRoot());
-        m_ui->strategyTree->expand(m_Tree.IndexOf(m_Tree.GetRoot()));
+        const QModelIndex root = m_Tree.IndexOf(m_Tree.GetRoot());
+        m_ui->strategyTree->expand(root);
+        // Once per open of the strategy: a second start of a pane adds no second set of nodes.
+        if (m_Document.GetTreeNeedsFilling()) {
+            m_Tree.FillOnOpen();
+            m_ui->strategyTree->scrollTo(root, QAbstractItemView::PositionAtTop);
+            m_Tree.SelectItem(m_Tree.GetRoot());
+            m_Document.SetTreeNeedsFilling(0);
+        }
     }
+    // The strategy's frame is shown and activated after this start: the report comes forward
+    // once the opening has finished, or the frame would cover it at once.
+    QMetaObject::invokeMethod(this, &NxStrategyView::BringReportForward, Qt::QueuedConnection);
     m_bInitialized = true;
     UpdateCaption();
+}
+
+void NxStrategyView::BringReportForward() {
+    NxAppCore* app = NxGetAppCore();
+    if (m_bDetached || !app)
+        return;
+    const std::vector<NxRichTextDocument*> reports = app->GetReportDocuments();
+    if (!reports.empty())
+        reports.front()->BringFrameToTop();
+}
+
+void NxStrategyView::SetControlTips() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QVariant id = control->property(kControlIdProperty);
+        if (id.isValid())
+            control->setToolTip(NxStrategyPaneTip(id.toInt()));
+    }
 }
 
 void NxStrategyView::OnUpdate(NxView*, int64_t, const NxRegion*) {
@@ -274,14 +313,49 @@ void NxStrategyView::PostActivation() {
 
 void NxStrategyView::OnDoubleClicked(const QModelIndex&) {
     m_bDoubleClicked = true;
-    PostActivation();
+    const NxTreeHandle node = m_Tree.GetSelectedItem();
+    if (!node)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, node] {
+            m_Tree.OnActivateItem(node);
+            // The tree keeps the focus through a double click and gets no focus back once the
+            // activation has opened its window: the focus handling runs here, so that an
+            // inspection window the double click opened gets the focus.
+            OnTreeFocusGained();
+        },
+        Qt::QueuedConnection);
 }
 
 void NxStrategyView::OnClicked(const QModelIndex&) {
     m_bDoubleClicked = false;
 }
 
+void NxStrategyView::OnTreeFocusGained() {
+    const QPointer<QWidget> window = m_Tree.GetLastInspectionWindow();
+    m_Tree.ClearLastInspectionWindow();
+    const bool afterDoubleClick = m_bDoubleClicked;
+    // The double click is spent here whatever it opened: a later focus gain (a click back into
+    // the tree after Enter opened another window) leaves the focus in the tree. The tree never
+    // expands on a double click, so nothing else waits for the flag.
+    m_bDoubleClicked = false;
+    if (!afterDoubleClick || m_Tree.GetMode() != kModeDebug || !window)
+        return;
+    // Posted: the window takes the focus after the events of the double click, and not at all
+    // once it has closed.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            window->raise();
+            window->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
 bool NxStrategyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->strategyTree && event->type() == QEvent::FocusIn)
+        OnTreeFocusGained();
     if (watched != m_ui->strategyTree || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -31,6 +31,9 @@ std::string NxStrategyCaption(const std::string& title, const std::string& strat
 // The search history after a search for the text: the text first, once (an entry equal to it
 // without regard to case is taken out), at most 22 entries.
 std::vector<NxLumenString> NxPushSearchHistory(std::vector<NxLumenString> history, const NxLumenString& text);
+// The tooltip of a control or command of the pane: the text of the string with its number, at
+// most 79 characters; none for 0 and for a number without a string.
+QString NxStrategyPaneTip(int id);
 
 class NxStrategyView : public QWidget, public NxView, public NxStrategyViewSeam {
     Q_OBJECT
@@ -69,7 +72,8 @@ public:
     QMenu* MakeContextMenu(const QPoint& position);
     // Posts the activation of the selected node (nothing without one).
     void PostActivation();
-    // Set by a double click, cleared by a single click.
+    // Set by a double click, cleared by a single click and by the focus handling that follows
+    // the double click's activation.
     bool WasDoubleClicked() const { return m_bDoubleClicked; }
 
 protected:
@@ -91,6 +95,14 @@ private:
     void OnPopupCommand(QAction* action);
     void OnDoubleClicked(const QModelIndex& index);
     void OnClicked(const QModelIndex& index);
+    // The tree got the focus: the inspection window a double click opened in Debug mode gets
+    // it instead; every other time the tree lets the last inspection window go.
+    void OnTreeFocusGained();
+    // Every control of the pane shows the tooltip of its number.
+    void SetControlTips();
+    // A report window open when the strategy opens comes to the front, where it stands and at
+    // its size (the first report when several are open).
+    void BringReportForward();
 
     CStrategyDoc& m_Document;
     NxFrame* m_pFrame;

@@ -6,6 +6,7 @@
 
 #include "core/uihooks/StrategyUiHooks.h"
 #include "debugger/engine/NxDebugEvent.h"
+#include "platform/strings/NxStrings.h"
 #include "ui/controls/NxComboBoxEnter.h"
 #include "ui/tree/NxStrategyView.h"
 
@@ -25,6 +26,9 @@
 namespace {
 
 using namespace tree_test;
+
+// A string of the program longer than a tip holds.
+constexpr int kLongTextId = 2780;
 
 class TitleHooks : public StrategyUiHooks {
 public:
@@ -115,6 +119,46 @@ TEST_F(StrategyViewTest, OpensWithTheTreeFilledAndTheStoredHistory) {
     EXPECT_EQ(toolBar->actions()[1]->toolTip(), QStringLiteral("Find Previous (Shift + F3)"));
     Tree()->expandAll();
     WriteSnapshot(view.get(), "StrategyView");
+}
+
+// A tip is the string of the control's or command's number, cut at 79 characters.
+TEST(PaneTips, TheStringOfTheNumberAtMost79Characters) {
+    const std::string& longText = NxStrings::Get(kLongTextId);
+    ASSERT_GT(longText.size(), 79u);
+    struct Case {
+        const char* name;
+        int id;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"no number", 0, QString()},
+        {"a number without a string (the tree)", 1009, QString()},
+        {"the search field", 3141, QStringLiteral("Search for items within the tree")},
+        {"a long string", kLongTextId, QString::fromLatin1(longText.substr(0, 79))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NxStrategyPaneTip(c.id), c.tip);
+    }
+}
+
+TEST_F(StrategyViewTest, EachControlShowsTheTipOfItsNumber) {
+    EXPECT_EQ(Combo()->toolTip(), QStringLiteral("Search for items within the tree"));
+    EXPECT_EQ(Tree()->toolTip(), QString());
+    EXPECT_EQ(Control<QToolBar>(3142)->toolTip(), QString());
+}
+
+// The document asks for the strategy's nodes once per open: the pane's start fills them and
+// clears the request; a start without it builds the folders only.
+TEST_F(StrategyViewTest, TheTreeIsFilledOncePerOpen) {
+    EXPECT_EQ(app.Document().GetTreeNeedsFilling(), 0);
+    EXPECT_NE(Model().GetChildItem(Model().GetChartsFolder()), 0u);
+    NxStrategyView again(app.Document(), nullptr);
+    again.OnInitialUpdate();
+    NxStrategyTreeControl& tree = again.GetTree();
+    ASSERT_NE(tree.GetChartsFolder(), 0u);
+    EXPECT_EQ(tree.GetChildItem(tree.GetChartsFolder()), 0u);
+    EXPECT_EQ(tree.GetChildItem(tree.GetVariableFolder(NxStrategyTreeControl::numericVariables)), 0u);
 }
 
 TEST_F(StrategyViewTest, SearchKeys) {
