@@ -15,7 +15,7 @@ public:
         GetDataDude().SetScopeItemLists(std::make_unique<NxItemListsManager>(1), NxScopeChart, kChart);
     }
     template <class Block> void AddBlock(int id) {
-        auto block = MakeBlock<Block>(id, NxRect(0, 0, 10, 10));
+        auto block = MakeBlock<Block>(id, NxRect{0, 0, 10, 10});
         ASSERT_EQ(GetDataDude().AddGraphic(*block, NxScopeChart, kChart), 1);
     }
     void Connect(int id, int sourceKind, int source, int destination, int destinationKind = 1) {
@@ -65,7 +65,7 @@ TEST(BlockTable, ConditionsComeLastAndExitsJump) {
 TEST(BlockTable, ContinueTargetsAndLooseConnections) {
     BlockTableApp app;
     app.AddBlock<NxActionBlock>(0);
-    auto go = MakeBlock<NxContinueBlock>(5, NxRect(0, 0, 10, 10));
+    auto go = MakeBlock<NxContinueBlock>(5, NxRect{0, 0, 10, 10});
     go->SetTarget(0);
     ASSERT_EQ(app.GetDataDude().AddGraphic(*go, NxScopeChart, kChart), 1);
     app.Connect(30, 1, 0, 99, 0); // attached at one end only, to no block of the table

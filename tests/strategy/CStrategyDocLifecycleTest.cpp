@@ -292,8 +292,9 @@ TEST_F(StrategyLifecycleTest, NewStrategyClosedUnsavedClosesItsChartsSoTheNextOn
     pump->OnCloseDocument();
     ExpectNothingOpen("pump/Pump");
     ASSERT_NE(Open(Path("pump/Pump.idb")), nullptr);
-    if (app.GetChartTemplate()->GetDocuments().empty())
+    if (app.GetChartTemplate()->GetDocuments().empty()) {
         ASSERT_NE(app.GetStrategyDoc()->OpenChart("Powerup", 0), nullptr);
+    }
     EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u);
     EXPECT_EQ(graphicsOfPowerup(), 1);
     EXPECT_TRUE(app.m_Messages.Texts().empty()) << app.m_Messages.Last().text;

@@ -292,7 +292,7 @@ TEST_F(ChartImportAdding, AnInvalidNameFromTheFileIsNotAdded) {
           std::pair{&operands, "Digital Input [DI0], referenced in block [Fill], Was NOT Matched!"}})
         EXPECT_EQ(
             std::count_if(part->begin(), part->end(),
-                          [&](const std::string& line) { return line.find(text) != std::string::npos; }),
+                          [text = text](const std::string& line) { return line.find(text) != std::string::npos; }),
             1)
             << text;
 }
