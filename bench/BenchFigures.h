@@ -18,6 +18,15 @@ inline double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The median of the ratios ours[i] / baseline[i] of runs taken in turn: a spell of load falls on
+// both runs of a pair alike, and the median passes over the pair a spell split.
+inline double PairedRatio(const std::vector<double>& ours, const std::vector<double>& baseline) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size() && i < baseline.size(); ++i)
+        ratios.push_back(ours[i] / baseline[i]);
+    return ratios.empty() ? 0 : Median(ratios);
+}
+
 // The processor time of the calling thread in seconds: other work on a busy machine does not
 // stretch it.
 inline double ThreadSeconds() {

@@ -1,8 +1,9 @@
 #pragma once
 // The main of the Google Benchmark programs that hold goals: runs the registered benchmarks
-// (the median of 3 rounds, every benchmark once a round), then prints every goal's ratio
-// against its baseline, the baseline named, and answers 1 when a goal is missed. Times are
-// processor time (the benchmark's thread, or the process for a benchmark marked
+// in 5 rounds, every benchmark once a round, then prints every goal's ratio against its
+// baseline, the baseline named, and answers 1 when a goal is missed. The ratio is the median of
+// the rounds' ratios, each of a benchmark's run against its baseline's run of the same round.
+// Times are processor time (the benchmark's thread, or the process for a benchmark marked
 // MeasureProcessCPUTime): a loaded machine stretches neither side. Where both sides count
 // items, the ratio is of the time per item.
 
@@ -43,6 +44,19 @@ public:
             sample.itemsPerSecond = items == run.counters.end() ? 0 : static_cast<double>(items->second);
         }
     }
+    // The median of the rounds' ratios of ours against the baseline: of the time per item where
+    // both count items, else of the processor time. Both must have run.
+    double PairedRatio(const std::string& ours, const std::string& baseline) const {
+        const std::vector<Median>& oursRuns = samples.at(ours);
+        const std::vector<Median>& plainRuns = samples.at(baseline);
+        const bool perItem = medians.at(ours).itemsPerSecond > 0 && medians.at(baseline).itemsPerSecond > 0;
+        std::vector<double> ratios;
+        for (size_t round = 0; round < oursRuns.size() && round < plainRuns.size(); ++round)
+            ratios.push_back(perItem ? plainRuns[round].itemsPerSecond / oursRuns[round].itemsPerSecond
+                                     : oursRuns[round].cpuTime / plainRuns[round].cpuTime);
+        std::sort(ratios.begin(), ratios.end());
+        return ratios[ratios.size() / 2];
+    }
     // The median of every benchmark's runs, each figure on its own.
     void TakeMedians() {
         for (auto& [key, runs] : samples) {
@@ -65,12 +79,12 @@ public:
     std::set<std::string> failed;
 };
 
-// Runs the registered benchmarks in 3 rounds, each benchmark once a round, into the reporter,
+// Runs the registered benchmarks in 5 rounds, each benchmark once a round, into the reporter,
 // and takes the medians. In rounds, a benchmark and its baseline take turns, so a spell of load
 // falls on both alike (3 repetitions in a row of each ran all of ours before the baseline).
 // Answers false (having run nothing) when an argument is not Google Benchmark's.
 inline bool RunBenchmarksForMedians(int argc, char** argv, BenchMedianReporter& reporter) {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     std::vector<char*> arguments(argv, argv + argc);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
@@ -103,12 +117,12 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, const std::vector<Bench
         if (ours == reporter.medians.end() || plain == reporter.medians.end())
             continue; // a filter left it out
         const bool perItem = ours->second.itemsPerSecond > 0 && plain->second.itemsPerSecond > 0;
-        const double ratio = perItem ? plain->second.itemsPerSecond / ours->second.itemsPerSecond
-                                     : ours->second.cpuTime / plain->second.cpuTime;
+        const double ratio = reporter.PairedRatio(goal.ours, goal.baseline);
         const bool ok = ratio <= goal.maxRatio;
-        std::printf("%s: %.2fx %s (%s, processor time%s; goal at most %.2fx)%s\n", goal.ours, ratio,
-                    goal.what, goal.baseline, perItem ? " per item" : "", goal.maxRatio,
-                    ok ? "" : "  GOAL MISSED");
+        std::printf(
+            "%s: %.2fx %s (%s, processor time%s, median of the paired rounds; goal at most %.2fx)%s\n",
+            goal.ours, ratio, goal.what, goal.baseline, perItem ? " per item" : "", goal.maxRatio,
+            ok ? "" : "  GOAL MISSED");
         met = met && ok;
     }
     std::printf("%s\n", met ? "goals met" : "GOAL MISSED");

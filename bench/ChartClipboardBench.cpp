@@ -3,14 +3,17 @@
 // from "another strategy" into a second chart together with 500 integer variables the package
 // carries (each added to the strategy and reported). Baseline in the same run: writing the same
 // package to its bytes alone, and reading those bytes back alone. Timed in the processor time
-// of the thread, best of three; prints the figures and fails when the copy or the paste takes
-// 1 s or more or the paste takes more than 5 times the bare read.
+// of the thread, five runs in turn; prints the medians and the median of the paired ratios, and
+// fails when the copy or the paste takes 1 s or more or the paste takes more than 5 times the
+// bare read.
 //
 // The variables are put into the copied package by the bench: the blocks carry no instructions
 // naming them (building instructions needs the definition files), so the copy itself collects
 // no items; the paste does all of its matching, adding and reporting for them.
 //
 //   ChartClipboardBench
+
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -42,7 +45,7 @@ constexpr int kSourceChart = 0;
 constexpr int kTargetChart = 1;
 constexpr int kBlocks = 1000;
 constexpr int kItems = 500;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr double kLimitMs = 1000.0;
 constexpr double kGoalRatio = 5.0;
 constexpr auto kGraphics = NxClipboardPackage::Content::Graphics;
@@ -122,11 +125,11 @@ int main(int argc, char** argv) {
     Shown source(kSourceChart);
     Shown target(kTargetChart);
 
-    double copyBest = 1e9, pasteBest = 1e9, writeBest = 1e9, readBest = 1e9;
+    PairedRuns copies, pastes; // ms: the copy against the bare write, the paste against the bare read
     size_t bytes = 0;
     for (int run = 0; run < kRuns; ++run) {
         db.SelectGraphicsByKind(0, &source.chart, NxScopeChart, kSourceChart);
-        copyBest = std::min(copyBest, Time([&] { source.view->OnEditCopy(); }));
+        const double copy = Time([&] { source.view->OnEditCopy(); });
 
         // The package as it arrives from another strategy, with its variables.
         std::unique_ptr<NxCopyPasteInformation> package =
@@ -143,18 +146,18 @@ int main(int argc, char** argv) {
             package->m_pItemLists->FindListForType(variable.GetTypeMask())->Add(variable.Clone());
         }
         QByteArray written;
-        writeBest = std::min(writeBest, Time([&] { written = NxClipboardPackage::WritePackage(*package); }));
+        copies.Add(copy, Time([&] { written = NxClipboardPackage::WritePackage(*package); }));
         bytes = static_cast<size_t>(written.size());
-        readBest = std::min(readBest, Time([&] {
-                                if (!NxClipboardPackage::ReadPackage(written, kGraphics))
-                                    std::fprintf(stderr, "ChartClipboardBench: the bare read failed\n");
-                            }));
+        const double read = Time([&] {
+            if (!NxClipboardPackage::ReadPackage(written, kGraphics))
+                std::fprintf(stderr, "ChartClipboardBench: the bare read failed\n");
+        });
         QApplication::clipboard()->setMimeData(NxChartClipboard::MakeMimeData(written, QImage()).release());
 
         messages.QueueAnswer(IDYES); // keep the block names
         int before = 0;
         db.GetGraphicCount(before, NxScopeChart, kTargetChart);
-        pasteBest = std::min(pasteBest, Time([&] { target.view->OnEditPaste(); }));
+        pastes.Add(Time([&] { target.view->OnEditPaste(); }), read);
         int after = 0;
         db.GetGraphicCount(after, NxScopeChart, kTargetChart);
         if (after - before != 2 * kBlocks) {
@@ -168,19 +171,13 @@ int main(int argc, char** argv) {
             app.CloseReportDocument(report);
     }
 
-    bool failed = false;
-    std::printf("Chart clipboard, %d blocks, %d connections, %d items, package %zu bytes (best of %d)\n",
+    std::printf("Chart clipboard, %d blocks, %d connections, %d items, package %zu bytes (medians of %d)\n",
                 kBlocks, kBlocks, kItems, bytes, kRuns);
-    std::printf("copy  %8.2f ms   bare package write %8.2f ms\n", copyBest, writeBest);
-    std::printf("paste %8.2f ms   bare package read  %8.2f ms   ratio %.2f (goal at most %.0f)\n", pasteBest,
-                readBest, pasteBest / readBest, kGoalRatio);
-    if (copyBest >= kLimitMs || pasteBest >= kLimitMs) {
-        std::printf("  above the limit of %.0f ms\n", kLimitMs);
-        failed = true;
-    }
-    if (pasteBest / readBest > kGoalRatio) {
-        std::printf("  the paste is above %.0f times the bare read\n", kGoalRatio);
-        failed = true;
-    }
-    return failed ? 1 : 0;
+    std::printf("copy  %8.2f ms   bare package write %8.2f ms\n", copies.Ours(), copies.Baseline());
+    std::printf("paste %8.2f ms   bare package read  %8.2f ms\n", pastes.Ours(), pastes.Baseline());
+    BenchVerdict verdict;
+    verdict.AtMost("copy, ms", copies.Ours(), kLimitMs);
+    verdict.AtMost("paste, ms", pastes.Ours(), kLimitMs);
+    verdict.AtMost("paste / bare package read (median of the paired ratios)", pastes.Ratio(), kGoalRatio);
+    return verdict.ExitCode();
 }

@@ -2,15 +2,19 @@
 // (action blocks with arithmetic, moves and increments, AND and OR condition blocks with a
 // backward FALSE exit, script blocks with an if and a loop, sync blocks and continue blocks) is
 // compiled with CChartDoc::CompileChart on the shipped command catalogue; then the code file it
-// wrote is copied into a new file with plain read() and write() calls. Five runs of each, in turn
-// so both see the same load; prints the best times, the output rate of each, their ratio
-// (compiler / copying) and the median of the paired ratios, and exits with 2 when the ratio of
-// the best times is below the required figure (the aim is 0.5; a copy of a fraction of a
-// millisecond is noisy, its best time much less so).
+// wrote is copied into a new file with plain read() and write() calls, ten times (one copy takes
+// a fraction of a millisecond, too short to time alone on a busy machine). Nine runs of each, in
+// turn so both see the same load, in the processor time of the process; prints the medians, the
+// output rate of each and the median of the paired ratios of the rates (compiler / copying), and
+// exits with 2 when it is below the goal: the compile at most 40 times one plain copy of what it
+// writes. The copy is mostly the kernel's work and costs up to twice as much on a busy machine as
+// on a quiet one (the ratio measured 0.039 quiet, 0.076 busy): 40 times holds on a quiet machine,
+// and a compile half as fast again fails there.
 //
 //   ChartCompileBench [blocks, default 2000]
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 #include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -43,13 +47,13 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
+constexpr int kCopies = 10;
 constexpr int kChartId = 5;
 constexpr int kIntegers = 10;
 constexpr int kFloats = 5;
-// Three times the ratio of the compiler before this figure was required.
-constexpr double kRequiredRatio = 0.013;
-constexpr double kAimRatio = 0.5;
+// Compiling a chart at most 40 times the cost of copying the code it writes.
+constexpr double kRequiredRatio = 0.025;
 
 // Shipped commands: Add, Move, Increment Variable; Greater?, Variable True?.
 constexpr int kAdd = 130;
@@ -221,9 +225,8 @@ int main(int argc, char** argv) {
     chart.SetPathName(folder.filePath(QStringLiteral("Main.cht")).toStdString());
     const QString code = folder.filePath(QStringLiteral("Main.ccd"));
     const QString copy = folder.filePath(QStringLiteral("Copy.ccd"));
-    qint64 bestCompile = -1, bestCopy = -1;
+    PairedRuns runs; // seconds: the compile, one copy
     size_t bytes = 0;
-    std::vector<double> ratios;
     std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
         ProcessorTimer timer;
@@ -235,24 +238,21 @@ int main(int argc, char** argv) {
         const qint64 compileTime = timer.nsecsElapsed();
 
         timer.restart();
-        bytes = 0;
-        if (!PlainCopy(code.toStdString(), copy.toStdString(), buffer, bytes)) {
-            std::fprintf(stderr, "The copy could not be written\n");
-            return 1;
+        for (int copies = 0; copies < kCopies; ++copies) {
+            bytes = 0;
+            if (!PlainCopy(code.toStdString(), copy.toStdString(), buffer, bytes)) {
+                std::fprintf(stderr, "The copy could not be written\n");
+                return 1;
+            }
         }
-        const qint64 copyTime = timer.nsecsElapsed();
-        bestCompile = bestCompile < 0 ? compileTime : std::min(bestCompile, compileTime);
-        bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
-        ratios.push_back(double(copyTime) / double(compileTime));
+        runs.Add(compileTime / 1e9, timer.nsecsElapsed() / 1e9 / kCopies);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    std::printf("%d blocks, %zu bytes of code, best of %d\n", blocks, bytes, kRuns);
-    std::printf("compile: %.2f ms, %.1f MB/s; plain copy of the code: %.2f ms, %.1f MB/s\n",
-                bestCompile / 1e6, Rate(bytes, bestCompile), bestCopy / 1e6, Rate(bytes, bestCopy));
-    std::printf("ratio (compiler / copying): %.4f best / best, %.4f median of %zu paired runs (required >= "
-                "%.3f, aim >= %.1f)\n",
-                Rate(bytes, bestCompile) / Rate(bytes, bestCopy), median, ratios.size(), kRequiredRatio,
-                kAimRatio);
-    return Rate(bytes, bestCompile) / Rate(bytes, bestCopy) >= kRequiredRatio ? 0 : 2;
+    std::printf("%d blocks, %zu bytes of code, medians of %d runs\n", blocks, bytes, kRuns);
+    std::printf("compile: %.2f ms, %.1f MB/s; plain copy of the code: %.3f ms, %.1f MB/s\n",
+                runs.Ours() * 1e3, Rate(bytes, static_cast<qint64>(runs.Ours() * 1e9)), runs.Baseline() * 1e3,
+                Rate(bytes, static_cast<qint64>(runs.Baseline() * 1e9)));
+    BenchVerdict verdict;
+    verdict.AtLeast("rate of the compiler / rate of copying (median of the paired ratios)",
+                    runs.InverseRatio(), kRequiredRatio);
+    return verdict.ExitCode(2);
 }

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         baseline.push_back((ProcessSeconds() - start) * 1000.0);
     }
     NxChartCopyDialog::Install(nullptr);
-    const double ratio = Median(ours) / Median(baseline);
+    const double ratio = PairedRatio(ours, baseline);
     std::printf("Chart > Copy of %d graphics: %.1f ms; saving its result alone: %.1f ms; ratio %.2f "
                 "(goal <= %.1f)\n",
                 sourceGraphics, Median(ours), Median(baseline), ratio, kGoalRatio);

@@ -3,22 +3,24 @@
 // strategy's list order), against the baseline of the plain way: a hash map from the lower-case
 // names of the strategy's variables to the variables, built from the stored list, and every
 // imported item tested against the variables of its name. The imported items name variables
-// spread over the whole list, in other letter case. Both run five times, timed in the processor
-// time of the thread (the machine may be busy with other work). Prints the best times and their
-// ratio and fails when the engine takes more than three times the plain hash map or more than
-// a second.
+// spread over the whole list, in other letter case. Both run five times, in turn, timed in the
+// processor time of the thread (the machine may be busy with other work). Prints the medians
+// and the median of the paired ratios and fails when the engine takes more than three times
+// the plain hash map or more than a second.
 //
 // Then a whole import: a chart export file of 2,000 integer variables imported as a new chart
 // into an empty strategy (reading, matching, adding with report lines, the chart, the recount,
 // the chart's save that writes the items to the database file), against adding the same items
 // to another empty strategy through the database directly and writing its file once. Both
 // strategies are real ones in a temporary folder, new for every run; each side runs seven times
-// in the processor time of the thread (short runs on a shared machine vary a lot) and the
-// medians are compared. Fails when the import takes more than twice the plain adding.
+// in the processor time of the thread (short runs on a shared machine vary a lot), and the
+// median of the paired ratios decides. Fails when the import takes more than twice the plain
+// adding.
 //
 //   ChartImportBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/NxActionBlock.h"
@@ -194,17 +196,17 @@ int ImportIntoEmptyStrategy() {
     const std::string path = WriteImportFile(folder, content);
     const NxItemListsManager::ItemList& items = *content.m_pItems->FindListForType(kIntegers);
 
-    std::vector<double> direct;
-    std::vector<double> imported;
+    PairedRuns runs;
     for (int run = 0; run < kImportRuns; ++run) {
-        direct.push_back(AddDirectly(folder, "Direct" + std::to_string(run), items));
-        imported.push_back(ImportFile(folder, "Imported" + std::to_string(run), path));
+        const double direct = AddDirectly(folder, "Direct" + std::to_string(run), items);
+        runs.Add(ImportFile(folder, "Imported" + std::to_string(run), path), direct);
     }
-    const double ratio = Median(imported) / Median(direct);
-    std::printf("%d items into an empty strategy, median of %d runs\n", kFileItems, kImportRuns);
-    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\nratio %.2f (goal <= %.1f)\n",
-                Median(direct) * 1e3, Median(imported) * 1e3, ratio, kImportGoal);
-    return ratio <= kImportGoal ? 0 : 1;
+    std::printf("%d items into an empty strategy, medians of %d runs\n", kFileItems, kImportRuns);
+    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\n", runs.Baseline() * 1e3,
+                runs.Ours() * 1e3);
+    BenchVerdict verdict;
+    verdict.AtMost("whole import / adding directly (median of the paired ratios)", runs.Ratio(), kImportGoal);
+    return verdict.Missed() ? 1 : 0;
 }
 
 // The matching at scale; 0 when within the goal.
@@ -226,36 +228,29 @@ int MatchAgainstLargeStrategy() {
 
     const NxItemListsManager::ItemList& stored =
         *database.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kIntegers);
-    std::vector<int> expected;
-    std::vector<double> plain;
-    for (int run = 0; run < kEngineRuns; ++run) {
-        const double start = ThreadSeconds();
-        expected = PlainHashMatch(stored, imported);
-        plain.push_back(ThreadSeconds() - start);
-    }
-    const double bestPlain = *std::min_element(plain.begin(), plain.end());
-
     // Every item matches, so nothing is added and each run meets the same strategy.
-    std::vector<double> engine;
+    PairedRuns runs;
     for (int run = 0; run < kEngineRuns; ++run) {
+        double start = ThreadSeconds();
+        const std::vector<int> expected = PlainHashMatch(stored, imported);
+        const double plain = ThreadSeconds() - start;
         NxChartImportEngine import(transfer, 1, "Main");
-        const double start = ThreadSeconds();
+        start = ThreadSeconds();
         import.MatchImportedItems();
-        engine.push_back(ThreadSeconds() - start);
+        runs.Add(ThreadSeconds() - start, plain);
         for (size_t i = 0; i < imported.GetCount(); ++i)
             if (expected[i] == -1 ||
                 import.GetNewIdOfImportedItem(1, kIntegers, imported.GetAt(i)->GetId()) != expected[i])
                 Fail("the engine's match");
     }
-    const double best = *std::min_element(engine.begin(), engine.end());
-    const double ratio = best / bestPlain;
-    std::printf("%d strategy items, %d imported items, best of %d, processor time\n", kStrategyItems,
+    std::printf("%d strategy items, %d imported items, medians of %d, processor time\n", kStrategyItems,
                 kImportedItems, kEngineRuns);
-    std::printf(
-        "plain hash map   %9.2f ms\nengine           %9.2f ms\nratio %.2f against a plain hash map of the "
-        "names (goal <= %.1f)\n",
-        bestPlain * 1e3, best * 1e3, ratio, kGoal);
-    return ratio <= kGoal && best <= kLimitSeconds ? 0 : 1;
+    std::printf("plain hash map   %9.2f ms\nengine           %9.2f ms\n", runs.Baseline() * 1e3,
+                runs.Ours() * 1e3);
+    BenchVerdict verdict;
+    verdict.AtMost("engine / plain hash map of the names (median of the paired ratios)", runs.Ratio(), kGoal);
+    verdict.AtMost("engine, s", runs.Ours(), kLimitSeconds);
+    return verdict.Missed() ? 1 : 0;
 }
 
 } // namespace
@@ -264,5 +259,6 @@ int main(int argc, char** argv) {
     QCoreApplication qt(argc, argv);
     const int matching = MatchAgainstLargeStrategy();
     const int importing = ImportIntoEmptyStrategy();
+    std::printf("%s\n", matching || importing ? "GOAL MISSED" : "goals met");
     return matching || importing ? 1 : 0;
 }

@@ -28,8 +28,8 @@
 
 #include <QApplication>
 #include <QStandardItemModel>
-#include <QTreeView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <set>
@@ -153,11 +153,12 @@ int main(int argc, char** argv) {
     }
     const double windowMs = Median(windowTimes);
     const double bareMs = Median(bareTimes);
-    const double ratio = bareMs > 0 ? windowMs / bareMs : 0;
-    std::printf("ChartStatusBench: %d charts, %d rows in sight, %zu charts asked (%s)\n"
-                "ChartStatusBench: %d records %.1f ms, bare QStandardItemModel %.1f ms, ratio %.2f (goal <= %.1f)\n",
-                kCharts, inSight, asked.size(), onlyInSight ? "exactly the rows in sight" : "NOT the rows in sight",
-                kRecords, windowMs, bareMs, ratio, kGoalRatio);
+    const double ratio = bareMs > 0 ? PairedRatio(windowTimes, bareTimes) : 0;
+    std::printf(
+        "ChartStatusBench: %d charts, %d rows in sight, %zu charts asked (%s)\n"
+        "ChartStatusBench: %d records %.1f ms, bare QStandardItemModel %.1f ms, ratio %.2f (goal <= %.1f)\n",
+        kCharts, inSight, asked.size(), onlyInSight ? "exactly the rows in sight" : "NOT the rows in sight",
+        kRecords, windowMs, bareMs, ratio, kGoalRatio);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     debugger.CloseConnections();

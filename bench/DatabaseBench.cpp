@@ -7,8 +7,9 @@
 // by name (ViewItemByName, the lookup itself), a bare std::unordered_map<std::string, int> from
 // the lower-case names to the ids, the query folded alike.
 //
-// Prints Google Benchmark's table (3 rounds of every benchmark, processor time of the thread),
-// then for each lookup the time at each size and the ratio against its baseline. Goal (exit code 1
+// Prints Google Benchmark's table (5 rounds of every benchmark, processor time of the thread),
+// then for each lookup the median time at each size and the median of the rounds' ratios
+// against its baseline. Goal (exit code 1
 // when one is missed): each lookup at most 1.5x its baseline at every size from 25,000 to
 // 400,000 items; a lookup whose run fails misses its goal. The goals are ratios because the times
 // themselves grow with the size for the plain hash map too (memory, not the algorithm). The runs
@@ -312,7 +313,7 @@ int main(int argc, char** argv) {
             const std::string arg = std::to_string(size);
             const double oursTime = reporter.medians.at(ours + arg).cpuTime;
             const double plainTime = reporter.medians.at(plain + arg).cpuTime;
-            const double ratio = oursTime / plainTime;
+            const double ratio = reporter.PairedRatio(ours + arg, plain + arg);
             worst = std::max(worst, ratio);
             std::printf("%-18s %10lld %10.0f %10.0f %8.2f\n", lookup, static_cast<long long>(size), oursTime,
                         plainTime, ratio);

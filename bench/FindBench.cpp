@@ -1,13 +1,13 @@
-// A Global operand search over a strategy of 200 closed charts of 50 blocks each (two thirds
-// action blocks of three instructions, one third script blocks of eight lines), every chart
-// naming the wanted variable. The find engine opens each chart hidden, walks its blocks, scans
-// its scripts and closes it again; it must never hold more than one extra chart open.
-// Baseline, in the same run: opening the same 200 chart files hidden through the strategy and
-// closing them again, without searching. Prints the medians of 5 runs and their ratio. Times are
-// the processor time of the thread: other work on a busy machine does not stretch either side.
+// A Global operand search over a strategy of 200 closed charts of 50 blocks each (two thirds action
+// blocks of three instructions, one third script blocks of eight lines), every chart naming the
+// wanted variable. The find engine opens each chart hidden, walks its blocks, scans its scripts and
+// closes it again; it must never hold more than one extra chart open. Baseline, in the same run:
+// opening the same 200 chart files hidden through the strategy and closing them again, without
+// searching. Prints the medians of 5 runs and the median of their paired ratios. Times are the
+// processor time of the thread: other work on a busy machine does not stretch either side.
 //
-// Goals (exit code 1 when one is missed): the search takes at most 1.5 times the baseline, and
-// no more than one chart is open at any time of the walk.
+// Goals (exit code 1 when one is missed): the search takes at most 1.5 times the baseline, and no
+// more than one chart is open at any time of the walk.
 //
 //   FindBench [chart count]
 
@@ -124,7 +124,8 @@ private:
                 action->SetIdOfDefinition(kMove);
                 const int a = (id + b + i) % kVariables;
                 action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(kIntegers, 100 + a, 1));
-                action->GetOperandList().AddTail(std::make_unique<NxOperandSpecifier>(kIntegers, 100 + (a + 1) % kVariables, 1));
+                action->GetOperandList().AddTail(
+                    std::make_unique<NxOperandSpecifier>(kIntegers, 100 + (a + 1) % kVariables, 1));
                 block.GetInstructionList().AddTail(std::move(action));
             }
             db.AddGraphic(block, NxScopeChart, id);
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
     }
     const double search = Median(searches);
     const double opening = Median(openings);
-    const double ratio = search / opening;
+    const double ratio = PairedRatio(searches, openings);
     std::printf("%d charts of %d blocks: search %.1f ms (%d hits), opening and closing %.1f ms, ratio %.2f "
                 "(goal at most %.1f); most charts open at once: %d (goal 1)\n",
                 charts, kBlocksPerChart, search, hits, opening, ratio, kRatioGoal, mostOpen);

@@ -3,17 +3,19 @@
 // scrolls down at 100 percent. Baseline in the same run: a bare QPainter loop drawing the same
 // visible primitives into a QImage of the viewport's size (for a scroll: the image's pixels moved
 // and the uncovered strip drawn). Each repaint nine times in turn, timed in the processor time of
-// the thread (the machine may be busy with other work); prints the best times and the ratios and
-// fails when a ratio is above 1.5 or a scroll step takes 16 ms or more.
+// the thread (the machine may be busy with other work); prints the medians and the medians of
+// the paired ratios, and fails when a ratio is above 1.5 or a scroll step takes 16 ms or more.
 //
 // Then the select tool on the same chart: hovering (hit test and cursor choice) at 1,000 points
 // of the viewport, a band over every graphic, and moving the 5,000 selected blocks by 8 units.
 // Baseline in the same run: bare loops over the graphics' rectangles (point in rectangle until
 // the first hit, rectangle in rectangle, offset). Fails when a hover takes 1 ms or more or is
-// more than 3 times its baseline, or when the band or the move takes 1 s or more.
+// more than 3 times its baseline, or when the band or the move takes 1 s or more. Every figure
+// is printed before the program answers.
 //
 //   FlowchartViewBench
 
+#include "BenchVerdict.h"
 #include "LargeChart.h"
 
 #include "application/NxLumenApp.h"
@@ -74,15 +76,11 @@ void MoveRowsUp(QImage& image, int dy) {
     std::memmove(image.bits(), image.bits() + dy * line, static_cast<size_t>((image.height() - dy) * line));
 }
 
-bool g_failed = false;
+BenchVerdict g_verdict;
 
-void Report(const char* what, double view, double bare) {
-    const double ratio = view / bare;
-    std::printf("%-24s view %8.2f ms  bare QPainter %8.2f ms  ratio %.2f\n", what, view, bare, ratio);
-    if (ratio > kGoalRatio) {
-        std::printf("  above the goal of %.1f\n", kGoalRatio);
-        g_failed = true;
-    }
+void Report(const char* what, double view, double bare, double ratio) {
+    std::printf("%-24s view %8.2f ms  bare QPainter %8.2f ms\n", what, view, bare);
+    g_verdict.AtMost(std::string(what) + " / bare QPainter", ratio, kGoalRatio);
 }
 
 // The extents of the scope's graphics from the front to the back (the hit-test order).
@@ -124,13 +122,10 @@ void BenchSelectTool(NxLumenApp& app, NxFlowchartView& view) {
         hoverBare += Time([&] { sink += BareHitTest(extents, view.DeviceToLogical(point)); });
     }
     std::printf("%-24s view %8.4f ms  bare loop %8.4f ms  ratio %.2f  (slowest %.3f ms, mean of %d)\n",
-                "hover", hoverView / kHoverPoints, hoverBare / kHoverPoints, hoverView / hoverBare, slowestHover,
-                kHoverPoints);
-    if (slowestHover >= kHoverLimitMs || hoverView / hoverBare > kHoverGoalRatio) {
-        std::printf("  above the goal: under %.0f ms and at most %.0f times the bare loop\n", kHoverLimitMs,
-                    kHoverGoalRatio);
-        g_failed = true;
-    }
+                "hover", hoverView / kHoverPoints, hoverBare / kHoverPoints, hoverView / hoverBare,
+                slowestHover, kHoverPoints);
+    g_verdict.AtMost("slowest hover, ms", slowestHover, kHoverLimitMs);
+    g_verdict.AtMost("hover / bare loop", hoverView / hoverBare, kHoverGoalRatio);
 
     // A band over everything, fitted: from the empty top-left corner to the bottom-right one.
     view.SetZoom(-1);
@@ -172,10 +167,8 @@ void BenchSelectTool(NxLumenApp& app, NxFlowchartView& view) {
     app.GetDataDude().FindGraphicById(first, 0, NxScopeChart, kChartId);
     std::printf("%-24s view %8.2f ms  bare loop %8.4f ms  (block 0 now at x %d)\n", "move 5,000 blocks by 8",
                 move, moveBare, first ? first->GetRectBounding().left : -1);
-    if (band >= kDragLimitMs || move >= kDragLimitMs) {
-        std::printf("  above the goal of %.0f ms\n", kDragLimitMs);
-        g_failed = true;
-    }
+    g_verdict.AtMost("band, ms", band, kDragLimitMs);
+    g_verdict.AtMost("move, ms", move, kDragLimitMs);
     if (sink == 42)
         std::printf("\n");
 }
@@ -215,7 +208,7 @@ int main(int argc, char** argv) {
     QImage image(kClient, QImage::Format_RGB32);
     const QRect all(QPoint(0, 0), kClient);
 
-    std::printf("Flowchart view, %d blocks and %d connections, viewport %dx%d (best of %d)\n",
+    std::printf("Flowchart view, %d blocks and %d connections, viewport %dx%d (medians of %d)\n",
                 largechart::kBlocks, largechart::kBlocks, kClient.width(), kClient.height(), kRuns);
     struct Case {
         const char* what;
@@ -228,14 +221,14 @@ int main(int argc, char** argv) {
         view->CenterOnPoint(&centre);
         const float zoom = view->ZoomFactor();
         const NxPoint origin = view->GetOrigin();
-        double bestView = 1e9, bestBare = 1e9;
+        PairedRuns runs;
         for (int run = 0; run < kRuns; ++run) {
-            bestView = std::min(bestView, Time([&] { view->viewport()->repaint(); }));
-            bestBare = std::min(bestBare, Time([&] { DrawBare(image, zoom, origin, all); }));
+            const double repaint = Time([&] { view->viewport()->repaint(); });
+            runs.Add(repaint, Time([&] { DrawBare(image, zoom, origin, all); }));
         }
         char label[64];
         std::snprintf(label, sizeof label, "%s (%d%%)", c.what, view->GetZoom());
-        Report(label, bestView, bestBare);
+        Report(label, runs.Ours(), runs.Baseline(), runs.Ratio());
     }
 
     // Line scrolls at 100 percent from the top of the chart.
@@ -256,12 +249,10 @@ int main(int argc, char** argv) {
             DrawBare(image, 1.0f, origin, QRect(0, kClient.height() - dy, kClient.width(), dy));
         });
     }
-    Report("200 line scrolls", totalView, totalBare);
-    std::printf("slowest scroll step %.2f ms (limit %.0f ms)\n", slowest, kStepLimitMs);
-    if (slowest >= kStepLimitMs)
-        g_failed = true;
+    Report("200 line scrolls", totalView, totalBare, totalView / totalBare);
+    g_verdict.AtMost("slowest scroll step, ms", slowest, kStepLimitMs);
 
     BenchSelectTool(app, *view);
     chart.RemoveView(view);
-    return g_failed ? 1 : 0;
+    return g_verdict.ExitCode();
 }

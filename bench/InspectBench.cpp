@@ -1,12 +1,12 @@
 // The table inspection window on a table of 1,000,000 integers served by the fake control engine
-// over loopback. First the window is scrolled from page to page: every read the fake engine
-// records must lie inside the 50 rows in sight, so a large table costs no more than a small one.
-// Then the refresh of a page is timed: a record of 50 changed values is handed to the window
-// (decoded, formatted, compared, written into its list model with a view attached), against the
-// baseline of formatting the same 50 values and setting the same cells of a bare
-// QStandardItemModel, in the same run. Each nine times, in turn, in the processor time of the
-// thread; prints the median times per record and their ratio and fails when the window takes
-// more than twice the baseline.
+// over loopback. First the window is scrolled from page to page: every read the fake engine records
+// must lie inside the 50 rows in sight, so a large table costs no more than a small one. Then the
+// refresh of a page is timed: a record of 50 changed values is handed to the window (decoded,
+// formatted, compared, written into its list model with a view attached), against the baseline of
+// formatting the same 50 values and setting the same cells of a bare QStandardItemModel, in the
+// same run. Each nine times, in turn, in the processor time of the thread; prints the median times
+// per record and the median of their paired ratios and fails when the window takes more than twice
+// the baseline.
 //
 //   QT_QPA_PLATFORM=offscreen InspectBench
 
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         Fail("the window does not show the last record");
     const double windowMedian = Median(windowTimes) * 1e6;
     const double bareMedian = Median(bareTimes) * 1e6;
-    const double ratio = windowMedian / bareMedian;
+    const double ratio = PairedRatio(windowTimes, bareTimes);
     std::printf("InspectBench: refresh of a 50-row page per record: window %.1f us, bare QStandardItemModel "
                 "%.1f us, ratio %.2f (goal <= %.1f)\n",
                 windowMedian, bareMedian, ratio, kGoalRatio);

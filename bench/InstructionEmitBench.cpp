@@ -5,12 +5,15 @@
 // plain way: each line by snprintf from its fixed text and its operand's name (taken from a
 // plain table of the names), its line end CR LF, gathered in a buffer and written with write()
 // (the line forms are found once, from one compile of each distinct instruction; the two files
-// must hold the same bytes). Best of five, in turn, in processor time; prints both times and
-// their ratio (emitter / plain writing) and exits with 2 when the ratio is above the goal.
+// must hold the same bytes). Fifteen runs of each, in turn, in the processor time of the thread;
+// a run writes a few tens of milliseconds, so single runs swing with the load: the figure is the
+// median of the fifteen paired ratios. Prints the medians and that ratio (emitter / plain
+// writing) and exits with 2 when it is above the goal.
 //
 //   InstructionEmitBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 #include "application/NxLumenApp.h"
 #include "core/ScriptedLoggingProgressWindow.h"
 #include "database/NxDataDude.h"
@@ -37,7 +40,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 constexpr int kCharts = 1000;
 constexpr int kBlocks = 20;
 constexpr int kVariables = 30;
@@ -223,11 +226,10 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString emitted = folder.filePath(QStringLiteral("emitted.ccd"));
     const QString written = folder.filePath(QStringLiteral("written.ccd"));
-    qint64 bestEmit = -1, bestWrite = -1;
+    PairedRuns runs;
     size_t bytes = 0;
     for (int run = 0; run < kRuns; ++run) {
-        ProcessorTimer timer;
-        timer.start();
+        double start = ThreadSeconds();
         NxTextFileWriter file;
         file.Open(emitted, NxTextFileWriter::Intermediate);
         size_t n = 0;
@@ -236,30 +238,28 @@ int main(int argc, char** argv) {
                 for (int line = 0; line < 3; ++line, ++n)
                     instructions[n % instructions.size()]->Compile(file, 1, chart, block, line + 1, &log);
         file.Close();
-        const qint64 emitTime = timer.nsecsElapsed();
+        const double emitTime = ThreadSeconds() - start;
 
-        timer.restart();
+        start = ThreadSeconds();
         bytes = 0;
         if (!PlainWrite(written.toStdString(), forms, names, lineCount, bytes)) {
             std::fprintf(stderr, "The plain writing failed\n");
             return 1;
         }
-        const qint64 writeTime = timer.nsecsElapsed();
-        bestEmit = bestEmit < 0 ? emitTime : std::min(bestEmit, emitTime);
-        bestWrite = bestWrite < 0 ? writeTime : std::min(bestWrite, writeTime);
+        runs.Add(emitTime, ThreadSeconds() - start);
     }
     if (const std::string difference = FirstDifference(emitted, written); !difference.empty()) {
         std::fprintf(stderr, "The plain writing wrote other bytes than the emitter, %s\n",
                      difference.c_str());
         return 1;
     }
-    std::printf("%zu instructions, %zu bytes of text (CR LF in the file)\n", lineCount, bytes);
-    const double ratio = double(bestEmit) / double(bestWrite);
-    std::printf(
-        "emitter: %.1f ms, the same lines by snprintf and write(): %.1f ms (processor time), ratio %.2f "
-        "against the plain writing (goal at most %.1f)\n",
-        bestEmit / 1e6, bestWrite / 1e6, ratio, kGoal);
+    std::printf("%zu instructions, %zu bytes of text (CR LF in the file), medians of %d runs\n", lineCount,
+                bytes, kRuns);
+    std::printf("emitter: %.1f ms, the same lines by snprintf and write(): %.1f ms (processor time)\n",
+                runs.Ours() * 1e3, runs.Baseline() * 1e3);
     if (log.GetErrorCount() != 0)
         return 1;
-    return ratio <= kGoal ? 0 : 2;
+    BenchVerdict verdict;
+    verdict.AtMost("emitter / plain writing (median of the paired ratios)", runs.Ratio(), kGoal);
+    return verdict.ExitCode(2);
 }

@@ -1,12 +1,14 @@
 // The module and point tree at scale: a newer-family unit of 16 positions of 64 channels with a
-// digital point on each of its 1,024 channels. The tree model is built and then refreshed module
-// by module, against the baseline of filling a bare QStandardItemModel with the same rows and
-// column texts, each point looked up in the same database, in the same run. Each nine times, in
-// turn, timed in the processor time of the thread (the machine may be busy with other work);
-// prints the median times and their ratio and fails when the tree takes more than three times the
-// baseline.
+// digital point on each of its 1,024 channels. The tree model is built and then refreshed module by
+// module, against the baseline of filling a bare QStandardItemModel with the same rows and column
+// texts, each point looked up in the same database, in the same run. Each nine times, in turn,
+// timed in the processor time of the thread (the machine may be busy with other work); prints the
+// median times and the median of their paired ratios and fails when the tree takes more than three
+// times the baseline.
 //
 //   IoDialogsBench
+
+#include "BenchFigures.h"
 
 #include "application/NxLumenApp.h"
 #include "core/NxItemListsManager.h"
@@ -41,17 +43,6 @@ const NxTypeMask kDigitalInput(0x40000000u, 0, 0, 0, 0);
 void Fail(const char* what) {
     std::fprintf(stderr, "IoDialogsBench: %s\n", what);
     std::exit(1);
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 class BenchApp : public NxLumenApp {
@@ -175,7 +166,7 @@ int main(int argc, char** argv) {
             Fail("the baseline lacks rows");
     }
     const double treeMs = Median(tree) * 1000.0, baselineMs = Median(baseline) * 1000.0;
-    const double ratio = treeMs / baselineMs;
+    const double ratio = PairedRatio(tree, baseline);
     std::printf(
         "module and point tree, %d rows built and refreshed: %.2f ms; QStandardItemModel filled twice: "
         "%.2f ms; ratio %.2f (goal <= %.1f)\n",

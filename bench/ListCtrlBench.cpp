@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
         bareFill.push_back(bare.fillMs);
         bareScroll.push_back(bare.scrollMs);
     }
-    const double fillRatio = Median(fill) / Median(bareFill);
-    const double scrollRatio = Median(scroll) / Median(bareScroll);
+    const double fillRatio = PairedRatio(fill, bareFill);
+    const double scrollRatio = PairedRatio(scroll, bareScroll);
     std::printf("list control of %d rows: fill %.1f ms, %d painted pages %.1f ms\n", kRows, Median(fill),
                 kPages, Median(scroll));
     std::printf("bare QTreeWidget: fill %.1f ms, %d painted pages %.1f ms\n", Median(bareFill), kPages,

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
     const double pageMs = Median(pageTimes);
     const double bareMs = Median(bareTimes);
-    const double ratio = bareMs > 0 ? pageMs / bareMs : 0;
+    const double ratio = bareMs > 0 ? PairedRatio(pageTimes, bareTimes) : 0;
     std::printf("PidPlotBench: %d samples, a break every %d: plot page %.1f ms, bare line series %.1f ms, "
                 "ratio %.4f (goal <= %.1f)\n",
                 kSamples, kBreakEvery, pageMs, bareMs, ratio, kGoalRatio);

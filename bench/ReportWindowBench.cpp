@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             view.hide();
         }
     }
-    const double ratio = Median(windowTimes) / Median(bareTimes);
+    const double ratio = PairedRatio(windowTimes, bareTimes);
     std::printf("report window of %d lines: %.1f ms; bare QTextDocument in a QTextEdit: %.1f ms; ratio %.2f "
                 "(goal <= %.1f)\n",
                 kLines, Median(windowTimes), Median(bareTimes), ratio, kGoalRatio);

@@ -1,7 +1,7 @@
 // The strategy database report of 20,000 numeric variables, written through the report's own
 // steps (the section walk of the database and each item's row), against appending the same
 // number of lines of the same lengths to a plain report document in the same run. Prints the
-// medians of 5 runs of thread processor time and their ratio.
+// medians of 5 runs of thread processor time and the median of their paired ratios.
 //
 // Goal (exit code 1 when missed): the report takes at most 2 times the baseline.
 //
@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
         if (plain.GetText().size() + 2 < text.size())
             return 1;
     }
-    const double ratio = Median(report) / Median(baseline);
-    std::printf("database report of %d items: %.2f ms; %zu plain lines appended: %.2f ms; ratio %.2f (goal <= %.1f)\n",
+    const double ratio = PairedRatio(report, baseline);
+    std::printf("database report of %d items: %.2f ms; %zu plain lines appended: %.2f ms; ratio %.2f (goal "
+                "<= %.1f)\n",
                 count, Median(report), lines.size(), Median(baseline), ratio, kRatioGoal);
     return ratio <= kRatioGoal ? 0 : 1;
 }

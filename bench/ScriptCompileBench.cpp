@@ -3,15 +3,20 @@
 // arithmetic, if/elseif chains, for and while loops and calls, statement for statement). The
 // Lua program is cut into files of at most 1 MB at statement ends, compiled by one luac run
 // each: luac refuses a single chunk past its limits, and Debian's luac5.4 fails when handed
-// several files at once. The
-// run compiles the block into a file with the names declared in a strategy database and the
-// shipped command catalogue, and runs "luac5.4 -o /dev/null" on the Lua files; each five times,
-// in turn so both see the same load. Both are timed in processor time (of this process, and of
-// the luac processes), which a loaded machine does not stretch. It prints both rates (MB of
-// source per processor second, best of five) and the median of the paired ratios (ours / luac);
-// it exits with 2 when the median ratio is below the required figure (the aim is 1).
+// several files at once. The run compiles the block into a file with the names declared in a
+// strategy database and the shipped command catalogue, and runs "luac5.4 -o /dev/null" on the
+// Lua files; each nine times, in turn so both see the same load. Both are timed in processor
+// time (of this process, and of the luac processes), which a loaded machine does not stretch.
+// A luac process spends about as long starting as compiling a megabyte: each luac run is
+// paired with a run on an empty file, whose time is taken off, so that both sides time the
+// compile alone. Prints both rates (MB of source per processor second, medians) and the median
+// of the paired ratios (ours / luac); exits with 2 when it is below the required figure.
 //
 //   ScriptCompileBench [size in bytes, default 2000000]
+//   ScriptCompileBench --once [size]   one compile and no luac, for counting instructions:
+//       valgrind --tool=callgrind --toggle-collect='*CompileOnce*' ScriptCompileBench --once
+
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "compiler/script/ScriptCompileContext.h"
@@ -40,13 +45,12 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr int kIntegers = 10;
 constexpr int kFloats = 5;
 constexpr size_t kLuaFileSize = 1000000;
-// Three times the ratio of the script compiler before this figure was required.
+// The script compiler's rate against luac's, start-ups of both left out.
 constexpr double kRequiredRatio = 1.32;
-constexpr double kAimRatio = 1.0;
 
 class BenchItem : public NxLumenItem {
 public:
@@ -143,8 +147,7 @@ bool WriteFile(const QString& path, const std::string& text) {
 }
 
 struct Timing {
-    double processor = 1e300; // milliseconds
-    void Keep(const Timing& run) { processor = std::min(processor, run.processor); }
+    double processor = 0; // milliseconds
 };
 
 double ProcessorMs() {
@@ -180,18 +183,31 @@ bool CompileOnce(const std::string& script, const QString& output, Timing& timin
     return true;
 }
 
-bool LuacOnce(const QStringList& luaFiles, Timing& timing) {
+// The processor time of one luac run on the file, in milliseconds; negative when it failed.
+double LuacRun(const QString& luaFile) {
     const double processor = ChildrenProcessorMs();
-    for (const QString& luaFile : luaFiles) {
-        QProcess luac;
-        luac.start(QStringLiteral("luac5.4"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), luaFile});
-        if (!luac.waitForFinished(60000) || luac.exitStatus() != QProcess::NormalExit ||
-            luac.exitCode() != 0) {
-            std::fprintf(stderr, "luac5.4: %s\n", luac.readAllStandardError().constData());
-            return false;
-        }
+    QProcess luac;
+    luac.start(QStringLiteral("luac5.4"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), luaFile});
+    if (!luac.waitForFinished(60000) || luac.exitStatus() != QProcess::NormalExit || luac.exitCode() != 0) {
+        std::fprintf(stderr, "luac5.4: %s\n", luac.readAllStandardError().constData());
+        return -1;
     }
-    timing.processor = ChildrenProcessorMs() - processor;
+    return ChildrenProcessorMs() - processor;
+}
+
+// luac on every file, each run less a run on the empty file beside it: the compile without the
+// process's start-up. The start-ups alone go to startup.
+bool LuacOnce(const QStringList& luaFiles, const QString& emptyFile, Timing& timing, double& startup) {
+    timing.processor = 0;
+    startup = 0;
+    for (const QString& luaFile : luaFiles) {
+        const double compile = LuacRun(luaFile);
+        const double empty = LuacRun(emptyFile);
+        if (compile < 0 || empty < 0)
+            return false;
+        timing.processor += compile - empty;
+        startup += empty;
+    }
     return true;
 }
 
@@ -203,7 +219,10 @@ double Rate(size_t bytes, double ms) {
 
 int main(int argc, char** argv) {
     QCoreApplication qt(argc, argv);
-    const size_t size = argc > 1 ? static_cast<size_t>(std::strtoul(argv[1], nullptr, 10)) : 2000000;
+    const bool once = argc > 1 && std::string(argv[1]) == "--once";
+    const int sizeArgument = once ? 2 : 1;
+    const size_t size =
+        argc > sizeArgument ? static_cast<size_t>(std::strtoul(argv[sizeArgument], nullptr, 10)) : 2000000;
 
     BenchApp app;
     CStrategyDoc strategy;
@@ -227,6 +246,21 @@ int main(int argc, char** argv) {
     const Sources sources = Generate(size);
     QTemporaryDir folder;
     const QString codeFile = folder.filePath(QStringLiteral("bench.ccd"));
+    if (once) {
+        Timing compile;
+        if (!CompileOnce(sources.script, codeFile, compile)) {
+            std::fprintf(stderr, "The generated block did not compile cleanly\n");
+            return 1;
+        }
+        std::printf("script block: %zu bytes compiled once, %.1f ms\n", sources.script.size(),
+                    compile.processor);
+        return 0;
+    }
+    const QString emptyFile = folder.filePath(QStringLiteral("empty.lua"));
+    if (!WriteFile(emptyFile, std::string())) {
+        std::fprintf(stderr, "Cannot write the generated sources\n");
+        return 1;
+    }
     QStringList luaFiles;
     size_t luaBytes = 0;
     for (const std::string& part : sources.lua) {
@@ -239,35 +273,35 @@ int main(int argc, char** argv) {
     }
 
     const size_t scriptBytes = sources.script.size();
-    Timing ours, luac;
-    std::vector<double> processorRatios;
+    PairedRuns rates; // MB per processor second, ours against luac's
+    std::vector<double> ourTimes, luacTimes, startups;
     for (int run = 0; run < kRuns; ++run) {
         Timing compile, reference;
+        double startup = 0;
         if (!CompileOnce(sources.script, codeFile, compile)) {
             std::fprintf(stderr, "The generated block did not compile cleanly\n");
             return 1;
         }
-        if (!LuacOnce(luaFiles, reference)) {
+        if (!LuacOnce(luaFiles, emptyFile, reference, startup)) {
             std::fprintf(stderr, "luac5.4 did not compile the program (is Debian's lua5.4 installed?)\n");
             return 1;
         }
-        ours.Keep(compile);
-        luac.Keep(reference);
-        processorRatios.push_back(Rate(scriptBytes, compile.processor) / Rate(luaBytes, reference.processor));
+        if (reference.processor <= 0) {
+            std::fprintf(stderr, "luac5.4 took no longer on the program than on empty files\n");
+            return 1;
+        }
+        ourTimes.push_back(compile.processor);
+        luacTimes.push_back(reference.processor);
+        startups.push_back(startup);
+        rates.Add(Rate(scriptBytes, compile.processor), Rate(luaBytes, reference.processor));
     }
-    auto median = [](std::vector<double>& values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double processorRatio = median(processorRatios);
-    std::printf("script block: %zu bytes, best of %d: %.1f ms, %.1f MB per processor second\n", scriptBytes,
-                kRuns, ours.processor, Rate(scriptBytes, ours.processor));
-    std::printf("luac5.4:      %zu bytes in %lld files, best of %d: %.1f ms, %.1f MB per processor second\n",
-                luaBytes, static_cast<long long>(luaFiles.size()), kRuns, luac.processor,
-                Rate(luaBytes, luac.processor));
-    std::printf(
-        "ratio against luac5.4 (rate of the script compiler / rate of luac, processor time): %.2f median "
-        "of %d paired runs (required >= %.2f, aim >= %.1f)\n",
-        processorRatio, kRuns, kRequiredRatio, kAimRatio);
-    return processorRatio >= kRequiredRatio ? 0 : 2;
+    std::printf("script block: %zu bytes, median of %d: %.1f ms, %.1f MB per processor second\n", scriptBytes,
+                kRuns, Median(ourTimes), rates.Ours());
+    std::printf("luac5.4:      %zu bytes in %lld files, median of %d: %.1f ms without its start-ups (%.1f ms "
+                "of them), %.1f MB per processor second\n",
+                luaBytes, static_cast<long long>(luaFiles.size()), kRuns, Median(luacTimes), Median(startups),
+                rates.Baseline());
+    BenchVerdict verdict;
+    verdict.AtLeast("rate against luac5.4's (median of the paired ratios)", rates.Ratio(), kRequiredRatio);
+    return verdict.ExitCode(2);
 }

@@ -1,9 +1,9 @@
 // The script editor opening a large script: a 10,000-line VelkScript text shown coloured in the
 // editor's text control (NxEditorCtrl with the language file's colouring), against a plain
-// QsciScintilla with no lexer showing the same text, in the same run. Opening is: make the
-// control, load the text, show it and draw it once. Each nine times, in turn, timed in the
-// processor time of the thread (the machine may be busy with other work); prints the median
-// times, their ratio and the time to colour every line, and fails when opening takes 300 ms or
+// QsciScintilla with no lexer showing the same text, in the same run. Opening is: make the control,
+// load the text, show it and draw it once. Each nine times, in turn, timed in the processor time of
+// the thread (the machine may be busy with other work); prints the median times, the median of
+// their paired ratios and the time to colour every line, and fails when opening takes 300 ms or
 // more or more than three times the baseline.
 //
 //   ScriptEditorBench
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         editor.SetScriptText(script);
         editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     });
-    const double ratio = plainMs > 0 ? editorMs / plainMs : 0;
+    const double ratio = plainMs > 0 ? PairedRatio(editorTimes, plainTimes) : 0;
     std::printf(
         "ScriptEditorBench: opening %d lines coloured %.1f ms, plain QsciScintilla %.1f ms, ratio %.2f "
         "(goal < %.0f ms, ratio <= %.1f); every line coloured %.1f ms\n",

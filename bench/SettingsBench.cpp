@@ -95,7 +95,7 @@ int main() {
             return 2;
         }
     }
-    const double ratio = Median(ours) / Median(baseline);
+    const double ratio = PairedRatio(ours, baseline);
     std::printf("settings file of %d values and %d keys: %.1f ms; bare read into a hash: %.1f ms; ratio %.2f "
                 "(goal <= %.1f)\n",
                 kValues, kKeys, Median(ours), Median(baseline), ratio, kGoalRatio);

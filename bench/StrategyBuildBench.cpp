@@ -6,13 +6,14 @@
 // compiled, then the controller download file is joined and stamped. Against that, every file
 // the build wrote (the archive's zip too) is copied, file by file, into a new file with plain
 // read() and write() calls. Five runs of each, in turn, in the processor time of the process;
-// prints the best times, their ratio (copying / building) and the median of the paired ratios,
-// and exits with 2 when the ratio of the best times is below the goal of 0.5 (the build at
-// least half the speed of the plain copy).
+// prints the medians and the median of the paired ratios (copying / building), and exits with 2
+// when it is below the goal of 0.5 (the build at least half the speed of the plain copy). Best
+// against best would hang on the copy's luckiest run, the page cache's mood of the moment.
 //
 //   StrategyBuildBench [charts]     (1,000 charts unless given)
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 #include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/CChartDoc.h"
@@ -262,10 +263,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the strategy\n");
         return 1;
     }
-    qint64 bestBuild = -1, bestCopy = -1;
+    PairedRuns runs; // milliseconds: the build, the copy
     size_t bytes = 0;
     int files = 0;
-    std::vector<double> ratios;
     std::vector<char> buffer;
     for (int run = 0; run < kRuns; ++run) {
         ProcessorTimer timer;
@@ -300,19 +300,16 @@ int main(int argc, char** argv) {
         const qint64 copyTime = timer.nsecsElapsed();
         files = static_cast<int>(paths.size());
         QFile::remove(QString::fromStdString(archive));
-        bestBuild = bestBuild < 0 ? buildTime : std::min(bestBuild, buildTime);
-        bestCopy = bestCopy < 0 ? copyTime : std::min(bestCopy, copyTime);
-        ratios.push_back(double(copyTime) / double(buildTime));
+        runs.Add(buildTime / 1e6, copyTime / 1e6);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
     std::printf("%d variables, %d charts of %d blocks (made and saved in %.0f ms)\n", kVariables, charts,
                 kBlocksPerChart, makingTime);
     std::printf("%d files, %zu bytes of output\n", files, bytes);
-    std::printf("archive, build and download file: %.1f ms, plain copy of the output: %.1f ms (best of %d)\n",
-                bestBuild / 1e6, bestCopy / 1e6, kRuns);
-    std::printf("ratio against a plain copy of the output (copy / build, processor time): %.4f best / best, "
-                "%.4f median of %zu paired runs (goal >= %.2f)\n",
-                double(bestCopy) / double(bestBuild), median, ratios.size(), kRequiredRatio);
-    return double(bestCopy) / double(bestBuild) >= kRequiredRatio ? 0 : 2;
+    std::printf(
+        "archive, build and download file: %.1f ms, plain copy of the output: %.1f ms (medians of %d)\n",
+        runs.Ours(), runs.Baseline(), kRuns);
+    BenchVerdict verdict;
+    verdict.AtLeast("copy / build, processor time (median of the paired ratios)", runs.InverseRatio(),
+                    kRequiredRatio);
+    return verdict.ExitCode(2);
 }

@@ -1,14 +1,20 @@
-// Opening and saving a strategy against the database layer alone. A strategy of 50,000
-// variables (32-bit integers) and 200 charts is made once in a temporary folder. Then, best
-// of five each: the whole lifecycle (close, open through the strategy template, save) and
-// the tag database by itself (close it, open it, save it), in the processor time of the process.
-// Prints both times and their ratio (database alone / lifecycle: the share of the lifecycle the
-// database takes) and exits with 2 when the ratio is below the goal. The database against bare
-// sqlite3 is TagDatabaseBench.
+// Opening and saving a strategy against the plain way of doing the same to its files. A
+// strategy of 50,000 variables (32-bit integers) and 200 charts is made once in a temporary
+// folder. Then, five times each, in turn: the whole lifecycle (close, open through the strategy
+// template, save), the tag database by itself (close it, open it, save it), and the baseline:
+// bare sqlite3 reading every row of the database file into memory and writing the rows the save
+// writes in one commit, and the other files the save writes (the settings file) copied with
+// plain read() and write(). All in the processor time of the process. Prints the medians and the
+// medians of the paired ratios; exits with 2 when the lifecycle takes more than 1.5 times the
+// baseline (the database at most 1.2 times bare sqlite3, TagDatabaseBench's goal, and the rest
+// of the lifecycle at most a quarter on top of the database).
 //
 //   StrategyLifecycleBench
 
+#include "BareTagFile.h"
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
+#include "PlainCopy.h"
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
 #include "database/NxDataDude.h"
@@ -31,7 +37,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kVariables = 50000;
 constexpr int kCharts = 200;
-constexpr double kGoal = 0.8;
+constexpr double kGoal = 1.5;
 
 const NxTypeMask kIntegers(0, 0, 0, 0x8, 0);
 const NxTypeMask kChartKind(0, NxChart::kChartKind, 0, 0, 0);
@@ -79,8 +85,16 @@ int main(int argc, char** argv) {
     // The Powerup chart is not reopened in each run.
     app.GetChartTemplate()->CloseAllDocuments(false);
 
-    double lifecycle = 1e30;
-    double databaseAlone = 1e30;
+    // The files the save writes besides the database file: the settings file.
+    QStringList written;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        if (!name.endsWith(QStringLiteral(".idb"), Qt::CaseInsensitive) &&
+            !name.endsWith(QStringLiteral(".cht"), Qt::CaseInsensitive))
+            written << name;
+    QDir(folder.path()).mkdir(QStringLiteral("copy"));
+    const std::string databaseFile = path;
+    std::vector<char> buffer;
+    PairedRuns lifecycle, databaseAlone;
     for (int run = 0; run < kRuns; ++run) {
         ProcessorTimer timer;
         timer.start();
@@ -91,7 +105,7 @@ int main(int argc, char** argv) {
                          messages.Count() ? messages.Last().text.c_str() : "");
             return 1;
         }
-        lifecycle = std::min(lifecycle, Milliseconds(timer));
+        const double whole = Milliseconds(timer);
         app.GetChartTemplate()->CloseAllDocuments(false);
 
         timer.restart();
@@ -101,13 +115,42 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "database run failed\n");
             return 1;
         }
-        databaseAlone = std::min(databaseAlone, Milliseconds(timer));
+        const double databaseMs = Milliseconds(timer);
+
+        // The plain way: the database file's rows read and the save's rows written, the other
+        // files copied.
+        if (!database.CloseDatabase()) {
+            std::fprintf(stderr, "database close failed\n");
+            return 1;
+        }
+        timer.restart();
+        bare_sqlite::Rows rows;
+        bare_sqlite::BareRead(databaseFile, rows);
+        bare_sqlite::BareWrite(databaseFile, rows, false);
+        size_t bytes = 0;
+        for (const QString& name : written)
+            if (!PlainCopy(QDir(folder.path()).filePath(name).toStdString(),
+                           QDir(folder.path()).filePath(QStringLiteral("copy/") + name).toStdString(), buffer,
+                           bytes)) {
+                std::fprintf(stderr, "cannot copy %s\n", qPrintable(name));
+                return 1;
+            }
+        const double plain = Milliseconds(timer);
+        lifecycle.Add(whole, plain);
+        databaseAlone.Add(databaseMs, plain);
+        if (!database.OpenStrategyFile(path, &word, document)) {
+            std::fprintf(stderr, "database run failed\n");
+            return 1;
+        }
     }
-    std::printf("%d variables, %d charts, best of %d\n", kVariables, kCharts, kRuns);
-    std::printf("lifecycle (close, open, save): %.1f ms\n", lifecycle);
-    std::printf("database alone (close, open, save): %.1f ms\n", databaseAlone);
-    const double ratio = databaseAlone / lifecycle;
-    std::printf("ratio database alone / lifecycle: %.2f (processor time; goal at least %.2f)\n", ratio,
-                kGoal);
-    return ratio >= kGoal ? 0 : 2;
+    std::printf("%d variables, %d charts, medians of %d runs; the save also writes %s\n", kVariables, kCharts,
+                kRuns, qPrintable(written.join(QStringLiteral(", "))));
+    std::printf("lifecycle (close, open, save): %.1f ms\n", lifecycle.Ours());
+    std::printf("database alone (close, open, save): %.1f ms, %.2f times the plain way\n",
+                databaseAlone.Ours(), databaseAlone.Ratio());
+    std::printf("plain way (bare sqlite3 read and write, plain copy of the other files): %.1f ms\n",
+                lifecycle.Baseline());
+    BenchVerdict verdict;
+    verdict.AtMost("lifecycle / plain way (median of the paired ratios)", lifecycle.Ratio(), kGoal);
+    return verdict.ExitCode(2);
 }

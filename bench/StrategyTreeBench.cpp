@@ -3,17 +3,20 @@
 // loops) fills the strategy tree as when the strategy opens, against the baseline of building
 // the same nodes (text, picture, item data) in a QStandardItemModel from the same database in
 // the same run. Then one variable at a time is added to the folder of 20,000 through the
-// strategy database. Each fill nine times, in turn, timed in the processor time of the thread
-// (the machine may be busy with other work); prints the best times and their ratio and fails
-// when the tree takes longer than the baseline, longer than 300 ms, or an addition longer than
-// 1 ms. Last, 1,000 variables are deleted one by one from that folder by the tree's Delete
-// command (the item leaves the database and its node the tree, the next node is selected),
-// against removing the same rows from a QStandardItemModel and moving its current index; it
-// fails above twice the baseline or above 1 ms per delete.
+// strategy database. Last, 1,000 variables are deleted one by one from that folder by the tree's
+// Delete command (the item leaves the database and its node the tree, the next node is
+// selected), against removing the same rows from a QStandardItemModel and moving its current
+// index; five rounds, each on a freshly filled tree, the deleted variables stored again after
+// it. Each fill nine times, in turn with its baseline, timed in the processor time of the thread
+// (the machine may be busy with other work). Prints every figure, the medians and the medians
+// of the paired ratios, then fails when any goal was missed: the fill at most the baseline's
+// time and under 300 ms, an addition under 1 ms, the deletes at most twice the baseline and
+// under 1 ms each.
 //
 //   StrategyTreeBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "charts/NxChart.h"
@@ -54,6 +57,7 @@ constexpr int kErsPerUnit = 64;
 constexpr int kLoopsPerUnit = 16;
 constexpr int kAdds = 200;
 constexpr int kDeletes = 1000;
+constexpr int kDeleteRounds = 5;
 constexpr double kDeleteRatioGoal = 2.0;
 
 void Fail(const char* what) {
@@ -84,6 +88,14 @@ void Store(NxDataDude& database, NxLumenItem& item) {
         Fail("storing the strategy");
 }
 
+// The strategy's numeric variable of that number, as StoreStrategy stores it.
+void StoreVariable(NxDataDude& database, int number) {
+    NxIntegerVariable variable(number);
+    variable.SetName(Name("Var", number));
+    variable.SetId(number);
+    Store(database, variable);
+}
+
 // Half digital inputs, a quarter digital outputs, a quarter analog inputs on every unit.
 NxTypeMask PointKind(int channel) {
     switch (channel % 4) {
@@ -98,12 +110,8 @@ NxTypeMask PointKind(int channel) {
 }
 
 void StoreStrategy(NxDataDude& database) {
-    for (int number = 0; number < kVariables; ++number) {
-        NxIntegerVariable variable(number);
-        variable.SetName(Name("Var", number));
-        variable.SetId(number);
-        Store(database, variable);
-    }
+    for (int number = 0; number < kVariables; ++number)
+        StoreVariable(database, number);
     for (int number = 0; number < kCharts; ++number) {
         NxChart chart;
         chart.SetName(Name("Chart", number));
@@ -241,6 +249,63 @@ private:
     const std::vector<QIcon>& m_Icons;
 };
 
+// Deletes every twentieth variable of the numeric folder, one by one, through the tree's Delete
+// command; the processor time taken. The deleted variables are stored again afterwards.
+double TreeDeletes(BenchApp& app) {
+    NxDataDude& database = app.GetDataDude();
+    NxStrategyTreeControl tree(*app.GetStrategyDoc());
+    tree.BuildRootAndTopFolders();
+    tree.FillOnOpen();
+    app.GetStrategyDoc()->SetStrategyTree(&tree);
+    const NxTreeHandle folder = tree.GetVariableFolder(NxStrategyTreeControl::numericVariables);
+    std::vector<NxTreeHandle> victims;
+    std::vector<int> numbers;
+    int position = 0;
+    for (NxTreeHandle node = tree.GetChildItem(folder); node;
+         node = tree.GetNextSiblingItem(node), ++position)
+        if (position % (kVariables / kDeletes) == 0) {
+            victims.push_back(node);
+            numbers.push_back(static_cast<int>(tree.GetItemData(node)));
+        }
+    const double start = ThreadSeconds();
+    for (NxTreeHandle node : victims) {
+        const NxTreeHandle next = tree.GetNextSiblingItem(node);
+        tree.SelectItem(node);
+        tree.OnDeleteItem();
+        tree.SelectItem(next);
+    }
+    const double seconds = ThreadSeconds() - start;
+    if (victims.size() != static_cast<size_t>(kDeletes) ||
+        tree.GetChildCount(folder) != kVariables - kDeletes)
+        Fail("deleting variables");
+    app.GetStrategyDoc()->SetStrategyTree(nullptr);
+    for (int number : numbers)
+        StoreVariable(database, number);
+    return seconds;
+}
+
+// The same rows removed from a QStandardItemModel, its current index moved to the next row.
+double BaselineDeletes(const std::vector<QIcon>& icons) {
+    QStandardItemModel rows;
+    auto* numericFolder = new QStandardItem(QStringLiteral("Numeric Variables"));
+    rows.appendRow(numericFolder);
+    for (int number = 0; number < kVariables; ++number) {
+        auto* item = new QStandardItem(icons[50], QString::fromStdString(Name("Var", number)));
+        item->setData(number, Qt::UserRole + 1);
+        numericFolder->appendRow(item);
+    }
+    QItemSelectionModel selection(&rows);
+    const double start = ThreadSeconds();
+    for (int deleted = 0; deleted < kDeletes; ++deleted) {
+        // The row of the next victim once the earlier ones are gone.
+        const int row = deleted * (kVariables / kDeletes - 1);
+        numericFolder->removeRow(row);
+        selection.setCurrentIndex(rows.index(row, 0, numericFolder->index()),
+                                  QItemSelectionModel::ClearAndSelect);
+    }
+    return ThreadSeconds() - start;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,23 +321,24 @@ int main(int argc, char** argv) {
     for (int index = 0; index < NxStrategyTreeControl::kImageCount; ++index)
         icons.emplace_back(QPixmap::fromImage(NxStripImage(strip, {18, 18}, index)));
 
-    double bestTree = 1e9, bestBaseline = 1e9;
+    PairedRuns fills;
     int treeNodes = 0, baselineNodes = 0;
     for (int run = 0; run < kRuns; ++run) {
+        double tree = 0;
         {
             const double start = ThreadSeconds();
-            NxStrategyTreeControl tree(*app.GetStrategyDoc());
-            if (!tree.BuildRootAndTopFolders())
+            NxStrategyTreeControl control(*app.GetStrategyDoc());
+            if (!control.BuildRootAndTopFolders())
                 Fail("the tree's pictures are missing");
-            tree.FillOnOpen();
-            bestTree = std::min(bestTree, ThreadSeconds() - start);
-            treeNodes = tree.GetCount();
+            control.FillOnOpen();
+            tree = ThreadSeconds() - start;
+            treeNodes = control.GetCount();
         }
         {
             const double start = ThreadSeconds();
             QStandardItemModel model;
             Baseline(database, icons).Build(model);
-            bestBaseline = std::min(bestBaseline, ThreadSeconds() - start);
+            fills.Add(tree, ThreadSeconds() - start);
             int count = 0;
             std::vector<QModelIndex> open{QModelIndex()};
             while (!open.empty()) {
@@ -288,91 +354,54 @@ int main(int argc, char** argv) {
     }
 
     // One variable at a time into the folder of 20,000, through the strategy database.
-    NxStrategyTreeControl tree(*app.GetStrategyDoc());
-    tree.BuildRootAndTopFolders();
-    tree.FillOnOpen();
-    app.GetStrategyDoc()->SetStrategyTree(&tree);
     std::vector<double> adds;
-    const NxTypeMask numeric(0, 0, 0, 0x8, 0);
-    for (int number = 0; number < kAdds; ++number) {
-        NxIntegerVariable variable;
-        // Names between the stored ones: each goes into the middle of the folder.
-        variable.SetName(Name("Var", number * 97) + "_x");
-        variable.SetId(kVariables + number);
-        const double start = ThreadSeconds();
-        if (!database.AddItem(variable, app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1,
-                              /*scriptFlag=*/0) ||
-            !variable.GetTreeItem())
-            Fail("adding a variable");
-        adds.push_back(ThreadSeconds() - start);
-        std::unique_ptr<NxLumenItem> removed;
-        database.RemoveItem(removed, variable.GetId(), numeric, app.GetStrategyDoc(), /*treeFlag=*/1,
-                            NxScopeStrategy, -1);
+    {
+        NxStrategyTreeControl tree(*app.GetStrategyDoc());
+        tree.BuildRootAndTopFolders();
+        tree.FillOnOpen();
+        app.GetStrategyDoc()->SetStrategyTree(&tree);
+        const NxTypeMask numeric(0, 0, 0, 0x8, 0);
+        for (int number = 0; number < kAdds; ++number) {
+            NxIntegerVariable variable;
+            // Names between the stored ones: each goes into the middle of the folder.
+            variable.SetName(Name("Var", number * 97) + "_x");
+            variable.SetId(kVariables + number);
+            const double start = ThreadSeconds();
+            if (!database.AddItem(variable, app.GetStrategyDoc(), /*treeFlag=*/1, NxScopeStrategy, -1,
+                                  /*scriptFlag=*/0) ||
+                !variable.GetTreeItem())
+                Fail("adding a variable");
+            adds.push_back(ThreadSeconds() - start);
+            std::unique_ptr<NxLumenItem> removed;
+            database.RemoveItem(removed, variable.GetId(), numeric, app.GetStrategyDoc(), /*treeFlag=*/1,
+                                NxScopeStrategy, -1);
+        }
+        app.GetStrategyDoc()->SetStrategyTree(nullptr);
     }
     std::sort(adds.begin(), adds.end());
     const double medianAdd = adds[adds.size() / 2];
 
-    // Deleting every twentieth variable of the folder, one by one.
-    const NxTreeHandle folder = tree.GetVariableFolder(NxStrategyTreeControl::numericVariables);
-    std::vector<NxTreeHandle> victims;
-    int position = 0;
-    for (NxTreeHandle node = tree.GetChildItem(folder); node;
-         node = tree.GetNextSiblingItem(node), ++position)
-        if (position % (kVariables / kDeletes) == 0)
-            victims.push_back(node);
-    double start = ThreadSeconds();
-    for (NxTreeHandle node : victims) {
-        const NxTreeHandle next = tree.GetNextSiblingItem(node);
-        tree.SelectItem(node);
-        tree.OnDeleteItem();
-        tree.SelectItem(next);
+    PairedRuns deletes;
+    for (int round = 0; round < kDeleteRounds; ++round) {
+        const double tree = TreeDeletes(app);
+        deletes.Add(tree, BaselineDeletes(icons));
     }
-    const double treeDeletes = ThreadSeconds() - start;
-    if (victims.size() != static_cast<size_t>(kDeletes) ||
-        tree.GetChildCount(folder) != kVariables - kDeletes)
-        Fail("deleting variables");
-    app.GetStrategyDoc()->SetStrategyTree(nullptr);
 
-    QStandardItemModel rows;
-    auto* numericFolder = new QStandardItem(QStringLiteral("Numeric Variables"));
-    rows.appendRow(numericFolder);
-    for (int number = 0; number < kVariables; ++number) {
-        auto* item = new QStandardItem(icons[50], QString::fromStdString(Name("Var", number)));
-        item->setData(number, Qt::UserRole + 1);
-        numericFolder->appendRow(item);
-    }
-    QItemSelectionModel selection(&rows);
-    start = ThreadSeconds();
-    for (int deleted = 0; deleted < kDeletes; ++deleted) {
-        // The row of the next victim once the earlier ones are gone.
-        const int row = deleted * (kVariables / kDeletes - 1);
-        numericFolder->removeRow(row);
-        selection.setCurrentIndex(rows.index(row, 0, numericFolder->index()),
-                                  QItemSelectionModel::ClearAndSelect);
-    }
-    const double baselineDeletes = ThreadSeconds() - start;
-    const double deleteRatio = treeDeletes / baselineDeletes;
-
-    const double ratio = bestTree / bestBaseline;
-    std::printf("StrategyTreeBench: %d nodes\n", treeNodes);
-    std::printf("  strategy tree fill      %8.1f ms\n", bestTree * 1e3);
-    std::printf("  QStandardItemModel fill %8.1f ms (%d nodes)\n", bestBaseline * 1e3, baselineNodes);
-    std::printf("  ratio                   %8.2f (goal <= 1.00)\n", ratio);
-    std::printf("  add one variable        %8.3f ms median, %.3f ms worst (goal < 1 ms)\n", medianAdd * 1e3,
-                adds.back() * 1e3);
-    if (ratio > 1.0)
-        Fail("the tree takes longer than the baseline");
-    if (bestTree > kLimitSeconds)
-        Fail("the tree takes longer than 300 ms");
     std::printf(
-        "  delete %d variables    %8.1f ms tree, %.1f ms QStandardItemModel, ratio %.2f (goal <= %.2f)\n",
-        kDeletes, treeDeletes * 1e3, baselineDeletes * 1e3, deleteRatio, kDeleteRatioGoal);
-    std::printf("  per delete              %8.3f ms (goal < 1 ms)\n", treeDeletes / kDeletes * 1e3);
-    if (medianAdd > kAddLimitSeconds)
-        Fail("adding one item takes longer than 1 ms");
-    if (deleteRatio > kDeleteRatioGoal)
-        Fail("deleting takes longer than twice the baseline");
-    if (treeDeletes / kDeletes > kAddLimitSeconds)
-        Fail("deleting one item takes longer than 1 ms");
-    return 0;
+        "StrategyTreeBench: %d nodes (the baseline %d), medians of %d fills and %d rounds of %d deletes\n",
+        treeNodes, baselineNodes, kRuns, kDeleteRounds, kDeletes);
+    std::printf("  fill                    %8.1f ms, QStandardItemModel %.1f ms\n", fills.Ours() * 1e3,
+                fills.Baseline() * 1e3);
+    std::printf("  add one variable        %8.3f ms median, %.3f ms worst\n", medianAdd * 1e3,
+                adds.back() * 1e3);
+    std::printf("  delete %d variables    %8.1f ms, QStandardItemModel %.1f ms\n", kDeletes,
+                deletes.Ours() * 1e3, deletes.Baseline() * 1e3);
+    BenchVerdict verdict;
+    verdict.AtMost("fill / QStandardItemModel (median of the paired ratios)", fills.Ratio(), 1.0);
+    verdict.AtMost("fill, ms", fills.Ours() * 1e3, kLimitSeconds * 1e3);
+    verdict.AtMost("add one variable, ms (median)", medianAdd * 1e3, kAddLimitSeconds * 1e3);
+    verdict.AtMost("deletes / QStandardItemModel (median of the paired ratios)", deletes.Ratio(),
+                   kDeleteRatioGoal);
+    verdict.AtMost("one delete, ms", deletes.Ours() / kDeletes * 1e3, kAddLimitSeconds * 1e3);
+    return verdict.ExitCode();
 }

@@ -10,15 +10,17 @@
 //                written), against bare sqlite3 writing the same rows and values in one commit;
 //   save of every record: after every item was changed (untimed), the same against bare
 //                sqlite3 writing every record besides them.
-// Prints the medians and the ratios.
+// Prints the medians and the medians of the paired ratios (each run of ours against the bare run
+// after it).
 //
 // Goals (exit code 1 when one is missed, or when the open does not read back every item):
-// the open at most 2x bare sqlite3; the open and the save after it together at most 1.5x.
+// the open at most 2x bare sqlite3; the open and the save after it together at most 1.2x.
 //
 //   TagDatabaseBench [item count, default 50000]
 
-#include "BareSqlite.h"
+#include "BareTagFile.h"
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "database/NxControllerList.h"
@@ -44,7 +46,7 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kUnits = 200;
 constexpr double kOpenGoal = 2.0;
-constexpr double kOpenAndSaveGoal = 1.5;
+constexpr double kOpenAndSaveGoal = 1.2;
 
 // The kinds new items are made of (the I/O units apart).
 const NxTypeMask kKinds[] = {
@@ -97,78 +99,6 @@ void ChangeEveryItem(NxDataDude& db, int run) {
     }
 }
 
-// What the baseline read: every row's bytes, kept for its write.
-struct Rows {
-    struct Row {
-        int kind;
-        int place;
-        std::vector<uint8_t> data;
-    };
-    std::vector<Row> records;
-    std::vector<std::pair<int64_t, int64_t>> words;
-    std::vector<std::pair<std::string, std::string>> meta;
-    std::vector<uint8_t> block;
-};
-
-// The open the plain way: every row of the file into memory (the engines and entries are rows
-// of the records table too).
-qint64 BareRead(const std::string& path, Rows& rows) {
-    ProcessorTimer timer;
-    timer.start();
-    rows = Rows();
-    bare_sqlite::Database db(path);
-    bare_sqlite::Statement meta(db, "SELECT key, value FROM meta");
-    while (meta.Step()) {
-        size_t keySize = 0;
-        size_t valueSize = 0;
-        const auto* key = static_cast<const char*>(meta.Blob(0, &keySize));
-        const auto* value = static_cast<const char*>(meta.Blob(1, &valueSize));
-        rows.meta.emplace_back(std::string(key, keySize), std::string(value ? value : "", valueSize));
-    }
-    bare_sqlite::Statement words(db, "SELECT idx, value FROM words ORDER BY idx");
-    while (words.Step())
-        rows.words.emplace_back(words.Int(0), words.Int(1));
-    bare_sqlite::Statement block(db, "SELECT data FROM block WHERE id = 1");
-    while (block.Step()) {
-        size_t size = 0;
-        const auto* data = static_cast<const uint8_t*>(block.Blob(0, &size));
-        rows.block.assign(data, data + size);
-    }
-    bare_sqlite::Statement records(db, "SELECT kind, place, data FROM records ORDER BY kind, place");
-    while (records.Step()) {
-        size_t size = 0;
-        const auto* data = static_cast<const uint8_t*>(records.Blob(2, &size));
-        rows.records.push_back({static_cast<int>(records.Int(0)), static_cast<int>(records.Int(1)),
-                                std::vector<uint8_t>(data, data + size)});
-    }
-    return timer.nsecsElapsed();
-}
-
-// The save the plain way: the words, the table block, the engines and entries, the save time
-// and, with everything, every item record, in one commit.
-qint64 BareWrite(const std::string& path, const Rows& rows, bool everything) {
-    ProcessorTimer timer;
-    timer.start();
-    bare_sqlite::Database bare(path);
-    bare_sqlite::Statement record(bare, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)"
-                                        " ON CONFLICT(kind, place) DO UPDATE SET data = excluded.data");
-    bare_sqlite::Statement word(bare, "INSERT OR REPLACE INTO words(idx, value) VALUES(?1, ?2)");
-    bare_sqlite::Statement block(bare, "INSERT OR REPLACE INTO block(id, count, data) VALUES(1, 33, ?1)");
-    bare_sqlite::Statement meta(bare, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)");
-    bare.Execute("BEGIN");
-    block.Bind(1, rows.block.data(), rows.block.size()).Run();
-    for (const auto& [index, value] : rows.words)
-        word.Bind(1, index).Bind(2, value).Run();
-    for (const Rows::Row& row : rows.records)
-        if (everything || row.kind >= 100) // 100 and 101: the engines and the entries
-            record.Bind(1, row.kind).Bind(2, row.place).Bind(3, row.data.data(), row.data.size()).Run();
-    for (const char* key : {"save_month", "save_day", "save_year", "save_hour", "save_minute", "save_second"})
-        meta.Bind(1, key).Bind(2, int64_t{1}).Run();
-    meta.Bind(1, "version").Bind(2, "R10.5b").Run();
-    bare.Execute("COMMIT");
-    return timer.nsecsElapsed();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +127,7 @@ int main(int argc, char** argv) {
     // CreateDatabase made the Powerup chart.
     const int expected = itemCount + 1;
 
-    std::vector<double> opens, saves, fullSaves, bareReads, bareWrites, bareFullWrites;
+    PairedRuns opens, saves, opensAndSaves, fullSaves;
     int readBack = 0;
     ProcessorTimer timer;
     const auto reopen = [&] {
@@ -217,40 +147,45 @@ int main(int argc, char** argv) {
         return Milliseconds(timer.nsecsElapsed());
     };
     for (int run = 0; run < kRuns; ++run) {
-        opens.push_back(reopen());
+        const double open = reopen();
         readBack = 0;
         for (const NxItemKind& kind : NxItemKindTable::Kinds()) {
             int count = 0;
             db.CountItems(count, kind.mask, NxScopeStrategy, -1, 0, 1);
             readBack += count;
         }
-        saves.push_back(save());
+        const double saved = save();
         ChangeEveryItem(db, run);
-        fullSaves.push_back(save());
+        const double fullSave = save();
         if (!db.CloseDatabase())
             Fail("CloseDatabase");
 
-        Rows rows;
-        bareReads.push_back(Milliseconds(BareRead(file, rows)));
-        bareWrites.push_back(Milliseconds(BareWrite(file, rows, false)));
-        bareFullWrites.push_back(Milliseconds(BareWrite(file, rows, true)));
+        bare_sqlite::Rows rows;
+        const double read = Milliseconds(bare_sqlite::BareRead(file, rows));
+        const double write = Milliseconds(bare_sqlite::BareWrite(file, rows, false));
+        const double fullWrite = Milliseconds(bare_sqlite::BareWrite(file, rows, true));
+        opens.Add(open, read);
+        saves.Add(saved, write);
+        opensAndSaves.Add(open + saved, read + write);
+        fullSaves.Add(fullSave, fullWrite);
         if (!db.OpenStrategyFile(path, nullptr, &doc))
             Fail("OpenStrategyFile");
     }
 
-    const double open = Median(opens), saved = Median(saves), fullSave = Median(fullSaves);
-    const double read = Median(bareReads), write = Median(bareWrites), fullWrite = Median(bareFullWrites);
     std::printf("items %d (read back %d), file %.1f MB, medians of %d runs\n", expected, readBack,
                 QFileInfo(QString::fromStdString(file)).size() / 1e6, kRuns);
-    std::printf("%-22s %10s %14s %7s %7s\n", "", "ours ms", "bare sqlite3", "ratio", "goal");
-    std::printf("%-22s %10.1f %14.1f %7.2f %7.1f\n", "open", open, read, open / read, kOpenGoal);
-    std::printf("%-22s %10.1f %14.1f %7.2f\n", "save", saved, write, saved / write);
-    std::printf("%-22s %10.1f %14.1f %7.2f %7.1f\n", "open + save", open + saved, read + write,
-                (open + saved) / (read + write), kOpenAndSaveGoal);
-    std::printf("%-22s %10.1f %14.1f %7.2f\n", "save of every record", fullSave, fullWrite,
-                fullSave / fullWrite);
-    const bool met = readBack == expected && open / read <= kOpenGoal &&
-                     (open + saved) / (read + write) <= kOpenAndSaveGoal;
-    std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
-    return met ? 0 : 1;
+    std::printf("%-22s %10s %14s %7s\n", "", "ours ms", "bare sqlite3", "ratio");
+    const auto row = [](const char* what, const PairedRuns& runs) {
+        std::printf("%-22s %10.1f %14.1f %7.2f\n", what, runs.Ours(), runs.Baseline(), runs.Ratio());
+    };
+    row("open", opens);
+    row("save", saves);
+    row("open + save", opensAndSaves);
+    row("save of every record", fullSaves);
+    BenchVerdict verdict;
+    verdict.Holds("every item read back", readBack == expected);
+    verdict.AtMost("open / bare sqlite3 (median of the paired ratios)", opens.Ratio(), kOpenGoal);
+    verdict.AtMost("open and save / bare sqlite3 (median of the paired ratios)", opensAndSaves.Ratio(),
+                   kOpenAndSaveGoal);
+    return verdict.ExitCode();
 }

@@ -1,14 +1,18 @@
 // The tag database import at scale: a file of about 10,000 lines (10 modular racks of 800
 // points and 40 PID loops, 30 mixed racks of 64 points; a quarter of the points analog, as in a
-// plant, the rest digital) read into an empty strategy, against
-// the baseline of adding the same units, points and loops through the strategy database
-// directly. Each nine times, in turn, timed in the processor time of the thread (the machine
-// may be busy with other work); prints the best times and their ratio and fails when the import
-// takes more than 1.5 times the baseline or more than 5 seconds.
+// plant, the rest digital) read into an empty strategy, against the baseline of reading the
+// same file the plain way: read whole with stdio, every line split into its fields, the numbers
+// among them converted, a record per line kept in a hash table by its lower-case name. Each nine
+// times, in turn, timed in the processor time of the thread (the machine may be busy with other
+// work); prints the medians and the median of the paired ratios, and fails when the import takes
+// more than twice the plain reading (one item made where the plain way makes one record) or more
+// than 5 seconds. Adding the same units, points and loops through the strategy database directly
+// is timed too and printed beside them: what making the items costs.
 //
 //   TagExchangeBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"
@@ -27,16 +31,19 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 9;
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 2.0;
 constexpr double kLimitSeconds = 5.0;
 constexpr int kModularRacks = 10;
 constexpr int kPointsPerModule = 50; // of 64 channels, on each of the 16 modules
@@ -208,7 +215,62 @@ int CountItems(NxDataDude& database) {
     return total;
 }
 
-// The processor time this thread has used, in seconds.
+// The plain reading of the file: read whole with stdio, each line split at its commas (a run of
+// commas is one separator), every field that reads as a number converted with strtod, and a
+// record of the fields per line kept in a hash table by its lower-case name (the second field).
+// The number of fields read, or 0 when a line had no name.
+size_t ReadPlain(const std::string& path) {
+    struct Record {
+        std::vector<std::string> texts;
+        std::vector<double> numbers;
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        Fail("reading the file the plain way");
+    std::string text;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    std::fclose(file);
+    std::unordered_map<std::string, Record> records;
+    size_t fields = 0;
+    bool named = true;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        Record record;
+        for (size_t at = 0; at < line.size();) {
+            const size_t comma = std::min(line.find(',', at), line.size());
+            if (comma > at) {
+                std::string field(line.substr(at, comma - at));
+                char* parsed = nullptr;
+                const double number = std::strtod(field.c_str(), &parsed);
+                if (parsed != field.c_str() && *parsed == '\0')
+                    record.numbers.push_back(number);
+                record.texts.push_back(std::move(field));
+            }
+            at = comma + 1;
+        }
+        fields += record.texts.size();
+        if (record.texts.size() < 2) {
+            named = false;
+            continue;
+        }
+        std::string key = record.texts[1];
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        records.emplace(std::move(key), std::move(record));
+    }
+    return named && !records.empty() ? fields : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,7 +280,7 @@ int main(int argc, char** argv) {
     const std::string path = QDir(dir.path()).filePath("units.vtg").toStdString();
 
     std::vector<double> direct;
-    std::vector<double> imports;
+    PairedRuns imports;
     int expected = 0;
     int lines = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -235,20 +297,23 @@ int main(int argc, char** argv) {
                 Fail("reading the file");
             lines = static_cast<int>(file.readAll().count('\n'));
         }
-
         app.ClearStrategy();
         start = ThreadSeconds();
         if (ImportTagDatabase(path) != 0)
             Fail("ImportTagDatabase");
-        imports.push_back(ThreadSeconds() - start);
+        const double import = ThreadSeconds() - start;
         if (CountItems(app.GetDataDude()) != expected)
             Fail("the import's item count");
+        start = ThreadSeconds();
+        if (ReadPlain(path) == 0)
+            Fail("the plain reading");
+        imports.Add(import, ThreadSeconds() - start);
     }
-    const double best = *std::min_element(direct.begin(), direct.end());
-    const double import = *std::min_element(imports.begin(), imports.end());
-    const double ratio = import / best;
-    std::printf("file %d lines, %d items, %d runs\n", lines, expected, kRuns);
-    std::printf("direct  best %8.1f ms\nimport  best %8.1f ms\nratio %.2f (goal <= %.1f)\n", best * 1e3,
-                import * 1e3, ratio, kGoal);
-    return ratio <= kGoal && import <= kLimitSeconds ? 0 : 1;
+    std::printf("file %d lines, %d items, medians of %d runs\n", lines, expected, kRuns);
+    std::printf("import %8.1f ms, plain reading %8.1f ms, adding the items through the database %8.1f ms\n",
+                imports.Ours() * 1e3, imports.Baseline() * 1e3, Median(direct) * 1e3);
+    BenchVerdict verdict;
+    verdict.AtMost("import / plain reading (median of the paired ratios)", imports.Ratio(), kGoal);
+    verdict.AtMost("import, s", imports.Ours(), kLimitSeconds);
+    return verdict.ExitCode();
 }

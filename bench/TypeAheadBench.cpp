@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const double ratio = Median(ours) / Median(baseline);
+    const double ratio = PairedRatio(ours, baseline);
     std::printf(
         "type-ahead of %lld keys over %d names: %.2f ms; bare QLineEdit and QComboBox::findText: %.2f ms; "
         "ratio %.2f (goal <= %.1f)\n",

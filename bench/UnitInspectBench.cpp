@@ -1,10 +1,10 @@
-// The I/O unit inspection window on a unit of 1,024 analog channels (16 modules of 64), read
-// in sections. An unchanged 12033-byte record must cost one comparison: it writes no cell. A
-// changed record (every value new) is timed through the window, which unpacks it and rewrites
-// the IVAL and XVAL cells of its detailed page, against the baseline of unpacking the same
-// record with UnpackIoUnitData and setting the same 2,048 cells of a bare QStandardItemModel,
-// in the same run. Each nine times, in turn, in the processor time of the thread; prints the
-// median times per record and their ratio and fails when the window takes more than twice the
+// The I/O unit inspection window on a unit of 1,024 analog channels (16 modules of 64), read in
+// sections. An unchanged 12033-byte record must cost one comparison: it writes no cell. A changed
+// record (every value new) is timed through the window, which unpacks it and rewrites the IVAL and
+// XVAL cells of its detailed page, against the baseline of unpacking the same record with
+// UnpackIoUnitData and setting the same 2,048 cells of a bare QStandardItemModel, in the same run.
+// Each nine times, in turn, in the processor time of the thread; prints the median times per record
+// and the median of their paired ratios and fails when the window takes more than twice the
 // baseline.
 //
 //   UnitInspectBench
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     }
     const double windowMs = Median(windowTimes) * 1e3;
     const double bareMs = Median(bareTimes) * 1e3;
-    const double ratio = windowMs / bareMs;
+    const double ratio = PairedRatio(windowTimes, bareTimes);
     std::printf("UnitInspectBench: changed record of a %d-channel unit: window %.2f ms, unpack and bare "
                 "QStandardItemModel %.2f ms, ratio %.2f (goal <= %.1f)\n",
                 kChannels, windowMs, bareMs, ratio, kGoalRatio);

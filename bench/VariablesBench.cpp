@@ -9,13 +9,15 @@
 //   - The CSV import reads that file into an empty strategy, against the baseline of reading
 //     the same file with stdio, splitting every line into its fields and keeping a record per
 //     line in a hash table by lower-case name.
-// Each nine times, in turn, timed in the processor time of the thread (the machine may be busy
-// with other work); prints the best times and their ratios and fails when a step takes longer
-// than its goal (500 ms, 1 s, 1 s) or more than 5 times its baseline.
+// Each nine times, in turn with its baseline, timed in the processor time of the thread (the
+// machine may be busy with other work); prints the medians and the medians of the paired ratios,
+// and fails when a step takes longer than its goal (500 ms, 1 s, 1 s) or more than 5 times its
+// baseline.
 //
 //   VariablesBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 
 #include "application/NxLumenApp.h"
 #include "core/NxItemListsManager.h"
@@ -271,11 +273,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool Report(const char* step, double ours, double baseline, double limit) {
-    const double ratio = ours / baseline;
-    std::printf("%-26s %8.1f ms   baseline %8.1f ms   ratio %5.2f (goal <= %.0f, under %.0f ms)\n", step,
-                ours * 1e3, baseline * 1e3, ratio, kGoal, limit * 1e3);
-    return ratio <= kGoal && ours <= limit;
+void Report(BenchVerdict& verdict, const char* step, const PairedRuns& runs, double limit) {
+    std::printf("%-26s %8.1f ms   baseline %8.1f ms\n", step, runs.Ours() * 1e3, runs.Baseline() * 1e3);
+    verdict.AtMost(std::string(step) + ", ms", runs.Ours() * 1e3, limit * 1e3);
+    verdict.AtMost(std::string(step) + " / baseline (median of the paired ratios)", runs.Ratio(), kGoal);
 }
 
 } // namespace
@@ -294,15 +295,16 @@ int main(int argc, char** argv) {
     if (lines.size() != kVariables)
         Fail("the export's line count");
 
-    double model = 1e9, modelBase = 1e9, exported = 1e9, exportBase = 1e9;
+    PairedRuns model, exported;
     for (int run = 0; run < kRuns; ++run) {
+        double ours = 0;
         {
             const double start = ThreadSeconds();
             NxConfigureVariablesModel rows;
             rows.Fill(kNumericVariables, 0, -1, 0);
             rows.sort(rows.ColumnOf(NxConfigureVariablesModel::Name), Qt::DescendingOrder);
             rows.sort(rows.ColumnOf(NxConfigureVariablesModel::InitValue), Qt::AscendingOrder);
-            model = std::min(model, ThreadSeconds() - start);
+            ours = ThreadSeconds() - start;
             if (rows.rowCount() != kVariables)
                 Fail("the model's row count");
         }
@@ -310,18 +312,18 @@ int main(int argc, char** argv) {
             const double start = ThreadSeconds();
             if (PlainRows(database) != kVariables)
                 Fail("the baseline's row count");
-            modelBase = std::min(modelBase, ThreadSeconds() - start);
+            model.Add(ours, ThreadSeconds() - start);
         }
         {
             const double start = ThreadSeconds();
             if (!ExportVariables(ourFile).written)
                 Fail("the export");
-            exported = std::min(exported, ThreadSeconds() - start);
+            ours = ThreadSeconds() - start;
         }
         {
             const double start = ThreadSeconds();
             WritePlainExport(plainFile, database, *app.m_Document.GetPublicAccessList());
-            exportBase = std::min(exportBase, ThreadSeconds() - start);
+            exported.Add(ours, ThreadSeconds() - start);
         }
     }
 
@@ -332,14 +334,15 @@ int main(int argc, char** argv) {
             Fail("the baseline writes other lines than the export");
     }
 
-    double imported = 1e9, importBase = 1e9;
+    PairedRuns imported;
     for (int run = 0; run < kRuns; ++run) {
         app.ClearStrategy();
+        double ours = 0;
         {
             NxImportReport report(kVariablesImportReportTitle);
             const double start = ThreadSeconds();
             const NxVariablesImportCounts counts = ImportVariables(ourFile, report);
-            imported = std::min(imported, ThreadSeconds() - start);
+            ours = ThreadSeconds() - start;
             if (counts.added != kVariables)
                 Fail("the import");
         }
@@ -348,18 +351,15 @@ int main(int argc, char** argv) {
             const double start = ThreadSeconds();
             if (ReadPlainImport(plainFile) == 0)
                 Fail("the baseline's read");
-            importBase = std::min(importBase, ThreadSeconds() - start);
+            imported.Add(ours, ThreadSeconds() - start);
         }
     }
 
-    std::printf("VariablesBench: %d numeric variables, best of %d runs (thread processor time)\n", kVariables,
-                kRuns);
-    bool met = Report("model fill and two sorts", model, modelBase, kModelLimitSeconds);
-    met = Report("CSV export", exported, exportBase, kExportLimitSeconds) && met;
-    met = Report("CSV import", imported, importBase, kImportLimitSeconds) && met;
-    if (!met) {
-        std::fprintf(stderr, "VariablesBench: a goal was missed\n");
-        return 1;
-    }
-    return 0;
+    std::printf("VariablesBench: %d numeric variables, medians of %d runs (thread processor time)\n",
+                kVariables, kRuns);
+    BenchVerdict verdict;
+    Report(verdict, "model fill and two sorts", model, kModelLimitSeconds);
+    Report(verdict, "CSV export", exported, kExportLimitSeconds);
+    Report(verdict, "CSV import", imported, kImportLimitSeconds);
+    return verdict.ExitCode();
 }

@@ -6,12 +6,13 @@
 // engine, with the same requests framed by hand, each reply read with one recv() as the link
 // reads it. Both are timed in the processor time of the process (the fake engine's thread
 // answers both alike).
-// Passes of 1,000 rows of each alternate; prints the best pass of each in rows per processor
-// second and the ratios against the bare loop (goal: at least 0.9); exits with 2 when the median
-// ratio is below it.
+// Passes of 1,000 rows of each alternate; prints the median pass of each in rows per processor
+// second and the median of the paired ratios against the bare loop (goal: at least 0.9); exits
+// with 2 when it is below the goal.
 
 #include "BareExchange.h"
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 #include "application/NxLumenApp.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxDebugEvent.h"
@@ -216,11 +217,8 @@ int main(int argc, char** argv) {
     std::vector<Row> rows = MakeRows();
     WatchPoller poller(engine, rows);
     BareLoop bare(engine, rows);
-    // Passes of both alternate, so that a busy machine slows both alike; the best pass of each
-    // and the median of the paired ratios are reported.
-    std::vector<double> polled;
-    std::vector<double> baseline;
-    std::vector<double> ratios;
+    // Passes of both alternate, so that a busy machine slows both alike.
+    PairedRuns passes; // rows per processor second
     for (int pass = 0; pass <= kPasses; ++pass) {
         const double b = bare.Pass();
         const double p = poller.Pass();
@@ -230,19 +228,13 @@ int main(int argc, char** argv) {
         }
         if (pass == 0)
             continue; // warming up
-        baseline.push_back(b);
-        polled.push_back(p);
-        ratios.push_back(p / b);
+        passes.Add(p, b);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    const double bestPolled = *std::max_element(polled.begin(), polled.end());
-    const double bestBare = *std::max_element(baseline.begin(), baseline.end());
-    std::printf(
-        "watch poll: %.0f rows per processor second (best pass)\nbare TCP loop: %.0f rows per "
-        "processor second (best pass)\n"
-        "ratio against the bare TCP loop: %.2f best / best, %.2f median of %zu paired passes (goal >= "
-        "%.2f)\n",
-        bestPolled, bestBare, bestPolled / bestBare, median, ratios.size(), kGoal);
-    return median >= kGoal ? 0 : 2;
+    std::printf("watch poll: %.0f rows per processor second\nbare TCP loop: %.0f rows per processor second "
+                "(medians of %zu passes)\n",
+                passes.Ours(), passes.Baseline(), passes.Count());
+    BenchVerdict verdict;
+    verdict.AtLeast("rows per second / the bare TCP loop's (median of the paired ratios)", passes.Ratio(),
+                    kGoal);
+    return verdict.ExitCode(2);
 }

@@ -3,14 +3,17 @@
 // to their elements 0 to 8 (2,000 rows in all), then the rows are sorted by name. Baseline in
 // the same run: the same texts filled into a bare QStandardItemModel shown in a QTreeView, the
 // elements appended under their tables' rows, then sorted by the first column. Times are the
-// median of 5 passes of each, in the processor time of the thread; goal: at most three times
-// the baseline. Then the window alone at 4 and 16 times the size (8,000 and 32,000 rows): goal,
-// 16 times the rows in at most 20 times the time (filling and polling grow linearly). Exits
-// non-zero when a goal is missed.
+// medians of 5 passes of each, in turn, in the processor time of the thread; the ratios the
+// medians of the paired ratios. Goal: at most three times the baseline. Then both at 4 and 16
+// times the size (8,000 and 32,000 rows), 3 passes each: goal, the window's time grows at most
+// 1.25 times as much as the bare model's from 2,000 to 32,000 rows (its ratio to the bare model
+// at 32,000 rows at most 1.25 times its ratio at 2,000: the bare model's own growth is more than
+// linear, the sort's). Prints every figure, then exits non-zero when a goal is missed.
 //
 //   WatchViewBench
 
 #include "BenchFigures.h"
+#include "BenchVerdict.h"
 #include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"
 #include "fakes/ScriptedFileDialogService.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +50,8 @@ constexpr double kGoalRatio = 3.0;
 constexpr int kScales[] = {4, 16};
 constexpr int kLargestScale = 16;
 constexpr int kScalePasses = 3;
-constexpr double kGrowthGoal = 20.0;
+// At most this many times the bare model's growth from 2,000 to 32,000 rows.
+constexpr double kGrowthGoal = 1.25;
 
 class BenchApp : public NxLumenApp {
 public:
@@ -126,8 +131,8 @@ int main(int argc, char** argv) {
     app.SetWatchTemplate(std::make_unique<NxWatchMultiDocTemplate>([&main] { return &main; }));
     auto& watches = static_cast<NxWatchMultiDocTemplate&>(*app.GetWatchTemplate());
 
-    std::vector<double> windowTimes, bareTimes;
-    std::vector<BareRow> bareRows;
+    // The rows of the window at each size, as the bare model is given them.
+    std::map<int, std::vector<BareRow>> bareRowsBySize;
     bool sorted = true;
     int windows = 0;
     // One window of the first items filled, expanded and sorted; the thread's processor time in
@@ -147,6 +152,7 @@ int main(int argc, char** argv) {
             if (window->Items()[static_cast<size_t>(row)]->m_nExpansionState == 1)
                 view.ToggleExpansion(row);
         const NxWatchListModel& model = view.Model();
+        std::vector<BareRow>& bareRows = bareRowsBySize[items];
         if (bareRows.empty())
             for (int row = 0; row < model.rowCount(); ++row)
                 bareRows.push_back(
@@ -165,12 +171,9 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         return full ? ms : -1;
     };
-    for (int pass = 0; pass < kPasses; ++pass) {
-        const double windowMs = fillWindow(kItems);
-        if (windowMs < 0)
-            return Fail("the window did not open or does not hold 2,000 rows");
-        windowTimes.push_back(windowMs);
-
+    // The same rows in a bare QStandardItemModel shown in a QTreeView, sorted; ms.
+    auto fillBare = [&](int items) -> double {
+        const std::vector<BareRow>& bareRows = bareRowsBySize[items];
         QStandardItemModel bare(0, 4);
         QTreeView bareView;
         bareView.setModel(&bare);
@@ -199,33 +202,42 @@ int main(int argc, char** argv) {
             parent->appendRow(cells);
         }
         bare.sort(0);
-        bareTimes.push_back((ThreadSeconds() - start) * 1000.0);
-    }
-    const double windowMs = Median(windowTimes);
-    const double bareMs = Median(bareTimes);
-    const double ratio = bareMs > 0 ? windowMs / bareMs : 0;
-    std::printf(
-        "WatchViewBench: %d rows filled, expanded and sorted %.1f ms, bare QStandardItemModel %.1f ms, "
-        "ratio %.2f against the bare model (processor time; goal <= %.1f)%s\n",
-        kRows, windowMs, bareMs, ratio, kGoalRatio, sorted ? "" : ", NOT sorted");
-    double growth = 0;
-    for (int scale : kScales) {
-        std::vector<double> times;
-        for (int pass = 0; pass < kScalePasses; ++pass) {
-            const double ms = fillWindow(kItems * scale);
-            if (ms < 0)
-                return Fail("a larger window did not open or does not hold its rows");
-            times.push_back(ms);
+        return (ThreadSeconds() - start) * 1000.0;
+    };
+    // Passes of the window and the bare model in turn at the scale (items and rows times it).
+    auto measure = [&](int scale, int passes, PairedRuns& runs) {
+        for (int pass = 0; pass < passes; ++pass) {
+            const double windowMs = fillWindow(kItems * scale);
+            if (windowMs < 0)
+                return false;
+            runs.Add(windowMs, fillBare(kItems * scale));
         }
-        growth = Median(times) / windowMs;
-        std::printf("WatchViewBench: %d rows %.1f ms, %.1f times the time of %d rows%s\n", kRows * scale,
-                    Median(times), growth, kRows,
-                    scale == kLargestScale ? NxFormat(" (goal <= %.0f)", kGrowthGoal).c_str() : "");
+        return true;
+    };
+
+    PairedRuns base;
+    if (!measure(1, kPasses, base))
+        return Fail("the window did not open or does not hold 2,000 rows");
+    std::printf(
+        "WatchViewBench: %d rows filled, expanded and sorted %.1f ms, bare QStandardItemModel %.1f ms%s\n",
+        kRows, base.Ours(), base.Baseline(), sorted ? "" : ", NOT sorted");
+    BenchVerdict verdict;
+    verdict.Holds("the window's rows sorted", sorted);
+    verdict.AtMost("2,000 rows / bare model (median of the paired ratios)", base.Ratio(), kGoalRatio);
+    for (int scale : kScales) {
+        PairedRuns scaled;
+        if (!measure(scale, kScalePasses, scaled))
+            return Fail("a larger window did not open or does not hold its rows");
+        const double growth = scaled.Ours() / base.Ours();
+        const double bareGrowth = scaled.Baseline() / base.Baseline();
+        std::printf(
+            "WatchViewBench: %d rows %.1f ms, %.1f times the time of %d rows; the bare model %.1f ms, "
+            "%.1f times\n",
+            kRows * scale, scaled.Ours(), growth, kRows, scaled.Baseline(), bareGrowth);
+        if (scale == kLargestScale)
+            verdict.AtMost("growth to 32,000 rows / the bare model's growth", scaled.Ratio() / base.Ratio(),
+                           kGrowthGoal);
     }
     app.SetWatchTemplate(nullptr);
-    if (!sorted || ratio > kGoalRatio || growth > kGrowthGoal) {
-        std::printf("WatchViewBench: goal not met\n");
-        return 1;
-    }
-    return 0;
+    return verdict.ExitCode();
 }

@@ -1,6 +1,7 @@
 #include "core/NxGraphicHitGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -65,7 +66,8 @@ void NxGraphicHitGrid::Build(std::vector<NxRect> reaches) {
         }
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                ++m_cellStart[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x) + 1];
+                ++m_cellStart[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) +
+                              static_cast<size_t>(x) + 1];
     }
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
@@ -77,8 +79,8 @@ void NxGraphicHitGrid::Build(std::vector<NxRect> reaches) {
             continue;
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                m_cellPositions[fill[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x)]++] =
-                    static_cast<uint32_t>(i);
+                m_cellPositions[fill[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) +
+                                     static_cast<size_t>(x)]++] = static_cast<uint32_t>(i);
     }
     m_bBuilt = true;
 }
@@ -103,22 +105,33 @@ void NxGraphicHitGrid::Meeting(const NxRect& area, std::vector<uint32_t>& positi
     positions.clear();
     if (!m_bBuilt)
         return;
-    const auto meets = [&area](const NxRect& reach) { return !NxIntersectRect(reach, area).IsRectEmpty(); };
+    // A graphic over several cells is met in each of them: a mark per position keeps it once
+    // (and tests its reach once), and the marks read in order give the positions sorted. A view
+    // of the whole chart meets every graphic; sorting them all cost more than drawing the small
+    // ones.
+    std::vector<uint64_t> met((m_reaches.size() + 63) / 64, 0);
+    const auto meet = [&](uint32_t position) {
+        uint64_t& word = met[position >> 6];
+        const uint64_t bit = uint64_t{1} << (position & 63);
+        if (!(word & bit) && !NxIntersectRect(m_reaches[position], area).IsRectEmpty())
+            word |= bit;
+    };
     int left = 0, top = 0, right = 0, bottom = 0;
     if (CellSpan(area, left, top, right, bottom))
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x) {
-                const size_t cell = static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x);
+                const size_t cell =
+                    static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x);
                 for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
                     const uint32_t position = m_cellPositions[at];
-                    if (!m_detached[position] && meets(m_reaches[position]))
-                        positions.push_back(position);
+                    if (!m_detached[position])
+                        meet(position);
                 }
             }
     for (const uint32_t position : m_loose)
-        if (meets(m_reaches[position]))
-            positions.push_back(position);
-    // A graphic over several cells is met in each of them.
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        meet(position);
+    for (size_t word = 0; word < met.size(); ++word)
+        for (uint64_t bits = met[word]; bits; bits &= bits - 1)
+            positions.push_back(
+                static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
 }

@@ -57,14 +57,14 @@ NxItemListsManager::~NxItemListsManager() {
         list.reset();
 }
 
-NxItemListsManager::ItemList* NxItemListsManager::FindListForType(NxTypeMask mask) const {
-    const NxTypeMask pointerMask(0, 0, 0, kPointer, 0);
+NxItemListsManager::ItemList* NxItemListsManager::FindListForType(const NxTypeMask& mask) const {
+    // Every lookup by kind comes here: the pointer mask is made once, and nothing is copied.
+    static const NxTypeMask pointerMask(0, 0, 0, kPointer, 0);
     // A pointer variable's mask also holds the kinds it may point to; it belongs with the
     // pointer variables, not with the pointed-to kind.
-    if (mask.Intersects(pointerMask))
-        mask = pointerMask;
+    const NxTypeMask& kinds = mask.Intersects(pointerMask) ? pointerMask : mask;
     for (const std::unique_ptr<ItemList>& list : m_lists) {
-        if (list->IsForType(mask))
+        if (list->IsForType(kinds))
             return list.get();
     }
     return nullptr;

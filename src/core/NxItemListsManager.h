@@ -33,7 +33,7 @@ public:
     // The first list, in index order, that shares a bit with the mask; a mask with the
     // pointer bit selects the pointer-variable list, whatever kinds it points to. Null when
     // no list accepts the mask. The list stays owned by the manager.
-    ItemList* FindListForType(NxTypeMask mask) const;
+    ItemList* FindListForType(const NxTypeMask& mask) const;
 
     int GetCount() const { return static_cast<int>(m_lists.size()); }
     // The list at the index; std::out_of_range outside 0 .. count-1.

@@ -31,7 +31,7 @@ public:
     std::unique_ptr<T> TakeItemAt(size_t index) { return this->TakeAt(index); }
 
     // 1 when the list's mask and the mask share a bit in any word, else 0.
-    int IsForType(NxTypeMask mask) const { return m_TypeMask.Intersects(mask) ? 1 : 0; }
+    int IsForType(const NxTypeMask& mask) const { return m_TypeMask.Intersects(mask) ? 1 : 0; }
 
     // In an item list, resetting the counts is resetting each item's references.
     void ResetRefCounts() override { ResetReferences(); }

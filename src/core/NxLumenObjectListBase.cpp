@@ -192,8 +192,9 @@ private:
     }
     void** DenseSlot(int id) {
         const int64_t at = id - dense.base;
-        return at >= 0 && at < static_cast<int64_t>(dense.entries.size()) ? &dense.entries[static_cast<size_t>(at)]
-                                                                        : nullptr;
+        return at >= 0 && at < static_cast<int64_t>(dense.entries.size())
+                   ? &dense.entries[static_cast<size_t>(at)]
+                   : nullptr;
     }
 };
 
@@ -301,6 +302,9 @@ void* NxLumenObjectListBase::TakeElementAt(size_t index) {
 }
 
 void* NxLumenObjectListBase::FindElementByName(std::string_view name) {
+    // A name test asks every list of a scope, most of them empty.
+    if (IsEmpty())
+        return nullptr;
     if (m_nSortedBy == sortedByName && !m_bOrdered) {
         // Out of its order: the answer of the walk with its early stop.
         const size_t i = FirstNotLessName(name);

@@ -7,9 +7,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 // A record refused by the item it would make: a field holds a value the item cannot take (the
 // text names the item and the field). A record too short for its fields raises the base,
@@ -30,18 +32,32 @@ inline void CheckField(size_t recordSize, size_t offset, size_t size) {
         ThrowFieldOutside(recordSize, offset, size);
 }
 
+// On a little-endian host a field is one copy of its bytes (a store or a load); elsewhere the
+// bytes are put in order one by one.
 template <class T> void PutLE(std::span<uint8_t> record, size_t offset, T value) {
+    static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>);
     CheckField(record.size(), offset, sizeof(T));
-    for (size_t i = 0; i < sizeof(T); ++i)
-        record[offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(record.data() + offset, &value, sizeof(T));
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            record[offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    }
 }
 
 template <class T> T GetLE(std::span<const uint8_t> record, size_t offset) {
+    static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>);
     CheckField(record.size(), offset, sizeof(T));
-    uint64_t value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        value |= static_cast<uint64_t>(record[offset + i]) << (8 * i);
-    return static_cast<T>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        T value;
+        std::memcpy(&value, record.data() + offset, sizeof(T));
+        return value;
+    } else {
+        uint64_t value = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            value |= static_cast<uint64_t>(record[offset + i]) << (8 * i);
+        return static_cast<T>(value);
+    }
 }
 
 inline void PutUInt8(std::span<uint8_t> record, size_t offset, uint8_t value) {

@@ -124,6 +124,10 @@ bool NxDataDude::ScriptSearchWhenRenaming() const {
 
 NxDataDude::DD* NxDataDude::FindScope(int kind, int id, int* position) {
     auto lock = Lock();
+    return FindScopeLocked(kind, id, position);
+}
+
+NxDataDude::DD* NxDataDude::FindScopeLocked(int kind, int id, int* position) {
     if (position)
         *position = -1;
     if (kind == NxScopeStrategy)
@@ -205,10 +209,10 @@ int NxDataDude::SetScopeItemLists(std::unique_ptr<NxItemListsManager> itemLists,
 
 // ---- Finding items ----
 
-NxDataDude::ItemList* NxDataDude::FindList(NxTypeMask mask, int kind, int scopeId) {
+NxDataDude::ItemList* NxDataDude::FindList(const NxTypeMask& mask, int kind, int scopeId) {
     // Straight to the scope: every lookup comes through here under the lock already, and each
     // public accessor on the way would take it once more.
-    DD* scope = FindScope(kind, scopeId);
+    DD* scope = FindScopeLocked(kind, scopeId);
     NxItemListsManager* lists = scope ? scope->itemLists.get() : nullptr;
     return lists ? lists->FindListForType(mask) : nullptr;
 }
@@ -259,7 +263,7 @@ NxDataDude::ItemView NxDataDude::ViewItemById(int id, NxTypeMask mask, int kind,
     return ItemView(std::move(lock), item);
 }
 
-NxDataDude::ItemView NxDataDude::ViewItemByName(const NxLumenString& name, NxTypeMask mask, int kind,
+NxDataDude::ItemView NxDataDude::ViewItemByName(std::string_view name, const NxTypeMask& mask, int kind,
                                                 int scopeId) {
     auto lock = Lock();
     ItemList* list = FindList(mask, kind, scopeId);

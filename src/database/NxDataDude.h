@@ -29,6 +29,7 @@
 #include "core/NxLumenItem.h"
 #include "core/NxNameUsage.h"
 #include "core/NxTypeMask.h"
+#include "database/NxRecordBuffer.h"
 #include "platform/archive/NxObject.h"
 
 #include <cstdint>
@@ -136,7 +137,7 @@ public:
     ItemView ViewItemById(int id, NxTypeMask mask, int kind, int scopeId);
     // The item FindItemByName would copy (the name without regard to case); an empty view when
     // there is none.
-    ItemView ViewItemByName(const NxLumenString& name, NxTypeMask mask, int kind, int scopeId);
+    ItemView ViewItemByName(std::string_view name, const NxTypeMask& mask, int kind, int scopeId);
 
     // ---- Finding items (each hands out a new copy) ----
 
@@ -422,7 +423,9 @@ public:
     int SetScopeTreeItem(NxTreeHandle handle, int kind, int scopeId);
 
 private:
-    ItemList* FindList(NxTypeMask mask, int kind, int scopeId);
+    ItemList* FindList(const NxTypeMask& mask, int kind, int scopeId);
+    // FindScope for a caller that holds the lock already: a lookup takes it once.
+    DD* FindScopeLocked(int kind, int id, int* position = nullptr);
     std::unique_ptr<NxLumenItem> Copy(const NxLumenItem* stored) const;
     // The pattern of the single-list operations: under the lock, calls use on the list of the
     // mask. 0 when the scope has no list for the mask, else 1.
@@ -472,6 +475,8 @@ private:
     NxScriptBlockReferences* m_pScriptReferences = nullptr; // not owned
     // What the open tag database holds of the strategy lists, and the change marks.
     std::unique_ptr<NxRecordChanges> m_pRecordChanges;
+    // The records an open reads, kind after kind.
+    NxRecordBuffer m_RecordBuffer;
     // The stored strategy items that hold per-document references, with their lists: a chart's
     // commit folds and drops its references on these alone, not on every item.
     std::unordered_map<NxLumenItem*, ItemList*> m_ItemsWithDocumentReferences;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <set>
@@ -93,11 +94,12 @@ void ShowLibraryError(int16_t status, const char* extra = nullptr) {
     FbShowErrorBox(static_cast<uint16_t>(status), 0, extra);
 }
 
-// True when the item no longer makes the record it was read from.
-bool RecordChangedByReading(const NxLumenItem& item, const uint8_t* read, size_t recordSize) {
-    std::vector<uint8_t> record(recordSize, 0);
+// True when the item no longer makes the record it was read from; record is the room to make
+// it in (the record's size), kept from one item to the next.
+bool RecordChangedByReading(const NxLumenItem& item, const uint8_t* read, std::vector<uint8_t>& record) {
+    std::fill(record.begin(), record.end(), uint8_t{0});
     item.ToRecord(record);
-    return std::memcmp(record.data(), read, recordSize) != 0;
+    return std::memcmp(record.data(), read, record.size()) != 0;
 }
 
 // A zeroed buffer of the size; false when it cannot be had.
@@ -298,12 +300,17 @@ int NxDataDude::LoadItemTables(int mode, NxStrategyDocumentSeam* document) {
         return 0;
     const auto& kinds = NxItemKindTable::Kinds();
     for (int k = 0; k < NxItemKindTable::kCount; ++k) {
-        if (!GetItemListFromDbDude(kinds[k].mask, kinds[k].recordSize, document))
+        if (!GetItemListFromDbDude(kinds[k].mask, kinds[k].recordSize, document)) {
+            m_RecordBuffer.Release();
             return 0;
+        }
         if (k == NxItemKindTable::kSerialChannels && document && document->IsPreRelease72Strategy() &&
-            !ConvertOldIoUnits())
+            !ConvertOldIoUnits()) {
+            m_RecordBuffer.Release();
             return 0;
+        }
     }
+    m_RecordBuffer.Release();
     // Every unit's module and channel tables brought up to date; a unit whose slots that
     // changed is written back.
     if (const NxIoUnitLoadSeam* units = NxIoUnitLoadSeam::Get()) {
@@ -344,12 +351,12 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
             m_pRecordChanges->Loaded(kindIndex, *list, {}, recordSize);
         return 1;
     }
-    std::vector<uint8_t> buffer;
-    if (!Allocate(buffer, static_cast<size_t>(count) * recordSize)) {
+    uint8_t* const buffer = m_RecordBuffer.Reserve(static_cast<size_t>(count) * recordSize);
+    if (!buffer) {
         NxMessageBox(kStringNoItemBuffer, MB_OK);
         return 0;
     }
-    if (const int16_t status = library->ReadRecords(handle, kind, count, buffer.data())) {
+    if (const int16_t status = library->ReadRecords(handle, kind, count, buffer)) {
         char text[TagVault::kErrorTextSize] = {};
         if (const int16_t precise = library->ReadLastError(handle, text))
             ShowLibraryError(precise, text);
@@ -360,7 +367,7 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
     auto lock = Lock();
     std::vector<std::unique_ptr<NxLumenItem>> items(static_cast<size_t>(count));
     for (int32_t r = 0; r < count; ++r) {
-        if (!AllocateItem(buffer.data() + static_cast<size_t>(r) * recordSize, recordSize, items[r])) {
+        if (!AllocateItem(buffer + static_cast<size_t>(r) * recordSize, recordSize, items[r])) {
             NxMessageBox(kStringAllocateItemFailed, MB_OK);
             return 0;
         }
@@ -399,10 +406,12 @@ int NxDataDude::GetItemListFromDbDude(const NxTypeMask& kind, size_t recordSize,
             m_pRecordChanges->MarkChanged(*list, *item);
         // An I/O unit that reading repaired (a 64-channel rack widened, an old module code
         // translated...) is saved as it now is.
-        if (kindIndex == NxItemKindTable::kIoUnits)
+        if (kindIndex == NxItemKindTable::kIoUnits) {
+            std::vector<uint8_t> record(recordSize);
             for (size_t r = 0; r < stored.size(); ++r)
-                if (RecordChangedByReading(*stored[r], buffer.data() + r * recordSize, recordSize))
+                if (RecordChangedByReading(*stored[r], buffer + r * recordSize, record))
                     m_pRecordChanges->MarkChanged(*list, *stored[r]);
+        }
     }
     if (!renamed.empty()) {
         if (document) {

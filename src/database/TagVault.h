@@ -86,8 +86,9 @@ public:
     // 12: the table block of count entries of 32 bytes.
     virtual int16_t WriteTableBlock(int32_t handle, int32_t count, const uint8_t* block) = 0;
     // 13, 14, 15: the records of one kind of the item kind table (NxItemKindTable), named by
-    // its mask; each record has the kind's size. Writing replaces the kind's table (count 0
-    // and no buffer empties it).
+    // its mask; each record has the kind's size. Reading writes all count records of the buffer
+    // (one the table has no row for as zeros): the caller's buffer is not cleared first.
+    // Writing replaces the kind's table (count 0 and no buffer empties it).
     virtual int16_t CountRecords(int32_t handle, const NxTypeMask& kind, int32_t* count) = 0;
     virtual int16_t ReadRecords(int32_t handle, const NxTypeMask& kind, int32_t count, uint8_t* buffer) = 0;
     virtual int16_t WriteRecords(int32_t handle, const NxTypeMask& kind, int32_t count,

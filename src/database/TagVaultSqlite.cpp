@@ -455,6 +455,9 @@ int16_t TagVaultSqlite::ReadRows(int32_t handle, const char*, int kind, size_t s
     }
     if (!select.Ok())
         return Fail(*connection, kSqlFailed);
+    // Places the table holds no row for (it shrank since it was counted) read as zeros.
+    if (read < count)
+        std::memset(buffer + static_cast<size_t>(read) * size, 0, static_cast<size_t>(count - read) * size);
     return kOk;
 }
 

@@ -43,8 +43,11 @@ NxIoSlot ReadSlot(std::span<const uint8_t> record, size_t idOffset, size_t maskO
 }
 
 void WriteSlot(std::span<uint8_t> record, size_t idOffset, size_t maskOffset, const NxIoSlot* slot) {
+    // An empty slot writes the empty mask: one made once, not a copy per slot (a record has a
+    // thousand slots and every unit read is written back once to see whether reading changed it).
+    static const NxTypeMask kNoKinds;
     NxRecordBytes::PutInt32(record, idOffset, slot ? slot->m_nId : -1);
-    WriteMask(record, maskOffset, slot ? slot->m_Mask : NxTypeMask());
+    WriteMask(record, maskOffset, slot ? slot->m_Mask : kNoKinds);
 }
 
 // Dotted decimal of an address in host order (first octet highest).

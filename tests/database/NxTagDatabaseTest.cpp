@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -445,6 +446,26 @@ TEST_F(TagDatabaseTest, TheRealLibraryKeepsEveryRecordEngineEntryAndWord) {
     // The new strategy's Powerup chart is made beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"plant.idb", "Powerup.cht"}))
         << "no temporary file stays";
+}
+
+// The open reads into a buffer kept from kind to kind without clearing it: the library writes
+// every record it is asked for, a place past the table's rows as zeros.
+TEST_F(TagDatabaseTest, TheRealLibraryWritesEveryRecordItIsAskedFor) {
+    TagVaultSqlite library;
+    int32_t handle = 0;
+    ASSERT_EQ(library.CreateDatabase(&handle, folder.c_str(), "rows", 1), TagVault::kOk);
+    const NxTypeMask kind = kOneOfEachKind[0];
+    const size_t size = NxItemKindTable::Kinds()[NxItemKindTable::IndexOf(kind)].recordSize;
+    std::vector<uint8_t> written(2 * size);
+    for (size_t i = 0; i < written.size(); ++i)
+        written[i] = static_cast<uint8_t>(i % 251 + 1);
+    ASSERT_EQ(library.WriteRecords(handle, kind, 2, written.data()), TagVault::kOk);
+    std::vector<uint8_t> read(3 * size, 0xAB); // what an earlier kind left
+    ASSERT_EQ(library.ReadRecords(handle, kind, 3, read.data()), TagVault::kOk);
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), read.begin()));
+    EXPECT_EQ(std::count(read.begin() + static_cast<std::ptrdiff_t>(2 * size), read.end(), 0),
+              static_cast<std::ptrdiff_t>(size));
+    EXPECT_EQ(library.Close(handle), TagVault::kOk);
 }
 
 TEST_F(TagDatabaseTest, TheRealLibraryRefusesAFileOfANewerVersion) {

@@ -5,6 +5,7 @@
 
 #include "database/TagVault.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -103,8 +104,12 @@ public:
                     " count=" + std::to_string(count));
         if (Fails(14))
             return failures[14];
+        // Like the library: every record asked for is written, those it has none for as zeros.
         const Records& stored = records[KindText(kind)];
-        std::memcpy(buffer, stored.data(), stored.size());
+        const size_t asked = static_cast<size_t>(count) * RecordSize(kind);
+        const size_t copied = std::min(asked, stored.size());
+        std::memcpy(buffer, stored.data(), copied);
+        std::memset(buffer + copied, 0, asked - copied);
         return kOk;
     }
     int16_t WriteRecords(int32_t handle, const NxTypeMask& kind, int32_t count,

@@ -1053,7 +1053,7 @@ void CompileStatementTree(TreeNodeStruct* tree) {
     // The walks below recurse once per level of the tree. The parser's own stack bounds nesting
     // by brackets and unary operators, but not a left-to-right chain of operators, which grows
     // one level per term: a statement too deep to walk safely is refused at its line.
-    if (ScriptTreeDepth(tree, kMaxTreeDepth) > kMaxTreeDepth) {
+    if (tree->height > kMaxTreeDepth) {
         // Our own text: a statement whose expression is too deep for the code generator.
         ReportScriptNodeError(NxFormat("The expression is too long or too deeply nested (more than %d "
                                        "levels). Split it into several statements.",

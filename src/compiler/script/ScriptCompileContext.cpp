@@ -14,6 +14,8 @@
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 
+#include <algorithm>
+
 ScriptCompileContext g_ScriptCompileContext;
 
 namespace {
@@ -336,6 +338,8 @@ TreeNodeStruct* AppendTreeNode(TreeNodeStruct* head, TreeNodeStruct* node) {
         last = last->next;
     last->next = node;
     if (node) {
+        // The parts of a concatenation stand on one level: the head answers for the deepest.
+        head->height = std::max(head->height, node->height);
         node->parent = last;
         last = node->last ? node->last : node;
         while (last->next)

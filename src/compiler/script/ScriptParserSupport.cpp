@@ -137,6 +137,8 @@ void OpenFor(TreeNodeStruct* start, TreeNodeStruct* limit, TreeNodeStruct* step,
     if (head) {
         head->right = limit;
         head->third = step;
+        head->TakeChildHeight(limit);
+        head->TakeChildHeight(step);
     }
     CompileStatementTree(head);
     TreeNodeStruct* index = MakeMarkerNode(NODE_LOOP_INDEX, 0, nullptr, TYPE_INT32, forLocation);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <new>
-#include <utility>
 
 namespace words = NxTypeMaskWords;
 
@@ -64,6 +63,13 @@ void LookUp(std::string_view name, const NxTypeMask (&kinds)[N], const char* con
 void SetKind(TreeNodeStruct& node, int kind, int type) {
     node.kind = kind;
     node.type = type;
+}
+
+void SetChildren(TreeNodeStruct& node, TreeNodeStruct* left, TreeNodeStruct* right) {
+    node.left = left;
+    node.right = right;
+    node.TakeChildHeight(left);
+    node.TakeChildHeight(right);
 }
 
 // Kind and type of a named object by its kinds.
@@ -328,6 +334,7 @@ TreeNodeStruct* MakeTableNode(std::string_view name, TreeNodeStruct* index, Scri
     const bool pointer = (found.GetWord(3) & words::kPointer) != 0;
     FormatScriptItemReference(node->name, *named.item, named.item->GetNameRef(), named.format);
     node->left = index;
+    node->TakeChildHeight(index);
     SetTableKind(*node, pointer ? WithoutPointerBit(found) : found, index != nullptr);
     return node;
 }
@@ -365,8 +372,7 @@ TreeNodeStruct* MakeBinaryOperatorNode(TreeNodeStruct* left, int op, TreeNodeStr
     if (!node)
         return nullptr;
     node->kind = NODE_OPERATOR;
-    node->left = left;
-    node->right = right;
+    SetChildren(*node, left, right);
     node->op = op;
     node->location = left ? left->location : right ? right->location : ScriptNodeLocation();
     if (left && right) {
@@ -391,8 +397,7 @@ TreeNodeStruct* MakeOperatorNode(TreeNodeStruct* left, int op, TreeNodeStruct* r
     if (!node)
         return nullptr;
     node->kind = NODE_OPERATOR;
-    node->left = left;
-    node->right = right;
+    SetChildren(*node, left, right);
     node->op = op;
     node->location = left ? left->location : ScriptNodeLocation();
     const bool leftFloat = left && left->type == TYPE_FLOAT;
@@ -420,8 +425,7 @@ TreeNodeStruct* MakeCompareNode(TreeNodeStruct* left, int op, TreeNodeStruct* ri
     if (!node)
         return nullptr;
     SetKind(*node, NODE_COMPARE, TYPE_INT32);
-    node->left = left;
-    node->right = right;
+    SetChildren(*node, left, right);
     node->op = op;
     node->location = location;
     return node;
@@ -460,8 +464,7 @@ TreeNodeStruct* MakeAssignNode(TreeNodeStruct* left, int op, TreeNodeStruct* rig
     node->op = op;
     const int value = left->type, target = right->type;
     node->kind = NODE_ASSIGN;
-    node->left = left;
-    node->right = right;
+    SetChildren(*node, left, right);
     if (value == TYPE_INT32 && target == TYPE_INT32) {
         node->type = TYPE_INT32;
     } else if (value == TYPE_FLOAT || target == TYPE_FLOAT) {
@@ -484,8 +487,7 @@ TreeNodeStruct* MakePtrAssignNode(TreeNodeStruct* source, TreeNodeStruct* target
     if (!node)
         return nullptr;
     SetKind(*node, NODE_PTR_ASSIGN, TYPE_NONE);
-    node->left = source;
-    node->right = target;
+    SetChildren(*node, source, target);
     node->op = '=';
     node->location = location;
     if (source->kind != NODE_TABLE_PTR && target->kind != NODE_TABLE_PTR && target->kind == NODE_PTR_VAR) {
@@ -509,6 +511,7 @@ TreeNodeStruct* MakeMarkerNode(int kind, int op, TreeNodeStruct* left, int type,
     SetKind(*node, kind, type);
     node->op = op;
     node->left = left;
+    node->TakeChildHeight(left);
     node->location = location;
     return node;
 }
@@ -554,8 +557,10 @@ void AddCommandArgument(TreeNodeStruct* expression) {
         return;
     SetKind(*argument, NODE_ARGUMENT, TYPE_INT32);
     argument->left = expression;
+    argument->TakeChildHeight(expression);
     argument->location = expression ? expression->location : command->location;
     command->args.push_back(argument);
+    command->TakeChildHeight(argument);
     const int position = command->argCount + 1; // messages count from 1
     const NxOperandDescription* operand = OperandAt(definition, static_cast<size_t>(command->argCount));
     ++command->argCount;
@@ -719,34 +724,6 @@ void LinkTreeParents(TreeNodeStruct* node, TreeNodeStruct* parent) {
     // part's parent the part before it.
     for (; node; parent = node, node = node->next)
         LinkNodeParents(node, parent);
-}
-
-int ScriptTreeDepth(const TreeNodeStruct* root, int limit) {
-    // Without recursion: this is what keeps the recursive walks of a tree off a deep one.
-    std::vector<std::pair<const TreeNodeStruct*, int>> pending;
-    int deepest = 0;
-    for (const TreeNodeStruct* part = root; part; part = part->next)
-        pending.emplace_back(part, 1);
-    while (!pending.empty()) {
-        // Plain variables, not a structured binding: the lambda below captures them, which
-        // clang before 16 refuses for a binding.
-        const TreeNodeStruct* node = pending.back().first;
-        const int depth = pending.back().second;
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        if (deepest > limit)
-            return deepest;
-        const auto add = [&](const TreeNodeStruct* child) {
-            for (; child; child = child->next)
-                pending.emplace_back(child, depth + 1);
-        };
-        add(node->left);
-        add(node->right);
-        add(node->third);
-        for (const TreeNodeStruct* argument : node->args)
-            add(argument);
-    }
-    return deepest;
 }
 
 std::string GetScriptDisplayName(const TreeNodeStruct& node) {

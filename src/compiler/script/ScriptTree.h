@@ -57,9 +57,6 @@ int GetScriptArgumentCount(const NxInstructionDefinition& definition);
 
 // Sets the parent of every node of the tree; the root gets the given parent.
 void LinkTreeParents(TreeNodeStruct* node, TreeNodeStruct* parent);
-// The number of nodes on the tree's longest path from the root down (the parts of a string
-// concatenation count as one level), counted only until it passes the limit.
-int ScriptTreeDepth(const TreeNodeStruct* root, int limit);
 // The name of a node as the user wrote it: its controller name without the kind sign ("%~"
 // for an event/reaction, "PTR_" for a pointer, "PTBL_" for a pointer table), or the text of a
 // string literal.

@@ -112,6 +112,11 @@ struct TreeNodeStruct {
     TreeNodeStruct* right = nullptr;
     int32_t op = 0;
     TreeNodeStruct* third = nullptr; // NODE_FOR: the step
+    // Levels from this node down (1 for a leaf), the parts of a concatenation that starts here
+    // counted as one level. The builders keep it as they join nodes (the parser builds a tree
+    // from its leaves up), so the code generator refuses a statement too deep for its recursive
+    // walks without walking it first.
+    int32_t height = 1;
 
     // Literals.
     int32_t int32Value = 0;
@@ -130,6 +135,12 @@ struct TreeNodeStruct {
 
     TreeNodeStruct* index() const { return left; }
 
+    // Counts a child (or an argument) that was just linked below this node in its height.
+    void TakeChildHeight(const TreeNodeStruct* child) {
+        if (child && child->height >= height)
+            height = child->height + 1;
+    }
+
     // Back to the state of a new node (keeping the storage of its texts for reuse).
     void Reset() {
         kind = NODE_OPERATOR;
@@ -137,6 +148,7 @@ struct TreeNodeStruct {
         text.clear();
         location = ScriptNodeLocation();
         parent = next = last = left = right = third = nullptr;
+        height = 1;
         mask = NxTypeMask();
         op = 0;
         int32Value = 0;

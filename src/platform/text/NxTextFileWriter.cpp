@@ -39,28 +39,26 @@ void MakeRoom(std::string& out, size_t extra) {
         out.reserve(std::max(needed, out.capacity() * 2));
 }
 
-// Appends block to out with every "\n" written as "\r\n".
+// Appends block to out with every "\n" written as "\r\n". The line feeds are found with memchr
+// alone: counting them first was a second pass over every byte a compile writes.
 void AppendMappingLineEnds(std::string& out, std::string_view block) {
-    const size_t lineFeeds = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
-    if (lineFeeds == 0) {
+    const char* from = block.data();
+    const char* const end = from + block.size();
+    const auto* lineFeed = static_cast<const char*>(std::memchr(from, '\n', block.size()));
+    if (!lineFeed) {
         out.append(block);
         return;
     }
-    // Room first: the appends below then only copy.
-    MakeRoom(out, block.size() + lineFeeds);
-    const char* from = block.data();
-    const char* const end = from + block.size();
-    while (from < end) {
-        const auto* lineFeed =
-            static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
-        if (!lineFeed) {
-            out.append(from, static_cast<size_t>(end - from));
-            break;
-        }
+    // Room for the block and a line end in every eighth byte (lines are seldom shorter); more
+    // line ends grow the string as any append does.
+    MakeRoom(out, block.size() + block.size() / 8);
+    while (lineFeed) {
         out.append(from, static_cast<size_t>(lineFeed - from));
         out.append("\r\n", 2);
         from = lineFeed + 1;
+        lineFeed = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
     }
+    out.append(from, static_cast<size_t>(end - from));
 }
 
 // Why a file could not be written at the path (a folder that is missing or read-only, a folder

@@ -148,11 +148,19 @@ void NxStrategyTreeControl::FillOnOpen() {
         NxTypeMask(0, 0, 0, kPointerTable, 0),
         kUnitsMask,
     };
-    for (const NxTypeMask& mask : masks) {
-        database->VisitItems(mask, NxScopeStrategy, -1, [this](NxLumenItem& item) {
-            InsertStrategyItem(1, item, NxScopeStrategy, -1);
-            return true;
-        });
+    {
+        UnitChildren unitChildren = GatherUnitChildren();
+        m_pFillingUnitChildren = &unitChildren;
+        struct Filled {
+            UnitChildren*& children;
+            ~Filled() { children = nullptr; }
+        } filled{m_pFillingUnitChildren};
+        for (const NxTypeMask& mask : masks) {
+            database->VisitItems(mask, NxScopeStrategy, -1, [this](NxLumenItem& item) {
+                InsertStrategyItem(1, item, NxScopeStrategy, -1);
+                return true;
+            });
+        }
     }
     for (CChartDoc* chart : NxOpenChartDocs()) {
         m_Document.SyncExtensionFileTreeItems(*chart);

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CStrategyDoc;
 class CSubroutineDoc;
@@ -250,6 +251,10 @@ private:
                         NxTreeHandle& parent, NxTreeHandle& after) const;
     void BuildUnitSubtree(NxLumenItem& unit);
     void AddUnitChildren(NxTreeHandle folder, int unitId, const NxTypeMask& kinds, int image);
+    // Copies of the strategy's event reactions and PID loops by the id of the unit that owns
+    // them, in database order.
+    using UnitChildren = std::unordered_map<int, std::vector<std::unique_ptr<NxLumenItem>>>;
+    UnitChildren GatherUnitChildren();
     // The node after which a child with the key goes: the last child with a smaller key.
     NxTreeHandle ChildBefore(NxTreeHandle folder, int key) const;
     NxTreeItemKind ClassifyUnitNode(NxTreeHandle node, NxTreeHandle parent, int& unitId);
@@ -270,6 +275,10 @@ private:
     std::unordered_map<int, UnitFolders> m_UnitFolders;
     // The sort keys of the nodes under I/O units' folders, by node.
     std::unordered_map<NxTreeHandle, int> m_SortKeys;
+    // While FillOnOpen adds the units (null otherwise): every unit's event reactions and loops,
+    // gathered in one walk, so that each unit's subtree takes its own instead of walking all of
+    // the strategy's once per unit.
+    UnitChildren* m_pFillingUnitChildren = nullptr;
     int m_nSubroutineScopeId = -1;
     // See GetLastInspectionWindow: the pointer clears itself when the window goes.
     QPointer<QWidget> m_pLastInspectionWindow;

@@ -341,6 +341,21 @@ void NxStrategyTreeControl::BuildUnitSubtree(NxLumenItem& item) {
     }
 }
 
+NxStrategyTreeControl::UnitChildren NxStrategyTreeControl::GatherUnitChildren() {
+    UnitChildren gathered;
+    NxDataDude* database = Database();
+    if (!database)
+        return gathered;
+    for (const NxTypeMask& kinds :
+         {NxTypeMask(0, kEventReactions, 0, 0, 0), NxTypeMask(0, kPidLoops, 0, 0, 0)})
+        database->VisitItems(kinds, NxScopeStrategy, -1, [&](NxLumenItem& item) {
+            if (!IsPointer(item.GetTypeMask()))
+                gathered[OwnerOf(item)].push_back(item.Clone());
+            return true;
+        });
+    return gathered;
+}
+
 void NxStrategyTreeControl::AddUnitChildren(NxTreeHandle folder, int unitId, const NxTypeMask& kinds,
                                             int image) {
     NxDataDude* database = Database();
@@ -348,11 +363,19 @@ void NxStrategyTreeControl::AddUnitChildren(NxTreeHandle folder, int unitId, con
         return;
     // The unit's items in database order, each placed by its number among those already there.
     std::vector<std::unique_ptr<NxLumenItem>> owned;
-    database->VisitItems(kinds, NxScopeStrategy, -1, [&](NxLumenItem& item) {
-        if (OwnerOf(item) == unitId && !IsPointer(item.GetTypeMask()))
-            owned.push_back(item.Clone());
-        return true;
-    });
+    if (m_pFillingUnitChildren) {
+        const auto found = m_pFillingUnitChildren->find(unitId);
+        if (found != m_pFillingUnitChildren->end())
+            for (std::unique_ptr<NxLumenItem>& item : found->second)
+                if (item && item->GetTypeMask().Intersects(kinds))
+                    owned.push_back(std::move(item));
+    } else {
+        database->VisitItems(kinds, NxScopeStrategy, -1, [&](NxLumenItem& item) {
+            if (OwnerOf(item) == unitId && !IsPointer(item.GetTypeMask()))
+                owned.push_back(item.Clone());
+            return true;
+        });
+    }
     for (std::unique_ptr<NxLumenItem>& item : owned) {
         const int key = SortKeyOf(*item);
         const NxTreeHandle node = NxTreeControl::InsertItem(item->GetName(), folder, ChildBefore(folder, key),

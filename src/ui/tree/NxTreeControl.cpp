@@ -114,7 +114,7 @@ NxTreeHandle NxTreeControl::InsertItem(const NxLumenString& text, NxTreeHandle p
         const Node* sibling = Find(after);
         if (!sibling || sibling->parent != parentNode->id)
             return 0;
-        row = static_cast<size_t>(sibling->row) + 1;
+        row = RowOf(*sibling) + 1;
     }
     const uint32_t id = NextId();
     if (id == 0)
@@ -132,17 +132,42 @@ NxTreeHandle NxTreeControl::InsertItem(const NxLumenString& text, NxTreeHandle p
 
     const int qtRow = static_cast<int>(row);
     beginInsertRows(parentNode->id == 0 ? QModelIndex() : IndexOfNode(*parentNode), qtRow, qtRow);
+    node->row = row;
     m_Nodes.emplace(id, std::move(node));
     parentNode->children.insert(parentNode->children.begin() + static_cast<std::ptrdiff_t>(row), id);
-    Renumber(*parentNode, row);
     ++m_nCount;
     endInsertRows();
     return id;
 }
 
-void NxTreeControl::Renumber(Node& parent, size_t from) {
-    for (size_t row = from; row < parent.children.size(); ++row)
-        NodeAt(parent.children[row])->row = static_cast<int>(row);
+size_t NxTreeControl::RowOf(const Node& node) const {
+    const std::vector<uint32_t>& siblings = NodeAt(node.parent)->children;
+    const size_t hint = node.row;
+    if (hint < siblings.size() && siblings[hint] == node.id)
+        return hint;
+    // The siblings before it changed since: the node moved by as many places as were inserted or
+    // deleted there. Windows growing around the old place find it after about that many ids
+    // read, a contiguous read each; renumbering every later sibling at each change instead made
+    // deleting one by one from a large folder quadratic.
+    const auto first = siblings.begin();
+    size_t low = std::min(hint, siblings.size());
+    size_t high = low; // [low, high) is searched
+    for (size_t window = 16;; window *= 2) {
+        const size_t lower = low > window ? low - window : 0;
+        const size_t higher = std::min(siblings.size(), high + window);
+        const auto below = std::find(first + static_cast<std::ptrdiff_t>(lower),
+                                     first + static_cast<std::ptrdiff_t>(low), node.id);
+        if (below != first + static_cast<std::ptrdiff_t>(low))
+            return node.row = static_cast<size_t>(below - first);
+        const auto above = std::find(first + static_cast<std::ptrdiff_t>(high),
+                                     first + static_cast<std::ptrdiff_t>(higher), node.id);
+        if (above != first + static_cast<std::ptrdiff_t>(higher))
+            return node.row = static_cast<size_t>(above - first);
+        if (lower == 0 && higher == siblings.size())
+            return node.row = 0; // not reached: every living node stands among its parent's children
+        low = lower;
+        high = higher;
+    }
 }
 
 bool NxTreeControl::SetItemText(NxTreeHandle node, const NxLumenString& text) {
@@ -205,11 +230,11 @@ bool NxTreeControl::DeleteItem(NxTreeHandle node) {
     if (!found)
         return false;
     Node& parent = *NodeAt(found->parent);
-    const int row = found->row;
-    beginRemoveRows(parent.id == 0 ? QModelIndex() : IndexOfNode(parent), row, row);
-    parent.children.erase(parent.children.begin() + row);
+    const size_t row = RowOf(*found);
+    beginRemoveRows(parent.id == 0 ? QModelIndex() : IndexOfNode(parent), static_cast<int>(row),
+                    static_cast<int>(row));
+    parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(row));
     Forget(*found);
-    Renumber(parent, static_cast<size_t>(row));
     endRemoveRows();
     return true;
 }
@@ -261,15 +286,23 @@ NxTreeHandle NxTreeControl::GetNextSiblingItem(NxTreeHandle node) const {
     if (!found)
         return 0;
     const std::vector<uint32_t>& siblings = NodeAt(found->parent)->children;
-    const size_t next = static_cast<size_t>(found->row) + 1;
-    return next < siblings.size() ? siblings[next] : 0;
+    const size_t next = RowOf(*found) + 1;
+    return next < siblings.size() ? Remembered(siblings[next], next) : 0;
 }
 
 NxTreeHandle NxTreeControl::GetPrevSiblingItem(NxTreeHandle node) const {
     const Node* found = Find(node);
-    if (!found || found->row == 0)
+    if (!found)
         return 0;
-    return NodeAt(found->parent)->children[static_cast<size_t>(found->row) - 1];
+    const size_t row = RowOf(*found);
+    return row == 0 ? 0 : Remembered(NodeAt(found->parent)->children[row - 1], row - 1);
+}
+
+NxTreeHandle NxTreeControl::Remembered(uint32_t id, size_t row) const {
+    // A walk over the siblings after inserts or deletes before them then finds each next row at
+    // once instead of searching around a stale one.
+    NodeAt(id)->row = row;
+    return id;
 }
 
 int NxTreeControl::GetChildCount(NxTreeHandle node) const {
@@ -381,7 +414,8 @@ NxTreeHandle NxTreeControl::FindText(const NxLumenString& text, bool caseSensiti
 // ---- Model ----
 
 QModelIndex NxTreeControl::IndexOfNode(const Node& node) const {
-    return node.id == 0 ? QModelIndex() : createIndex(node.row, 0, static_cast<quintptr>(node.id));
+    return node.id == 0 ? QModelIndex()
+                        : createIndex(static_cast<int>(RowOf(node)), 0, static_cast<quintptr>(node.id));
 }
 
 QModelIndex NxTreeControl::IndexOf(NxTreeHandle node) const {

@@ -125,11 +125,14 @@ private:
     struct Node {
         uint32_t id = 0;
         uint32_t parent = 0;
-        int row = 0;
+        // Where the node stood among its siblings when last asked (RowOf): inserts and deletes
+        // before it leave it behind rather than renumber every later sibling.
+        mutable size_t row = 0;
         int image = -1;
         int selectedImage = -1;
         intptr_t data = 0;
         NxLumenString text;
+        // The children's ids in order (half the bytes of pointers to move on an insert or a delete).
         std::vector<uint32_t> children;
     };
 
@@ -140,7 +143,11 @@ private:
     // The node a parent handle names: 0 is the invisible root.
     Node* ParentNode(NxTreeHandle parent) const;
     QModelIndex IndexOfNode(const Node& node) const;
-    void Renumber(Node& parent, size_t from);
+    // The node's row among its siblings: its remembered row when that still holds, else the
+    // nearest place around it that does (remembered for the next time).
+    size_t RowOf(const Node& node) const;
+    // The id of the node at the row of its siblings, remembering the row in it.
+    NxTreeHandle Remembered(uint32_t id, size_t row) const;
     void Forget(Node& node);
     bool WordsAround(const std::string& text, size_t at, size_t length) const;
     bool Matches(const NxLumenString& nodeText, const std::string& search, bool caseSensitive,

@@ -127,7 +127,12 @@ void NxConfigureVariablesModel::Fill(uint32_t kind, int scope, int ownerId, uint
     m_rows.clear();
     if (NxLumenApp* app = NxGetApp()) {
         const int lookup = scope == NxVariableScope::Subroutine ? NxScopeSubroutine : NxScopeStrategy;
-        app->GetDataDude().VisitItems(NxTypeMask(0, 0, 0, kind, 0), lookup, ownerId, [&](NxLumenItem& item) {
+        const NxTypeMask mask(0, 0, 0, kind, 0);
+        // Rows are large: made in place once, never moved by a growing vector.
+        int count = 0;
+        app->GetDataDude().CountItems(count, mask, lookup, ownerId, /*typeTest=*/0, /*scopeOnly=*/1);
+        m_rows.reserve(static_cast<size_t>(std::max(count, 0)));
+        app->GetDataDude().VisitItems(mask, lookup, ownerId, [&](NxLumenItem& item) {
             const auto* variable = dynamic_cast<const NxLumenVariable*>(&item);
             const int itemScope = variable ? variable->GetScope() : -1;
             const bool listed =
@@ -216,21 +221,32 @@ void NxConfigureVariablesModel::sort(int column, Qt::SortOrder order) {
     const Column kind = m_columns[column];
     const bool numeric = IsNumeric(kind);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> ids;
-    for (const QModelIndex& index : before)
-        ids.push_back(IdOfRow(index.row()));
-    const auto less = [kind, numeric](const Row& a, const Row& b) {
-        return numeric ? a.numbers[kind] < b.numbers[kind] : a.keys[kind] < b.keys[kind];
+    // The row numbers are sorted, not the rows: a row is several hundred bytes of texts, and a
+    // stable sort of whole rows moves each of them many times.
+    std::vector<int> byKey(m_rows.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = static_cast<int>(i);
+    const auto less = [this, kind, numeric](int a, int b) {
+        const Row& first = m_rows[static_cast<size_t>(a)];
+        const Row& second = m_rows[static_cast<size_t>(b)];
+        return numeric ? first.numbers[kind] < second.numbers[kind] : first.keys[kind] < second.keys[kind];
     };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+        std::stable_sort(byKey.begin(), byKey.end(), less);
     else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [&less](const Row& a, const Row& b) { return less(b, a); });
+        std::stable_sort(byKey.begin(), byKey.end(), [&less](int a, int b) { return less(b, a); });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<int> newRowOf(m_rows.size());
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        sorted.push_back(std::move(m_rows[static_cast<size_t>(byKey[i])]));
+        newRowOf[static_cast<size_t>(byKey[i])] = static_cast<int>(i);
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
-    for (size_t i = 0; i < ids.size(); ++i)
-        after.push_back(index(RowOfId(ids[i]), before[i].column()));
+    for (const QModelIndex& old : before)
+        after.push_back(index(newRowOf[static_cast<size_t>(old.row())], old.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

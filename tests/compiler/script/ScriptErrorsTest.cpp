@@ -313,6 +313,13 @@ TEST_F(ScriptErrorsTest, SourcesAtTheLimitsCompileOrNameTheirLine) {
         {"unaryNotChainAtTheLimit", "x = " + repeat("not ", 998) + "x;", ""},
         {"unaryNotChainOf9000", "x = " + repeat("not ", 9000) + "x;", tooDeep},
         {"unaryMinusChainOf9000", "x = " + repeat("- ", 9000) + "x;", tooDeep},
+        // A deep chain below each kind of link the parser makes counts in the statement's depth.
+        {"chainInACommandArgument", "x = Add(1, x" + repeat(" + 1", 1001) + ");", tooDeep},
+        {"chainInATableIndex", "ti[x" + repeat(" + 1", 1001) + "] = 1;", tooDeep},
+        {"chainInALaterStringPart", "s = s + \"a\" + ts[x" + repeat(" + 1", 1001) + "];", tooDeep},
+        {"chainInALoopLimit", "for x = 1 to y" + repeat(" + 1", 1001) + " step 1 next", tooDeep},
+        {"chainInAComparison", "if (x == y" + repeat(" + 1", 1001) + ") then\ny = 1;\nendif", tooDeep},
+        {"commandArgumentAtTheLimit", "x = Add(1, x" + repeat(" + 1", 995) + ");", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

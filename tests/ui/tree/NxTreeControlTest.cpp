@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TreeControlTest : public ::testing::Test {
@@ -158,6 +161,73 @@ TEST_F(TreeControlTest, ModelRowsFollowTheNodes) {
     // Names are code-page bytes.
     tree.SetItemText(tank1, "Tr\xe9s\x80");
     EXPECT_EQ(tree.data(tree.IndexOf(tank1), Qt::DisplayRole).toString(), QString::fromUtf8("Trés€"));
+}
+
+// Inserts and deletes anywhere in a folder keep every later sibling's row, its model index and
+// the sibling walks in one order.
+TEST_F(TreeControlTest, RowsFollowInsertsAndDeletesAnywhereInAFolder) {
+    const auto children = [this](NxTreeHandle parent) {
+        std::vector<std::string> texts;
+        int row = 0;
+        for (NxTreeHandle node = tree.GetChildItem(parent); node;
+             node = tree.GetNextSiblingItem(node), ++row) {
+            texts.push_back(Text(node));
+            EXPECT_EQ(tree.IndexOf(node).row(), row) << Text(node);
+            EXPECT_EQ(tree.HandleOf(tree.index(row, 0, tree.IndexOf(parent))), node) << Text(node);
+            EXPECT_EQ(tree.GetPrevSiblingItem(node),
+                      row ? tree.HandleOf(tree.index(row - 1, 0, tree.IndexOf(parent))) : 0);
+        }
+        EXPECT_EQ(row, tree.GetChildCount(parent));
+        return texts;
+    };
+    const NxTreeHandle middle = tree.InsertItem("Middle", root, tankLevel, 0, 1, 0);
+    EXPECT_EQ(children(root),
+              (std::vector<std::string>{"Tank1", "Tank Level", "Middle", "Tank_1", "MyTank"}));
+    tree.DeleteItem(tank1); // the first
+    EXPECT_EQ(children(root), (std::vector<std::string>{"Tank Level", "Middle", "Tank_1", "MyTank"}));
+    tree.DeleteItem(myTank); // the last, with its child
+    EXPECT_FALSE(tree.IsItem(inlet));
+    EXPECT_EQ(children(root), (std::vector<std::string>{"Tank Level", "Middle", "Tank_1"}));
+    tree.DeleteItem(middle);
+    EXPECT_EQ(children(root), (std::vector<std::string>{"Tank Level", "Tank_1"}));
+    tree.InsertItem("Top", root, NxTreeControl::First(), 0, 1, 0);
+    EXPECT_EQ(children(root), (std::vector<std::string>{"Top", "Tank Level", "Tank_1"}));
+    EXPECT_EQ(tree.GetCount(), 6);
+}
+
+// Many changes in a large folder before any row is asked again: each node's row, found from far
+// from where it last stood, is its place in the folder.
+TEST_F(TreeControlTest, RowsHoldAfterManyChangesBeforeThem) {
+    const NxTreeHandle folder = Add("Folder", pump);
+    std::vector<NxTreeHandle> expected;
+    for (int i = 0; i < 300; ++i)
+        expected.push_back(Add(("Item " + std::to_string(i)).c_str(), folder));
+    // Every other one of the first 200 deleted, from the front, then one near the end and an
+    // insert after a node that stood 100 rows later than it now does.
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(tree.DeleteItem(expected[static_cast<size_t>(i)]));
+        expected.erase(expected.begin() + i);
+    }
+    ASSERT_TRUE(tree.DeleteItem(expected[180]));
+    expected.erase(expected.begin() + 180);
+    const NxTreeHandle inserted = tree.InsertItem("Inserted", folder, expected[150], 0, 1, 0);
+    ASSERT_NE(inserted, 0u);
+    expected.insert(expected.begin() + 151, inserted);
+    ASSERT_TRUE(tree.DeleteItem(expected[3]));
+    expected.erase(expected.begin() + 3);
+
+    ASSERT_EQ(tree.GetChildCount(folder), static_cast<int>(expected.size()));
+    // Asked from the back first (no walk has brought the rows up to date), then walked.
+    for (size_t row = expected.size(); row-- > 0;)
+        EXPECT_EQ(tree.IndexOf(expected[row]).row(), static_cast<int>(row)) << Text(expected[row]);
+    std::vector<NxTreeHandle> walked;
+    for (NxTreeHandle node = tree.GetChildItem(folder); node; node = tree.GetNextSiblingItem(node))
+        walked.push_back(node);
+    EXPECT_EQ(walked, expected);
+    std::vector<NxTreeHandle> backwards;
+    for (NxTreeHandle node = tree.GetLastChildItem(folder); node; node = tree.GetPrevSiblingItem(node))
+        backwards.insert(backwards.begin(), node);
+    EXPECT_EQ(backwards, expected);
 }
 
 } // namespace

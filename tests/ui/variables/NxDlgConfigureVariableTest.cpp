@@ -137,9 +137,17 @@ TEST_F(ConfigureVariablesTest, RowsShowTheirItemsAndSortByEachColumn) {
     for (const SortRow& sort : sorts) {
         dialog.GetModel().sort(model.ColumnOf(sort.column), Qt::AscendingOrder);
         EXPECT_EQ(Names(dialog), sort.names) << sort.column;
+        EXPECT_EQ(dialog.SelectedRow(), static_cast<int>(sort.names.indexOf("Flow")))
+            << "the selection follows";
     }
     dialog.GetModel().sort(model.ColumnOf(Model::RefCount), Qt::DescendingOrder);
     EXPECT_EQ(Names(dialog), (QStringList{"level", "Flow", "Clock"}));
+    // Equal keys (no descriptions) keep the order they had, either way.
+    dialog.GetModel().sort(model.ColumnOf(Model::Description), Qt::AscendingOrder);
+    EXPECT_EQ(Names(dialog), (QStringList{"level", "Flow", "Clock"}));
+    dialog.GetModel().sort(model.ColumnOf(Model::Description), Qt::DescendingOrder);
+    EXPECT_EQ(Names(dialog), (QStringList{"level", "Flow", "Clock"}));
+    EXPECT_EQ(dialog.SelectedRow(), 1);
     WriteSnapshot(&dialog, "ConfigureVariables");
 }
 
