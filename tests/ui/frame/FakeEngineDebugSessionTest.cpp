@@ -7,6 +7,7 @@
 // do not yet handle the chart and task statuses the debugger polls: the test hands them to the
 // documents as those handlers will.
 
+#include "FakeEngineSessionSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "core/NxCommandIds.h"
@@ -75,34 +76,8 @@ constexpr uint32_t kBreakpointsOn = 0x08;
 constexpr uint32_t kPaused = 0x10;
 
 using namespace session_command;
+using namespace fake_engine_session;
 const std::string& kMemoryCleared = kSessionMemoryCleared;
-
-// The program's windows, but Run and Stop are not asked about and new charts get the names the
-// test gives.
-class SessionDebugHooks : public QtDebugUiHooks {
-public:
-    int RunDebugPrompt(int) override { return 1; }
-};
-
-// The program's strategy windows, but the save question before Debug mode is answered Yes (the
-// prompt's own tests are PromptDialogsTest).
-class SessionStrategyHooks : public QtStrategyUiHooks {
-public:
-    int RunSavePrompt() override { return 6; }
-};
-
-class NamingChartHooks : public QtChartUiHooks {
-public:
-    bool Provides(ChartUiOperation operation) const override {
-        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
-    }
-    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
-        name = next;
-        description = "made by the test";
-        return 1;
-    }
-    std::string next;
-};
 
 // Questions answered as the program's message box answers them: from an event loop of their own,
 // in which the main window's updates run. Each answer notes whether the menu that issued the
@@ -146,25 +121,11 @@ protected:
         m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
-        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
-        link.SetControllerNamesFolder(m_dir.path());
-        link.SetDefaultReplyTimeout(30000);
-        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
-        char definition[kLwDefinitionSize];
-        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
-        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
-        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
-        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(
+            ConnectSessionToEngine(m_app, m_dir.path(), m_engine.Address(), m_handle, m_clock));
         InstallSessionMainWindow(m_app);
     }
-    void TearDown() override {
-        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
-            g_bDebuggerQuit = 1;
-            strategy->SetDebugDude(nullptr);
-        }
-        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        ResetDebuggerProcessState();
-    }
+    void TearDown() override { EndSessionDebugging(m_app, m_handle); }
 
     std::string Path(const std::string& name) const {
         return m_dir.filePath(QString::fromStdString(name)).toStdString();

@@ -5,6 +5,7 @@
 // pane's F3, Shift+F3 and Ctrl+R after a Debug session, while the main window's Stop and
 // Regenerate Reference Counts keep working elsewhere.
 
+#include "FakeEngineSessionSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "core/NxCommandIds.h"
@@ -62,6 +63,7 @@
 namespace {
 
 using namespace session_command;
+using namespace fake_engine_session;
 
 constexpr uint32_t kNewChart = 32771;
 constexpr uint32_t kPaused = 0x10;
@@ -71,30 +73,6 @@ constexpr uint32_t kStepMode = 0x04;
 // Points inside block 2 and the script block on the chart.
 constexpr NxPoint kBlock2{150, 230};
 constexpr NxPoint kScriptBlock{350, 130};
-
-// Run and Stop are not asked about.
-class SessionDebugHooks : public QtDebugUiHooks {
-public:
-    int RunDebugPrompt(int) override { return 1; }
-};
-
-// The save question before Debug mode is answered Yes.
-class SessionStrategyHooks : public QtStrategyUiHooks {
-public:
-    int RunSavePrompt() override { return 6; }
-};
-
-// New charts get the name the test gives.
-class NamingChartHooks : public QtChartUiHooks {
-public:
-    bool Provides(ChartUiOperation operation) const override {
-        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
-    }
-    int EditFlowchartName(int, NxLumenString& name, NxLumenString&) override {
-        name = "Main";
-        return 1;
-    }
-};
 
 // Qt's complaint when it finds two live shortcuts for a key, and runs neither.
 std::vector<std::string>& AmbiguousKeys() {
@@ -194,25 +172,13 @@ protected:
         m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
-        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
-        link.SetControllerNamesFolder(m_dir.path());
-        link.SetDefaultReplyTimeout(30000);
-        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
-        char definition[kLwDefinitionSize];
-        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
-        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
-        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
-        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(
+            ConnectSessionToEngine(m_app, m_dir.path(), m_engine.Address(), m_handle, m_clock));
         InstallSessionMainWindow(m_app);
         WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address());
     }
     void TearDown() override {
-        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
-            g_bDebuggerQuit = 1;
-            strategy->SetDebugDude(nullptr);
-        }
-        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        ResetDebuggerProcessState();
+        EndSessionDebugging(m_app, m_handle);
         qInstallMessageHandler(g_previousHandler);
         EXPECT_EQ(AmbiguousKeys(), std::vector<std::string>{});
     }

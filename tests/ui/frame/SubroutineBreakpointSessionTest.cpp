@@ -5,6 +5,7 @@
 // the block also when Fill_Tank's window is closed, and closes the window it opened for that on
 // every way out.
 
+#include "FakeEngineSessionSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "core/NxCommandIds.h"
@@ -44,33 +45,9 @@
 namespace {
 
 using namespace session_command;
+using namespace fake_engine_session;
 
 constexpr uint32_t kNewChart = 32771;
-
-// Run and Stop are not asked about; the save question before Debug mode is answered Yes; new
-// charts get the names the test gives.
-class SessionDebugHooks : public QtDebugUiHooks {
-public:
-    int RunDebugPrompt(int) override { return 1; }
-};
-
-class SessionStrategyHooks : public QtStrategyUiHooks {
-public:
-    int RunSavePrompt() override { return 6; }
-};
-
-class NamingChartHooks : public QtChartUiHooks {
-public:
-    bool Provides(ChartUiOperation operation) const override {
-        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
-    }
-    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
-        name = next;
-        description = "made by the test";
-        return 1;
-    }
-    std::string next;
-};
 
 class SubroutineBreakpointSessionTest : public ::testing::Test {
 protected:
@@ -78,10 +55,7 @@ protected:
         DialogTestApp();
         ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        // The debugger's process-wide flags, as a program that has not debugged yet has them.
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
-        NxDebugDude::SetEngineFirmwareA72OrLater(false);
+        ResetDebuggerProcessState();
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_app.SetProgressService(std::make_unique<QtProgressService>());
@@ -90,28 +64,12 @@ protected:
         m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
-        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
-        link.SetControllerNamesFolder(m_dir.path());
-        link.SetDefaultReplyTimeout(30000);
-        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
-        char definition[kLwDefinitionSize];
-        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
-        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
-        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
-        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(
+            ConnectSessionToEngine(m_app, m_dir.path(), m_engine.Address(), m_handle, m_clock));
         InstallSessionMainWindow(m_app);
         WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address());
     }
-    void TearDown() override {
-        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
-            g_bDebuggerQuit = 1;
-            strategy->SetDebugDude(nullptr);
-        }
-        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
-        NxDebugDude::SetEngineFirmwareA72OrLater(false);
-    }
+    void TearDown() override { EndSessionDebugging(m_app, m_handle); }
 
     std::string Path(const std::string& name) const {
         return m_dir.filePath(QString::fromStdString(name)).toStdString();

@@ -4,6 +4,7 @@
 // is never focused. And the pane's start with a report window open: the report comes to the
 // front where it stands.
 
+#include "FakeEngineSessionSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "NxTestPaths.h"
 #include "ui/controls/DialogTestSupport.h"
@@ -37,21 +38,10 @@
 namespace {
 
 using namespace session_command;
+using namespace fake_engine_session;
 
 // Long enough for a loaded machine; the waits end as soon as the state is there.
 constexpr int kPatienceMs = 60000;
-
-// Run and Stop are not asked about.
-class SessionDebugHooks : public QtDebugUiHooks {
-public:
-    int RunDebugPrompt(int) override { return 1; }
-};
-
-// The save question before Debug mode is answered Yes.
-class SessionStrategyHooks : public QtStrategyUiHooks {
-public:
-    int RunSavePrompt() override { return 6; }
-};
 
 class WorkspacePaneSessionTest : public ::testing::Test {
 protected:
@@ -59,9 +49,7 @@ protected:
         DialogTestApp();
         ASSERT_FALSE(m_engine.Address().empty()) << "the built fake engine did not start";
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
-        SetEngineAtLeastA72a(0);
+        ResetDebuggerProcessState();
         // The program's windows (inspection windows, report windows), then the test's answers.
         m_windows = std::make_unique<NxProgramSetup>(m_app, NxProgramSetup::windows);
         m_messages = &m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
@@ -71,29 +59,12 @@ protected:
         m_app.GetUiHooks().SetStrategy(std::make_unique<SessionStrategyHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
-        auto& link = dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire());
-        link.SetControllerNamesFolder(m_dir.path());
-        link.SetDefaultReplyTimeout(30000);
-        ASSERT_TRUE(NxControllerNames(m_dir.path()).WriteAddress("Plant", m_engine.Address()));
-        char definition[kLwDefinitionSize];
-        ASSERT_EQ(link.LwMakeDefinition(definition, m_engine.Address().c_str(), "Test"), 0);
-        ASSERT_EQ(link.LwOpen(&m_handle, definition, 0), 0);
-        m_clock = std::make_unique<FakeEngineClock>(link, m_handle);
-        MakeDebuggersOnEngineTime(m_app, *m_clock, m_dir.path());
+        ASSERT_NO_FATAL_FAILURE(
+            ConnectSessionToEngine(m_app, m_dir.path(), m_engine.Address(), m_handle, m_clock));
         InstallSessionMainWindow(m_app);
         WriteSessionStrategy(m_app, *m_dialogs, Path("My Plant.idb"), m_engine.Address());
     }
-    void TearDown() override {
-        if (CStrategyDoc* strategy = m_app.GetStrategyDoc(); strategy && strategy->GetDebugDude()) {
-            g_bDebuggerQuit = 1;
-            strategy->SetDebugDude(nullptr);
-        }
-        dynamic_cast<LinkwireTcp&>(m_app.GetLinkwire()).LwClose(&m_handle);
-        g_bDebuggerQuit = 0;
-        g_bDebuggerPolling = 0;
-        // Debug mode told the process which firmware the engine runs.
-        SetEngineAtLeastA72a(0);
-    }
+    void TearDown() override { EndSessionDebugging(m_app, m_handle); }
 
     std::string Path(const std::string& name) const {
         return m_dir.filePath(QString::fromStdString(name)).toStdString();
