@@ -10,15 +10,20 @@
 //
 // Then a whole import: a chart export file of 2,000 integer variables imported as a new chart
 // into an empty strategy (reading, matching, adding with report lines, the chart, the recount,
-// the chart's save that writes the items to the database file), against adding the same items
-// to another empty strategy through the database directly and writing its file once. Both
-// strategies are real ones in a temporary folder, new for every run; each side runs seven times
-// in the processor time of the thread (short runs on a shared machine vary a lot), and the
-// median of the paired ratios decides. Fails when the import takes more than twice the plain
-// adding.
+// the chart's save that writes the items to the database file), against the plain way, nothing
+// of ours in between: the export file read with read(), a record per variable (name, id, value)
+// in a hash map by its lower-case name, and the records written with bare sqlite3 into a new
+// database file in one commit. The strategies and the bare file are new for every run in a
+// temporary folder, made before the clock starts; each side runs seven times in the processor
+// time of the thread (short runs on a shared machine vary a lot), and the median of the paired
+// ratios decides. The file is our own archive: the plain way takes the names, ids and values
+// from the variables the file was written from, and reads the file's bytes besides. Fails when
+// the import takes more than twice the plain way (reading the archive, the report and the
+// chart the import makes at most as much again).
 //
 //   ChartImportBench
 
+#include "BareSqlite.h"
 #include "BenchFigures.h"
 #include "BenchVerdict.h"
 
@@ -40,9 +45,14 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -147,29 +157,65 @@ std::string WriteImportFile(const QTemporaryDir& folder, NxChartExportContent& c
     return path;
 }
 
-// Adds the items to a new strategy through the database directly and writes its file; the
-// thread's processor time of that.
-double AddDirectly(const QTemporaryDir& folder, const std::string& name,
-                   const NxItemListsManager::ItemList& items) {
-    StrategyApp target(folder, name.c_str());
-    if (!target.strategy)
-        Fail("making the strategy of the plain adding");
-    NxDataDude& database = target.app.GetDataDude();
-    const double start = ThreadSeconds();
-    for (size_t i = 0; i < items.GetCount(); ++i) {
-        std::unique_ptr<NxLumenItem> copy = items.GetAt(i)->Clone();
-        int id = -1;
-        database.AllocateItemId(id, kIntegers, NxScopeStrategy, -1);
-        copy->SetId(id);
-        database.AddItem(*copy, target.strategy, 1, NxScopeStrategy, -1, 0);
+// The plain way's record of a variable: the bytes of a numeric variable's row, the name, id and
+// value copied in.
+struct PlainRecord {
+    static constexpr size_t kSize = 266;
+    uint8_t bytes[kSize] = {};
+};
+
+// The plain way of the import into a new file "<name>.db" in the folder: the export file read
+// with read(), a record per variable in a hash map by its lower-case name, and every record
+// written with bare sqlite3 in one commit; the thread's processor time of that (the empty
+// database file is made before).
+double ImportPlainly(const QTemporaryDir& folder, const std::string& name, const std::string& path,
+                     const NxItemListsManager::ItemList& items) {
+    const std::string file = QDir(folder.path()).filePath(QString::fromStdString(name + ".db")).toStdString();
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db,
+                         "CREATE TABLE records(kind INTEGER, place INTEGER, data BLOB NOT NULL,"
+                         " PRIMARY KEY(kind, place))",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail("making the plain way's database file");
+        sqlite3_close(db);
     }
-    // The import's chart save writes the strategy's items to its database file: so does
-    // the plain way.
-    if (!database.SaveDatabase(1))
-        Fail("saving the plainly added items");
+    const double start = ThreadSeconds();
+    std::vector<char> bytes;
+    const int in = open(path.c_str(), O_RDONLY);
+    if (in < 0)
+        Fail("opening the export file plainly");
+    char block[64 * 1024];
+    for (ssize_t got; (got = read(in, block, sizeof block)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    close(in);
+    std::unordered_map<std::string, PlainRecord> byName;
+    byName.reserve(items.GetCount());
+    for (size_t i = 0; i < items.GetCount(); ++i) {
+        const auto& variable = static_cast<const NxIntegerVariable&>(*items.GetAt(i));
+        PlainRecord record;
+        const std::string& itemName = variable.GetName();
+        std::memcpy(record.bytes + 4, itemName.data(), std::min<size_t>(itemName.size(), 50));
+        const int32_t id = variable.GetId();
+        std::memcpy(record.bytes, &id, sizeof id);
+        const int32_t value = static_cast<int32_t>(i);
+        std::memcpy(record.bytes + 200, &value, sizeof value);
+        byName.emplace(FoldCase(itemName), record);
+    }
+    {
+        bare_sqlite::Database db(file);
+        bare_sqlite::Statement insert(db, "INSERT INTO records(kind, place, data) VALUES(?1, ?2, ?3)");
+        db.Execute("BEGIN");
+        int64_t place = 0;
+        for (const auto& [key, record] : byName)
+            insert.Bind(1, int64_t{5}).Bind(2, place++).Bind(3, record.bytes, PlainRecord::kSize).Run();
+        db.Execute("COMMIT");
+    }
     const double seconds = ThreadSeconds() - start;
-    if (target.Count() != kFileItems)
-        Fail("the plain adding");
+    if (byName.size() != static_cast<size_t>(kFileItems) || bytes.empty())
+        Fail("the plain way");
     return seconds;
 }
 
@@ -189,7 +235,7 @@ double ImportFile(const QTemporaryDir& folder, const std::string& name, const st
     return seconds;
 }
 
-// The whole import against adding the same items directly; 0 when within the goal.
+// The whole import against the plain way; 0 when within the goal.
 int ImportIntoEmptyStrategy() {
     QTemporaryDir folder;
     NxChartExportContent content;
@@ -198,14 +244,14 @@ int ImportIntoEmptyStrategy() {
 
     PairedRuns runs;
     for (int run = 0; run < kImportRuns; ++run) {
-        const double direct = AddDirectly(folder, "Direct" + std::to_string(run), items);
-        runs.Add(ImportFile(folder, "Imported" + std::to_string(run), path), direct);
+        const double plain = ImportPlainly(folder, "Plain" + std::to_string(run), path, items);
+        runs.Add(ImportFile(folder, "Imported" + std::to_string(run), path), plain);
     }
     std::printf("%d items into an empty strategy, medians of %d runs\n", kFileItems, kImportRuns);
-    std::printf("adding directly  %9.1f ms\nwhole import     %9.1f ms\n", runs.Baseline() * 1e3,
+    std::printf("plain way        %9.1f ms\nwhole import     %9.1f ms\n", runs.Baseline() * 1e3,
                 runs.Ours() * 1e3);
     BenchVerdict verdict;
-    verdict.AtMost("whole import / adding directly (median of the paired ratios)", runs.Ratio(), kImportGoal);
+    verdict.AtMost("whole import / the plain way (median of the paired ratios)", runs.Ratio(), kImportGoal);
     return verdict.Missed() ? 1 : 0;
 }
 
