@@ -25,8 +25,8 @@ constexpr int kReferencedBlockText = 2704; // "Cannot delete block \"%s\".  It i
 constexpr int kBandWidth = 8;              // how far a connection end may lie off a block side
 
 // A block's owner kind names its database scope kind, so StoreGraphicIn takes either.
-static_assert(NxInstructionBlock::ownerChart == NxScopeChart &&
-              NxInstructionBlock::ownerSubroutine == NxScopeSubroutine);
+static_assert(static_cast<int>(NxInstructionBlock::ownerChart) == static_cast<int>(NxScopeChart) &&
+              static_cast<int>(NxInstructionBlock::ownerSubroutine) == static_cast<int>(NxScopeSubroutine));
 
 NxDataDude* Database() {
     NxAppDatabase* app = NxGetAppDatabase();

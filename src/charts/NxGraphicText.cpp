@@ -12,6 +12,7 @@
 #include "platform/gdi/NxGdiArchive.h"
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxPainter.h"
+#include "platform/gdi/NxZoomedFontHeight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -288,8 +289,7 @@ void NxGraphicText::Draw(NxPainter& painter, float zoom, int originX, int origin
     if (!painter.RectVisible(visible))
         return;
     NxLogFont font = m_Font;
-    const auto scaled =
-        static_cast<int32_t>(static_cast<double>(static_cast<float>(font.lfHeight) * zoom) + 0.5);
+    const int32_t scaled = NxZoomedFontHeight(font.lfHeight, zoom);
     // At least one pixel high: a character height stays negative, a cell height positive.
     font.lfHeight = m_Font.lfHeight <= 0 ? std::min(scaled, -1) : std::max(scaled, 1);
     const NxLogFont oldFont = painter.SelectFont(font);
@@ -335,7 +335,8 @@ void NxGraphicText::BeginEdit(NxView* view, float zoom, int originX, int originY
     NxRect rect = LogicalToDeviceRect(m_rectBounding, zoom, originX, originY);
     rect.InflateRect(3, 3);
     NxAppCore* app = NxGetAppCore();
-    m_pEditor = app ? app->GetUiHooks().Charts().CreateTextEditor(view, rect, background, controlId) : nullptr;
+    m_pEditor =
+        app ? app->GetUiHooks().Charts().CreateTextEditor(view, rect, background, controlId) : nullptr;
     if (m_pEditor)
         m_pEditor->SetTextFormat(m_strName, zoom, originX, originY, m_Font, m_crefColor, m_Justification);
 }

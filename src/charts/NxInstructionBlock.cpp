@@ -14,6 +14,7 @@
 #include "platform/gdi/NxGdiArchive.h"
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxPainter.h"
+#include "platform/gdi/NxZoomedFontHeight.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
 
@@ -230,7 +231,7 @@ void NxInstructionBlock::DrawContents(NxPainter& painter, float zoom, int origin
     const int areaWidth = area.Width();
 
     NxLogFont font = m_fontDescriptionFont;
-    font.lfHeight = static_cast<int32_t>(static_cast<double>(static_cast<float>(font.lfHeight) * zoom) + 0.5);
+    font.lfHeight = NxZoomedFontHeight(font.lfHeight, zoom);
     const NxLogFont oldFont = painter.SelectFont(font);
 
     const int mode = m_bIsCurrentBlock ? OPAQUE : TRANSPARENT;

@@ -172,8 +172,14 @@ private:
             text += " " + Point(points[i]);
         return text;
     }
-    int LineHeight() const { return m_font.lfHeight ? std::abs(m_font.lfHeight) : 12; }
-    int CharWidth() const { return std::max(1, m_font.lfHeight ? std::abs(m_font.lfHeight) / 2 : 6); }
+    // Measured as a font at most 4,096 pixels high: a stored height far beyond any real font's
+    // (a damaged file's) keeps the sums of a measure inside int.
+    int FontPixels() const {
+        const int64_t height = m_font.lfHeight;
+        return static_cast<int>(std::min<int64_t>(height < 0 ? -height : height, 4096));
+    }
+    int LineHeight() const { return m_font.lfHeight ? FontPixels() : 12; }
+    int CharWidth() const { return std::max(1, m_font.lfHeight ? FontPixels() / 2 : 6); }
     // Lines split at line feeds and, when width > 0, at blanks so each line fits the width.
     NxSize Measure(std::string_view text, int width) const {
         int lines = 0;

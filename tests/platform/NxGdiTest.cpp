@@ -4,6 +4,7 @@
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxQtPainter.h"
 #include "platform/gdi/NxRegion.h"
+#include "platform/gdi/NxZoomedFontHeight.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <limits>
 
 TEST(NxLogicalMapping, TruncatesTowardZeroAfterAddingAHalf) {
     struct Case {
@@ -192,4 +194,21 @@ TEST(NxQtPainter, SelectionsAnswerWhatWasSelectedBefore) {
         EXPECT_EQ(p.SetTextColor(0xFF), 0u);
         EXPECT_FALSE(p.IsPrinting());
     });
+}
+
+TEST(ZoomedFontHeight, RoundsAsTheDrawingDoesAndHoldsADamagedHeightInRange) {
+    struct Case {
+        const char* name;
+        int32_t height;
+        float zoom;
+        int32_t expected;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    for (const Case& c :
+         {Case{"unzoomed", 13, 1.0f, 13}, Case{"negative, half up", -13, 1.0f, -12},
+          Case{"half up", 15, 0.5f, 8}, Case{"negative towards zero", -15, 0.5f, -7},
+          Case{"zoomed in", -13, 1.5f, -19}, Case{"huge zoomed in", 1'350'061'568, 2.0f, kMax},
+          Case{"most negative zoomed in", kMin, 4.0f, kMin}})
+        EXPECT_EQ(NxZoomedFontHeight(c.height, c.zoom), c.expected) << c.name;
 }
