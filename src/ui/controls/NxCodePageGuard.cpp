@@ -58,6 +58,12 @@ public:
         connect(document, &QTextDocument::modificationChanged, this, &DocumentGuard::OnModificationChanged);
     }
     QTextDocument* Document() const { return m_pDocument; }
+    // Takes the text as it now stands when changes made while the field was read-only left it
+    // unread: called before any input the user makes (focus, key, context menu).
+    void Refresh() {
+        if (m_bStale)
+            Accept(m_pDocument->toRawText());
+    }
 
 private:
     // A change of the mark alone (code marked the text saved) is the mark the text keeps; one
@@ -70,8 +76,15 @@ private:
     void OnContentsChanged() {
         if (m_bReverting)
             return;
-        const QString text = m_pDocument->toRawText();
+        // A read-only field (a report written piece by piece) is not read at each change: that
+        // would copy the whole text once per piece.
         if (IsReadOnly(m_pField)) {
+            m_bStale = true;
+            return;
+        }
+        const QString text = m_pDocument->toRawText();
+        if (m_bStale) {
+            // Nothing to compare with: code changed it since it was read-only.
             Accept(text);
             return;
         }
@@ -97,6 +110,7 @@ private:
 
     void Accept(const QString& text) {
         m_strAccepted = text;
+        m_bStale = false;
         m_bModified = m_pDocument->isModified();
     }
 
@@ -120,6 +134,7 @@ private:
     QString m_strAccepted;
     bool m_bModified;
     bool m_bReverting = false;
+    bool m_bStale = false;
 };
 
 void GuardLineEdit(QLineEdit* edit) {
@@ -131,8 +146,10 @@ void GuardLineEdit(QLineEdit* edit) {
 
 void GuardDocument(QWidget* field, QTextDocument* document) {
     for (QObject* child : field->children())
-        if (auto* guard = dynamic_cast<DocumentGuard*>(child); guard && guard->Document() == document)
+        if (auto* guard = dynamic_cast<DocumentGuard*>(child); guard && guard->Document() == document) {
+            guard->Refresh();
             return;
+        }
     new DocumentGuard(field, document);
 }
 
