@@ -302,30 +302,27 @@ void NxStrategyView::OnPopupCommand(QAction* action) {
     m_Tree.OnCommand(action->property(kTreeCommandProperty).toUInt());
 }
 
-void NxStrategyView::PostActivation() {
+void NxStrategyView::PostActivation(bool thenFocus) {
     const NxTreeHandle node = m_Tree.GetSelectedItem();
     if (!node)
         return;
     // The node opens after the mouse or key event has been handled.
     QMetaObject::invokeMethod(
-        this, [this, node] { m_Tree.OnActivateItem(node); }, Qt::QueuedConnection);
-}
-
-void NxStrategyView::OnDoubleClicked(const QModelIndex&) {
-    m_bDoubleClicked = true;
-    const NxTreeHandle node = m_Tree.GetSelectedItem();
-    if (!node)
-        return;
-    QMetaObject::invokeMethod(
         this,
-        [this, node] {
+        [this, node, thenFocus] {
             m_Tree.OnActivateItem(node);
             // The tree keeps the focus through a double click and gets no focus back once the
             // activation has opened its window: the focus handling runs here, so that an
             // inspection window the double click opened gets the focus.
-            OnTreeFocusGained();
+            if (thenFocus)
+                OnTreeFocusGained();
         },
         Qt::QueuedConnection);
+}
+
+void NxStrategyView::OnDoubleClicked(const QModelIndex&) {
+    m_bDoubleClicked = true;
+    PostActivation(true);
 }
 
 void NxStrategyView::OnClicked(const QModelIndex&) {

@@ -70,8 +70,9 @@ public:
     // The context menu of the tree at a point of its viewport: the node there is selected and
     // its popup made (owned by the pane); null beside the nodes and for a node without a popup.
     QMenu* MakeContextMenu(const QPoint& position);
-    // Posts the activation of the selected node (nothing without one).
-    void PostActivation();
+    // Posts the activation of the selected node (nothing without one); thenFocus runs the focus
+    // handling once it has opened (a double click's).
+    void PostActivation(bool thenFocus = false);
     // Set by a double click, cleared by a single click and by the focus handling that follows
     // the double click's activation.
     bool WasDoubleClicked() const { return m_bDoubleClicked; }
