@@ -71,19 +71,25 @@ std::unique_ptr<std::vector<NxXrefDatum>> CopyXrefList(const std::vector<NxXrefD
     return copy;
 }
 
+// A copy of the per-document entries; null (no list) when there are none.
+std::unique_ptr<NxLumenObjectList<NxLumenObject>>
+CopyDocumentReferences(NxLumenObjectList<NxLumenObject>* other) {
+    return other && !other->IsEmpty() ? other->Clone() : nullptr;
+}
+
 } // namespace
 
-NxLumenItem::NxLumenItem(int isGlobal)
-    : m_pDocumentRefs(std::make_unique<NxLumenObjectList<NxLumenObject>>(kUnsorted)), m_bIsGlobal(isGlobal) {}
+NxLumenItem::NxLumenItem(int isGlobal) : m_bIsGlobal(isGlobal) {}
 
 NxLumenItem::NxLumenItem(const NxLumenItem& other)
     : NxLumenObject(other), m_pXrefList(CopyXrefList(other.m_pXrefList.get())),
-      m_pDocumentRefs(other.m_pDocumentRefs->Clone()), m_strDescription(other.m_strDescription),
-      m_TypeMask(other.m_TypeMask), m_bySecurity(other.m_bySecurity), m_bIsGlobal(other.m_bIsGlobal),
+      m_pDocumentRefs(CopyDocumentReferences(other.m_pDocumentRefs.get())),
+      m_strDescription(other.m_strDescription), m_TypeMask(other.m_TypeMask),
+      m_bySecurity(other.m_bySecurity), m_bIsGlobal(other.m_bIsGlobal),
       m_IdOfOwningDocument(other.m_IdOfOwningDocument) {}
 
 NxLumenItem::NxLumenItem(std::span<const uint8_t> record)
-    : NxLumenObject(record), m_pDocumentRefs(std::make_unique<NxLumenObjectList<NxLumenObject>>(kUnsorted)),
+    : NxLumenObject(record),
       m_strDescription(NxRecordBytes::GetText(record, NxItemRecordHead::kDescriptionOffset,
                                               NxItemRecordHead::kMaxDescriptionLength)),
       m_TypeMask(NxRecordBytes::GetUInt32(record, NxItemRecordHead::kTypeMaskOffset),
@@ -105,7 +111,7 @@ NxLumenItem& NxLumenItem::operator=(const NxLumenItem& other) {
     m_bySecurity = other.m_bySecurity;
     m_bIsGlobal = other.m_bIsGlobal;
     m_IdOfOwningDocument = other.m_IdOfOwningDocument;
-    m_pDocumentRefs = other.m_pDocumentRefs->Clone();
+    m_pDocumentRefs = CopyDocumentReferences(other.m_pDocumentRefs.get());
     m_pXrefList = CopyXrefList(other.m_pXrefList.get());
     return *this;
 }
@@ -245,8 +251,9 @@ int NxLumenItem::QueryOwningUnit(int, int) {
 
 int NxLumenItem::GetReferenceCount() const {
     int total = m_nRefCount;
-    for (size_t i = 0; i < m_pDocumentRefs->GetCount(); ++i)
-        total += m_pDocumentRefs->GetAt(i)->GetRefCount();
+    const NxLumenObjectList<NxLumenObject>& entries = GetDocumentReferences();
+    for (size_t i = 0; i < entries.GetCount(); ++i)
+        total += entries.GetAt(i)->GetRefCount();
     return total;
 }
 
@@ -270,6 +277,8 @@ int NxLumenItem::ChangeReference(int documentId, int delta) {
         auto created = std::make_unique<NxLumenObject>();
         created->SetId(documentId);
         entry = created.get();
+        if (!m_pDocumentRefs)
+            m_pDocumentRefs = std::make_unique<NxLumenObjectList<NxLumenObject>>(kUnsorted);
         m_pDocumentRefs->Add(std::move(created));
     }
     if (delta > 0)
@@ -279,8 +288,14 @@ int NxLumenItem::ChangeReference(int documentId, int delta) {
     return GetReferenceCount();
 }
 
+const NxLumenObjectList<NxLumenObject>& NxLumenItem::GetDocumentReferences() const {
+    // Read-only and never changed: safe to share between threads.
+    static const NxLumenObjectList<NxLumenObject> kNone(kUnsorted);
+    return m_pDocumentRefs ? *m_pDocumentRefs : kNone;
+}
+
 NxLumenObject* NxLumenItem::FindDocumentEntry(int documentId) const {
-    return m_pDocumentRefs->FindById(documentId);
+    return m_pDocumentRefs ? m_pDocumentRefs->FindById(documentId) : nullptr;
 }
 
 int NxLumenItem::SetOwningDocumentId(int documentId) {
@@ -303,6 +318,8 @@ int NxLumenItem::SubtractDocumentRefCount(int documentId) {
 }
 
 void NxLumenItem::RemoveDocumentReferences(int documentId) {
+    if (!m_pDocumentRefs)
+        return;
     if (documentId == -1) {
         m_pDocumentRefs->DeleteAll();
         return;
@@ -325,7 +342,8 @@ void NxLumenItem::CopyReferencesFrom(const NxLumenItem& source) {
 
 void NxLumenItem::ResetReferences() {
     m_nPreviousRefCount = GetReferenceCount();
-    m_pDocumentRefs->DeleteAll();
+    if (m_pDocumentRefs)
+        m_pDocumentRefs->DeleteAll();
     SetRefCount(0);
 }
 

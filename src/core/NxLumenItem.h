@@ -93,7 +93,7 @@ public:
     void PrepareReferenceCount();
     // The per-document entries: each entry's id is a referencing document, its count the
     // references from there.
-    const NxLumenObjectList<NxLumenObject>& GetDocumentReferences() const { return *m_pDocumentRefs; }
+    const NxLumenObjectList<NxLumenObject>& GetDocumentReferences() const;
 
     void AddCrossReference(NxLumenString chart, NxLumenString block, NxLumenString instruction);
     // The cross-references gathered since the last print; null when none were added.
@@ -108,7 +108,9 @@ public:
 
 protected:
     std::unique_ptr<std::vector<NxXrefDatum>> m_pXrefList;
-    std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_pDocumentRefs; // always present
+    // Null until the first per-document reference: most items never get one, and a strategy's
+    // open makes tens of thousands of items.
+    std::unique_ptr<NxLumenObjectList<NxLumenObject>> m_pDocumentRefs;
     NxLumenString m_strDescription{" "};
     NxTypeMask m_TypeMask;
     uint8_t m_bySecurity = 0;

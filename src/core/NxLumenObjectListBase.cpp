@@ -289,7 +289,9 @@ size_t NxLumenObjectListBase::PlaceFor(const void* element) const {
 
 void NxLumenObjectListBase::InsertSorted(size_t place, void* owned) {
     const size_t count = GetCount();
-    InsertIntoChain(place, owned);
+    // The place is where the element sorts: a list in its order stays in it (no second
+    // comparison with the neighbours; a strategy's open adds every item this way).
+    LinkIntoChain(place, owned);
     SetCursor(place + 1 < count ? place + 1 : npos);
 }
 
@@ -556,6 +558,10 @@ void NxLumenObjectListBase::InsertIntoChain(size_t index, void* owned) {
         const void* after = At(index);
         m_bOrdered = !(before && SortsBefore(owned, before)) && !(after && SortsBefore(after, owned));
     }
+    LinkIntoChain(index, owned);
+}
+
+void NxLumenObjectListBase::LinkIntoChain(size_t index, void* owned) {
     RawInsert(index, owned);
     if (m_pIndex)
         IndexElement(owned);

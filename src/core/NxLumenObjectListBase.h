@@ -82,7 +82,7 @@ private:
     // caller's loop the processor overlaps.
     struct DenseIds {
         bool inUse = false;
-        int64_t base = 0;         // the id of entries[0]
+        int64_t base = 0;           // the id of entries[0]
         std::vector<void*> entries; // the element with each id, or null; empty while not in use
     };
 
@@ -112,6 +112,8 @@ private:
     Found FindFirstById(int id, bool needIndex);
 
     void InsertIntoChain(size_t index, void* owned);
+    // Inserts without checking whether the list stays in its order (the caller knows).
+    void LinkIntoChain(size_t index, void* owned);
     void* TakeFromChain(size_t index);
     void* RemoveFoundElement(size_t index);
 

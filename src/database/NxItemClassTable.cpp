@@ -1,23 +1,25 @@
 #include "database/NxItemClassTable.h"
 
 #include <array>
-#include <mutex>
+#include <atomic>
 
 namespace {
 
+// Each entry is read for every record of a strategy's open: an atomic load, not a lock.
 struct Entry {
-    NxItemClassTable::FromRecordFunction fromRecord = nullptr;
-    NxItemClassTable::CreateFunction create = nullptr;
+    std::atomic<NxItemClassTable::FromRecordFunction> fromRecord{nullptr};
+    std::atomic<NxItemClassTable::CreateFunction> create{nullptr};
 };
 
-struct Table {
-    std::mutex mutex;
-    std::array<Entry, static_cast<size_t>(NxItemClass::count)> entries;
-};
+using Table = std::array<Entry, static_cast<size_t>(NxItemClass::count)>;
 
 Table& TheTable() {
     static Table table;
     return table;
+}
+
+Entry& EntryOf(NxItemClass itemClass) {
+    return TheTable()[static_cast<size_t>(itemClass)];
 }
 
 } // namespace
@@ -25,25 +27,21 @@ Table& TheTable() {
 NxItemClassTable::Registration::Registration(NxItemClass itemClass, FromRecordFunction fromRecord,
                                              CreateFunction create)
     : m_Class(itemClass) {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    table.entries[static_cast<size_t>(itemClass)] = Entry{fromRecord, create};
+    Entry& entry = EntryOf(itemClass);
+    entry.fromRecord.store(fromRecord, std::memory_order_release);
+    entry.create.store(create, std::memory_order_release);
 }
 
 NxItemClassTable::Registration::~Registration() {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    table.entries[static_cast<size_t>(m_Class)] = Entry{};
+    Entry& entry = EntryOf(m_Class);
+    entry.fromRecord.store(nullptr, std::memory_order_release);
+    entry.create.store(nullptr, std::memory_order_release);
 }
 
 NxItemClassTable::FromRecordFunction NxItemClassTable::FromRecord(NxItemClass itemClass) {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    return table.entries[static_cast<size_t>(itemClass)].fromRecord;
+    return EntryOf(itemClass).fromRecord.load(std::memory_order_acquire);
 }
 
 NxItemClassTable::CreateFunction NxItemClassTable::Create(NxItemClass itemClass) {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    return table.entries[static_cast<size_t>(itemClass)].create;
+    return EntryOf(itemClass).create.load(std::memory_order_acquire);
 }
