@@ -143,6 +143,26 @@ TEST(NxConnection, ArrowHeadAndLabelFollowTheSegments) {
     EXPECT_EQ(labelled.m_bkMode, OPAQUE) << "the background mode is restored";
 }
 
+// A connection with more bends than the drawing keeps on the stack draws every vertex, in order,
+// at the zoom and origin.
+TEST(NxConnection, EveryBendOfALongConnectionIsDrawn) {
+    for (const int count : {3, 16, 17, 30}) {
+        NxConnection connection = MakeConnection(1, 1, 1, 2, {});
+        std::string expected = "Polyline";
+        for (int i = 0; i < count; ++i) {
+            const NxPoint vertex{100 + 20 * i, i % 2 ? 140 : 100};
+            connection.AddVertex(vertex.x, vertex.y);
+            expected +=
+                " (" + std::to_string((vertex.x - 50) / 2) + "," + std::to_string((vertex.y - 60) / 2) + ")";
+        }
+        connection.RecalcBounds();
+        NxRecordingPainter painter;
+        connection.Draw(painter, 0.5f, 50, 60, 1);
+        ASSERT_FALSE(painter.Calls().empty()) << count;
+        EXPECT_EQ(painter.Calls()[0], expected + " pen 2/0x000000 rop 13") << count << " vertices";
+    }
+}
+
 TEST(NxConnection, LabelBoxStaysAwayFromTheFirstSegment) {
     struct Case {
         const char* name;

@@ -10,9 +10,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 TEST(NxLogicalMapping, TruncatesTowardZeroAfterAddingAHalf) {
     struct Case {
@@ -138,6 +140,42 @@ TEST(NxQtPainter, HatchedBrushPaintsTheBackgroundColourBetweenItsLines) {
     EXPECT_GT(black, 0);
     EXPECT_GT(green, black);
     EXPECT_EQ(black + green, 24 * 24);
+}
+
+// Lines and polygons of a few points and of more than the painter keeps on the stack give the
+// pixels QPainter gives for the same points.
+TEST(NxQtPainter, PolylinesAndPolygonsOfAnyLengthDrawAsQPainterDoes) {
+    const NxColorRef line = NxRGB(200, 0, 0);
+    const NxColorRef fill = NxRGB(0, 128, 255);
+    for (const int count : {2, 5, 16, 17, 40}) {
+        std::vector<NxPoint> zigzag;
+        QPolygon polygon;
+        for (int i = 0; i < count; ++i) {
+            const NxPoint point{1 + i * 38 / count, i % 2 ? 28 : 1};
+            zigzag.push_back(point);
+            polygon << QPoint(point.x, point.y);
+        }
+        const QImage ours = Draw([&](NxQtPainter& p) {
+            p.SelectPen(NxPen::Solid(1, line));
+            p.SelectBrush(NxBrush::Solid(fill));
+            p.Polygon(zigzag.data(), count);
+            p.SelectPen(NxPen::Solid(2, line));
+            p.Polyline(zigzag.data(), count);
+        });
+        QImage plain(ours.size(), QImage::Format_RGB32);
+        plain.fill(kWhite);
+        QPainter q(&plain);
+        QPen pen(QColor(Rgb(line)), 0);
+        pen.setJoinStyle(Qt::MiterJoin);
+        q.setPen(pen);
+        q.setBrush(QColor(Rgb(fill)));
+        q.drawPolygon(polygon, Qt::OddEvenFill);
+        pen.setWidth(2);
+        q.setPen(pen);
+        q.drawPolyline(polygon);
+        q.end();
+        EXPECT_EQ(ours, plain) << count << " points";
+    }
 }
 
 TEST(NxQtPainter, ClipPolygonLimitsDrawingAndTheClipBox) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QVarLengthArray>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,20 @@ QRect FigureRect(const NxRect& r) {
 QRect FillArea(const NxRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
+
+// The points of a figure as Qt takes them. A chart draws thousands of short lines and small
+// polygons at each paint: their points stay on the stack, without an allocation each.
+class QtPoints {
+public:
+    QtPoints(const NxPoint* points, int count) : m_points(count) {
+        for (int i = 0; i < count; ++i)
+            m_points[i] = QPoint(points[i].x, points[i].y);
+    }
+    const QPoint* data() const { return m_points.constData(); }
+
+private:
+    QVarLengthArray<QPoint, 16> m_points;
+};
 
 Qt::BrushStyle HatchPattern(int hatch) {
     switch (hatch) {
@@ -270,10 +285,8 @@ void NxQtPainter::Polygon(const NxPoint* points, int count) {
     if (count < 2)
         return;
     PrepareFigure();
-    QPolygon polygon(count);
-    for (int i = 0; i < count; ++i)
-        polygon.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolygon(polygon, Qt::OddEvenFill);
+    const QtPoints device(points, count);
+    m_painter.drawPolygon(device.data(), count, Qt::OddEvenFill);
 }
 
 void NxQtPainter::LineTo(NxPoint point) {
@@ -289,10 +302,8 @@ void NxQtPainter::Polyline(const NxPoint* points, int count) {
     if (count < 2)
         return;
     PrepareFigure();
-    QPolygon polygon(count);
-    for (int i = 0; i < count; ++i)
-        polygon.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolyline(polygon);
+    const QtPoints device(points, count);
+    m_painter.drawPolyline(device.data(), count);
 }
 
 void NxQtPainter::SetPixel(NxPoint point, NxColorRef color) {
