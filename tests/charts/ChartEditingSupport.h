@@ -4,6 +4,7 @@
 
 #include "charts/CChartDoc.h"
 #include "charts/ChartsTestSupport.h"
+#include "fakes/ChartProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,10 @@ public:
     static constexpr int kChart = 1;
     static constexpr int kChartId = 3;
 
+    // The saved bytes of a scene's blocks carry the process-wide block default font: a scene
+    // starts from its initial value, whatever an earlier test loaded.
     ChartScene() {
+        ResetChartProcessState();
         db().AddScope("Main", kChart, kChartId, nullptr);
         app.charts[kChartId] = &doc;
         doc.OnNewDocument();

@@ -5,6 +5,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/ChartsTestSupport.h"
 #include "core/NxGoldenBytes.h"
+#include "fakes/ChartProcessState.h"
 #include "fakes/NxFakeArchiveDocument.h"
 #include "fakes/NxRecordingPainter.h"
 #include "platform/archive/NxArchive.h"
@@ -91,6 +92,7 @@ NxGoldenBytes GoldenBytes(const NxLogFont& blockDefaultFont) {
 } // namespace
 
 TEST(NxInstructionBlock, ArchiveHasItsGoldenBytesAndNeverKeepsBreakpoints) {
+    const ChartProcessStateScope processState;
     NxLogFont defaultFont = NxLumenDefaults::FactoryFont();
     std::strcpy(defaultFont.lfFaceName, "Verdana");
     NxInstructionBlock::BlockDefaultFont() = defaultFont;
@@ -131,7 +133,6 @@ TEST(NxInstructionBlock, ArchiveHasItsGoldenBytesAndNeverKeepsBreakpoints) {
     EXPECT_EQ(initial.lfClipPrecision, 1);
     EXPECT_EQ(initial.lfHeight, 0);
     EXPECT_EQ(initial.lfFaceName[0], '\0');
-    NxInstructionBlock::BlockDefaultFont() = initial;
 }
 
 TEST(NxInstructionBlock, ConditionBlockWritesItsThreeFieldsBeforeTheBlockPart) {
@@ -160,6 +161,8 @@ TEST(NxInstructionBlock, ConditionBlockWritesItsThreeFieldsBeforeTheBlockPart) {
 }
 
 TEST(NxInstructionBlock, ASubroutineDocumentGivesItsIdAsTheOwnerOnLoad) {
+    // Loading these blocks makes the factory font the process-wide block default font.
+    const ChartProcessStateScope processState;
     const NxGoldenBytes bytes = GoldenBytes(NxLumenDefaults::FactoryFont());
     struct Case {
         const char* name;

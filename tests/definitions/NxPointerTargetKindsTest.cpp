@@ -10,6 +10,23 @@
 
 namespace {
 
+// The names are kept for the whole process once filled: a test of their filling starts with
+// every row unnamed, as a program does, and leaves them so for the tests after it (and for its
+// own next repeat).
+class UnnamedPointerTargetsScope {
+public:
+    UnnamedPointerTargetsScope() { Clear(); }
+    ~UnnamedPointerTargetsScope() { Clear(); }
+    UnnamedPointerTargetsScope(const UnnamedPointerTargetsScope&) = delete;
+    UnnamedPointerTargetsScope& operator=(const UnnamedPointerTargetsScope&) = delete;
+
+private:
+    static void Clear() {
+        for (NxNamedKind& row : NxPointerTargetKinds())
+            row.name.clear();
+    }
+};
+
 TEST(NxPointerTargetKinds, TheFiftyRowsAreTheTableInOrder) {
     // w0..w4 of every row.
     const uint32_t expected[kPointerTargetKindCount][5] = {
@@ -42,6 +59,7 @@ TEST(NxPointerTargetKinds, TheFiftyRowsAreTheTableInOrder) {
 }
 
 TEST(NxPointerTargetKinds, NamesAreFilledOnceFromTheTypeDefinitions) {
+    const UnnamedPointerTargetsScope unnamed;
     const auto& rows = NxPointerTargetKinds();
     {
         NxLumenApp app;
