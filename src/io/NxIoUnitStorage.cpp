@@ -12,6 +12,9 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/text/NxFormat.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -31,23 +34,45 @@ NxTypeMask ReadMask(std::span<const uint8_t> record, size_t offset) {
     return NxTypeMask(words[0], words[1], words[2], words[3], words[4]);
 }
 
-void WriteMask(std::span<uint8_t> record, size_t offset, const NxTypeMask& mask) {
-    for (int i = 0; i < NxTypeMask::kWordCount; ++i)
-        NxRecordBytes::PutUInt32(record, offset + 4 * static_cast<size_t>(i), mask.GetWord(i));
-}
-
 NxIoSlot ReadSlot(std::span<const uint8_t> record, size_t idOffset, size_t maskOffset) {
     NxIoSlot slot;
     slot.Set(ReadMask(record, maskOffset), NxRecordBytes::GetInt32(record, idOffset));
     return slot;
 }
 
-void WriteSlot(std::span<uint8_t> record, size_t idOffset, size_t maskOffset, const NxIoSlot* slot) {
-    // An empty slot writes the empty mask: one made once, not a copy per slot (a record has a
-    // thousand slots and every unit read is written back once to see whether reading changed it).
-    static const NxTypeMask kNoKinds;
-    NxRecordBytes::PutInt32(record, idOffset, slot ? slot->m_nId : -1);
-    WriteMask(record, maskOffset, slot ? slot->m_Mask : kNoKinds);
+// A little-endian word at a place the caller checked to lie inside the record.
+void StoreWord(uint8_t* at, uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, sizeof value);
+    } else {
+        for (size_t i = 0; i < sizeof value; ++i)
+            at[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+// Writes a table of slots: an id (4 bytes) each from idsOffset and a mask each from
+// masksOffset, `capacity` of each; the places past the used slots hold the empty slot (id -1,
+// empty mask). Each table's range is checked once, not each field: a record has over a thousand
+// slots, and every unit a strategy's open reads is written again to see whether reading
+// repaired it.
+void WriteSlots(std::span<uint8_t> record, size_t idsOffset, size_t masksOffset, size_t capacity,
+                std::span<const NxIoSlot> used) {
+    NxRecordBytes::CheckField(record.size(), idsOffset, 4 * capacity);
+    NxRecordBytes::CheckField(record.size(), masksOffset, kMaskSize * capacity);
+    uint8_t* id = record.data() + idsOffset;
+    uint8_t* mask = record.data() + masksOffset;
+    for (size_t i = 0; i < capacity; ++i, id += 4, mask += kMaskSize) {
+        const NxIoSlot* slot = i < used.size() ? &used[i] : nullptr;
+        StoreWord(id, static_cast<uint32_t>(slot ? slot->m_nId : -1));
+        for (int w = 0; w < NxTypeMask::kWordCount; ++w)
+            StoreWord(mask + 4 * static_cast<size_t>(w), slot ? slot->m_Mask.GetWord(w) : 0u);
+    }
+}
+
+// The slots a table's count says are in use, as far as the unit holds them.
+std::span<const NxIoSlot> UsedSlots(const std::vector<NxIoSlot>& table, int32_t count) {
+    const size_t used = std::min(table.size(), static_cast<size_t>(std::max(count, 0)));
+    return {table.data(), used};
 }
 
 // Dotted decimal of an address in host order (first octet highest).
@@ -273,14 +298,10 @@ void NxIoUnit::ToRecord(std::span<uint8_t> record) const {
     NxRecordBytes::PutFloat(record, kCommunicationTimeoutOffset, m_fCommunicationTimeout);
     NxRecordBytes::PutFloat(record, kSecondTimingOffset, m_fSecondTimingValue);
     NxRecordBytes::PutInt32(record, kEnabledOffset, m_bIsEnabled);
-    for (int channel = 0; channel < kMaxChannels; ++channel)
-        WriteSlot(record, kChannelIdsOffset + 4 * static_cast<size_t>(channel),
-                  kChannelMasksOffset + kMaskSize * static_cast<size_t>(channel),
-                  channel < m_nNumPts ? GetChannelSlot(channel) : nullptr);
-    for (int module = 0; module < kMaxModules; ++module)
-        WriteSlot(record, kModuleCodesOffset + 4 * static_cast<size_t>(module),
-                  kModuleMasksOffset + kMaskSize * static_cast<size_t>(module),
-                  module < m_nNumModules ? GetModuleSlot(module) : nullptr);
+    WriteSlots(record, kChannelIdsOffset, kChannelMasksOffset, kMaxChannels,
+               UsedSlots(m_Channels, m_nNumPts));
+    WriteSlots(record, kModuleCodesOffset, kModuleMasksOffset, kMaxModules,
+               UsedSlots(m_Modules, m_nNumModules));
     for (int i = 0; i < kMaxErGroupWords; ++i)
         NxRecordBytes::PutInt32(record, kErGroupWordsOffset + 4 * static_cast<size_t>(i),
                                 i < m_nNumERs / kErsPerGroupWord ? GetErGroupWord(i) : -1);
