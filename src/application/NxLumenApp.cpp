@@ -7,6 +7,7 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/NxHeapPolicy.h"
 #include "strategy/NxReferenceCounting.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ NxLumenApp::NxLumenApp()
       m_pChartTemplate(std::make_unique<NxFlowchartMultiDocTemplate>(
           NxFlowchartMultiDocTemplate::kChartDocStrings, [] { return std::make_unique<CChartDoc>(); })),
       m_pStrategyTemplate(std::make_unique<NxStrategyMultiDocTemplate>()) {
+    NxKeepFreedMemoryForReuse();
     NxSetControllerDefinitions(&NxControllerDefinitionsLibrary());
     SetLinkwire(std::make_unique<LinkwireTcp>());
     NxSetInstructionEmitSeam(m_pEmitEnvironment.get());
