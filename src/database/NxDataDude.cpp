@@ -487,23 +487,44 @@ int NxDataDude::AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int
     std::unique_ptr<NxLumenItem> clone = item.Clone();
     if (!clone)
         return 0;
-    NxLumenItem* stored = clone.get();
-    list->Add(std::move(clone));
-    MarkChanged(*list, *stored);
-    NoteDocumentReferences(kind, *list, *stored);
+    StoreItem(*list, std::move(clone), document, treeFlag, kind, scopeId, scriptFlag, &item);
+    return 1;
+}
+
+const NxLumenItem* NxDataDude::AddItem(std::unique_ptr<NxLumenItem>& item, NxStrategyDocumentSeam* document,
+                                       int treeFlag, int kind, int scopeId, int scriptFlag) {
+    if (!item)
+        return nullptr;
+    auto lock = Lock();
+    ItemList* list = FindList(item->GetTypeMask(), kind, scopeId);
+    if (!list)
+        return nullptr;
+    return &StoreItem(*list, std::move(item), document, treeFlag, kind, scopeId, scriptFlag, nullptr);
+}
+
+NxLumenItem& NxDataDude::StoreItem(ItemList& list, std::unique_ptr<NxLumenItem> item,
+                                   NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
+                                   int scriptFlag, NxLumenItem* callers) {
+    NxLumenItem& stored = *item;
+    list.Add(std::move(item));
+    MarkChanged(list, stored);
+    NoteDocumentReferences(kind, list, stored);
 
     NxStrategyTree* tree = document ? document->GetStrategyTree() : nullptr;
     if (treeFlag && tree && tree->HasTreeControl()) {
-        tree->InsertItem(TreeFlagFor(*stored, document, treeFlag), *stored, kind, scopeId);
+        tree->InsertItem(TreeFlagFor(stored, document, treeFlag), stored, kind, scopeId);
         // The caller's item learns its node; an I/O unit takes every value of the stored one
         // (through its class's copy), as inserting a unit may have settled some of them.
-        const bool isIoUnit = item.GetTypeMask().Intersects(NxTypeMask(0, 0, kAllUnitsLow, 0, kAllUnitsHigh));
-        if (!isIoUnit || !NxItemCopyTable::CopyInPlace(item, *stored))
-            item.SetTreeItem(stored->GetTreeItem());
+        if (callers) {
+            const bool isIoUnit =
+                callers->GetTypeMask().Intersects(NxTypeMask(0, 0, kAllUnitsLow, 0, kAllUnitsHigh));
+            if (!isIoUnit || !NxItemCopyTable::CopyInPlace(*callers, stored))
+                callers->SetTreeItem(stored.GetTreeItem());
+        }
     }
     if (scriptFlag && ScriptSearchWhenAdding())
-        m_pScriptReferences->UpdateScriptBlockReferences(*stored, /*add=*/1, kind, scopeId);
-    return 1;
+        m_pScriptReferences->UpdateScriptBlockReferences(stored, /*add=*/1, kind, scopeId);
+    return stored;
 }
 
 int NxDataDude::RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask,

@@ -6,10 +6,11 @@
 //   2 one subroutine (its id, below -1): its 17 item lists and its graphics.
 //
 // Every lookup hands out a copy (the stored object's Clone) that the caller owns; the stored
-// object changes only through AddItem, RemoveItem and UpdateItem. Four documented exceptions:
+// object changes only through AddItem, RemoveItem and UpdateItem. Documented exceptions:
 // FindNameInScope returns the stored item itself for a name test, ViewItemById and
 // ViewItemByName show the stored item to a caller that only reads it, VisitItems and WriteItemsCode hand the
-// stored items to a walk that only reads them, and RemoveItem hands over the unlinked stored object. Every
+// stored items to a walk that only reads them, RemoveItem hands over the unlinked stored object, and the
+// AddItem that takes the caller's object over shows the caller the object it stored. Every
 // operation that changes a stored strategy item marks it (NxRecordChanges), so that the next save writes its
 // record. Results are 1 for done and 0 for a missing scope or list; a missing object is a null copy, not an
 // error. The database reports nothing to the user.
@@ -209,6 +210,12 @@ public:
     // 0 when the scope or list is missing. Names and ids are not checked here.
     int AddItem(NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
                 int scriptFlag);
+    // As AddItem, but stores the caller's object itself instead of a copy: a caller that made
+    // the item only to add it saves a copy and its deletion. The stored item, which the caller
+    // may read on the user-interface thread while it stays in its list; null when the scope or
+    // list is missing, the item then staying with the caller.
+    const NxLumenItem* AddItem(std::unique_ptr<NxLumenItem>& item, NxStrategyDocumentSeam* document,
+                               int treeFlag, int kind, int scopeId, int scriptFlag);
     // Unlinks the item with the id and hands it over (null when none has it); with the tree
     // flag deletes its tree node. 1 when the list exists.
     int RemoveItem(std::unique_ptr<NxLumenItem>& removed, int id, NxTypeMask mask,
@@ -436,6 +443,11 @@ private:
     int CopyFromList(std::unique_ptr<NxLumenItem>& item, NxTypeMask mask, int kind, int scopeId, Pick pick);
     // The tree flag an item of a subroutine gets: whether the strategy includes the subroutine.
     int TreeFlagFor(const NxLumenItem& item, NxStrategyDocumentSeam* document, int treeFlag) const;
+    // Links the item into the list with its record mark, tree node and script references (the
+    // lock held); with a caller's item, that item learns the node as AddItem says.
+    NxLumenItem& StoreItem(ItemList& list, std::unique_ptr<NxLumenItem> item,
+                           NxStrategyDocumentSeam* document, int treeFlag, int kind, int scopeId,
+                           int scriptFlag, NxLumenItem* callers);
     // The lists of the scope in the order of FindItemByIdAnyKind.
     std::vector<ItemList*> AnyKindSearchOrder(NxItemListsManager& lists) const;
     int CopyInPlace(ItemList& list, NxLumenItem& stored, const NxLumenItem& edited);

@@ -429,6 +429,28 @@ TEST_F(DatabaseTest, AddItemInsertsACopyWithItsTreeNodeAndScriptReferences) {
     EXPECT_EQ(db.AddItem(literal, &doc, 1, NxScopeChart, 77, 1), 0);    // no such scope
 }
 
+TEST_F(DatabaseTest, AddItemOfAHandedOverItemStoresThatObjectOrLeavesItWithTheCaller) {
+    auto item = std::make_unique<DbTestItem>("Pump", 7, kIntVar);
+    const NxLumenItem* object = item.get();
+    std::unique_ptr<NxLumenItem> handed = std::move(item);
+    const NxLumenItem* stored =
+        db.AddItem(handed, &doc, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/1);
+    EXPECT_EQ(stored, object);
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"tree insert Pump flag 1 scope 0/-1 node 100",
+                                                   "scripts add Pump 0/-1"}));
+    EXPECT_EQ(db.GetScopeItemLists(NxScopeStrategy, -1)->FindListForType(kIntVar)->FindById(7), object);
+    EXPECT_EQ(object->GetTreeItem(), Find(7, kIntVar)->GetTreeItem());
+
+    // No list for the kind in the scope: nothing is stored and the caller keeps its item.
+    log.calls.clear();
+    std::unique_ptr<NxLumenItem> literal = std::make_unique<DbTestItem>("1", 1, kIntLiteral);
+    EXPECT_EQ(db.AddItem(literal, &doc, 1, NxScopeStrategy, -1, 1), nullptr);
+    ASSERT_TRUE(literal);
+    EXPECT_EQ(literal->GetName(), "1");
+    EXPECT_TRUE(log.calls.empty());
+}
+
 TEST_F(DatabaseTest, RemoveItemHandsOverTheStoredObjectAndDeletesItsTreeNodeWhenAsked) {
     DbTestItem pump("Pump", 1, kIntVar);
     db.AddItem(pump, &doc, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0); // node 100

@@ -12,10 +12,10 @@
 #include "items/NxItemAccess.h"
 #include "items/events/NxEventReaction.h"
 #include "items/events/NxEventReactionGroup.h"
+#include "items/events/NxEventReactionOperandKinds.h"
 #include "items/pid/NxPidLoop.h"
 #include "strategy/NxPasteMapping.h"
 #include "strategy/NxPasteSupport.h"
-#include "items/events/NxEventReactionOperandKinds.h"
 
 using namespace NxTypeMaskWords;
 using namespace NxPasteSupport;
@@ -84,7 +84,7 @@ bool NxChartImportEngine::IsRefused(const NxLumenItem& imported) const {
 
 void NxChartImportEngine::AddUnmatchedLiteral(const NxLumenItem& imported) {
     std::unique_ptr<NxLumenItem> copy = imported.Clone();
-    AddUnmatchedItem(imported, *copy, kChartScope, /*treeEntry=*/0);
+    AddUnmatchedItem(imported, std::move(copy), kChartScope, /*treeEntry=*/0);
 }
 
 void NxChartImportEngine::AddImportedLiterals() {
@@ -122,7 +122,7 @@ int NxChartImportEngine::AddUnmatchedPidLoop(const NxLumenItem& imported) {
     if (loop->GetOutputDestination() == PidOutputKind::Point)
         added.SetOutputPoint(GetNewIdOfImportedItem(0, AnalogPointKinds(), loop->GetOutputPointId()),
                              loop->GetOutputTypeMask());
-    AddUnmatchedItem(imported, added, kStrategyScope, /*treeEntry=*/1);
+    AddUnmatchedItem(imported, std::move(copy), kStrategyScope, /*treeEntry=*/1);
     return 1;
 }
 
@@ -142,7 +142,7 @@ int NxChartImportEngine::AddUnmatchedEventReaction(const NxLumenItem& imported) 
     // unit is done (ResolveEventReactionTargets).
     if (kinds.hasReaction && kinds.reaction.IsNonEmpty())
         added.SetReactionOperandId(GetNewIdOfImportedItem(0, kinds.reaction, er->GetReactionOperandId()));
-    AddUnmatchedItem(imported, added, kStrategyScope, /*treeEntry=*/1);
+    AddUnmatchedItem(imported, std::move(copy), kStrategyScope, /*treeEntry=*/1);
     return 1;
 }
 
@@ -153,7 +153,7 @@ void NxChartImportEngine::AddUnmatchedEventReactionGroup(const NxLumenItem& impo
     std::unique_ptr<NxLumenItem> copy = group->Clone();
     auto& added = static_cast<NxEventReactionGroup&>(*copy);
     added.SetUnitId(GetNewIdOfImportedItem(0, NxItemAccess::AllUnits(), group->GetUnitId()));
-    AddUnmatchedItem(imported, added, kStrategyScope, /*treeEntry=*/0);
+    AddUnmatchedItem(imported, std::move(copy), kStrategyScope, /*treeEntry=*/0);
 }
 
 void NxChartImportEngine::AddReferencesOfAddedItems() {

@@ -55,8 +55,8 @@ struct NxChartImportEngine::KindPass {
 
 NxChartImportEngine::NxChartImportEngine(NxItemListsManager& transfer, int targetChartId,
                                          const NxLumenString& targetChartName)
-    : m_transfer(transfer), m_nTargetChartId(targetChartId), m_strReportHeaderTitle("Imported to Chart " + targetChartName),
-      m_pDatabase(NxItemAccess::Database()) {}
+    : m_transfer(transfer), m_nTargetChartId(targetChartId),
+      m_strReportHeaderTitle("Imported to Chart " + targetChartName), m_pDatabase(NxItemAccess::Database()) {}
 
 NxChartImportEngine::~NxChartImportEngine() = default;
 
@@ -306,10 +306,11 @@ void NxChartImportEngine::MakeUniqueImportName(NxTypeMask kind, NxLumenString& n
     }
 }
 
-void NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, NxLumenItem& copy, int scope,
-                                           int treeEntry) {
+int NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, std::unique_ptr<NxLumenItem> item,
+                                          int scope, int treeEntry) {
+    NxLumenItem& copy = *item;
     if (!m_pDatabase)
-        return;
+        return copy.GetId();
     const int kind = scope == kChartScope ? NxScopeChart : NxScopeStrategy;
     const int scopeId = scope == kChartScope ? m_nTargetChartId : -1;
     // The references of the exporting strategy's documents mean nothing here.
@@ -335,14 +336,17 @@ void NxChartImportEngine::AddUnmatchedItem(const NxLumenItem& imported, NxLumenI
                 unit->AddReference(-1);
                 NxItemAccess::UpdateStrategyItem(*unit);
             }
-    if (scope == kChartScope)
-        m_pDatabase->AddItem(copy, nullptr, /*treeFlag=*/0, kind, scopeId, /*scriptFlag=*/1);
-    else
-        m_pDatabase->AddItem(copy, StrategyDocument(), treeEntry, kind, scopeId,
-                             /*scriptFlag=*/0);
+    // The database keeps the copy itself (a large import would otherwise copy every added item
+    // twice); when it has no list for the item, the copy stays here and is recorded all the same.
+    const NxLumenItem* stored =
+        scope == kChartScope
+            ? m_pDatabase->AddItem(item, nullptr, /*treeFlag=*/0, kind, scopeId, /*scriptFlag=*/1)
+            : m_pDatabase->AddItem(item, StrategyDocument(), treeEntry, kind, scopeId, /*scriptFlag=*/0);
+    const NxLumenItem& added = stored ? *stored : *item;
     if (scope == kStrategyScope)
-        IndexAddedItem(copy);
-    RecordImportedItem(imported, copy, /*added=*/1);
+        IndexAddedItem(added);
+    RecordImportedItem(imported, added, /*added=*/1);
+    return newId;
 }
 
 NxStrategyDocumentSeam* NxChartImportEngine::StrategyDocument() {
@@ -357,7 +361,7 @@ void NxChartImportEngine::AddUnmatchedCopy(const NxLumenItem& imported) {
         pointer && pointer->GetInitializerId() >= 0)
         pointer->SetInitializerId(GetNewIdOfImportedItem(
             0, NxPasteSupport::WithoutPointerBit(imported.GetTypeMask()), pointer->GetInitializerId()));
-    AddUnmatchedItem(imported, *copy, kStrategyScope, /*treeEntry=*/1);
+    AddUnmatchedItem(imported, std::move(copy), kStrategyScope, /*treeEntry=*/1);
 }
 
 void NxChartImportEngine::RecordUnmatchedChart(const NxLumenItem& chart) {

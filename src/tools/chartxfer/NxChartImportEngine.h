@@ -93,10 +93,11 @@ public:
 
     // ---- Adding ----
 
-    // The copy (the caller's) goes into the strategy scope (with a tree entry when asked) or
-    // the target chart's scope with a new id, no references and a name free in its kind; then
-    // the decision is recorded as added.
-    void AddUnmatchedItem(const NxLumenItem& imported, NxLumenItem& copy, int scope, int treeEntry);
+    // The copy (handed over by the caller) goes into the strategy scope (with a tree entry when
+    // asked) or the target chart's scope with a new id, no references and a name free in its
+    // kind; then the decision is recorded as added. The id it was given.
+    int AddUnmatchedItem(const NxLumenItem& imported, std::unique_ptr<NxLumenItem> copy, int scope,
+                         int treeEntry);
     // Keeps a name that its kind's list in the strategy scope does not hold (without regard to
     // case); else name + "_IMP" + the counter, cut to fit 50 characters, moving the
     // process-wide counter on while the candidate is taken. A name that is no valid item name

@@ -59,8 +59,8 @@ void NxChartImportEngine::CheckAddressInUse(const NxIoUnit& imported) {
     // The new unit starts empty: its parts come onto it one by one.
     copy.AllocateErGroups(copy.GetNumERs());
     copy.AllocateChannels(copy.GetNumPts(), /*withModules=*/0);
-    AddUnmatchedItem(imported, copy, kStrategyScope, /*treeEntry=*/1);
-    std::unique_ptr<NxIoUnit> target = NxPasteSupport::FindUnit(copy.GetId());
+    const int newId = AddUnmatchedItem(imported, std::move(clone), kStrategyScope, /*treeEntry=*/1);
+    std::unique_ptr<NxIoUnit> target = NxPasteSupport::FindUnit(newId);
     if (addressInUse) {
         const uint32_t ip = imported.GetIpAddress(0);
         AddReportLine("  NOTE: Unable to use original IP address and port.");
