@@ -11,6 +11,8 @@
 #include "platform/gdi/NxRegion.h"
 #include "platform/strings/NxStrings.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -85,25 +87,14 @@ bool SegmentHit(NxPoint a, NxPoint b, NxPoint p) {
 
 // A connection's vertices on the device. A chart draws thousands of connections at each paint,
 // most with a few bends: their points stay on the stack, without an allocation each.
-class DevicePoints {
-public:
-    DevicePoints(const NxVertexList& vertices, float zoom, int originX, int originY)
-        : m_count(vertices.GetCount()) {
-        if (m_count > kOnStack)
-            m_many.resize(m_count);
-        NxPoint* points = m_count > kOnStack ? m_many.data() : m_onStack;
-        for (size_t i = 0; i < m_count; ++i)
-            points[i] = LogicalToDevicePoint(vertices.PointAt(i), zoom, originX, originY);
-    }
-    const NxPoint* data() const { return m_count > kOnStack ? m_many.data() : m_onStack; }
-    int size() const { return static_cast<int>(m_count); }
+using DevicePointList = QVarLengthArray<NxPoint, 16>;
 
-private:
-    static constexpr size_t kOnStack = 16;
-    size_t m_count;
-    NxPoint m_onStack[kOnStack];
-    std::vector<NxPoint> m_many;
-};
+DevicePointList DevicePoints(const NxVertexList& vertices, float zoom, int originX, int originY) {
+    DevicePointList points(static_cast<qsizetype>(vertices.GetCount()));
+    for (size_t i = 0; i < vertices.GetCount(); ++i)
+        points[static_cast<qsizetype>(i)] = LogicalToDevicePoint(vertices.PointAt(i), zoom, originX, originY);
+    return points;
+}
 
 } // namespace
 
@@ -355,8 +346,8 @@ void NxConnection::Draw(NxPainter& painter, float zoom, int originX, int originY
     if (m_pVertexList->IsEmpty() || !painter.RectVisible(device))
         return;
     const NxPen oldPen = painter.SelectPen(pen);
-    const DevicePoints points(*m_pVertexList, zoom, originX, originY);
-    painter.Polyline(points.data(), points.size());
+    const DevicePointList points = DevicePoints(*m_pVertexList, zoom, originX, originY);
+    painter.Polyline(points.data(), static_cast<int>(points.size()));
     if (m_DestinationKind != 0 && zoom >= 0.15f)
         DrawArrowHead(painter, zoom, originX, originY);
     if (m_bSelected)

@@ -32,17 +32,22 @@ inline void CheckField(size_t recordSize, size_t offset, size_t size) {
         ThrowFieldOutside(recordSize, offset, size);
 }
 
-// On a little-endian host a field is one copy of its bytes (a store or a load); elsewhere the
-// bytes are put in order one by one.
-template <class T> void PutLE(std::span<uint8_t> record, size_t offset, T value) {
+// A field's bytes at a place the caller has checked lies inside the record (a table of fields
+// checked once as a whole). On a little-endian host a field is one copy of its bytes (a store or
+// a load); elsewhere the bytes are put in order one by one.
+template <class T> void StoreLE(uint8_t* at, T value) {
     static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>);
-    CheckField(record.size(), offset, sizeof(T));
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(record.data() + offset, &value, sizeof(T));
+        std::memcpy(at, &value, sizeof(T));
     } else {
         for (size_t i = 0; i < sizeof(T); ++i)
-            record[offset + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+            at[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
     }
+}
+
+template <class T> void PutLE(std::span<uint8_t> record, size_t offset, T value) {
+    CheckField(record.size(), offset, sizeof(T));
+    StoreLE(record.data() + offset, value);
 }
 
 template <class T> T GetLE(std::span<const uint8_t> record, size_t offset) {

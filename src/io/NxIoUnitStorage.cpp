@@ -13,8 +13,6 @@
 #include "platform/text/NxFormat.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -40,16 +38,6 @@ NxIoSlot ReadSlot(std::span<const uint8_t> record, size_t idOffset, size_t maskO
     return slot;
 }
 
-// A little-endian word at a place the caller checked to lie inside the record.
-void StoreWord(uint8_t* at, uint32_t value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &value, sizeof value);
-    } else {
-        for (size_t i = 0; i < sizeof value; ++i)
-            at[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
 // Writes a table of slots: an id (4 bytes) each from idsOffset and a mask each from
 // masksOffset, `capacity` of each; the places past the used slots hold the empty slot (id -1,
 // empty mask). Each table's range is checked once, not each field: a record has over a thousand
@@ -63,9 +51,9 @@ void WriteSlots(std::span<uint8_t> record, size_t idsOffset, size_t masksOffset,
     uint8_t* mask = record.data() + masksOffset;
     for (size_t i = 0; i < capacity; ++i, id += 4, mask += kMaskSize) {
         const NxIoSlot* slot = i < used.size() ? &used[i] : nullptr;
-        StoreWord(id, static_cast<uint32_t>(slot ? slot->m_nId : -1));
+        NxRecordBytes::StoreLE(id, static_cast<uint32_t>(slot ? slot->m_nId : -1));
         for (int w = 0; w < NxTypeMask::kWordCount; ++w)
-            StoreWord(mask + 4 * static_cast<size_t>(w), slot ? slot->m_Mask.GetWord(w) : 0u);
+            NxRecordBytes::StoreLE(mask + 4 * static_cast<size_t>(w), slot ? slot->m_Mask.GetWord(w) : 0u);
     }
 }
 

@@ -5,6 +5,7 @@
 // engine's address, and the debuggers run on the engine's clock.
 
 #include "MainWindowSessionSupport.h"
+#include "NamingChartHooks.h"
 
 #include "debugger/link/LinkwireTcp.h"
 #include "engine/FakeEngineDebuggers.h"
@@ -12,7 +13,6 @@
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/debug/QtDebugUiHooks.h"
-#include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/hooks/QtStrategyUiHooks.h"
 
 #include <QString>
@@ -32,19 +32,6 @@ public:
 class SessionStrategyHooks : public QtStrategyUiHooks {
 public:
     int RunSavePrompt() override { return 6; }
-};
-
-class NamingChartHooks : public QtChartUiHooks {
-public:
-    bool Provides(ChartUiOperation operation) const override {
-        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
-    }
-    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
-        name = next;
-        description = "made by the test";
-        return 1;
-    }
-    std::string next = "Main";
 };
 
 // The engine "Plant" at the address in the controller names of the folder, a handle of the

@@ -3,12 +3,12 @@
 // files here, one per job.
 
 #include "MainWindowSessionSupport.h"
+#include "NamingChartHooks.h"
 #include "NxTestPaths.h"
 #include "ui/controls/DialogTestSupport.h"
 
 #include "charts/CChartDoc.h"
 #include "fakes/ScriptedFileDialogService.h"
-#include "ui/flowchart/QtChartUiHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,20 +23,6 @@ namespace {
 constexpr uint32_t kNewChart = 32771;
 constexpr uint32_t kPrintAllGraphics = 32985;
 constexpr uint32_t kPrintPreviewAllGraphics = 32986;
-
-// The program's chart windows; new charts get the name the test gives.
-class NamingChartHooks : public QtChartUiHooks {
-public:
-    bool Provides(ChartUiOperation operation) const override {
-        return operation == ChartUiOperation::EditFlowchartName || QtChartUiHooks::Provides(operation);
-    }
-    int EditFlowchartName(int, NxLumenString& name, NxLumenString& description) override {
-        name = next;
-        description = "made by the test";
-        return 1;
-    }
-    std::string next;
-};
 
 int CountPdfPages(const QString& path) {
     QFile file(path);
