@@ -18,6 +18,8 @@
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxIncludedInstructionsSupport.h"
 
+#include <QScopedValueRollback>
+
 using namespace NxTypeMaskWords;
 
 namespace {
@@ -150,11 +152,7 @@ void NxStrategyTreeControl::FillOnOpen() {
     };
     {
         UnitChildren unitChildren = GatherUnitChildren();
-        m_pFillingUnitChildren = &unitChildren;
-        struct Filled {
-            UnitChildren*& children;
-            ~Filled() { children = nullptr; }
-        } filled{m_pFillingUnitChildren};
+        const QScopedValueRollback filling(m_pFillingUnitChildren, &unitChildren);
         for (const NxTypeMask& mask : masks) {
             database->VisitItems(mask, NxScopeStrategy, -1, [this](NxLumenItem& item) {
                 InsertStrategyItem(1, item, NxScopeStrategy, -1);

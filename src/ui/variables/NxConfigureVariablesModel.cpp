@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 using namespace NxTypeMaskWords;
 
@@ -224,8 +225,7 @@ void NxConfigureVariablesModel::sort(int column, Qt::SortOrder order) {
     // The row numbers are sorted, not the rows: a row is several hundred bytes of texts, and a
     // stable sort of whole rows moves each of them many times.
     std::vector<int> byKey(m_rows.size());
-    for (size_t i = 0; i < byKey.size(); ++i)
-        byKey[i] = static_cast<int>(i);
+    std::iota(byKey.begin(), byKey.end(), 0);
     const auto less = [this, kind, numeric](int a, int b) {
         const Row& first = m_rows[static_cast<size_t>(a)];
         const Row& second = m_rows[static_cast<size_t>(b)];
