@@ -1,7 +1,7 @@
 // The tag database at scale against bare sqlite3 on the same rows. A strategy of 50,000 items
 // over the item kinds (200 I/O units, the rest spread evenly over the other kinds), one control
-// engine and 100 public-access entries is saved once. Then seven times, ours and the baseline in
-// turn so that both see the same load:
+// engine and 100 public-access entries is saved once. Then 21 times, ours and the baseline back
+// to back, each first in every other run, so that both see the same load:
 //   open:        NxDataDude::OpenStrategyFile, against bare sqlite3 reading every row of the
 //                file (the records of every kind in place order, the engines and entries, the
 //                words and the meta values) into memory;
@@ -11,7 +11,7 @@
 //   save of every record: after every item was changed (untimed), the same against bare
 //                sqlite3 writing every record besides them.
 // Prints the medians and the medians of the paired ratios (each run of ours against the bare run
-// after it).
+// beside it).
 //
 // Goals (exit code 1 when one is missed, or when the open does not read back every item):
 // the open at most 2x bare sqlite3; the open and the save after it together at most 1.2x.
@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 21;
 constexpr int kUnits = 200;
 constexpr double kOpenGoal = 2.0;
 constexpr double kOpenAndSaveGoal = 1.2;
@@ -130,9 +130,7 @@ int main(int argc, char** argv) {
     PairedRuns opens, saves, opensAndSaves, fullSaves;
     int readBack = 0;
     ProcessorTimer timer;
-    const auto reopen = [&] {
-        if (!db.CloseDatabase())
-            Fail("CloseDatabase");
+    const auto open = [&] {
         doc.GetControllerList()->DeleteAll();
         doc.SetPublicAccessList(std::make_unique<NxPublicAccessRepresentationList>());
         timer.restart();
@@ -146,30 +144,48 @@ int main(int argc, char** argv) {
             Fail("SaveDatabase");
         return Milliseconds(timer.nsecsElapsed());
     };
-    for (int run = 0; run < kRuns; ++run) {
-        const double open = reopen();
-        readBack = 0;
-        for (const NxItemKind& kind : NxItemKindTable::Kinds()) {
-            int count = 0;
-            db.CountItems(count, kind.mask, NxScopeStrategy, -1, 0, 1);
-            readBack += count;
-        }
-        const double saved = save();
-        ChangeEveryItem(db, run);
-        const double fullSave = save();
+    const auto close = [&] {
         if (!db.CloseDatabase())
             Fail("CloseDatabase");
-
+    };
+    close();
+    for (int run = 0; run < kRuns; ++run) {
+        // Our open and save and the bare read and write run back to back, first one then the
+        // other in turn, so that a spell of load or a state the machine was left in by what
+        // ran before falls on both sides of a pair alike.
+        double opened = 0, saved = 0, read = 0, written = 0;
         bare_sqlite::Rows rows;
-        const double read = Milliseconds(bare_sqlite::BareRead(file, rows));
-        const double write = Milliseconds(bare_sqlite::BareWrite(file, rows, false));
-        const double fullWrite = Milliseconds(bare_sqlite::BareWrite(file, rows, true));
-        opens.Add(open, read);
-        saves.Add(saved, write);
-        opensAndSaves.Add(open + saved, read + write);
-        fullSaves.Add(fullSave, fullWrite);
-        if (!db.OpenStrategyFile(path, nullptr, &doc))
-            Fail("OpenStrategyFile");
+        const auto ours = [&] {
+            opened = open();
+            readBack = 0;
+            for (const NxItemKind& kind : NxItemKindTable::Kinds()) {
+                int count = 0;
+                db.CountItems(count, kind.mask, NxScopeStrategy, -1, 0, 1);
+                readBack += count;
+            }
+            saved = save();
+            close();
+        };
+        const auto bare = [&] {
+            read = Milliseconds(bare_sqlite::BareRead(file, rows));
+            written = Milliseconds(bare_sqlite::BareWrite(file, rows, false));
+        };
+        if (run % 2 == 0) {
+            ours();
+            bare();
+        } else {
+            bare();
+            ours();
+        }
+        opens.Add(opened, read);
+        saves.Add(saved, written);
+        opensAndSaves.Add(opened + saved, read + written);
+
+        open();
+        ChangeEveryItem(db, run);
+        const double fullSave = save();
+        close();
+        fullSaves.Add(fullSave, Milliseconds(bare_sqlite::BareWrite(file, rows, true)));
     }
 
     std::printf("items %d (read back %d), file %.1f MB, medians of %d runs\n", expected, readBack,

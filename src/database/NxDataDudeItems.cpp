@@ -5,6 +5,7 @@
 #include "database/NxItemClassTable.h"
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 using namespace NxTypeMaskWords;
@@ -22,12 +23,42 @@ bool Meets(uint32_t word, uint32_t bits) {
     return (word & bits) != 0;
 }
 
-std::optional<K> FirstRow(uint32_t word, std::initializer_list<ClassRow> rows) {
+// The class of the first row whose bits the word meets. The rows are tables built once: an
+// open picks the class of every record it reads.
+std::optional<K> FirstRow(uint32_t word, std::span<const ClassRow> rows) {
     for (const ClassRow& row : rows)
         if (Meets(word, row.bits))
             return row.itemClass;
     return std::nullopt;
 }
+
+// A record's word 3; a new item's is the same without the pointer, which is not made by kind.
+constexpr ClassRow kRecordWord3Rows[] = {{kPointer, K::pointerVariable},
+                                         {kNumericLiterals, std::nullopt},
+                                         {kStringLiteral, std::nullopt},
+                                         {kInteger32Variable, K::integerVariable},
+                                         {kInteger64Variable, K::integer64Variable},
+                                         {kFloatVariable, K::floatVariable},
+                                         {kDownTimerVariable | kUpTimerVariable, K::timerVariable},
+                                         {kStringVariable, K::stringVariable},
+                                         {kCommunicationHandle, K::streamVariable},
+                                         {kInteger32Table, K::integerTable},
+                                         {kInteger64Table, K::integer64Table},
+                                         {kFloatTable, K::floatTable},
+                                         {kStringTable, K::stringTable},
+                                         {kPointerTable, K::pointerTable}};
+constexpr ClassRow kRecordWord1Rows[] = {{kAnalogInputOrOutput, K::analogPoint},
+                                         {kPidLoops, K::pidLoop},
+                                         {kEventReactions, K::eventReaction},
+                                         {kEventReactionGroup, K::eventReactionGroup},
+                                         {kChart, K::chart},
+                                         {kSerialChannel, K::serialChannel}};
+constexpr ClassRow kCreationWord1Rows[] = {{kAnalogInputOrOutput, K::analogPoint},
+                                           {kSerialChannel, K::serialChannel},
+                                           {kPidLoops, K::pidLoop},
+                                           {kEventReactions, K::eventReaction},
+                                           {kEventReactionGroup, K::eventReactionGroup},
+                                           {kChart, K::chart}};
 
 // The class a record's mask names: the first non-zero word decides, in the order word 3,
 // words 2 and 4, word 1, word 0.
@@ -35,20 +66,7 @@ std::optional<K> RecordClass(const NxTypeMask& m) {
     const uint32_t w0 = m.GetWord(0), w1 = m.GetWord(1), w2 = m.GetWord(2), w3 = m.GetWord(3),
                    w4 = m.GetWord(4);
     if (w3)
-        return FirstRow(w3, {{kPointer, K::pointerVariable},
-                             {kNumericLiterals, std::nullopt},
-                             {kStringLiteral, std::nullopt},
-                             {kInteger32Variable, K::integerVariable},
-                             {kInteger64Variable, K::integer64Variable},
-                             {kFloatVariable, K::floatVariable},
-                             {kDownTimerVariable | kUpTimerVariable, K::timerVariable},
-                             {kStringVariable, K::stringVariable},
-                             {kCommunicationHandle, K::streamVariable},
-                             {kInteger32Table, K::integerTable},
-                             {kInteger64Table, K::integer64Table},
-                             {kFloatTable, K::floatTable},
-                             {kStringTable, K::stringTable},
-                             {kPointerTable, K::pointerTable}});
+        return FirstRow(w3, kRecordWord3Rows);
     if (w2 || w4) {
         if (Meets(w2, kDigitalUnits))
             return K::digitalIoUnit;
@@ -59,12 +77,7 @@ std::optional<K> RecordClass(const NxTypeMask& m) {
         return std::nullopt;
     }
     if (w1)
-        return FirstRow(w1, {{kAnalogInputOrOutput, K::analogPoint},
-                             {kPidLoops, K::pidLoop},
-                             {kEventReactions, K::eventReaction},
-                             {kEventReactionGroup, K::eventReactionGroup},
-                             {kChart, K::chart},
-                             {kSerialChannel, K::serialChannel}});
+        return FirstRow(w1, kRecordWord1Rows);
     if (Meets(w0, kDigitalInputsOrOutputs))
         return K::digitalPoint;
     return std::nullopt;
@@ -78,12 +91,7 @@ std::optional<K> CreationClass(const NxTypeMask& m) {
     if (w0)
         return Meets(w0, kDigitalPoints) ? std::optional<K>(K::digitalPoint) : std::nullopt;
     if (w1)
-        return FirstRow(w1, {{kAnalogInputOrOutput, K::analogPoint},
-                             {kSerialChannel, K::serialChannel},
-                             {kPidLoops, K::pidLoop},
-                             {kEventReactions, K::eventReaction},
-                             {kEventReactionGroup, K::eventReactionGroup},
-                             {kChart, K::chart}});
+        return FirstRow(w1, kCreationWord1Rows);
     if (w2 || w4) {
         if (Meets(w2, kDigitalUnits))
             return K::digitalIoUnit;
@@ -93,19 +101,7 @@ std::optional<K> CreationClass(const NxTypeMask& m) {
             return K::digitalAnalogIoUnit;
         return std::nullopt;
     }
-    return FirstRow(w3, {{kNumericLiterals, std::nullopt},
-                         {kStringLiteral, std::nullopt},
-                         {kInteger32Variable, K::integerVariable},
-                         {kInteger64Variable, K::integer64Variable},
-                         {kFloatVariable, K::floatVariable},
-                         {kDownTimerVariable | kUpTimerVariable, K::timerVariable},
-                         {kStringVariable, K::stringVariable},
-                         {kCommunicationHandle, K::streamVariable},
-                         {kInteger32Table, K::integerTable},
-                         {kInteger64Table, K::integer64Table},
-                         {kFloatTable, K::floatTable},
-                         {kStringTable, K::stringTable},
-                         {kPointerTable, K::pointerTable}});
+    return FirstRow(w3, std::span(kRecordWord3Rows).subspan(1));
 }
 
 // A digital point's mask: a kind within the digital input and output bits stays as it is;

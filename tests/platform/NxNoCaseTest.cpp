@@ -35,6 +35,41 @@ TEST(NxNoCase, CompareFoldsOnlyAsciiLetters) {
     }
 }
 
+// Long names are compared several bytes at a time: whatever byte differs first, wherever it
+// lies in the text, decides as it does alone, and a difference of case alone decides nothing.
+TEST(NxNoCase, CompareDecidesOnTheFirstFoldedDifferenceAtAnyPlace) {
+    const std::string stem = "Tank_Level_Pressure_Sensor"; // 26 bytes: three words and a tail
+    // Bytes at the edges of the folded letters and on both sides of 0x80.
+    const char bytes[] = {'@', 'A', 'Z', '[', '_', '`', 'a', 'z', '{', '\x7F', '\x80', '\xC0', '\xFF', '0'};
+    const auto folded = [](char c) { return static_cast<unsigned char>(NxToLowerAscii(c)); };
+    for (size_t at = 0; at < stem.size(); ++at) {
+        for (char x : bytes) {
+            for (char y : bytes) {
+                std::string a = stem;
+                std::string b = stem;
+                a[at] = x;
+                b[at] = y;
+                // A difference of case before the place passes.
+                for (size_t k = 0; k < at; ++k)
+                    if (NxIsAsciiAlpha(b[k]))
+                        b[k] = NxIsAsciiUpper(b[k]) ? NxToLowerAscii(b[k]) : NxToUpperAscii(b[k]);
+                // A later difference the other way decides only when the place does not.
+                int later = 0;
+                if (at + 1 < stem.size()) {
+                    a[at + 1] = 'z';
+                    b[at + 1] = '0';
+                    later = 1;
+                }
+                const int expected = folded(x) == folded(y) ? later : folded(x) < folded(y) ? -1 : 1;
+                ASSERT_EQ(Sign(NxCompareNoCase(a, b)), expected) << "at " << at << ": " << a << " / " << b;
+                ASSERT_EQ(Sign(NxCompareNoCase(b, a)), -expected) << "at " << at;
+                // A text that stops at the place sorts before one that goes on.
+                ASSERT_EQ(Sign(NxCompareNoCase(a.substr(0, at), b)), -1) << "at " << at;
+            }
+        }
+    }
+}
+
 TEST(NxNoCase, HashesAlikeExactlyWhatComparesEqual) {
     // Every pair of bytes, at places in and across the words the hash takes at a time, in a
     // text longer than a word and in one shorter.

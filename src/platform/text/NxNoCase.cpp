@@ -1,6 +1,7 @@
 #include "platform/text/NxNoCase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,19 +21,6 @@ std::string NxToUpperAscii(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](char c) { return NxToUpperAscii(c); });
     return out;
-}
-
-int NxCompareNoCase(std::string_view a, std::string_view b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char ca = Folded(a[i]);
-        const unsigned char cb = Folded(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
 }
 
 bool NxEqualsNoCase(std::string_view a, std::string_view b) {
@@ -79,6 +67,39 @@ uint64_t TailWord(std::string_view text, size_t at) {
 }
 
 } // namespace
+
+int NxCompareNoCase(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    // Names sorted next to each other share long stems ("Tank12_Level", "Tank12_Pressure"): the
+    // stem is passed eight bytes at a time, and the first word that differs folded names the
+    // first byte that does (the lowest in a little-endian word).
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= common; i += 8) {
+            uint64_t wordA;
+            uint64_t wordB;
+            std::memcpy(&wordA, a.data() + i, 8);
+            std::memcpy(&wordB, b.data() + i, 8);
+            if (wordA == wordB)
+                continue;
+            const uint64_t foldedA = FoldedWord(wordA);
+            const uint64_t foldedB = FoldedWord(wordB);
+            if (foldedA == foldedB)
+                continue;
+            const int shift = std::countr_zero(foldedA ^ foldedB) & ~7;
+            return ((foldedA >> shift) & 0xFF) < ((foldedB >> shift) & 0xFF) ? -1 : 1;
+        }
+    }
+    for (; i < common; ++i) {
+        const unsigned char ca = Folded(a[i]);
+        const unsigned char cb = Folded(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
 
 size_t NxHashNoCase(std::string_view text) {
     // Eight folded bytes at a time; the last word is padded with zero bytes and the length
