@@ -1,5 +1,7 @@
 #include "database/TagVaultSqlite.h"
 
+#include "database/ReadAheadVfs.h"
+
 #include "core/NxFileName.h"
 #include "core/NxRecordBytes.h"
 #include "database/NxItemKindTable.h"
@@ -204,7 +206,8 @@ void CopyText(char* field, size_t size, const std::string& text) {
 
 sqlite3* OpenFile(const std::string& path, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    // The file read ahead in large pieces where that layer could be had.
+    if (sqlite3_open_v2(path.c_str(), &db, flags, NxReadAheadVfsName()) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
