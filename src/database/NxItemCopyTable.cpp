@@ -13,6 +13,10 @@ namespace {
 struct Entry {
     int key;
     NxItemCopyTable::Row row;
+    // The row's deciding word and its bits in that word, worked out once: every update of an
+    // item looks its row up.
+    int word;
+    NxTypeMask deciding;
 };
 
 // Rows in order; equal order numbers keep registration order (the key grows).
@@ -57,7 +61,8 @@ NxItemCopyTable::Registration::Registration(const Row& row) {
     m_key = table.nextKey++;
     auto place = std::upper_bound(table.entries.begin(), table.entries.end(), row.order,
                                   [](int order, const Entry& entry) { return order < entry.row.order; });
-    table.entries.insert(place, Entry{m_key, row});
+    const int word = DecidingWord(row.bits);
+    table.entries.insert(place, Entry{m_key, row, word, WordsOf(row.bits, word)});
 }
 
 NxItemCopyTable::Registration::~Registration() {
@@ -91,8 +96,7 @@ std::optional<NxItemCopyTable::Row> NxItemCopyTable::FindRow(const NxLumenItem& 
         const Row& row = entry.row;
         // A row belongs to the word its bits are in; it serves only when its class is the
         // class of both objects, so an assignment never runs on a foreign object.
-        if (DecidingWord(row.bits) == word && WordsOf(row.bits, word).Intersects(deciding) &&
-            row.accepts(stored, edited))
+        if (entry.word == word && entry.deciding.Intersects(deciding) && row.accepts(stored, edited))
             return row;
     }
     return std::nullopt;
