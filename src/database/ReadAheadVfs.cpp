@@ -131,6 +131,8 @@ int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile**
     File& our = Our(file);
     our.readsAhead = false;
     Drop(our);
+    if (Real(file)->pMethods->iVersion < 2) // a file layer without shared memory: no such log
+        return SQLITE_IOERR_SHMMAP;
     return Real(file)->pMethods->xShmMap(Real(file), region, size, extend, memory);
 }
 
