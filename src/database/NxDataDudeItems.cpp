@@ -53,6 +53,7 @@ constexpr ClassRow kRecordWord1Rows[] = {{kAnalogInputOrOutput, K::analogPoint},
                                          {kEventReactionGroup, K::eventReactionGroup},
                                          {kChart, K::chart},
                                          {kSerialChannel, K::serialChannel}};
+// A new item's word 1: the same rows, with the serial channel tried second.
 constexpr ClassRow kCreationWord1Rows[] = {{kAnalogInputOrOutput, K::analogPoint},
                                            {kSerialChannel, K::serialChannel},
                                            {kPidLoops, K::pidLoop},

@@ -5,6 +5,7 @@
 #include "application/NxLumenApp.h"
 #include "definitions/NxDefinitionList.h"
 #include "definitions/NxTypeMaskDefinition.h"
+#include "fakes/ProcessStateScope.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,11 @@ namespace {
 // The names are kept for the whole process once filled: a test of their filling starts with
 // every row unnamed, as a program does, and leaves them so for the tests after it (and for its
 // own next repeat).
-class UnnamedPointerTargetsScope {
-public:
-    UnnamedPointerTargetsScope() { Clear(); }
-    ~UnnamedPointerTargetsScope() { Clear(); }
-    UnnamedPointerTargetsScope(const UnnamedPointerTargetsScope&) = delete;
-    UnnamedPointerTargetsScope& operator=(const UnnamedPointerTargetsScope&) = delete;
-
-private:
-    static void Clear() {
-        for (NxNamedKind& row : NxPointerTargetKinds())
-            row.name.clear();
-    }
-};
+void ClearPointerTargetNames() {
+    for (NxNamedKind& row : NxPointerTargetKinds())
+        row.name.clear();
+}
+using UnnamedPointerTargetsScope = ProcessStateScope<ClearPointerTargetNames>;
 
 TEST(NxPointerTargetKinds, TheFiftyRowsAreTheTableInOrder) {
     // w0..w4 of every row.

@@ -5,6 +5,8 @@
 // loads blocks of another font puts it back: no test sees what another left behind, whatever the
 // order, repeat or filter the tests run in.
 
+#include "fakes/ProcessStateScope.h"
+
 #include "charts/NxInstructionBlock.h"
 
 inline void ResetChartProcessState() {
@@ -12,11 +14,5 @@ inline void ResetChartProcessState() {
 }
 
 // For a test without a fixture: the state as a program starts with it from construction on, and
-// again after destruction, also when an assertion ends the test early.
-class ChartProcessStateScope {
-public:
-    ChartProcessStateScope() { ResetChartProcessState(); }
-    ~ChartProcessStateScope() { ResetChartProcessState(); }
-    ChartProcessStateScope(const ChartProcessStateScope&) = delete;
-    ChartProcessStateScope& operator=(const ChartProcessStateScope&) = delete;
-};
+// again after destruction.
+using ChartProcessStateScope = ProcessStateScope<ResetChartProcessState>;
