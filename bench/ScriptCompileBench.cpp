@@ -10,7 +10,8 @@
 // A luac process spends about as long starting as compiling a megabyte: each luac run is
 // paired with a run on an empty file, whose time is taken off, so that both sides time the
 // compile alone. Prints both rates (MB of source per processor second, medians) and the median
-// of the paired ratios (ours / luac); exits with 2 when it is below the required figure.
+// of the paired ratios (ours / luac) against the goal (1.32) and the aim (2); exits with 2 when
+// it is below the goal.
 //
 //   ScriptCompileBench [size in bytes, default 2000000]
 //   ScriptCompileBench --once [size]   one compile and no luac, for counting instructions:
@@ -51,6 +52,9 @@ constexpr int kFloats = 5;
 constexpr size_t kLuaFileSize = 1000000;
 // The script compiler's rate against luac's, start-ups of both left out.
 constexpr double kRequiredRatio = 1.32;
+// Where the rate is meant to get to: printed beside the figure, not judged (the instruction
+// count of one compile is judged by a test, ScriptCompileInstructions).
+constexpr double kAimedRatio = 2.0;
 
 class BenchItem : public NxLumenItem {
 public:
@@ -303,5 +307,7 @@ int main(int argc, char** argv) {
                 rates.Baseline());
     BenchVerdict verdict;
     verdict.AtLeast("rate against luac5.4's (median of the paired ratios)", rates.Ratio(), kRequiredRatio);
+    std::printf("  %-58s %10.4g (aim at least %g, not judged)%s\n", "the same, against the aim",
+                rates.Ratio(), kAimedRatio, rates.Ratio() >= kAimedRatio ? "" : "  below the aim");
     return verdict.ExitCode(2);
 }

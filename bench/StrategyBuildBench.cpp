@@ -5,10 +5,11 @@
 // it: the strategy's archive, then CreateDownloadFile for its engine, force on, so every chart is
 // compiled, then the controller download file is joined and stamped. Against that, every file
 // the build wrote (the archive's zip too) is copied, file by file, into a new file with plain
-// read() and write() calls. Five runs of each, in turn, in the processor time of the process;
-// prints the medians and the median of the paired ratios (copying / building), and exits with 2
-// when it is below the goal of 0.5 (the build at least half the speed of the plain copy). Best
-// against best would hang on the copy's luckiest run, the page cache's mood of the moment.
+// read() and write() calls. Five runs of each, in turn (build first, then copy first, and so on),
+// in the processor time of the process; prints the medians and the median of the paired ratios
+// (copying / building), and exits with 2 when it is below the goal of 0.5 (the build at least
+// half the speed of the plain copy). Best against best would hang on the copy's luckiest run,
+// the page cache's mood of the moment.
 //
 //   StrategyBuildBench [charts]     (1,000 charts unless given)
 
@@ -267,41 +268,62 @@ int main(int argc, char** argv) {
     size_t bytes = 0;
     int files = 0;
     std::vector<char> buffer;
-    for (int run = 0; run < kRuns; ++run) {
-        ProcessorTimer timer;
-        timer.start();
-        const std::string archive = strategy->ArchiveStrategy(2, nullptr, nullptr);
-        if (archive.empty()) {
-            std::fprintf(stderr, "The archive failed\n");
-            return 1;
-        }
-        if (!strategy->CreateDownloadFile(strategy->GetActiveController(), 1, 1)) {
-            std::fprintf(stderr, "The build failed: %s\n", app.GetLastErrorText().c_str());
-            for (const std::string& text : messages.Texts())
-                std::fprintf(stderr, "  %s\n", text.c_str());
-            return 1;
-        }
-        const qint64 buildTime = timer.nsecsElapsed();
-
+    std::string archive; // the last build's
+    // Copies every file the last build wrote; the processor time in nanoseconds, -1 on a failure.
+    auto copyOutputs = [&]() -> qint64 {
         const QStringList outputs = BuildOutputs(folder.path());
         std::vector<std::pair<std::string, std::string>> paths;
         for (const QString& name : outputs)
             paths.emplace_back(folder.filePath(name).toStdString(),
                                folder.filePath(QStringLiteral("copy/") + name).toStdString());
         paths.emplace_back(archive, folder.filePath(QStringLiteral("copy/archive.zip")).toStdString());
-        timer.restart();
+        ProcessorTimer timer;
+        timer.start();
         bytes = 0;
         for (const auto& [from, to] : paths) {
             if (!PlainCopy(from, to, buffer, bytes)) {
                 std::fprintf(stderr, "cannot copy %s\n", from.c_str());
-                return 1;
+                return -1;
             }
         }
         const qint64 copyTime = timer.nsecsElapsed();
         files = static_cast<int>(paths.size());
-        QFile::remove(QString::fromStdString(archive));
+        return copyTime;
+    };
+    // The archive, the build and the download file; the processor time in nanoseconds, -1 on a
+    // failure. The last build's archive goes first: each build makes a new one.
+    auto build = [&]() -> qint64 {
+        if (!archive.empty())
+            QFile::remove(QString::fromStdString(archive));
+        ProcessorTimer timer;
+        timer.start();
+        archive = strategy->ArchiveStrategy(2, nullptr, nullptr);
+        if (archive.empty()) {
+            std::fprintf(stderr, "The archive failed\n");
+            return -1;
+        }
+        if (!strategy->CreateDownloadFile(strategy->GetActiveController(), 1, 1)) {
+            std::fprintf(stderr, "The build failed: %s\n", app.GetLastErrorText().c_str());
+            for (const std::string& text : messages.Texts())
+                std::fprintf(stderr, "  %s\n", text.c_str());
+            return -1;
+        }
+        return timer.nsecsElapsed();
+    };
+    // The first pair builds first (there is nothing to copy yet); then the order alternates, so
+    // that neither side always runs in the other's wake (a warm page cache, a freed heap). Every
+    // build writes the same files, so a copy before a build copies what the last build wrote.
+    for (int run = 0; run < kRuns; ++run) {
+        const bool buildFirst = run % 2 == 0;
+        qint64 copyTime = buildFirst ? 0 : copyOutputs();
+        const qint64 buildTime = copyTime < 0 ? -1 : build();
+        if (buildFirst && buildTime >= 0)
+            copyTime = copyOutputs();
+        if (buildTime < 0 || copyTime < 0)
+            return 1;
         runs.Add(buildTime / 1e6, copyTime / 1e6);
     }
+    QFile::remove(QString::fromStdString(archive));
     std::printf("%d variables, %d charts of %d blocks (made and saved in %.0f ms)\n", kVariables, charts,
                 kBlocksPerChart, makingTime);
     std::printf("%d files, %zu bytes of output\n", files, bytes);

@@ -2,16 +2,19 @@
 // charts, 64 units of 512 channels with 32,768 points, 4,096 event/reactions and 1,024 PID
 // loops) fills the strategy tree as when the strategy opens, against the baseline of building
 // the same nodes (text, picture, item data) in a QStandardItemModel from the same database in
-// the same run. Then one variable at a time is added to the folder of 20,000 through the
-// strategy database. Last, 1,000 variables are deleted one by one from that folder by the tree's
-// Delete command (the item leaves the database and its node the tree, the next node is
-// selected), against removing the same rows from a QStandardItemModel and moving its current
-// index; five rounds, each on a freshly filled tree, the deleted variables stored again after
-// it. Each fill nine times, in turn with its baseline, timed in the processor time of the thread
-// (the machine may be busy with other work). Prints every figure, the medians and the medians
-// of the paired ratios, then fails when any goal was missed: the fill at most the baseline's
-// time and under 300 ms, an addition under 1 ms, the deletes at most twice the baseline and
-// under 1 ms each.
+// the same run (the baseline reads the items through our database as the tree does). Then one
+// variable at a time is added to the folder of 20,000 through the strategy database. Last,
+// 1,000 variables are deleted one by one from that folder by the tree's Delete command (the
+// item leaves the database and its node the tree, the next node is selected), against removing
+// the same rows from a QStandardItemModel and moving its current index; five rounds, each on a
+// freshly filled tree, the deleted variables stored again after it; then the same from a folder
+// of 5,000. Each fill nine times, in turn with its baseline (which goes first alternating),
+// timed in the processor time of the thread (the machine may be busy with other work). Prints
+// every figure, the medians and the medians of the paired ratios, then fails when any goal was
+// missed: the fill at most the baseline's time and under 300 ms, an addition under 1 ms, the
+// deletes at most twice the baseline and under 1 ms each, and growing at most twice from the
+// folder of 5,000 to the folder of 20,000 (the baseline's removeRow is itself linear in the
+// rows, so growth is judged on ours).
 //
 //   StrategyTreeBench
 
@@ -59,6 +62,9 @@ constexpr int kAdds = 200;
 constexpr int kDeletes = 1000;
 constexpr int kDeleteRounds = 5;
 constexpr double kDeleteRatioGoal = 2.0;
+// The same deletes from a folder a quarter the size: the time may grow at most this much.
+constexpr int kSmallFolder = 5000;
+constexpr double kDeleteGrowthGoal = 2.0;
 
 void Fail(const char* what) {
     std::fprintf(stderr, "StrategyTreeBench: %s\n", what);
@@ -249,9 +255,10 @@ private:
     const std::vector<QIcon>& m_Icons;
 };
 
-// Deletes every twentieth variable of the numeric folder, one by one, through the tree's Delete
-// command; the processor time taken. The deleted variables are stored again afterwards.
-double TreeDeletes(BenchApp& app) {
+// Deletes kDeletes variables spread evenly over the numeric folder of folderSize variables, one
+// by one, through the tree's Delete command; the processor time taken. The deleted variables are
+// stored again afterwards.
+double TreeDeletes(BenchApp& app, int folderSize) {
     NxDataDude& database = app.GetDataDude();
     NxStrategyTreeControl tree(*app.GetStrategyDoc());
     tree.BuildRootAndTopFolders();
@@ -263,7 +270,7 @@ double TreeDeletes(BenchApp& app) {
     int position = 0;
     for (NxTreeHandle node = tree.GetChildItem(folder); node;
          node = tree.GetNextSiblingItem(node), ++position)
-        if (position % (kVariables / kDeletes) == 0) {
+        if (position % (folderSize / kDeletes) == 0) {
             victims.push_back(node);
             numbers.push_back(static_cast<int>(tree.GetItemData(node)));
         }
@@ -276,7 +283,7 @@ double TreeDeletes(BenchApp& app) {
     }
     const double seconds = ThreadSeconds() - start;
     if (victims.size() != static_cast<size_t>(kDeletes) ||
-        tree.GetChildCount(folder) != kVariables - kDeletes)
+        tree.GetChildCount(folder) != folderSize - kDeletes)
         Fail("deleting variables");
     app.GetStrategyDoc()->SetStrategyTree(nullptr);
     for (int number : numbers)
@@ -284,12 +291,13 @@ double TreeDeletes(BenchApp& app) {
     return seconds;
 }
 
-// The same rows removed from a QStandardItemModel, its current index moved to the next row.
-double BaselineDeletes(const std::vector<QIcon>& icons) {
+// The same rows removed from a QStandardItemModel of folderSize rows, its current index moved
+// to the next row.
+double BaselineDeletes(const std::vector<QIcon>& icons, int folderSize) {
     QStandardItemModel rows;
     auto* numericFolder = new QStandardItem(QStringLiteral("Numeric Variables"));
     rows.appendRow(numericFolder);
-    for (int number = 0; number < kVariables; ++number) {
+    for (int number = 0; number < folderSize; ++number) {
         auto* item = new QStandardItem(icons[50], QString::fromStdString(Name("Var", number)));
         item->setData(number, Qt::UserRole + 1);
         numericFolder->appendRow(item);
@@ -298,12 +306,26 @@ double BaselineDeletes(const std::vector<QIcon>& icons) {
     const double start = ThreadSeconds();
     for (int deleted = 0; deleted < kDeletes; ++deleted) {
         // The row of the next victim once the earlier ones are gone.
-        const int row = deleted * (kVariables / kDeletes - 1);
+        const int row = deleted * (folderSize / kDeletes - 1);
         numericFolder->removeRow(row);
         selection.setCurrentIndex(rows.index(row, 0, numericFolder->index()),
                                   QItemSelectionModel::ClearAndSelect);
     }
     return ThreadSeconds() - start;
+}
+
+// Leaves the first `keep` numeric variables in the database and hands back the others.
+std::vector<std::unique_ptr<NxLumenItem>> TakeVariablesFrom(NxDataDude& database, int keep) {
+    std::vector<std::unique_ptr<NxLumenItem>> taken;
+    const NxTypeMask numeric(0, 0, 0, 0x8, 0);
+    for (int number = keep; number < kVariables; ++number) {
+        std::unique_ptr<NxLumenItem> removed;
+        if (!database.RemoveItem(removed, number, numeric, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1) ||
+            !removed)
+            Fail("taking variables out");
+        taken.push_back(std::move(removed));
+    }
+    return taken;
 }
 
 } // namespace
@@ -323,33 +345,43 @@ int main(int argc, char** argv) {
 
     PairedRuns fills;
     int treeNodes = 0, baselineNodes = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        double tree = 0;
-        {
-            const double start = ThreadSeconds();
-            NxStrategyTreeControl control(*app.GetStrategyDoc());
-            if (!control.BuildRootAndTopFolders())
-                Fail("the tree's pictures are missing");
-            control.FillOnOpen();
-            tree = ThreadSeconds() - start;
-            treeNodes = control.GetCount();
-        }
-        {
-            const double start = ThreadSeconds();
-            QStandardItemModel model;
-            Baseline(database, icons).Build(model);
-            fills.Add(tree, ThreadSeconds() - start);
-            int count = 0;
-            std::vector<QModelIndex> open{QModelIndex()};
-            while (!open.empty()) {
-                const QModelIndex parent = open.back();
-                open.pop_back();
-                for (int row = 0; row < model.rowCount(parent); ++row) {
-                    ++count;
-                    open.push_back(model.index(row, 0, parent));
-                }
+    auto treeFill = [&] {
+        const double start = ThreadSeconds();
+        NxStrategyTreeControl control(*app.GetStrategyDoc());
+        if (!control.BuildRootAndTopFolders())
+            Fail("the tree's pictures are missing");
+        control.FillOnOpen();
+        const double seconds = ThreadSeconds() - start;
+        treeNodes = control.GetCount();
+        return seconds;
+    };
+    auto baselineFill = [&] {
+        const double start = ThreadSeconds();
+        QStandardItemModel model;
+        Baseline(database, icons).Build(model);
+        const double seconds = ThreadSeconds() - start;
+        int count = 0;
+        std::vector<QModelIndex> open{QModelIndex()};
+        while (!open.empty()) {
+            const QModelIndex parent = open.back();
+            open.pop_back();
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                ++count;
+                open.push_back(model.index(row, 0, parent));
             }
-            baselineNodes = count;
+        }
+        baselineNodes = count;
+        return seconds;
+    };
+    // Which fill goes first alternates from pair to pair, so neither always runs in the other's
+    // wake (a freed heap, warm caches).
+    for (int run = 0; run < kRuns; ++run) {
+        if (run % 2 == 0) {
+            const double tree = treeFill();
+            fills.Add(tree, baselineFill());
+        } else {
+            const double baseline = baselineFill();
+            fills.Add(treeFill(), baseline);
         }
     }
 
@@ -381,10 +413,22 @@ int main(int argc, char** argv) {
     std::sort(adds.begin(), adds.end());
     const double medianAdd = adds[adds.size() / 2];
 
-    PairedRuns deletes;
+    // The deletes from the folder of 20,000, then from a folder of 5,000 (the others taken out of
+    // the database meanwhile): the baseline's removeRow is itself linear in the rows, so the
+    // growth from one size to the other is judged on ours alone.
+    PairedRuns deletes, smallDeletes;
     for (int round = 0; round < kDeleteRounds; ++round) {
-        const double tree = TreeDeletes(app);
-        deletes.Add(tree, BaselineDeletes(icons));
+        const double tree = TreeDeletes(app, kVariables);
+        deletes.Add(tree, BaselineDeletes(icons, kVariables));
+    }
+    {
+        std::vector<std::unique_ptr<NxLumenItem>> taken = TakeVariablesFrom(database, kSmallFolder);
+        for (int round = 0; round < kDeleteRounds; ++round) {
+            const double tree = TreeDeletes(app, kSmallFolder);
+            smallDeletes.Add(tree, BaselineDeletes(icons, kSmallFolder));
+        }
+        for (const auto& item : taken)
+            Store(database, *item);
     }
 
     std::printf(
@@ -394,8 +438,10 @@ int main(int argc, char** argv) {
                 fills.Baseline() * 1e3);
     std::printf("  add one variable        %8.3f ms median, %.3f ms worst\n", medianAdd * 1e3,
                 adds.back() * 1e3);
-    std::printf("  delete %d variables    %8.1f ms, QStandardItemModel %.1f ms\n", kDeletes,
+    std::printf("  delete %d of %d        %8.1f ms, QStandardItemModel %.1f ms\n", kDeletes, kVariables,
                 deletes.Ours() * 1e3, deletes.Baseline() * 1e3);
+    std::printf("  delete %d of %d         %8.1f ms, QStandardItemModel %.1f ms\n", kDeletes, kSmallFolder,
+                smallDeletes.Ours() * 1e3, smallDeletes.Baseline() * 1e3);
     BenchVerdict verdict;
     verdict.AtMost("fill / QStandardItemModel (median of the paired ratios)", fills.Ratio(), 1.0);
     verdict.AtMost("fill, ms", fills.Ours() * 1e3, kLimitSeconds * 1e3);
@@ -403,5 +449,7 @@ int main(int argc, char** argv) {
     verdict.AtMost("deletes / QStandardItemModel (median of the paired ratios)", deletes.Ratio(),
                    kDeleteRatioGoal);
     verdict.AtMost("one delete, ms", deletes.Ours() / kDeletes * 1e3, kAddLimitSeconds * 1e3);
+    verdict.AtMost("deletes from 20,000 / from 5,000, ours (medians)", deletes.Ours() / smallDeletes.Ours(),
+                   kDeleteGrowthGoal);
     return verdict.ExitCode();
 }

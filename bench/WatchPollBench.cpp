@@ -6,9 +6,9 @@
 // engine, with the same requests framed by hand, each reply read with one recv() as the link
 // reads it. Both are timed in the processor time of the process (the fake engine's thread
 // answers both alike).
-// Passes of 1,000 rows of each alternate; prints the median pass of each in rows per processor
-// second and the median of the paired ratios against the bare loop (goal: at least 0.9); exits
-// with 2 when it is below the goal.
+// Passes of 1,000 rows of each alternate (the bare loop first in one pair, the poll in the next);
+// prints the median pass of each in rows per processor second and the median of the paired
+// ratios against the bare loop (goal: at least 0.9); exits with 2 when it is below the goal.
 
 #include "BareExchange.h"
 #include "BenchFigures.h"
@@ -217,11 +217,18 @@ int main(int argc, char** argv) {
     std::vector<Row> rows = MakeRows();
     WatchPoller poller(engine, rows);
     BareLoop bare(engine, rows);
-    // Passes of both alternate, so that a busy machine slows both alike.
+    // Passes of both alternate, so that a busy machine slows both alike; which goes first in a
+    // pair alternates too, so that neither always runs in the other's wake.
     PairedRuns passes; // rows per processor second
     for (int pass = 0; pass <= kPasses; ++pass) {
-        const double b = bare.Pass();
-        const double p = poller.Pass();
+        double b = 0, p = 0;
+        if (pass % 2 == 0) {
+            b = bare.Pass();
+            p = poller.Pass();
+        } else {
+            p = poller.Pass();
+            b = bare.Pass();
+        }
         if (b <= 0 || p <= 0) {
             std::fprintf(stderr, "an exchange failed\n");
             return 1;

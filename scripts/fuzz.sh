@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh TARGET [SECONDS]
 # TARGET: archive clipboard paste definitions settings text_reader scan_format code_page script
 #         instruction_file chart_file subroutine_file strategy_settings engine_replies
-#         memmap_replies tag_rows tag_import chart_export variables_import watch_file.
+#         memmap_replies tag_rows tag_import chart_export variables_import watch_file tag_database.
 # The target runs SECONDS (default 300) on its corpus build-fuzz/fuzz-corpus/TARGET, seeded from
 # def/, tests/data (when present) and the binary seeds that fuzz_seeds writes; an input that
 # fails is saved in build-fuzz/fuzz-artifacts/TARGET/.

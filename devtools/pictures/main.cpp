@@ -11,6 +11,7 @@
 //   icons/ID/SIZE.png     the icon ID at SIZE x SIZE points (128, 978, 960-963, 973-976)
 //   bitmaps/188/N.png     picture N of the mode toolbar's normal strip (16 x 16 points)
 //   bitmaps/752/N.png     picture N of its hot strip, where the hot picture differs
+//   bitmaps/344.png       the splash picture, 440 x 260 image pixels
 // Exit status: 0 success, 1 a file could not be written, 2 usage error.
 
 #include "Drawing.h"
@@ -72,6 +73,18 @@ public:
             }
             m_files << file;
         }
+        return true;
+    }
+
+    // NAME.png, a picture of fixed size in image pixels.
+    bool WriteImage(const QString& name, const QImage& image) {
+        const QString file = name + QStringLiteral(".png");
+        const QString path = m_folder.filePath(file);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+            std::fprintf(stderr, "zelpictures: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        m_files << file;
         return true;
     }
 
@@ -138,7 +151,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Writer writer(QString::fromLocal8Bit(argv[1]));
-    if (!WriteIcons(writer) || !WriteToolBarPictures(writer) || !writer.WriteResourceFile())
+    if (!WriteIcons(writer) || !WriteToolBarPictures(writer) ||
+        !writer.WriteImage(QStringLiteral("bitmaps/344"), DrawSplashPicture()) || !writer.WriteResourceFile())
         return 1;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/NxProgramSetup.h"
 #include "application/NxLumenApp.h"
+#include "platform/text/NxNativePath.h"
 #include "ui/frame/NxProgramIdentity.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ namespace {
 QStringList ArgumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
-        arguments << QString::fromLocal8Bit(argv[index]);
+        arguments << NxNativePath::FromSystemText(argv[index]);
     return arguments;
 }
 

@@ -24,3 +24,25 @@ void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, NxFlow
         document.StoreGraphic(*block, flags);
     }
 }
+
+void NxRestoreBreakpointMarks(const CStrategyDoc& strategy, NxDataDude& db, NxFlowchartDocument& document) {
+    const int ownerId = document.GetBreakpointOwnerId();
+    if (ownerId == -1 || !strategy.HasBreakpointsIn(ownerId))
+        return;
+    // Every block a slot names starts from no marks, so a block the store did not reach is not
+    // marked twice.
+    for (int slot = 0; slot < kBreakpointSlots; ++slot) {
+        const NxBreakpointRecord record = strategy.GetBreakpoint(slot);
+        if (record.kind == 0 || record.flowchartId != ownerId)
+            continue;
+        NxDataDude::GraphicCopy copy;
+        if (!db.FindGraphicById(copy, record.blockId, document.GetScopeKind(), document.GetId()))
+            continue;
+        if (auto* block = dynamic_cast<NxInstructionBlock*>(copy.get())) {
+            block->ClearBreakpoints();
+            document.StoreGraphic(*block, NxFlowchartDocument::editStoreOnly);
+        }
+    }
+    NxMarkBreakpointBlocks(strategy, db, document, ownerId, true, NxFlowchartDocument::editRedraws);
+    document.FlushPendingRepaints();
+}

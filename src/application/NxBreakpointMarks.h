@@ -10,3 +10,10 @@ class NxFlowchartDocument;
 // graphic edit flags.
 void NxMarkBreakpointBlocks(const CStrategyDoc& strategy, NxDataDude& db, NxFlowchartDocument& document,
                             int ownerId, bool set, unsigned flags);
+
+// The marks the strategy's slots record for the document's flowchart put back on its blocks,
+// exactly once whatever the blocks carry now: a store takes the marks off the stored blocks
+// (the file holds none) while the engine keeps the breakpoints, so after a store in Debug mode
+// the blocks show them again and the Breakpoint tool clears where it clears. A block's
+// instruction breakpoint count is rebuilt too.
+void NxRestoreBreakpointMarks(const CStrategyDoc& strategy, NxDataDude& db, NxFlowchartDocument& document);

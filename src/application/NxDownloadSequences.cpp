@@ -16,6 +16,7 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxClock.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "strategy/CStrategyDoc.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,10 @@ constexpr int kStageDone = 64;
 constexpr size_t kEngineMarkEntry = 32;
 // The chart's online-download flag among its unstored words.
 constexpr size_t kOnlineDownloadWord = 0;
+
+// The status a failed step after the transfer leaves as the window's final status: any status
+// but 0 fails the download (the step has said why).
+constexpr int kStepFailedStatus = 1;
 
 constexpr int kItableSecondNumber = 1073741824;
 constexpr int kMakeCheckFallbackMs = 30000;
@@ -98,6 +103,20 @@ public:
         return 0;
     }
     bool Cancelled() const { return m_dialog.IsCancelPending() != 0; }
+    // Ends the window with the download failed: the starter enters no mode and starts nothing.
+    int Fail() const {
+        Post(5, 1, kStepFailedStatus);
+        return End();
+    }
+    // Runs a step that talks to the engine: true when it succeeded, or when the user answered
+    // Ignore in the box of its failure; the sequence then goes on as after a good step. A failure
+    // the user did not ignore (Abort, a box with OK alone, no box) stops the sequence.
+    template <typename Step> static bool GoesOn(Step step) {
+        NxDebugDude::TakeIgnoredFailures();
+        const bool succeeded = step();
+        const bool ignored = NxDebugDude::TakeIgnoredFailures() > 0;
+        return succeeded || ignored;
+    }
 
     int FullDownload();
     int OnlineChanges();
@@ -127,10 +146,9 @@ private:
             return true;
         Stage(kStageStorage);
         BusyStart(kStageStorage);
-        if (!StoreInPermanentStorage())
-            return false;
+        const bool stored = StoreInPermanentStorage();
         BusyStop(kStageStorage);
-        return true;
+        return stored;
     }
     bool Send(const NxLumenString& command) const {
         NxLumenString reply;
@@ -168,7 +186,7 @@ int Sequence::FullDownload() {
         if (Cancelled())
             return 0;
         if (path.empty())
-            return End();
+            return Fail();
         BusyStop(kStageCreateArchive);
         Settings().m_strEngineArchivePath = path;
     }
@@ -176,7 +194,7 @@ int Sequence::FullDownload() {
         Stage(kStageDownloadArchive, 100);
         // The table is sized for the archive and some growth by online changes; a file that
         // cannot be read keeps the stored length.
-        const QFileInfo archive(QString::fromStdString(Settings().m_strEngineArchivePath));
+        const QFileInfo archive(NxNativePath::FromModelPath(Settings().m_strEngineArchivePath));
         if (archive.isFile())
             Settings().m_nEngineArchiveSize = NxArchiveTableLength(archive.size());
         const NxLumenString declare =
@@ -185,27 +203,27 @@ int Sequence::FullDownload() {
         if (Cancelled())
             return 0;
         m_engine->AcquireEngineLock(45, m_connection);
-        if (!Send(declare))
-            return End();
+        if (!GoesOn([&] { return Send(declare); }))
+            return Fail();
         m_engine->GetClock().Sleep(500);
         if (Cancelled())
             return 0;
         m_engine->ReleaseEngineLock(m_connection);
         // A cancel has closed the window; a failure has not.
-        if (!m_engine->DownloadArchive(&m_dialog, m_connection))
-            return Cancelled() ? 0 : End();
+        if (!GoesOn([&] { return m_engine->DownloadArchive(&m_dialog, m_connection); }))
+            return Cancelled() ? 0 : Fail();
     }
-    if (!m_engine->InitPorts(m_connection))
-        return End();
+    if (!GoesOn([&] { return m_engine->InitPorts(m_connection); }))
+        return Fail();
     ClearEngineMark(&NxVintraController::m_arrnPortValue5);
-    if (!m_engine->MakeCheck(m_connection))
-        return End();
+    if (!GoesOn([&] { return m_engine->MakeCheck(m_connection); }))
+        return Fail();
     m_strategy.ClearBreakpoints(-1, 2);
-    if (!StoreWhenAsked())
-        return End();
+    if (!GoesOn([&] { return StoreWhenAsked(); }))
+        return Fail();
     m_engine->SetReplyTimeout(m_params.m_nTimeoutToRestore, m_connection);
-    if (!m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, m_connection))
-        return End();
+    if (!GoesOn([&] { return m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, m_connection); }))
+        return Fail();
     Send("?EXISTS DL.STAT SWAP DROP .IF 0 DL.STAT .THEN");
     if (m_params.m_bRedundancy)
         Send("2 MAINT");
@@ -268,7 +286,7 @@ int Sequence::OnlineChanges() {
         Settings().m_strEngineArchivePath = path;
         BusyStop(kStageCreateArchive);
         // An archive that cannot be read is not downloaded (it would not fit any table).
-        const QFileInfo archive(QString::fromStdString(path));
+        const QFileInfo archive(NxNativePath::FromModelPath(path));
         if (!archive.isFile() || !NxArchiveFitsTable(archive.size(), Settings().m_nEngineArchiveSize)) {
             NxMessageBox(
                 "The amount of control engine memory preallocated for the strategy archive is not large "
@@ -277,7 +295,7 @@ int Sequence::OnlineChanges() {
                 MB_OK | MB_ICONEXCLAMATION);
         } else if (Settings().m_bArchiveToEngine) {
             Stage(kStageDownloadArchive, 100);
-            if (!m_engine->DownloadArchive(&m_dialog, 0))
+            if (!GoesOn([&] { return m_engine->DownloadArchive(&m_dialog, 0); }))
                 return 0;
         }
     }
@@ -285,7 +303,7 @@ int Sequence::OnlineChanges() {
 
     const std::vector<std::unique_ptr<NxChart>> charts = OnlineDownloadCharts();
     for (const std::unique_ptr<NxChart>& chart : charts) {
-        if (!m_engine->SetChartTask(chart->GetName(), chart->GetId(), 0)) {
+        if (!GoesOn([&] { return m_engine->SetChartTask(chart->GetName(), chart->GetId(), 0); })) {
             NxMessageBox(NxFormat(NxStrings::Get(kOnlinePrepareFailed).c_str(), chart->GetName().c_str()),
                          MB_OK | MB_ICONERROR);
             return 0;
@@ -294,17 +312,17 @@ int Sequence::OnlineChanges() {
     const bool chartsPrepared = !charts.empty();
     bool portsSetUp = false;
     if (EngineMark(&NxVintraController::m_arrnPortValue5)) {
-        if (!m_engine->InitPorts(0))
+        if (!GoesOn([&] { return m_engine->InitPorts(0); }))
             return 0;
         portsSetUp = true;
         ClearEngineMark(&NxVintraController::m_arrnPortValue5);
     }
     if (chartsPrepared) {
-        if (!m_engine->DefineOnlineMarker(0)) {
+        if (!GoesOn([&] { return m_engine->DefineOnlineMarker(0); })) {
             NxMessageBox(kOnlineMarkerFailed, MB_OK | MB_ICONERROR);
             return 0;
         }
-        if (!m_engine->DefineCrcStamp(kZeroStamp, 0, 1)) {
+        if (!GoesOn([&] { return m_engine->DefineCrcStamp(kZeroStamp, 0, 1); })) {
             m_dialog.SetCancelPending(1);
             return End();
         }
@@ -325,7 +343,7 @@ int Sequence::OnlineChanges() {
             NxMessageBox(kSetTimeoutFailed, MB_OK | MB_ICONERROR);
             return 0;
         }
-        if (!m_engine->MakeCheck(0)) {
+        if (!GoesOn([&] { return m_engine->MakeCheck(0); })) {
             NxMessageBox(kMakeCheckFailed, MB_OK | MB_ICONERROR);
             return 0;
         }
@@ -335,9 +353,9 @@ int Sequence::OnlineChanges() {
         }
     }
     if (chartsPrepared) {
-        if (!StoreWhenAsked())
-            return End();
-        if (!m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, 0)) {
+        if (!GoesOn([&] { return StoreWhenAsked(); }))
+            return 0;
+        if (!GoesOn([&] { return m_engine->SetAutorun(Settings().m_bSetAutorunAfterDownload, 0); })) {
             m_engine->m_bPaused = 0;
             g_bDebuggerQuit = 1;
             return 0;
@@ -350,7 +368,7 @@ int Sequence::OnlineChanges() {
             app->GetDataDude().UpdateItem(*chart, nullptr, /*treeFlag=*/0, NxScopeStrategy, -1,
                                           /*scriptFlag=*/0, /*forceFlag=*/0);
         const NxLumenString name = chart->GetName();
-        if (!m_engine->SetChartStepping(chart->GetId(), 0, 0)) {
+        if (!GoesOn([&] { return m_engine->SetChartStepping(chart->GetId(), 0, 0); })) {
             NxMessageBox(NxFormat(NxStrings::Get(kOnlineSteppingFailed).c_str(), name.c_str()),
                          MB_OK | MB_ICONERROR);
             return 0;
@@ -359,7 +377,7 @@ int Sequence::OnlineChanges() {
         m_engine->SetChartBreakpointsEnabled(chart->GetId(), 0, 0);
         uint32_t status = 0;
         NxLumenString position;
-        if (!m_engine->ReadChartStatus(name, &status, position, 0)) {
+        if (!GoesOn([&] { return m_engine->ReadChartStatus(name, &status, position, 0); })) {
             NxMessageBox(NxFormat(NxStrings::Get(kOnlineStatusFailed).c_str(), name.c_str()),
                          MB_OK | MB_ICONERROR);
             return 0;
@@ -369,7 +387,7 @@ int Sequence::OnlineChanges() {
             m_engine->RestartChart(name, 0);
     }
     int freeAfter = 0;
-    if (!m_engine->ReadFreeMemory(&freeAfter, 0)) {
+    if (!GoesOn([&] { return m_engine->ReadFreeMemory(&freeAfter, 0); })) {
         NxMessageBox(kMemoryQueryFailed, MB_OK | MB_ICONERROR);
         return 0;
     }
@@ -414,10 +432,11 @@ int DownloadOnlineChangesThread(std::shared_ptr<NxDownloadThreadParams> params) 
         return -1;
     Sequence sequence(*params);
     sequence.WaitForWindow();
-    // A step that failed has shown why; the window still has to end, or it would wait for Cancel.
+    // A step that failed has shown why; the window still has to end, or it would wait for Cancel,
+    // and with a final status that fails the download.
     const int result = sequence.OnlineChanges();
     if (result == 0)
-        sequence.End();
+        sequence.Fail();
     return result;
 }
 

@@ -57,9 +57,10 @@ int NxLumenApp::Run(const QStringList& arguments) {
     GetDefaults().ReadFromRegistry(GetSettings());
     ReadStartupParameters();
     // A strategy with a command runs in batch mode, with nobody at the screen.
-    SetCommandLine(JoinCommandLine(arguments));
+    qsizetype refused = 0;
+    SetCommandLine(JoinCommandLine(arguments, &refused));
     if (IsBatchCommandLine(arguments))
-        return RunBatch();
+        return refused ? RefuseBatchArgument(arguments, refused) : RunBatch();
     // Each step shows its own failure; the first one ends the program.
     if (!LoadStartupDefinitions(GetDefinitionFolder()))
         return kStartupFailed;

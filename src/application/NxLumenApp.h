@@ -69,7 +69,8 @@ public:
     // ends) or the splash and the last documents; the event loop, the shut-down; the exit code.
     int RunMainWindow(const QStringList& files);
     // Opens a file through the template of its kind (".idb"/".cdb" strategy, ".isb"
-    // subroutine, ".cht" chart); null when it did not open.
+    // subroutine, ".cht" chart); null when it did not open. A watch window file (".wth") is no
+    // strategy: it opens as a watch window (OpenGivenWatchWindow) and answers null.
     virtual NxDocument* OpenDocumentFile(const std::string& path);
     // The shut-down: writes the start-up parameters, the recent-file list (not in batch mode),
     // closes the Find and Replace windows; returns the exit code (the batch result in batch mode).
@@ -207,6 +208,10 @@ public:
     // Watch > Open...: the files the user chooses, each opened or activated; answers the title of
     // the last one, empty when none opened.
     NxLumenString OpenWatchWindows();
+    // A watch window file named on the command line or dropped: opened as Watch > Open opens it
+    // while a strategy is in Debug mode; otherwise refused with a message naming the file, the
+    // open strategy left as it is. True when the window opened.
+    bool OpenGivenWatchWindow(const NxLumenString& path);
     // Watch > New...: a new watch window, named by the user.
     void OnNewWatchWindow();
     // Watch > Close: closes the watch window the user worked in last.
@@ -318,8 +323,10 @@ public:
     // ---- Files (NxLumenAppFile.cpp) ----
 
     // Save All: every open chart document, the strategy under its path, then every open
-    // subroutine document.
+    // subroutine document. In Debug mode the blocks then show the breakpoints the engine still
+    // holds (a store takes the marks off).
     void OnFileSaveAll() override;
+    void RestoreBreakpointMarksAfterStore();
 
     // ---- Permanent storage (NxLumenAppPermanentStorage.cpp) ----
 
@@ -342,29 +349,36 @@ public:
 
     // ---- Definitions at start-up (NxLumenAppDefinitions.cpp) ----
 
-    // The folder of the definition files: "def/" in the program folder.
-    NxFileName GetDefinitionFolder() const;
+    // The folder of the definition files: "def/" in the program folder, as a native path (it is
+    // the system's folder, never stored in a strategy, and may hold letters the code page cannot).
+    QString GetDefinitionFolder() const;
     // The definition steps of the start-up, in order; each shows its own message and the
     // first failure (0) ends the start-up: the tag-database library version, the unit type
-    // columns, then every definition file of the folder.
-    int LoadStartupDefinitions(const NxFileName& folder);
+    // columns, then every definition file of the folder. The folder is a native path; the
+    // NxFileName forms of these steps take a model path.
+    int LoadStartupDefinitions(const QString& folder);
+    int LoadStartupDefinitions(const NxFileName& folder) {
+        return LoadStartupDefinitions(folder.ToNativePath());
+    }
     // 1 when the loaded tag-database library is the version the program was built for;
     // otherwise shows which was loaded and which was expected, and 0.
     int CheckTagDatabaseVersion();
     // Reads the column names from the header of the folder's I/O unit type file; 0 when the
     // file does not open or its header cannot be read. Shows nothing itself.
-    int ReadUnitTypeColumns(const NxFileName& folder);
+    int ReadUnitTypeColumns(const QString& folder);
+    int ReadUnitTypeColumns(const NxFileName& folder) { return ReadUnitTypeColumns(folder.ToNativePath()); }
     // Loads every definition file of the folder into the definition lists, in their fixed
     // order, checking the check words of the checked files. At the first file that cannot be
     // loaded or was altered it shows why and returns 0 (what was loaded stays in the lists).
-    int LoadDefinitionFiles(const NxFileName& folder);
+    int LoadDefinitionFiles(const QString& folder);
+    int LoadDefinitionFiles(const NxFileName& folder) { return LoadDefinitionFiles(folder.ToNativePath()); }
     // The script editor's language: "VelkScript.ini" in the common data folder's
     // "Velkor/Zel Project" when it is there, else the one in the definition folder. A file that
     // is missing or damaged shows one message and leaves the editor without colours; the
     // start-up goes on.
     void LoadScriptLanguage();
     // Where LoadScriptLanguage reads the file.
-    std::string GetScriptLanguagePath() const;
+    QString GetScriptLanguagePath() const;
     const NxScriptLanguage& GetScriptLanguage() const { return m_ScriptLanguage; }
 
     // ---- Strategy build ----
@@ -380,14 +394,21 @@ public:
     static constexpr int kBatchResultsFileFailed = 75;    // the results file could not be opened
     static constexpr int kBatchArchiveFailed = 76;        // a one-command run could not archive
     static constexpr int kBatchNothingDumped = 77;        // "/xml" wrote no chart
+    static constexpr int kBatchArgumentNotInCodePage = 78; // an argument the code page cannot hold
 
-    // The text after the program path: the arguments joined by blanks, each as given; only the
-    // file path of field 1 and the command file after "/f" are quoted, when they hold a blank.
-    static std::string JoinCommandLine(const QStringList& arguments);
+    // The text after the program path: the arguments joined by blanks, each as given and
+    // converted once to the code page; only the file path of field 1 and the command file after
+    // "/f" are quoted, when they hold a blank. refusedIndex (when given) receives the index of the
+    // first argument with a character the code page cannot hold (shown there as '?'), else 0.
+    static std::string JoinCommandLine(const QStringList& arguments, qsizetype* refusedIndex = nullptr);
     // Whether the arguments (the program path first) run in batch mode: a strategy followed by
     // a command. The program asks before it makes its user interface: a batch run needs no
     // display.
     static bool IsBatchCommandLine(const QStringList& arguments);
+    // Ends a batch run whose argument (at the index) holds a character the code page cannot
+    // hold, before anything runs: the reason on the error output; the strategy path's refusal
+    // answers kBatchStrategyNotOpened, any other argument kBatchArgumentNotInCodePage.
+    static int RefuseBatchArgument(const QStringList& arguments, qsizetype index);
     const std::string& GetCommandLine() const { return m_strCommandLine; }
     void SetCommandLine(const std::string& line) { m_strCommandLine = line; }
 

@@ -6,7 +6,9 @@
 
 #include "core/BatchMessageService.h"
 #include "platform/system/NxTextFields.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -30,6 +33,11 @@ constexpr const char* kResultsFileName = "Runa.Output.csv";
 void WriteLine(FILE* file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
     std::fputc('\n', file);
+}
+
+// A model text (code-page bytes) as a line of the error output, in the system's encoding.
+void ErrorLine(std::string_view text) {
+    std::cerr << NxNativePath::ToSystemText(NxCodePage::ToQString(text)) << std::endl;
 }
 
 // The local date and time as the C formats "%x %X" give them.
@@ -68,14 +76,20 @@ std::vector<std::string> SplitCommandFile(const QByteArray& bytes) {
 
 } // namespace
 
-std::string NxLumenApp::JoinCommandLine(const QStringList& arguments) {
+std::string NxLumenApp::JoinCommandLine(const QStringList& arguments, qsizetype* refusedIndex) {
     // Every argument reaches the field rules as it was given. Only the two paths, which the
     // rules read as whole fields, are quoted when a blank would split them: quoting a command's
     // argument again would turn its own quoted parts inside out.
     std::string line;
     bool commandFile = false;
+    if (refusedIndex)
+        *refusedIndex = 0;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
-        const std::string argument = arguments[index].toStdString();
+        // The arguments are model text from here on: "°C" is the two bytes B0 43.
+        const std::optional<std::string> converted = NxCodePage::FromQString(arguments[index]);
+        if (!converted && refusedIndex && *refusedIndex == 0)
+            *refusedIndex = index;
+        const std::string argument = converted ? *converted : NxCodePage::FromQStringLossy(arguments[index]);
         if (index > 1)
             line += ' ';
         const bool isPath = index == 1 || (index == 3 && commandFile);
@@ -97,13 +111,14 @@ bool NxLumenApp::IsBatchCommandLine(const QStringList& arguments) {
 std::string NxLumenApp::ResolveSingleFilePath(const std::string& path) {
     if (!NxEndsWithNoCase(path, ".cht"))
         return path;
-    // A chart opens with the strategy of its own folder.
-    const QDir folder = QFileInfo(QString::fromStdString(path)).absoluteDir();
+    // A chart opens with the strategy of its own folder; a name the code page cannot hold is no
+    // strategy.
+    const QDir folder = QFileInfo(NxNativePath::FromModelPath(path)).absoluteDir();
     QDir search(folder.path(), "*.idb", QDir::Name | QDir::IgnoreCase, QDir::Files);
-    const QStringList strategies = search.entryList();
-    if (strategies.isEmpty())
-        return {};
-    return folder.filePath(strategies.first()).toStdString();
+    for (const QString& strategy : search.entryList())
+        if (std::optional<std::string> found = NxNativePath::ToModelPath(folder.filePath(strategy)))
+            return *found;
+    return {};
 }
 
 int NxLumenApp::ProcessCommandLine() {
@@ -122,8 +137,7 @@ int NxLumenApp::ProcessCommandLine() {
         OpenDocumentFile(path);
         if (NxEndsWithNoCase(given, ".cht"))
             if (CStrategyDoc* strategy = GetStrategyDoc())
-                strategy->OpenChart(QFileInfo(QString::fromStdString(given)).completeBaseName().toStdString(),
-                                    1);
+                strategy->OpenChart(NxFileName(given).GetFileName(/*withExtension=*/false), 1);
         return 1;
     }
     std::string strategyPath = GetDelimitedField(line, 1, ' ', false);
@@ -137,6 +151,14 @@ int NxLumenApp::ProcessCommandLine() {
     SetBatchResultCode(0);
     SetLastErrorText(NxLumenString());
 
+    // Taken for a strategy, a watch window file would be looked for as "<file>.idb".
+    if (NxEndsWithNoCase(strategyPath, ".wth")) {
+        SetLastErrorText(
+            NxFormat("Failed - \"%s\" is a watch window file, not a strategy.", strategyPath.c_str()));
+        ErrorLine(GetLastErrorText());
+        SetBatchResultCode(kBatchStrategyNotOpened);
+        return 0;
+    }
     auto* strategy = dynamic_cast<CStrategyDoc*>(m_pStrategyTemplate->OpenDocumentFile(strategyPath, true));
     if (!strategy) {
         if (GetBatchResultCode() == 0)
@@ -144,15 +166,15 @@ int NxLumenApp::ProcessCommandLine() {
         return 0;
     }
     const std::string documentPath = strategy->GetPathName();
-    const std::string resultsPath =
-        QFileInfo(QString::fromStdString(documentPath)).dir().filePath(kResultsFileName).toStdString();
-    FILE* results = std::fopen(resultsPath.c_str(), "a");
+    const NxFileName resultsPath =
+        NxFileName(NxFileName(documentPath).GetFolder() + kResultsFileName).WithNativeSeparators();
+    FILE* results = std::fopen(resultsPath.ToFileSystemPath().c_str(), "a");
     if (!results) {
         SetLastErrorText(
             NxFormat("Failed - Could not create results file %s. Please make sure the file is not "
                      "open in another program.",
                      resultsPath.c_str()));
-        std::cerr << GetLastErrorText() << std::endl;
+        ErrorLine(GetLastErrorText());
         SetBatchResultCode(kBatchResultsFileFailed);
         return 0;
     }
@@ -194,7 +216,7 @@ void NxLumenApp::RunCommandFile(std::string path, FILE* results) {
     WriteLine(results, "Strategy Archive:  " + archive);
     WriteLine(results, "");
 
-    QFile file(QString::fromStdString(path));
+    QFile file(NxNativePath::FromModelPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         SetBatchResultCode(kBatchCommandFileNotOpened);
         SetLastErrorText(NxFormat("Failed (%d) - The command file \"%s\", could not be opened",
@@ -215,6 +237,23 @@ void NxLumenApp::RunCommandFile(std::string path, FILE* results) {
     WriteLine(results, "");
 }
 
+int NxLumenApp::RefuseBatchArgument(const QStringList& arguments, qsizetype index) {
+    // Nothing runs and the strategy is not touched. A strategy path that cannot be stored is
+    // a strategy that cannot be opened; any other argument has its own code.
+    const QString& argument = arguments[index];
+    if (index == 1) {
+        std::cerr << NxNativePath::ToSystemText(NxNativePath::RefusalText(argument)) << std::endl;
+        return kBatchStrategyNotOpened;
+    }
+    std::cerr << NxNativePath::ToSystemText(
+                     QStringLiteral(
+                         "Failed - The argument \"%1\" holds a character that the Windows-1252 code "
+                         "page cannot hold: no command was run.")
+                         .arg(argument))
+              << std::endl;
+    return kBatchArgumentNotInCodePage;
+}
+
 int NxLumenApp::RunBatch() {
     // Nobody is at the screen: no message box, progress window, file dialog or other window.
     SetBatchMode(1);
@@ -226,7 +265,7 @@ int NxLumenApp::RunBatch() {
     if (!LoadStartupDefinitions(GetDefinitionFolder())) {
         // The definitions' own message, which nobody would see otherwise.
         if (auto* batch = dynamic_cast<BatchMessageService*>(&GetMessageService()))
-            std::cerr << batch->LastMessage() << std::endl;
+            ErrorLine(batch->LastMessage());
         return kStartupFailed;
     }
     ProcessCommandLine();

@@ -6,6 +6,7 @@
 #include "core/BatchMessageService.h"
 #include "platform/system/NxTextFields.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -139,10 +141,12 @@ int NxLumenApp::BatchDumpCharts(const char* argument, NxLumenString& commandText
 
     std::vector<std::string> files;
     if (argumentText == "*") {
-        const QDir directory(QString::fromStdString(folder), "*.cht", QDir::Name | QDir::IgnoreCase,
+        const QDir directory(NxNativePath::FromModelPath(folder), "*.cht", QDir::Name | QDir::IgnoreCase,
                              QDir::Files);
+        // A name the code page cannot hold is no chart of this strategy: it is passed over.
         for (const QString& entry : directory.entryList())
-            files.push_back(folder + "/" + entry.toStdString());
+            if (const std::optional<std::string> name = NxNativePath::ToModelPath(entry))
+                files.push_back(folder + "/" + *name);
     } else {
         size_t start = 0;
         while (true) {
@@ -160,7 +164,7 @@ int NxLumenApp::BatchDumpCharts(const char* argument, NxLumenString& commandText
 
     int dumped = 0;
     for (const std::string& path : files) {
-        if (!QFile(QString::fromStdString(path)).open(QIODevice::ReadOnly))
+        if (!QFile(NxNativePath::FromModelPath(path)).open(QIODevice::ReadOnly))
             continue;
         CChartDoc* chart = nullptr;
         for (NxDocument* document : m_pChartTemplate->GetDocuments())

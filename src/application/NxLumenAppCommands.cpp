@@ -607,7 +607,7 @@ void NxLumenApp::OnCommandReference() {
 }
 
 void NxLumenApp::OnBrowseManuals() {
-    OpenFolderInExplorer(GetProgramFolder().toStdString() + "manuals/");
+    OpenNativeFolderInExplorer(GetProgramFolder() + QStringLiteral("manuals/"));
 }
 
 void NxLumenApp::OnAppAbout() {

@@ -11,9 +11,11 @@
 #include "definitions/VerifyCheckWord.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxAscii.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -40,7 +42,7 @@ constexpr const char* kReactionFailure = "Fatal Error: Unable to load reaction d
 // message when it cannot be loaded, and whether it carries a check word.
 struct LoadStep {
     const char* file;
-    std::function<int(const NxFileName&)> read;
+    std::function<int(const QString&)> read;
     std::string failure;
     bool checked;
 };
@@ -49,21 +51,23 @@ std::string StringText(int id) {
     return NxStrings::Get(id);
 }
 
-NxFileName InFolder(const NxFileName& folder, const char* name) {
-    NxFileName path(folder);
-    if (!path.empty() && path.back() != '/' && path.back() != '\\')
-        path += '/';
-    path += name;
-    return path;
+// The native path of a file (or pattern) of the definition folder; the names are ASCII and may
+// name a subfolder with either separator.
+QString InFolder(const QString& folder, const char* name) {
+    QString path = QDir::fromNativeSeparators(folder);
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += NxAscii::ToQString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
 
-NxFileName NxLumenApp::GetDefinitionFolder() const {
-    return NxFileName(GetProgramFolder().toStdString() + "def/");
+QString NxLumenApp::GetDefinitionFolder() const {
+    return GetProgramFolder() + QStringLiteral("def/");
 }
 
-int NxLumenApp::LoadStartupDefinitions(const NxFileName& folder) {
+int NxLumenApp::LoadStartupDefinitions(const QString& folder) {
     if (!CheckTagDatabaseVersion())
         return 0;
     if (!ReadUnitTypeColumns(folder)) {
@@ -84,9 +88,9 @@ int NxLumenApp::CheckTagDatabaseVersion() {
     return 0;
 }
 
-int NxLumenApp::ReadUnitTypeColumns(const NxFileName& folder) {
+int NxLumenApp::ReadUnitTypeColumns(const QString& folder) {
     NxTextFileReader file;
-    if (!file.Open(InFolder(folder, kUnitTypeFile).ToNativePath()))
+    if (!file.Open(InFolder(folder, kUnitTypeFile)))
         return 0;
     uint32_t checkWord = 0;
     if (!file.ScanHex(checkWord))
@@ -110,7 +114,7 @@ int NxLumenApp::ReadUnitTypeColumns(const NxFileName& folder) {
     return 1;
 }
 
-int NxLumenApp::LoadDefinitionFiles(const NxFileName& folder) {
+int NxLumenApp::LoadDefinitionFiles(const QString& folder) {
     NxDefinitionLists& lists = *m_pDefinitionLists;
     // The channel types of the dictionary, looked up by the module readers; released when the
     // load ends, whichever way.
@@ -120,65 +124,60 @@ int NxLumenApp::LoadDefinitionFiles(const NxFileName& folder) {
     const int analog = NxDefinitionLists::AnalogUnitPair;
 
     const LoadStep steps[] = {
-        {kUnitTypeFile, [&](const NxFileName& p) { return lists.m_IoUnits.ReadFile(p, /*hasCheckWord=*/1); },
+        {kUnitTypeFile, [&](const QString& p) { return lists.m_IoUnits.ReadFile(p, /*hasCheckWord=*/1); },
          StringText(kUnitInterfaceFailure), true},
         {"channel-type-dictionary.json",
-         [&](const NxFileName& p) { return lists.m_TLMChannels.ReadDictionary(p, channelTypes); },
+         [&](const QString& p) { return lists.m_TLMChannels.ReadDictionary(p, channelTypes); },
          StringText(kUnitInterfaceFailure), false},
-        {"tlm-d9*.json", [&](const NxFileName& p) { return lists.m_RemoteUnits.ReadFiles(p, channelTypes); },
+        {"tlm-d9*.json", [&](const QString& p) { return lists.m_RemoteUnits.ReadFiles(p, channelTypes); },
          StringText(kUnitInterfaceFailure), false},
-        {"tlm\\tlm-*.json",
-         [&](const NxFileName& p) { return lists.m_TLMModules.ReadFiles(p, channelTypes); },
+        {"tlm\\tlm-*.json", [&](const QString& p) { return lists.m_TLMModules.ReadFiles(p, channelTypes); },
          StringText(kTrelmModuleFailure), false},
         {"ains.zel.def",
-         [&](const NxFileName& p) { return lists.m_AnalogInputs.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_AnalogInputs.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2068), false},
         {"aouts.zel.def",
-         [&](const NxFileName& p) { return lists.m_AnalogOutputs.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_AnalogOutputs.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2069), false},
         {"dins.zel.def",
-         [&](const NxFileName& p) { return lists.m_DigitalInputs.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_DigitalInputs.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2070), false},
         {"douts.zel.def",
-         [&](const NxFileName& p) { return lists.m_DigitalOutputs.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_DigitalOutputs.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2071), false},
         {"dinfeat.zel.def",
-         [&](const NxFileName& p) { return lists.m_InputFeatures.ReadFile(p, /*hasCheckWord=*/1); },
+         [&](const QString& p) { return lists.m_InputFeatures.ReadFile(p, /*hasCheckWord=*/1); },
          StringText(2072), true},
         {"doutfeat.zel.def",
-         [&](const NxFileName& p) { return lists.m_OutputFeatures.ReadFile(p, /*hasCheckWord=*/1); },
+         [&](const QString& p) { return lists.m_OutputFeatures.ReadFile(p, /*hasCheckWord=*/1); },
          StringText(2073), true},
         {"SerialModules.zel.def",
-         [&](const NxFileName& p) { return lists.m_SerialModules.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_SerialModules.ReadFile(p, /*hasCheckWord=*/0); },
          kSerialModuleFailure, false},
         {"bitmskid.zel.def",
-         [&](const NxFileName& p) { return lists.m_TypeMasks.ReadFile(p, /*hasCheckWord=*/1); },
+         [&](const QString& p) { return lists.m_TypeMasks.ReadFile(p, /*hasCheckWord=*/1); },
          StringText(2082), true},
         {"actions.zel.def",
-         [&](const NxFileName& p) {
-             return lists.m_Actions.ReadFile(p, /*hasRequirementField=*/1,
-                                             NxInstructionList<NxActionDefinition>::DefinitionFile);
-         },
+         [&](const QString& p) { return lists.m_Actions.ReadDefinitionFile(p, /*hasRequirementField=*/1); },
          StringText(2083), true},
         {"conds.zel.def",
-         [&](const NxFileName& p) {
-             return lists.m_Conditions.ReadFile(p, /*hasRequirementField=*/1,
-                                                NxInstructionList<NxConditionDefinition>::DefinitionFile);
+         [&](const QString& p) {
+             return lists.m_Conditions.ReadDefinitionFile(p, /*hasRequirementField=*/1);
          },
          StringText(2084), true},
         {"agroups.zel.def",
-         [&](const NxFileName& p) { return lists.m_ActionGroups.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_ActionGroups.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2085), false},
         {"cgroups.zel.def",
-         [&](const NxFileName& p) { return lists.m_ConditionGroups.ReadFile(p, /*hasCheckWord=*/0); },
+         [&](const QString& p) { return lists.m_ConditionGroups.ReadFile(p, /*hasCheckWord=*/0); },
          StringText(2086), false},
         {EventFileName,
-         [&](const NxFileName& p) {
+         [&](const QString& p) {
              return NxReadEventReactionDefinitionFile(p, lists.m_Events[digital], lists.m_Events[analog]);
          },
          kEventFailure, false},
         {ReactionFileName,
-         [&](const NxFileName& p) {
+         [&](const QString& p) {
              return NxReadEventReactionDefinitionFile(p, lists.m_Reactions[digital],
                                                       lists.m_Reactions[analog]);
          },
@@ -186,7 +185,7 @@ int NxLumenApp::LoadDefinitionFiles(const NxFileName& folder) {
     };
 
     for (const LoadStep& step : steps) {
-        const NxFileName path = InFolder(folder, step.file);
+        const QString path = InFolder(folder, step.file);
         if (!step.read(path)) {
             NxMessageBox(step.failure, MB_OK);
             return 0;
@@ -204,14 +203,15 @@ int NxLumenApp::LoadDefinitionFiles(const NxFileName& folder) {
 
 // ---- The script editor's language ----
 
-std::string NxLumenApp::GetScriptLanguagePath() const {
-    const std::string common = GetCommonAppDataFolder();
-    if (!common.empty()) {
-        const std::string shared = common + "/Velkor/Zel Project/" + NxScriptLanguage::kFileName;
-        if (QFileInfo::exists(QString::fromStdString(shared)))
+QString NxLumenApp::GetScriptLanguagePath() const {
+    const QString common = GetCommonAppDataFolderPath();
+    if (!common.isEmpty()) {
+        const QString shared =
+            common + QStringLiteral("/Velkor/Zel Project/") + NxAscii::ToQString(NxScriptLanguage::kFileName);
+        if (QFileInfo::exists(shared))
             return shared;
     }
-    return GetDefinitionFolder() + NxScriptLanguage::kFileName;
+    return GetDefinitionFolder() + NxAscii::ToQString(NxScriptLanguage::kFileName);
 }
 
 void NxLumenApp::LoadScriptLanguage() {

@@ -3,19 +3,26 @@
 
 #include "application/NxLumenApp.h"
 
+#include "application/NxBreakpointMarks.h"
+#include "charts/NxFlowchartDocument.h"
 #include "core/MessageService.h"
 #include "core/NxFileName.h"
 #include "core/NxShellLaunch.h"
 #include "database/NxDataDude.h"
+#include "database/NxSubroutineFileDialogs.h"
 #include "definitions/NxIoUnitAddressDefinition.h"
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxTextFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <initializer_list>
 
 namespace {
 
@@ -32,10 +39,10 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
 
 // True when the folder of the path holds any strategy file, in any case of its extension.
 bool FolderHoldsStrategyFile(const std::string& path) {
-    const QString folder = QString::fromStdString(FolderOf(path));
+    const QString folder = NxNativePath::FromModelPath(FolderOf(path));
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (EndsWithNoCase(name.toStdString(), ".idb"))
+        if (EndsWithNoCase(NxCodePage::FromQStringLossy(name), ".idb"))
             return true;
     return false;
 }
@@ -92,9 +99,11 @@ void NxLumenApp::OnFileCloseStrategy() {
         strategy->OnCloseDocument();
 }
 
+// The strategy document's own handler, reached from whichever window is active: it clears the
+// new-strategy flag whatever the save answers.
 void NxLumenApp::OnFileSaveStrategy() {
     if (CStrategyDoc* strategy = GetStrategyDoc())
-        strategy->OnSaveDocument(std::string());
+        strategy->OnFileSaveStrategy();
 }
 
 void NxLumenApp::OnFileSaveAs() {
@@ -127,6 +136,18 @@ void NxLumenApp::OnFileSaveAll() {
     if (CStrategyDoc* strategy = GetStrategyDoc())
         strategy->SaveStrategy(strategy->GetPathName());
     OnSubroutineSaveAll();
+    RestoreBreakpointMarksAfterStore();
+}
+
+void NxLumenApp::RestoreBreakpointMarksAfterStore() {
+    CStrategyDoc* strategy = GetStrategyDoc();
+    if (!strategy || GetMode() != modeDebug)
+        return;
+    for (NxDocTemplate* documents :
+         std::initializer_list<NxDocTemplate*>{m_pChartTemplate.get(), m_pSubroutineTemplate.get()})
+        for (NxDocument* document : documents->GetDocuments())
+            if (auto* flowchart = dynamic_cast<NxFlowchartDocument*>(document))
+                NxRestoreBreakpointMarks(*strategy, GetDataDude(), *flowchart);
 }
 
 void NxLumenApp::OnArchiveStrategy() {
@@ -168,7 +189,7 @@ void NxLumenApp::OnSubroutineOpen() {
     request.defaultExtension = "isb";
     request.options = FileDialogRequest::allowMultiSelect | FileDialogRequest::hideReadOnly |
                       FileDialogRequest::overwritePrompt;
-    for (const std::string& path : GetFileDialogService().GetOpenFileNames(request)) {
+    for (const std::string& path : ChooseSubroutineFilesToOpen(*this, request)) {
         CSubroutineDoc* document = FindSubroutineDocByPath(NxFileName(path));
         if (!document) {
             document = dynamic_cast<CSubroutineDoc*>(GetSubroutineTemplate().OpenDocumentFile(path, true));
@@ -200,7 +221,7 @@ void NxLumenApp::ExportAllPointsToCsv() {
 
 bool NxLumenApp::WritePointsCsv(const std::string& path) {
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path)))
+    if (!file.Open(NxNativePath::FromModelPath(path)))
         return false;
     NxDataDude& database = GetDataDude();
     const NxTypeMask units = NxIoUnitKinds::AllUnits();

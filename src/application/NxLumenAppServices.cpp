@@ -103,5 +103,11 @@ void NxLumenApp::EndConnectionDrawing() {
 void NxLumenApp::SelectTool(int tool) {
     if (tool != toolBreakpoint)
         EndConnectionDrawing();
+    // Another tool leaves the text editor: the typed text is kept.
+    if (tool != toolText) {
+        NxFrame* frame = GetActiveFrame();
+        if (auto* view = dynamic_cast<NxFlowchartViewSeam*>(frame ? frame->GetActiveView() : nullptr))
+            view->EndTextEdit();
+    }
     SetCurrentTool(tool);
 }

@@ -7,6 +7,7 @@
 #include "platform/docview/NxView.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QFileInfo>
@@ -90,7 +91,7 @@ std::string WithExactExtension(const std::string& path, const char* extension) {
 }
 
 bool FileExists(const std::string& path) {
-    return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+    return !path.empty() && QFileInfo(NxNativePath::FromModelPath(path)).isFile();
 }
 
 // A text value as a 260-byte buffer takes it: up to its first zero, at most 259 bytes.

@@ -2,7 +2,9 @@
 
 #include "application/NxLumenApp.h"
 
+#include "core/MessageService.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,11 @@
 #include <utility>
 
 NxDocument* NxLumenApp::OpenDocumentFile(const std::string& path) {
+    // Taken for a strategy, a watch file would first close the open strategy.
+    if (NxEndsWithNoCase(path, ".wth")) {
+        OpenGivenWatchWindow(path);
+        return nullptr;
+    }
     if (NxEndsWithNoCase(path, ".isb"))
         return GetSubroutineTemplate().OpenDocumentFile(path, true);
     if (NxEndsWithNoCase(path, ".cht"))
@@ -34,8 +41,14 @@ int NxLumenApp::RunMainWindow(const QStringList& files) {
     // The file the user opened from the shell; a chart without a strategy beside it opens
     // nothing, and the program ends.
     bool ends = false;
-    if (!files.isEmpty()) {
-        SetCommandLine(JoinCommandLine(QStringList{QString()} + files));
+    qsizetype refused = 0;
+    const QStringList arguments = QStringList{QString()} + files;
+    if (!files.isEmpty())
+        SetCommandLine(JoinCommandLine(arguments, &refused));
+    if (refused) {
+        // A file whose path cannot be stored in a strategy opens nothing; the program runs on.
+        NxMessageBox(NxNativePath::RefusalMessage(arguments[refused]), MB_OK | MB_ICONEXCLAMATION);
+    } else if (!files.isEmpty()) {
         if (ProcessCommandLine() == 0) {
             m_pMainFrame->CloseMainWindow();
             ends = true;

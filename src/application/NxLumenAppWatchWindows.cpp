@@ -4,9 +4,11 @@
 #include "application/NxLumenApp.h"
 
 #include "core/FileDialogService.h"
+#include "core/MessageService.h"
 #include "core/NxFileName.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QFileInfo>
@@ -20,6 +22,14 @@ bool SameFile(const std::string& a, const std::string& b) {
     const QString left = QFileInfo(NxFileName(a).ToNativePath()).absoluteFilePath();
     const QString right = QFileInfo(NxFileName(b).ToNativePath()).absoluteFilePath();
     return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+// The strategy reopens the watch windows open at its save.
+void RememberOpenWatchWindow(CStrategyDoc& strategy, const NxLumenString& path) {
+    std::vector<NxLumenString>& open = strategy.GetSettings().m_lstWatchWindows;
+    if (std::none_of(open.begin(), open.end(),
+                     [&](const NxLumenString& entry) { return SameFile(entry, path); }))
+        open.push_back(path);
 }
 
 void Activate(NxDocument& document) {
@@ -45,7 +55,7 @@ NxLumenString NxLumenApp::OpenWatchWindowFile(const NxLumenString& path) {
             return document->GetTitle();
         }
     }
-    NxDocument* document = m_pWatchTemplate->OpenDocumentFile(NxFileName(path).ToNativePath().toStdString());
+    NxDocument* document = m_pWatchTemplate->OpenDocumentFile(NxFileName(path).WithNativeSeparators());
     if (!document)
         return {};
     if (CStrategyDoc* strategy = GetStrategyDoc())
@@ -71,13 +81,26 @@ NxLumenString NxLumenApp::OpenWatchWindows() {
         if (title.empty())
             continue;
         last = title;
-        if (!strategy)
-            continue;
-        std::vector<NxLumenString>& open = strategy->GetSettings().m_lstWatchWindows;
-        if (std::none_of(open.begin(), open.end(), [&](const NxLumenString& entry) { return SameFile(entry, path); }))
-            open.push_back(path);
+        if (strategy)
+            RememberOpenWatchWindow(*strategy, path);
     }
     return last;
+}
+
+bool NxLumenApp::OpenGivenWatchWindow(const NxLumenString& path) {
+    CStrategyDoc* strategy = GetStrategyDoc();
+    // As Watch > Open: only beside a strategy in Debug mode (text of ours).
+    if (!strategy || GetMode() != modeDebug || !m_pWatchTemplate) {
+        NxMessageBox(NxFormat("The watch window file \"%s\" can be opened only while a strategy is open in "
+                              "Debug mode.",
+                              path.c_str()),
+                     MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (OpenWatchWindowFile(path).empty())
+        return false;
+    RememberOpenWatchWindow(*strategy, path);
+    return true;
 }
 
 void NxLumenApp::OnNewWatchWindow() {

@@ -12,6 +12,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxScan.h"
 #include "platform/text/NxTextFileWriter.h"
 #include "strategy/NxStrategyKindMasks.h"
@@ -137,7 +138,7 @@ int NxOnlineChangeCompile::CompileChart(NxChart& chart) {
         }
     } else {
         const NxLumenString chartFile = m_strategy.GetChartFile(chart.GetName(), ".cht");
-        if (!QFile::exists(QString::fromStdString(chartFile))) {
+        if (!QFile::exists(NxNativePath::FromModelPath(chartFile))) {
             ShowError(NxFormat(NxStrings::Get(kStringNoChartFile).c_str(), chart.GetName().c_str()));
             return 0;
         }
@@ -163,7 +164,7 @@ int NxOnlineChangeCompile::CompileChart(NxChart& chart) {
                                        /*forceFlag=*/0);
         // A file newer than the chart is used as it is: a download cancelled earlier is only
         // repeated.
-        if (!IsNewerThan(QString::fromStdString(conPath), timestamp) &&
+        if (!IsNewerThan(NxNativePath::FromModelPath(conPath), timestamp) &&
             !GenerateOnlineChangeFile(chart, conPath))
             return 0;
     }
@@ -183,7 +184,7 @@ int NxOnlineChangeCompile::GenerateOnlineChangeFile(NxChart& chart, const NxLume
         if (openedHere)
             m_strategy.CloseBuildDocument(*document);
     };
-    const QString nativePath = QString::fromStdString(path);
+    const QString nativePath = NxNativePath::FromModelPath(path);
     NxTextFileWriter file;
     if (!file.Open(nativePath)) {
         ShowError(NxStrings::Get(kStringCannotOpenFile) + path + NxStrings::Get(kStringQuote));

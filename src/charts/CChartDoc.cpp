@@ -15,12 +15,17 @@
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/system/NxFaultSim.h"
 #include "platform/system/NxFileLock.h"
 #include "platform/system/NxFileStamp.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxFormat.h"
 #include "platform/text/NxFormatMessage.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <ctime>
@@ -48,6 +53,30 @@ constexpr int kClearSlotsAndEngine = 3;
 // The file name without its last extension.
 NxLumenString BaseName(const NxFileName& path) {
     return path.GetFileName(false);
+}
+
+// Moves a renamed chart's file to its new name; false, with a message saying why, when the file
+// stays where it was. A file already holding the new name is left alone: it may belong to another
+// strategy of the folder, and a chart file is never replaced by a rename. A chart never saved has
+// no file yet: its save writes the new one.
+bool MoveChartFile(const NxFileName& from, const NxFileName& to) {
+    QFile file(from.ToNativePath());
+    if (!file.exists())
+        return true;
+    const QString target = to.ToNativePath();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        NxMessageBox(NxFormat("The chart cannot be renamed: the file \"%s\" already exists.", to.c_str()),
+                     MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (NxFaultSim(NxFault::fileCommit, target) || !file.rename(target)) {
+        const std::string cause = NxCodePage::FromQStringLossy(file.errorString());
+        NxMessageBox(NxFormat("The chart file \"%s\" could not be renamed to \"%s\". %s", from.c_str(),
+                              to.c_str(), cause.c_str()),
+                     MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 NxStrategyDocumentSeam* StrategyDoc() {
@@ -156,12 +185,13 @@ int CChartDoc::OnSaveDocument(const NxFileName& path) {
     GetSavePaths(path, target, temporary);
     if (!NxFlowchartDocument::OnSaveDocument(temporary))
         return 0;
-    const std::string nativeTemporary = temporary.ToNativePath().toStdString();
-    const std::string stamp = NxFileContentStamp(nativeTemporary);
+    // The file calls take the file system's bytes; the messages name the model paths.
+    const std::string nativeTemporary = temporary.ToFileSystemPath();
+    const std::string stamp = NxFileContentStamp(nativeTemporary, GetSavedSize());
     if (stamp.empty()) {
         ReportSaveLoadException(
-            nativeTemporary,
-            NxArchiveException(NxArchiveException::badFile, "cannot read back " + nativeTemporary), true);
+            temporary, NxArchiveException(NxArchiveException::badFile, "cannot read back " + temporary),
+            true);
         SetModifiedFlag(1);
         return 0;
     }
@@ -180,17 +210,16 @@ int CChartDoc::OnSaveDocument(const NxFileName& path) {
         // the file.
         strategy->DropChartReferences(m_Id);
     }
-    const std::string nativeTarget = target.ToNativePath().toStdString();
+    const std::string nativeTarget = target.ToFileSystemPath();
     if (NxCommitDeferral::Waiting()) {
         // The commit that holds the new file's stamp comes at the end of a batch of saves: the
         // file replaces the old one after it. By then this document may be closed.
         const int chartId = m_Id;
         NxCommitDeferral::AfterCommit(
-            [chartId, nativeTemporary, nativeTarget] {
+            [chartId, nativeTemporary, nativeTarget, temporary, target] {
                 if (NxReplaceFileWithSibling(nativeTemporary, nativeTarget))
                     return;
-                NxMessageBox(nativeTarget + "\n\n" + NotReplaced(nativeTemporary, nativeTarget).what(),
-                             MB_OK | MB_ICONSTOP);
+                NxMessageBox(target + "\n\n" + NotReplaced(temporary, target).what(), MB_OK | MB_ICONSTOP);
                 MarkUnsaved(chartId);
             },
             [chartId] { MarkUnsaved(chartId); });
@@ -198,7 +227,7 @@ int CChartDoc::OnSaveDocument(const NxFileName& path) {
     }
     if (!NxReplaceFileWithSibling(nativeTemporary, nativeTarget)) {
         // The database names the written file: the next open of the strategy puts it in place.
-        ReportSaveLoadException(nativeTarget, NotReplaced(nativeTemporary, nativeTarget), true);
+        ReportSaveLoadException(target, NotReplaced(temporary, target), true);
         SetModifiedFlag(1);
         return 0;
     }
@@ -213,7 +242,7 @@ int CChartDoc::ReadChartFileHeader(const std::string& path, int64_t* time,
     int64_t storedTime = 0;
     bool withLists = false;
     try {
-        NxArchive ar = NxArchive::FromFile(QString::fromStdString(path));
+        NxArchive ar = NxArchive::FromFile(NxNativePath::FromModelPath(path));
         ar.ReadClass(&ArchiveClass());
         if (ar.GetObjectSchema() >= kHeadSchemaWithLists) {
             withLists = true;
@@ -441,9 +470,10 @@ void CChartDoc::OnChartRename() {
         }
         NxFileName compiled = GetPathName();
         compiled.RenameExtension(".ccd");
+        if (!MoveChartFile(GetPathName(), renamed))
+            return;
         QFile::remove(compiled.ToNativePath());
-        QFile::rename(GetPathName().ToNativePath(), renamed.ToNativePath());
-        SetPathName(renamed.ToNativePath().toStdString());
+        SetPathName(renamed);
         SetModifiedFlag(1);
         chart->SetName(name);
         chart->SetDescription(description);

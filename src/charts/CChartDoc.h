@@ -86,7 +86,7 @@ public:
     void OnPrintPreviewGraphics();
 
     // Reads only the head of a chart file into the given outputs (null ones are skipped); 0
-    // when the file cannot be read, the outputs then untouched.
+    // when the file cannot be read, the outputs then untouched. The path is model text.
     static int ReadChartFileHeader(const std::string& path, int64_t* time,
                                    NxLumenObjectList<NxLumenObject>* subroutines,
                                    NxLumenObjectList<NxLumenObject>* actionFiles,

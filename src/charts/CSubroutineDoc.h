@@ -75,6 +75,7 @@ public:
     // Reads only the head of a subroutine file into the given outputs (null ones are skipped):
     // 1 when read; 0 when the file cannot be opened (no message) or its head is damaged (the
     // cause is shown). The operands are plain descriptions with the conversion the call uses.
+    // The path is model text.
     static int ReadSubroutineFileHeader(const std::string& path, int32_t* needsCompile, uint16_t* group,
                                         NxOperandList<NxOperandDescription>* operands, uint32_t* localSpace,
                                         int64_t* time, NxLumenObjectList<NxLumenObject>* usedSubroutines);
@@ -223,8 +224,9 @@ public:
     // under (GetCodeName), so that a breakpoint names the words the download defined.
     virtual NxLumenString GetEngineName() const { return GetCodeName(); }
 
-    // The chart chosen in the subroutine's window for debugging: the subroutine's parameters
-    // and locals are read in that chart's call (-1: none chosen).
+    // The chart whose call the subroutine's window follows while debugging (the calling chart
+    // of AttachStepCaller, -1 without one): the debugger thread reads the subroutine's
+    // parameters and locals in that chart's call.
     int GetDebugChartId() const override { return m_nDebugChartId; }
     void SetDebugChartId(int chartId) { m_nDebugChartId = chartId; }
 

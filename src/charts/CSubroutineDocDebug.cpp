@@ -79,6 +79,8 @@ void CSubroutineDoc::AttachStepCaller(int chartId, NxAction call, int autoStep) 
     chartTitle.Trim();
     SetTitle(chartTitle + NxStrings::Get(kStepTitleText) + "\"" + GetSubroutineName() + "\"");
     m_nCallerChartId = chartId;
+    // The debugger thread finds the chart whose call holds this subroutine's values by it.
+    m_nDebugChartId = chartId;
     m_CallAction = std::move(call);
     m_bAutoStep = autoStep;
     SetMode(modeDebug);
@@ -89,6 +91,7 @@ void CSubroutineDoc::AttachStepCaller(int chartId, NxAction call, int autoStep) 
 void CSubroutineDoc::ResetStepState() {
     SetTitle(GetSubroutineName());
     m_nCallerChartId = -1;
+    m_nDebugChartId = -1;
     m_CallAction = NxAction();
     m_bAutoStep = 0;
     m_Debug.stepRequest = 0;

@@ -19,6 +19,7 @@
 #include "platform/archive/NxArchive.h"
 #include "platform/archive/NxArchiveException.h"
 #include "platform/archive/NxRuntimeClass.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxTextFileReader.h"
 
 #include <QFileInfo>
@@ -140,8 +141,8 @@ public:
     ~SubroutineHeaderReader() override { Install(nullptr); }
     int ReadHeader(const NxFileName& path, uint16_t* group,
                    NxOperandList<NxOperandDescription>* operands) const override {
-        return CSubroutineDoc::ReadSubroutineFileHeader(path.ToNativePath().toStdString(), nullptr, group,
-                                                        operands, nullptr, nullptr, nullptr);
+        return CSubroutineDoc::ReadSubroutineFileHeader(path, nullptr, group, operands, nullptr, nullptr,
+                                                        nullptr);
     }
 };
 const SubroutineHeaderReader g_headerReader;
@@ -287,7 +288,7 @@ int CSubroutineDoc::ReadSubroutineFileHeader(const std::string& path, int32_t* n
                                              NxOperandList<NxOperandDescription>* operands,
                                              uint32_t* localSpace, int64_t* time,
                                              NxLumenObjectList<NxLumenObject>* usedSubroutines) {
-    const QString native = QString::fromStdString(path);
+    const QString native = NxNativePath::FromModelPath(path);
     const QFileInfo info(native);
     if (!info.isFile() || !info.isReadable())
         return 0;

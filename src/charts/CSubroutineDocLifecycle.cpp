@@ -14,6 +14,7 @@
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyDocumentSeam.h"
+#include "database/NxSubroutineFileDialogs.h"
 #include "instructions/NxExternalDefInfo.h"
 #include "instructions/NxSubOperandDescription.h"
 #include "instructions/NxSubroutineInfo.h"
@@ -24,6 +25,7 @@
 #include "platform/system/NxFileLock.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 #include "platform/text/NxTextFileWriter.h"
 
@@ -79,8 +81,14 @@ bool FileExistsNoCase(const NxFileName& path) {
     return false;
 }
 
-std::string Native(const NxFileName& path) {
-    return path.ToNativePath().toStdString();
+// A lock or a replaced file as the file calls take it.
+std::string FileSystemPath(const NxFileName& path) {
+    return path.ToFileSystemPath();
+}
+
+// The path as the document keeps it and the messages show it.
+std::string Shown(const NxFileName& path) {
+    return path.WithNativeSeparators();
 }
 
 bool EndsWithIsb(const std::string& path) {
@@ -129,7 +137,7 @@ Profile ReadProfile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return profile;
     for (const QByteArray& raw : file.readAll().split('\n')) {
-        std::string line = raw.toStdString();
+        std::string line(raw.constData(), static_cast<size_t>(raw.size())); // the file's own bytes
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         if (line.empty())
@@ -269,7 +277,7 @@ int CSubroutineDoc::OnNewDocument() {
     request.filter = NxStrings::Get(kFilterText);
     request.defaultExtension = "isb";
     request.options = FileDialogRequest::pathMustExist | FileDialogRequest::hideReadOnly;
-    const std::vector<std::string> chosen = app->GetFileDialogService().GetOpenFileNames(request);
+    const std::vector<std::string> chosen = ChooseSubroutineFilesToOpen(*app, request);
     if (chosen.empty())
         return 0;
     const NxFileName path = CutName(NxFileName(chosen.front()));
@@ -289,12 +297,12 @@ int CSubroutineDoc::OnNewDocument() {
     if (!NxFlowchartDocument::OnNewDocument())
         return 0;
     m_Id = app->TakeNextExternalId();
-    SetPathName(Native(path));
+    SetPathName(Shown(path));
     if (!app->GetDataDude().AddScope(name, 2, m_Id, this))
         return 0;
     AppendStatusParameter();
-    if (m_LockFile.Open(Native(WithExtension(path, ".lisb"))) != NxFileLock::none) {
-        NxMessageBox(NxFormat(NxStrings::Get(kNewLockFailedText).c_str(), Native(path).c_str()),
+    if (m_LockFile.Open(FileSystemPath(WithExtension(path, ".lisb"))) != NxFileLock::none) {
+        NxMessageBox(NxFormat(NxStrings::Get(kNewLockFailedText).c_str(), Shown(path).c_str()),
                      MB_OK | MB_ICONSTOP);
         return 0;
     }
@@ -307,7 +315,7 @@ int CSubroutineDoc::OnNewDocument() {
 
 int CSubroutineDoc::OnOpenDocument(const std::string& path) {
     NxAppDatabase* app = App();
-    const QFileInfo info(QString::fromStdString(path));
+    const QFileInfo info(NxNativePath::FromModelPath(path));
     if (!info.isFile()) {
         NxMessageBox(NxFormat(NxStrings::Get(kNotFoundText).c_str(), path.c_str()));
         return 0;
@@ -317,7 +325,7 @@ int CSubroutineDoc::OnOpenDocument(const std::string& path) {
         return 0;
     }
     const NxFileName file(path);
-    const NxFileLock::Cause locked = m_LockFile.Open(Native(WithExtension(file, ".lisb")));
+    const NxFileLock::Cause locked = m_LockFile.Open(FileSystemPath(WithExtension(file, ".lisb")));
     if (locked == NxFileLock::none) {
         m_LockFile.Write(NxFileLock::kOpenSubroutineText);
     } else if (!app || app->GetMode() != modeDebug) {
@@ -408,14 +416,13 @@ int CSubroutineDoc::OnSaveDocument(const NxFileName& path) {
     ComputeLocalVariableSpace();
     int saved = NxFlowchartDocument::OnSaveDocument(temporary);
     if (saved) {
-        const std::string nativeTarget = Native(target);
-        if (NxReplaceFileWithSibling(Native(temporary), nativeTarget)) {
+        if (NxReplaceFileWithSibling(FileSystemPath(temporary), FileSystemPath(target))) {
             m_bNewDocument = 0;
         } else {
             ReportSaveLoadException(
-                nativeTarget,
+                Shown(target),
                 NxArchiveException(NxArchiveException::badFile,
-                                   "cannot replace " + nativeTarget + " by its new content"),
+                                   "cannot replace " + Shown(target) + " by its new content"),
                 true);
             SetModifiedFlag(1);
             saved = 0;
@@ -446,7 +453,7 @@ void CSubroutineDoc::OnFileSaveAs() {
     request.filter = NxStrings::Get(kFilterText);
     request.defaultExtension = "isb";
     request.options = FileDialogRequest::hideReadOnly | FileDialogRequest::overwritePrompt;
-    std::string chosen = app->GetFileDialogService().GetSaveFileName(request);
+    std::string chosen = ChooseSubroutineFileToSave(*app, request);
     if (chosen.empty())
         return;
     ClearStrategyTreeItems();
@@ -466,20 +473,20 @@ void CSubroutineDoc::OnFileSaveAs() {
     // The new name needs its own lock before anything changes; a lock that cannot be taken
     // is reported and the document stays as it was.
     NxFileLock newLock;
-    if (const NxFileLock::Cause cause = newLock.Open(Native(WithExtension(newPath, ".lisb")));
+    if (const NxFileLock::Cause cause = newLock.Open(FileSystemPath(WithExtension(newPath, ".lisb")));
         cause != NxFileLock::none) {
         const int text = cause == NxFileLock::accessDenied ? kFolderProtectedText : kInUseText;
-        NxMessageBox(NxFormat(NxStrings::Get(text).c_str(), Native(newPath).c_str()), MB_OK | MB_ICONSTOP);
+        NxMessageBox(NxFormat(NxStrings::Get(text).c_str(), Shown(newPath).c_str()), MB_OK | MB_ICONSTOP);
         return;
     }
     const int wasModified = IsModified();
     const int neededCompile = m_bNeedsToBeCompiled;
-    SetPathName(Native(newPath));
+    SetPathName(Shown(newPath));
     SetModifiedFlag(1);
     SetNeedsCompile(1);
     if (!OnSaveDocument(NxFileName())) {
         // Back to the old name and its lock; the new lock is released.
-        SetPathName(Native(oldPath));
+        SetPathName(Shown(oldPath));
         SetModifiedFlag(wasModified);
         m_bNeedsToBeCompiled = neededCompile;
         return;
@@ -487,7 +494,7 @@ void CSubroutineDoc::OnFileSaveAs() {
     // The document holds the new name's lock from now on; the old lock file stays on disk.
     m_LockFile.Close();
     newLock.Close();
-    m_LockFile.Open(Native(WithExtension(newPath, ".lisb")));
+    m_LockFile.Open(FileSystemPath(WithExtension(newPath, ".lisb")));
 }
 
 // ---- Close ----
@@ -521,7 +528,7 @@ void CSubroutineDoc::ReleaseBeforeClose() {
         ExchangeWindowSettings(GetPathName(), 1);
     if (app && !app->IsBatchMode()) {
         const auto* templ = dynamic_cast<const NxFlowchartMultiDocTemplate*>(GetDocTemplate());
-        if (!templ || !templ->FindOpenDocument(Native(GetPathName()), this))
+        if (!templ || !templ->FindOpenDocument(Shown(GetPathName()), this))
             ClearStrategyTreeItems();
     }
     if (app)

@@ -4,6 +4,7 @@
 
 #include "charts/NxConnection.h"
 #include "charts/NxInstructionBlock.h"
+#include "charts/NxOpenToCompileScope.h"
 #include "charts/NxScriptBlock.h"
 #include "core/NxAppCore.h"
 #include "core/NxRichTextDocument.h"
@@ -138,12 +139,14 @@ int NxFlowchartDocument::OnOpenDocument(const std::string& path) {
         return 0;
     const NxLumenString name = NxFileName(path).GetFileName(false);
     GiveSizelessBlocksTheirSize(name);
-    GiveConnectionsWithoutVerticesTheirLine(name);
+    if (!NxOpenToCompileScope::IsActive())
+        GiveConnectionsWithoutVerticesTheirLine(name);
     return 1;
 }
 
 int NxFlowchartDocument::OnSaveDocument(const NxFileName& path) {
-    return NxDocument::OnSaveDocument(path.ToNativePath().toStdString());
+    EndTextEdits();
+    return NxDocument::OnSaveDocument(path);
 }
 
 int NxFlowchartDocument::OnSaveDocument(const std::string& path) {
@@ -156,7 +159,14 @@ void NxFlowchartDocument::OnCloseDocument() {
     NxDocument::OnCloseDocument();
 }
 
+void NxFlowchartDocument::EndTextEdits() {
+    for (NxView* view : GetViews())
+        if (auto* flowchartView = dynamic_cast<NxFlowchartViewSeam*>(view))
+            flowchartView->EndTextEdit();
+}
+
 int NxFlowchartDocument::SaveModified() {
+    EndTextEdits();
     if (!IsModified())
         return 1;
     const int answer = NxMessageBox(NxFormat(NxStrings::Get(kSaveChangesText).c_str(), PlainTitle().c_str()),

@@ -90,6 +90,9 @@ public:
     // and (for a chart) has the strategy discard the chart's pending item changes, Cancel
     // answers 0.
     int SaveModified() override;
+    // Every view ends its in-place text edit, keeping the typed text in the flowchart: a save and
+    // a close see what the user typed.
+    void EndTextEdits();
 
     // 1 chart, 2 subroutine; -1 for the base.
     virtual int GetScopeKind() const { return -1; }

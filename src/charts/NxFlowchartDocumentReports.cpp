@@ -165,11 +165,12 @@ void NxFlowchartDocument::PrintCrossReference() {
 int NxFlowchartDocument::WriteXmlDump() {
     const NxLumenString path = GetPathName();
     {
-        QFile file(QString::fromStdString(path));
+        QFile file(NxFileName(path).ToNativePath());
         if (path.empty() || !file.open(QIODevice::ReadOnly))
             return 0;
     }
-    std::ofstream output(NxXmlDump::MakeXmlPath(path), std::ios::out | std::ios::trunc);
+    std::ofstream output(NxFileName(NxXmlDump::MakeXmlPath(path)).ToFileSystemPath(),
+                         std::ios::out | std::ios::trunc);
     if (!output)
         return 0;
     {

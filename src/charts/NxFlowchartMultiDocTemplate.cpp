@@ -5,9 +5,12 @@
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
+#include "database/NxAppDatabase.h"
+#include "database/NxSubroutineFileDialogs.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +34,7 @@ constexpr const char* kOtherNameText3 =
     "name.\n\nDo you want to specify a new location for the file?";
 
 bool FileExists(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).isFile();
+    return QFileInfo(NxNativePath::FromModelPath(path)).isFile();
 }
 
 int ApplicationMode() {
@@ -95,13 +98,13 @@ NxDocument* NxFlowchartMultiDocTemplate::OpenDocumentFile(const std::string& pat
 }
 
 NxDocument* NxFlowchartMultiDocTemplate::FindDocumentOfFile(const std::string& path) const {
-    const QFileInfo wanted(QString::fromStdString(path));
+    const QFileInfo wanted(NxNativePath::FromModelPath(path));
     const QString wantedFile = wanted.canonicalFilePath();
     for (NxDocument* document : GetDocuments()) {
         const std::string& name = document->GetPathName();
         if (name.empty())
             continue;
-        const QFileInfo open(QString::fromStdString(name));
+        const QFileInfo open(NxNativePath::FromModelPath(name));
         const QString openFile = open.canonicalFilePath();
         // A file not on disk (yet) is compared by its absolute path.
         if (!wantedFile.isEmpty() && !openFile.isEmpty()
@@ -132,7 +135,7 @@ std::string NxSubroutineMultiDocTemplate::LocateSubroutineFile(const std::string
         return path;
     if (NxMessageBox(kMissingFileText1 + path + kMissingFileText2, MB_YESNO) != IDYES)
         return {};
-    NxAppCore* app = NxGetAppCore();
+    NxAppDatabase* app = NxGetAppDatabase();
     if (!app)
         return {};
     const NxLumenString originalName = NxFileName(path).GetFileName(true);
@@ -143,7 +146,7 @@ std::string NxSubroutineMultiDocTemplate::LocateSubroutineFile(const std::string
     request.fileName = originalName;
     request.options = FileDialogRequest::fileMustExist | FileDialogRequest::hideReadOnly;
     for (;;) {
-        const std::vector<std::string> chosen = app->GetFileDialogService().GetOpenFileNames(request);
+        const std::vector<std::string> chosen = ChooseSubroutineFilesToOpen(*app, request);
         if (chosen.empty())
             return {};
         const NxLumenString chosenName = NxFileName(chosen.front()).GetFileName(true);

@@ -25,6 +25,9 @@ public:
     virtual void CenterOnFirstBlock() {}
     // Abandons the connection line the connect tool is drawing, freeing the exit it claimed.
     virtual void CancelConnection() {}
+    // Ends an in-place text edit keeping what was typed: a new text joins the flowchart, an
+    // existing one is written back.
+    virtual void EndTextEdit() {}
 
     // Status wanted: set when the document registers and again when the view has handled a
     // WM_DEBUG_CHART_STATUS; the poll clears it when it posts, so at most one status waits.

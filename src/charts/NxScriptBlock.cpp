@@ -17,6 +17,8 @@
 #include "platform/gdi/NxLogicalMapping.h"
 #include "platform/gdi/NxPainter.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxAscii.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 
@@ -312,11 +314,11 @@ void NxScriptBlock::WriteReportEntry(NxRichTextDocument& report) const {
 
 // ---- Four NULs ----
 
-std::string NxScriptBlock::DiagnosticBasePath() {
-    std::string folder = GetUserDataFolder();
-    if (folder.empty())
-        folder = GetModuleFolder();
-    QDir().mkpath(QString::fromStdString(folder)); // a failure shows when the file is opened
+QString NxScriptBlock::DiagnosticBasePath() {
+    QString folder = GetUserDataFolderPath();
+    if (folder.isEmpty())
+        folder = GetModuleFolderPath();
+    QDir().mkpath(folder); // a failure shows when the file is opened
     NxLumenString name = "NoStrategy";
     NxAppDatabase* app = NxGetAppDatabase();
     if (const NxStrategyDocumentSeam* strategy = app ? app->GetStrategyDoc() : nullptr) {
@@ -327,7 +329,7 @@ std::string NxScriptBlock::DiagnosticBasePath() {
         if (dot != std::string::npos && dot > 0)
             name.erase(dot);
     }
-    return folder + "/DiagFourNulls - " + name;
+    return folder + QStringLiteral("/DiagFourNulls - ") + NxCodePage::ToQString(name);
 }
 
 int NxScriptBlock::CheckFourNulls(const char* context, int showMessage) {
@@ -351,8 +353,10 @@ int NxScriptBlock::CheckFourNullsIn(NxLumenString& code, const char* context, in
     if (showMessage)
         NxMessageBox(report, MB_OK | MB_ICONINFORMATION);
     NxTextFileWriter file;
-    const std::string path = DiagnosticBasePath() + "." + app->GetStartupTimeStamp() + ".txt";
-    if (file.Open(QString::fromStdString(path), NxTextFileWriter::Append)) {
+    // The time stamp is digits and letters of a fixed form.
+    const QString path = DiagnosticBasePath() + QLatin1Char('.') +
+                         NxAscii::ToQString(app->GetStartupTimeStamp()) + QStringLiteral(".txt");
+    if (file.Open(path, NxTextFileWriter::Append)) {
         file.Write(report + "\n");
         file.Close();
     }

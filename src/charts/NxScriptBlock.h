@@ -14,6 +14,8 @@
 
 #include "charts/NxSingleExitBlock.h"
 
+#include <QString>
+
 #include <array>
 #include <string_view>
 
@@ -90,7 +92,7 @@ public:
 
     // The diagnostic file's base path: the user's data folder and "DiagFourNulls - " with the
     // open strategy's name ("NoStrategy" without one).
-    static std::string DiagnosticBasePath();
+    static QString DiagnosticBasePath();
     // Set by every Serialize call; the item rename clears it to learn whether a chart it
     // opens holds script blocks.
     static int& ScriptBlockSerialized();

@@ -12,6 +12,7 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 
@@ -135,7 +136,7 @@ int ApplyParameterEdit(CSubroutineDoc& subroutine, CSubroutineDoc::ParameterList
         const NxTypeMask mask = GetParameterVariableMask(parameter.GetTypeMask());
         const NxLumenString& name = parameter.GetOperandPseudoName();
         std::unique_ptr<NxLumenItem> local;
-        if (!NxFaultSim(NxFault::itemAdd, QString::fromStdString(name)))
+        if (!NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(name)))
             db.CreateItem(local, mask, name, NxScopeSubroutine, scopeId);
         if (!local) {
             NxMessageBox(NxFormat(NxStrings::Get(kLocalNotMadeText).c_str(), name.c_str()),

@@ -27,7 +27,7 @@ NxAppCore::NxAppCore()
     assert(!g_app && "only one application object at a time");
     m_CustomColors.fill(0xFFFFFF);
     g_app = this;
-    SetProgramFolder(QString::fromStdString(GetModuleFolder()));
+    SetProgramFolder(GetModuleFolderPath());
     SetReportDocumentFactory(nullptr);
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();

@@ -1,9 +1,8 @@
 #include "core/NxFileName.h"
 
-#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
-#include <QDir>
 #include <QString>
 
 namespace {
@@ -106,7 +105,17 @@ void NxFileName::SetDirectory(std::string_view directory) {
 }
 
 QString NxFileName::ToNativePath() const {
-    QString path = NxCodePage::ToQString(*this);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::toNativeSeparators(path);
+    return NxNativePath::FromModelPath(*this);
+}
+
+NxFileName NxFileName::WithNativeSeparators() const {
+    NxFileName path(*this);
+    for (char& ch : path)
+        if (ch == '\\')
+            ch = '/';
+    return path;
+}
+
+std::string NxFileName::ToFileSystemPath() const {
+    return NxNativePath::ToFileSystemBytes(ToNativePath());
 }

@@ -55,6 +55,11 @@ public:
 
     // The path with the platform's separators, for opening the file.
     QString ToNativePath() const;
+    // The same as the file system's bytes, for the calls below Qt (open, sqlite, libzip).
+    std::string ToFileSystemPath() const;
+    // Still model text, with the separators of ToNativePath: the form documents keep as their
+    // path and messages show.
+    NxFileName WithNativeSeparators() const;
 
 private:
     // Length of the UNC server or drive that starts the path.

@@ -1,6 +1,7 @@
 #include "core/NxHelpPages.h"
 
 #include "core/MessageService.h"
+#include "platform/text/NxCodePage.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -33,7 +34,8 @@ QString PageUrl(const QString& programFolder, const char* page, uint32_t topic) 
 bool OpenPage(const QString& programFolder, const char* page, uint32_t topic) {
     const QString file = PageFile(programFolder, page);
     if (!QFile::exists(file)) {
-        NxMessageBox("Unable to open the file.\n\nFilename: " + QDir::toNativeSeparators(file).toStdString(),
+        NxMessageBox("Unable to open the file.\n\nFilename: " +
+                         NxCodePage::FromQStringLossy(QDir::toNativeSeparators(file)),
                      MB_ICONERROR);
         return false;
     }
@@ -46,7 +48,7 @@ bool OpenPage(const QString& programFolder, const char* page, uint32_t topic) {
     if (QGuiApplication::instance() && QDesktopServices::openUrl(QUrl(address)))
         return true;
     NxMessageBox("Unable to launch the default HTML file viewer by executing this command:\n" +
-                     address.toStdString(),
+                     NxCodePage::FromQStringLossy(address),
                  MB_OK);
     return false;
 }

@@ -3,7 +3,9 @@
 #include "core/MessageService.h"
 #include "core/NxHelpPages.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -24,8 +26,10 @@ bool OpenWithDesktop(const QUrl& url) {
 } // namespace
 
 bool OpenManual(std::string_view fileName, bool showErrors) {
-    const std::string path = GetModuleFolder() + "/Manuals/" + std::string(fileName);
-    const QString nativePath = QString::fromStdString(path);
+    const QString nativePath =
+        GetModuleFolderPath() + QStringLiteral("/Manuals/") + NxCodePage::ToQString(fileName);
+    // The path as the message shows it.
+    const std::string path = NxCodePage::FromQStringLossy(nativePath);
     const bool exists = QFileInfo(nativePath).isFile();
     if (exists && OpenWithDesktop(QUrl::fromLocalFile(nativePath)))
         return true;
@@ -43,7 +47,7 @@ bool OpenManual(std::string_view fileName, bool showErrors) {
 }
 
 bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors) {
-    const QString address = QString::fromStdString(std::string(webAddress));
+    const QString address = NxCodePage::ToQString(webAddress);
     const QUrl url(address, QUrl::StrictMode);
     if (url.isValid() && !url.isRelative() && OpenWithDesktop(url))
         return true;
@@ -59,10 +63,14 @@ int ShowCommandHelp(uint32_t topicId, int topicRequired) {
         NxMessageBox("No help can be found on this topic.", MB_OK | MB_DEFBUTTON1);
         return 0;
     }
-    NxOpenCommandHelp(QString::fromStdString(GetModuleFolder()), topicRequired ? topicId : 0);
+    NxOpenCommandHelp(GetModuleFolderPath(), topicRequired ? topicId : 0);
     return 1;
 }
 
 void OpenFolderInExplorer(std::string_view folderPath) {
-    OpenWithDesktop(QUrl::fromLocalFile(QString::fromStdString(std::string(folderPath))));
+    OpenNativeFolderInExplorer(NxNativePath::FromModelPath(folderPath));
+}
+
+void OpenNativeFolderInExplorer(const QString& nativeFolder) {
+    OpenWithDesktop(QUrl::fromLocalFile(nativeFolder));
 }

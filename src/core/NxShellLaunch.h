@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+class QString;
+
 // Opens "<program folder>/Manuals/<fileName>" with the desktop's viewer; true when it was
 // handed over. On failure, with showErrors, tells the user why (caption "Velkor").
 bool OpenManual(std::string_view fileName, bool showErrors);
@@ -19,5 +21,7 @@ bool OpenInDefaultBrowser(std::string_view webAddress, bool showErrors);
 // help on the topic and answers 0.
 int ShowCommandHelp(uint32_t topicId, int topicRequired);
 
-// Shows the folder in the desktop's file browser.
+// Shows the folder (model text, as a strategy's paths hold it) in the desktop's file browser.
 void OpenFolderInExplorer(std::string_view folderPath);
+// The same for a folder of the system (the program's own), by its native path.
+void OpenNativeFolderInExplorer(const QString& nativeFolder);

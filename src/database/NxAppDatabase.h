@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class NxDataDude;
 class NxDocTemplate;
@@ -45,6 +46,11 @@ public:
     // next and counts down, so every loaded body has an id of its own whatever its file says.
     int TakeNextExternalId() { return m_nNextExternalId--; }
     int GetNextExternalId() const { return m_nNextExternalId; }
+
+    // The folder of the subroutine file last chosen in a subroutine file dialog (empty before
+    // the first), where the next one starts (NxSubroutineFileDialogs).
+    const std::string& GetSubroutineDialogFolder() const { return m_strSubroutineDialogFolder; }
+    void SetSubroutineDialogFolder(const std::string& folder) { m_strSubroutineDialogFolder = folder; }
 
     // ---- Open documents ----
     // The documents are kept by the document templates; the application completes these.
@@ -123,6 +129,7 @@ private:
     int32_t m_bDoNotSearchScriptsWhenAdding = 0;
     int32_t m_bDoNotSearchScriptsWhenRenaming = 0;
     int32_t m_nNextExternalId = -2;
+    std::string m_strSubroutineDialogFolder;
     std::atomic<NxFlowchartDocumentSeam*> m_pLastActiveSubroutineDoc{nullptr};
 };
 

@@ -63,6 +63,8 @@ public:
     virtual void RebuildControllerFolder(NxControllerList& /*engines*/) {}
     // Shows a new text on a node.
     virtual void SetTreeNodeText(NxTreeHandle /*node*/, const NxLumenString& /*text*/) {}
+    // Shows a new text on the root entry (the strategy's title).
+    virtual void SetRootText(const NxLumenString& /*text*/) {}
     // The engine whose node is the selected one, or null when the selection is no engine.
     virtual const NxVintraController* GetSelectedEngine() { return nullptr; }
 };

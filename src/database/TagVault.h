@@ -70,7 +70,9 @@ public:
     // 2: a new empty database "<folder><title>.idb" (an existing file is refused) and its handle.
     virtual int16_t CreateDatabase(int32_t* handle, const char* folder, const char* title,
                                    int32_t databaseWord) = 0;
-    // 4: everything written so far goes into the file.
+    // 4: everything written so far goes into the file. A failed commit leaves a transaction
+    // open: the same one where the file was busy, a new empty one where a full disk or an I/O
+    // error took the writes back (the next save then writes everything again).
     virtual int16_t Commit(int32_t handle) = 0;
     // 5: writes the database as it stands (written, not yet committed data included) to
     // "<folder><title>.idb" with the database word.

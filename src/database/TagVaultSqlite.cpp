@@ -7,6 +7,7 @@
 #include "database/NxItemKindTable.h"
 #include "platform/system/NxFaultSim.h"
 #include "platform/system/NxVersionText.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QFile>
 
@@ -61,6 +62,8 @@ public:
     }
     // Back for the next use: reset, with no bindings.
     void Give(sqlite3_stmt* statement) {
+        if (!statement)
+            return; // sqlite3_clear_bindings does not take a null statement
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         for (auto& [sql, entry] : m_Entries)
@@ -104,6 +107,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return m_nStatus == SQLITE_OK || m_nStatus == SQLITE_ROW || m_nStatus == SQLITE_DONE; }
+    // The binds, the step and the column reads pass a statement that could not be prepared
+    // (null) only to sqlite3 calls that answer a null one with an error or an empty value.
     Statement& Bind(int index, int64_t value) {
         Check(sqlite3_bind_int64(m_pStatement, index, value));
         return *this;
@@ -127,9 +132,12 @@ public:
         return false;
     }
     // Runs a statement that returns no row; true when it succeeded. The statement can run again.
+    // One that could not be prepared (a damaged page of the file) answers false.
     bool Run() {
         Step();
         const bool ok = Ok();
+        if (!m_pStatement)
+            return false;
         sqlite3_reset(m_pStatement);
         sqlite3_clear_bindings(m_pStatement);
         return ok;
@@ -236,7 +244,7 @@ TagVaultSqlite::~TagVaultSqlite() = default;
 
 std::string TagVaultSqlite::FilePath(const char* folder, const char* title) {
     NxFileName path(std::string(folder ? folder : "") + (title ? title : "") + ".idb");
-    return path.ToNativePath().toStdString();
+    return path.ToFileSystemPath();
 }
 
 TagVaultSqlite::Connection* TagVaultSqlite::Find(int32_t handle) {
@@ -253,7 +261,7 @@ int16_t TagVaultSqlite::Fail(Connection& connection, int16_t status) {
 int16_t TagVaultSqlite::CreateDatabase(int32_t* handle, const char* folder, const char* title,
                                        int32_t databaseWord) {
     const std::string path = FilePath(folder, title);
-    if (QFile::exists(QString::fromStdString(path)))
+    if (QFile::exists(NxNativePath::FromFileSystemBytes(path)))
         return kCannotCreate;
     sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db)
@@ -264,7 +272,7 @@ int16_t TagVaultSqlite::CreateDatabase(int32_t* handle, const char* folder, cons
     if (!Execute(db, kSchema) || !SetMetaText(db, "version", GetVersionText().c_str()) ||
         !SetMeta(db, "database_word", databaseWord) || !Execute(db, "BEGIN")) {
         connection.reset();
-        QFile::remove(QString::fromStdString(path));
+        QFile::remove(NxNativePath::FromFileSystemBytes(path));
         return kCannotCreate;
     }
     *handle = m_nNextHandle++;
@@ -277,7 +285,7 @@ int16_t TagVaultSqlite::OpenDatabase(int32_t* handle, const char* folder, const 
     if (info)
         std::memset(info, 0, kOpenInfoSize);
     const std::string path = FilePath(folder, title);
-    if (!QFile::exists(QString::fromStdString(path)))
+    if (!QFile::exists(NxNativePath::FromFileSystemBytes(path)))
         return kCannotOpen;
     sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE);
     if (!db)
@@ -307,18 +315,44 @@ int16_t TagVaultSqlite::Commit(int32_t handle) {
     Connection* connection = Find(handle);
     if (!connection)
         return kBadArgument;
-    // A commit the file layer refuses behaves as one the database refused: the transaction
-    // stays open with everything written into it.
-    if (NxFaultSim(NxFault::fileCommit, QString::fromUtf8(sqlite3_db_filename(connection->db, "main")))) {
+    sqlite3* db = connection->db;
+    const QString file = NxNativePath::FromFileSystemBytes(sqlite3_db_filename(db, "main"));
+    // The two ways a commit fails: refused as a busy file refuses it (the transaction stays
+    // open with everything written into it, for the next commit to try again), or as a full
+    // disk or an I/O error fails it (sqlite3 takes the transaction back).
+    if (NxFaultSim(NxFault::fileCommit, file)) {
         connection->lastError = kSqlFailed;
         connection->lastText = "the commit was refused";
         return kSqlFailed;
     }
-    if (!Execute(connection->db, "COMMIT"))
-        return Fail(*connection, kSqlFailed);
-    if (!Execute(connection->db, "BEGIN"))
+    if (NxFaultSim(NxFault::fileCommitRolledBack, file)) {
+        Execute(db, "ROLLBACK");
+        connection->lastError = kSqlFailed;
+        connection->lastText = "database or disk is full";
+        return BeginAfterFailedCommit(*connection);
+    }
+    if (!Execute(db, "COMMIT")) {
+        Fail(*connection, kSqlFailed);
+        return BeginAfterFailedCommit(*connection);
+    }
+    if (!Execute(db, "BEGIN"))
         return Fail(*connection, kSqlFailed);
     return kOk;
+}
+
+int16_t TagVaultSqlite::BeginAfterFailedCommit(Connection& connection) {
+    // After a full disk or an I/O error the transaction may be taken back already, or must be
+    // (sqlite3 asks for a ROLLBACK, harmless where there is nothing left to take back); a busy
+    // file leaves it open. A new transaction makes the next save write everything as one
+    // again: without it each write would commit on its own, and so a part of a save.
+    const int code = sqlite3_errcode(connection.db);
+    if (code != SQLITE_BUSY && code != SQLITE_LOCKED && !sqlite3_get_autocommit(connection.db))
+        Execute(connection.db, "ROLLBACK");
+    if (sqlite3_get_autocommit(connection.db) && !Execute(connection.db, "BEGIN")) {
+        connection.lastError = kSqlFailed;
+        connection.lastText = sqlite3_errmsg(connection.db);
+    }
+    return kSqlFailed;
 }
 
 int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const char* title,
@@ -327,7 +361,7 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
     if (!connection)
         return kBadArgument;
     const std::string path = FilePath(folder, title);
-    const QString file = QString::fromStdString(path);
+    const QString file = NxNativePath::FromFileSystemBytes(path);
     QFile::remove(file);
     // The file layer may refuse each step of the copy as it refuses a commit (a full disk, a
     // folder the user may not write): the copy then fails as it would there.
@@ -360,7 +394,10 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
          Execute(copy, "COMMIT");
     sqlite3_close(copy);
     if (!ok) {
-        QFile::remove(QString::fromStdString(path));
+        // The journal of a commit that failed goes too: left beside a later file of the name,
+        // sqlite3 would play it back into that file.
+        QFile::remove(NxNativePath::FromFileSystemBytes(path));
+        QFile::remove(NxNativePath::FromFileSystemBytes(path + "-journal"));
         return Fail(*connection, kSqlFailed);
     }
     return kOk;

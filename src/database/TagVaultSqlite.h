@@ -58,6 +58,8 @@ private:
     struct Connection;
     Connection* Find(int32_t handle);
     int16_t Fail(Connection& connection, int16_t status);
+    // Opens the next transaction after a commit failed; answers the commit's failure.
+    int16_t BeginAfterFailedCommit(Connection& connection);
     int16_t CountRows(int32_t handle, const char* table, int kind, int32_t* count);
     int16_t ReadRows(int32_t handle, const char* table, int kind, size_t size, int32_t count,
                      uint8_t* buffer);

@@ -12,6 +12,9 @@ public:
     // Reads every file matching the pattern (NxJsonDefinitionFiles.h); 0 when none matches or
     // one is refused.
     int ReadFiles(const NxFileName& pattern, const NxChannelDescriptionList& dictionary);
+    // The same with a native pattern (the program's own folder may hold letters the code page
+    // cannot).
+    int ReadFiles(const QString& nativePattern, const NxChannelDescriptionList& dictionary);
     // The first remote unit type whose unit type equals in both halves, or null; the position
     // rule of the definition lookups (NxDefinitionLookup.h).
     NxDEXUnitDefinition* FindByCode(uint64_t unitType, int* position = nullptr) const;

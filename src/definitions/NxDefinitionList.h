@@ -8,6 +8,9 @@
 #include "core/NxLumenObjectList.h"
 #include "platform/text/NxTextFileReader.h"
 
+#include <QFileInfo>
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,15 +31,20 @@ public:
     // when every record was read; 0 when the file does not open, a count cannot be read or a
     // record is refused (the records read before it stay in the list).
     int ReadFile(const NxFileName& path, int hasCheckWord) {
+        return ReadFile(path.ToNativePath(), hasCheckWord);
+    }
+    // The same by the native path: the program's own files, whose folder may hold letters the
+    // code page cannot.
+    int ReadFile(const QString& nativePath, int hasCheckWord) {
         NxTextFileReader file;
-        if (!file.Open(path.ToNativePath()))
+        if (!file.Open(nativePath))
             return 0;
         if (hasCheckWord) {
             uint32_t checkWord = 0;
             file.ScanHex(checkWord); // verified separately, after the records
             file.SkipWhitespace();
         }
-        if (path.GetFileName(/*withExtension=*/true) == UnitTypeFileName && !SkipColumnHeader(file))
+        if (QFileInfo(nativePath).fileName() == QLatin1String(UnitTypeFileName) && !SkipColumnHeader(file))
             return 0;
         int32_t count = 0;
         if (!file.ScanInt(count))

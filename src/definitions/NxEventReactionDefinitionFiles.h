@@ -25,13 +25,14 @@ inline constexpr const char* ReactionFileName = "reactions.zel.def";
 } // namespace NxEventReactionDefinitionFiles
 
 // 1 when the file was read and every definition went to its family's list, else 0.
+// The file by its native path: the program's own folder may hold letters the code page cannot.
 template <class T>
-int NxReadEventReactionDefinitionFile(const NxFileName& path, NxDefinitionList<T>& digitalList,
+int NxReadEventReactionDefinitionFile(const QString& nativePath, NxDefinitionList<T>& digitalList,
                                       NxDefinitionList<T>& analogList) {
     using NxTypeMaskWords::kAnalogUnits;
     using NxTypeMaskWords::kDigitalUnits;
     NxDefinitionList<T> read;
-    if (!read.ReadFile(path, 0))
+    if (!read.ReadFile(nativePath, 0))
         return 0;
     for (size_t i = 0; i < read.GetCount(); ++i) {
         const uint32_t unitKinds = read.GetAt(i)->GetUnitTypeMask().GetWord(2);
@@ -47,4 +48,10 @@ int NxReadEventReactionDefinitionFile(const NxFileName& path, NxDefinitionList<T
         (digital ? digitalList : analogList).Add(std::move(definition));
     }
     return 1;
+}
+
+template <class T>
+int NxReadEventReactionDefinitionFile(const NxFileName& path, NxDefinitionList<T>& digitalList,
+                                      NxDefinitionList<T>& analogList) {
+    return NxReadEventReactionDefinitionFile(path.ToNativePath(), digitalList, analogList);
 }

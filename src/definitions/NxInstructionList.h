@@ -37,21 +37,15 @@ public:
         NxTextFileReader file;
         if (!file.Open(path.ToNativePath()))
             return 0;
-        for (;;) {
-            auto definition = std::make_unique<T>();
-            int endFlag = 0;
-            const int read = source == DefinitionFile
-                                 ? definition->ReadDefinitionRecord(file, endFlag, hasRequirementField)
-                                 : definition->ReadExtensionRecord(file, endFlag);
-            if (!read)
-                return 0;
-            if (endFlag)
-                return 1;
-            if (source == ExtensionFile)
-                definition->SetFileName(path);
-            if (!definition->HasDropFlag())
-                this->Add(std::move(definition));
-        }
+        return ReadRecords(file, hasRequirementField, source, path);
+    }
+    // A command definition file of the program's own folder by its native path: that folder may
+    // hold letters the code page cannot.
+    int ReadDefinitionFile(const QString& nativePath, int hasRequirementField) {
+        NxTextFileReader file;
+        if (!file.Open(nativePath))
+            return 0;
+        return ReadRecords(file, hasRequirementField, DefinitionFile, NxFileName());
     }
 
     // Offers, in list order, every command that a strategy with this controller option word
@@ -97,6 +91,26 @@ public:
     }
 
 private:
+    // The records of an open definition or extension file; an extension's definitions remember
+    // the file's path.
+    int ReadRecords(NxTextFileReader& file, int hasRequirementField, int source, const NxFileName& path) {
+        for (;;) {
+            auto definition = std::make_unique<T>();
+            int endFlag = 0;
+            const int read = source == DefinitionFile
+                                 ? definition->ReadDefinitionRecord(file, endFlag, hasRequirementField)
+                                 : definition->ReadExtensionRecord(file, endFlag);
+            if (!read)
+                return 0;
+            if (endFlag)
+                return 1;
+            if (source == ExtensionFile)
+                definition->SetFileName(path);
+            if (!definition->HasDropFlag())
+                this->Add(std::move(definition));
+        }
+    }
+
     static bool IsOffered(T& definition, NxLumenObjectList<NxLumenObject>* subroutineNames,
                           int32_t optionWord) {
         if (definition.GetOrigin() == NxInstructionDefinition::FromSubroutineFile &&

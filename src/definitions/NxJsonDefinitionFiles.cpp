@@ -1,9 +1,10 @@
 #include "definitions/NxJsonDefinitionFiles.h"
 
-QStringList NxMatchDefinitionFiles(const NxFileName& pattern, QString& folder) {
-    NxFileName folderPath(pattern.GetFolder());
-    folder = folderPath.empty() ? QStringLiteral(".") : folderPath.ToNativePath();
-    const QString namePattern = QString::fromStdString(pattern.GetFileName(/*withExtension=*/true));
-    QDir dir(folder, namePattern, QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Readable);
+#include <QFileInfo>
+
+QStringList NxMatchDefinitionFiles(const QString& nativePattern, QString& folder) {
+    const QFileInfo pattern(nativePattern);
+    folder = pattern.path(); // "." when the pattern names no folder
+    QDir dir(folder, pattern.fileName(), QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Readable);
     return dir.entryList();
 }

@@ -13,17 +13,17 @@
 
 #include <memory>
 
-// The names of the files that match the pattern, in name order; empty when none does.
-QStringList NxMatchDefinitionFiles(const NxFileName& pattern, QString& folder);
+// The names of the files that match the native pattern, in name order; empty when none does.
+QStringList NxMatchDefinitionFiles(const QString& nativePattern, QString& folder);
 
 // 1 when at least one file matched and every matching file was read; 0 when none matched, a
 // file does not open or a definition refuses its file (those added before stay in the list).
 // Definitions flagged with the drop bit are left out.
 template <class T, class List>
-int NxReadJsonDefinitionFiles(List& list, const NxFileName& pattern,
+int NxReadJsonDefinitionFiles(List& list, const QString& nativePattern,
                               const NxChannelDescriptionList& dictionary) {
     QString folder;
-    const QStringList names = NxMatchDefinitionFiles(pattern, folder);
+    const QStringList names = NxMatchDefinitionFiles(nativePattern, folder);
     if (names.isEmpty())
         return 0;
     for (const QString& name : names) {

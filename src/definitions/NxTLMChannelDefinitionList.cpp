@@ -3,7 +3,11 @@
 #include "definitions/NxDefinitionLookup.h"
 
 int NxTLMChannelDefinitionList::ReadDictionary(const NxFileName& path, NxChannelDescriptionList& records) {
-    if (!ReadChannelDescriptions(path.ToNativePath(), records))
+    return ReadDictionary(path.ToNativePath(), records);
+}
+
+int NxTLMChannelDefinitionList::ReadDictionary(const QString& nativePath, NxChannelDescriptionList& records) {
+    if (!ReadChannelDescriptions(nativePath, records))
         return 0;
     for (const NxChannelDescription& record : records)
         Add(NxTLMChannelDefinition::FromDescription(record, record.m_strName));

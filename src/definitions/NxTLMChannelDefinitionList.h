@@ -13,6 +13,8 @@ public:
     // (bit 0x20000000) with its units, range values and temperature flag, any other with its
     // id and name. 0 when the dictionary cannot be read.
     int ReadDictionary(const NxFileName& path, NxChannelDescriptionList& records);
+    // The same by the native path (the program's own folder may hold letters the code page cannot).
+    int ReadDictionary(const QString& nativePath, NxChannelDescriptionList& records);
     // The first channel type with the type id, or null; the position rule of the definition
     // lookups (NxDefinitionLookup.h).
     NxTLMChannelDefinition* FindByTypeId(int32_t typeId, int* position = nullptr) const;

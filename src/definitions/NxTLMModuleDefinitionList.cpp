@@ -5,7 +5,12 @@
 
 int NxTLMModuleDefinitionList::ReadFiles(const NxFileName& pattern,
                                          const NxChannelDescriptionList& dictionary) {
-    return NxReadJsonDefinitionFiles<NxTLMModuleDefinition>(*this, pattern, dictionary);
+    return ReadFiles(pattern.ToNativePath(), dictionary);
+}
+
+int NxTLMModuleDefinitionList::ReadFiles(const QString& nativePattern,
+                                         const NxChannelDescriptionList& dictionary) {
+    return NxReadJsonDefinitionFiles<NxTLMModuleDefinition>(*this, nativePattern, dictionary);
 }
 
 NxTLMModuleDefinition* NxTLMModuleDefinitionList::FindByModuleId(int32_t moduleId, int* position) const {

@@ -11,6 +11,9 @@ public:
     // Reads every file matching the pattern (NxJsonDefinitionFiles.h); 0 when none matches or
     // one is refused.
     int ReadFiles(const NxFileName& pattern, const NxChannelDescriptionList& dictionary);
+    // The same with a native pattern (the program's own folder may hold letters the code page
+    // cannot).
+    int ReadFiles(const QString& nativePattern, const NxChannelDescriptionList& dictionary);
     // The first module type with the module id, or null; the position rule of the definition
     // lookups (NxDefinitionLookup.h).
     NxTLMModuleDefinition* FindByModuleId(int32_t moduleId, int* position = nullptr) const;

@@ -5,7 +5,10 @@
 #include "platform/text/NxTextFileReader.h"
 
 int VerifyCheckWord(const NxLumenString& path) {
-    const QString nativePath = NxFileName(path).ToNativePath();
+    return VerifyCheckWord(NxFileName(path).ToNativePath());
+}
+
+int VerifyCheckWord(const QString& nativePath) {
     uint32_t stored = 0xFFFFFFFFu;
     NxTextFileReader file;
     if (file.Open(nativePath) && !file.ScanHex(stored))

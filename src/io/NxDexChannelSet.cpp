@@ -12,6 +12,8 @@
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNoCase.h"
 
 #include <QString>
 
@@ -31,7 +33,7 @@ std::string Format(const char* format, int row) {
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    return NxEqualsNoCase(a, b);
 }
 
 bool IsUnconfigured(const std::string& text) {
@@ -324,7 +326,7 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
             return false;
         const int oldId = point.GetId();
         point.SetId(id);
-        if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(point.GetName())) ||
+        if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(point.GetName())) ||
             !m_Database.AddItem(point, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0)) {
             point.SetId(oldId);
             return false;
@@ -350,7 +352,7 @@ NxDexChannelSet::Outcome NxDexChannelSet::Commit(NxStrategyDocumentSeam* documen
             // Written as the point moves are: taken out and the working copy added back.
             m_Database.RemoveItem(removed[row], entry.pointId, entry.initialMask, document, /*treeFlag=*/1,
                                   NxScopeStrategy, -1);
-            ok = !NxFaultSim(NxFault::itemAdd, QString::fromStdString(entry.working->GetName())) &&
+            ok = !NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(entry.working->GetName())) &&
                  m_Database.AddItem(*entry.working, document, /*treeFlag=*/1, NxScopeStrategy, -1,
                                     /*scriptFlag=*/0);
             if (ok) {

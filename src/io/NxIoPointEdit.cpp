@@ -10,6 +10,7 @@
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxSerialChannel.h"
 #include "language/NxReservedWords.h"
+#include "platform/text/NxNoCase.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ const NxTypeMask kAnalogKinds(0, kAnalogInput | kAnalogOutput, 0, 0, 0);
 const NxTypeMask kDigitalKinds(kDigitalInputs | kDigitalOutputs, 0, 0, 0, 0);
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    return NxEqualsNoCase(a, b);
 }
 
 // The first of the name refusals, in the order given, that the name meets; unchanged when none.

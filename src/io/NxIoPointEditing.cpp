@@ -60,13 +60,18 @@ int RunEditor(PointEditor editor, int addMode, int unitId, int channel, int poin
 
 // Puts the stored point on its unit (read again: the editor may have changed it) and stores
 // the unit. The point's id, or -1 when the point or the unit cannot be found.
-int AttachStoredPoint(int pointId, const NxTypeMask& kinds, int unitId) {
+//
+// An edited point already holds its one reference on the unit: the attach, which takes one,
+// gives it back (takesReference false), as the serial channel's edit does.
+int AttachStoredPoint(int pointId, const NxTypeMask& kinds, int unitId, bool takesReference) {
     std::unique_ptr<NxLumenItem> item = NxIoAccess::FindStrategyItem(pointId, kinds);
     const auto* point = dynamic_cast<const NxIoPoint*>(item.get());
     std::unique_ptr<NxIoUnit> unit = NxIoAccess::FindUnit(unitId);
     if (!point || !unit)
         return -1;
     unit->AttachPoint(point->GetTypeMask(), point->GetId(), point->GetChannel(), point->GetDefinitionId());
+    if (!takesReference)
+        unit->RemoveReference(-1);
     NxIoAccess::UpdateStrategyItem(*unit);
     return point->GetId();
 }
@@ -102,7 +107,7 @@ int NxIoPoint::AddPointAtChannel(int unitId, int channel, NxIoUnitChangeNotify* 
     const int pointId = RunEditor(editor, 1, unitId, channel, 0, ModuleKindsOf(*unit, channel), 0);
     if (pointId == -1)
         return -1;
-    const int result = AttachStoredPoint(pointId, KindsOf(editor), unitId);
+    const int result = AttachStoredPoint(pointId, KindsOf(editor), unitId, /*takesReference=*/true);
     if (result != -1 && notify)
         notify->OnIoUnitChanged(unitId);
     return result;
@@ -126,7 +131,7 @@ int NxIoPoint::AddPointOfKindAtChannel(NxTypeMask kindMask, int editorOption, in
     const int pointId = RunEditor(editor, 1, unitId, channel, 0, ModuleKindsOf(*unit, channel), option);
     if (pointId == -1)
         return -1;
-    return AttachStoredPoint(pointId, KindsOf(editor), unitId);
+    return AttachStoredPoint(pointId, KindsOf(editor), unitId, /*takesReference=*/true);
 }
 
 int NxIoPoint::EditPointAtChannel(int unitId, int channel) {
@@ -144,7 +149,7 @@ int NxIoPoint::EditPointAtChannel(int unitId, int channel) {
     const int pointId = RunEditor(editor, 0, unitId, channel, m_Id, ModuleKindsOf(*unit, channel), 0);
     if (pointId == -1)
         return -1;
-    return AttachStoredPoint(pointId, KindsOf(editor), unitId);
+    return AttachStoredPoint(pointId, KindsOf(editor), unitId, /*takesReference=*/false);
 }
 
 void NxIoUnit::OpenConfigurePointsDialog(int unitId) {

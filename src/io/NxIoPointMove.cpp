@@ -17,6 +17,7 @@
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "items/NxUnitItemCommit.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 
 #include <QString>
@@ -228,7 +229,7 @@ CopyResult CopyToChannel(const Copy& copy) {
         return CopyResult::refused;
     copied->SetId(id);
     NxStrategyDocumentSeam* document = NxIoAccess::StrategyDocument();
-    if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(copied->GetName())) ||
+    if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(copied->GetName())) ||
         !database->AddItem(*copied, document, /*treeFlag=*/1, NxScopeStrategy, -1, /*scriptFlag=*/0))
         return CopyResult::refused;
     target->AttachPoint(kind, id, copy.channel, moduleId);

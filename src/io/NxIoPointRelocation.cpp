@@ -5,6 +5,7 @@
 #include "io/NxIoPoint.h"
 #include "io/NxIoUnit.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool ApplyPointMoves(std::vector<NxMovedPoint>& points, NxStrategyDocumentSeam* 
         if (!removed)
             return false;
         point.removed = true;
-        if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(point.moved->GetName())) ||
+        if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(point.moved->GetName())) ||
             !Database().AddItem(*point.moved, strategy, /*treeFlag=*/1, NxScopeStrategy, -1,
                                 /*scriptFlag=*/0))
             return false;

@@ -11,6 +11,8 @@
 #include "items/NxDeletedItemsDocumentSeam.h"
 #include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNoCase.h"
 
 #include <QString>
 
@@ -33,7 +35,7 @@ std::string Format(const char* format, int channel) {
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+    return NxEqualsNoCase(a, b);
 }
 
 bool IsEnergyType(int typeId) {
@@ -353,7 +355,7 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             m_Database.RemoveItem(gone, candidate.GetId(), candidate.GetTypeMask(), document, /*treeFlag=*/1,
                                   NxScopeStrategy, -1);
             written.push_back(c);
-            if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(candidate.GetName())) ||
+            if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(candidate.GetName())) ||
                 !m_Database.AddItem(candidate, document, /*treeFlag=*/1, NxScopeStrategy, -1,
                                     /*scriptFlag=*/0)) {
                 restore();
@@ -375,7 +377,7 @@ NxPowerModuleWorkingSet::Outcome NxPowerModuleWorkingSet::Commit(NxStrategyDocum
             candidate.SetId(id);
             candidate.SetOwningUnitId(m_pUnit->GetId());
             candidate.SetClamps(0, candidate.GetLowerClamp(), candidate.GetUpperClamp());
-            if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(candidate.GetName())) ||
+            if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(candidate.GetName())) ||
                 !m_Database.AddItem(candidate, document, /*treeFlag=*/1, NxScopeStrategy, -1,
                                     /*scriptFlag=*/0)) {
                 restore();

@@ -227,6 +227,10 @@ bool NxStringTable::SetInitializeValue(const NxVintraString& value) {
     return true;
 }
 
+void NxStringTable::ClearInitializeValue() {
+    m_pInitializeValue = NewTableValue();
+}
+
 int NxStringTable::AddPublicTagNames(NxTextFileWriter& file, int pass,
                                      const NxPublicAccessRepresentationList& list) {
     return AddRepresentationTagNames(list, /*withBitView=*/false, [&](int writable, int start, int end, int) {

@@ -68,6 +68,10 @@ public:
     // leaves the stored value as it is (true). A value whose text holds a control character or
     // a double quote is refused: false, nothing changes.
     bool SetInitializeValue(const NxVintraString& value);
+    // Empties the initial value (one zero byte, as a new table has): SetInitializeValue keeps the
+    // stored value when given an empty one, so an emptied field of the Edit Variable dialog
+    // clears it this way.
+    void ClearInitializeValue();
     // True when the text can be an initial value (see above).
     static bool IsValidInitializeText(const NxLumenString& text);
 

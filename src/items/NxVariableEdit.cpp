@@ -22,6 +22,7 @@
 #include "items/NxStringVariable.h"
 #include "language/NxReservedWords.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxNoCase.h"
 
@@ -206,7 +207,7 @@ bool ReplaceWithNewKind(NxVariableEdit& edit, NxLumenVariable& item, NxDataDude&
         !removed)
         return false;
     const bool added =
-        !NxFaultSim(NxFault::itemAdd, QString::fromStdString(item.GetName())) &&
+        !NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(item.GetName())) &&
         database.AddItem(item, document, treeFlag, lookup, item.GetOwningDocumentId(), /*scriptFlag=*/0);
     if (!added) {
         database.AddItem(*removed, document, treeFlag, lookup, item.GetOwningDocumentId(), /*scriptFlag=*/0);
@@ -321,7 +322,7 @@ NxVariableCommit CommitVariableEdit(NxVariableEdit& edit) {
 
     const int treeFlag = document ? 1 : 0;
     if (edit.addMode) {
-        if (NxFaultSim(NxFault::itemAdd, QString::fromStdString(item.GetName())) ||
+        if (NxFaultSim(NxFault::itemAdd, NxCodePage::ToQString(item.GetName())) ||
             !database.AddItem(item, document, treeFlag, lookup, owner, /*scriptFlag=*/1))
             return NxVariableCommit::refused;
     } else if (!edit.typeChanged) {

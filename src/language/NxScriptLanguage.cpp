@@ -1,5 +1,6 @@
 #include "language/NxScriptLanguage.h"
 
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 
 #include <QFile>
@@ -74,12 +75,14 @@ NxScriptLanguage::WordKind NxScriptLanguage::Classify(std::string_view word) con
     return m_CommandLookup.count(lower) ? commandWord : plainWord;
 }
 
-bool NxScriptLanguage::Load(const std::string& path, std::string& error) {
+bool NxScriptLanguage::Load(const QString& nativePath, std::string& error) {
     Clear();
-    QFile file(QString::fromStdString(path));
+    // The path as the messages show it.
+    const std::string path = NxCodePage::FromQStringLossy(nativePath);
+    QFile file(nativePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        error =
-            NxFormat("\"%s\" cannot be opened: %s", path.c_str(), file.errorString().toStdString().c_str());
+        error = NxFormat("\"%s\" cannot be opened: %s", path.c_str(),
+                         NxCodePage::FromQStringLossy(file.errorString()).c_str());
         return false;
     }
     if (file.size() > static_cast<qint64>(kMaxFileSize)) {

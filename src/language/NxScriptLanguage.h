@@ -9,6 +9,8 @@
 //   [Commands]        one word a line (the script names of the catalogue's commands)
 // Words are compared without regard to case.
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,8 +37,9 @@ public:
     static constexpr const char* kFileName = "VelkScript.ini";
     static constexpr size_t kMaxFileSize = 1 << 20;
 
-    // Reads the file; false with the reason in error (the language is left empty then).
-    bool Load(const std::string& path, std::string& error);
+    // Reads the file (a native path: it lies in the program's or the system's folders); false
+    // with the reason in error (the language is left empty then).
+    bool Load(const QString& nativePath, std::string& error);
     // Reads the text of a language file; false with the reason ("line 7: ...") in error.
     bool Parse(std::string_view text, std::string& error);
 

@@ -13,7 +13,9 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "io/discovery/NxControllerDefinitions.h"
 #include "platform/system/NxVersionText.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/zip/NxZipFolder.h"
 
 #include <QDateTime>
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -59,8 +62,8 @@ void ClearTarget(const QString& target) {
 // source's attributes, so such a source is copied instead. The staging folder starts empty, so
 // the link is tried before anything is asked about the target.
 bool StageFile(const QString& source, const QString& target, bool normal) {
-    const std::filesystem::path from(QFile::encodeName(source).toStdString());
-    const std::filesystem::path to(QFile::encodeName(target).toStdString());
+    const std::filesystem::path from(NxNativePath::ToFileSystemBytes(source));
+    const std::filesystem::path to(NxNativePath::ToFileSystemBytes(target));
     constexpr QFileDevice::Permissions kNormal = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     std::error_code error;
     if (!normal || (QFile::permissions(source) & kNormal) == kNormal) {
@@ -123,7 +126,9 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
     if (!staging.isValid())
         return {};
     const QDir stage(staging.path());
-    const NxLumenString stagingText = QDir::toNativeSeparators(staging.path()).toStdString() + "/";
+    // Shown in messages only; the staging folder lies in a model folder, so the code page holds it.
+    const NxLumenString stagingText =
+        NxCodePage::FromQStringLossy(QDir::toNativeSeparators(staging.path())) + "/";
     for (const char* sub : {"Subs", "Control Engine Files", "Watch Windows"})
         stage.mkpath(QString::fromLatin1(sub));
     const QString enginesFolder = stage.filePath(QStringLiteral("Control Engine Files"));
@@ -139,7 +144,7 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
         return StageFile(Native(source), target, normal);
     };
     auto fileName = [](const NxLumenString& path) {
-        return QString::fromStdString(NxFileName(path).GetFileName(true));
+        return NxCodePage::ToQString(NxFileName(path).GetFileName(true));
     };
 
     const NxLumenString idb = GetStrategyFileWithExtension(".idb");
@@ -165,7 +170,7 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
         const NxFileName source = GetChartFile(chart, ".cht");
         if (source.empty())
             return copyFailed(strategyFolder + chart + ".cht");
-        if (!add(source, stage.filePath(QString::fromStdString(chart + ".cht")), false))
+        if (!add(source, stage.filePath(NxCodePage::ToQString(chart + ".cht")), false))
             return copyFailed(source);
     }
     std::vector<NxLumenString> subroutines;
@@ -202,11 +207,10 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
         }
     }
     NxControllerDefinitions& definitions = NxControllerDefinitionsLibrary();
-    const std::string enginesNative = enginesFolder.toStdString();
     for (const EngineFiles& engine : engines) {
         std::vector<uint8_t> record;
         if (definitions.ReadCDef(engine.name, record) == 0) {
-            definitions.SetControllerNamesDirectory(enginesNative.c_str());
+            definitions.SetControllerNamesDirectory(enginesFolder);
             definitions.WriteCDef(engine.name, record);
             definitions.SetControllerNamesDirectory(nullptr);
         }
@@ -232,7 +236,7 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
     for (const EngineFiles& engine : engines) {
         if (!IsPathComponent(engine.name))
             return runFileFailed(engine.name, engine.name, true);
-        const QDir folder(QDir(enginesFolder).filePath(QString::fromStdString(engine.name)));
+        const QDir folder(QDir(enginesFolder).filePath(NxCodePage::ToQString(engine.name)));
         folder.mkpath(QStringLiteral("."));
         if (app->GetEnableDownloadBefore()) {
             const QDir before(folder.filePath(QStringLiteral("Before Run File")));
@@ -271,11 +275,14 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
             return copyFailed(file);
     }
 
-    if (NxZipFolder(staging.path().toStdString(), Native(zipPath).toStdString()) != 0)
+    if (NxZipFolder(staging.path(), Native(zipPath)) != 0)
         return {};
     if (!staging.remove() && !batch)
         NxMessageBox("Unable to delete temporary directory: " + stagingText +
                          "\n\nThis may cause problems the next time an archive is created.",
                      MB_OK | MB_ICONEXCLAMATION);
-    return NxFileName(zipPath).ToNativePath().toStdString();
+    // The archive's path as the model shows it, with the platform's separators.
+    NxLumenString archivePath = zipPath;
+    std::replace(archivePath.begin(), archivePath.end(), '\\', '/');
+    return archivePath;
 }

@@ -6,6 +6,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/CSubroutineDoc.h"
 #include "charts/NxChart.h"
+#include "charts/NxOpenToCompileScope.h"
 #include "core/LoggingProgressWindow.h"
 #include "core/MessageService.h"
 #include "core/NxAppCore.h"
@@ -16,6 +17,7 @@
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
 #include "platform/text/NxTextFileWriter.h"
@@ -58,6 +60,21 @@ void Status(LoggingProgressWindow* progress, const NxLumenString& text) {
         progress->SetStatusText(text);
 }
 
+// The build's log line for an included subroutine whose file head cannot be read: the file and
+// why, so that a failed build never ends with no error counted.
+NxLumenString UnreadableSubroutineText(const NxFileName& path) {
+    QFile file(path.ToNativePath());
+    const char* cause = "it is not a subroutine file or is damaged";
+    std::string reason;
+    if (!file.exists()) {
+        cause = "the file does not exist";
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        reason = NxCodePage::FromQStringLossy(file.errorString());
+        cause = reason.c_str();
+    }
+    return NxFormat("The subroutine file \"%s\" cannot be read: %s.", path.c_str(), cause);
+}
+
 } // namespace
 
 // ---- What the document templates provide ----
@@ -83,7 +100,7 @@ CSubroutineDoc* CStrategyDoc::OpenSubroutineForBuild(const NxFileName& path, int
     if (!subroutines)
         return nullptr;
     auto* opened = dynamic_cast<CSubroutineDoc*>(
-        subroutines->OpenDocumentFile(path.ToNativePath().toStdString(), /*makeVisible=*/false));
+        subroutines->OpenDocumentFile(path.WithNativeSeparators(), /*makeVisible=*/false));
     openedHere = opened ? 1 : 0;
     return opened;
 }
@@ -102,8 +119,8 @@ int CStrategyDoc::CompileSubroutineDocument(CSubroutineDoc& document, LoggingPro
 
 int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName& path, int& needsCompile, int64_t& timestamp) {
     int32_t flag = 0;
-    if (!CSubroutineDoc::ReadSubroutineFileHeader(path.ToNativePath().toStdString(), &flag, nullptr, nullptr,
-                                                  nullptr, &timestamp, nullptr))
+    if (!CSubroutineDoc::ReadSubroutineFileHeader(path, &flag, nullptr, nullptr, nullptr, &timestamp,
+                                                  nullptr))
         return 0;
     needsCompile = flag;
     return 1;
@@ -112,8 +129,7 @@ int CStrategyDoc::ReadSubroutineFileHeader(const NxFileName& path, int& needsCom
 int CStrategyDoc::ReadChartSubroutines(const NxLumenString& chartName, std::vector<NxLumenString>& names) {
     NxLumenObjectList<NxLumenObject> subroutines;
     const NxFileName path = GetChartFile(chartName, ".cht");
-    if (path.empty() || !CChartDoc::ReadChartFileHeader(path.ToNativePath().toStdString(), nullptr,
-                                                        &subroutines, nullptr, nullptr))
+    if (path.empty() || !CChartDoc::ReadChartFileHeader(path, nullptr, &subroutines, nullptr, nullptr))
         return 0;
     for (size_t index = 0; index < subroutines.GetCount(); ++index)
         names.push_back(subroutines.GetAt(index)->GetName());
@@ -360,9 +376,16 @@ int CStrategyDoc::CompileCharts(int force, int namingChanged) {
         }
         if (needs || force) {
             int openedHere = 0;
-            CChartDoc* document = OpenChartForBuild(chartId, openedHere);
-            if (!document)
+            CChartDoc* document = nullptr;
+            {
+                const NxOpenToCompileScope toCompile;
+                document = OpenChartForBuild(chartId, openedHere);
+            }
+            if (!document) {
+                if (progress)
+                    progress->AddError(NxFormat("The chart \"%s\" could not be opened.", name.c_str()));
                 return 0;
+            }
             Status(progress, "  " + document->GetTitle());
             if (chart) {
                 chart->m_bOnlineChange = 0;
@@ -397,8 +420,11 @@ int CStrategyDoc::CompileSubroutines(int force, int namingChanged) {
         auto* document = app ? dynamic_cast<CSubroutineDoc*>(app->FindSubroutineDocByPath(path)) : nullptr;
         int needsCompile = 0;
         int64_t timestamp = 0;
-        if (!ReadSubroutineFileHeader(path, needsCompile, timestamp))
+        if (!ReadSubroutineFileHeader(path, needsCompile, timestamp)) {
+            if (progress)
+                progress->AddError(UnreadableSubroutineText(path));
             return 0;
+        }
         if (!needsCompile) {
             const QFileInfo code(
                 NxFileName(GetStrategyFolder() + path.GetFileName(false) + ".isc").ToNativePath());
@@ -411,6 +437,9 @@ int CStrategyDoc::CompileSubroutines(int force, int namingChanged) {
         if (!document) {
             document = OpenSubroutineForBuild(path, openedHere);
             if (!document) {
+                if (progress)
+                    progress->AddError(
+                        NxFormat("The subroutine file \"%s\" could not be opened.", path.c_str()));
                 result = 0;
                 continue;
             }

@@ -73,8 +73,8 @@ CChartDoc* CStrategyDoc::OpenChart(NxLumenString name, int makeVisible) {
     NxDocTemplate* charts = app ? app->GetChartTemplate() : nullptr;
     if (!charts)
         return nullptr;
-    auto* document = dynamic_cast<CChartDoc*>(
-        charts->OpenDocumentFile(path.ToNativePath().toStdString(), makeVisible != 0));
+    auto* document =
+        dynamic_cast<CChartDoc*>(charts->OpenDocumentFile(path.WithNativeSeparators(), makeVisible != 0));
     if (!document)
         return nullptr;
     std::unique_ptr<NxLumenItem> chart;

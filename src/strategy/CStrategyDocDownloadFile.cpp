@@ -77,7 +77,7 @@ int CStrategyDoc::CreateDownloadFile(const NxVintraController* engine, int force
 
     const NxLumenString base = GetStrategyFolder() + GetStrategyStem();
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path))) {
+    if (!file.Open(NxFileName(path).ToNativePath())) {
         ReportCannotCreate(path, kBatchCannotCreate);
         return 0;
     }

@@ -26,7 +26,7 @@ NxFileName CStrategyDoc::GetStrategyLockPath() const {
 
 int CStrategyDoc::TakeStrategyLock(int opening) {
     const NxFileName lockPath = GetStrategyLockPath();
-    const NxFileLock::Cause cause = m_fileLock.Open(lockPath.ToNativePath().toStdString());
+    const NxFileLock::Cause cause = m_fileLock.Open(lockPath.ToFileSystemPath());
     if (cause == NxFileLock::none) {
         m_fileLock.Write(NxFileLock::kStrategyText);
         return 1;
@@ -47,7 +47,7 @@ int CStrategyDoc::TakeStrategyLock(int opening) {
 
 int CStrategyDoc::RelockStrategy() {
     ReleaseStrategyLock();
-    return m_fileLock.Open(GetStrategyLockPath().ToNativePath().toStdString()) == NxFileLock::none ? 1 : 0;
+    return m_fileLock.Open(GetStrategyLockPath().ToFileSystemPath()) == NxFileLock::none ? 1 : 0;
 }
 
 void CStrategyDoc::ReleaseStrategyLock() {

@@ -115,7 +115,7 @@ int CStrategyDoc::OnOpenDocument(const std::string& requested) {
         return 0;
     NxFileName infPath(path);
     infPath.RenameExtension(".inf");
-    if (!NxDocument::OnOpenDocument(infPath.ToNativePath().toStdString()))
+    if (!NxDocument::OnOpenDocument(infPath.WithNativeSeparators()))
         return 0;
     KeepSavedState();
 
@@ -293,10 +293,10 @@ void CStrategyDoc::ImportControllerDefinitions() {
     NxLumenString folder = GetStrategyFolder() + "Control Engine Files\\";
     if (!QFileInfo::exists(NxFileName(folder + "ControllerNames.ini").ToNativePath()))
         folder = GetStrategyFolder();
-    const std::string nativeFolder = NxFileName(folder).ToNativePath().toStdString();
+    const QString nativeFolder = NxFileName(folder).ToNativePath();
 
     NxControllerDefinitions& library = NxControllerDefinitionsLibrary();
-    library.SetControllerNamesDirectory(nativeFolder.c_str());
+    library.SetControllerNamesDirectory(nativeFolder);
     const int count = library.GetNumControllers();
     std::vector<char> names(static_cast<size_t>(std::max(count, 0)) * NxControllerDefinitions::kNameSize);
     if (count > 0 && library.GetControllerNames(names, count) == NxControllerDefinitions::kOk) {
@@ -307,7 +307,7 @@ void CStrategyDoc::ImportControllerDefinitions() {
             library.SetControllerNamesDirectory(nullptr);
             if (library.ReadCDef(name, record) != NxControllerDefinitions::kNotDefined)
                 continue;
-            library.SetControllerNamesDirectory(nativeFolder.c_str());
+            library.SetControllerNamesDirectory(nativeFolder);
             if (library.ReadCDef(name, record) == NxControllerDefinitions::kOk) {
                 library.SetControllerNamesDirectory(nullptr);
                 library.WriteCDef(name, record);

@@ -29,8 +29,9 @@ bool Exists(const NxFileName& path) {
     return QFile::exists(path.ToNativePath());
 }
 
+// The path as the file calls take it.
 std::string Native(const NxFileName& path) {
-    return path.ToNativePath().toStdString();
+    return path.ToFileSystemPath();
 }
 
 // The sibling of a file whose save the database committed takes the file's place; an

@@ -127,7 +127,7 @@ int CStrategyDoc::AppendFileToOutput(NxTextFileWriter& output, const NxFileName&
 int CStrategyDoc::WriteRunFileHead() {
     const NxLumenString path = GetStrategyFolder() + GetStrategyStem() + ".crn1";
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
+    if (!file.Open(NxFileName(path).ToNativePath(), NxTextFileWriter::Intermediate)) {
         ShowStop(kStringCannotOpenRunFile, path);
         return 0;
     }
@@ -178,7 +178,7 @@ int CStrategyDoc::BuildRunFile() {
     const NxLumenString stem = GetStrategyStem();
     const NxLumenString path = folder + stem + ".crn";
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
+    if (!file.Open(NxFileName(path).ToNativePath(), NxTextFileWriter::Intermediate)) {
         NxAppCore* app = NxGetAppCore();
         const NxLumenString text =
             NxStrings::Get(kStringCannotCreateRunFile) + path + NxStrings::Get(kStringQuote);
@@ -300,7 +300,7 @@ int CStrategyDoc::AppendChangedSubroutines(NxTextFileWriter* output, NxFlowchart
             if (!NxEqualsNoCase(title, name) || !entry->GetOnlineFirstReference())
                 continue;
             NxTextFileReader code;
-            if (!code.Open(QString::fromStdString(folder + title + ".isc"))) {
+            if (!code.Open(NxFileName(folder + title + ".isc").ToNativePath())) {
                 NxMessageBox(NxStrings::Get(kStringCannotOpenSubroutineCode), MB_OK | MB_ICONSTOP);
                 return 0;
             }

@@ -123,9 +123,12 @@ void CStrategyDoc::OnFileSaveStrategy() {
 
 int CStrategyDoc::OnSaveDocument(const std::string& path) {
     std::vector<CChartDoc*> modified;
-    for (CChartDoc* chart : OpenChartDocuments())
+    for (CChartDoc* chart : OpenChartDocuments()) {
+        // A text still in its editor is part of the chart's changes.
+        chart->EndTextEdits();
         if (chart->IsModified())
             modified.push_back(chart);
+    }
     if (!modified.empty()) {
         NxAppCore* app = NxGetAppCore();
         std::vector<std::string> titles;
@@ -222,10 +225,10 @@ std::string CStrategyDoc::WriteSettingsSibling() {
     const int wasModified = IsModified();
     if (m_pStrategyView)
         SetFindHistory(m_pStrategyView->GetFindHistory());
-    const std::string sibling = GetStrategyFileWithExtension(".$inf").ToNativePath().toStdString();
+    const NxFileName sibling = GetStrategyFileWithExtension(".$inf").WithNativeSeparators();
     std::string stamp;
     if (NxDocument::OnSaveDocument(sibling)) {
-        stamp = NxFileContentStamp(sibling);
+        stamp = NxFileContentStamp(sibling.ToFileSystemPath(), GetSavedSize());
         if (stamp.empty())
             ReportSaveLoadException(
                 sibling, NxArchiveException(NxArchiveException::badFile, "cannot read back " + sibling),
@@ -238,9 +241,9 @@ std::string CStrategyDoc::WriteSettingsSibling() {
 }
 
 int CStrategyDoc::ReplaceSettingsFile() {
-    const std::string target = GetStrategyFileWithExtension(".inf").ToNativePath().toStdString();
-    const std::string sibling = GetStrategyFileWithExtension(".$inf").ToNativePath().toStdString();
-    if (NxReplaceFileWithSibling(sibling, target))
+    const NxFileName target = GetStrategyFileWithExtension(".inf").WithNativeSeparators();
+    const NxFileName sibling = GetStrategyFileWithExtension(".$inf").WithNativeSeparators();
+    if (NxReplaceFileWithSibling(sibling.ToFileSystemPath(), target.ToFileSystemPath()))
         return 1;
     ReportSaveLoadException(target,
                             NxArchiveException(NxArchiveException::badFile,

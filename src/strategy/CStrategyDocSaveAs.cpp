@@ -10,10 +10,13 @@
 #include "core/UiHooks.h"
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
+#include "database/NxStrategyTree.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxFaultSim.h"
+#include "platform/system/NxFileLock.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 
 #include <QDir>
@@ -29,46 +32,122 @@ namespace {
 constexpr int kStringFileInUse = 2777;
 const NxTypeMask kCharts(0, NxChart::kChartKind, 0, 0, 0);
 
-bool CopyOver(const NxFileName& source, const NxFileName& target) {
-    const QString to = target.ToNativePath();
-    // A copy creates its target: the file layer's refusal to create it fails the copy.
-    if (NxFaultSim(NxFault::fileCreate, to))
-        return false;
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    return QFile::copy(source.ToNativePath(), to);
-}
-
 // The strategy's files that Save As copies into the new folder, each with its target.
 struct FileCopy {
     NxFileName source;
     NxFileName target;
 };
 
-// Copies every file that exists; a source that does not exist (the code file of a chart never
-// compiled, a watch window deleted since) is left out without a word. Answers the sources whose
-// copy failed; copied receives the targets written.
-std::vector<std::string> CopyExistingFiles(const std::vector<FileCopy>& copies,
-                                           std::vector<QString>& copied) {
+// A copy Save As puts into the new folder. It is written under a temporary name beside its
+// target and takes the target's name only once the tag database has been copied; a file of
+// that name that was there before (the user's own) is copied aside first, so a Save As that
+// fails can put it back byte for byte.
+struct StagedCopy {
+    NxFileName target;
+    QString staged; // the copy under its temporary name
+    QString kept;   // the file that was there, copied aside; empty when there was none
+    bool placed = false;
+};
+
+QString StagedName(const QString& target) {
+    return target + QStringLiteral(".~saveas");
+}
+
+// The name says whose file it is while it waits; a Save As that ends removes it.
+QString KeptName(const QString& target) {
+    return target + QStringLiteral(".~before-save-as");
+}
+
+// Copies the file to the name; a stale file of that name (left by an interrupted Save As) goes
+// first. The file layer's refusal to read the source or create the copy fails it.
+bool CopyFileTo(const QString& source, const QString& copy, const QString& faultPath) {
+    if (NxFaultSim(NxFault::fileRead, source) || NxFaultSim(NxFault::fileCreate, faultPath))
+        return false;
+    if (QFileInfo::exists(copy) && !QFile::remove(copy))
+        return false;
+    return QFile::copy(source, copy);
+}
+
+// Copies every file that exists to its temporary name; a source that does not exist (the code
+// file of a chart never compiled, a watch window deleted since) is left out without a word.
+// Answers the sources whose copy failed; staged receives the copies written.
+std::vector<std::string> StageExistingFiles(const std::vector<FileCopy>& copies,
+                                            std::vector<StagedCopy>& staged) {
     std::vector<std::string> failed;
     for (const FileCopy& copy : copies) {
-        if (!QFileInfo::exists(copy.source.ToNativePath()))
+        const QString source = copy.source.ToNativePath();
+        if (!QFileInfo::exists(source))
             continue;
-        if (CopyOver(copy.source, copy.target))
-            copied.push_back(copy.target.ToNativePath());
+        const QString target = copy.target.ToNativePath();
+        // The copy stands for the target: a refused create is asked about the target's name.
+        if (CopyFileTo(source, StagedName(target), target))
+            staged.push_back({copy.target, StagedName(target), QString(), false});
         else
-            failed.push_back(copy.source.ToNativePath().toStdString());
+            failed.push_back(copy.source.WithNativeSeparators());
     }
     return failed;
 }
 
-// A Save As that fails takes back what it put into the new folder: the files it wrote and the
-// folders it made (while they are empty), nothing that was there before.
-void RemoveWrittenFiles(const std::vector<QString>& files, const std::vector<QString>& folders) {
+// Puts every staged copy in its target's place, the file that was there copied aside first.
+// Answers the target that could not be replaced, empty when all were.
+std::string PlaceStagedFiles(std::vector<StagedCopy>& staged) {
+    for (StagedCopy& copy : staged) {
+        const QString target = copy.target.ToNativePath();
+        if (QFileInfo::exists(target)) {
+            if (!CopyFileTo(target, KeptName(target), KeptName(target)))
+                return copy.target.WithNativeSeparators();
+            copy.kept = KeptName(target);
+        }
+        // One rename replaces the target: there is never a moment without it.
+        if (!NxReplaceFileWithSibling(NxNativePath::ToFileSystemBytes(copy.staged),
+                                      NxNativePath::ToFileSystemBytes(target)))
+            return copy.target.WithNativeSeparators();
+        copy.placed = true;
+    }
+    return std::string();
+}
+
+// A Save As that fails takes back what it put into the new folder: the copies it placed (a file
+// that was there before comes back in its place), the copies still waiting, the files it wrote
+// and the folders it made (while they are empty). Answers the files of the user's it could not
+// put back: they stay under their kept names.
+std::vector<std::string> TakeBack(const std::vector<StagedCopy>& staged, const std::vector<QString>& files,
+                                  const std::vector<QString>& folders) {
+    std::vector<std::string> notRestored;
+    for (const StagedCopy& copy : staged) {
+        const QString target = copy.target.ToNativePath();
+        if (copy.placed && copy.kept.isEmpty())
+            QFile::remove(target);
+        else if (copy.placed && !NxReplaceFileWithSibling(NxNativePath::ToFileSystemBytes(copy.kept),
+                                                          NxNativePath::ToFileSystemBytes(target)))
+            notRestored.push_back(copy.target.WithNativeSeparators());
+        else if (!copy.kept.isEmpty())
+            QFile::remove(copy.kept);
+        QFile::remove(copy.staged);
+    }
     for (const QString& file : files)
         QFile::remove(file);
     for (const QString& folder : folders)
         QDir().rmdir(folder);
+    return notRestored;
+}
+
+// After a Save As that succeeded: the copies of the user's files it replaced go.
+void RemoveKeptFiles(const std::vector<StagedCopy>& staged) {
+    for (const StagedCopy& copy : staged)
+        if (!copy.kept.isEmpty())
+            QFile::remove(copy.kept);
+}
+
+// The words added to a failure's report when files of the user's could not be put back.
+std::string NotRestoredText(const std::vector<std::string>& files) {
+    if (files.empty())
+        return std::string();
+    std::string text = "\n\nThese files could not be put back; each is kept beside itself under its name "
+                       "followed by \".~before-save-as\":\n\n";
+    for (const std::string& file : files)
+        text += file + "\n";
+    return text;
 }
 
 } // namespace
@@ -122,9 +201,9 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
                 copies.push_back({source, NxChart::FileInFolder(newFolder, chart, extension)});
         }
     }
-    std::vector<QString> written;
-    if (const std::vector<std::string> failed = CopyExistingFiles(copies, written); !failed.empty()) {
-        RemoveWrittenFiles(written, madeFolders);
+    std::vector<StagedCopy> staged;
+    if (const std::vector<std::string> failed = StageExistingFiles(copies, staged); !failed.empty()) {
+        TakeBack(staged, {}, madeFolders);
         NxLumenString names;
         for (const std::string& name : failed)
             names += name + "\n";
@@ -135,17 +214,37 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     }
 
     // The database library writes the copy and says nothing when it cannot: the report is here.
+    // The copies take their targets' names only once the database copy is complete, and the
+    // database opens at its new path only once they have.
     const QString newDatabase = newPath.ToNativePath();
     const bool databaseWasThere = QFileInfo::exists(newDatabase);
-    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord) || !database.ReopenDatabaseAt(newPath)) {
-        if (!databaseWasThere)
-            written.push_back(newDatabase);
-        RemoveWrittenFiles(written, madeFolders);
+    std::vector<QString> written;
+    if (!databaseWasThere)
+        written.push_back(newDatabase);
+    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord)) {
+        const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
         NxMessageBox("The strategy database could not be written to the new strategy folder:\n\n" +
-                         newDatabase.toStdString() + "\n\nThe strategy was not saved under the new name.",
+                         newPath.WithNativeSeparators() +
+                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    if (const std::string refused = PlaceStagedFiles(staged); !refused.empty()) {
+        const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
+        NxMessageBox("This file could not be replaced in the new strategy folder:\n\n" + refused +
+                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
+                     MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!database.ReopenDatabaseAt(newPath)) {
+        const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
+        NxMessageBox("The strategy database could not be written to the new strategy folder:\n\n" +
+                         newPath.WithNativeSeparators() +
+                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
+                     MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    RemoveKeptFiles(staged);
     SetModifiedFlag(0);
 
     for (size_t i = 0; i < watchTargets.size(); ++i) {
@@ -157,6 +256,8 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     SetPathName(newPath);
     app->AddToRecentFileList(newPath);
     SetTitle(newPath.GetFileName(false));
+    if (NxStrategyTree* tree = GetStrategyTree())
+        tree->SetRootText(newPath.GetFileName(false));
 
     if (!RelockStrategy())
         NxMessageBox(NxFormat(NxStrings::Get(kStringFileInUse).c_str(), newPath.c_str()), MB_OK);

@@ -110,7 +110,7 @@ enum class SectionResult { written, failed, failedQuietly, refused };
 int WriteSection(const NxLumenString& path, int createMessage, int populateMessage,
                  const std::function<SectionResult(NxTextFileWriter&)>& body) {
     NxTextFileWriter file;
-    if (!file.Open(QString::fromStdString(path), NxTextFileWriter::Intermediate)) {
+    if (!file.Open(NxFileName(path).ToNativePath(), NxTextFileWriter::Intermediate)) {
         ShowStop(createMessage, path);
         return 0;
     }
@@ -118,7 +118,7 @@ int WriteSection(const NxLumenString& path, int createMessage, int populateMessa
     const bool closed = file.Close();
     if (result == SectionResult::refused) {
         // A file left in place would pass for a whole section: one that cannot go is reported.
-        const QString target = QString::fromStdString(path);
+        const QString target = NxFileName(path).ToNativePath();
         if (!QFile::remove(target) && QFile::exists(target))
             ShowStop(populateMessage, path);
         return 0;

@@ -1,5 +1,7 @@
 #include "strategy/NxCrcStamp.h"
 
+#include "platform/text/NxAscii.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -95,7 +97,7 @@ NxCrcStampPlace NxFindCrcStamp(std::string_view bytes) {
         return true;
     });
     hashPending();
-    place.text = std::string(kCrcPrefix) + hash.result().toHex().toUpper().toStdString();
+    place.text = std::string(kCrcPrefix) + NxAscii::FromBytes(hash.result().toHex().toUpper());
     return place;
 }
 

@@ -14,6 +14,7 @@
 #include "database/NxAppDatabase.h"
 #include "database/NxDataDude.h"
 #include "database/NxStrategyTree.h"
+#include "database/NxSubroutineFileDialogs.h"
 #include "instructions/NxSubroutineAction.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/strings/NxStrings.h"
@@ -79,8 +80,7 @@ bool ReadChartHead(const CStrategyDoc& strategy, const NxLumenString& chartName,
     const NxFileName path = strategy.GetChartFile(chartName, ".cht");
     if (path.empty())
         return false;
-    return CChartDoc::ReadChartFileHeader(path.ToNativePath().toStdString(), nullptr, subroutines, actions,
-                                          conditions) != 0;
+    return CChartDoc::ReadChartFileHeader(path, nullptr, subroutines, actions, conditions) != 0;
 }
 
 NxLumenString CleanTitle(std::string title) {
@@ -127,8 +127,7 @@ NxFileName RelocateSubroutineFile(const NxFileName& original) {
     request.options =
         FileDialogRequest::fileMustExist | FileDialogRequest::pathMustExist | FileDialogRequest::hideReadOnly;
     for (;;) {
-        const std::vector<std::string> chosen =
-            NxGetAppDatabase()->GetFileDialogService().GetOpenFileNames(request);
+        const std::vector<std::string> chosen = ChooseSubroutineFilesToOpen(*NxGetAppDatabase(), request);
         if (chosen.empty())
             return {};
         const NxFileName path(chosen.front());
@@ -323,8 +322,8 @@ int NxIncludedInstructions::ResolveSubroutineFiles(int reload) {
             copy->GetOperands().DeleteAll();
             uint32_t localSpace = 0;
             int64_t time = 0;
-            if (!CSubroutineDoc::ReadSubroutineFileHeader(file.ToNativePath().toStdString(), nullptr, nullptr,
-                                                          &copy->GetOperands(), &localSpace, &time, nullptr))
+            if (!CSubroutineDoc::ReadSubroutineFileHeader(file, nullptr, nullptr, &copy->GetOperands(),
+                                                          &localSpace, &time, nullptr))
                 return fail(index);
             copy->SetLocalSpaceNeeded(localSpace);
             copy->SetModificationTimestamp(time);

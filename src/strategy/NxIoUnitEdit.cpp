@@ -208,8 +208,9 @@ std::optional<NxIoUnitRefusal> Check(NxIoUnitEntries& entries, CStrategyDoc& doc
         return Refuse(255, NxIoUnitField::watchdogTimeout);
     if (!IsInterval(unit.GetCommunicationTimeout()))
         return Refuse(255, NxIoUnitField::communicationTimeout);
-    if (unit.GetRetries() < kMinTries || unit.GetRetries() > kMaxTries)
+    if (entries.tries < kMinTries || entries.tries > kMaxTries)
         return Refuse(3034, NxIoUnitField::tries);
+    unit.SetRetries(entries.tries);
     return std::nullopt;
 }
 

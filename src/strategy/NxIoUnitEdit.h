@@ -25,6 +25,9 @@ struct NxIoUnitEntries {
     int serialAddress = -1; // the selected serial address entry, -1 for none
     int serialAddressAvailable = 0;
     int temperatureFlag = 0; // 1 Fahrenheit, 0 Celsius
+    // The tries as typed: written into the working unit only once checked, since the unit's
+    // setter no longer takes a value after the count has become 0.
+    int tries = 3;
 
     // Set by the steps below.
     int widened = 0;         // the type change widened the working unit to 512 channels
@@ -61,7 +64,7 @@ inline constexpr unsigned kMaxEthernetPort = 65535;
 
 // The checks of the name, the Ethernet port, the type, the address and the time-outs and tries,
 // in that order; the first that fails. Also writes the checked values into the working unit
-// (an empty description becomes one blank, the address and host name).
+// (an empty description becomes one blank, the address and host name, the tries).
 std::optional<NxIoUnitRefusal> Check(NxIoUnitEntries& entries, CStrategyDoc& document);
 // Edit mode, when the type mask changed: refuses (message box) a change that would break the
 // digital features of points on the unit, then asks the user; on Yes a 64-channel unit's working

@@ -52,6 +52,7 @@ const NxTypeMask kAnalog(0, kAnalogInputOrOutput, 0, 0, 0);
 const NxTypeMask kPid(0, kPidLoops, 0, 0, 0);
 const NxTypeMask kEvents(0, kEventReactions, 0, 0, 0);
 const NxTypeMask kGroups(0, kEventReactionGroup, 0, 0, 0);
+const NxTypeMask kSerialChannels(0, kSerialChannel, 0, 0, 0);
 const NxTypeMask kCharts(0, kChart, 0, 0, 0);
 
 NxDataDude& Db() {
@@ -323,9 +324,10 @@ int RegenerateSubroutineReferences(CSubroutineDoc& subroutine) {
     NxAppCore* app = NxGetAppCore();
     if (!app || app->GetMode() != NxAppCore::modeConfigure)
         return 0;
-    subroutine.OnSaveDocument(NxFileName());
-    RegenerateReferenceCounts(NxScopeSubroutine, subroutine.GetId(), 1);
-    return 1;
+    // A failed save has told the user why; the counts are not rebuilt over a file left behind.
+    if (!subroutine.OnSaveDocument(NxFileName()))
+        return 0;
+    return RegenerateReferenceCounts(NxScopeSubroutine, subroutine.GetId(), 1);
 }
 
 int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish) {
@@ -373,6 +375,10 @@ int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish) {
         progress.Status(NxStrings::Get(kProcessingIoUnits));
         for (const NxTypeMask& mask : {kDigital, kAnalog, kPid, kEvents, kGroups}) {
             CountIoOwners(mask);
+            // A serial channel holds a reference to its unit as a point does (its add and its
+            // delete take and give it): counted with the analog points, in their step.
+            if (mask == kAnalog)
+                CountIoOwners(kSerialChannels);
             progress.Step();
         }
         if (strategy)

@@ -18,7 +18,8 @@ class NxLumenItem;
 // rebuild asked for while one runs is refused (answers 0); else 1.
 int RegenerateReferenceCounts(int scopeKind, int scopeId, int finish);
 // Ctrl+R in a subroutine's view: in Configure mode saves the subroutine and counts the
-// references of its scope anew; 1 when done, 0 in the other modes (nothing happens).
+// references of its scope anew; 1 when done, 0 in the other modes (nothing happens), when the
+// save fails (the user is told; nothing is counted) or while a rebuild runs.
 int RegenerateSubroutineReferences(CSubroutineDoc& subroutine);
 // 1 while a rebuild runs.
 int IsRegeneratingReferenceCounts();

@@ -21,6 +21,7 @@
 #include "instructions/NxCondition.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/system/NxFileLock.h"
+#include "platform/text/NxCodePage.h"
 #include "strategy/NxCrcStamp.h"
 #include "strategy/NxIncludedInstructions.h"
 #include "strategy/NxIncludedSubroutineFiles.h"
@@ -361,6 +362,63 @@ TEST_F(BatchRunTest, AddVariableArgumentsReachTheFieldRulesAsTheShellPassesThem)
         ASSERT_NE(item, nullptr) << name;
         EXPECT_EQ(item->GetDescription(), description) << name;
     }
+}
+
+// A user's folder and strategy named in their own language: the strategy opens, builds its
+// download file and takes a variable whose value "°C" is two bytes of the code page, and no
+// file appears under a mangled name. A path or an argument the code page cannot hold ends the run
+// before anything runs, with the reason on the error output.
+TEST_F(BatchRunTest, AFolderNamedWithLettersOfTheCodePageWorksAsAPlainOne) {
+    const QString folder = m_dir.filePath(QString::fromUtf8("K\u00fchlung Caf\u00e9"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString strategy = folder + QString::fromUtf8("/S\u00fcd.idb");
+    ASSERT_EQ(app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
+    app.m_Dialogs.QueueOpenAnswer({*NxCodePage::FromQString(strategy)});
+    auto* created =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    ASSERT_NE(created, nullptr);
+    NxControllerList& engines = *created->GetControllerList();
+    engines.AddTail(std::make_unique<NxVintraController>("Plant", "10.0.0.5"));
+    ASSERT_EQ(created->SetActiveController(engines.GetAt(engines.GetCount() - 1)), 1);
+    created->OnFileSaveStrategy();
+    created->OnCloseDocument();
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString results = folder + "/Runa.Output.csv";
+
+    EXPECT_EQ(RunProgram({strategy, "/cdf"}), 0) << m_errorOutput << contents(results).toStdString();
+    const QString download = folder + QString::fromUtf8("/S\u00fcd.Plant.cdf");
+    EXPECT_TRUE(QFile::exists(download));
+    EXPECT_EQ(RunProgram({strategy, "/av",
+                          QString::fromUtf8("STR_VAR;sUnit;\"Tank \u00b0C\";ON_RUN;\"\u00b0C\";2")}),
+              0)
+        << m_errorOutput << contents(results).toStdString();
+    EXPECT_EQ(RunProgram({strategy, "/cdf"}), 0) << m_errorOutput;
+    const QByteArray code = contents(download);
+    EXPECT_TRUE(code.contains("\260C\"")) << "the value's bytes in the controller code";
+    EXPECT_FALSE(code.contains("\xC2\xB0")) << "UTF-8 in the controller code";
+    // Every file the runs wrote carries the name it was given: none holds a replacement
+    // character or the UTF-8 bytes of a letter read as two.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        EXPECT_FALSE(name.contains(QChar(0xFFFD)) || name.contains(QChar(0x00C3))) << name.toStdString();
+        EXPECT_TRUE(NxCodePage::FromQString(name).has_value()) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"def", QString::fromUtf8("K\u00fchlung Caf\u00e9")}));
+
+    const QByteArray resultsBefore = contents(results);
+    const QString cyrillic = m_dir.filePath(QString::fromUtf8("\u0421\u043a\u043b\u0430\u0434/S\u00fcd.idb"));
+    EXPECT_EQ(RunProgram({cyrillic, "/cdf"}), 3) << m_errorOutput;
+    EXPECT_NE(m_errorOutput.find(cyrillic.toStdString()), std::string::npos) << m_errorOutput;
+    EXPECT_NE(m_errorOutput.find("Windows-1252"), std::string::npos) << m_errorOutput;
+    const QString argument = QString::fromUtf8("STR_VAR;sName;\"\u0418\u043c\u044f\";ON_RUN;\"x\";4");
+    EXPECT_EQ(RunProgram({strategy, "/av", argument}), NxLumenApp::kBatchArgumentNotInCodePage)
+        << m_errorOutput;
+    EXPECT_NE(m_errorOutput.find(argument.toStdString()), std::string::npos) << m_errorOutput;
+    EXPECT_EQ(contents(results), resultsBefore) << "no run was written";
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QString::fromUtf8("\u0421\u043a\u043b\u0430\u0434"))));
 }
 
 TEST_F(BatchRunTest, AStrategyOpenElsewhereEndsWithSeventyTwoAndNoResults) {

@@ -32,6 +32,8 @@
 namespace {
 
 constexpr uint32_t kCloseStrategy = 32781;
+constexpr uint32_t kNewSubroutine = 32786;
+constexpr uint32_t kOpenSubroutine = 32787;
 
 // What a file dialog showed.
 struct SeenDialog {
@@ -71,6 +73,7 @@ protected:
             poll->stop();
             poll->deleteLater();
             m_seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix()});
+            m_folders.push_back(dialog->directory().absolutePath());
             if (m_seen.size() == 1)
                 WriteSnapshot(dialog, "QtFileDialogService-new-strategy");
             if (path.isEmpty()) {
@@ -140,10 +143,52 @@ protected:
         EXPECT_EQ(m_seen.back().title, "Open Strategy");
     }
 
+    // A new strategy in the folder Plant, then the subroutine file dialogs: the first starts in
+    // the strategy's folder, the next where the user chose a subroutine file.
+    void SubroutineSession() {
+        ASSERT_NE(MainWindow(), nullptr);
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Plant")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Library")));
+        AnswerNextFileDialog(Path("Plant/Tank.idb"));
+        Press(Qt::Key_N);
+        ASSERT_EQ(OpenStrategyTitle(), "Tank");
+
+        AnswerNextFileDialog(Path("Library/Fill_Tank.isb"));
+        Choose(kNewSubroutine);
+        ASSERT_EQ(m_folders.size(), 2u);
+        EXPECT_EQ(m_seen.back().title, "Create New Subroutine");
+        EXPECT_EQ(m_folders.back(), Path("Plant")) << "none chosen yet: the strategy's folder";
+
+        AnswerNextFileDialog({});
+        Choose(kOpenSubroutine);
+        ASSERT_EQ(m_folders.size(), 3u);
+        EXPECT_EQ(m_seen.back().title, "Open Subroutine");
+        EXPECT_EQ(m_folders.back(), Path("Library")) << "where the last subroutine file was chosen";
+        m_app.OnFileSaveAll();
+    }
+
+    // Runs the session once the main window shows (the splash comes first); true when it ran.
+    bool RunMainWindowSession(const std::function<void()>& session) {
+        bool ran = false;
+        std::function<void()> start = [this, &ran, &start, &session] {
+            if (!MainWindow() || !MainWindow()->isVisible()) {
+                QTimer::singleShot(0, start);
+                return;
+            }
+            session();
+            ran = true;
+            m_app.GetMainFrame()->CloseMainWindow();
+        };
+        QTimer::singleShot(0, start);
+        return m_app.RunMainWindow({}) == 0 && ran;
+    }
+
     QTemporaryDir m_dir;
     NxLumenApp m_app;
     std::unique_ptr<NxProgramSetup> m_setup;
     std::vector<SeenDialog> m_seen;
+    std::vector<QString> m_folders; // the folder each file dialog showed first
 };
 
 TEST_F(FileDialogSessionTest, CtrlNAndCtrlOShowTheFileDialogAndCancelChangesNothing) {
@@ -161,6 +206,12 @@ TEST_F(FileDialogSessionTest, CtrlNAndCtrlOShowTheFileDialogAndCancelChangesNoth
     QTimer::singleShot(0, start);
     EXPECT_EQ(m_app.RunMainWindow({}), 0);
     EXPECT_TRUE(ran);
+}
+
+// The subroutine file dialogs start in the folder where the user last chose a subroutine file,
+// or in the open strategy's folder before the first.
+TEST_F(FileDialogSessionTest, SubroutineFileDialogsStartWhereTheUserLastChoseOne) {
+    EXPECT_TRUE(RunMainWindowSession([this] { SubroutineSession(); }));
 }
 
 } // namespace

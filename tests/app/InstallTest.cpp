@@ -59,10 +59,9 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
     EXPECT_TRUE(prefix.relativeFilePath(folder).startsWith("lib")) << folder.toStdString();
     EXPECT_TRUE(folder.endsWith("/zelcontrol")) << folder.toStdString();
 
-    // The program folder holds the program, its libraries, def/ and help/, and nothing else.
+    // The program folder holds the program, def/ and help/, and nothing else.
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(entries, QStringList({"def", "help", "libzel_model.so", "libzel_platform.so", "libzel_ui.so",
-                                    "zelcontrol"}));
+    EXPECT_EQ(entries, QStringList({"def", "help", "zelcontrol"}));
     // The whole prefix: no test program, fake peer or developer tool.
     std::set<QString> programs;
     QDirIterator files(prefix.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
@@ -71,15 +70,10 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
             programs.insert(prefix.relativeFilePath(info.filePath()));
     EXPECT_EQ(programs, (std::set<QString>{"bin/zelcontrol", prefix.relativeFilePath(program.filePath())}));
 
-    // The program finds its libraries beside itself.
-    for (const char* file : {"zelcontrol", "libzel_ui.so", "libzel_model.so", "libzel_platform.so"}) {
-        ASSERT_EQ(
-            Run("readelf", {"-d", folder + "/" + file}, QProcessEnvironment::systemEnvironment(), &output),
-            0);
-        EXPECT_NE(output.find("[$ORIGIN]"), std::string::npos) << file << ":\n" << output;
-        EXPECT_EQ(output.find(NxBuildDir()), std::string::npos)
-            << file << " still looks into the build folder";
-    }
+    // The program carries our libraries in itself: it needs none of them and looks into no build folder.
+    ASSERT_EQ(Run("readelf", {"-d", folder + "/zelcontrol"}, QProcessEnvironment::systemEnvironment(), &output), 0);
+    EXPECT_EQ(output.find("libzel_"), std::string::npos) << output;
+    EXPECT_EQ(output.find(NxBuildDir()), std::string::npos) << "the program still looks into the build folder";
 
     // Every definition file, and the help pages the build wrote.
     QDirIterator definitions(definitionSource, QDir::Files, QDirIterator::Subdirectories);
@@ -118,6 +112,38 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
               0)
         << output << ReadBytes(Path("Runa.Output.csv"));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("My Plant.cdf"))));
+}
+
+// The program's folder is the system's and is never stored in a strategy: installed under a folder
+// named with a letter of the code page, or with letters beyond it, the program starts, loads its
+// definitions and builds a download file.
+TEST_F(InstallTest, TheProgramInstalledUnderAFolderNamedBeyondAsciiRunsABatchJob) {
+    CStrategyDoc* strategy = CreateStrategy("My Plant");
+    ASSERT_NE(strategy, nullptr);
+    strategy->OnCloseDocument();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH"})
+        environment.remove(name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString download = QString::fromStdString(Path("My Plant.cdf"));
+    for (const QString& folder :
+         {QString::fromUtf8("Programme Caf\u00e9"),
+          QString::fromUtf8("\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b")}) {
+        const QString prefix = QDir(m_prefix.path()).filePath(folder);
+        std::string output;
+        ASSERT_EQ(Run(QString::fromStdString(NxCMakeCommand()),
+                      {"--install", QString::fromStdString(NxBuildDir()), "--prefix", prefix},
+                      QProcessEnvironment::systemEnvironment(), &output),
+                  0)
+            << output;
+        QFile::remove(download);
+        EXPECT_EQ(Run(prefix + "/bin/zelcontrol", {QString::fromStdString(Path("My Plant.idb")), "/cdfnone"},
+                      environment, &output),
+                  0)
+            << folder.toStdString() << ":\n"
+            << output << ReadBytes(Path("Runa.Output.csv"));
+        EXPECT_TRUE(QFile::exists(download)) << folder.toStdString();
+    }
 }
 
 } // namespace

@@ -28,13 +28,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <functional>
@@ -127,7 +130,7 @@ protected:
         Choose(kNewStrategy);
         ASSERT_NE(Strategy(), nullptr) << path;
     }
-    // A strategy saved and opened again (File > Save Strategy leaves a new strategy new).
+    // A strategy saved, closed and opened again.
     void SavedStrategy(const std::string& path) {
         NewStrategy(path);
         Choose(kSaveStrategy);
@@ -327,6 +330,30 @@ const FailedChartSave kFailedChartSaves[] = {
 
 INSTANTIATE_TEST_SUITE_P(LeavingAStrategy, AChartSaveThatFails, ::testing::ValuesIn(kFailedChartSaves),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Save As names the tree after the new strategy ----
+
+// File > New Strategy, then File > Save Strategy As another name: the tree's root entry and the
+// caption of the pane above the tree show the new name, as the title does.
+TEST_F(LeavingAStrategySessionTest, SaveAsShowsTheNewNameAtTheTreesRootAndAboveTheTree) {
+    RunSession([&] {
+        NewStrategy("Tank3/Tank3.idb");
+        QDir().mkpath(QString::fromStdString(Path("Tank3b")));
+        m_dialogs->QueueSaveAnswer(Path("Tank3b/Tank3b"));
+        Choose(kSaveStrategyAs);
+        ASSERT_EQ(StrategyTitle(), "Tank3b");
+        auto* tree = MainWindow()->findChild<QTreeView*>(QStringLiteral("strategyTree"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->model()->index(0, 0).data().toString(), QStringLiteral("Tank3b"));
+        // The pane's caption: its dock's title, or its window's.
+        QWidget* pane = tree->parentWidget();
+        while (pane && !qobject_cast<QDockWidget*>(pane) && !qobject_cast<QMdiSubWindow*>(pane))
+            pane = pane->parentWidget();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->windowTitle(), QStringLiteral("Tank3b"));
+        WritePicture(MainWindow(), "SaveAsNamesTheTree");
+    });
+}
 
 // ---- A dropped chart opens only in its own strategy ----
 

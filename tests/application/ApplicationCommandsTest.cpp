@@ -265,6 +265,26 @@ TEST_F(ApplicationCommandsTest, SaveAllSavesChartsThenTheStrategyThenSubroutines
                                                  "Fill, strategy saved"}));
 }
 
+// File > Save Strategy is the strategy document's own: whichever window is active, a new strategy
+// is new no more, so its later close in Debug mode goes back to Configure mode.
+TEST_F(ApplicationCommandsTest, SaveStrategyEndsTheNewStrategySoAlaterCloseLeavesDebugMode) {
+    app.m_Dialogs.QueueOpenAnswer({Path("Tank.idb")});
+    auto* strategy =
+        dynamic_cast<CStrategyDoc*>(app.GetStrategyTemplate().OpenDocumentFile(std::string(), false));
+    ASSERT_NE(strategy, nullptr);
+    ASSERT_EQ(strategy->IsNewStrategy(), 1);
+    app.Activate(AddChartWindow(3, "Main"));
+    app.RouteCommand(NxCommandId::kSaveStrategy);
+    EXPECT_EQ(strategy->IsNewStrategy(), 0);
+    EXPECT_FALSE(strategy->IsModified());
+
+    app.Activate(nullptr);
+    app.SetMode(NxAppCore::modeDebug);
+    strategy->OnCloseDocument();
+    EXPECT_EQ(app.GetMode(), NxAppCore::modeConfigure);
+    EXPECT_EQ(app.m_ModeCommands.size(), 1u);
+}
+
 TEST_F(ApplicationCommandsTest, RegenerateReferenceCountsSavesAllFirstAndOnlyInConfigure) {
     ASSERT_NE(CreateStrategy(), nullptr);
     AddChartWindow(3, "Main");

@@ -70,6 +70,42 @@ TEST(BatchCommandLineText, OnlyThePathsAreQuotedAndEveryArgumentKeepsItsOwnQuote
     }
 }
 
+// The arguments become model text once, where the line is joined: a letter of the code page is
+// one byte; the first argument the code page cannot hold is named by its index.
+TEST(BatchCommandLineText, ArgumentsAreConvertedToTheCodePageOnce) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::string line;
+        qsizetype refused;
+    };
+    const Case cases[] = {
+        {"degree sign",
+         {"a.idb", "/av", QString::fromUtf8("STR_VAR;u;\"\u00b0C\";ON_RUN;\"\u00b0C\";2")},
+         "a.idb /av STR_VAR;u;\"\260C\";ON_RUN;\"\260C\";2",
+         0},
+        {"folder with umlaut and blank",
+         {QString::fromUtf8("/K\u00fchlung Caf\u00e9/S\u00fcd.idb"), "/cdf"},
+         "\"/K\xFChlung Caf\xE9/S\374d.idb\" /cdf",
+         0},
+        {"Cyrillic strategy path",
+         {QString::fromUtf8("/\u0421\u043a\u043b\u0430\u0434/a.idb"), "/cdf"},
+         "/?????/a.idb /cdf",
+         1},
+        {"Cyrillic argument after a good one",
+         {"a.idb", "/av", QString::fromUtf8("STR_VAR;u;\"\u0418\";ON_RUN;\"x\";2"),
+          QString::fromUtf8("\u0416")},
+         "a.idb /av STR_VAR;u;\"?\";ON_RUN;\"x\";2 ?",
+         3},
+    };
+    for (const Case& c : cases) {
+        qsizetype refused = -1;
+        EXPECT_EQ(NxLumenApp::JoinCommandLine(QStringList{"zelcontrol"} + c.arguments, &refused), c.line)
+            << c.name;
+        EXPECT_EQ(refused, c.refused) << c.name;
+    }
+}
+
 TEST_F(BatchFixture, OneCommandWritesTheBlockAndASecondRunAppends) {
     EXPECT_EQ(Run("/zz"), 0);
     EXPECT_EQ(Number(), 1);
@@ -149,6 +185,26 @@ TEST_F(BatchFixture, AStrategyThatDoesNotOpenLeavesOnlyItsNumber) {
     ASSERT_EQ(held.Open(Path("My Plant.lidb")), NxFileLock::none);
     EXPECT_EQ(Run("/cdf"), 0);
     EXPECT_EQ(Number(), 72);
+    EXPECT_FALSE(ResultsExist());
+}
+
+// A watch window file is never taken for a strategy: alone on the command line it is refused
+// with its name (no strategy is in Debug mode at start-up) and the program runs on; before a
+// command it ends the batch run with the strategy's number.
+TEST_F(BatchFixture, AWatchFileOnTheCommandLineIsRefusedByName) {
+    WriteFile("Tanks.wth", "watch");
+    app.SetCommandLine("\"" + Path("Tanks.wth") + "\"");
+    EXPECT_EQ(app.ProcessCommandLine(), 1);
+    EXPECT_EQ(app.GetStrategyDoc(), nullptr);
+    ASSERT_FALSE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(app.m_Messages.Texts().back(),
+              "The watch window file \"" + Path("Tanks.wth") +
+                  "\" can be opened only while a strategy is open in Debug mode.");
+
+    EXPECT_EQ(RunLine("\"" + Path("Tanks.wth") + "\" /cdf"), 0);
+    EXPECT_EQ(Number(), 3);
+    EXPECT_EQ(app.GetBatchMessage(),
+              "Failed - \"" + Path("Tanks.wth") + "\" is a watch window file, not a strategy.");
     EXPECT_FALSE(ResultsExist());
 }
 

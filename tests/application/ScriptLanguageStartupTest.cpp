@@ -58,14 +58,13 @@ TEST_F(ScriptLanguageStartupTest, AMissingOrDamagedFileShowsOneMessageAndLeavesN
 
 TEST_F(ScriptLanguageStartupTest, TheCommonDataFoldersFileComesBeforeTheProgramsOwn) {
     Write("program/def/VelkScript.ini", Shipped());
-    EXPECT_EQ(m_app.GetScriptLanguagePath(), m_folder.filePath("program/def/VelkScript.ini").toStdString());
+    EXPECT_EQ(m_app.GetScriptLanguagePath(), m_folder.filePath("program/def/VelkScript.ini"));
     m_app.LoadScriptLanguage();
     EXPECT_TRUE(m_app.GetScriptLanguage().IsLoaded());
     EXPECT_TRUE(m_messages->Texts().empty());
 
     Write("common/Velkor/Zel Project/VelkScript.ini", Shipped().replace("Name=VelkScript", "Name=Shared"));
-    EXPECT_EQ(m_app.GetScriptLanguagePath(),
-              m_folder.filePath("common/Velkor/Zel Project/VelkScript.ini").toStdString());
+    EXPECT_EQ(m_app.GetScriptLanguagePath(), m_folder.filePath("common/Velkor/Zel Project/VelkScript.ini"));
     m_app.LoadScriptLanguage();
     EXPECT_EQ(m_app.GetScriptLanguage().GetName(), "Shared");
 }

@@ -273,8 +273,8 @@ TEST_F(BlockKindsTest, FourNulsAreReportedOnceAndRepaired) {
     ASSERT_EQ(app.messages->Count(), 1u);
     EXPECT_EQ(app.messages->Last().text, report);
     EXPECT_EQ(app.messages->Last().flags, MB_OK | MB_ICONINFORMATION);
-    QFile file(QString::fromStdString(NxScriptBlock::DiagnosticBasePath() + "." + app.GetStartupTimeStamp() +
-                                      ".txt"));
+    QFile file(NxScriptBlock::DiagnosticBasePath() + "." + QString::fromStdString(app.GetStartupTimeStamp()) +
+               ".txt");
     EXPECT_TRUE(QFileInfo(file).absolutePath().startsWith(home.path())) << "the user's data folder";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // A text file: its line ends are CR LF.

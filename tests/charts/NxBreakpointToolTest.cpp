@@ -11,6 +11,9 @@
 #include "strategy/NxDebugDudeSeam.h"
 #include "strategy/NxReferenceCounting.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,9 +209,16 @@ TEST_F(BreakpointToolTest, ASubroutineNeedsItsDownloadedEntryAndMirrorsToItsOthe
     EXPECT_EQ(Marked(5, 2, kSubroutineId) + Marked(5, 2, kSubroutineId - 1), 0);
 }
 
-TEST_F(BreakpointToolTest, CtrlRRegeneratesOnlyInConfigureMode) {
+TEST_F(BreakpointToolTest, CtrlRRegeneratesOnlyInConfigureModeAfterASave) {
     CSubroutineDoc& subroutine = OpenSubroutine(kSubroutineId);
     EXPECT_EQ(RegenerateSubroutineReferences(subroutine), 0);
+    EXPECT_TRUE(app.messages->Texts().empty()) << "nothing saved outside Configure mode";
     app.SetMode(NxAppCore::modeConfigure);
+    // The file's folder does not exist: the save fails and says so, and nothing is counted.
+    EXPECT_EQ(RegenerateSubroutineReferences(subroutine), 0);
+    EXPECT_EQ(app.messages->Texts().size(), 1u);
+    const QTemporaryDir folder;
+    subroutine.SetPathName(folder.filePath(QStringLiteral("Sub1.isb")).toStdString());
     EXPECT_EQ(RegenerateSubroutineReferences(subroutine), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Sub1.isb"))));
 }

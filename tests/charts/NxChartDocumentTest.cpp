@@ -10,6 +10,7 @@
 #include "fakes/NxRecordingReport.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "platform/system/NxFaultSim.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,59 @@ TEST_F(ChartDocumentTest, RenameWithoutANewValidNameMovesNothing) {
         if (c.refused) {
             EXPECT_NE(app.messages->Last().text.find("\"../Pump\" is not a valid name"), std::string::npos);
         }
+        db().RemoveScope(NxScopeChart, kChartId);
+    }
+}
+
+// A chart file is moved or the rename is refused: never a new file beside the old one, never a
+// file of the folder overwritten.
+TEST_F(ChartDocumentTest, ARenameWhoseFileCannotMoveIsRefusedWithItsReason) {
+    struct Case {
+        const char* name;
+        bool fileOfTheNewName;
+        bool moveFails;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a file of the new name in the folder", true, false, "Pump.cht\" already exists."},
+        {"the move failing", false, true, "could not be renamed to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile compiled(QString::fromStdString(Path("Main.ccd")));
+        ASSERT_TRUE(compiled.open(QIODevice::WriteOnly));
+        compiled.close();
+        QFile::remove(QString::fromStdString(Path("Pump.cht")));
+        if (c.fileOfTheNewName) {
+            QFile other(QString::fromStdString(Path("Pump.cht")));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another strategy's chart");
+        }
+        NxFaultScope fault([&](NxFault kind, const QString& path) {
+            return c.moveFails && kind == NxFault::fileCommit && path.endsWith("Pump.cht");
+        });
+        CChartDoc doc(kChartId);
+        Open(doc);
+        app.messages->Clear();
+        app.hooks->flowchartNameAnswer = 1;
+        app.hooks->enteredFlowchartName = "Pump";
+        app.hooks->enteredDescription = "Runs the pump";
+
+        doc.OnCommand(CChartDoc::kRenameCommand);
+        ASSERT_EQ(app.messages->Count(), 1u);
+        EXPECT_NE(app.messages->Last().text.find(c.expected), std::string::npos) << app.messages->Last().text;
+        EXPECT_EQ(CChartDoc::ReadChartFileHeader(Path("Main.cht"), nullptr, nullptr, nullptr, nullptr), 1);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("Main.ccd"))));
+        QFile other(QString::fromStdString(Path("Pump.cht")));
+        if (c.fileOfTheNewName) {
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ(other.readAll(), QByteArray("another strategy's chart"));
+        } else {
+            EXPECT_FALSE(other.exists());
+        }
+        EXPECT_EQ(doc.GetPathName().ToNativePath().toStdString(), Path("Main.cht"));
+        EXPECT_EQ(Item().GetName(), "Main");
+        EXPECT_EQ(Item().GetDescription(), "Fills the tank");
         db().RemoveScope(NxScopeChart, kChartId);
     }
 }

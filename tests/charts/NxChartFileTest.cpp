@@ -6,6 +6,7 @@
 #include "charts/NxConnection.h"
 #include "charts/NxContinueBlock.h"
 #include "charts/NxGraphicText.h"
+#include "charts/NxOpenToCompileScope.h"
 #include "charts/NxScriptBlock.h"
 #include "core/NxItemListsManager.h"
 #include "core/NxNumericLiteral.h"
@@ -186,6 +187,31 @@ TEST_F(ChartFileTest, ConnectionsWithoutVerticesOpenWithALineBetweenTheirBlocks)
     EXPECT_NE(app.messages->Texts().front().find("2 connection(s) of Main"), std::string::npos)
         << app.messages->Texts().front();
     EXPECT_TRUE(opened.IsModified());
+}
+
+// A chart opened only to be compiled (and closed unsaved) keeps such connections as read: the
+// compile reads no vertex, and a line nobody sees or saves is not worth drawing or telling.
+TEST_F(ChartFileTest, ConnectionsWithoutVerticesStayAsReadInAnOpenToCompile) {
+    Add(*MakeBlock<NxConditionBlock>(0, {0, 0, 96, 48}));
+    Add(*MakeBlock<NxActionBlock>(1, {200, 0, 296, 48}));
+    Add(MakeConnection(2, 2, 0, 1, {}));
+    doc.SetNextGraphicId(3);
+    ASSERT_EQ(doc.OnSaveDocument(NxFileName()), 1);
+    db().RemoveScope(kChart, kChartId);
+
+    CChartDoc opened(kChartId);
+    opened.SetPathName(Path("Main.cht"));
+    {
+        const NxOpenToCompileScope toCompile;
+        ASSERT_EQ(opened.OnOpenDocument(Path("Main.cht")), 1);
+    }
+    EXPECT_FALSE(NxOpenToCompileScope::IsActive());
+    const auto stored = Stored(2);
+    const auto* connection = dynamic_cast<const NxConnection*>(stored.get());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->GetVertexList().GetCount(), 0u);
+    EXPECT_TRUE(app.messages->Texts().empty());
+    EXPECT_FALSE(opened.IsModified());
 }
 
 TEST_F(ChartFileTest, ChartWithEveryKindAndItsListsKeepsTheGoldenBytes) {

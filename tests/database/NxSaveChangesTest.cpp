@@ -264,6 +264,31 @@ TEST_F(SaveChangesTest, ARefusedCommitHasTheNextSaveWriteEveryTableWhole) {
     EXPECT_EQ(FileRows(), ListRows());
 }
 
+// A commit that fails as on a full disk takes back what the save wrote. The next save still
+// writes as one transaction: a commit refused after it leaves the file as it was (where each
+// write committed on its own, half the save would be there), and the save after that puts
+// everything in the file.
+TEST_F(SaveChangesTest, ACommitTakenBackLeavesTheNextSaveOneTransaction) {
+    MakeStrategy();
+    const Rows old = FileRows();
+    Edit(kIntegers, "Delta", [](NxLumenItem& i) { i.SetDescription("new"); });
+    AddItem(kIntegers, "Hotel");
+    {
+        NxFaultScope full(
+            [](NxFault fault, const QString&) { return fault == NxFault::fileCommitRolledBack; });
+        EXPECT_EQ(db.SaveDatabase(0), 0);
+    }
+    EXPECT_EQ(FileRows(), old);
+    {
+        NxFaultScope busy([](NxFault fault, const QString&) { return fault == NxFault::fileCommit; });
+        EXPECT_EQ(db.SaveDatabase(0), 0);
+    }
+    EXPECT_EQ(FileRows(), old) << "the writes of the save after it are one transaction";
+    ASSERT_EQ(db.SaveDatabase(0), 1);
+    EXPECT_EQ(FileRows(), ListRows());
+    EXPECT_NE(FileRows(), old);
+}
+
 TEST_F(SaveChangesTest, AFailedWriteHasTheNextSaveWriteThatTableWhole) {
     MakeStrategy();
     Edit(kIntegers, "Alpha", [](NxLumenItem& i) { i.SetDescription("new"); });

@@ -238,7 +238,7 @@ TEST_F(SequenceTest, AFailedArchiveDownloadEndsTheWindow) {
     m_strategy.GetSettings().m_bArchiveToEngine = 1;
     m_strategy.GetSettings().m_strEngineArchivePath = WriteFile("Tank.zip", Bytes(2000));
     m_engine.AddRule(Match::pattern, ".* TRange!", {{-12}});
-    m_messages->QueueAnswer(IDIGNORE);
+    m_messages->QueueAnswer(IDABORT);
     auto dialog = std::make_shared<ScriptedDownloadProgress>();
     // The window's end comes from the sequence itself; the helper's own end would come too late.
     RunUnderWindow(*dialog, [&] { DownloadStrategyThread(Params(dialog)); });
@@ -247,6 +247,7 @@ TEST_F(SequenceTest, AFailedArchiveDownloadEndsTheWindow) {
         ends += command.command == 5 && command.argument == 0 ? 1 : 0;
     EXPECT_EQ(ends, 2u) << "the sequence ended the window, then the helper";
     EXPECT_EQ(dialog->Result(), ScriptedDownloadProgress::kEnded);
+    EXPECT_NE(dialog->GetFinalStatus(), 0) << "the download failed";
     EXPECT_EQ(m_pDude->m_bArchiveDownloadActive, 0);
     EXPECT_EQ(Commands().back(), "65 0 " + kTableWord + " TRange!") << "the name block failed";
 }

@@ -207,7 +207,7 @@ TEST_P(SubroutineBreakpointTest, StopsTheCallingTaskInTheSubroutine) {
         debugger.m_clock->Tick(1);
         ASSERT_TRUE(dude.ReadChartStatus("Main", &status, position, 0));
     }
-    EXPECT_EQ(status, 0x01u | 0x10u) << "running, paused";
+    EXPECT_EQ(status, 0x01u | 0x08u | 0x10u) << "running, paused at a breakpoint: its breakpoints show on";
     int depth = 0;
     ASSERT_TRUE(dude.ReadCallDepth("Main", &depth, 0));
     EXPECT_EQ(depth, 1);

@@ -395,11 +395,18 @@ TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComes
     EXPECT_EQ(m_model.TaskPosition("Caller"), "1_1 0");
     m_model.Tick();
     EXPECT_EQ(Send("^Seen @@ .").second, "7 ") << "the argument was copied when the call began";
-    EXPECT_EQ(m_model.TaskStatus("Caller"), FakeEngineModel::kRunning | FakeEngineModel::kPaused);
+    EXPECT_EQ(m_model.TaskStatus("Caller"),
+              FakeEngineModel::kRunning | FakeEngineModel::kBreakpointsOn | FakeEngineModel::kPaused)
+        << "paused at the subroutine's breakpoint, its breakpoints show on without BREAKON";
     EXPECT_EQ(Send("&Caller CALL.DEPTH .").second, "1 ");
     EXPECT_EQ(Send("0 &Caller CUR.BLOCK?").second, "1_1 1") << "the chart stands at the call";
     EXPECT_EQ(Send("1 &Caller CUR.BLOCK?").second, "&Fill.1 0");
     EXPECT_EQ(Send("&Caller BLOCK?").second, "&Fill.1 0") << "where the task stands, inside the call";
+    // The debugger's reads of the call's parameter (the object passed) and of a local.
+    EXPECT_EQ(Send("PAUSE -3 0 &Caller LOCAL.PARAM @@ . CONTINUE").second, "7 ");
+    EXPECT_EQ(Send("PAUSE -3 0 &Caller LOCAL.PARAM OBJ>NAME .NAME CONTINUE").second, "Count");
+    EXPECT_EQ(Send("PAUSE 0 &Caller LOCAL ^Seen @@ . CONTINUE").second, "7 ");
+    EXPECT_NE(Send("PAUSE -4 0 &Caller LOCAL.PARAM @@ . CONTINUE").first, 0) << "one parameter only";
 
     // Let go: the subroutine runs its blocks one a tick and comes back with status 0.
     Send("&Caller STEP");
@@ -412,6 +419,8 @@ TEST_F(FakeEngineModelTest, ATaskGoesIntoASubroutineStopsAtItsBreakpointAndComes
     m_model.Tick();
     EXPECT_EQ(Send("^After @@ .").second, "0 ") << "the call's status";
     EXPECT_EQ(m_model.TaskStatus("Caller"), 0u) << "the chart ended past its block";
+    EXPECT_NE(Send("PAUSE 0 &Caller LOCAL ^Seen @@ . CONTINUE").first, 0) << "no call under way";
+    EXPECT_NE(Send("PAUSE -3 0 &Caller LOCAL.PARAM @@ . CONTINUE").first, 0) << "no call under way";
 }
 
 // A chart whose block 1_1 calls Fill and comes back to itself, its status variable at 5.
@@ -466,7 +475,7 @@ TEST_F(FakeEngineModelTest, StepsGoIntoOverAndOutOfACall) {
     EXPECT_EQ(depth(), "1 ");
     EXPECT_EQ(at(1), "&Fill.2 0");
     EXPECT_EQ(value("Count"), "10 ");
-    EXPECT_EQ(m_model.TaskStatus("Caller"), paused);
+    EXPECT_EQ(m_model.TaskStatus("Caller"), paused | FakeEngineModel::kBreakpointsOn);
     // Out of the outermost level: a step out is a step over.
     Send("&Caller STEP.OUT");
     EXPECT_EQ(depth(), "0 ");

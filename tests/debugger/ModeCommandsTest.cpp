@@ -95,6 +95,54 @@ TEST_F(ModeCommandsTest, TheStrategyStartsOnlyAfterADownload) {
     EXPECT_FALSE(Sent("_RUN"));
 }
 
+// A step after the run file went over that fails (the check, the port set-up, permanent
+// storage) fails the download unless the user answered Ignore: then the remaining steps run and
+// the strategy starts as after a good download.
+TEST_F(ModeCommandsTest, AFailureAfterTheRunFileFailsTheDownloadUnlessIgnored) {
+    const std::string kDownloadStatus = "?EXISTS DL.STAT SWAP DROP .IF 0 DL.STAT .THEN";
+    struct Case {
+        const char* name;
+        const char* command; // the engine fails it
+        FakeControlEngine::Reply reply;
+        std::vector<int> answers; // after Yes to the download question
+        bool entered;
+    };
+    const Case cases[] = {
+        {"check failing, Ignore", "MAKECHECK", {-36}, {IDIGNORE}, true},
+        {"check failing, Abort", "MAKECHECK", {-36}, {IDABORT}, false},
+        {"port set-up failing, Ignore", " ; ", {-36}, {IDIGNORE}, true},
+        {"port set-up failing, Abort", " ; ", {-36}, {IDABORT}, false},
+        {"permanent storage full (OK alone)", "BurnIt .", {0, "-67"}, {}, false},
+    };
+    Strategy().GetSettings().m_bStartAfterDownload = 1;
+    Strategy().GetSettings().m_bSavePermanentAfterDownload = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRules([&] {
+            m_engine.AddRule(Match::exact, c.command, {c.reply});
+            m_engine.AddRule(Match::exact, "_END", {{0}});
+            m_engine.AddRule(Match::exact, "_RUN", {{0}});
+            m_engine.AddRule(Match::exact, "EMPTY ", {{0}});
+            m_engine.AddRule(Match::exact, "*_HSV_INIT_IO PRINT$", {{0}});
+            m_engine.AddRule(Match::exact, "FILENAME", {{-1}});
+        });
+        m_engine.ClearRequests();
+        app.Messages().Clear();
+        app.Messages().QueueAnswer(IDYES);
+        for (int answer : c.answers)
+            app.Messages().QueueAnswer(answer);
+        app.OnModeDebug();
+        EXPECT_EQ(Engine() != nullptr, c.entered) << ::testing::PrintToString(Texts());
+        EXPECT_EQ(app.GetMode(), c.entered ? NxAppCore::modeDebug : NxAppCore::modeConfigure);
+        EXPECT_EQ(Downloaded(), true);
+        EXPECT_EQ(Sent("BurnIt ."), c.entered || c.command == std::string("BurnIt ."));
+        EXPECT_EQ(Sent(kDownloadStatus), c.entered);
+        EXPECT_EQ(Sent("_RUN"), c.entered) << "started only after a download that counts";
+        if (c.entered)
+            app.OnModeConfigure();
+    }
+}
+
 TEST_F(ModeCommandsTest, ClearRamReportsTheMemoryAndDownloadsAgain) {
     DebugWithDownload();
     app.Messages().Clear();

@@ -7,6 +7,7 @@
 
 #include "fakes/ScriptedProgressService.h"
 #include "debugger/link/NxDownloadProgressEvent.h"
+#include "fakes/NxFileSizeLimit.h"
 #include "fakes/ScriptedFileDialogService.h"
 
 #include <QCoreApplication>
@@ -240,6 +241,29 @@ TEST_F(DownloadsTest, PersistentValuesUploadWritesTheStreamAsReceived) {
     dialogs.QueueSaveAnswer(m_folder.filePath("no/such/folder/plant.nvf").toStdString());
     EXPECT_FALSE(m_dude.UploadPersistentValues(0));
     EXPECT_EQ(m_messages->Texts().size(), messagesBefore + 1);
+}
+
+// The disk fills while the values are written: the system refuses the bytes Qt held in its
+// buffer, the user hears so, and the chosen file keeps what it held.
+TEST_F(DownloadsTest, PersistentValuesUploadOnAFullDiskKeepsTheOldFile) {
+    auto& dialogs = m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+    m_engine.SetPersistentValues(Bytes(1200));
+    const QString path = m_folder.filePath("plant.nvf");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old values");
+    old.close();
+    dialogs.QueueSaveAnswer(path.toStdString());
+    const size_t messagesBefore = m_messages->Texts().size();
+    {
+        const NxFileSizeLimit full(100);
+        EXPECT_FALSE(m_dude.UploadPersistentValues(0));
+    }
+    ASSERT_EQ(m_messages->Texts().size(), messagesBefore + 1);
+    EXPECT_EQ(m_messages->Texts().back(), "Unable to write the file \"" + path.toStdString() + "\".");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll().toStdString(), "old values");
+    EXPECT_EQ(QDir(m_folder.path()).entryList({"plant*"}, QDir::Files), QStringList{"plant.nvf"});
 }
 
 TEST(PersistentValueLimitTest, TheEnginesAreaSizeElse64Megabytes) {

@@ -5,6 +5,7 @@
 
 #include "application/CStrategyDocModeSupport.h"
 #include "fakes/NxTestLocalTime.h"
+#include "platform/strings/NxStrings.h"
 
 #include <QDateTime>
 
@@ -235,6 +236,33 @@ TEST_F(OnlineChangeTest, MakecheckWaitsFourTimesTheEstimateOrThirtySeconds) {
         EXPECT_EQ(m_recorder->ReplyTimeouts().back(), c.current) << "the time-out is put back";
         EXPECT_EQ(debugHooks->downloads.back().back(), ScriptedDownloadProgress::kStageDone)
             << "the slow MAKECHECK passed";
+    }
+}
+
+// A check failing after the online change files went over fails the download unless the user
+// answered Ignore; then the remaining steps run to the memory figures.
+TEST_F(OnlineChangeTest, AFailedCheckFailsTheDownloadUnlessIgnored) {
+    EngineDatestamps({}, [&] { m_engine.AddRule(Match::exact, "MAKECHECK", {{-36}}); });
+    struct Case {
+        const char* name;
+        int answer;
+        int result;
+    };
+    // Abort last: it leaves the engine aborted.
+    const Case cases[] = {{"Ignore", IDIGNORE, 1}, {"Abort", IDABORT, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetChart(1, 1, 0);
+        QFile::remove(QString::fromStdString(Folder() + "Main.con"));
+        app.Messages().Clear();
+        app.Messages().QueueAnswer(IDYES);
+        app.Messages().QueueAnswer(c.answer);
+        EXPECT_EQ(NxModeSupport::CompileOnlineChanges(Strategy()), c.result);
+        const std::vector<std::string> texts = Texts();
+        const bool checkFailedShown =
+            std::find(texts.begin(), texts.end(), NxStrings::Get(2557)) != texts.end();
+        EXPECT_EQ(checkFailedShown, c.result == 0) << ::testing::PrintToString(texts);
+        EXPECT_EQ(debugHooks->downloads.back().back() == ScriptedDownloadProgress::kStageDone, c.result == 1);
     }
 }
 

@@ -442,7 +442,7 @@ TEST_F(PointEditing, EditPointAtChannel) {
     app.Hooks().m_answer = 1;
     app.Hooks().m_resultId = 7;
     EXPECT_EQ(point->EditPointAtChannel(5, 9), 7);
-    EXPECT_EQ(app.FindUnit(5)->GetRefCount(), 2); // attached again after the edit
+    EXPECT_EQ(app.FindUnit(5)->GetRefCount(), 1); // put back on its channel, still one reference
     app.Hooks().m_resultId = 55;
     EXPECT_EQ(point->EditPointAtChannel(5, 9), -1);
 }

@@ -76,7 +76,7 @@ TEST(NxScriptLanguageTest, ADamagedFileIsRefusedWithItsLine) {
 TEST(NxScriptLanguageTest, TheShippedFileNamesTheLanguagesWordsAndTheCataloguesCommands) {
     NxScriptLanguage language;
     std::string error;
-    ASSERT_TRUE(language.Load(NxDefDir() + "/VelkScript.ini", error)) << error;
+    ASSERT_TRUE(language.Load(QString::fromStdString(NxDefDir() + "/VelkScript.ini"), error)) << error;
     const std::vector<std::string> reserved(kReservedScriptWords.begin(), kReservedScriptWords.end());
     EXPECT_EQ(language.GetReservedWords(), reserved);
 

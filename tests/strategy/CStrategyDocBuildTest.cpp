@@ -319,6 +319,41 @@ TEST(StrategyBuild, RefusalsAndFailures) {
     }
 }
 
+// An included subroutine whose file cannot be read fails the build with an error in the log
+// that names the file and the cause, so the window stays until Close.
+TEST(StrategyBuild, AnUnreadableSubroutineFileIsAnErrorOfTheLog) {
+    struct Case {
+        const char* name;
+        const char* bytes; // null: no file
+        int force;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"missing, Compile Changes", nullptr, 0, "the file does not exist"},
+        {"missing, Compile All", nullptr, 1, "the file does not exist"},
+        {"not a subroutine file", "not a subroutine", 1, "it is not a subroutine file or is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildApp app;
+        app.StorePowerup();
+        app.Include("SubA");
+        app.document.chartCalls["Powerup"] = {"SubA"};
+        app.document.realHeaders = true;
+        if (c.bytes)
+            WriteFile(app.folder + "SubA.isb", c.bytes);
+        EXPECT_EQ(app.document.CompileStrategy(c.force), 0);
+        EXPECT_FALSE(Exists(app.Path(".crn")));
+        ScriptedLoggingProgressWindow* log = app.LastLog();
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->GetErrorCount(), 1);
+        EXPECT_THAT(log->Lines(), ::testing::Contains("    ERROR - The subroutine file \"" + app.folder +
+                                                      "SubA.isb\" cannot be read: " + c.cause + "."));
+        EXPECT_EQ(log->Lines().back(), "1 error(s), 0 warning(s)");
+        EXPECT_EQ(log->GetWaitCount(), 1) << "the window stays until Close";
+    }
+}
+
 TEST(StrategyBuild, ForcedBuildsOwedAfterAnOldFile) {
     BuildApp app;
     app.StorePowerup();

@@ -3,13 +3,9 @@
 // (fakes/savesweep) that is ended, or whose step fails, at each file step of the save in
 // turn (counted, not timed); the strategy is then opened here and looked at.
 
-#include "strategy/SaveSweepRows.h"
-#include "strategy/StrategyLifecycleTestSupport.h"
+#include "strategy/SaveSweepFixture.h"
 
 #include "fakes/NxTestRowName.h"
-
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -36,57 +32,7 @@ const SweepCase kSweeps[] = {
     {"strategy save failing", &kStrategySave, false},
 };
 
-// The child program is built beside the test program.
-QString ChildProgram() {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget())
-        .dir()
-        .filePath(QStringLiteral("zel-save-sweep-child"));
-}
-
-class SaveSweepTest : public lifecycle_test::LifecycleFixture,
-                      public ::testing::WithParamInterface<SweepCase> {
-protected:
-    // The strategy before the save: Tank with its Powerup chart open (and what the row
-    // prepares), saved and closed; a copy of its folder starts every run.
-    void MakeOldStrategy(const Row& row) {
-        CStrategyDoc* strategy = CreateStrategy();
-        ASSERT_NE(strategy, nullptr);
-        if (row.prepare) {
-            row.prepare(app, *strategy);
-            ASSERT_EQ(strategy->SaveStrategy(), 1);
-        }
-        strategy->OnCloseDocument();
-        CopyFiles(m_dir.path(), m_old.path());
-    }
-    void RestoreOldStrategy() {
-        const QDir folder(m_dir.path());
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(folder.filePath(name))) << name.toStdString();
-        CopyFiles(m_old.path(), m_dir.path());
-    }
-    static void CopyFiles(const QString& from, const QString& to) {
-        for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
-                << name.toStdString();
-    }
-    // Runs the child; its exit code.
-    int RunChild(const Row& row, bool kill, int step) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(ChildProgram(), {QString::fromUtf8(row.name), m_dir.path(),
-                                     QString::fromUtf8(kill ? "kill" : "fail"), QString::number(step)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return child.exitCode();
-    }
-    // The sibling files a save writes before it replaces the old ones.
-    QStringList Siblings() const {
-        return QDir(m_dir.path())
-            .entryList({QStringLiteral("*.$cht"), QStringLiteral("*.$inf")}, QDir::Files);
-    }
-
-    QTemporaryDir m_old;
-};
+class SaveSweepTest : public SaveSweepFixture, public ::testing::WithParamInterface<SweepCase> {};
 
 TEST_P(SaveSweepTest, EveryStepOfTheSaveLeavesTheStrategyOldOrNew) {
     const SweepCase& sweep = GetParam();
@@ -99,7 +45,7 @@ TEST_P(SaveSweepTest, EveryStepOfTheSaveLeavesTheStrategyOldOrNew) {
         ASSERT_LT(step, 100) << "the save has no last step";
         SCOPED_TRACE("step " + std::to_string(step));
         RestoreOldStrategy();
-        const int code = RunChild(row, sweep.kill, step);
+        const int code = RunChild(row, sweep.kill ? "kill" : "fail", step);
         ASSERT_TRUE(code == kKilled || (code >= kAnswered && code < kAnswered + 16)) << "exit code " << code;
         const bool killed = code == kKilled;
         const int outcome = killed ? 0 : code - kAnswered;

@@ -14,6 +14,7 @@
 #include "platform/docview/NxDocTemplate.h"
 #include "strategy/CStrategyDoc.h"
 
+#include <string>
 #include <utility>
 
 namespace save_sweep {
@@ -36,6 +37,10 @@ struct Row {
     // What the strategy holds before the save (saved with it), when a row needs more than a new
     // strategy; null for none.
     void (*prepare)(NxLumenApp& app, CStrategyDoc& strategy) = nullptr;
+    // The strategy the save writes, in the strategy's folder: the one the sweep opens afterwards.
+    const char* saved = "Tank.idb";
+    // The questions the save asks before it writes (each a message of its own).
+    size_t questions = 0;
 };
 
 inline CChartDoc* OpenChart(NxLumenApp& app) {
@@ -144,7 +149,80 @@ inline const Row kStrategySave = {
     },
 };
 
-inline const Row* const kRows[] = {&kChartSave, &kChartSaveOfChangedRecords, &kStrategySave};
+// The strategy saved under a new name in its folder: the copy must be complete or absent.
+inline const Row kStrategySaveAs = {
+    "strategy save as",
+    kStrategySave.edit,
+    [](NxLumenApp&, CStrategyDoc& strategy) {
+        return strategy.SaveStrategyAs(strategy.GetStrategyPath().GetFolder() + "Pump.idb");
+    },
+    kStrategySave.modified,
+    kStrategySave.shows,
+    nullptr,
+    "Pump.idb",
+};
+
+// The strategy closed with its changes, the question to save them answered Yes: the save, and
+// then the settings file the close writes.
+inline const Row kStrategyClose = {
+    "strategy close",
+    kStrategySave.edit,
+    [](NxLumenApp&, CStrategyDoc& strategy) {
+        if (!strategy.SaveModified())
+            return 0;
+        strategy.OnCloseDocument(); // the document is gone
+        return 1;
+    },
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        return app.GetStrategyDoc() != nullptr && strategy.IsModified() != 0;
+    },
+    kStrategySave.shows,
+    nullptr,
+    "Tank.idb",
+    /*questions=*/1,
+};
+
+// The strategy's save of many new variables at once: on a file system that fills during it, a
+// part of them would show as a mix.
+inline constexpr int kManyVariables = 40;
+inline const Row kStrategySaveOfMany = {
+    "strategy save of many",
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        strategy.GetSettings().m_nDownloadCompression = kCompression;
+        for (int v = 0; v < kManyVariables; ++v)
+            AddVariable(app, ("Many" + std::to_string(v)).c_str());
+        strategy.SetModifiedFlag(1);
+    },
+    kStrategySave.save,
+    kStrategySave.modified,
+    [](NxLumenApp& app, CStrategyDoc& strategy) {
+        int found = 0;
+        for (int v = 0; v < kManyVariables; ++v)
+            found += HasVariable(app, ("Many" + std::to_string(v)).c_str()) ? 1 : 0;
+        const bool fileIsNew = strategy.GetSettings().m_nDownloadCompression == kCompression;
+        // A part of them shows as a mix.
+        if (found != 0 && found != kManyVariables)
+            return std::make_pair(fileIsNew, !fileIsNew);
+        return std::make_pair(fileIsNew, found == kManyVariables);
+    },
+};
+
+// Save As into the folder "new" beside the strategy, where the user keeps files of the names it
+// writes (the sweep of SaveAsUserFilesSweepTest.cpp). The charts are closed first, so every
+// file of the new folder is a copy the Save As makes.
+inline const Row kSaveAsOverUsersFiles = {
+    "save as over the user's files",
+    [](NxLumenApp& app, CStrategyDoc&) { app.GetChartTemplate()->CloseAllDocuments(false); },
+    [](NxLumenApp&, CStrategyDoc& strategy) {
+        return strategy.SaveStrategyAs(strategy.GetStrategyPath().GetFolder() + "new/Pump.idb");
+    },
+    kStrategySave.modified,
+    [](NxLumenApp&, CStrategyDoc&) { return std::make_pair(true, true); },
+};
+
+inline const Row* const kRows[] = {
+    &kChartSave,     &kChartSaveOfChangedRecords, &kStrategySave,        &kStrategySaveAs,
+    &kStrategyClose, &kStrategySaveOfMany,        &kSaveAsOverUsersFiles};
 
 inline const Row* FindRow(const std::string& name) {
     for (const Row* row : kRows)

@@ -94,6 +94,8 @@ public:
         return 1;
     }
     int ReadSubroutineFileHeader(const NxFileName& path, int& needsCompile, int64_t& timestamp) override {
+        if (realHeaders)
+            return CStrategyDoc::ReadSubroutineFileHeader(path, needsCompile, timestamp);
         auto it = headers.find(path.GetFileName(false));
         needsCompile = it == headers.end() ? 0 : it->second.first;
         timestamp = it == headers.end() ? 0 : it->second.second;
@@ -119,6 +121,8 @@ public:
     std::function<void()> onCompile;
     int chartResult = 1;
     bool failOpen = false;
+    // The subroutine files' heads are read from the files themselves.
+    bool realHeaders = false;
 };
 
 class BuildApp : public UnitItemsApp {

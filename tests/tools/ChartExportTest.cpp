@@ -5,6 +5,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxChart.h"
+#include "fakes/NxFileSizeLimit.h"
 #include "instructions/NxAction.h"
 #include "instructions/NxOperandSpecifier.h"
 #include "items/NxIntegerTable.h"
@@ -208,6 +209,16 @@ TEST(ChartExport, WritesTheFileUnderItsOwnNameAndLeavesAnOldFileOnFailure) {
     file.close();
     {
         NxFaultScope fault([](NxFault step, const QString&) { return step == NxFault::fileWrite; });
+        request.m_strDescription = "Changed";
+        EXPECT_EQ(WriteChartExportFile(request, &error), 0);
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    {
+        // The system refuses the bytes themselves, which Qt still held in its buffer.
+        const NxFileSizeLimit full(16);
         request.m_strDescription = "Changed";
         EXPECT_EQ(WriteChartExportFile(request, &error), 0);
         EXPECT_NE(error.find("cannot write"), std::string::npos) << error;

@@ -110,8 +110,8 @@ CSubroutineDoc* OpenCalledSubroutine(const NxSubroutineInfo& entry, bool& opened
     NxDocTemplate* subroutines = app->GetSubroutineDocTemplate();
     if (!subroutines)
         return nullptr;
-    auto* opened = dynamic_cast<CSubroutineDoc*>(subroutines->OpenDocumentFile(
-        entry.GetFileName().ToNativePath().toStdString(), /*makeVisible=*/false));
+    auto* opened = dynamic_cast<CSubroutineDoc*>(
+        subroutines->OpenDocumentFile(entry.GetFileName().WithNativeSeparators(), /*makeVisible=*/false));
     openedHere = opened != nullptr;
     return opened;
 }

@@ -37,7 +37,6 @@ static std::string_view Text(const ScriptTokenText& text) {
 %define api.prefix {vs}
 %define api.pure full
 %define api.token.prefix {TOKEN_}
-%define parse.trace
 %locations
 
 %union {
@@ -556,7 +555,16 @@ static void vserror(VSLTYPE*, const char* message) {
     ReportScriptError(message);
 }
 
+/* The parser is compiled twice: as it stands, without its trace, and once more with the trace
+   compiled in (ScriptGrammarTraced.cpp), which runs only when a trace is asked for. The parser
+   every compile runs then tests no trace switch at each step. */
+#ifndef SCRIPT_PARSER_TRACED
 int ScriptParse() {
-    vsdebug = ScriptParseTraceWanted() ? 1 : 0;
+    return ScriptParseTraceWanted() ? ScriptParseTraced() : vsparse();
+}
+#else
+int ScriptParseTraced() {
+    vsdebug = 1;
     return vsparse();
 }
+#endif

@@ -29,8 +29,10 @@ const char* KeepScriptTokenText(std::string_view text);
 // The scanner as the generated parser calls it (yylex).
 int ScriptLex();
 // The generated parser: 0 when the text was accepted, 1 when error recovery gave up, 2 after
-// "parser stack overflow".
+// "parser stack overflow". It runs ScriptParseTraced when a trace is wanted.
 int ScriptParse();
+// The same parser with its trace on: it writes its steps to the standard error stream.
+int ScriptParseTraced();
 
 // Error recovery resumed at the statement level: a command call left open by the error is
 // closed.

@@ -226,6 +226,10 @@ public:
     // Tells the strategy that the user aborted, so that it leaves Debug mode: posts
     // WM_DEBUG_TASK_STATUS (1, 0) to the strategy view while the engine runs.
     virtual void NotifyAbort();
+    // How many failures the calling thread's transactions showed in their error box and the user
+    // answered Ignore since the last call; the count starts again at 0. A sequence of steps (a
+    // download) goes on after a step whose failure the user ignored, and stops after any other.
+    static int TakeIgnoredFailures();
 
     // ---- Connections ----
     // Each answers 1 when its request changed the connection state, 0 when it did not.

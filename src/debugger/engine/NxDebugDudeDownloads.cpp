@@ -14,6 +14,7 @@
 #include "debugger/link/NxDownloadProgressEvent.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxClock.h"
+#include "platform/system/NxSaveFileCommit.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
 #include "strategy/CStrategyDoc.h"
@@ -178,7 +179,7 @@ bool NxDebugDude::DownloadArchive(NxDownloadProgressSeam* dialog, int connection
 
 bool NxDebugDude::DownloadArchiveFile(const NxLumenString& path, NxDownloadProgressSeam* dialog,
                                       int connection) {
-    QFile file(QString::fromStdString(path));
+    QFile file(NxFileName(path).ToNativePath());
     if (path.empty() || !file.open(QIODevice::ReadOnly)) {
         NxMessageBox("Unable to open archive file for download.", MB_OK | MB_ICONWARNING);
         return false;
@@ -287,7 +288,7 @@ bool NxDebugDude::UploadPersistentValues(int connection) {
         return false;
     // The values are bytes: written as received. The file replaces the chosen one only once the
     // whole stream is in, so a stopped upload leaves no part of a file behind.
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(NxFileName(path).ToNativePath());
     if (!file.open(QIODevice::WriteOnly)) {
         NxMessageBox(NxFormat("Unable to create the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
         return false;
@@ -334,11 +335,14 @@ bool NxDebugDude::UploadPersistentValues(int connection) {
             NxMessageBox(NxFormat(kUploadTooLong, static_cast<long long>(limit)), MB_OK | MB_ICONERROR);
             return false;
         }
-        if (file.write(buffer, count) != count)
-            break;
+        if (file.write(buffer, count) != count) {
+            link.LwEndExchange(handle, 3);
+            NxMessageBox(NxFormat("Unable to write the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
+            return false;
+        }
         received += count;
     }
-    if (!file.commit()) {
+    if (!NxCommitSaveFile(file)) {
         NxMessageBox(NxFormat("Unable to write the file \"%s\".", path.c_str()), MB_OK | MB_ICONERROR);
         return false;
     }

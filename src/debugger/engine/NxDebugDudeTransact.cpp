@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,9 @@ private:
 
 thread_local char ReplyBuffer::t_buffer[ReplyBuffer::kSize];
 thread_local bool ReplyBuffer::t_inUse = false;
+
+// Per thread: the failures whose box the user answered Ignore (TakeIgnoredFailures).
+thread_local int t_nIgnoredFailures = 0;
 
 } // namespace
 
@@ -268,6 +272,8 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
 
         if (answer == IDRETRY && !exchange.filter)
             continue;
+        if (answer == IDIGNORE)
+            ++t_nIgnoredFailures;
         if (answer == IDABORT) {
             g_bDebuggerPolling = 0;
             m_bAborted = 1;
@@ -275,6 +281,10 @@ int32_t NxDebugDude::RunTransaction(const Exchange& exchange) {
         }
         return status;
     }
+}
+
+int NxDebugDude::TakeIgnoredFailures() {
+    return std::exchange(t_nIgnoredFailures, 0);
 }
 
 bool NxDebugDude::PowerupClear(int connection) {

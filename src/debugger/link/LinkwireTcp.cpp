@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
 #include "platform/system/NxVersionText.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QFile>
 
@@ -222,9 +223,9 @@ QString LinkwireTcp::GetControllerNamesFolder() const {
     if (NxAppCore* app = NxGetAppCore()) {
         const std::string folder = app->GetSettings().GetString(kSettingsKey, kFolderValue, "");
         if (!folder.empty())
-            return QString::fromStdString(folder);
+            return NxNativePath::FromModelPath(folder);
     }
-    return QString::fromStdString(GetUserDataFolder());
+    return GetUserDataFolderPath();
 }
 
 std::shared_ptr<LinkwireTcp::Connection> LinkwireTcp::Find(LwHandle handle) const {
@@ -686,7 +687,7 @@ int16_t LinkwireTcp::Download(LwHandle handle, const char* prefix,
     std::vector<QByteArray> contents;
     int64_t blocks = 0;
     for (const NxLumenString& name : fileNames) {
-        QFile file(QString::fromLocal8Bit(name.c_str()));
+        QFile file(NxNativePath::FromModelPath(name));
         if (name.size() > 0xFFFF || !file.open(QIODevice::ReadOnly))
             return finish(LwStatus::fileNotReadable);
         contents.push_back(file.readAll());

@@ -2,13 +2,14 @@
 
 #include "platform/system/NxProgramFolders.h"
 #include "platform/system/NxVersionText.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstring>
 
-Tapline::Tapline() : Tapline(QString::fromStdString(GetUserDataFolder())) {}
+Tapline::Tapline() : Tapline(GetUserDataFolderPath()) {}
 
 Tapline::Tapline(const QString& folder) : m_folder(folder) {}
 
@@ -35,7 +36,7 @@ int Tapline::TlOpenLog(TlHandle* handle, const char* source) {
         return 0;
     if (!m_file) {
         QDir().mkpath(m_folder);
-        m_file = std::fopen(QFile::encodeName(LogFilePath(source)).constData(), "ab");
+        m_file = std::fopen(NxNativePath::ToFileSystemBytes(LogFilePath(source)).c_str(), "ab");
         if (!m_file)
             return 0;
         m_hOpen = m_hNext++;

@@ -3,6 +3,7 @@
 #include "core/NxAppCore.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/NxProgramFolders.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +30,8 @@ void PutText(std::vector<uint8_t>& record, size_t offset, size_t size, std::stri
 
 } // namespace
 
-void NxControllerDefinitions::SetControllerNamesDirectory(const char* folder) {
-    m_folder = folder ? QString::fromLocal8Bit(folder) : QString();
+void NxControllerDefinitions::SetControllerNamesDirectory(const QString& nativeFolder) {
+    m_folder = nativeFolder;
 }
 
 QString NxControllerDefinitions::GetControllerNamesDirectory() const {
@@ -41,9 +42,9 @@ QString NxControllerDefinitions::DefaultDirectory() {
     if (NxAppCore* app = NxGetAppCore()) {
         const std::string folder = app->GetSettings().GetString(kSettingsKey, kFolderValue, "");
         if (!folder.empty())
-            return QString::fromStdString(folder);
+            return NxNativePath::FromModelPath(folder);
     }
-    return QString::fromStdString(GetUserDataFolder());
+    return GetUserDataFolderPath();
 }
 
 QString NxControllerDefinitions::FilePath() const {

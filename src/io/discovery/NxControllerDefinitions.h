@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     static constexpr int kBadArgument = -101;
     static constexpr int kFileError = -103;
 
-    // Null or empty: the default folder.
-    void SetControllerNamesDirectory(const char* folder);
+    // A native path; empty (or null): the default folder.
+    void SetControllerNamesDirectory(const QString& nativeFolder);
+    void SetControllerNamesDirectory(std::nullptr_t) { m_folder.clear(); }
     QString GetControllerNamesDirectory() const;
     static QString DefaultDirectory();
 

@@ -2,6 +2,7 @@
 #include "platform/archive/NxArchiveStringExtent.h"
 
 #include "platform/system/NxFaultSim.h"
+#include "platform/system/NxSaveFileCommit.h"
 #include "platform/text/NxCodePage.h"
 
 #include <QFile>
@@ -26,8 +27,9 @@ NxArchive NxArchive::FromFile(const QString& path) {
     // Unbuffered and straight into the archive's bytes: a strategy's charts are read by the
     // thousand, and a buffered read would copy every file twice more.
     if (NxFaultSim(NxFault::fileRead, path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw NxArchiveException(NxArchiveException::badFile, "cannot open " + path.toStdString() + ": " +
-                                                                  file.errorString().toStdString());
+        throw NxArchiveException(NxArchiveException::badFile,
+                                 "cannot open " + NxCodePage::FromQStringLossy(path) + ": " +
+                                     NxCodePage::FromQStringLossy(file.errorString()));
     // A byte more than the size, so that the end shows without growing the room; a file that
     // grew meanwhile is read to its end all the same.
     std::vector<uint8_t> bytes(static_cast<size_t>(std::max<qint64>(0, file.size())) + 1);
@@ -38,8 +40,9 @@ NxArchive NxArchive::FromFile(const QString& path) {
         const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + filled),
                                      static_cast<qint64>(bytes.size() - filled));
         if (got < 0 || file.error() != QFileDevice::NoError)
-            throw NxArchiveException(NxArchiveException::badFile, "cannot read " + path.toStdString() + ": " +
-                                                                      file.errorString().toStdString());
+            throw NxArchiveException(NxArchiveException::badFile,
+                                     "cannot read " + NxCodePage::FromQStringLossy(path) + ": " +
+                                         NxCodePage::FromQStringLossy(file.errorString()));
         if (got == 0)
             break;
         filled += static_cast<size_t>(got);
@@ -51,16 +54,20 @@ NxArchive NxArchive::FromFile(const QString& path) {
 void NxArchive::SaveToFile(const QString& path) const {
     QSaveFile file(path);
     if (NxFaultSim(NxFault::fileCreate, path) || !file.open(QIODevice::WriteOnly))
-        Fail(NxArchiveException::badFile,
-             "cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+        Fail(NxArchiveException::badFile, "cannot create " + NxCodePage::FromQStringLossy(path) + ": " +
+                                              NxCodePage::FromQStringLossy(file.errorString()));
     const auto size = static_cast<qint64>(m_buffer.size());
-    const bool written = !NxFaultSim(NxFault::fileWrite, path) &&
-                         file.write(reinterpret_cast<const char*>(m_buffer.data()), size) == size;
-    if (!written || NxFaultSim(NxFault::fileCommit, path))
-        file.cancelWriting(); // the commit below then fails and leaves the old file
-    if (!file.commit())
-        Fail(NxArchiveException::badFile,
-             "cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (NxFaultSim(NxFault::fileWrite, path) ||
+        file.write(reinterpret_cast<const char*>(m_buffer.data()), size) != size) {
+        const QString reason = file.errorString();
+        file.cancelWriting(); // the old file stays
+        Fail(NxArchiveException::badFile, "cannot write " + NxCodePage::FromQStringLossy(path) + ": " +
+                                              NxCodePage::FromQStringLossy(reason));
+    }
+    QString reason;
+    if (!NxCommitSaveFile(file, &reason))
+        Fail(NxArchiveException::badFile, "cannot write " + NxCodePage::FromQStringLossy(path) + ": " +
+                                              NxCodePage::FromQStringLossy(reason));
 }
 
 void NxArchive::Fail(NxArchiveException::Cause cause, const std::string& what) const {

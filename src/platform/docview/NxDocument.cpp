@@ -4,6 +4,7 @@
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ int NxDocument::OnNewDocument() {
 int NxDocument::OnOpenDocument(const std::string& path) {
     DeleteContents();
     try {
-        NxArchive ar = NxArchive::FromFile(QString::fromStdString(path));
+        NxArchive ar = NxArchive::FromFile(NxNativePath::FromModelPath(path));
         ar.SetDocument(dynamic_cast<NxArchiveDocument*>(this));
         Serialize(ar);
     } catch (const NxArchiveException& error) {
@@ -70,7 +71,8 @@ int NxDocument::OnSaveDocument(const std::string& path) {
         NxArchive ar;
         ar.SetDocument(dynamic_cast<NxArchiveDocument*>(this));
         Serialize(ar);
-        ar.SaveToFile(QString::fromStdString(path));
+        ar.SaveToFile(NxNativePath::FromModelPath(path));
+        m_nSavedSize = static_cast<int64_t>(ar.GetBuffer().size());
     } catch (const NxArchiveException& error) {
         ReportSaveLoadException(path, error, true);
         return 0;

@@ -35,7 +35,8 @@ public:
 
     const std::string& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const std::string& title);
-    // The file of the document (native form); empty while it has none.
+    // The file of the document as model text (code-page bytes, either separator); empty while it
+    // has none. Opening and saving convert it to the native path.
     const std::string& GetPathName() const { return m_strDocPathName; }
     // Sets the path and takes the file's name (with its extension) as the title.
     virtual void SetPathName(const std::string& path);
@@ -52,6 +53,9 @@ public:
     // Writes the document through Serialize into the file, replacing it only when complete;
     // 0 on failure. Clears the modified flag on success.
     virtual int OnSaveDocument(const std::string& path);
+    // The number of bytes the last successful OnSaveDocument wrote: what a read-back of the
+    // file must find.
+    int64_t GetSavedSize() const { return m_nSavedSize; }
     // Destroys the frames, empties the document and, when its template keeps it, deletes it:
     // nothing may touch the document afterwards.
     virtual void OnCloseDocument();
@@ -92,6 +96,7 @@ private:
     std::string m_strTitle;
     std::string m_strDocPathName;
     int32_t m_bModified = 0;
+    int64_t m_nSavedSize = 0;
     std::vector<NxView*> m_views; // not owned
     NxDocTemplate* m_pDocTemplate = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/system/NxFaultSim.h"
+#include "platform/system/NxSaveFileCommit.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -500,7 +503,7 @@ template <class Change> bool Settings::Modify(Change change, Status* why) {
 
 Settings::FileStamp Settings::CurrentStamp() const {
     FileStamp stamp;
-    std::filesystem::path path(QFile::encodeName(m_filePath).toStdString());
+    std::filesystem::path path(NxNativePath::ToFileSystemBytes(m_filePath));
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return stamp;
@@ -561,8 +564,8 @@ void Settings::LoadLocked() const {
     QFile file(m_filePath);
     if (NxFaultSim(NxFault::fileRead, m_filePath) || !file.open(QIODevice::ReadOnly)) {
         m_fileUnreadable = true;
-        m_loadErrors.push_back("cannot read " + m_filePath.toStdString() + ": " +
-                               file.errorString().toStdString());
+        m_loadErrors.push_back("cannot read " + NxCodePage::FromQStringLossy(m_filePath) + ": " +
+                               NxCodePage::FromQStringLossy(file.errorString()));
         return;
     }
     const QByteArray content = file.readAll();
@@ -692,9 +695,7 @@ bool Settings::SaveLocked(const Key& root) const {
         file.cancelWriting();
         return false;
     }
-    if (NxFaultSim(NxFault::fileCommit, m_filePath))
-        file.cancelWriting(); // the commit below then fails and leaves the old file
-    if (!file.commit())
+    if (!NxCommitSaveFile(file)) // the old file stays; the settings report no failure
         return false;
     m_loadErrors.clear();
     m_stamp = CurrentStamp();

@@ -17,6 +17,10 @@ enum class NxFault {
     fileWrite,  // writing bytes to the new file
     fileCommit, // making the new file visible under its name (the replacing commit)
     itemAdd,    // the item commit of an edit adding its item to the strategy database (path: the name)
+    // The tag database's commit failing as a full disk or an I/O error fails it: what was
+    // written since the last commit is taken back. (Its fileCommit is a commit refused as a
+    // busy file refuses it: what was written stays in the open transaction.)
+    fileCommitRolledBack,
 };
 
 // Answers true where the step must fail. Called with the path the step works on.

@@ -1,6 +1,7 @@
 #include "platform/system/NxFileLock.h"
 
 #include "platform/system/NxFaultSim.h"
+#include "platform/text/NxNativePath.h"
 
 #include <QString>
 
@@ -103,7 +104,7 @@ int OpenOwnLockedFile(const std::string& path, NxFileLock::Cause& cause) {
 NxFileLock::Cause NxFileLock::Open(const std::string& path) {
     Close();
     // A create that the file layer refuses behaves as a folder that may not be written.
-    if (NxFaultSim(NxFault::fileCreate, QString::fromStdString(path)))
+    if (NxFaultSim(NxFault::fileCreate, NxNativePath::FromFileSystemBytes(path)))
         return accessDenied;
     Cause cause = none;
     const int fd = OpenOwnLockedFile(path, cause);
@@ -119,7 +120,7 @@ NxFileLock::Cause NxFileLock::Open(const std::string& path) {
 }
 
 bool NxFileLock::Write(std::string_view text) {
-    if (m_fd < 0 || NxFaultSim(NxFault::fileWrite, QString::fromStdString(m_strPath)))
+    if (m_fd < 0 || NxFaultSim(NxFault::fileWrite, NxNativePath::FromFileSystemBytes(m_strPath)))
         return false;
     while (!text.empty()) {
         const ssize_t written = ::write(m_fd, text.data(), text.size());
@@ -141,7 +142,7 @@ void NxFileLock::Close() {
 }
 
 bool NxReplaceFileWithSibling(const std::string& temporary, const std::string& target) {
-    if (NxFaultSim(NxFault::fileCommit, QString::fromStdString(target)))
+    if (NxFaultSim(NxFault::fileCommit, NxNativePath::FromFileSystemBytes(target)))
         return false;
     // rename replaces the target in one step: there is no moment without a target file, and a
     // failed rename leaves both files as they were.

@@ -6,6 +6,9 @@
 // it is open; a second open of the same lock, from another process or from another open of this
 // one, fails with the sharing violation. Lock files are never read and never deleted: they stay
 // on disk after the document closes, and a leftover one that nobody holds is simply taken again.
+//
+// Paths here are the file system's bytes (NxFileName::ToFileSystemPath,
+// NxNativePath::ToFileSystemBytes), never model text.
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,10 @@
 // finds the written file still beside the target and tells by its stamp whether the database
 // was committed with it (finish the replacement) or not (the file is thrown away).
 
+#include <cstdint>
 #include <string>
 
-// The stamp of the file's content; empty when the file cannot be read.
-std::string NxFileContentStamp(const std::string& path);
+// The stamp of the file's content (the path as the file system's bytes,
+// NxFileName::ToFileSystemPath); empty when the file cannot be read, or when expectedSize is not
+// negative and the file does not hold that many bytes.
+std::string NxFileContentStamp(const std::string& path, int64_t expectedSize = -1);

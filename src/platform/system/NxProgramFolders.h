@@ -3,6 +3,16 @@
 
 #include <string>
 
+class QString;
+
+// Each folder as a native path, the form to open files with: the folders are the system's and
+// may hold letters the code page cannot.
+QString GetModuleFolderPath();
+QString GetCommonAppDataFolderPath();
+QString GetUserDataFolderPath();
+
+// The same folders as the file system's bytes, for calls below Qt; never model text.
+
 // The folder of the running executable, without a trailing separator; empty when the
 // executable's path cannot be found.
 std::string GetModuleFolder();

@@ -63,4 +63,9 @@ std::optional<std::string> FromQString(const QString& text) {
     return out;
 }
 
+std::string FromQStringLossy(const QString& text) {
+    return FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                         static_cast<size_t>(text.size())));
+}
+
 } // namespace NxCodePage

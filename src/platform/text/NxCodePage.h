@@ -22,5 +22,8 @@ std::u16string ToUtf16(std::string_view bytes);
 QString ToQString(std::string_view bytes);
 // Refuses (nothing) a text with a character the code page cannot hold.
 std::optional<std::string> FromQString(const QString& text);
+// For a message only (a system error text, a native path shown to the user): characters the page
+// cannot hold become '?'. Never for a name or a path the model keeps.
+std::string FromQStringLossy(const QString& text);
 
 } // namespace NxCodePage

@@ -1,6 +1,7 @@
 #include "platform/text/NxTextFileWriter.h"
 
 #include "platform/system/NxFaultSim.h"
+#include "platform/system/NxSaveFileCommit.h"
 #include "platform/text/NxFormat.h"
 
 #include <QDir>
@@ -197,9 +198,11 @@ bool NxTextFileWriter::Put(std::string_view text, bool mapLineEnds) {
 bool NxTextFileWriter::Flush() {
     if (m_buffer.empty())
         return true;
+    // The file's own buffer goes to the system too: a failing write shows here, not at the commit.
     const bool written = !NxFaultSim(NxFault::fileWrite, m_path) &&
                          m_file->write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) ==
-                             static_cast<qint64>(m_buffer.size());
+                             static_cast<qint64>(m_buffer.size()) &&
+                         m_file->flush();
     m_buffer.clear();
     if (!written)
         Fail(QStringLiteral("Cannot write \"%1\": %2").arg(m_path, m_file->errorString()));
@@ -237,10 +240,9 @@ bool NxTextFileWriter::Close() {
     std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (HasError())
         return false;
-    if (NxFaultSim(NxFault::fileCommit, m_path))
-        file->cancelWriting(); // the commit below then fails and leaves the old file
-    if (!file->commit()) {
-        Fail(QStringLiteral("Cannot save \"%1\": %2").arg(m_path, file->errorString()));
+    QString reason;
+    if (!NxCommitSaveFile(*file, &reason)) {
+        Fail(QStringLiteral("Cannot save \"%1\": %2").arg(m_path, reason));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/zip/NxZipFolder.h"
 
+#include "platform/text/NxNativePath.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,10 +30,11 @@ bool SyncFile(const std::string& path) {
 
 } // namespace
 
-int NxZipFolder(const std::string& folder, const std::string& zipPath) {
-    const QDir root(QString::fromStdString(folder));
+int NxZipFolder(const QString& folder, const QString& nativeZipPath) {
+    const QDir root(folder);
     if (!root.exists())
         return 1;
+    const std::string zipPath = NxNativePath::ToFileSystemBytes(nativeZipPath);
     const std::string partial = zipPath + ".partial";
     std::remove(partial.c_str());
     int error = 0;
@@ -43,12 +46,14 @@ int NxZipFolder(const std::string& folder, const std::string& zipPath) {
     bool ok = true;
     while (ok && walk.hasNext()) {
         const QString path = walk.next();
-        const std::string relative = root.relativeFilePath(path).toStdString();
+        // The entry names are UTF-8, as the zip's UTF-8 flag below says.
+        const QByteArray relativeUtf8 = root.relativeFilePath(path).toUtf8();
+        const std::string relative(relativeUtf8.constData(), static_cast<size_t>(relativeUtf8.size()));
         if (walk.fileInfo().isDir()) {
             ok = zip_dir_add(archive, relative.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
             continue;
         }
-        const std::string native = QFile::encodeName(path).toStdString();
+        const std::string native = NxNativePath::ToFileSystemBytes(path);
         // Length 0: to the end of the file.
         zip_source_t* source = zip_source_file(archive, native.c_str(), 0, 0);
         const zip_int64_t index =

@@ -160,7 +160,7 @@ private:
     // chart to be replaced. Nothing of the strategy changes here.
     bool ReadAndCheckFile() {
         try {
-            NxArchive ar = NxArchive::FromFile(QString::fromStdString(m_request.m_strPath));
+            NxArchive ar = NxArchive::FromFile(NxFileName(m_request.m_strPath).ToNativePath());
             switch (m_content.Read(ar)) {
             case NxChartExportContent::ReadResult::read:
                 break;

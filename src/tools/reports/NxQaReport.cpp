@@ -12,6 +12,7 @@
 #include "database/NxDataDude.h"
 #include "definitions/NxDefinitionLists.h"
 #include "instructions/NxInstruction.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileWriter.h"
 #include "strategy/CStrategyDoc.h"
@@ -118,7 +119,7 @@ void WriteQaReport(CStrategyDoc& strategy, const std::function<std::time_t()>& c
     }
     if (!file.Close())
         NxMessageBox(NxFormat("The QA report could not be written to %s.",
-                              QDir::toNativeSeparators(path).toUtf8().constData())
+                              NxCodePage::FromQStringLossy(QDir::toNativeSeparators(path)).c_str())
                          .c_str(),
                      MB_OK | MB_ICONEXCLAMATION);
 }

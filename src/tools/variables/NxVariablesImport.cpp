@@ -7,6 +7,7 @@
 #include "items/NxPublicAccessDocumentSeam.h"
 #include "items/NxPublicAccessNumbering.h"
 #include "items/NxPublicAccessRepresentationList.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxTextFileReader.h"
 #include "tools/variables/NxVariableLine.h"
@@ -198,8 +199,8 @@ NxVariablesImportCounts ImportVariables(const QString& path, NxImportReport& rep
     if (file.Open(path))
         importer.ImportLines(file.GetContent());
     else
-        importer.Report(
-            NxFormat("The file could not be read - %s", file.GetErrorText().toStdString().c_str()));
+        importer.Report(NxFormat("The file could not be read - %s",
+                                 NxCodePage::FromQStringLossy(file.GetErrorText()).c_str()));
     const NxVariablesImportCounts counts = importer.m_counts;
 
     NxAppDatabase* app = NxGetAppDatabase();

@@ -431,7 +431,7 @@ void NxDlgEditScript::OnTimer() {
     Editor().getCursorPosition(&line, &index);
     const std::string lineColumn = NxFormat("Ln %d, Col %d", line + 1, index + 1);
     if (lineColumn != m_strLineCol) {
-        m_ui->lineColumnEdit->setText(QString::fromStdString(lineColumn));
+        m_ui->lineColumnEdit->setText(NxCodePage::ToQString(lineColumn));
         m_strLineCol = lineColumn;
     }
     if (IsDebugMode())
@@ -587,8 +587,8 @@ void NxDlgEditScript::OnTestCompile() {
             OutputLine(QStringLiteral("Another compile is running; try again when it has ended."), 0);
         } else {
             yyparse();
-            OutputLine(QString::fromStdString(NxFormat("%d error(s), %d warning(s)", GetScriptErrorCount(),
-                                                       GetScriptWarningCount())),
+            OutputLine(NxCodePage::ToQString(NxFormat("%d error(s), %d warning(s)", GetScriptErrorCount(),
+                                                      GetScriptWarningCount())),
                        0);
             EndScriptCompile();
         }

@@ -93,6 +93,10 @@ void NxDlgInEdit::OnInitDialog() {
     adjustSize();
     setMinimumHeight(height());
     setFixedWidth(width());
+    // The dialog opens in the Instruction field with its text selected, so that the letters
+    // typed replace it and the type-ahead picks the first command they begin.
+    m_ui->instructionCombo->setFocus();
+    m_pInstructionEdit->selectAll();
 }
 
 void NxDlgInEdit::FillInstructionCombo() {

@@ -5,6 +5,7 @@
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
 #include "database/NxDataDude.h"
+#include "database/NxSubroutineFileDialogs.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
@@ -146,7 +147,7 @@ void NxDlgLumenExtensions::OnAdd() {
     request.defaultExtension = "isb";
     request.options = FileDialogRequest::allowMultiSelect | FileDialogRequest::hideReadOnly |
                       FileDialogRequest::overwritePrompt;
-    for (const std::string& chosen : app->GetFileDialogService().GetOpenFileNames(request)) {
+    for (const std::string& chosen : ChooseSubroutineFilesToOpen(*app, request)) {
         const NxFileName path(chosen);
         if (!IsValidItemName(path.GetFileName(false))) {
             NxMessageBox(kInvalidName, MB_OK | MB_ICONEXCLAMATION);
@@ -191,7 +192,7 @@ void NxDlgLumenExtensions::OnChangeFolder() {
     request.options = FileDialogRequest::fileMustExist | FileDialogRequest::hideReadOnly |
                       FileDialogRequest::overwritePrompt;
     for (;;) {
-        const std::vector<std::string> chosen = app->GetFileDialogService().GetOpenFileNames(request);
+        const std::vector<std::string> chosen = ChooseSubroutineFilesToOpen(*app, request);
         if (chosen.empty())
             return;
         if (TitleOf(chosen.front()) != title) {

@@ -480,6 +480,7 @@ QMimeData* NxEditorCtrl::CreateHtmlData() const {
         colors = app->GetScriptLanguage().GetColors();
     auto* data = new QMimeData;
     data->setText(selectedText());
+    // The editor keeps its text as UTF-8 (setUtf8): these are its bytes, not model text.
     data->setHtml(QString::fromUtf8(BuildHtmlText(lineTexts, runs, colors)));
     return data;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxVersionText.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui_CAboutDlg.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kLegalCopyright = "Copyright (C) 2026 Velkor";
 
 void SetLabel(QLabel* label, const std::string& text) {
-    label->setText(QString::fromLatin1(text.c_str()));
+    label->setText(NxCodePage::ToQString(text));
 }
 
 } // namespace

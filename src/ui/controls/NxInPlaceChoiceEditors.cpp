@@ -2,6 +2,7 @@
 
 #include "core/MessageService.h"
 #include "platform/system/NxNetworkAddress.h"
+#include "platform/text/NxAscii.h"
 #include "ui/controls/NxInPlaceEditors.h"
 #include "ui/controls/NxMessageBeep.h"
 #include "ui/controls/NxUiHelpers.h"
@@ -49,7 +50,7 @@ CInPlaceIP::CInPlaceIP(int row, int column, const QString& text)
 
 bool CInPlaceIP::Create(QWidget* list, const QRect& rect, int controlId) {
     std::string message;
-    if (!IsValidIpAddress(m_strInitial.toStdString(), message)) {
+    if (!IsValidIpAddress(NxAscii::FromQString(m_strInitial), message)) {
         deleteLater();
         return false;
     }

@@ -24,6 +24,28 @@ int OpenHelpTopic(int topic) {
     return 1;
 }
 
+// Fits the dialog into its screen once more at its first activation. A place given before the
+// dialog showed could only estimate its frame (title bar and borders); by its activation the
+// window system has framed it, and a dialog that grew while it was laid out has its size.
+class FitAtFirstActivation : public QObject {
+public:
+    explicit FitAtFirstActivation(NxLumenDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            m_dialog.removeEventFilter(this);
+            m_dialog.KeepOnScreen();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    NxLumenDialog& m_dialog;
+};
+
 } // namespace
 
 NxLumenDialog::NxLumenDialog(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
@@ -52,6 +74,7 @@ void NxLumenDialog::InitDialog() {
     OnInitDialog();
     if (!m_strPlaceName.empty())
         RestoreWindowPosition(m_strPlaceName, /*cascade=*/false);
+    new FitAtFirstActivation(*this);
 }
 
 void NxLumenDialog::WireStandardButtons() {

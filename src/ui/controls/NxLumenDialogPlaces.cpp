@@ -119,7 +119,9 @@ void NxLumenDialog::KeepOnScreen() {
         where = screen();
     if (!where)
         return;
-    setGeometry(FitWindowIntoArea(*this, geometry(), where->availableGeometry()));
+    if (const QRect fitted = FitWindowIntoArea(*this, geometry(), where->availableGeometry());
+        fitted != geometry())
+        setGeometry(fitted);
 }
 
 bool NxLumenDialog::SaveWindowPosition(const NxLumenString& valueName, const QRect* rect) {

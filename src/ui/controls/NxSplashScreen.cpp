@@ -3,6 +3,7 @@
 #include "platform/system/NxProgramFolders.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
@@ -38,7 +39,7 @@ NxSplashScreen* NxSplashScreen::Current() {
 }
 
 QString NxSplashScreen::SplashBitmapFile() {
-    const QString path = QString::fromStdString(GetModuleFolder()) + QLatin1String(kSplashFileName);
+    const QString path = QDir(GetModuleFolderPath()).filePath(QLatin1String(kSplashFileName));
     return QFileInfo::exists(path) ? path : QString();
 }
 

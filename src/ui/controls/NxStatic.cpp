@@ -1,5 +1,6 @@
 #include "ui/controls/NxStatic.h"
 
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/controls/NxStandardIcons.h"
@@ -56,8 +57,10 @@ void NxStatic::SetBold(bool bold, bool redraw) {
 
 void NxStatic::SetFontFace(const QString& face, int points, int charSet, bool redraw) {
     NxLogFont logFont;
-    const QByteArray name = face.toLatin1().left(NxLogFont::kFaceSize - 1);
-    std::memcpy(logFont.lfFaceName, name.constData(), static_cast<size_t>(name.size()));
+    // A face name is model text; a character the code page cannot hold names no face of it.
+    const std::string name =
+        NxCodePage::FromUtf16(face.toStdU16String()).substr(0, static_cast<size_t>(NxLogFont::kFaceSize - 1));
+    std::memcpy(logFont.lfFaceName, name.data(), name.size());
     logFont.lfHeight = PointsToFontHeight(points);
     logFont.lfCharSet = static_cast<uint8_t>(charSet);
     ApplyLogFont(&logFont, redraw);
@@ -66,7 +69,8 @@ void NxStatic::SetFontFace(const QString& face, int points, int charSet, bool re
 void NxStatic::ApplyLogFont(const NxLogFont* logFont, bool redraw) {
     if (!logFont)
         return;
-    QFont font(QString::fromLatin1(logFont->lfFaceName));
+    QFont font(NxCodePage::ToQString(
+        std::string_view(logFont->lfFaceName, strnlen(logFont->lfFaceName, NxLogFont::kFaceSize))));
     // A negative height is the character height, a positive one the cell height; both are
     // taken as the pixel size here.
     if (logFont->lfHeight != 0)

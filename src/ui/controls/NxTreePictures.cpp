@@ -162,6 +162,7 @@ void DrawLetter(QPainter& painter, const QRectF& box, const char* letter, const 
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(colour);
+    // The pictures' own letters, written in this file as UTF-8: never model text.
     painter.drawText(box, Qt::AlignCenter, QString::fromUtf8(letter));
 }
 

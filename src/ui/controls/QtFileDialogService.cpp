@@ -2,7 +2,7 @@
 
 #include "core/MessageService.h"
 #include "platform/text/NxCodePage.h"
-#include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "ui/controls/NxDialogOwner.h"
 
 #include <QApplication>
@@ -12,11 +12,6 @@
 #include <optional>
 
 namespace {
-
-// Our text: a chosen path the model's code page cannot hold.
-constexpr const char* kPathRefused =
-    "The path \"%s\" holds characters that Zel Control cannot keep. Choose a file whose path uses only "
-    "Western European letters.";
 
 QString FromModel(const std::string& text) {
     QString converted = NxCodePage::ToQString(text);
@@ -69,7 +64,7 @@ void QtFileDialogService::Prepare(QFileDialog& dialog, const FileDialogRequest& 
         dialog.setWindowTitle(NxCodePage::ToQString(request.title));
     if (const QStringList filters = NameFilters(request.filter); !filters.isEmpty())
         dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setDefaultSuffix(NxCodePage::ToQString(request.defaultExtension));
     if (save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite,
                          (request.options & FileDialogRequest::overwritePrompt) == 0);
@@ -108,10 +103,10 @@ std::vector<std::string> QtFileDialogService::RunHere(const FileDialogRequest& r
         return {};
     std::vector<std::string> paths;
     for (const QString& file : dialog.selectedFiles()) {
-        std::optional<std::string> path = NxCodePage::FromQString(file);
+        // A strategy's files store their paths in the code page: a path it cannot hold is refused.
+        std::optional<std::string> path = NxNativePath::ToModelPath(file);
         if (!path) {
-            const std::string shown = NxCodePage::FromUtf16(file.toStdU16String());
-            NxMessageBox(NxFormat(kPathRefused, shown.c_str()), MB_OK | MB_ICONSTOP);
+            NxMessageBox(NxNativePath::RefusalMessage(file), MB_OK | MB_ICONSTOP);
             return {};
         }
         paths.push_back(std::move(*path));

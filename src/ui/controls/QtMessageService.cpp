@@ -83,6 +83,7 @@ int QtMessageService::ShowHere(const NxMessage& message) {
     if (message.flags & MB_SYSTEMMODAL)
         box.setWindowModality(Qt::ApplicationModal);
     if (IsOffscreen()) {
+        // For the terminal, in its own encoding; the message left the code page above.
         std::fprintf(stderr, "%s\n", box.text().toUtf8().constData());
         std::fflush(stderr);
         // Nobody can press a button there: without a hook the default button answers.

@@ -5,6 +5,7 @@
 #include "core/NxAppCore.h"
 #include "database/NxStrategyTree.h"
 #include "debugger/engine/NxDebugDude.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/debug/NxDlgDownloadOptions.h"
 #include "ui_NxDlgConfigVintraCntlr.h"
 
@@ -46,10 +47,10 @@ NxDlgConfigVintraCntlr::NxDlgConfigVintraCntlr(QWidget* parent, NxControllerList
 NxDlgConfigVintraCntlr::~NxDlgConfigVintraCntlr() = default;
 
 QString NxDlgConfigVintraCntlr::DisplayText(const NxVintraController& engine) {
-    const QString name = QString::fromStdString(engine.GetName());
+    const QString name = NxCodePage::ToQString(engine.GetName());
     if (engine.GetAddress().empty())
         return name;
-    return "\\\\" + QString::fromStdString(engine.GetAddress()) + "\\" + name;
+    return "\\\\" + NxCodePage::ToQString(engine.GetAddress()) + "\\" + name;
 }
 
 void NxDlgConfigVintraCntlr::OnInitDialog() {

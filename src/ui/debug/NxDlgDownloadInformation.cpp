@@ -1,5 +1,6 @@
 #include "ui/debug/NxDlgDownloadInformation.h"
 
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxStandardIcons.h"
 #include "ui/controls/NxStatic.h"
 #include "ui/controls/NxSysColors.h"
@@ -21,7 +22,7 @@ NxDlgDownloadInformation::NxDlgDownloadInformation(const NxDownloadWarning& warn
         {m_ui->engineChecksum, &m_Warning.m_strEngineStrategyChecksum},
     };
     for (auto [value, text] : values)
-        value->setText(QString::fromStdString(*text));
+        value->setText(NxCodePage::ToQString(*text));
     WireStandardButtons();
 }
 

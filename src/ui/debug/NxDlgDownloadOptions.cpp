@@ -3,9 +3,11 @@
 #include "application/NxLumenApp.h"
 #include "core/MessageService.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxComboBox.h"
+#include "ui/controls/NxDataExchange.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui_NxDlgDownloadOptions.h"
 #include "ui_NxDlgDownloadOptionsAfterOnly.h"
@@ -101,7 +103,7 @@ void NxDlgDownloadOptions::OnInitDialog() {
 void NxDlgDownloadOptions::FillCombo(Side& side) {
     side.combo->clear();
     for (NxFileName* file : side.working->Elements())
-        side.combo->addItem(QString::fromStdString(*file));
+        side.combo->addItem(NxCodePage::ToQString(*file));
     side.combo->setCurrentIndex(-1);
     if (side.edit)
         side.edit->clear();
@@ -178,11 +180,12 @@ void NxDlgDownloadOptions::OnEditLeft(Side& side) {
     // Leaving for Cancel asks nothing.
     if (QWidget* next = QApplication::focusWidget(); next && ControlIdOf(next) == 2)
         return;
-    const NxFileName typed(side.edit->text().toStdString());
-    if (typed.empty() || Holds(*side.working, typed))
+    // A path the code page cannot hold is refused, the balloon naming the character.
+    NxFileName typed;
+    if (!ReadControlText(side.edit, typed) || typed.empty() || Holds(*side.working, typed))
         return;
     // A typed path of a file that exists is not added.
-    if (QFileInfo(QString::fromStdString(typed)).isFile())
+    if (QFileInfo(typed.ToNativePath()).isFile())
         return;
     // A full list refuses a typed path as it refuses Add: the engine keeps no more files.
     if (side.working->GetCount() >= kMaxFiles) {

@@ -15,8 +15,8 @@
 #include <limits>
 #include <thread>
 
-const QString NxDlgDownloadProgress::kArrowMarker = QString::fromUtf8("\u2192");
-const QString NxDlgDownloadProgress::kCheckMarker = QString::fromUtf8("\u2713");
+const QString NxDlgDownloadProgress::kArrowMarker = QStringLiteral("\u2192");
+const QString NxDlgDownloadProgress::kCheckMarker = QStringLiteral("\u2713");
 
 namespace {
 

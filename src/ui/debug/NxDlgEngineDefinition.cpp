@@ -2,7 +2,9 @@
 
 #include "core/Linkwire.h"
 #include "platform/system/NxNetworkAddress.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxBalloon.h"
+#include "ui/controls/NxDataExchange.h"
 #include "ui_NxDlgEngineDefinition.h"
 
 #include <algorithm>
@@ -12,8 +14,8 @@ NxDlgEngineDefinition::NxDlgEngineDefinition(const NxLumenString& name, const Nx
     : NxLumenDialog(kTemplateId, parent), m_ui(std::make_unique<Ui::NxDlgEngineDefinition>()),
       m_strName(name), m_strAddress(address) {
     m_ui->setupUi(this);
-    m_ui->nameEdit->setText(QString::fromStdString(name));
-    m_ui->addressEdit->setText(QString::fromStdString(address));
+    m_ui->nameEdit->setText(NxCodePage::ToQString(name));
+    m_ui->addressEdit->setText(NxCodePage::ToQString(address));
     WireStandardButtons();
 }
 
@@ -58,8 +60,13 @@ std::string NxDlgEngineDefinition::CheckAddress(const std::string& address) {
 }
 
 void NxDlgEngineDefinition::OnOK() {
-    const std::string name = m_ui->nameEdit->text().trimmed().toStdString();
-    const std::string address = m_ui->addressEdit->text().trimmed().toStdString();
+    // A character outside the code page is refused with a balloon naming it.
+    NxLumenString name;
+    NxLumenString address;
+    if (!ReadControlText(m_ui->nameEdit, name) || !ReadControlText(m_ui->addressEdit, address))
+        return;
+    name.Trim();
+    address.Trim();
     for (auto [field, problem] :
          {std::pair{m_ui->nameEdit, CheckName(name)}, std::pair{m_ui->addressEdit, CheckAddress(address)}}) {
         if (problem.empty())

@@ -56,7 +56,7 @@ void NxDlgLoggingProgress::Count(int& count, NxStatic* counter, const char* form
         counter->SetStandardIcon(standardIcon, kCounterIconSize, false);
     }
     ++count;
-    counter->SetText(QString::fromStdString(NxFormat(format, count)));
+    counter->SetText(NxCodePage::ToQString(NxFormat(format, count)));
 }
 
 void NxDlgLoggingProgress::AddWarning(const std::string& text) {

@@ -11,10 +11,12 @@
 #include "platform/strings/NxStrings.h"
 #include "platform/system/NxSmallHelpers.h"
 #include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 #include "tools/chartxfer/NxChartExportFile.h"
 #include "tools/chartxfer/NxChartImportReader.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxPlainTextLimit.h"
+#include "ui/controls/NxUiHelpers.h"
 #include "ui/exchange/NxDlgExportChart.h"
 #include "ui_NxDlgImportChart.h"
 
@@ -51,6 +53,9 @@ NxDlgImportChart::NxDlgImportChart(QWidget* parent)
     RememberPlace(NxStrings::Get(kPlaceNameString));
     NxLimitPlainText(m_ui->fromDescriptionEdit, kDescriptionLimit);
     NxLimitPlainText(m_ui->toDescriptionEdit, kDescriptionLimit);
+    // The file comes from Select... alone, its description from the file.
+    ShowAsReadOnly(*m_ui->fromNameEdit);
+    ShowAsReadOnly(*m_ui->fromDescriptionEdit);
 }
 
 NxDlgImportChart::~NxDlgImportChart() = default;
@@ -98,7 +103,7 @@ void NxDlgImportChart::OnPathChanged() {
     // Only the head is read here; the whole file is checked on OK.
     NxChartExportContent head;
     try {
-        NxArchive ar = NxArchive::FromFile(NxCodePage::ToQString(path));
+        NxArchive ar = NxArchive::FromFile(NxNativePath::FromModelPath(path));
         head.ReadHeader(ar);
     } catch (const NxArchiveException& error) {
         NxMessageBox(error.what(), MB_OK | MB_ICONSTOP);

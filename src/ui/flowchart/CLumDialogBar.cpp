@@ -4,6 +4,7 @@
 
 #include "charts/NxFlowchartDocument.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxAscii.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "platform/text/NxScan.h"
@@ -73,7 +74,7 @@ FieldState BreakpointState(uint32_t status) {
 constexpr NxColorRef kTimeColour = 0xFFFFFF;
 
 void Show(NxDialogBarEditControl& field, const FieldState& state) {
-    field.SetStatusText(QString::fromStdString(NxStrings::Get(state.stringId)), ToQColor(state.colour));
+    field.SetStatusText(NxCodePage::ToQString(NxStrings::Get(state.stringId)), ToQColor(state.colour));
 }
 
 } // namespace
@@ -127,7 +128,7 @@ void CLumDialogBar::SetChartStatus(const NxLumenString& text, uint32_t status,
 
 void CLumDialogBar::SetElapsedTime(float seconds) {
     const std::string text = NxFormat("%5.3f ", static_cast<double>(seconds)) + NxStrings::Get(2627);
-    m_ui->timeField->SetStatusText(QString::fromStdString(text), ToQColor(kTimeColour));
+    m_ui->timeField->SetStatusText(NxCodePage::ToQString(text), ToQColor(kTimeColour));
 }
 
 void CLumDialogBar::ClearElapsedTime() {
@@ -143,7 +144,7 @@ void CLumDialogBar::SetDeveloperText(const NxLumenString& text) {
 // ---- Zoom ----
 
 void CLumDialogBar::ShowZoom(int percent) {
-    m_ui->zoomBox->setEditText(QString::fromStdString(NxFormat("%3d%%", percent)));
+    m_ui->zoomBox->setEditText(NxCodePage::ToQString(NxFormat("%3d%%", percent)));
 }
 
 void CLumDialogBar::OnZoomChosen(int index) {
@@ -164,7 +165,7 @@ void CLumDialogBar::OnZoomEntered() {
         return;
     // "%d" skips leading blanks and stops at the first non-digit, so "150%" reads 150.
     int32_t percent = 0;
-    if (NxScan(m_ui->zoomBox->currentText().toStdString(), "%d", &percent) == 1)
+    if (NxScan(NxAscii::FromQString(m_ui->zoomBox->currentText()), "%d", &percent) == 1)
         view->SetZoom(percent);
     else
         ShowZoom(view->GetZoom());

@@ -218,6 +218,10 @@ NxView* CMDITabbedWnd::AddSubroutineTab(NxDocument& document) {
     view->OnInitialUpdate();
     window->SetReady();
     auto* subroutine = dynamic_cast<CSubroutineDoc*>(&document);
+    // The tab's bar shows the state of the chart whose call the subroutine follows while the
+    // chart's own bar hides its debug controls.
+    if (subroutine)
+        subroutine->SetFlowchartWnd(window);
     const NxLumenString name =
         subroutine ? subroutine->GetSubroutineName() : NxLumenString(document.GetTitle());
     ShowTab(m_pTabs->addTab(window, Text(SubroutineLabel(name))));

@@ -3,6 +3,7 @@
 #include "application/NxLumenApp.h"
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxAscii.h"
 #include "platform/text/NxCodePage.h"
 #include "ui/blocks/NxBlockListRows.h"
 #include "ui_NxDlgCenterOnBlock.h"
@@ -108,7 +109,8 @@ void NxDlgCenterOnBlock::OnClicked() {
 }
 
 void NxDlgCenterOnBlock::OnOK() {
-    const std::string text = m_ui->blockIdEdit->text().toStdString();
+    // A block id: only its leading digits count, anything else reads as no number.
+    const std::string text = NxAscii::FromQString(m_ui->blockIdEdit->text());
     if (text.empty()) {
         m_ui->blockIdEdit->setFocus();
         return;

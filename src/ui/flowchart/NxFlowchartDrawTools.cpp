@@ -243,7 +243,6 @@ bool NxFlowchartTools::TakeBackLastBend() {
 // ---- Text ----
 
 void NxFlowchartTools::TextPress() {
-    NxFlowchartDocument* document = Document();
     m_host.EndOtherTextEdits();
     NxInPlaceTextEdit& edit = m_host.TextEdit();
     if (!edit.editorShown)
@@ -255,8 +254,13 @@ void NxFlowchartTools::TextPress() {
         edit.editorShown = 1;
         return;
     }
-    std::unique_ptr<NxGraphicText>& text = edit.text;
-    if (text && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
+    StoreNewText();
+}
+
+void NxFlowchartTools::StoreNewText() {
+    NxFlowchartDocument* document = Document();
+    std::unique_ptr<NxGraphicText>& text = m_host.TextEdit().text;
+    if (text && document && text->GetEditor() && !text->GetEditor()->GetText().empty()) {
         WithMeasuringPainter([&](NxPainter& painter) { text->TakeEditorText(painter, /*relayout=*/1); });
         text->EndEdit();
         text->SetId(document->AllocateGraphicId());
@@ -267,6 +271,19 @@ void NxFlowchartTools::TextPress() {
     }
     // An empty new text is dropped.
     text.reset();
+}
+
+void NxFlowchartTools::EndTextEdit() {
+    NxInPlaceTextEdit& edit = m_host.TextEdit();
+    if (edit.active) {
+        EndEditedText();
+        return;
+    }
+    if (!edit.text)
+        return;
+    StoreNewText();
+    // The text tool's outline shows again where the editor was.
+    ChangeFeedback([&] { edit.editorShown = 0; });
 }
 
 void NxFlowchartTools::TextRelease() {

@@ -46,8 +46,9 @@ void NxFlowchartTools::SelectPress(uint32_t flags, NxPoint p) {
     NxFlowchartDocument* document = Document();
     if (IsReadOnly())
         return;
-    if (m_host.TextEdit().active) {
-        EndEditedText();
+    // A press while a text is edited in place (existing or new) only ends that edit.
+    if (m_host.TextEdit().active || m_host.TextEdit().text) {
+        EndTextEdit();
         return;
     }
     if (flags & MK_CONTROL)

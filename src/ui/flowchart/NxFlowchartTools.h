@@ -79,6 +79,10 @@ public:
 
     // Abandons the connection being drawn: the claimed exit is freed.
     void CancelConnection();
+    // Ends the in-place text edit and keeps what was typed: an existing text is written back, a
+    // new text that holds any text joins the chart (an empty new text is dropped). Every way of
+    // leaving the editor comes here: a press elsewhere, another tool, the chart's save or close.
+    void EndTextEdit();
     // The right button or Esc with a drawing tool: the connection is abandoned, the outline
     // erased (unless a text editor is open) and the select tool becomes current.
     void EndTool();
@@ -159,6 +163,7 @@ private:
     void VertexMove(NxPoint p);
     void VertexRelease(NxPoint p);
     void EndEditedText();
+    void StoreNewText();
     static const NxSelectionHandle* HitHandle(const NxLumenGraphic& graphic, NxPoint p);
 
     // ---- The other tools (NxFlowchartDrawTools.cpp) ----

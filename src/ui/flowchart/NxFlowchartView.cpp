@@ -372,13 +372,8 @@ void NxFlowchartView::DrawArea(NxPainter& painter, const NxRect& area, bool with
 void NxFlowchartView::EndTextEdit() {
     if (!m_textEdit.text)
         return;
-    if (m_textEdit.active) {
-        m_textEdit.text->EndEdit();
-        if (NxFlowchartDocument* document = GetFlowchartDocument())
-            document->StoreGraphic(*m_textEdit.text, NxFlowchartDocument::editStoreOnly);
-        m_textEdit.active = 0;
-    }
-    m_textEdit.text.reset();
+    // What was typed is kept, however the editor is left.
+    m_pTools->EndTextEdit();
     m_textEdit.editorShown = 0;
 }
 

@@ -175,8 +175,8 @@ public:
     void SetScrollPacing(Clock clock, Sleep sleep);
 
     // ---- In-place text editing ----
-    // Ends an edit: an active one writes the text back into the database.
-    void EndTextEdit();
+    // Ends an edit keeping the typed text (NxFlowchartTools::EndTextEdit).
+    void EndTextEdit() override;
     // Closes the editor window and answers its text; the edit stays open.
     NxLumenString SuspendTextEdit();
     // Opens the editor again at the zoom and origin in force with the text.

@@ -3,6 +3,9 @@
 #include "ui/flowchart/CLumDialogBar.h"
 #include "ui/flowchart/NxFlowchartViewWidget.h"
 
+#include "charts/NxFlowchartDocument.h"
+#include "platform/docview/NxView.h"
+
 #include <QVBoxLayout>
 
 NxFlowchartWnd::NxFlowchartWnd(QWidget* parent)
@@ -13,7 +16,13 @@ NxFlowchartWnd::NxFlowchartWnd(QWidget* parent)
     m_pDialogBar->SetHost(this);
 }
 
-NxFlowchartWnd::~NxFlowchartWnd() = default;
+NxFlowchartWnd::~NxFlowchartWnd() {
+    // The document of the view outlives the window it was shown in: it forgets the window.
+    auto* view = dynamic_cast<NxView*>(m_pView.data());
+    auto* document = view ? dynamic_cast<NxFlowchartDocument*>(view->GetDocument()) : nullptr;
+    if (document && document->GetFlowchartWnd() == this)
+        document->SetFlowchartWnd(nullptr);
+}
 
 void NxFlowchartWnd::SetView(NxFlowchartViewWidget* view) {
     if (m_pView)

@@ -10,6 +10,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxEventPump.h"
@@ -50,6 +51,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -85,7 +87,7 @@ const std::vector<int> kRedundantDebugPanes = {0,
 // The text that fixes a pane's width, and the text it shows.
 QString PaneSizingText(int id) {
     return id == CMainFrame::kPaneMode ? QStringLiteral(" Configure ")
-                                       : QString::fromStdString(NxStrings::Get(id));
+                                       : NxCodePage::ToQString(NxStrings::Get(id));
 }
 
 bool IsMessagePane(int id) {
@@ -234,7 +236,7 @@ void CMainFrame::UpdateStatusBarForMode(int mode) {
         SetPanes(kConfigurePanes);
     }
     if (QLabel* pane = GetPane(kPaneMode))
-        pane->setText(QString::fromStdString(NxStrings::Get(kModeNames[mode >= 0 && mode < 3 ? mode : 0])));
+        pane->setText(NxCodePage::ToQString(NxStrings::Get(kModeNames[mode >= 0 && mode < 3 ? mode : 0])));
     if (QLabel* pane = GetPane(kPaneVersion))
         pane->setText(QString::fromLatin1(kVersionText));
     UpdateStatusPanes();
@@ -270,7 +272,7 @@ void CMainFrame::SetPanes(const std::vector<int>& ids) {
         pane->setAutoFillBackground(true);
         pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(PaneSizingText(id)) + 6);
         if (id != kPaneVersion && id != kPaneMode)
-            pane->setText(QString::fromStdString(NxStrings::Get(id)));
+            pane->setText(NxCodePage::ToQString(NxStrings::Get(id)));
         if (IsMessagePane(id))
             pane->installEventFilter(this);
         statusBar()->addPermanentWidget(pane);
@@ -314,7 +316,7 @@ void CMainFrame::LightMessagePane(int id, QLabel& pane, bool lit) {
         pane.setStyleSheet(QString());
         return;
     }
-    pane.setText(QString::fromStdString(NxStrings::Get(id)));
+    pane.setText(NxCodePage::ToQString(NxStrings::Get(id)));
     if (id == kPaneInfo)
         pane.setStyleSheet(QStringLiteral("background-color: #00ffff; color: #000000;"));
     else if (id == kPaneWarning)
@@ -502,8 +504,8 @@ void CMainFrame::RefreshRecentFiles() {
     const std::vector<std::string>& files = app->GetRecentFileList();
     for (size_t i = 0; i < files.size(); ++i) {
         const int command = kFirstRecentFile + static_cast<int>(i);
-        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])),
-                                  m_fileMenu);
+        auto* entry =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(NxCodePage::ToQString(files[i])), m_fileMenu);
         connect(entry, &QAction::triggered, this, [this, command] { RunCommand(command); });
         m_fileMenu->insertAction(before, entry);
         m_recentEntries.push_back(entry);
@@ -626,7 +628,9 @@ void CMainFrame::OnCustomizeUserTools() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_userTools.Tools() = dialog.Tools();
-    m_userTools.Save(NxUserTools::DefaultFilePath());
+    // The tools stay in the menu for this session; the file keeps the ones saved before.
+    if (!m_userTools.Save(NxUserTools::DefaultFilePath()))
+        NxMessageBox("The tools could not be saved.", MB_OK | MB_ICONEXCLAMATION); // our text
     FillToolsMenu();
 }
 
@@ -669,12 +673,24 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
-    if (paths.empty())
+    bool refused = false;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // A strategy's files store their paths in the code page: a path it cannot hold is refused here.
+        const QString file = url.toLocalFile();
+        if (std::optional<std::string> path = NxNativePath::ToModelPath(file)) {
+            paths.push_back(std::move(*path));
+            continue;
+        }
+        NxMessageBox(NxNativePath::RefusalMessage(file), MB_OK | MB_ICONSTOP);
+        refused = true;
+    }
+    if (paths.empty() && !refused)
         return;
     event->acceptProposedAction();
+    if (paths.empty())
+        return;
     OpenDroppedFiles(paths);
 }
 
@@ -689,8 +705,8 @@ bool IsChartOfOpenStrategy(const NxLumenApp& app, const std::string& chart) {
     if (!strategy)
         return false;
     const QString strategyFolder =
-        QFileInfo(QString::fromStdString(strategy->GetPathName())).absoluteDir().canonicalPath();
-    const QString chartFolder = QFileInfo(QString::fromStdString(chart)).absoluteDir().canonicalPath();
+        QFileInfo(NxNativePath::FromModelPath(strategy->GetPathName())).absoluteDir().canonicalPath();
+    const QString chartFolder = QFileInfo(NxNativePath::FromModelPath(chart)).absoluteDir().canonicalPath();
     return !strategyFolder.isEmpty() && strategyFolder == chartFolder;
 }
 

@@ -2,6 +2,7 @@
 
 #include "application/NxLumenApp.h"
 #include "core/NxCommandIds.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/frame/NxCommandCatalogue.h"
 #include "ui/frame/NxMenuMarkStyle.h"
 
@@ -63,7 +64,7 @@ QAction* NxCommandActions::Action(uint32_t id) {
     // The shortcut belongs to the main window: a dialog's own keys (F1) stay its own.
     if (tab >= 0)
         action->setShortcut(QKeySequence(text.mid(tab + 1)));
-    const QString tip = QString::fromStdString(CommandTip(*info));
+    const QString tip = NxCodePage::ToQString(CommandTip(*info));
     action->setToolTip(tip);
     action->setStatusTip(tip);
     const NxCommandMark mark = NxCommandMarkOf(id);
@@ -121,7 +122,7 @@ void NxCommandActions::UpdateAction(QAction& action) {
         action.setChecked(ui.m_nCheck != 0);
     action.setProperty(kRadioProperty, ui.m_bRadio && ui.m_nCheck != 0);
     if (ui.m_bTextChanged)
-        action.setText(QString::fromStdString(ui.m_strText));
+        action.setText(NxCodePage::ToQString(ui.m_strText));
     // The further recent watch files show only while the list has them.
     if (id > NxCommandId::kFirstRecentWatch && id <= NxCommandId::kLastRecentWatch)
         action.setVisible(ui.m_bEnabled);

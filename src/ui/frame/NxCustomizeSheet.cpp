@@ -1,6 +1,7 @@
 #include "ui/frame/NxCustomizeSheet.h"
 
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/frame/NxCommandCatalogue.h"
 #include "ui_NxCustomizeSheet.h"
 
@@ -15,9 +16,9 @@ NxCustomizeSheet::NxCustomizeSheet(const QString& toolBarTitle, bool toolBarShow
     : NxLumenDialog(/*templateId=*/0, parent), m_ui(std::make_unique<Ui::NxCustomizeSheet>()) {
     m_ui->setupUi(this);
     WireStandardButtons();
-    setWindowTitle(QString::fromStdString(NxStrings::Get(kTitleString)));
+    setWindowTitle(NxCodePage::ToQString(NxStrings::Get(kTitleString)));
     m_ui->pages->setTabText(m_ui->pages->indexOf(m_ui->commandsPage),
-                            QString::fromStdString(NxStrings::Get(kCommandsCaptionString)));
+                            NxCodePage::ToQString(NxStrings::Get(kCommandsCaptionString)));
     m_ui->showToolBarCheck->setText(toolBarTitle);
     m_ui->showToolBarCheck->setChecked(toolBarShown);
     for (const NxCommandGroup& group : NxCustomizeCommandGroups())

@@ -1,6 +1,7 @@
 #include "ui/frame/NxMdiChildFrame.h"
 
 #include "platform/docview/NxDocument.h"
+#include "platform/text/NxCodePage.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -36,8 +37,8 @@ void NxMdiChildFrame::DetachViews() {
 void NxMdiChildFrame::Refresh() {
     if (!m_pDocument)
         return;
-    const QString title = QString::fromStdString(m_pDocument->GetTitle());
-    setText(title + QLatin1Char('\n') + QString::fromStdString(m_pDocument->GetPathName()));
+    const QString title = NxCodePage::ToQString(m_pDocument->GetTitle());
+    setText(title + QLatin1Char('\n') + NxCodePage::ToQString(m_pDocument->GetPathName()));
     setWindowTitle(title);
     if (m_subWindow)
         m_subWindow->setWindowTitle(title);

@@ -2,6 +2,7 @@
 
 #include "platform/docview/NxDocument.h"
 #include "platform/text/NxCodePage.h"
+#include "ui/controls/NxUiHelpers.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -48,7 +49,7 @@ void NxMdiFrameBase::AttachContent(QWidget& content) {
 void NxMdiFrameBase::ShowDocumentTitle(QWidget& content) {
     if (!m_pDocument)
         return;
-    const QString title = QString::fromStdString(m_pDocument->GetTitle());
+    const QString title = NxCodePage::ToQString(m_pDocument->GetTitle());
     content.setWindowTitle(title);
     if (m_subWindow)
         m_subWindow->setWindowTitle(title);
@@ -73,7 +74,13 @@ void NxMdiFrameBase::SetWindowPlacement(const NxWindowPlacement& placement) {
         return;
     const NxRect& r = placement.rcNormalPosition;
     if (r.Width() > 0 && r.Height() > 0) {
-        m_subWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
+        QRect place(r.left, r.top, r.Width(), r.Height());
+        // The document area has no scroll bars: a window kept past its edge (at another scale
+        // factor, or in a larger main window) is moved into it, and shrunk when larger, so that
+        // its title bar and buttons can be reached. An area not laid out yet tells nothing.
+        if (const QRect area = m_area.viewport()->rect(); m_area.isVisible() && !area.isEmpty())
+            place = FitRectIntoArea(place, area);
+        m_subWindow->setGeometry(place);
         m_bPlaced = true;
     }
     ShowWindow(placement.showCmd);

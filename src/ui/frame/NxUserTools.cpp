@@ -1,5 +1,7 @@
 #include "ui/frame/NxUserTools.h"
 
+#include "platform/system/NxSaveFileCommit.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@ namespace {
 
 constexpr uint32_t kMaxTextBytes = 32768;
 
+// The tools file is the program's own, never a strategy's: it keeps the tools' texts (which the
+// model never sees) as UTF-8.
 bool ReadText(QDataStream& in, QString* text) {
     quint32 length = 0;
     in >> length;
@@ -84,7 +88,7 @@ bool NxUserTools::Save(const QString& path) const {
         WriteText(out, tool.folder);
         out << static_cast<quint32>(tool.second);
     }
-    return file.commit();
+    return out.status() == QDataStream::Ok && NxCommitSaveFile(file);
 }
 
 bool NxUserTools::Start(const NxUserTool& tool) {

@@ -3,6 +3,8 @@
 #include "application/NxLumenApp.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/docview/NxView.h"
+#include "platform/text/NxCodePage.h"
+#include "platform/text/NxNativePath.h"
 #include "ui/blocks/NxScriptEditorList.h"
 #include "ui/controls/CAboutDlg.h"
 #include "ui/controls/NxDialogOwner.h"
@@ -162,7 +164,7 @@ void QtStrategyUiHooks::ApplyStrategyFramePlacement(const NxWindowPlacement& pla
 
 void QtStrategyUiHooks::SetMainWindowTitle(const std::string& title) {
     if (CMainFrame* frame = MainFrame())
-        frame->setWindowTitle(QString::fromStdString(title));
+        frame->setWindowTitle(NxCodePage::ToQString(title));
 }
 
 void QtStrategyUiHooks::SetStrategyTabLabel(const std::string& label) {
@@ -170,7 +172,7 @@ void QtStrategyUiHooks::SetStrategyTabLabel(const std::string& label) {
     const QList<QMdiSubWindow*> windows =
         frame ? frame->GetMdiArea().subWindowList() : QList<QMdiSubWindow*>();
     if (!windows.isEmpty())
-        windows.front()->setWindowTitle(QString::fromStdString(label));
+        windows.front()->setWindowTitle(NxCodePage::ToQString(label));
 }
 
 int QtStrategyUiHooks::RunSubroutineOptionsSheet(NxStrategyOptionsPages& pages,
@@ -190,7 +192,7 @@ bool QtStrategyUiHooks::IsControlKeyHeld() {
 
 void QtStrategyUiHooks::OpenInTextEditor(const std::string& path) {
     // The desktop's handler of the file gets the path as a URL: no command line is built.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(NxNativePath::FromModelPath(path)));
 }
 
 int QtStrategyUiHooks::RunAboutBox() {

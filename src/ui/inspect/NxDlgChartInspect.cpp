@@ -8,6 +8,7 @@
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxUpDownControl.h"
 #include "ui/inspect/NxChartStateTexts.h"
 
@@ -55,7 +56,8 @@ NxDlgChartInspect::NxDlgChartInspect(const NxChart& chart)
     m_InspectMask = ChartKind();
     m_bInspectIsParam = 0;
     SetInspectName(m_strChartName);
-    m_strCaptionBase = QString::fromStdString("\"" + m_strChartName + "\" - " + NxStrings::Get(kViewChartText));
+    m_strCaptionBase =
+        NxCodePage::ToQString("\"" + m_strChartName + "\" - " + NxStrings::Get(kViewChartText));
     m_ui->statusSpin->SetBuddy(m_ui->statusField);
     m_ui->modeSpin->SetBuddy(m_ui->modeField);
     m_ui->breakpointsSpin->SetBuddy(m_ui->breakpointsField);
@@ -82,7 +84,7 @@ void NxDlgChartInspect::OnInitDialog() {
     for (QLineEdit* field : {m_ui->statusField, m_ui->modeField, m_ui->breakpointsField, m_ui->pausedAtField})
         field->setText(QStringLiteral(" "));
     m_nLastMode = NxChartState::stepOff;
-    m_ui->nameField->setText(QString::fromStdString(m_strChartName));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_strChartName));
     m_ui->nameField->setFocusPolicy(Qt::ClickFocus);
     m_ui->pausedAtField->setFocusPolicy(Qt::ClickFocus);
     m_ui->closeButton->setFocus();
@@ -111,7 +113,7 @@ bool NxDlgChartInspect::IsChartWindowOpen() const {
 void NxDlgChartInspect::SetField(QLineEdit* field, int textId) {
     if (IsScanning())
         SetBackground(field, palette().color(QPalette::Base));
-    const QString text = QString::fromStdString(NxStrings::Get(textId));
+    const QString text = NxCodePage::ToQString(NxStrings::Get(textId));
     if (field->text() == text)
         return;
     field->setText(text);
@@ -215,7 +217,7 @@ void NxDlgChartInspect::OnDebugValues(std::unique_ptr<NxDebugRecord> record, int
             NxLumenString location = *polled->m_pBlockText;
             polled->m_pBlockText->FormatCodeLocation(location);
             if (!location.empty())
-                pausedAt = QString::fromStdString(location);
+                pausedAt = NxCodePage::ToQString(location);
         }
         if (pausedAt != m_strLastPausedAt) {
             m_ui->pausedAtField->setText(pausedAt);

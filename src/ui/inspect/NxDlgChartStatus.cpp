@@ -7,6 +7,7 @@
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/inspect/NxChartStateTexts.h"
 #include "ui/inspect/NxChartStatusModel.h"
 #include "ui/inspect/NxDlgChartInspect.h"
@@ -63,7 +64,7 @@ const QString& CellText(int textId) {
     static std::map<int, QString> texts;
     auto found = texts.find(textId);
     if (found == texts.end())
-        found = texts.emplace(textId, QString::fromStdString(NxStrings::Get(textId))).first;
+        found = texts.emplace(textId, NxCodePage::ToQString(NxStrings::Get(textId))).first;
     return found->second;
 }
 
@@ -142,7 +143,7 @@ void NxDlgChartStatus::FillList() {
         std::unique_ptr<NxLumenItem> chart;
         db.GetFirstItem(chart, ChartKind(), NxScopeStrategy, -1, 0);
         while (chart) {
-            m_pModel->AddChart(QString::fromStdString(chart->GetName()));
+            m_pModel->AddChart(NxCodePage::ToQString(chart->GetName()));
             const int id = chart->GetId();
             db.GetItemAfter(chart, id, ChartKind(), NxScopeStrategy, -1, 0);
         }
@@ -173,8 +174,9 @@ void NxDlgChartStatus::RefreshPollNames() {
     m_arrPausedAt.resize(static_cast<size_t>(m_nRowCount));
     for (int row = 0; row < m_nRowCount; ++row) {
         const bool inSight = row >= m_nTopRow && row <= m_nTopRow + m_nRowsPerPage;
+        // The names came from the model through the code page, so they convert back whole.
         m_arrPollNames[static_cast<size_t>(row)] =
-            inSight ? m_pModel->Name(row).toStdString() : NxLumenString();
+            inSight ? NxCodePage::FromQString(m_pModel->Name(row)).value_or(std::string()) : NxLumenString();
     }
 }
 
@@ -273,7 +275,7 @@ QString NxDlgChartStatus::DisplayLocation(int row, const NxLumenString& location
         NxLumenString display = location;
         location.FormatCodeLocation(display);
         last.raw = location;
-        last.shown = QString::fromStdString(display);
+        last.shown = NxCodePage::ToQString(display);
     }
     return last.shown;
 }
@@ -284,5 +286,6 @@ void NxDlgChartStatus::OnView() {
     const QModelIndexList selected = m_ui->chartList->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    NxDlgChartInspect::Open(m_pModel->Name(selected.front().row()).toStdString());
+    NxDlgChartInspect::Open(
+        NxCodePage::FromQString(m_pModel->Name(selected.front().row())).value_or(std::string()));
 }

@@ -5,6 +5,7 @@
 #include "items/NxLumenVariable.h"
 #include "items/NxStreamVariable.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/inspect/NxInspectTexts.h"
 
@@ -61,12 +62,12 @@ void NxDlgCommunctionVariableInspect::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
     m_ui->applyButton->setEnabled(false);
     const auto& handle = static_cast<const NxLumenVariable&>(*m_pItem);
-    m_ui->nameField->setText(QString::fromStdString(handle.GetName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(handle.GetName()));
     const int initialised = handle.GetScope() == 1      ? kNotApplicableText
                             : handle.GetInitKind() != 0 ? kOnRunText
                                                         : kOnDownloadText;
-    m_ui->initialisedField->setText(QString::fromStdString(NxStrings::Get(initialised)));
-    m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
+    m_ui->initialisedField->setText(NxCodePage::ToQString(NxStrings::Get(initialised)));
+    m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
     adjustSize();
     m_nFullHeight = height();
     // The window opens as one line.
@@ -164,7 +165,7 @@ void NxDlgCommunctionVariableInspect::OnDebugValues(std::unique_ptr<NxDebugRecor
     if (showState && (m_bRefreshAll || state != Int32At(m_LastBlock.reply)))
         m_ui->stateField->setText(QString::fromLatin1(HandleStateText(state)));
     if (showState && (m_bRefreshAll || waiting != Int32At(m_LastBlock.reply + 4)))
-        m_ui->waitingField->setText(QString::fromStdString(NxFormat("%d", waiting)));
+        m_ui->waitingField->setText(NxCodePage::ToQString(NxFormat("%d", waiting)));
     m_nLastReplyLength = static_cast<int>(lParam);
     SetValueBackground(palette().color(QPalette::Base));
     m_LastBlock = block;

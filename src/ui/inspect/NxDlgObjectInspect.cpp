@@ -1,6 +1,7 @@
 #include "ui/inspect/NxDlgObjectInspect.h"
 
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxDialogOwner.h"
 
 #include "ui_NxDlgObjectInspect.h"
@@ -61,11 +62,11 @@ void NxDlgObjectInspect::OnLocal() {
 }
 
 void NxDlgObjectInspect::OnChart() {
-    m_ui->scopeLabel->setText(QString::fromStdString(NxStrings::Get(kChartsLabelText)));
+    m_ui->scopeLabel->setText(NxCodePage::ToQString(NxStrings::Get(kChartsLabelText)));
 }
 
 void NxDlgObjectInspect::OnSubroutine() {
-    m_ui->scopeLabel->setText(QString::fromStdString(NxStrings::Get(kSubroutinesLabelText)));
+    m_ui->scopeLabel->setText(NxCodePage::ToQString(NxStrings::Get(kSubroutinesLabelText)));
 }
 
 bool QtInspectChooser::Open() {

@@ -3,6 +3,7 @@
 #include "core/NxTypeMaskWords.h"
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxPointerVariable.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/inspect/NxInspectTexts.h"
 
 #include "ui_NxDlgPointerInspection.h"
@@ -41,9 +42,9 @@ void NxDlgPointerInspection::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
     const auto& pointer = static_cast<const NxPointerVariable&>(*m_pItem);
     m_ui->inspectButton->setEnabled(pointer.GetInitializerItem() && !TargetsGroups());
-    m_ui->nameField->setText(QString::fromStdString(m_pItem->GetName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_pItem->GetName()));
     m_ui->typeField->setText(QStringLiteral("Pointer Variable"));
-    m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
+    m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
     adjustSize();
     SetScanning(true);
 }

@@ -6,6 +6,7 @@
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxLumenTable.h"
 #include "items/NxStringTable.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxCodePageGuard.h"
@@ -155,7 +156,7 @@ QTreeView* NxDlgTableInspect::List() const {
 
 void NxDlgTableInspect::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
-    m_ui->nameField->setText(QString::fromStdString(m_pItem->GetName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_pItem->GetName()));
     const bool parameter = m_bInspectIsParam;
     m_ui->chartLabel->setVisible(parameter);
     m_ui->chartField->setVisible(parameter);
@@ -165,7 +166,7 @@ void NxDlgTableInspect::OnInitDialog() {
     m_ui->modeButton->setVisible(m_kind != ElementKind::real);
     if (IsLocal()) {
         m_ui->watchButton->setEnabled(false);
-        m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
+        m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
     }
     if (m_kind == ElementKind::integer32 || m_kind == ElementKind::integer64) {
         AttachModeMenu(m_ui->modeButton, /*strings=*/false);

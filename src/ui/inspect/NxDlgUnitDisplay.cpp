@@ -15,6 +15,7 @@
 #include "items/events/NxEventReaction.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/inspect/NxBoardListCtrl.h"
@@ -43,7 +44,7 @@ const NxTypeMask kPidLoopRows(0, NxTypeMaskWords::kPidLoops, 0, 0, 0);
 const NxTypeMask kEventReactionRows(0, NxTypeMaskWords::kEventReactions, 0, 0, 0);
 
 QString Qs(const NxLumenString& text) {
-    return QString::fromStdString(text);
+    return NxCodePage::ToQString(text);
 }
 
 int WidthsTextOf(int page) {

@@ -10,6 +10,7 @@
 #include "io/NxIoUnit.h"
 #include "items/events/NxEventReaction.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/inspect/NxBoardListCtrl.h"
 #include "ui/inspect/NxUnitPictures.h"
@@ -28,7 +29,7 @@ constexpr NxCellColour kCompactGrey = 0x00BBBBBB;
 const QColor kPictureMask(0, 255, 255);
 
 QString Qs(const NxLumenString& text) {
-    return QString::fromStdString(text);
+    return NxCodePage::ToQString(text);
 }
 
 QString Str(int id) {

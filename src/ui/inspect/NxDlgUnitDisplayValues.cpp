@@ -9,6 +9,7 @@
 #include "debugger/engine/NxLivePollRecords.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/inspect/NxBoardListCtrl.h"
 #include "ui/inspect/NxUnitValueTexts.h"
@@ -33,7 +34,7 @@ constexpr int kManualText = 2419;
 const NxLumenString kDashes = "--------";
 
 QString Qs(const NxLumenString& text) {
-    return QString::fromStdString(text);
+    return NxCodePage::ToQString(text);
 }
 
 // The statuses after which the communication state still says something.

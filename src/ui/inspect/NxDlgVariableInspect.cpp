@@ -6,6 +6,7 @@
 #include "debugger/engine/NxLivePollRecords.h"
 #include "items/NxLumenVariable.h"
 #include "items/NxStringVariable.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/inspect/NxInspectTexts.h"
 #include "ui/watch/NxDlgAddWatch.h"
@@ -81,8 +82,8 @@ void NxDlgVariableInspect::OnInitDialog() {
     m_sizeValueField = m_ui->valueField->sizeHint();
     m_ui->applyButton->setEnabled(false);
     if (IsLocal())
-        m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
-    m_ui->nameField->setText(QString::fromStdString(m_pItem->GetName()));
+        m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_pItem->GetName()));
     m_ui->moreInfoLink->SetBitmap(979, 16, 16, NxRGB(0x80, 0x00, 0x80));
     m_ui->moreInfoLink->SetImageIndex(2);
 
@@ -211,7 +212,7 @@ void NxDlgVariableInspect::ShowString(const NxStringValueRecord& value) {
     const std::string_view bytes(value.text, static_cast<size_t>(length));
     const bool hex = m_nDisplayFormat & NxDisplayFormat::kHexStrings;
     m_ui->widthField->setText(
-        QString::fromStdString(NxFormat("%d max width     %d current width", m_nStringWidth, value.length)));
+        NxCodePage::ToQString(NxFormat("%d max width     %d current width", m_nStringWidth, value.length)));
     bool replaced = false;
     const NxLumenString text = FormatStringBytes(bytes, hex, &replaced);
     if (!hex) {
@@ -224,7 +225,7 @@ void NxDlgVariableInspect::ShowString(const NxStringValueRecord& value) {
     list->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromStdString(lines[i]);
+        const QString line = NxCodePage::ToQString(lines[i]);
         if (static_cast<int>(i) < list->count())
             list->item(static_cast<int>(i))->setText(line);
         else

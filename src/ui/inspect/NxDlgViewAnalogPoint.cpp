@@ -11,6 +11,7 @@
 #include "io/NxAnalogPoint.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxFindControl.h"
@@ -43,7 +44,7 @@ const QColor kOrange(255, 128, 0);
 const QColor kEdited(255, 0, 255);
 
 QString Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
+    return NxCodePage::ToQString(NxStrings::Get(id));
 }
 
 } // namespace
@@ -144,13 +145,13 @@ void NxDlgViewAnalogPoint::ComputeValidRange() {
 
 void NxDlgViewAnalogPoint::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
-    m_ui->nameField->setText(QString::fromStdString(m_pItem->GetName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_pItem->GetName()));
     m_ui->typeField->setText(m_bIsInput ? tr("Analog Input") : tr("Analog Output"));
     ComputeValidRange();
     m_bRepaintAll = true;
     m_ui->applyButton->setEnabled(false);
     if (IsLocal())
-        m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
+        m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
     ShowLinks();
     m_ui->moreInfoLink->SetMargin(1);
     m_ui->openParentLink->SetMargin(1);
@@ -311,20 +312,20 @@ void NxDlgViewAnalogPoint::OnDebugValues(std::unique_ptr<NxDebugRecord> record, 
         ui.pointSpin->SetPosition(enabled ? 2 : 1);
     }
     if (forced || PB::Differs(values, previous, PB::kIval, 4)) {
-        ui.ivalField->setText(QString::fromStdString(NxFormat("%-1.7g", PB::Float(values, PB::kIval))));
+        ui.ivalField->setText(NxCodePage::ToQString(NxFormat("%-1.7g", PB::Float(values, PB::kIval))));
         SetColour(ui.ivalField, m_crIval, SysColor(palette(), NxSysColor::Window));
     }
     if (forced || PB::Differs(values, previous, PB::kXval, 4)) {
         ui.xvalField->setText(error
                                   ? tr(kUnavailable)
-                                  : QString::fromStdString(NxFormat("%-1.7g", PB::Float(values, PB::kXval))));
+                                  : NxCodePage::ToQString(NxFormat("%-1.7g", PB::Float(values, PB::kXval))));
         if (!m_bIsInput && !m_bCollapsed)
             SetWritable(ui.xvalField, error == 0);
     }
     UpdateXvalColour();
     if (!IsParameter() && IsNewerFamilyUnit() && (forced || PB::Quality(values) != PB::Quality(previous))) {
-        ui.qualityField->setText(QString::fromStdString(NxIoPoint::GetStatusText(PB::Quality(values))));
-        ui.unitsField->setText(QString::fromStdString(PB::Units(values)));
+        ui.qualityField->setText(NxCodePage::ToQString(NxIoPoint::GetStatusText(PB::Quality(values))));
+        ui.unitsField->setText(NxCodePage::ToQString(PB::Units(values)));
     }
     m_bRepaintAll = false;
     FinishRecord();

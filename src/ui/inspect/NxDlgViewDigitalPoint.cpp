@@ -13,6 +13,7 @@
 #include "io/NxIoSlot.h"
 #include "io/NxIoUnit.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
@@ -86,7 +87,7 @@ enum Slot {
 };
 
 QString Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
+    return NxCodePage::ToQString(NxStrings::Get(id));
 }
 
 } // namespace
@@ -184,7 +185,7 @@ void NxDlgViewDigitalPoint::FindDefinitions(const NxDigitalPoint& point) {
 
 void NxDlgViewDigitalPoint::OnInitDialog() {
     NxLiveInspectDialog::OnInitDialog();
-    m_ui->nameField->setText(QString::fromStdString(m_pItem->GetName()));
+    m_ui->nameField->setText(NxCodePage::ToQString(m_pItem->GetName()));
     m_ui->typeField->setText(m_bIsInput ? tr("Digital Input") : tr("Digital Output"));
     for (NxUpDownControl* spin : {m_ui->stateIvalSpin, m_ui->stateXvalSpin, m_ui->feature1IvalSpin,
                                   m_ui->feature1XvalSpin, m_ui->feature2IvalSpin, m_ui->feature2XvalSpin})
@@ -212,13 +213,13 @@ void NxDlgViewDigitalPoint::OnInitDialog() {
         m_ui->feature2Label->setText(tr("TPO Percent:"));
     }
     if (m_pFeatureDefinition)
-        m_ui->feature3Label->setText(QString::fromStdString(m_pFeatureDefinition->GetValueLabel() + ":"));
+        m_ui->feature3Label->setText(NxCodePage::ToQString(m_pFeatureDefinition->GetValueLabel() + ":"));
     if (m_bHasIndexChannel)
         m_ui->indexNote->setText(tr("(since last index was triggered)"));
     m_bRepaintAll = true;
     m_ui->applyButton->setEnabled(false);
     if (IsLocal())
-        m_ui->subroutineField->setText(QString::fromStdString(SubroutineName()));
+        m_ui->subroutineField->setText(NxCodePage::ToQString(SubroutineName()));
     ShowLinks();
 
     // The expanded height is known before the first collapse: a view closed collapsed keeps
@@ -380,10 +381,10 @@ void NxDlgViewDigitalPoint::SetDisplayFormat(uint32_t flags) {
 
 QString NxDlgViewDigitalPoint::FormatInteger(int32_t value) const {
     if (m_nDisplayFormat & NxDisplayFormat::kHexIntegers)
-        return QString::fromStdString(NxFormat("0x%08X", static_cast<uint32_t>(value)));
+        return NxCodePage::ToQString(NxFormat("0x%08X", static_cast<uint32_t>(value)));
     if (m_uFeature & words::kQuadratureOrHighSpeedCounters)
-        return QString::fromStdString(NxFormat("%-10ld", static_cast<long>(value)));
-    return QString::fromStdString(
+        return NxCodePage::ToQString(NxFormat("%-10ld", static_cast<long>(value)));
+    return NxCodePage::ToQString(
         NxFormat("%-10lu", static_cast<unsigned long>(static_cast<uint32_t>(value))));
 }
 
@@ -493,7 +494,7 @@ void NxDlgViewDigitalPoint::ShowValues(const NxPointRecord& values, bool full) {
 
     if (!m_bInspectIsParam && IsNewerFamilyUnit() &&
         (full || PB::Quality(values) != PB::Quality(m_lastValues)))
-        ui.qualityField->setText(QString::fromStdString(NxIoPoint::GetStatusText(PB::Quality(values))));
+        ui.qualityField->setText(NxCodePage::ToQString(NxIoPoint::GetStatusText(PB::Quality(values))));
     ShowFeatureValues(values, full);
 }
 
@@ -506,7 +507,7 @@ void NxDlgViewDigitalPoint::ShowFeatureValues(const NxPointRecord& values, bool 
         return full || PB::Float(values, offset) != PB::Float(m_lastValues, offset);
     };
     auto showFloat = [&](int slot, size_t offset, const char* format, bool writable) {
-        SetFieldText(Field(slot), QString::fromStdString(NxFormat(format, PB::Float(values, offset))));
+        SetFieldText(Field(slot), NxCodePage::ToQString(NxFormat(format, PB::Float(values, offset))));
         SetValueFieldWritable(Field(slot), writable);
         SetFieldColour(slot, window);
     };
@@ -556,7 +557,7 @@ void NxDlgViewDigitalPoint::ShowFeatureValues(const NxPointRecord& values, bool 
     };
     auto text = [&](size_t offset) {
         return integer ? FormatInteger(PB::Integer(values, offset))
-                       : QString::fromStdString(NxFormat("%-1.7g", PB::Float(values, offset)));
+                       : NxCodePage::ToQString(NxFormat("%-1.7g", PB::Float(values, offset)));
     };
     if (changed(PB::kIval))
         SetFieldText(m_ui->feature3IvalField, text(PB::kIval));

@@ -15,6 +15,7 @@
 #include "items/events/NxEventReaction.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxLedControl.h"
@@ -78,7 +79,7 @@ const NxStringEntry kEventReactionStrings[] = {
 NX_REGISTER_STRINGS(kEventReactionStrings)
 
 QString Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
+    return NxCodePage::ToQString(NxStrings::Get(id));
 }
 bool Has(const NxTypeMask& mask, int word, uint32_t bits) {
     return mask.GetWord(word) & bits;
@@ -133,7 +134,7 @@ NxDlgViewEventReaction::NxDlgViewEventReaction(const NxEventReaction& item)
     : NxLiveInspectDialog(kTemplateId, item, "View Event Reaction"),
       m_ui(std::make_unique<Ui::NxDlgViewEventReaction>()) {
     m_bCaptionShowsScanning = true;
-    m_strCaptionBase = QString::fromStdString(item.GetName());
+    m_strCaptionBase = NxCodePage::ToQString(item.GetName());
     m_InspectMask = NxTypeMask(0, words::kEventReactions, 0, 0, 0);
     m_bResolved = LoadEventReaction(item);
     if (!m_bResolved)
@@ -341,10 +342,10 @@ void NxDlgViewEventReaction::SetFieldReadOnly(QLineEdit* field, bool readOnly) {
 
 void NxDlgViewEventReaction::LayoutFields() {
     Ui::NxDlgViewEventReaction& ui = *m_ui;
-    SetText(ui.nameField, QString::fromStdString(Item().GetName()));
-    SetText(ui.unitField, QString::fromStdString(m_pIoUnit->GetName()));
-    SetText(ui.eventTypeField, QString::fromStdString(m_pEventDefinition->GetName()));
-    SetText(ui.reactionTypeField, QString::fromStdString(m_pReactionDefinition->GetName()));
+    SetText(ui.nameField, NxCodePage::ToQString(Item().GetName()));
+    SetText(ui.unitField, NxCodePage::ToQString(m_pIoUnit->GetName()));
+    SetText(ui.eventTypeField, NxCodePage::ToQString(m_pEventDefinition->GetName()));
+    SetText(ui.reactionTypeField, NxCodePage::ToQString(m_pReactionDefinition->GetName()));
 
     // The state fields change by spins and refreshes only; the event-occurring XVAL never.
     for (QLineEdit* field : {ui.commField, ui.errorField, ui.occurringIvalField, ui.occurringXvalField,
@@ -361,7 +362,7 @@ void NxDlgViewEventReaction::LayoutFields() {
     auto showPair = [](QLabel* label, QLineEdit* field, const NxLumenString& text) {
         label->setVisible(!text.empty());
         field->setVisible(!text.empty());
-        label->setText(QString::fromStdString(NxEventReaction::StripAccelerator(text)));
+        label->setText(NxCodePage::ToQString(NxEventReaction::StripAccelerator(text)));
     };
     showPair(ui.compareLabel, ui.compareField, m_pEventDefinition->GetValuePrompt());
     showPair(ui.value1Label, ui.value1Field, m_pReactionDefinition->GetValuePrompt());
@@ -386,7 +387,7 @@ void NxDlgViewEventReaction::LayoutFields() {
     }
 
     // The event section.
-    ui.eventField->setText(QString::fromStdString(m_pEventDefinition->GetName()));
+    ui.eventField->setText(NxCodePage::ToQString(m_pEventDefinition->GetName()));
     const NxTypeMask eventMask = m_pEventDefinition->GetOperandTypeMask();
     const bool eventPoint = !EventIsMomo() && eventMask.IsNonEmpty();
     for (QWidget* widget : {static_cast<QWidget*>(ui.eventPointLabel), static_cast<QWidget*>(ui.eventPointField),
@@ -397,14 +398,14 @@ void NxDlgViewEventReaction::LayoutFields() {
     SetFieldReadOnly(ui.eventXvalField, !IsOutputKind(eventMask));
     if (eventPoint) {
         ui.eventPointLabel->setText(
-            QString::fromStdString(NxEventReaction::StripAccelerator(m_pEventDefinition->GetOperandPrompt())));
-        ui.eventPointField->setText(QString::fromStdString(m_pEventPoint->GetName()));
+            NxCodePage::ToQString(NxEventReaction::StripAccelerator(m_pEventDefinition->GetOperandPrompt())));
+        ui.eventPointField->setText(NxCodePage::ToQString(m_pEventPoint->GetName()));
     }
     if (EventIsMomo())
         ShowMaskDigits(0, Item().GetEventValue());
 
     // The reaction section.
-    ui.reactionField->setText(QString::fromStdString(m_pReactionDefinition->GetName()));
+    ui.reactionField->setText(NxCodePage::ToQString(m_pReactionDefinition->GetName()));
     const NxTypeMask reactionMask = m_pReactionDefinition->GetOperandTypeMask();
     const bool target = !ReactionIsMomo() && reactionMask.IsNonEmpty();
     ui.targetLabel->setVisible(target);
@@ -424,13 +425,13 @@ void NxDlgViewEventReaction::LayoutFields() {
         ui.reactionXvalField->setReadOnly(true);
     }
     if (target) {
-        ui.targetLabel->setText(
-            QString::fromStdString(NxEventReaction::StripAccelerator(m_pReactionDefinition->GetOperandPrompt())));
+        ui.targetLabel->setText(NxCodePage::ToQString(
+            NxEventReaction::StripAccelerator(m_pReactionDefinition->GetOperandPrompt())));
         const NxLumenItem* named = m_pReactionPoint          ? m_pReactionPoint.get()
                                    : m_pTargetEventReaction ? m_pTargetEventReaction.get()
                                    : m_pTargetGroup         ? m_pTargetGroup.get()
                                                             : m_pPidLoop.get();
-        ui.targetField->setText(named ? QString::fromStdString(named->GetName()) : QString());
+        ui.targetField->setText(named ? NxCodePage::ToQString(named->GetName()) : QString());
     }
     const bool pid = values && m_pPidLoop;
     for (QWidget* widget : ui.sectionLayout->parentWidget()->findChildren<QWidget*>())
@@ -438,10 +439,11 @@ void NxDlgViewEventReaction::LayoutFields() {
             widget->setVisible(pid);
     if (pid) {
         const QString fromHost = tr("From Host");
-        ui.pidInputName->setText(m_bPidInputFromHost ? fromHost : QString::fromStdString(m_pPidInputPoint->GetName()));
-        ui.pidOutputName->setText(QString::fromStdString(m_pPidOutputPoint->GetName()));
-        ui.pidSetpointName->setText(m_bPidSetpointFromHost ? fromHost
-                                                           : QString::fromStdString(m_pPidSetpointPoint->GetName()));
+        ui.pidInputName->setText(m_bPidInputFromHost ? fromHost
+                                                     : NxCodePage::ToQString(m_pPidInputPoint->GetName()));
+        ui.pidOutputName->setText(NxCodePage::ToQString(m_pPidOutputPoint->GetName()));
+        ui.pidSetpointName->setText(
+            m_bPidSetpointFromHost ? fromHost : NxCodePage::ToQString(m_pPidSetpointPoint->GetName()));
         const NxTypeMask analogInput(0, words::kAnalogInput, 0, 0, 0);
         const QColor face = SysColor(palette(), NxSysColor::ButtonFace);
         for (QLineEdit* field : {ui.pidInputIval, ui.pidInputXval, ui.pidOutputIval, ui.pidOutputXval,
@@ -537,7 +539,7 @@ void NxDlgViewEventReaction::SetMomoDisplayBase(int base) {
         const uint32_t masks[2] = {value & 0xFFFF, value >> 16};
         for (int mask = 0; mask < 2; ++mask) {
             QLineEdit* edit = m_MaskEdits[2 * group + mask];
-            edit->setText(QString::fromStdString(NxFormat(base == 0 ? "%d" : "%04x", masks[mask])));
+            edit->setText(NxCodePage::ToQString(NxFormat(base == 0 ? "%d" : "%04x", masks[mask])));
             edit->setVisible(base != 2);
             for (int i = 0; i < 16; ++i)
                 m_Digits[group][16 * mask + i]->setVisible(base == 2);
@@ -549,14 +551,15 @@ QString NxDlgViewEventReaction::FormatConfigured(int kind, uint32_t value) const
     const bool hex = m_nDisplayFormat & NxDisplayFormat::kHexIntegers;
     switch (kind) {
     case 1:
-        return QString::fromStdString(hex ? NxFormat("0x%08X", value) : NxFormat("%lu", static_cast<unsigned long>(value)));
+        return NxCodePage::ToQString(hex ? NxFormat("0x%08X", value)
+                                         : NxFormat("%lu", static_cast<unsigned long>(value)));
     case 2:
-        return QString::fromStdString(hex ? NxFormat("0x%08X", value)
-                                          : NxFormat("%ld", static_cast<long>(static_cast<int32_t>(value))));
+        return NxCodePage::ToQString(hex ? NxFormat("0x%08X", value)
+                                         : NxFormat("%ld", static_cast<long>(static_cast<int32_t>(value))));
     case 3: {
         float real = 0.0f;
         std::memcpy(&real, &value, sizeof real);
-        return QString::fromStdString(NxFormat("%-1.7g", real));
+        return NxCodePage::ToQString(NxFormat("%-1.7g", real));
     }
     default:
         return {};
@@ -670,19 +673,20 @@ QString NxDlgViewEventReaction::FormatByPointKind(const NxTypeMask& kind, const 
     uint32_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     if (Has(kind, 0, words::kCounter | words::kFrequencyMeasurement))
-        return QString::fromStdString(hex ? NxFormat("0x%08X", word) : NxFormat("%lu", static_cast<unsigned long>(word)));
+        return NxCodePage::ToQString(hex ? NxFormat("0x%08X", word)
+                                         : NxFormat("%lu", static_cast<unsigned long>(word)));
     if (Has(kind, 0, words::kQuadratureCounter))
-        return QString::fromStdString(hex ? NxFormat("0x%08X", word)
-                                          : NxFormat("%-ld", static_cast<long>(static_cast<int32_t>(word))));
+        return NxCodePage::ToQString(hex ? NxFormat("0x%08X", word)
+                                         : NxFormat("%-ld", static_cast<long>(static_cast<int32_t>(word))));
     float real = 0.0f;
     std::memcpy(&real, bytes, sizeof real);
-    return QString::fromStdString(NxFormat("%-1.7g", real));
+    return NxCodePage::ToQString(NxFormat("%-1.7g", real));
 }
 
 void NxDlgViewEventReaction::ShowPidValue(QLineEdit* field, float value, float low, float high) {
     const std::string text = NxFormat("%-1.7g", value);
     if (!std::isnan(value) && !std::isinf(value) && value >= low && value <= high)
-        SetText(field, QString::fromStdString(text));
+        SetText(field, NxCodePage::ToQString(text));
     else
         SetText(field, tr(kOutOfRange));
 }
@@ -708,7 +712,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
             SetColour(ui.errorField, kRed);
             NxLumenString text;
             if (NxUnitValueTexts::ErrorText(error, text))
-                SetText(ui.errorField, QString::fromStdString(text));
+                SetText(ui.errorField, NxCodePage::ToQString(text));
         }
     }
     if (due(2, 1))
@@ -749,15 +753,15 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
         const bool unavailable = At<int16_t>(values, kEventPoint + kPointError) != 0;
         if (Has(eventMask, 1, words::kAnalogInputOrOutput)) {
             if (full || At<float>(values, kEventPoint + kPointIval) != At<float>(last, kEventPoint + kPointIval))
-                SetText(ui.eventIvalField,
-                        QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kEventPoint + kPointIval))));
+                SetText(ui.eventIvalField, NxCodePage::ToQString(NxFormat(
+                                               "%-1.7g", At<float>(values, kEventPoint + kPointIval))));
             if (unavailable) {
                 SetText(ui.eventXvalField, tr(kUnavailable));
                 SetFieldReadOnly(ui.eventXvalField, true);
             } else if (full ||
                        At<float>(values, kEventPoint + kPointXval) != At<float>(last, kEventPoint + kPointXval)) {
-                SetText(ui.eventXvalField,
-                        QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kEventPoint + kPointXval))));
+                SetText(ui.eventXvalField, NxCodePage::ToQString(NxFormat(
+                                               "%-1.7g", At<float>(values, kEventPoint + kPointXval))));
                 if (IsOutputKind(eventMask))
                     SetFieldReadOnly(ui.eventXvalField, false);
             }
@@ -766,7 +770,7 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
             auto format = [&](size_t offset) {
                 const uint32_t word = At<uint32_t>(values, offset);
                 if (kind != 3 && (m_nDisplayFormat & NxDisplayFormat::kHexIntegers))
-                    return QString::fromStdString(NxFormat("0x%08X", word));
+                    return NxCodePage::ToQString(NxFormat("0x%08X", word));
                 return kind == 1 ? FormatConfigured(1, word) : kind == 3 ? FormatConfigured(3, word)
                                                                          : FormatConfigured(2, word);
             };
@@ -793,15 +797,15 @@ void NxDlgViewEventReaction::OnDebugValues(std::unique_ptr<NxDebugRecord> record
         if (Has(kind, 1, words::kAnalogInputOrOutput)) {
             if (full ||
                 At<float>(values, kReactionPoint + kPointIval) != At<float>(last, kReactionPoint + kPointIval))
-                SetText(ui.reactionIvalField,
-                        QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kReactionPoint + kPointIval))));
+                SetText(ui.reactionIvalField, NxCodePage::ToQString(NxFormat(
+                                                  "%-1.7g", At<float>(values, kReactionPoint + kPointIval))));
             if (reactionUnavailable) {
                 SetText(ui.reactionXvalField, tr(kUnavailable));
                 SetFieldReadOnly(ui.reactionXvalField, true);
             } else if (full || At<float>(values, kReactionPoint + kPointXval) !=
                                    At<float>(last, kReactionPoint + kPointXval)) {
-                SetText(ui.reactionXvalField,
-                        QString::fromStdString(NxFormat("%-1.7g", At<float>(values, kReactionPoint + kPointXval))));
+                SetText(ui.reactionXvalField, NxCodePage::ToQString(NxFormat(
+                                                  "%-1.7g", At<float>(values, kReactionPoint + kPointXval))));
                 if (Has(kind, 1, words::kAnalogOutput))
                     SetFieldReadOnly(ui.reactionXvalField, false);
             }

@@ -6,6 +6,8 @@
 #include "items/NxItemAccess.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxAscii.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxUpDownControl.h"
@@ -118,7 +120,7 @@ void NxDlgViewPID::ComputeRanges() {
         const std::unique_ptr<NxLumenItem> point = NxItemAccess::FindStrategyItem(source.id, PointKinds());
         if (!point)
             continue;
-        source.nameField->setText(QString::fromStdString(point->GetName()));
+        source.nameField->setText(NxCodePage::ToQString(point->GetName()));
         ScaledRangeOf(*point, source.scaledLow, source.scaledHigh);
         ValidRangeOf(*point, unit.get(), source.validLow, source.validHigh);
     }
@@ -130,8 +132,8 @@ void NxDlgViewPID::ComputeRanges() {
         m_fMaxChangeHigh = static_cast<float>(span);
         m_fMaxChangeLow = static_cast<float>(span / 100.0);
         m_ui->maxChangeRange->setText(
-            QString::fromStdString(NxFormat(NxStrings::Get(kRangeText).c_str(), span / 100.0, span)));
-        m_ui->outputName->setText(QString::fromStdString(output->GetName()));
+            NxCodePage::ToQString(NxFormat(NxStrings::Get(kRangeText).c_str(), span / 100.0, span)));
+        m_ui->outputName->setText(NxCodePage::ToQString(output->GetName()));
     }
 }
 
@@ -180,7 +182,7 @@ void NxDlgViewPID::ShowValue(QLineEdit* field, float value, bool inRange) {
     const QString text = ValueText(value);
     if (text != field->text() || m_bForceRefresh)
         field->setText(text);
-    const bool valid = IsValidNumberText(text.toStdString(), NxFloatText) && inRange;
+    const bool valid = IsValidNumberText(NxAscii::FromQString(text), NxFloatText) && inRange;
     SetFieldColour(field, valid ? WindowColour() : kOrange);
 }
 

@@ -9,6 +9,7 @@
 #include "items/pid/NxPidLoop.h"
 #include "items/pid/NxPidLoopEdit.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxFindControl.h"
@@ -158,7 +159,7 @@ void NxDlgViewPID2::FillDetails() {
     const NxTypeMask loops(0, NxPidLoop::kNewerKind, 0, 0, 0);
     auto nameOf = [](int id, const NxTypeMask& kinds) {
         const std::unique_ptr<NxLumenItem> item = NxItemAccess::FindStrategyItem(id, kinds);
-        return item ? QString::fromStdString(item->GetName()) : QString();
+        return item ? NxCodePage::ToQString(item->GetName()) : QString();
     };
     struct Source {
         int kind;

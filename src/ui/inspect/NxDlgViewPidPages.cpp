@@ -1,5 +1,6 @@
 #include "ui/inspect/NxDlgViewPidPages.h"
 
+#include "platform/text/NxCodePage.h"
 #include "ui/inspect/NxPidViewSupport.h"
 
 #include "ui_NxDlgViewPidAlgorithmTab.h"
@@ -68,7 +69,7 @@ NxDlgViewPidAlgorithmTab::NxDlgViewPidAlgorithmTab(QWidget* parent)
 NxDlgViewPidAlgorithmTab::~NxDlgViewPidAlgorithmTab() = default;
 
 void NxDlgViewPidAlgorithmTab::SetExplanation(const std::string& text) {
-    QString shown = QString::fromStdString(text);
+    QString shown = NxCodePage::ToQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_ui->explanation->toPlainText() != shown)
         m_ui->explanation->setPlainText(shown);

@@ -8,6 +8,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "io/NxLumenPort.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxListViewControl.h"
@@ -31,7 +32,7 @@ constexpr int kPrimaryStateColumn = 5;
 constexpr int kSecondaryStateColumn = 7;
 
 QString Qs(const NxLumenString& text) {
-    return QString::fromStdString(text);
+    return NxCodePage::ToQString(text);
 }
 
 NxDataDude* Database() {

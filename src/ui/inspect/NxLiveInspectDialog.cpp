@@ -12,6 +12,7 @@
 #include "debugger/engine/NxDebugEvent.h"
 #include "items/NxLumenVariable.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/NxBalloon.h"
 #include "ui/controls/NxButtonXP.h"
@@ -83,7 +84,7 @@ void NxLiveInspectDialog::CloseAllWindows() {
 }
 
 void NxLiveInspectDialog::SetUpInspection(const NxLumenItem& item) {
-    m_strCaptionBase = QString::fromStdString("\"" + item.GetName() + "\"");
+    m_strCaptionBase = NxCodePage::ToQString("\"" + item.GetName() + "\"");
     m_InspectMask = item.GetTypeMask();
     const NxLumenString engineName = item.GetInspectionName();
     SetInspectName(engineName);
@@ -146,7 +147,7 @@ void NxLiveInspectDialog::UpdateCaption() {
     if (!m_bCaptionShowsScanning)
         return;
     const int suffix = m_bScanning ? kScanningText : kNotScanningText;
-    setWindowTitle(m_strCaptionBase + QString::fromStdString(NxStrings::Get(suffix)));
+    setWindowTitle(m_strCaptionBase + NxCodePage::ToQString(NxStrings::Get(suffix)));
 }
 
 void NxLiveInspectDialog::FinishRecord() {
@@ -199,7 +200,7 @@ bool NxLiveInspectDialog::ShowChartContext(QLineEdit* chartField, int32_t chartI
         }
     }
     if (chartField)
-        chartField->setText(QString::fromStdString(chartName));
+        chartField->setText(NxCodePage::ToQString(chartName));
     return chartId >= 0;
 }
 

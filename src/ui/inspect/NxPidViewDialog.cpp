@@ -4,9 +4,13 @@
 #include "charts/CSubroutineDoc.h"
 #include "core/MessageService.h"
 #include "core/NxOwnedAs.h"
+#include "core/UiHooks.h"
+#include "core/uihooks/DebugUiHooks.h"
+#include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "items/pid/NxPidLoop.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "ui/controls/NxFindControl.h"
 #include "ui/controls/NxNumberEntry.h"
 #include "ui/controls/NxUpDownControl.h"
@@ -30,7 +34,7 @@ constexpr int kUnresolvedParameterText = 2936;
 NxPidViewDialog::NxPidViewDialog(int templateId, const NxPidLoop& loop, int automaticTextId)
     : NxLiveInspectDialog(templateId, loop, kPlaceName), m_nAutomaticTextId(automaticTextId),
       m_nStrategyLoopId(loop.GetId()) {
-    m_strCaptionBase = QString::fromStdString("\"" + loop.GetName() + NxStrings::Get(kCaptionText));
+    m_strCaptionBase = NxCodePage::ToQString("\"" + loop.GetName() + NxStrings::Get(kCaptionText));
 }
 
 NxPidViewDialog::~NxPidViewDialog() = default;
@@ -57,8 +61,23 @@ std::unique_ptr<NxPidLoop> NxPidViewDialog::ShownLoop(const NxPidLoop& loop, int
     return shown;
 }
 
+void NxPidViewDialog::OnAddWatch() {
+    if (Loop().GetId() >= -1) {
+        NxLiveInspectDialog::OnAddWatch();
+        return;
+    }
+    NxLumenApp* app = NxGetApp();
+    if (!app)
+        return;
+    std::unique_ptr<NxLumenItem> passed;
+    app->GetDataDude().FindItemById(passed, m_nStrategyLoopId, Loop().GetTypeMask(), NxScopeStrategy, -1);
+    if (!passed)
+        return;
+    app->GetUiHooks().Debug().RunAddWatchDialog(*passed, NxLumenString(), /*insertPosition=*/-1);
+}
+
 QString NxPidViewDialog::Text(int id) {
-    return QString::fromStdString(NxStrings::Get(id));
+    return NxCodePage::ToQString(NxStrings::Get(id));
 }
 
 const NxPidLoop& NxPidViewDialog::Loop() const {
@@ -76,7 +95,7 @@ void NxPidViewDialog::WireCommonControls(const CommonControls& controls) {
 }
 
 void NxPidViewDialog::ShowCommonControls() {
-    m_controls.name->setText(QString::fromStdString(Loop().GetName()));
+    m_controls.name->setText(NxCodePage::ToQString(Loop().GetName()));
     m_controls.name->setFocusPolicy(Qt::ClickFocus);
     m_controls.error->setFocusPolicy(Qt::ClickFocus);
     m_controls.apply->setEnabled(false);

@@ -32,6 +32,9 @@ public:
     ~NxPidViewDialog() override;
 
     virtual void OnApply() = 0;
+    // A subroutine parameter is watched as the strategy's loop the call passes: a watch window
+    // holds strategy items only, and the parameter's own copy is none.
+    void OnAddWatch() override;
     NxDlgViewPidPlot* Plot() const { return m_pPlot; }
     const NxPidView::Record& StoredRecord() const { return m_stored; }
 

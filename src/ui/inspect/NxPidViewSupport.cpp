@@ -8,6 +8,7 @@
 #include "definitions/NxTLMChannelDefinition.h"
 #include "io/NxAnalogPoint.h"
 #include "items/NxItemAccess.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ bool StatusText(int16_t status, QString* text) {
 }
 
 QString ValueText(float value) {
-    return QString::fromStdString(NxFormat("%-1.7g", static_cast<double>(value)));
+    return NxCodePage::ToQString(NxFormat("%-1.7g", static_cast<double>(value)));
 }
 
 QString Trimmed(const QLineEdit* field) {

@@ -69,8 +69,10 @@ QString Q(const std::string& text) {
     return NxCodePage::ToQString(text);
 }
 
+// The cells refuse a character outside the code page as it is typed; one that still gets in becomes
+// '?', which no name or number takes, so the check of the value refuses it.
 std::string Bytes(const QString& text) {
-    return NxCodePage::FromQString(text).value_or(text.toStdString());
+    return NxCodePage::FromUtf16(text.toStdU16String());
 }
 
 QString Number(float value) {

@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -142,7 +143,12 @@ void NxDlgConfigurePoint2::OnInitDialog() {
             [this] { UpdateButtons(); });
     UpdateLayout();
     m_ui->moduleTree->setFocus();
-    Select(m_pModel->index(0, 0));
+    // The first row is selected where it stands, at the top left. Scrolling to it now, before
+    // the tree has its size, would leave both scroll bars at their far end.
+    m_ui->moduleTree->setCurrentIndex(m_pModel->index(0, 0));
+    m_ui->moduleTree->scrollToTop();
+    m_ui->moduleTree->horizontalScrollBar()->setValue(m_ui->moduleTree->horizontalScrollBar()->minimum());
+    UpdateButtons();
 }
 
 void NxDlgConfigurePoint2::OnDestroy() {

@@ -404,7 +404,7 @@ void NxDlgEditIOUnit::ApplyControlsToUnit(const std::string& name) {
     working.SetWatchdogEnabled(m_ui->watchdogCheck->isChecked() ? 1 : 0);
     working.SetWatchdogTimeout(m_fWatchdogTimeout);
     working.SetCommunicationTimeout(m_fCommunicationTimeout);
-    working.SetRetries(static_cast<int>(std::min<uint32_t>(m_nTries, 0x7FFFFFFF)));
+    m_entries.tries = static_cast<int>(std::min<uint32_t>(m_nTries, 0x7FFFFFFF));
     working.SetEnabled(m_ui->enableCheck->isChecked() ? 1 : 0);
     m_entries.type = SelectedType();
     m_entries.ethernetPortText = m_strEthernetPort;

@@ -8,6 +8,7 @@
 #include "io/NxIoUnit.h"
 #include "io/NxIoUnitKinds.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "ui/iounits/NxModPtPictures.h"
 #include "ui/iounits/NxModPtSlotKinds.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace NxModPtSlotKinds;
 
 QString Qs(const std::string& text) {
-    return QString::fromStdString(text);
+    return NxCodePage::ToQString(text);
 }
 
 QString Str(int id) {

@@ -45,7 +45,7 @@ NxDefinitionLists* Lists() {
 }
 
 QString Number(float value) {
-    return QString::fromStdString(NxFormat("%-1.7g", double(value)));
+    return NxCodePage::ToQString(NxFormat("%-1.7g", double(value)));
 }
 
 // With a module type installed at a fixed direction: the types of the unit's kinds that share the

@@ -44,6 +44,9 @@ NxView* NxStrategyFrame::GetActiveView() const {
 
 void NxStrategyFrame::OnUpdateFrameTitle() {
     ShowDocumentTitle(*this);
+    // The docked pane's caption shows the title too (a Save As changes it).
+    if (m_pDock)
+        m_pDock->setWindowTitle(windowTitle());
 }
 
 void NxStrategyFrame::DetachViews() {

@@ -209,6 +209,10 @@ public:
                                NxFlowchartDocumentSeam* document) override;
     void RebuildControllerFolder(NxControllerList& engines) override { BuildControlEnginesFolder(&engines); }
     void SetTreeNodeText(NxTreeHandle node, const NxLumenString& text) override { SetItemText(node, text); }
+    void SetRootText(const NxLumenString& text) override {
+        if (m_hRoot)
+            SetItemText(m_hRoot, text);
+    }
 
     // The node's number among its siblings (I/O unit children keep their numbers' order).
     static int SortKeyOf(const NxLumenItem& item);

@@ -9,6 +9,7 @@
 #include "core/NxFileName.h"
 #include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "tools/variables/NxVariablesCsv.h"
 
 namespace {
@@ -73,5 +74,5 @@ void NxStrategyTreeControl::OnImportVariables() {
     const std::vector<std::string> paths = app->GetFileDialogService().GetOpenFileNames(request);
     if (paths.empty())
         return;
-    ImportVariables(QString::fromStdString(paths.front()), m_ImportReport);
+    ImportVariables(NxNativePath::FromModelPath(paths.front()), m_ImportReport);
 }

@@ -9,6 +9,7 @@
 #include "database/NxDataDude.h"
 #include "platform/strings/NxStrings.h"
 #include "platform/text/NxFormat.h"
+#include "platform/text/NxNativePath.h"
 #include "strategy/CStrategyDoc.h"
 #include "tools/tags/NxTagDatabaseExport.h"
 #include "tools/tags/NxTagDatabaseImport.h"
@@ -77,9 +78,9 @@ void NxStrategyTreeControl::OnImportTagDatabase() {
     if (chosen.empty() || chosen.front().empty())
         return;
     NxLumenString path = chosen.front();
-    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty())
+    if (QFileInfo(NxNativePath::FromModelPath(path)).suffix().isEmpty())
         path += ".vtg";
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
+    if (!QFileInfo::exists(NxNativePath::FromModelPath(path))) {
         NxMessageBox(NxFormat(NxStrings::Get(kNotFound).c_str(), path.c_str()), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -83,10 +83,10 @@ NxStrategyView::NxStrategyView(CStrategyDoc& document, NxFrame* frame, QWidget* 
     const QImage buttons = NxImageStrip(kSearchButtons, QColor(128, 0, 128));
     m_pFindNext =
         m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 0))),
-                                       QString::fromStdString(NxStrings::Get(kFindNextText)));
+                                       NxCodePage::ToQString(NxStrings::Get(kFindNextText)));
     m_pFindPrevious =
         m_ui->searchToolBar->addAction(QIcon(QPixmap::fromImage(NxStripImage(buttons, {16, 16}, 1))),
-                                       QString::fromStdString(NxStrings::Get(kFindPreviousText)));
+                                       NxCodePage::ToQString(NxStrings::Get(kFindPreviousText)));
     m_pFindNext->setProperty(kControlIdProperty, kFindNextText);
     m_pFindPrevious->setProperty(kControlIdProperty, kFindPreviousText);
     m_pFindNext->setToolTip(NxStrategyPaneTip(kFindNextText));

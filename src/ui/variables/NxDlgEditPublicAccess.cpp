@@ -123,7 +123,7 @@ void NxDlgEditPublicAccess::FillRepresentAsCombo(uint32_t setting) {
     QComboBox* combo = m_ui->representAsCombo;
     combo->clear();
     for (const auto& [text, value] : RepresentAsEntries(m_dwOwnerKind))
-        combo->addItem(QString::fromStdString(text), value);
+        combo->addItem(NxCodePage::ToQString(text), value);
     const int index = combo->findData(setting);
     combo->setCurrentIndex(index >= 0 ? index : (combo->count() ? 0 : -1));
 }

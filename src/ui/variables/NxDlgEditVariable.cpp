@@ -819,8 +819,14 @@ std::unique_ptr<NxLumenVariable> NxDlgEditVariable::BuildVariable() {
     bool valueTaken = true;
     if (auto* string = dynamic_cast<NxStringVariable*>(variable.get()))
         valueTaken = string->SetInitializeValue(bytes);
-    else if (auto* table = dynamic_cast<NxStringTable*>(variable.get()))
-        valueTaken = table->SetInitializeValue(bytes);
+    else if (auto* table = dynamic_cast<NxStringTable*>(variable.get())) {
+        // The table's setter keeps the value it has when given an empty one: an emptied field
+        // clears it here, as it does a string variable's.
+        if (bytes.GetLength() == 0)
+            table->ClearInitializeValue();
+        else
+            valueTaken = table->SetInitializeValue(bytes);
+    }
     if (!valueTaken) {
         NxMessageBox(kInvalidCharacter, MB_OK | MB_ICONEXCLAMATION);
         m_ui->initialValueEdit->setFocus();

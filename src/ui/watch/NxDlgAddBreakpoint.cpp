@@ -5,6 +5,7 @@
 #include "charts/NxInstructionBlock.h"
 #include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/watch/NxBreakpointRows.h"
@@ -64,7 +65,7 @@ void NxDlgAddBreakpoint::OnInitDialog() {
         std::unique_ptr<NxLumenItem> chart;
         db.GetFirstItem(chart, charts, NxScopeStrategy, -1, 0);
         while (chart) {
-            combo->addItem(QString::fromStdString(chart->GetName()), chart->GetId());
+            combo->addItem(NxCodePage::ToQString(chart->GetName()), chart->GetId());
             const int id = chart->GetId();
             db.GetItemAfter(chart, id, charts, NxScopeStrategy, -1, 0);
         }
@@ -121,9 +122,9 @@ void NxDlgAddBreakpoint::FillBlockList() {
             continue;
         auto* row = new BlockRow(list);
         row->setData(0, kBlockIdRole, graphic->GetId());
-        row->setText(0, QString::fromStdString(NxFormat("%d", graphic->GetId())));
-        row->setText(1, QString::fromStdString(graphic->GetName().JoinLines()));
-        row->setText(2, QString::fromStdString(NxBreakpointRows::BlockKindText(*graphic)));
+        row->setText(0, NxCodePage::ToQString(NxFormat("%d", graphic->GetId())));
+        row->setText(1, NxCodePage::ToQString(graphic->GetName().JoinLines()));
+        row->setText(2, NxCodePage::ToQString(NxBreakpointRows::BlockKindText(*graphic)));
     }
     list->setSortingEnabled(sorting);
     if (QTreeWidgetItem* first = list->topLevelItem(0))

@@ -8,6 +8,7 @@
 #include "database/NxDataDude.h"
 #include "instructions/NxSubroutineInfo.h"
 #include "platform/archive/NxRuntimeClass.h"
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxNoCase.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxBreakpointList.h"
@@ -80,6 +81,11 @@ NxDlgBreakpoint::NxDlgBreakpoint(const Slots& records, QWidget* parent)
     QTreeWidget* list = m_ui->breakpointList;
     list->header()->setSortIndicatorShown(true);
     list->header()->setSectionsClickable(true);
+    // Each caption keeps its room beside the sort mark ("Chart/Sub Name" is wider than a column
+    // starts); widths the user saved are restored over these.
+    for (int column = 0; column < list->columnCount(); ++column)
+        list->setColumnWidth(column,
+                             std::max(list->columnWidth(column), list->header()->sectionSizeHint(column)));
     list->installEventFilter(this);
     connect(m_ui->removeButton, &QPushButton::clicked, this, &NxDlgBreakpoint::OnRemove);
     connect(m_ui->removeAllButton, &QPushButton::clicked, this, &NxDlgBreakpoint::OnRemoveAll);
@@ -161,7 +167,7 @@ QTreeWidgetItem* NxDlgBreakpoint::AddRow(int slot, int at) {
     auto* row = new BreakpointRow(*this, slot);
     const std::array<NxLumenString, 4> texts = NxBreakpointRows::RowTexts(m_arrBreakpoints[static_cast<size_t>(slot)]);
     for (int column = 0; column < 4; ++column)
-        row->setText(column, QString::fromStdString(texts[static_cast<size_t>(column)]));
+        row->setText(column, NxCodePage::ToQString(texts[static_cast<size_t>(column)]));
     m_ui->breakpointList->insertTopLevelItem(at, row);
     return row;
 }

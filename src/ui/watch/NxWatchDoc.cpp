@@ -3,9 +3,11 @@
 #include "application/NxLumenApp.h"
 #include "core/FileDialogService.h"
 #include "core/MessageService.h"
+#include "core/NxFileName.h"
 #include "platform/archive/NxArchive.h"
 #include "platform/docview/NxFrame.h"
 #include "platform/strings/NxStrings.h"
+#include "platform/text/NxNativePath.h"
 #include "ui/watch/NxWatchFrame.h"
 #include "ui/watch/NxWatchListCtrl.h"
 #include "ui/watch/NxWatchListModel.h"
@@ -36,7 +38,7 @@ NxWatchView* NxWatchDoc::GetWatchView() const {
 
 void NxWatchDoc::SetPathName(const std::string& path) {
     NxDocument::SetPathName(path);
-    SetTitle(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+    SetTitle(NxFileName(path).GetFileName(/*withExtension=*/false));
 }
 
 void NxWatchDoc::Serialize(NxArchive& ar) {
@@ -61,7 +63,7 @@ int NxWatchDoc::OnNewDocument() {
     const std::string path = app->GetFileDialogService().GetSaveFileName(request);
     if (path.empty())
         return 0;
-    if (QFileInfo::exists(QString::fromStdString(path))) {
+    if (QFileInfo::exists(NxNativePath::FromModelPath(path))) {
         NxMessageBox(kNameInUse, MB_OK);
         return 0;
     }
@@ -80,6 +82,10 @@ int NxWatchDoc::SaveModified() {
             const NxRect now = frame->GetWindowPlacement().rcNormalPosition;
             const NxRect& kept = m_file.m_WndPlacement.rcNormalPosition;
             if (now.left != kept.left || now.top != kept.top || now.right != kept.right || now.bottom != kept.bottom)
+                SetModifiedFlag();
+            // Docked again after floating, or on another bar: the rectangle alone does not say.
+            if (auto* watchFrame = dynamic_cast<NxWatchFrame*>(frame);
+                watchFrame && watchFrame->DockBarChanged(m_file))
                 SetModifiedFlag();
         }
         for (size_t column = 0; column < m_file.m_arrColumnWidths.size(); ++column)

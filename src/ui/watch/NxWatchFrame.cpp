@@ -62,6 +62,13 @@ void NxWatchFrame::GetDockPlace(NxWatchFile& file) const {
     AppendInt(file.m_BarInfo, height());
 }
 
+bool NxWatchFrame::DockBarChanged(const NxWatchFile& file) const {
+    const Qt::DockWidgetArea area = m_mainWindow.dockWidgetArea(const_cast<NxWatchFrame*>(this));
+    const int32_t now = isFloating() ? NxWatchFile::kFloatingDockBar : DockBarOf(area);
+    const int32_t kept = file.m_bDocked ? file.m_nDockbarId : NxWatchFile::kBottomDockBar;
+    return now != kept;
+}
+
 void NxWatchFrame::RestoreDockPlace(const NxWatchFile& file) {
     if (!file.m_bDocked)
         return;

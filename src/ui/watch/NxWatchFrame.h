@@ -25,6 +25,9 @@ public:
     NxWatchView& View() const { return *m_pView; }
     // Where the frame is docked, into the file's dock fields and record.
     void GetDockPlace(NxWatchFile& file) const;
+    // Whether the window sits on another dock bar than the file says, floating counting as a
+    // bar of its own; a file that never placed the window counts as docked at the bottom.
+    bool DockBarChanged(const NxWatchFile& file) const;
     // Docks the frame at the bottom with the stored height, or floats it when the file says so.
     void RestoreDockPlace(const NxWatchFile& file);
 

@@ -386,8 +386,10 @@ void NxWatchView::SortByColumn(int column) {
     blocks.reserve(items.size());
     for (size_t row = 0; row < items.size(); ++row) {
         if (items[row]->m_nTreeLevel <= 0 || blocks.empty()) {
+            // The cell shows model text through the code page, so it converts back whole.
             std::string key = column == 0 ? std::string(items[row]->m_strName)
-                                          : m_pModel->Text(static_cast<int>(row), 1).toStdString();
+                                          : NxCodePage::FromQString(m_pModel->Text(static_cast<int>(row), 1))
+                                                .value_or(std::string());
             key.resize(std::min<size_t>(key.size(), 49));
             blocks.push_back({NxToLowerAscii(key), row, row});
         }

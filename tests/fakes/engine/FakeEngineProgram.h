@@ -87,6 +87,8 @@ struct Task {
     bool stepMode = false;
     bool breakpointsOn = false;
     bool paused = false;
+    // It paused where it arrived at a breakpoint (kept until it arrives at the next block).
+    bool atBreakpoint = false;
     bool autoStep = false;
     // While a step over or out runs calls through: step mode pauses only at this many frames
     // or fewer (0: at any depth).

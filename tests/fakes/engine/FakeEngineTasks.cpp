@@ -366,16 +366,30 @@ const std::unordered_map<std::string, Primitive> kWords = {
              throw Failure{kUnknownWord, name + " ?"};
          run.Push(Value{Value::word, 0, 0, entry->name});
      }},
-    // Subroutine frames are not modelled: a local or a parameter is no object here.
+    // A call's values as the debugger reads them. The calls of a subroutine share its locals
+    // here (its declarations are dictionary objects): LOCAL ( task -- ) only checks that the task
+    // stands inside a call; LOCAL.PARAM ( number level task -- argument ) gives what the call
+    // under way received for the parameter (-3 the argument pushed last, as PARAM 0; the level
+    // is not modelled).
     {"PAUSE", [](Run&, Source&) {}},
     {"CONTINUE", [](Run&, Source&) {}},
     {"LOCAL",
-     [](Run&, Source&) {
-         throw Failure{kNoObject, "LOCAL ?"};
+     [](Run& run, Source&) {
+         const Task& task = run.PopTask();
+         if (!task.running || task.frames.size() < 2)
+             throw Failure{kNoObject, "LOCAL ?"};
      }},
     {"LOCAL.PARAM",
-     [](Run&, Source&) {
-         throw Failure{kNoObject, "LOCAL.PARAM ?"};
+     [](Run& run, Source&) {
+         const Task& task = run.PopTask();
+         run.PopInteger();
+         const int64_t slot = -run.PopInteger() - 3;
+         if (!task.running || task.frames.size() < 2)
+             throw Failure{kNoObject, "LOCAL.PARAM ?"};
+         const std::vector<Value>& arguments = task.frames.back().arguments;
+         if (slot < 0 || slot >= static_cast<int64_t>(arguments.size()))
+             throw Failure{kBadIndex, "no parameter " + std::to_string(-slot - 3)};
+         run.Push(arguments[arguments.size() - 1 - static_cast<size_t>(slot)]);
      }},
     // The strategy and the engine.
     {"_RUN", [](Run&, Source&) {}},
@@ -503,6 +517,7 @@ void FakeEngineModel::Arrive(Program& program, Task& task) {
         std::any_of(std::begin(program.breakpoints), std::end(program.breakpoints),
                     [&](const Breakpoint& slot) { return slot.used && Lower(slot.word) == word; });
     const bool stepHere = task.stepMode && (task.stepLevel == 0 || task.frames.size() <= task.stepLevel);
+    task.atBreakpoint = atBreakpoint;
     if (atBreakpoint || stepHere)
         Pause(*this, task);
 }
@@ -578,7 +593,11 @@ uint32_t FakeEngineModel::StatusOf(const Program& program, const Task& task) con
         status |= kSuspended;
     if (task.stepMode)
         status |= kStepMode;
-    if (task.breakpointsOn)
+    // A task paused at a breakpoint of a subroutine it calls reports its breakpoints on, as a
+    // chart's own breakpoints do (those count only while on).
+    const bool atSubroutineBreakpoint =
+        task.running && task.paused && task.atBreakpoint && task.frames.size() > 1;
+    if (task.breakpointsOn || atSubroutineBreakpoint)
         status |= kBreakpointsOn;
     if (task.running && task.paused)
         status |= kPaused;

@@ -5,6 +5,8 @@
 #include "debugger/link/LinkwireTcp.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "io/NxLumenPort.h"
+#include "platform/system/NxRegistryValues.h"
+#include "platform/text/NxFormat.h"
 #include "strategy/CStrategyDoc.h"
 #include "ui/controls/DialogTestSupport.h"
 #include "ui/controls/NxBalloon.h"
@@ -18,9 +20,11 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -331,6 +335,59 @@ TEST_F(DownloadOptionsTest, TypedPathsAndOnlineMode) {
     m_app.SetMode(0);
 }
 
+// A file named with a letter beyond ASCII is listed as the user wrote it and kept as the code
+// page's bytes, chosen with Add or typed; a letter the code page cannot hold is refused at the
+// field, with a balloon naming it, and nothing is asked or listed.
+TEST_F(DownloadOptionsTest, NamesBeyondAsciiAreListedAsWrittenAndKeptInTheCodePage) {
+    m_app.SetEnableDownloadBefore(1);
+    const std::string sued = "S\xFC"
+                             "d.txt"; // "Süd.txt" in the code page
+    const std::string chosen = "/plant/" + sued;
+    struct Case {
+        const char* name;
+        bool add; // chosen with Add, else typed
+        QString typed;
+        QString listed; // empty: nothing listed
+        std::string kept;
+    } cases[] = {
+        {"added", true, {}, QStringLiteral("/plant/Süd.txt"), chosen},
+        {"typed", false, QStringLiteral("Süd.txt"), QStringLiteral("Süd.txt"), sued},
+        {"typedOutsideCodePage", false, QStringLiteral("Завод.txt"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages->Clear();
+        NxDlgDownloadOptions dialog(m_engine.GetBeforeRunFiles(), m_engine.GetAfterRunFiles(), &m_changed);
+        ASSERT_TRUE(ShowActive(&dialog));
+        auto* combo = Control<QComboBox>(dialog, NxDlgDownloadOptions::kBeforeComboId);
+        if (c.add) {
+            m_files->QueueOpenAnswer({chosen});
+            Control<QPushButton>(dialog, NxDlgDownloadOptions::kBeforeAddId)->click();
+        } else {
+            combo->lineEdit()->setFocus();
+            // Set as code would: the field's own guard is not what is tested here.
+            combo->lineEdit()->setText(c.typed);
+            if (!c.listed.isEmpty())
+                m_messages->QueueAnswer(IDYES);
+            Control(dialog, NxLumenDialog::kOkId)->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_messages->Count(), c.listed.isEmpty() ? 0u : 1u);
+        }
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(combo->count(), 0);
+            EXPECT_TRUE(Paths(dialog.GetWorkingList(true)).empty());
+            EXPECT_NE(GetBalloonMessage().find("U+0417"), std::string::npos) << GetBalloonMessage();
+            WriteSnapshot(&dialog, "NxDlgDownloadOptions-refused-letter", CurrentBalloon());
+            continue;
+        }
+        ASSERT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->itemText(0), c.listed);
+        EXPECT_EQ(Paths(dialog.GetWorkingList(true)), std::vector<std::string>{c.kept});
+        if (c.add)
+            WriteSnapshot(&dialog, "NxDlgDownloadOptions-letter-beyond-ascii");
+    }
+}
+
 // A list of ten files refuses a typed eleventh path, with a message, as its Add button does;
 // with one file removed the path is asked about and taken again.
 TEST_F(DownloadOptionsTest, AFullListRefusesATypedPathAsItRefusesAdd) {
@@ -521,6 +578,42 @@ TEST_F(ConfigEnginesTest, OkHandsOverTheListAndResetsThePortKinds) {
             << port;
 }
 
+// A place kept at scale 1 near the bottom, none kept, or one larger than the screen: the dialog
+// and its frame open in the screen's free area. Also run at QT_SCALE_FACTOR=2 on a 1920x1080
+// screen (entry ui_debug_placements_scale_2), where a scale-1 place runs off the screen.
+TEST_F(ConfigEnginesTest, EveryKeptPlaceOpensWithTheDialogOnTheScreen) {
+    AddEngine("A", "10.0.0.1");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QRect kept; // empty: none kept
+    } cases[] = {
+        {"none kept", QRect()},
+        {"over the bottom edge", QRect(area.left() + 40, area.bottom() - 60, 300, 260)},
+        {"kept at scale 1 on this screen", QRect(900, 600, 300, 260)},
+        {"larger than the screen", QRect(area.topLeft(), 2 * area.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kept.isEmpty())
+            m_app.GetSettings().DeleteValue(NxLumenDialog::kDialogsKey, NxDlgConfigVintraCntlr::kPlaceName);
+        else
+            WriteRegistryString(m_app.GetSettings(), NxLumenDialog::kDialogsKey,
+                                NxDlgConfigVintraCntlr::kPlaceName,
+                                NxFormat("%d,%d,%d,%d", c.kept.left(), c.kept.top(), c.kept.right() + 1,
+                                         c.kept.bottom() + 1));
+        NxControllerListEdit edit = Doc().EditControllerList();
+        ScriptedConfig dialog(nullptr, edit);
+        ASSERT_TRUE(ShowActive(&dialog));
+        QCoreApplication::processEvents();
+        const QRect outer = dialog.frameGeometry();
+        EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                          << outer.height() << " on " << area.width() << "x" << area.height();
+        WriteSnapshot(&dialog, "NxDlgConfigVintraCntlr-kept-place");
+        dialog.reject();
+    }
+}
+
 TEST_F(ConfigEnginesTest, ModifyAndDownloadOptions) {
     Doc().SetActiveController(AddEngine("Old", "10.0.0.1"));
     NxControllerListEdit edit = Doc().EditControllerList();
@@ -603,6 +696,35 @@ TEST_F(EngineDialogsTest, DefinitionEditorRefusesAtTheFieldAndGivesTheLibraryIts
         } else {
             EXPECT_EQ(editor.GetName(), c.engineName);
             EXPECT_EQ(editor.GetAddress(), c.address);
+        }
+    }
+
+    // A name in the code page shows as written and comes back as its bytes; a letter the code
+    // page cannot hold is refused at the field.
+    struct Named {
+        const char* name;
+        QString typed; // empty: the name the editor was opened with stays
+        std::string kept;
+    } named[] = {
+        {"openedWithAccent", {}, "Caf\xE9 Nord"},
+        {"typedAccent", QStringLiteral("Kühlhaus é"), "K\xFChlhaus \xE9"},
+        {"typedOutsideCodePage", QStringLiteral("Завод"), {}},
+    };
+    for (const Named& c : named) {
+        SCOPED_TRACE(c.name);
+        NxDlgEngineDefinition editor("Caf\xE9 Nord", "10.0.0.1");
+        ASSERT_TRUE(ShowActive(&editor));
+        auto* name = Control<QLineEdit>(editor, NxDlgEngineDefinition::kNameId);
+        EXPECT_EQ(name->text(), QStringLiteral("Café Nord"));
+        if (!c.typed.isEmpty())
+            name->setText(c.typed);
+        Control<QPushButton>(editor, NxLumenDialog::kOkId)->click();
+        EXPECT_EQ(editor.isVisible(), c.kept.empty());
+        if (c.kept.empty()) {
+            EXPECT_EQ(editor.focusWidget(), name);
+            EXPECT_NE(GetBalloonMessage().find("U+0417"), std::string::npos) << GetBalloonMessage();
+        } else {
+            EXPECT_EQ(editor.GetName(), c.kept);
         }
     }
 

@@ -229,6 +229,42 @@ TEST(NxDlgLoggingProgress, AForcedBuildShowsTheWindowItWaitsOnAndCloseEndsTheWai
         EXPECT_EQ(dynamic_cast<NxDlgLoggingProgress*>(widget), nullptr) << "the window is gone after Close";
 }
 
+// A build whose included subroutine file is missing fails with the file named in the window,
+// which stays until Close.
+TEST(NxDlgLoggingProgress, AMissingSubroutineFileIsAnErrorTheWindowShowsUntilClose) {
+    DialogTestApp();
+    build_test::BuildApp app;
+    app.SetProgressService(std::make_unique<QtProgressService>());
+    app.StorePowerup();
+    app.Include("SubA");
+    app.document.chartCalls["Powerup"] = {"SubA"};
+    app.document.realHeaders = true;
+    std::vector<std::string> log;
+    QString button;
+    std::function<void()> user = [&] {
+        NxDlgLoggingProgress* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* logging = dynamic_cast<NxDlgLoggingProgress*>(widget))
+                window = logging;
+        const int lines = window ? window->GetLog()->count() : 0;
+        if (!lines || !window->GetLog()->item(lines - 1)->text().endsWith("warning(s)")) {
+            QTimer::singleShot(0, user);
+            return;
+        }
+        log = LogLines(*window);
+        button = Control<QPushButton>(*window, 2)->text();
+        WriteSnapshot(window, "logging-progress-missing-subroutine");
+        Control<QPushButton>(*window, 2)->click();
+    };
+    QTimer::singleShot(0, user);
+    EXPECT_EQ(app.document.CompileStrategy(/*force=*/0), 0);
+    EXPECT_EQ(button, "Close");
+    EXPECT_THAT(log, ::testing::Contains("    ERROR - The subroutine file \"" + app.folder +
+                                         "SubA.isb\" cannot be read: the file does not exist."));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "1 error(s), 0 warning(s)");
+}
+
 // ---- What waits while a progress window pumps ----
 
 namespace {

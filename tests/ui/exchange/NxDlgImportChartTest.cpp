@@ -126,6 +126,11 @@ TEST_F(ImportChartDialogTest, TheFileIsChosenAndItsDescriptionPreviewed) {
     EXPECT_EQ(Control<QLineEdit>(dialog, NxDlgImportChart::kFromNameId)->text(), m_folder.filePath("Pump.cxf"));
     EXPECT_EQ(Control<QPlainTextEdit>(dialog, NxDlgImportChart::kFromDescriptionId)->toPlainText(),
               "Pumps the tank dry");
+    // Both take no typing, and look so: on the dialog's face, as Export's do.
+    for (const int id : {NxDlgImportChart::kFromNameId, NxDlgImportChart::kFromDescriptionId})
+        EXPECT_EQ(Control(dialog, id)->palette().color(QPalette::Base),
+                  dialog.palette().color(QPalette::Window))
+            << id;
     EXPECT_EQ(dialog.windowTitle(), "Automatic Chart Import");
     EXPECT_TRUE(NameBox(dialog)->isVisible());
     EXPECT_FALSE(Charts(dialog)->isVisible());

@@ -15,6 +15,7 @@
 #include "charts/CChartDoc.h"
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
+#include "charts/NxGraphicText.h"
 #include "core/UiHooks.h"
 #include "core/uihooks/StrategyUiHooks.h"
 #include "database/NxDataDude.h"
@@ -34,11 +35,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <deque>
 
@@ -319,6 +322,54 @@ protected:
         WriteSnapshot(MainWindow(), "ChartWindowsSession-9-reopened");
     }
 
+    // Main kept, at its save, where the document area no longer holds it (as at another scale
+    // factor): reopened with its strategy, it lies inside the area, moved, and shrunk only when
+    // larger; one kept wholly outside opens where a new chart does.
+    void KeptPlacementSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        const std::string path = m_app.GetStrategyDoc()->GetPathName();
+        const QRect area = Area().viewport()->rect();
+        const QSize half = area.size() / 2;
+        const struct {
+            const char* name;
+            QRect kept;
+            bool keepsSize;
+        } cases[] = {
+            {"past the right edge", QRect(QPoint(area.width() - 100, 10), half), true},
+            {"past the bottom edge", QRect(QPoint(10, area.height() - 60), half), true},
+            {"larger than the area", QRect(QPoint(0, 0), 2 * area.size()), false},
+            {"wholly outside", QRect(QPoint(area.width() + 40, 10), half), false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            QMdiSubWindow* main = WindowOf("Main");
+            ASSERT_NE(main, nullptr);
+            main->showNormal();
+            main->setGeometry(c.kept);
+            ChartNamed("Main")->SetModifiedFlag(1);
+            m_app.OnFileSaveAll();
+            Choose(NxCommandId::kCloseStrategy);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_dialogs->QueueOpenAnswer({path});
+            Choose(NxCommandId::kOpenStrategy);
+            ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+            QCoreApplication::processEvents();
+            main = WindowOf("Main");
+            ASSERT_NE(main, nullptr);
+            ASSERT_FALSE(main->isMaximized());
+            const QRect shown = main->geometry();
+            EXPECT_TRUE(Area().viewport()->rect().contains(shown))
+                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
+                << area.width() << "x" << area.height();
+            if (c.keepsSize) {
+                EXPECT_EQ(shown.size(), c.kept.size());
+            }
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-10-kept-placement");
+        }
+        m_app.OnFileSaveAll();
+    }
+
     // A connection from Block 1 with two bends, the pointer beyond them: ended by the step, it
     // leaves no connection, no bend outside the chart and no line on the screen.
     void ConnectionSession() {
@@ -394,6 +445,87 @@ protected:
         m_app.OnFileSaveAll();
     }
 
+    // The texts of the chart's text graphics.
+    std::vector<std::string> ChartTexts(const CChartDoc& chart) {
+        std::vector<std::string> texts;
+        NxDataDude::GraphicCopy graphic;
+        for (m_app.GetDataDude().GetFirstGraphic(graphic, NxScopeChart, chart.GetId()); graphic;
+             m_app.GetDataDude().GetGraphicAfter(graphic, graphic->GetId(), NxScopeChart, chart.GetId()))
+            if (auto* text = dynamic_cast<NxGraphicText*>(graphic.get()))
+                texts.push_back(text->GetName());
+        return texts;
+    }
+
+    // A new text typed with the Text tool, the editor then left as a user leaves it: the text
+    // stays in the chart, the chart is marked modified, and Ctrl+S (Save Strategy, which lists
+    // the modified chart) writes it to the chart's file.
+    void TextSession() {
+        ASSERT_NO_FATAL_FAILURE(NewStrategy());
+        ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
+        CChartDoc* chart = ChartNamed("Main");
+        ASSERT_NE(chart, nullptr);
+        NxFlowchartView* view = ViewOf("Main");
+        ASSERT_NE(view, nullptr);
+        // Ctrl+S with the modified chart chosen in the Save Strategy list.
+        const auto save = [&](QWidget* focus) {
+            WhenModal([](QWidget* modal) {
+                QTest::mouseClick(Control<QPushButton>(*modal, IDOK), Qt::LeftButton);
+            });
+            QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        struct Case {
+            const char* name;
+            const char* typed;
+            std::function<void(QWidget* editor)> leave;
+            bool saved; // the way of leaving saved the chart
+        };
+        const Case cases[] = {
+            {"the Select tool, then a click elsewhere", "Hello",
+             [&](QWidget*) {
+                 Choose(NxCommandId::kSelectTool);
+                 ClickAt(*view, InView(*view, {500, 420}));
+             },
+             false},
+            {"another tool picked", "Tank level", [&](QWidget*) { Choose(NxCommandId::kActionBlockTool); },
+             false},
+            {"Ctrl+S while typing", "Pump", save, true},
+        };
+        std::vector<std::string> expected;
+        int row = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Choose(NxCommandId::kTextTool);
+            ClickAt(*view, InView(*view, {150, int32_t(100 + 80 * row++)}));
+            auto* editor = view->findChild<QTextEdit*>();
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(editor->isVisible());
+            editor->setFocus();
+            QTest::keyClicks(editor, c.typed);
+            WriteSnapshot(MainWindow(), "ChartWindowsSession-9-new-text-typed");
+            c.leave(editor);
+            expected.push_back(c.typed);
+            EXPECT_EQ(ChartTexts(*chart), expected);
+            QTextEdit* left = view->findChild<QTextEdit*>();
+            EXPECT_FALSE(left && left->isVisible()) << "the editor is gone";
+            if (!c.saved) {
+                EXPECT_TRUE(chart->IsModified());
+                view->setFocus();
+                save(view);
+            }
+            EXPECT_FALSE(chart->IsModified());
+            EXPECT_NE(ReadBytes(m_dir.filePath(QStringLiteral("Main.cht"))).find(c.typed), std::string::npos)
+                << "the save wrote the text";
+        }
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        WriteSnapshot(MainWindow(), "ChartWindowsSession-10-texts-kept");
+    }
+
+    static std::string ReadBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
     QTemporaryDir m_dir;
     NxLumenApp m_app;
     ScriptedFileDialogService* m_dialogs = nullptr;
@@ -412,8 +544,17 @@ TEST_F(ChartWindowsSessionTest, AReopenedStrategyWithItsPaneDockedActivatesTheCh
     EXPECT_TRUE(RunSession(m_app, [this] { ReopenSession(); }));
 }
 
+// Also run at QT_SCALE_FACTOR=2 (entry ui_frame_placements_scale_2).
+TEST_F(ChartWindowsSessionTest, AKeptPlacementOpensInsideTheDocumentArea) {
+    EXPECT_TRUE(RunSession(m_app, [this] { KeptPlacementSession(); }));
+}
+
 TEST_F(ChartWindowsSessionTest, APressOutsideTheChartOrEscapeEndsAConnectionWithoutTrace) {
     EXPECT_TRUE(RunSession(m_app, [this] { ConnectionSession(); }));
+}
+
+TEST_F(ChartWindowsSessionTest, DISABLED_ANewTextIsKeptHoweverTheEditorIsLeft) {
+    EXPECT_TRUE(RunSession(m_app, [this] { TextSession(); }));
 }
 
 } // namespace

@@ -548,6 +548,35 @@ protected:
         EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
     }
 
+    // Save All in Debug mode stores the charts, whose blocks leave their breakpoint marks out of
+    // the file; the blocks still show the breakpoints the engine holds, and one click of the
+    // Breakpoint tool clears the one it set.
+    void SaveAllKeepsTheMarksSession() {
+        CChartDoc* main = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenWithMain(main, {"nCount", "fLevel"}, {2, 1}));
+        ASSERT_NO_FATAL_FAILURE(EnterDebugModeWithDownload());
+        m_app.SelectTool(NxLumenApp::toolBreakpoint);
+        ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
+        const auto block = [&] {
+            NxDataDude::GraphicCopy copy;
+            m_app.GetDataDude().FindGraphicById(copy, 2, NxScopeChart, main->GetId());
+            return std::unique_ptr<NxActionBlock>(dynamic_cast<NxActionBlock*>(copy.release()));
+        };
+        ASSERT_TRUE(block()->HasBlockBreakpoint());
+
+        main->SetModifiedFlag(1);
+        Choose(NxCommandId::kSaveAll);
+        EXPECT_FALSE(main->IsModified()) << "the chart was stored";
+        EXPECT_TRUE(block()->HasBlockBreakpoint()) << "the mark of the engine's breakpoint is kept";
+        EXPECT_EQ(block()->GetInstructionBreakpointCount(), 0);
+
+        ASSERT_EQ(NxBreakpointTool::OnClick(*main, NxPoint{150, 230}), NxBreakpointTool::changed);
+        EXPECT_FALSE(block()->HasBlockBreakpoint());
+        EXPECT_EQ(Ask("0 BP@ . .").second, "0 0 ") << "the slot is free";
+        EXPECT_EQ(ChartStatus("Main") & kBreakpointsOn, 0u);
+        EXPECT_EQ(Strategy().GetBreakpointCount(), 0);
+    }
+
     // The application object comes first: the members after it make Qt objects.
     QApplication& m_qtApp = DialogTestApp();
     QTemporaryDir m_dir;
@@ -574,6 +603,11 @@ TEST_F(FakeEngineDebugSessionTest, F9InTheScriptEditorSetsAndClearsALineBreakpoi
 TEST_F(FakeEngineDebugSessionTest, TheBreakpointsCommandListsAndRemovesTheToolsBreakpoint) {
     MakeStrategy();
     EXPECT_TRUE(RunSession(m_app, [this] { BreakpointsCommandSession(); }));
+}
+
+TEST_F(FakeEngineDebugSessionTest, SaveAllInDebugModeKeepsTheBreakpointMarksTheEngineHolds) {
+    MakeStrategy();
+    EXPECT_TRUE(RunSession(m_app, [this] { SaveAllKeepsTheMarksSession(); }));
 }
 
 // Leaving Debug mode from a menu while a chart steps: the questions run an event loop, and the

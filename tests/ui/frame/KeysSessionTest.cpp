@@ -31,8 +31,10 @@
 #include "platform/settings/NxControllerNames.h"
 #include "ui/blocks/NxDlgDetails.h"
 #include "ui/blocks/NxDlgEditScript.h"
+#include "ui/blocks/NxDlgInEdit.h"
 #include "ui/blocks/NxEditorCtrl.h"
 #include "ui/blocks/NxInstructionLB.h"
+#include "ui/blocks/NxInstructionScroll.h"
 #include "ui/blocks/NxScriptEditorList.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
@@ -47,15 +49,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -70,7 +76,8 @@ constexpr uint32_t kPaused = 0x10;
 constexpr int kSearchComboId = 3141;
 constexpr int kScriptBlockId = 3;
 constexpr uint32_t kStepMode = 0x04;
-// Points inside block 2 and the script block on the chart.
+// Points inside blocks 1 and 2 and the script block on the chart.
+constexpr NxPoint kBlock1{150, 130};
 constexpr NxPoint kBlock2{150, 230};
 constexpr NxPoint kScriptBlock{350, 130};
 
@@ -345,6 +352,27 @@ protected:
         ShowStatus();
         ShowStatus();
     }
+    // Runs the handler on the modal dialog of the class once it is the active window, unless
+    // the answer is cleared first (the dialog never opened).
+    template <class Dialog> static std::shared_ptr<bool> WhenModalIs(std::function<void(Dialog&)> handler) {
+        auto waiting = std::make_shared<bool>(true);
+        PollForModal(waiting, std::move(handler));
+        return waiting;
+    }
+    template <class Dialog>
+    static void PollForModal(const std::shared_ptr<bool>& waiting, std::function<void(Dialog&)> handler) {
+        QTimer::singleShot(0, [waiting, handler] {
+            if (!*waiting)
+                return;
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !QTest::qWaitForWindowActive(dialog)) {
+                PollForModal<Dialog>(waiting, handler);
+                return;
+            }
+            *waiting = false;
+            handler(*dialog);
+        });
+    }
     // A double click on the chart at a point of the drawing.
     void DoubleClick(NxPoint at) {
         NxFlowchartView* view = ChartView();
@@ -551,6 +579,51 @@ TEST_F(KeysSessionTest, SteppingKeysFromTheInstructionsDialogAndTheScriptEditor)
         }
         script->close();
         ExpectNoKeyHeldTwice("Debug, script editor closed");
+    }));
+}
+
+// Add Instruction as a user reaches it: a double click on block 1, Alt+A in its instructions,
+// then the command's first letters typed over the Instruction field's text, which opens selected,
+// and Tab: the command the letters begin is chosen and its operand rows are shown.
+TEST_F(KeysSessionTest, DISABLED_AddInstructionTakesATypedCommandName) {
+    EXPECT_TRUE(RunSession(m_app, [this] {
+        ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
+        QString opened, chosen, focused;
+        int rows = -1;
+        bool rowsShown = false;
+        const auto detailsWait = WhenModalIs<NxDlgDetails>([&](NxDlgDetails& details) {
+            const auto addWait = WhenModalIs<NxDlgInEdit>([&](NxDlgInEdit& add) {
+                opened = add.focusWidget() ? add.focusWidget()->objectName() : QString();
+                auto* instruction = Control<QComboBox>(add, NxDlgInEdit::kInstructionComboId);
+                EXPECT_EQ(instruction->lineEdit()->selectedText(), instruction->currentText())
+                    << "the field opens with its text selected";
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Incr"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCoreApplication::processEvents(); // the field hands Tab to its dialog
+                chosen = instruction->currentText();
+                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                rows = add.GetOperandPanel()->GetRowCount();
+                rowsShown = rows > 0 && add.GetOperandPanel()->GetNameCombo(0)->isVisible();
+                WriteSnapshot(&add, "KeysSession-add-instruction-typed");
+                add.reject();
+            });
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && details.isAncestorOf(focus) ? focus : &details, Qt::Key_A,
+                            Qt::AltModifier);
+            EXPECT_FALSE(*addWait) << "Alt+A opened no Add Instruction";
+            *addWait = false;
+            details.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(DoubleClick(kBlock1));
+        EXPECT_FALSE(*detailsWait) << "the double click opened no instructions";
+        *detailsWait = false;
+        EXPECT_EQ(opened, QStringLiteral("instructionCombo"))
+            << "Add Instruction opens in its Instruction field";
+        EXPECT_EQ(chosen, QStringLiteral("Increment Variable"));
+        EXPECT_NE(focused, QStringLiteral("instructionCombo")) << "Tab leaves the field";
+        EXPECT_EQ(rows, 1);
+        EXPECT_TRUE(rowsShown) << "the operand row is shown";
+        m_app.OnFileSaveAll();
     }));
 }
 

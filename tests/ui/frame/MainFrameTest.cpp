@@ -4,7 +4,9 @@
 #include "strategy/StrategyLifecycleTestSupport.h"
 #include "ui/controls/DialogTestSupport.h"
 
+#include "application/NxWatchTemplateSeam.h"
 #include "core/NxHelpPages.h"
+#include "fakes/NxFileSizeLimit.h"
 #include "fakes/StatusWordEngine.h"
 #include "platform/settings/Settings.h"
 #include "platform/strings/NxStrings.h"
@@ -505,6 +507,23 @@ TEST_F(MainFrameTest, CustomizeToolsKeepsTheListAndAnEmptyListRemovesTheFile) {
     EXPECT_EQ(saved.Tools()[1].command, "/bin/true");
     EXPECT_EQ(frame->GetToolsMenu().actions().size(), 4);
 
+    {
+        // A full disk refuses the file's bytes: the file keeps the two tools, and the user hears so.
+        const NxFileSizeLimit full(16);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<NxDlgConfigureUserTools*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->AddTool();
+            dialog->MenuText().setText("&Third");
+            Control<QPushButton>(*dialog, NxLumenDialog::kOkId)->click();
+        });
+        frame->RunCommand(43043);
+    }
+    ASSERT_FALSE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(app.m_Messages.Texts().back(), "The tools could not be saved.");
+    saved.Load(NxUserTools::DefaultFilePath());
+    EXPECT_EQ(saved.Tools().size(), 2u);
+
     edit([](NxDlgConfigureUserTools& dialog) {
         while (dialog.List().count() > 0)
             dialog.RemoveTool();
@@ -587,6 +606,56 @@ TEST_F(MainFrameTest, ADroppedChartOfTheStrategyGivesOneDocument) {
         EXPECT_EQ(app.GetChartTemplate()->GetDocuments().size(), 1u) << drop;
     }
     app.GetStrategyDoc()->OnCloseDocument();
+}
+
+// Watch windows that open by path, recorded.
+class RecordingWatchTemplate : public NxWatchTemplateSeam {
+public:
+    RecordingWatchTemplate() : NxWatchTemplateSeam("\nWatch", [] { return std::make_unique<NxDocument>(); }) {
+        m_window.SetTitle("Tanks");
+    }
+    NxDocument* OpenDocumentFile(const std::string& path, bool) override {
+        m_opened.push_back(path);
+        return &m_window;
+    }
+    void OnModeChange(int) override {}
+    NxDocument* GetActiveWatchDocument() const override { return nullptr; }
+    std::vector<std::string> m_opened;
+    NxDocument m_window;
+};
+
+// A dropped watch file opens as a watch window beside a strategy in Debug mode; otherwise it is
+// refused by name, and the open strategy stays open either way.
+TEST_F(MainFrameTest, ADroppedWatchFileOpensAsAWatchWindowOrIsRefusedByName) {
+    CStrategyDoc* strategy = CreateStrategy("Tank");
+    ASSERT_NE(strategy, nullptr);
+    Touch("Tanks.wth");
+    auto* watches = new RecordingWatchTemplate;
+    app.SetWatchTemplate(std::unique_ptr<NxWatchTemplateSeam>(watches));
+    auto frame = MakeFrame();
+    app.m_openForReal = true;
+    const std::string refusal = "The watch window file \"" + Path("Tanks.wth") +
+                                "\" can be opened only while a strategy is open in Debug mode.";
+
+    app.SetMode(NxAppCore::modeConfigure);
+    frame->OpenDroppedFiles({Path("Tanks.wth")});
+    EXPECT_EQ(app.GetStrategyDoc(), strategy);
+    ASSERT_FALSE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(app.m_Messages.Texts().back(), refusal);
+    EXPECT_TRUE(watches->m_opened.empty());
+
+    app.m_Messages.Clear();
+    app.SetMode(NxAppCore::modeDebug);
+    frame->OpenDroppedFiles({Path("Tanks.wth")});
+    EXPECT_EQ(app.GetStrategyDoc(), strategy);
+    EXPECT_TRUE(app.m_Messages.Texts().empty());
+    EXPECT_EQ(watches->m_opened.size(), 1u);
+    EXPECT_EQ(strategy->GetSettings().m_lstWatchWindows, std::vector<NxLumenString>{Path("Tanks.wth")})
+        << "reopened with the strategy";
+
+    app.SetMode(NxAppCore::modeConfigure);
+    app.SetWatchTemplate(nullptr);
+    strategy->OnCloseDocument();
 }
 
 TEST_F(MainFrameTest, CloseSavesTheDocumentListAndPlacementEvenWhenTheStrategyRefuses) {

@@ -4,6 +4,11 @@
 // dialog's Remove with OK, and leaving Debug mode with "clear all". The Breakpoints dialog names
 // the block also when Fill_Tank's window is closed, and closes the window it opened for that on
 // every way out.
+// Debugging inside the call: Main passes a table and a number to Fill_Tank, Run stops it at
+// Fill_Tank's breakpoint, the steps move through Fill_Tank's blocks and script lines and back to
+// Main, and the inspection windows of the parameter table and of a local follow the engine's
+// values; once the call's window is gone a read of them sends nothing. Ctrl+R in a subroutine
+// window opened without a strategy saves it and counts its references.
 
 #include "FakeEngineSessionSupport.h"
 #include "MainWindowSessionSupport.h"
@@ -17,24 +22,46 @@
 #include "charts/NxActionBlock.h"
 #include "charts/NxConnection.h"
 #include "charts/NxScriptBlock.h"
+#include "charts/NxSubroutineParameterEdit.h"
+#include "core/NxTypeMaskWords.h"
 #include "database/NxDataDude.h"
 #include "debugger/engine/NxDebugDude.h"
 #include "debugger/link/LinkwireTcp.h"
+#include "definitions/NxDefinitionLists.h"
 #include "engine/FakeEngineDebuggers.h"
 #include "fakes/ScriptedFileDialogService.h"
 #include "fakes/ScriptedMessageService.h"
+#include "instructions/NxAction.h"
+#include "instructions/NxOperandSpecifier.h"
+#include "instructions/NxSubOperandDescription.h"
+#include "items/NxIntegerTable.h"
+#include "items/NxIntegerVariable.h"
 #include "platform/docview/NxDocTemplate.h"
 #include "platform/settings/NxControllerNames.h"
 #include "strategy/CStrategyDoc.h"
 #include "strategy/NxIncludedSubroutineFiles.h"
+#include "strategy/NxReferenceCounting.h"
+#include "ui/controls/NxDialogBarEditControl.h"
+#include "ui/controls/NxSplashScreen.h"
 #include "ui/debug/NxDlgProgress.h"
 #include "ui/debug/QtDebugUiHooks.h"
+#include "ui/flowchart/CLumDialogBar.h"
+#include "ui/flowchart/NxFlowchartView.h"
+#include "ui/flowchart/NxFlowchartWnd.h"
 #include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/frame/CMainFrame.h"
 #include "ui/hooks/QtStrategyUiHooks.h"
+#include "ui/inspect/NxDlgTableInspect.h"
+#include "ui/inspect/NxDlgVariableInspect.h"
+#include "ui/inspect/NxTableInspectModel.h"
 #include "ui/watch/NxDlgBreakpoint.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -48,6 +75,7 @@ using namespace session_command;
 using namespace fake_engine_session;
 
 constexpr uint32_t kNewChart = 32771;
+constexpr uint32_t kPaused = 0x10;
 
 class SubroutineBreakpointSessionTest : public ::testing::Test {
 protected:
@@ -84,8 +112,8 @@ protected:
     }
 
     // Fill_Tank, made with Subroutine > New: its start block leads to the action blocks 1 and
-    // 2 in turn; saved, and included in the strategy.
-    CSubroutineDoc* AddFillTank() {
+    // 2 in turn; what more adds; saved, and (with a strategy open) included in the strategy.
+    CSubroutineDoc* AddFillTank(const std::function<void(CSubroutineDoc&)>& more = {}) {
         m_dialogs->QueueOpenAnswer({Path("Fill_Tank.isb")});
         Choose(NxCommandId::kNewSubroutine);
         CSubroutineDoc* fill = OpenFillTank();
@@ -110,16 +138,20 @@ protected:
             EXPECT_EQ(db.AddGraphic(connection, NxScopeSubroutine, fill->GetId()), 1);
         }
         fill->SetNextGraphicId(5);
+        if (more)
+            more(*fill);
         fill->SetModifiedFlag(1);
         EXPECT_TRUE(fill->OnSaveDocument(NxFileName()));
-        EXPECT_EQ(ApplyIncludedSubroutineFiles(Strategy(), {NxFileName(Path("Fill_Tank.isb"))}),
-                  includedFilesAdded);
+        if (m_app.GetStrategyDoc()) {
+            EXPECT_EQ(ApplyIncludedSubroutineFiles(Strategy(), {NxFileName(Path("Fill_Tank.isb"))}),
+                      includedFilesAdded);
+        }
         return fill;
     }
     // The middle of Fill_Tank's block.
     static NxPoint BlockAt(int id) { return {350, id == 1 ? 330 : 480}; }
     // Main, made with New Chart: a script block that calls Fill_Tank.
-    void AddMainCallingFillTank() {
+    void AddMainCallingFillTank(const char* call = "Fill_Tank();\r\n") {
         m_naming->next = "Main";
         Choose(kNewChart);
         auto* main = dynamic_cast<CChartDoc*>(m_app.GetChartTemplate()->GetDocuments().back());
@@ -130,7 +162,7 @@ protected:
         script.SetOwnerId(main->GetId());
         script.SetOwnerKind(NxInstructionBlock::ownerChart);
         script.SetRect(100, 100, 200, 160);
-        script.SetCode("Fill_Tank();\r\n");
+        script.SetCode(call);
         ASSERT_EQ(m_app.GetDataDude().AddGraphic(script, NxScopeChart, main->GetId()), 1);
         script.UpdateRefCounts(/*add=*/1, nullptr);
         NxConnection connection;
@@ -272,6 +304,263 @@ protected:
         EXPECT_FALSE(Marked(*fill, 2)) << "marked outside Debug mode";
     }
 
+    // ---- Debugging inside the call ----
+
+    CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+    NxDebugDude& Engine() { return dynamic_cast<NxDebugDude&>(*Strategy().GetDebugDude()); }
+    uint32_t ChartStatus() {
+        const std::string reply = Ask("&Main ?BITSTAT .");
+        return reply.empty() ? 0 : static_cast<uint32_t>(std::stoul(reply));
+    }
+    std::string MainAt() { return Ask("&Main BLOCK?"); }
+    template <class Condition> bool Await(Condition condition) {
+        return AwaitEngineTicks(*m_clock, condition);
+    }
+    // The view that shows the document.
+    NxFlowchartView* ViewOf(const NxFlowchartDocument& document) {
+        for (QWidget* widget : MainWindow()->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<NxFlowchartView*>(widget);
+                view && view->GetFlowchartDocument() == &document)
+                return view;
+        ADD_FAILURE() << "no view shows " << document.GetTitle();
+        return nullptr;
+    }
+    // The keyboard focus put into the widget as a click does, its window the active one.
+    static void Focus(QWidget* where) {
+        ASSERT_NE(where, nullptr);
+        where->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(where->window()));
+        where->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        where->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == where || where->isAncestorOf(focus)))
+            << "the focus is on " << (focus ? focus->metaObject()->className() : "nothing");
+    }
+    // A key typed with the keyboard focus on the widget: Qt looks it up among the shortcuts
+    // first, then hands it to the focus widget.
+    static void Press(QWidget* where, QKeyCombination key) {
+        ASSERT_NO_FATAL_FAILURE(Focus(where));
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+    }
+    // The item of the subroutine's scope.
+    std::unique_ptr<NxLumenItem> Local(const CSubroutineDoc& subroutine, const char* name, uint32_t kind) {
+        std::unique_ptr<NxLumenItem> item;
+        m_app.GetDataDude().FindItemByName(item, name, NxTypeMask(0, 0, 0, kind, 0), NxScopeSubroutine,
+                                           subroutine.GetId());
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+    // The document that Main's window opened for the call it stands in; null when none.
+    CSubroutineDoc* CallDocument(const CChartDoc& main) {
+        for (CSubroutineDoc* subroutine : FillTankDocuments())
+            if (subroutine->GetCallerChartId() == main.GetId())
+                return subroutine;
+        return nullptr;
+    }
+
+    // Fill_Tank's work: the parameters Levels (a table, by reference) and Amount (a number, by
+    // value), the local nStep that block 1 counts, and the script block 5 after block 2 that
+    // writes the table and adds to nStep.
+    void AddFillTankWork(CSubroutineDoc& fill) {
+        CSubroutineDoc::ParameterList edited;
+        for (const auto& [name, kind] : {std::pair{"Levels", NxTypeMaskWords::kInteger32Table},
+                                         std::pair{"Amount", NxTypeMaskWords::kInteger32Literal}}) {
+            auto parameter = std::make_unique<NxSubOperandDescription>();
+            parameter->SetOperandPseudoName(name);
+            parameter->SetPrompt(name);
+            parameter->SetTypeMask(NxTypeMask(0, 0, 0, kind, 0));
+            edited.AddTail(std::move(parameter));
+        }
+        ASSERT_GT(fill.GetParameters().GetCount(), 0u);
+        ASSERT_TRUE(fill.GetParameters().GetTail()->GetSubResult()) << "a new subroutine has its status";
+        edited.AddTail(std::make_unique<NxSubOperandDescription>(*fill.GetParameters().GetTail()));
+        ASSERT_EQ(ApplyParameterEdit(fill, edited, fill.GetInstructionGroup(), "", /*listModified=*/1), 1);
+
+        NxDataDude& db = m_app.GetDataDude();
+        NxIntegerVariable step(0, false, NxVariableScope::Subroutine, NxInitKind::OnRun);
+        step.SetName("nStep");
+        int id = 0;
+        db.AllocateItemId(id, step.GetTypeMask(), NxScopeSubroutine, fill.GetId());
+        step.SetId(id);
+        step.SetOwningDocumentId(fill.GetId());
+        ASSERT_EQ(db.AddItem(step, nullptr, 0, NxScopeSubroutine, fill.GetId(), 0), 1);
+
+        const NxInstructionDefinition* increment = nullptr;
+        const NxDefinitionLists& lists = m_app.GetDefinitionLists();
+        for (size_t i = 0; i < lists.m_Actions.GetCount(); ++i)
+            if (lists.m_Actions.GetAt(i)->GetName() == "Increment Variable")
+                increment = lists.m_Actions.GetAt(i);
+        ASSERT_NE(increment, nullptr);
+        NxDataDude::GraphicCopy copy;
+        ASSERT_TRUE(db.FindGraphicById(copy, 1, NxScopeSubroutine, fill.GetId()));
+        auto* count = dynamic_cast<NxActionBlock*>(copy.get());
+        ASSERT_NE(count, nullptr);
+        auto action = std::make_unique<NxAction>();
+        action->SetIdOfDefinition(increment->GetId());
+        action->GetOperandList().AddTail(
+            std::make_unique<NxOperandSpecifier>(step.GetTypeMask(), step.GetId(), /*isGlobal=*/0));
+        count->GetInstructionList().AddTail(std::move(action));
+        ASSERT_EQ(db.UpdateGraphic(*count, NxScopeSubroutine, fill.GetId()), 1);
+
+        NxScriptBlock script;
+        script.SetId(5);
+        script.SetName("Write");
+        script.SetOwnerId(fill.GetId());
+        script.SetOwnerKind(NxInstructionBlock::ownerSubroutine);
+        script.SetRect(300, 600, 400, 660);
+        script.SetCode("Levels[0] = nStep + Amount;\r\nnStep = nStep + 10;\r\n");
+        ASSERT_EQ(db.AddGraphic(script, NxScopeSubroutine, fill.GetId()), 1);
+        NxConnection connection;
+        connection.SetId(6);
+        connection.SetSourceKind(1);
+        connection.SetSourceBlockId(2);
+        connection.SetDestinationBlockId(5);
+        connection.SetDestinationKind(1);
+        ASSERT_EQ(db.AddGraphic(connection, NxScopeSubroutine, fill.GetId()), 1);
+        fill.SetNextGraphicId(7);
+    }
+
+    // A debug command of the main window for the call's window, then the engine's task where the
+    // step left it, and the call's window following it there.
+    void StepTo(CSubroutineDoc& call, uint32_t command, const std::string& where, int block) {
+        ASSERT_NO_FATAL_FAILURE(Choose(command));
+        EXPECT_EQ(MainAt(), where) << command;
+        ASSERT_TRUE(Await([&] { return call.GetDebugState().currentBlockId == block; })) << command;
+    }
+
+    void StepThroughTheCallSession() {
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_TRUE(ShowActive(MainWindow()));
+        m_dialogs->QueueOpenAnswer({Path("My Plant.idb")});
+        Choose(kOpenStrategy);
+        ASSERT_NE(m_app.GetStrategyDoc(), nullptr);
+        NxIntegerTable levels;
+        levels.SetName("tLevels");
+        levels.SetNumberOfElements(4);
+        int id = 0;
+        m_app.GetDataDude().AllocateItemId(id, levels.GetTypeMask(), NxScopeStrategy, -1);
+        levels.SetId(id);
+        ASSERT_EQ(m_app.GetDataDude().AddItem(levels, &Strategy(), 1, NxScopeStrategy, -1, 0), 1);
+        CSubroutineDoc* fill = AddFillTank([this](CSubroutineDoc& made) { AddFillTankWork(made); });
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AddMainCallingFillTank("Fill_Tank(tLevels, 5);\r\n"));
+        auto* main = dynamic_cast<CChartDoc*>(m_app.GetChartTemplate()->GetDocuments().back());
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(Strategy().GetDebugLevel(), CStrategyDoc::FullDebug);
+
+        m_messages->QueueAnswer(IDYES); // download to the empty engine
+        Choose(kModeDebug);
+        ASSERT_EQ(m_app.GetMode(), NxAppCore::modeDebug) << ::testing::PrintToString(m_messages->Texts());
+        ASSERT_NO_FATAL_FAILURE(SetBreakpoint(*fill, 1));
+        m_app.SelectTool(NxLumenApp::toolSelect);
+        ASSERT_EQ(Ask("3 0 }tLevels TABLE! 0 }tLevels TABLE@ ."), "3 ");
+
+        // Run: Main, started from the debugger, stops at the breakpoint inside the call, and its
+        // window opens the call in a tab whose bar shows Main stopped there.
+        Choose(NxCommandId::kRun);
+        ASSERT_TRUE(Engine().StartChart("Main", 0));
+        ASSERT_TRUE(Await([&] { return ChartStatus() & kPaused; }));
+        const std::string fillAt = MainAt().substr(0, MainAt().find('.'));
+        EXPECT_EQ(MainAt(), fillAt + ".1 0");
+        CSubroutineDoc* call = nullptr;
+        ASSERT_TRUE(Await([&] {
+            call = CallDocument(*main);
+            return call && call->GetDebugState().currentBlockId == 1;
+        }));
+        EXPECT_EQ(call->GetDebugChartId(), main->GetId()) << "the chart whose call holds the values";
+        const auto* callWindow = dynamic_cast<const NxFlowchartWnd*>(call->GetFlowchartWnd());
+        ASSERT_NE(callWindow, nullptr) << "the call's tab is the document's window";
+        const auto field = [&](int id) {
+            return Control<NxDialogBarEditControl>(callWindow->GetDialogBar(), id);
+        };
+        ASSERT_TRUE(Await([&] { return !field(CLumDialogBar::kTimeField)->GetStatusText().isEmpty(); }));
+        for (int id :
+             {CLumDialogBar::kRunStateField, CLumDialogBar::kBreakpointField, CLumDialogBar::kTimeField})
+            EXPECT_TRUE(field(id)->isVisible()) << id;
+        EXPECT_EQ(field(CLumDialogBar::kBreakpointField)->GetStatusText(), "Break On");
+        EXPECT_TRUE(field(CLumDialogBar::kTimeField)->GetStatusText().endsWith("Sec."));
+        WriteSnapshot(MainWindow(), "SubroutineCallStoppedAtBreakpoint");
+
+        // The call's view takes the focus: the inspection windows of the parameter table and of
+        // the local read them in Main's call.
+        ASSERT_NO_FATAL_FAILURE(Focus(ViewOf(*call)));
+        EXPECT_EQ(m_app.GetLastActiveSubroutineDoc(), call);
+        std::unique_ptr<NxLumenItem> parameter = Local(*call, "Levels", NxTypeMaskWords::kInteger32Table);
+        std::unique_ptr<NxLumenItem> local = Local(*call, "nStep", NxTypeMaskWords::kInteger32Variable);
+        ASSERT_TRUE(parameter && local);
+        QPointer<NxDlgTableInspect> table = dynamic_cast<NxDlgTableInspect*>(parameter->Inspect());
+        QPointer<NxDlgVariableInspect> variable = dynamic_cast<NxDlgVariableInspect*>(local->Inspect());
+        ASSERT_TRUE(table && variable);
+        const auto element = [&] { return table ? std::string(table->Model()->Text(0)) : std::string(); };
+        const auto counted = [&] {
+            return variable
+                       ? Control<QLineEdit>(*variable, NxDlgVariableInspect::kValueId)->text().toStdString()
+                       : std::string();
+        };
+        EXPECT_TRUE(Await([&] { return element() == "3" && counted() == "0"; }))
+            << element() << " " << counted();
+
+        // Step Over: one block; Step Into: a line of the script block; the windows follow.
+        ASSERT_NO_FATAL_FAILURE(StepTo(*call, NxCommandId::kStepOver, fillAt + ".2 0", 2));
+        EXPECT_TRUE(Await([&] { return counted() == "1"; })) << counted();
+        ASSERT_NO_FATAL_FAILURE(StepTo(*call, NxCommandId::kStepOver, fillAt + ".5 0", 5));
+        ASSERT_NO_FATAL_FAILURE(StepTo(*call, NxCommandId::kStepInto, fillAt + ".5 1", 5));
+        ASSERT_NO_FATAL_FAILURE(StepTo(*call, NxCommandId::kStepInto, fillAt + ".5 2", 5));
+        EXPECT_TRUE(Await([&] { return element() == "6"; })) << element();
+
+        // Step Out: back in Main after the call; the call's window closes and with it the record
+        // of the focused subroutine, so a read of its local sends nothing.
+        ASSERT_NO_FATAL_FAILURE(Choose(NxCommandId::kStepOut));
+        EXPECT_EQ(Ask("&Main CALL.DEPTH ."), "0 ");
+        EXPECT_EQ(MainAt().rfind(std::to_string(main->GetId()) + "_1 ", 0), 0u) << MainAt();
+        ASSERT_TRUE(Await([&] { return CallDocument(*main) == nullptr; }));
+        EXPECT_EQ(m_app.GetLastActiveSubroutineDoc(), nullptr);
+        NxTextValueRecord text{};
+        EXPECT_TRUE(Engine().ReadIntegerVariable("nStep", &text, 0, local->GetId(), fill->GetId(),
+                                                 NxFileName(fill->GetPathName()), 0));
+        EXPECT_EQ(text.chartId, -1) << "no chart's call to read in";
+        EXPECT_TRUE(text.reply.empty());
+        // The windows go on asking in vain until they close.
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (table)
+            table->close();
+        if (variable)
+            variable->close();
+    }
+
+    // Fill_Tank opened without a strategy, its local nStep used by blocks 1 and 5 but stored with
+    // no reference: Ctrl+R in its window saves it (the title loses its mark) and counts nStep's
+    // references as a fresh count does.
+    void CtrlRWithoutAStrategySession() {
+        NxSplashScreen::HideSplashScreen();
+        ASSERT_TRUE(ShowActive(MainWindow()));
+        ASSERT_EQ(m_app.GetStrategyDoc(), nullptr);
+        CSubroutineDoc* fill = AddFillTank([this](CSubroutineDoc& made) { AddFillTankWork(made); });
+        ASSERT_NE(fill, nullptr);
+        std::unique_ptr<NxLumenItem> step = Local(*fill, "nStep", NxTypeMaskWords::kInteger32Variable);
+        ASSERT_NE(step, nullptr);
+        step->ResetReferences();
+        ASSERT_EQ(m_app.GetDataDude().UpdateItem(*step, nullptr, /*treeFlag=*/0, NxScopeSubroutine,
+                                                 fill->GetId(),
+                                                 /*scriptFlag=*/0, /*forceFlag=*/0),
+                  1);
+        ASSERT_EQ(Local(*fill, "nStep", NxTypeMaskWords::kInteger32Variable)->GetReferenceCount(), 0);
+        fill->SetModifiedFlag(1);
+        ASSERT_EQ(fill->GetTitle().back(), '*');
+
+        ASSERT_NO_FATAL_FAILURE(Press(ViewOf(*fill), Qt::CTRL | Qt::Key_R));
+        EXPECT_EQ(fill->GetTitle(), "Fill_Tank") << "saved";
+        const int counted = Local(*fill, "nStep", NxTypeMaskWords::kInteger32Variable)->GetReferenceCount();
+        EXPECT_GT(counted, 0);
+        ASSERT_EQ(RegenerateReferenceCounts(NxScopeSubroutine, fill->GetId(), 1), 1);
+        EXPECT_EQ(Local(*fill, "nStep", NxTypeMaskWords::kInteger32Variable)->GetReferenceCount(), counted);
+        EXPECT_TRUE(m_messages->Texts().empty()) << ::testing::PrintToString(m_messages->Texts());
+    }
+
     // The application object comes first: the members after it make Qt objects.
     QApplication& m_qtApp = DialogTestApp();
     QTemporaryDir m_dir;
@@ -286,6 +575,14 @@ protected:
 
 TEST_F(SubroutineBreakpointSessionTest, TheDialogNamesTheBlockAndEveryRemovalClearsItsMark) {
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
+}
+
+TEST_F(SubroutineBreakpointSessionTest, DISABLED_StepsThroughTheCallWithItsValuesAndForgetsItsWindowAfter) {
+    EXPECT_TRUE(RunSession(m_app, [this] { StepThroughTheCallSession(); }));
+}
+
+TEST_F(SubroutineBreakpointSessionTest, CtrlRInASubroutineWindowWithoutAStrategySavesAndCounts) {
+    EXPECT_TRUE(RunSession(m_app, [this] { CtrlRWithoutAStrategySession(); }));
 }
 
 } // namespace

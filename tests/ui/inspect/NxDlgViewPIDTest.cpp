@@ -111,7 +111,16 @@ TEST_F(ViewPidTest, RangesNamesAndTheFirstRecord) {
 // A loop parameter of a subroutine (id -5) whose window has chosen the chart "Pump" (id 1):
 // the view shows the loop the call passes under the parameter's name, with the passed loop's
 // points, not the parameter's own (a host input).
-TEST_F(ViewPidTest, AParameterShowsTheLoopTheChosenChartPasses) {
+TEST_F(ViewPidTest, AParameterShowsTheLoopTheChosenChartPassesAndWatchesIt) {
+    // The Add Watch Entry runs, recorded.
+    struct WatchHooks : QtDebugUiHooks {
+        int RunAddWatchDialog(const NxLumenItem& item, const NxLumenString&, int) override {
+            m_watched.emplace_back(item.GetName(), item.GetId());
+            return 2;
+        }
+        std::vector<std::pair<std::string, int>> m_watched;
+    };
+    auto* hooks = &m_app.GetUiHooks().SetDebug(std::make_unique<WatchHooks>());
     NxPidLoop passed = MakeLoop(NxPidLoop::kOlderKind);
     ASSERT_EQ(Db().AddItem(passed, nullptr, 0, NxScopeStrategy, -1, 0), 1);
     NxPidLoop loop = MakeLoop(NxPidLoop::kOlderKind, -3, "pLoop");
@@ -123,7 +132,12 @@ TEST_F(ViewPidTest, AParameterShowsTheLoopTheChosenChartPasses) {
             NxPidLoop copy = loop;
             return dynamic_cast<Dlg*>(copy.Inspect());
         },
-        [](Dlg& window) {
+        [&](Dlg& window) {
+            // Watch adds the loop the call passes: the watch window holds strategy items.
+            hooks->m_watched.clear();
+            Control<QPushButton>(window, Dlg::kWatchId)->click();
+            EXPECT_EQ(hooks->m_watched,
+                      (std::vector<std::pair<std::string, int>>{{"Loop1", passed.GetId()}}));
             EXPECT_EQ(Text(window, Dlg::kNameId), "pLoop");
             EXPECT_TRUE(window.windowTitle().startsWith("\"pLoop\" - View PID Loop"))
                 << window.windowTitle().toStdString();

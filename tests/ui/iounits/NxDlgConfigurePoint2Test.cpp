@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +108,24 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
     });
     QTest::mouseClick(Control<QPushButton>(*newer, Dlg::kModifyId), Qt::LeftButton);
     EXPECT_EQ(opened, "Configure TLM-TRAXL-3 - Newer");
+}
+
+// The tree opens at its first row and first column, and both scroll bars say so: the first
+// scroll moves from there.
+TEST_F(ConfigurePoint2Test, DISABLED_TheTreeOpensAtTheTopLeftWithTheScrollBarsThere) {
+    auto dialog = Open(NewerUnit());
+    QCoreApplication::processEvents();
+    QTreeView& tree = Tree(*dialog);
+    EXPECT_EQ(tree.indexAt(QPoint(1, 1)), tree.model()->index(0, 0)) << "the first row's first column shows";
+    const struct {
+        const char* name;
+        QScrollBar* bar;
+    } bars[] = {{"vertical", tree.verticalScrollBar()}, {"horizontal", tree.horizontalScrollBar()}};
+    for (const auto& b : bars) {
+        EXPECT_GT(b.bar->maximum(), b.bar->minimum()) << b.name << ": the tree does not scroll";
+        EXPECT_EQ(b.bar->value(), b.bar->minimum()) << b.name;
+    }
+    WriteSnapshot(dialog.get(), "NxDlgConfigurePoint2Opened");
 }
 
 TEST_F(ConfigurePoint2Test, AddAndDoubleClickOnAnEmptyMixedChannelOpenTheModulesDialog) {

@@ -147,6 +147,27 @@ TEST_F(EditIoUnitTest, OkRefusesTheFirstBadEntryAtItsFieldAndStoresNothing) {
     }
 }
 
+// A refused count of tries does not stick: the value typed after it is taken.
+TEST_F(EditIoUnitTest, TriesCorrectedAfterARefusalAreTaken) {
+    for (const char* refused : {"0", "26"}) {
+        SCOPED_TRACE(refused);
+        auto dialog = OpenValidEthernetUnit(refused[0] == '0' ? "Rack1" : "Rack2",
+                                            refused[0] == '0' ? "10.0.0.6" : "10.0.0.7");
+        SetText(*dialog, Dlg::kTriesId, refused);
+        ClickOk(*dialog);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(GetBalloonMessage(), NxStrings::Get(3034));
+        if (CurrentBalloon())
+            CurrentBalloon()->close();
+        SetText(*dialog, Dlg::kTriesId, "7");
+        ClickOk(*dialog);
+        EXPECT_FALSE(dialog->isVisible()) << GetBalloonMessage();
+    }
+    ASSERT_EQ(m_app.CountUnits(), 3);
+    for (int id : {2, 3})
+        EXPECT_EQ(m_app.FindUnit(id)->GetRetries(), 7) << id;
+}
+
 // Text outside the code page never reaches the unit: it is refused where it is typed or pasted,
 // and a text that got around that is refused at OK with a balloon naming the character.
 TEST_F(EditIoUnitTest, TextOutsideTheCodePageIsRefusedAndTheUnitKeepsItsText) {

@@ -350,6 +350,45 @@ TEST_F(EditVariableTest, OkOutsideConfigureModeIsCancel) {
     EXPECT_EQ(text, "3");
 }
 
+// An emptied initial value is stored empty for a string table as for a string variable; the
+// table keeps its length and width.
+TEST_F(EditVariableTest, AnEmptiedInitialValueClearsAStringVariableAndAStringTable) {
+    auto table = std::make_unique<NxStringTable>();
+    table->SetMaxStringLength(10);
+    table->SetNumberOfElements(5);
+    ASSERT_TRUE(table->SetInitializeValue(NxVintraString("abc", 3)));
+    const struct {
+        const char* name;
+        uint32_t kind;
+        int id;
+    } rows[] = {
+        {"string variable", 0x40,
+         Store(std::make_unique<NxStringVariable>(NxVintraString("abc", 3), 10), "Msg")},
+        {"string table", 0x800, Store(std::move(table), "Msgs")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            Dlg dialog(nullptr, 0, row.id, W3(row.kind), 0, -1);
+            ASSERT_TRUE(ShowActive(&dialog));
+            ASSERT_EQ(Control<QLineEdit>(dialog, Dlg::kInitialValueId)->text(), "abc");
+            Type(Control(dialog, Dlg::kInitialValueId), "");
+            Ok(dialog);
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        NxLumenString text = "unread";
+        static_cast<NxLumenVariable&>(*Find(row.id, row.kind)).GetInitializeValueText(text);
+        EXPECT_EQ(text, "");
+        Dlg reopened(nullptr, 0, row.id, W3(row.kind), 0, -1);
+        ASSERT_TRUE(ShowActive(&reopened));
+        EXPECT_EQ(Control<QLineEdit>(reopened, Dlg::kInitialValueId)->text(), "");
+        if (row.kind == 0x800) {
+            EXPECT_EQ(Control<QLineEdit>(reopened, Dlg::kTableLengthId)->text(), "5");
+            EXPECT_EQ(Control<QLineEdit>(reopened, Dlg::kStringWidthId)->text(), "10");
+        }
+    }
+}
+
 TEST_F(EditVariableTest, AKindChangeAsksOnlyForAReferencedItemAndKeepsTheId) {
     const int free = Store(std::make_unique<NxIntegerVariable>(), "Free");
     const int used = Store(std::make_unique<NxIntegerVariable>(), "Used", /*references=*/1);

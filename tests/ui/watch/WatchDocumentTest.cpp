@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 
+#include <functional>
+
 using namespace watchtest;
 
 namespace {
@@ -108,6 +110,40 @@ TEST_F(WatchDocumentTest, AWindowDockedOnTheLeftReopensAtTheBottom) {
     auto* reopened = dynamic_cast<NxWatchFrame*>(View(*again).GetParentFrame());
     EXPECT_EQ(m_main.dockWidgetArea(reopened), Qt::BottomDockWidgetArea);
     EXPECT_FALSE(reopened->isFloating());
+}
+
+// A window floated, docked on another bar or docked again is written when it closes, with its
+// new place; one left where it was is not written.
+TEST_F(WatchDocumentTest, ANewDockPlaceIsWrittenWhenTheWindowCloses) {
+    NxWatchDoc* window = NewWindow();
+    auto* frame = dynamic_cast<NxWatchFrame*>(View(*window).GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    const QString path = QString::fromStdString(window->GetPathName());
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+        bool written;
+        int32_t bar;
+    };
+    const Step steps[] = {
+        {"left where it was", [] {}, false, 0},
+        {"floated", [&] { frame->setFloating(true); }, true, NxWatchFile::kFloatingDockBar},
+        {"docked again", [&] { frame->setFloating(false); }, true, NxWatchFile::kBottomDockBar},
+        {"docked on the right", [&] { m_main.addDockWidget(Qt::RightDockWidgetArea, frame); }, true,
+         NxWatchFrame::kRightDockBar},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QFile::remove(path);
+        step.move();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->SaveModified());
+        EXPECT_EQ(QFile::exists(path), step.written);
+        if (step.written) {
+            EXPECT_EQ(window->File().m_bDocked, 1u);
+            EXPECT_EQ(window->File().m_nDockbarId, step.bar);
+        }
+    }
 }
 
 TEST_F(WatchDocumentTest, PicturesOfADockedAndAFloatingWindow) {
