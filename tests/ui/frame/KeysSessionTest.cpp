@@ -607,6 +607,9 @@ TEST_F(KeysSessionTest, DISABLED_AddInstructionTakesATypedCommandName) {
                 WriteSnapshot(&add, "KeysSession-add-instruction-typed");
                 add.reject();
             });
+            // The mnemonic is looked up among the active window's shortcuts.
+            details.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&details));
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && details.isAncestorOf(focus) ? focus : &details, Qt::Key_A,
                             Qt::AltModifier);
