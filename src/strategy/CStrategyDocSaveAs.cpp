@@ -221,29 +221,21 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     std::vector<QString> written;
     if (!databaseWasThere)
         written.push_back(newDatabase);
-    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord)) {
+    // A failure after this point puts back every file of the user's before it says so.
+    const auto fail = [&](const std::string& what) {
         const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
-        NxMessageBox("The strategy database could not be written to the new strategy folder:\n\n" +
-                         newPath.WithNativeSeparators() +
-                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
+        NxMessageBox(what + "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
-    }
-    if (const std::string refused = PlaceStagedFiles(staged); !refused.empty()) {
-        const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
-        NxMessageBox("This file could not be replaced in the new strategy folder:\n\n" + refused +
-                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
-                     MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    if (!database.ReopenDatabaseAt(newPath)) {
-        const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
-        NxMessageBox("The strategy database could not be written to the new strategy folder:\n\n" +
-                         newPath.WithNativeSeparators() +
-                         "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
-                     MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
+    };
+    const std::string databaseNotWritten =
+        "The strategy database could not be written to the new strategy folder:\n\n" + newPath.WithNativeSeparators();
+    if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord))
+        return fail(databaseNotWritten);
+    if (const std::string refused = PlaceStagedFiles(staged); !refused.empty())
+        return fail("This file could not be replaced in the new strategy folder:\n\n" + refused);
+    if (!database.ReopenDatabaseAt(newPath))
+        return fail(databaseNotWritten);
     RemoveKeptFiles(staged);
     SetModifiedFlag(0);
 
