@@ -24,6 +24,8 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -68,7 +70,8 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    // Answers the next file dialog as a user does: the path pasted whole into the name box, Enter.
+    // Answers the next file dialog as a user does: the path pasted whole into the name box, then
+    // the accept button.
     void AnswerNextFileDialog(const QString& path) {
         auto* poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
@@ -83,7 +86,14 @@ protected:
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
+            // The accept button, as a click: Return in the name box can be taken by its completer.
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
         });
         poll->start(0);
     }
@@ -99,8 +109,12 @@ protected:
     void DropOnMainWindow(const QString& path) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainWindow(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(MainWindow(), &drop);
+        QCoreApplication::processEvents();
     }
 
     // The one message shown since the last call names the refused path; its letters outside the
@@ -178,7 +192,11 @@ protected:
         ASSERT_FALSE(windows.isEmpty());
         EXPECT_TRUE(windows.front()->windowTitle().contains(QStringLiteral("Anlage Nord-Süd")))
             << windows.front()->windowTitle().toStdString();
-        auto* tree = MainWindow()->findChild<QTreeView*>(QStringLiteral("strategyTree"));
+        // The strategy's tree is the one shown (a refused New leaves a hidden, empty one behind).
+        QTreeView* tree = nullptr;
+        for (auto* candidate : MainWindow()->findChildren<QTreeView*>(QStringLiteral("strategyTree")))
+            if (candidate->isVisible())
+                tree = candidate;
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(tree->model()->index(0, 0).data().toString(), QStringLiteral("Süd"));
         // No file under a mangled name anywhere: bytes taken as UTF-8 show as U+FFFD, UTF-8 taken
@@ -199,7 +217,7 @@ protected:
     QStringList m_boxes;
 };
 
-TEST_F(PathBeyondAsciiSessionTest, DISABLED_FoldersBeyondAsciiHoldAStrategyAndThoseOutsideTheCodePageAreRefused) {
+TEST_F(PathBeyondAsciiSessionTest, FoldersBeyondAsciiHoldAStrategyAndThoseOutsideTheCodePageAreRefused) {
     bool ran = false;
     // The session starts once the main window shows (the splash comes first).
     std::function<void()> start = [this, &ran, &start] {
