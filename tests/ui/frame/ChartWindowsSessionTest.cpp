@@ -471,6 +471,10 @@ protected:
             WhenModal([](QWidget* modal) {
                 QTest::mouseClick(Control<QPushButton>(*modal, IDOK), Qt::LeftButton);
             });
+            // Keys reach the main window's shortcuts only while it is the active window.
+            MainWindow()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+            focus->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
             QCoreApplication::processEvents();
         };
