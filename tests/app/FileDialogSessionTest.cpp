@@ -3,6 +3,7 @@
 // (or cancels) with the keyboard and the mouse.
 
 #include "NxTestPaths.h"
+#include "ShownMainWindowSession.h"
 #include "app/NxProgramSetup.h"
 #include "ui/controls/DialogTestSupport.h"
 
@@ -62,16 +63,8 @@ protected:
     // Answers the next file dialog as a user does: puts the path into the name box and presses
     // Enter, or clicks Cancel when the path is empty.
     void AnswerNextFileDialog(const QString& path) {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* candidate = qobject_cast<QFileDialog*>(window); candidate && candidate->isVisible())
-                    dialog = candidate;
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        WhenFileDialogShows([this, path](QFileDialog& shown) {
+            QFileDialog* dialog = &shown; // the checks below take the dialog by pointer
             m_seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix()});
             m_folders.push_back(dialog->directory().absolutePath());
             if (m_seen.size() == 1)
@@ -88,7 +81,6 @@ protected:
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        poll->start(0);
     }
 
     // Ctrl and a key in the main window, as the user presses them.
@@ -192,20 +184,7 @@ protected:
 };
 
 TEST_F(FileDialogSessionTest, CtrlNAndCtrlOShowTheFileDialogAndCancelChangesNothing) {
-    bool ran = false;
-    // The session starts once the main window shows (the splash comes first).
-    std::function<void()> start = [this, &ran, &start] {
-        if (!MainWindow() || !MainWindow()->isVisible()) {
-            QTimer::singleShot(0, start);
-            return;
-        }
-        Session();
-        ran = true;
-        m_app.GetMainFrame()->CloseMainWindow();
-    };
-    QTimer::singleShot(0, start);
-    EXPECT_EQ(m_app.RunMainWindow({}), 0);
-    EXPECT_TRUE(ran);
+    RunOnceTheMainWindowShows(m_app, [this] { Session(); });
 }
 
 // The subroutine file dialogs start in the folder where the user last chose a subroutine file,

@@ -43,6 +43,15 @@ protected:
     QTemporaryDir m_prefix;
 };
 
+// The installed program runs without a display and without the build's libraries.
+QProcessEnvironment InstalledProgramEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH"})
+        environment.remove(name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHelp) {
     const QString build = QString::fromStdString(NxBuildDir());
     const QString definitionSource = QString::fromStdString(NxDefDir());
@@ -103,10 +112,7 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
     CStrategyDoc* strategy = CreateStrategy("My Plant");
     ASSERT_NE(strategy, nullptr);
     strategy->OnCloseDocument();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH"})
-        environment.remove(name);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = InstalledProgramEnvironment();
     EXPECT_EQ(Run(prefix.filePath("bin/zelcontrol"),
                   {QString::fromStdString(Path("My Plant.idb")), "/cdfnone"}, environment, &output),
               0)
@@ -121,10 +127,7 @@ TEST_F(InstallTest, TheProgramInstalledUnderAFolderNamedBeyondAsciiRunsABatchJob
     CStrategyDoc* strategy = CreateStrategy("My Plant");
     ASSERT_NE(strategy, nullptr);
     strategy->OnCloseDocument();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH"})
-        environment.remove(name);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = InstalledProgramEnvironment();
     const QString download = QString::fromStdString(Path("My Plant.cdf"));
     for (const QString& folder :
          {QString::fromUtf8("Programme Caf\u00e9"),

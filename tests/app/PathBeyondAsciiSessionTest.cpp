@@ -6,6 +6,7 @@
 // made there.
 
 #include "NxTestPaths.h"
+#include "ShownMainWindowSession.h"
 #include "app/NxProgramSetup.h"
 #include "ui/controls/DialogTestSupport.h"
 
@@ -73,16 +74,8 @@ protected:
     // Answers the next file dialog as a user does: the path pasted whole into the name box, then
     // the accept button.
     void AnswerNextFileDialog(const QString& path) {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* candidate = qobject_cast<QFileDialog*>(window); candidate && candidate->isVisible())
-                    dialog = candidate;
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        WhenFileDialogShows([path](QFileDialog& shown) {
+            QFileDialog* dialog = &shown; // the checks below take the dialog by pointer
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(path);
@@ -95,7 +88,6 @@ protected:
                     break;
                 }
         });
-        poll->start(0);
     }
 
     // The command chosen as a click on its menu item does.
@@ -218,20 +210,7 @@ protected:
 };
 
 TEST_F(PathBeyondAsciiSessionTest, FoldersBeyondAsciiHoldAStrategyAndThoseOutsideTheCodePageAreRefused) {
-    bool ran = false;
-    // The session starts once the main window shows (the splash comes first).
-    std::function<void()> start = [this, &ran, &start] {
-        if (!MainWindow() || !MainWindow()->isVisible()) {
-            QTimer::singleShot(0, start);
-            return;
-        }
-        Session();
-        ran = true;
-        m_app.GetMainFrame()->CloseMainWindow();
-    };
-    QTimer::singleShot(0, start);
-    EXPECT_EQ(m_app.RunMainWindow({}), 0);
-    EXPECT_TRUE(ran);
+    RunOnceTheMainWindowShows(m_app, [this] { Session(); });
 }
 
 } // namespace
