@@ -350,6 +350,9 @@ public:
     // and moved items in their rows, the rows after the last item deleted; the file holds the
     // same rows as after writing every record.
     int SaveDatabase(int timeStamp);
+    // SaveDatabase with the stamp of a file saved beside it (see SetFileStamp): the commit
+    // holds both or neither, and a failed save leaves the old stamp.
+    int SaveDatabaseWithStamp(int timeStamp, const std::string& key, const std::string& stamp);
     // Writes the item tables, then has the library write the database under the new path.
     int SaveDatabaseAs(NxLumenString path, int32_t databaseWord);
     // After SaveDatabaseAs: the open database continues in the file at the path (the old file
@@ -430,6 +433,10 @@ public:
     int SetScopeTreeItem(NxTreeHandle handle, int kind, int scopeId);
 
 private:
+    // A save that failed: the library's error is shown; where the failure lost the open
+    // transaction the record changes are forgotten and, outside a batch, what was written after
+    // the loss is taken back. Answers 0.
+    int FailSave();
     ItemList* FindList(const NxTypeMask& mask, int kind, int scopeId);
     // FindScope for a caller that holds the lock already: a lookup takes it once.
     DD* FindScopeLocked(int kind, int id, int* position = nullptr);

@@ -463,13 +463,7 @@ int NxDataDude::SaveDatabase(int timeStamp) {
         return 0;
     const SplitPath split(document->GetStrategyPath());
     const int32_t handle = m_StrategyScope.secondWord;
-    // Whatever step the library refused, the user hears of it: nothing was committed.
-    const auto failed = [&] {
-        char text[TagVault::kErrorTextSize] = {};
-        const int16_t precise = library->ReadLastError(handle, text);
-        ShowLibraryError(precise ? precise : TagVault::kSqlFailed, text[0] ? text : nullptr);
-        return 0;
-    };
+    const auto failed = [&] { return FailSave(); };
     if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
         return failed();
     if (timeStamp) {
@@ -483,6 +477,40 @@ int NxDataDude::SaveDatabase(int timeStamp) {
     }
     library->FinishSave(handle);
     return CommitWrites() ? 1 : failed();
+}
+
+int NxDataDude::FailSave() {
+    TagVault* library = Library();
+    if (!library)
+        return 0;
+    const int32_t handle = m_StrategyScope.secondWord;
+    char text[TagVault::kErrorTextSize] = {};
+    const int16_t precise = library->ReadLastError(handle, text);
+    // A failure that took the open transaction back took this save's earlier writes with it:
+    // the next save writes every record. Outside a batch what was written after it goes too,
+    // so the next commit holds a whole save; a batch's commit fails for all of its saves.
+    const bool batch = NxCommitDeferral::Active() || NxCommitDeferral::Waiting();
+    if (batch || library->DropLostWrites(handle) != TagVault::kOk) {
+        auto lock = Lock();
+        m_pRecordChanges->Forget();
+    }
+    // Whatever step the library refused, the user hears of it: nothing was committed.
+    ShowLibraryError(precise ? precise : TagVault::kSqlFailed, text[0] ? text : nullptr);
+    return 0;
+}
+
+int NxDataDude::SaveDatabaseWithStamp(int timeStamp, const std::string& key, const std::string& stamp) {
+    // Without an open database there is nothing to save, as for SaveDatabase.
+    if (!Library() || m_StrategyScope.secondWord == -1)
+        return 0;
+    const std::string previous = GetFileStamp(key);
+    if (!SetFileStamp(key, stamp))
+        return FailSave();
+    if (SaveDatabase(timeStamp))
+        return 1;
+    // The open transaction may still hold the new stamp: it names the old file again.
+    SetFileStamp(key, previous);
+    return 0;
 }
 
 int NxDataDude::SaveItemTables() {
@@ -607,10 +635,13 @@ int NxDataDude::SaveDatabaseAs(NxLumenString path, int32_t databaseWord) {
     if (!library || !SaveItemTables())
         return 0;
     const SplitPath split(path);
-    return library->SaveAsCopy(m_StrategyScope.secondWord, split.folder.c_str(), split.title.c_str(),
-                               databaseWord) == TagVault::kOk
-               ? 1
-               : 0;
+    if (library->SaveAsCopy(m_StrategyScope.secondWord, split.folder.c_str(), split.title.c_str(),
+                            databaseWord) == TagVault::kOk)
+        return 1;
+    // The refused copy may have found the open transaction lost: the next save writes all.
+    auto lock = Lock();
+    m_pRecordChanges->Forget();
+    return 0;
 }
 
 int NxDataDude::ReopenDatabaseAt(NxLumenString path) {

@@ -74,6 +74,10 @@ public:
     // open: the same one where the file was busy, a new empty one where a full disk or an I/O
     // error took the writes back (the next save then writes everything again).
     virtual int16_t Commit(int32_t handle) = 0;
+    // After a failed save: when a failure took the open transaction back since the last commit,
+    // takes back what was written after it too and answers kSqlFailed (the next save must write
+    // everything again); otherwise answers kOk and the open transaction stays as it is.
+    virtual int16_t DropLostWrites(int32_t handle) = 0;
     // 5: writes the database as it stands (written, not yet committed data included) to
     // "<folder><title>.idb" with the database word.
     virtual int16_t SaveAsCopy(int32_t handle, const char* folder, const char* title,

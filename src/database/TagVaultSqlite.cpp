@@ -229,6 +229,13 @@ struct TagVaultSqlite::Connection {
     int16_t lastError = 0;
     std::string lastText;
     StatementCache statements;
+    // A statement failed and sqlite3 took the open transaction back with it (a full disk, an
+    // I/O error): what was written before is gone, so the next commit must fail, and the
+    // writes after it go into a new transaction rather than commit one by one.
+    bool transactionLost = false;
+    // sqlite3's count of changed rows when the open transaction began: a transaction taken
+    // back with nothing in it lost nothing.
+    int64_t changesAtBegin = 0;
 
     ~Connection() {
         statements.Clear();
@@ -255,7 +262,39 @@ TagVaultSqlite::Connection* TagVaultSqlite::Find(int32_t handle) {
 int16_t TagVaultSqlite::Fail(Connection& connection, int16_t status) {
     connection.lastError = status;
     connection.lastText = sqlite3_errmsg(connection.db);
+    KeepTransaction(connection);
     return status;
+}
+
+void TagVaultSqlite::KeepTransaction(Connection& connection) {
+    if (!sqlite3_get_autocommit(connection.db))
+        return;
+    if (sqlite3_total_changes64(connection.db) != connection.changesAtBegin)
+        connection.transactionLost = true;
+    Begin(connection);
+}
+
+bool TagVaultSqlite::Begin(Connection& connection) {
+    if (!Execute(connection.db, "BEGIN"))
+        return false;
+    connection.changesAtBegin = sqlite3_total_changes64(connection.db);
+    return true;
+}
+
+TagVaultSqlite::Connection* TagVaultSqlite::FindWriter(int32_t handle) {
+    Connection* connection = Find(handle);
+    if (connection)
+        KeepTransaction(*connection);
+    return connection;
+}
+
+int16_t TagVaultSqlite::DropLostTransaction(Connection& connection) {
+    Execute(connection.db, "ROLLBACK");
+    connection.transactionLost = false;
+    connection.lastError = kSqlFailed;
+    if (connection.lastText.empty())
+        connection.lastText = "a write failed and nothing of it was kept";
+    return BeginAfterFailedCommit(connection);
 }
 
 int16_t TagVaultSqlite::CreateDatabase(int32_t* handle, const char* folder, const char* title,
@@ -270,7 +309,7 @@ int16_t TagVaultSqlite::CreateDatabase(int32_t* handle, const char* folder, cons
     connection->db = db;
     // The schema is committed at once: a database that exists has its tables.
     if (!Execute(db, kSchema) || !SetMetaText(db, "version", GetVersionText().c_str()) ||
-        !SetMeta(db, "database_word", databaseWord) || !Execute(db, "BEGIN")) {
+        !SetMeta(db, "database_word", databaseWord) || !Begin(*connection)) {
         connection.reset();
         QFile::remove(NxNativePath::FromFileSystemBytes(path));
         return kCannotCreate;
@@ -304,7 +343,7 @@ int16_t TagVaultSqlite::OpenDatabase(int32_t* handle, const char* folder, const 
     }
     if (IsVersionOlder(GetVersionText(), version))
         return kNewerVersion;
-    if (!Execute(db, "BEGIN"))
+    if (!Begin(*connection))
         return kSqlFailed;
     *handle = m_nNextHandle++;
     m_Connections[*handle] = std::move(connection);
@@ -331,13 +370,28 @@ int16_t TagVaultSqlite::Commit(int32_t handle) {
         connection->lastText = "database or disk is full";
         return BeginAfterFailedCommit(*connection);
     }
+    KeepTransaction(*connection);
+    if (connection->transactionLost)
+        return DropLostTransaction(*connection);
     if (!Execute(db, "COMMIT")) {
-        Fail(*connection, kSqlFailed);
+        // Not Fail: the transaction the failed commit takes back was whole, not lost.
+        connection->lastError = kSqlFailed;
+        connection->lastText = sqlite3_errmsg(db);
         return BeginAfterFailedCommit(*connection);
     }
-    if (!Execute(db, "BEGIN"))
+    if (!Begin(*connection))
         return Fail(*connection, kSqlFailed);
     return kOk;
+}
+
+int16_t TagVaultSqlite::DropLostWrites(int32_t handle) {
+    Connection* connection = Find(handle);
+    if (!connection)
+        return kBadArgument;
+    KeepTransaction(*connection);
+    if (!connection->transactionLost)
+        return kOk;
+    return DropLostTransaction(*connection);
 }
 
 int16_t TagVaultSqlite::BeginAfterFailedCommit(Connection& connection) {
@@ -345,10 +399,11 @@ int16_t TagVaultSqlite::BeginAfterFailedCommit(Connection& connection) {
     // (sqlite3 asks for a ROLLBACK, harmless where there is nothing left to take back); a busy
     // file leaves it open. A new transaction makes the next save write everything as one
     // again: without it each write would commit on its own, and so a part of a save.
+    connection.transactionLost = false;
     const int code = sqlite3_errcode(connection.db);
     if (code != SQLITE_BUSY && code != SQLITE_LOCKED && !sqlite3_get_autocommit(connection.db))
         Execute(connection.db, "ROLLBACK");
-    if (sqlite3_get_autocommit(connection.db) && !Execute(connection.db, "BEGIN")) {
+    if (sqlite3_get_autocommit(connection.db) && !Begin(connection)) {
         connection.lastError = kSqlFailed;
         connection.lastText = sqlite3_errmsg(connection.db);
     }
@@ -360,6 +415,10 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
     Connection* connection = Find(handle);
     if (!connection)
         return kBadArgument;
+    // The copy is of what the connection sees: after a lost transaction that lacks writes.
+    KeepTransaction(*connection);
+    if (connection->transactionLost)
+        return DropLostTransaction(*connection);
     const std::string path = FilePath(folder, title);
     const QString file = NxNativePath::FromFileSystemBytes(path);
     QFile::remove(file);
@@ -426,7 +485,7 @@ int16_t TagVaultSqlite::ReadSaveTime(int32_t handle, TagVaultTime* time) {
 }
 
 int16_t TagVaultSqlite::WriteSaveTime(int32_t handle, const TagVaultTime& time) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection)
         return kBadArgument;
     const int32_t fields[6] = {time.month, time.day, time.year, time.hour, time.minute, time.second};
@@ -448,7 +507,7 @@ int16_t TagVaultSqlite::ReadDatabaseWord(int32_t handle, int32_t* databaseWord) 
 }
 
 int16_t TagVaultSqlite::WriteTableBlock(int32_t handle, int32_t count, const uint8_t* block) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection || count < 0 || (count > 0 && !block))
         return kBadArgument;
     if (!Statement(connection->db, "INSERT OR REPLACE INTO block(id, count, data) VALUES(1, ?1, ?2)",
@@ -503,7 +562,7 @@ int16_t TagVaultSqlite::ReadRows(int32_t handle, const char*, int kind, size_t s
 
 int16_t TagVaultSqlite::WriteRows(int32_t handle, const char*, int kind, size_t size, int32_t count,
                                   const uint8_t* buffer) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection || kind < 0 || count < 0 || (count > 0 && !buffer))
         return kBadArgument;
     if (!Statement(connection->db, "DELETE FROM records WHERE kind = ?1", &connection->statements)
@@ -520,7 +579,7 @@ int16_t TagVaultSqlite::WriteRows(int32_t handle, const char*, int kind, size_t 
 
 int16_t TagVaultSqlite::WriteRecordsAt(int32_t handle, const NxTypeMask& kind, int32_t count,
                                        int32_t placeCount, const int32_t* places, const uint8_t* buffer) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     const int index = NxItemKindTable::IndexOf(kind);
     if (!connection || index < 0 || count < 0 || placeCount < 0 || (placeCount > 0 && (!places || !buffer)))
         return kBadArgument;
@@ -592,7 +651,7 @@ int16_t TagVaultSqlite::WritePublicAccess(int32_t handle, int32_t count, const u
 }
 
 int16_t TagVaultSqlite::FinishSave(int32_t handle) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection)
         return kBadArgument;
     // A file saved by this library carries its version from now on.
@@ -628,7 +687,7 @@ int16_t TagVaultSqlite::ReadPerKindWord(int32_t handle, int32_t index, int32_t* 
 }
 
 int16_t TagVaultSqlite::WritePerKindWord(int32_t handle, int32_t index, const int32_t* word) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection || index < 0 || index >= kPerKindWordCount || !word)
         return kBadArgument;
     if (!Statement(connection->db, "INSERT OR REPLACE INTO words(idx, value) VALUES(?1, ?2)",
@@ -660,7 +719,7 @@ std::string StampKey(const char* key) {
 } // namespace
 
 int16_t TagVaultSqlite::WriteFileStamp(int32_t handle, const char* key, const char* stamp) {
-    Connection* connection = Find(handle);
+    Connection* connection = FindWriter(handle);
     if (!connection || !key || !stamp || std::strlen(stamp) >= kFileStampSize)
         return kBadArgument;
     if (!SetMetaText(connection->db, StampKey(key).c_str(), stamp, &connection->statements))

@@ -23,6 +23,7 @@ public:
     int16_t CreateDatabase(int32_t* handle, const char* folder, const char* title,
                            int32_t databaseWord) override;
     int16_t Commit(int32_t handle) override;
+    int16_t DropLostWrites(int32_t handle) override;
     int16_t SaveAsCopy(int32_t handle, const char* folder, const char* title, int32_t databaseWord) override;
     int16_t Close(int32_t handle) override;
     int16_t ReadSaveTime(int32_t handle, TagVaultTime* time) override;
@@ -57,7 +58,17 @@ public:
 private:
     struct Connection;
     Connection* Find(int32_t handle);
+    // The connection for a write: a transaction is open under it (see KeepTransaction).
+    Connection* FindWriter(int32_t handle);
+    // Records the failure; opens a new transaction where sqlite3 took the open one back.
     int16_t Fail(Connection& connection, int16_t status);
+    // Opens a transaction when none is open: sqlite3 took the last one back after a failure,
+    // which marks it lost when it held changes.
+    void KeepTransaction(Connection& connection);
+    // BEGIN, noting where the transaction's changes start.
+    static bool Begin(Connection& connection);
+    // Takes back what was written since a transaction was lost; answers failure.
+    int16_t DropLostTransaction(Connection& connection);
     // Opens the next transaction after a commit failed; answers the commit's failure.
     int16_t BeginAfterFailedCommit(Connection& connection);
     int16_t CountRows(int32_t handle, const char* table, int kind, int32_t* count);

@@ -175,17 +175,14 @@ int CStrategyDoc::CommitChartChanges(int chartId, const std::string& fileStamp) 
     // The chart file's stamp goes into the commit of the items it refers to: an open that
     // finds the new file still beside the old one can tell whether this commit happened.
     const std::string stampKey = NxDataDude::ChartFileStampKey(chartId);
-    const std::string previousStamp = database->GetFileStamp(stampKey);
     if (IsChartChanged(chartId)) {
         database->AddDocumentRefCounts(chartId);
         for (size_t i = 0; i < m_pDeletedItems->GetCount(); ++i)
             m_pDeletedItems->GetAt(i)->AddDocumentRefCount(chartId);
         RestoreReferencedDeletedItems(1, chartId);
-        database->SetFileStamp(stampKey, fileStamp);
-        if (!database->SaveDatabase(needsCompile)) {
+        if (!database->SaveDatabaseWithStamp(needsCompile, stampKey, fileStamp)) {
             // Nothing is committed: the items stay listed, the fold is taken back and the
-            // database names the old chart file again.
-            database->SetFileStamp(stampKey, previousStamp);
+            // database names the old chart file still.
             database->SubtractDocumentRefCounts(chartId);
             for (size_t i = 0; i < m_pDeletedItems->GetCount(); ++i)
                 m_pDeletedItems->GetAt(i)->SubtractDocumentRefCount(chartId);
@@ -203,12 +200,8 @@ int CStrategyDoc::CommitChartChanges(int chartId, const std::string& fileStamp) 
         // the new file, and a chart file the database does not name must not replace the old.
         // A new strategy writes its first chart before its tag database exists; the creation
         // commits it afterwards.
-        database->SetFileStamp(stampKey, fileStamp);
-        if (!database->SaveDatabase(needsCompile)) {
-            database->SetFileStamp(stampKey, previousStamp);
-            if (database->GetDatabaseHandle() != -1)
-                return 0;
-        }
+        if (database->GetDatabaseHandle() != -1 && !database->SaveDatabaseWithStamp(needsCompile, stampKey, fileStamp))
+            return 0;
     }
     m_Lifecycle.m_bNewStrategy = 0;
     return 1;

@@ -193,13 +193,13 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
     for (CChartDoc* chart : OpenChartDocuments())
         chart->StoreViewStateInItem();
     RestoreReferencedDeletedItems(0, -1);
-    const std::string previousStamp = database.GetFileStamp(NxDataDude::kSettingsFileStampKey);
-    if (withSettings)
-        database.SetFileStamp(NxDataDude::kSettingsFileStampKey, settingsStamp);
-    if (!database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled)) {
+    const int saved =
+        withSettings ? database.SaveDatabaseWithStamp(m_Changes.m_bNeedsToBeCompiled,
+                                                      NxDataDude::kSettingsFileStampKey, settingsStamp)
+                     : database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled);
+    if (!saved) {
         // The deleted items stay listed, so a later save or a discard still has them; the
-        // written settings file goes, and the database names the old one again.
-        database.SetFileStamp(NxDataDude::kSettingsFileStampKey, previousStamp);
+        // written settings file goes, and the database names the old one still.
         if (withSettings)
             QFile::remove(GetStrategyFileWithExtension(".$inf").ToNativePath());
         SetModifiedFlag(1);

@@ -274,9 +274,10 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     UpdateAllViews();
     // The strategy lives at the new path now; settings that could not be written there leave
     // it modified (the failure was reported).
-    if (!WriteInfFile()) {
+    // A chart whose save failed keeps the strategy modified, as after a plain save.
+    if (!WriteInfFile() || !chartsSaved) {
         SetModifiedFlag(1);
         return 0;
     }
-    return chartsSaved ? 1 : 0;
+    return 1;
 }

@@ -61,6 +61,8 @@ public:
         return kOk;
     }
     int16_t Commit(int32_t handle) override { return Simple(4, handle); }
+    // Not one of the recorded calls: nothing here is ever taken back.
+    int16_t DropLostWrites(int32_t) override { return kOk; }
     int16_t SaveAsCopy(int32_t handle, const char* folder, const char* title, int32_t word) override {
         Log(5, "handle=" + std::to_string(handle) + " folder=" + folder + " title=" + title +
                    " word=" + std::to_string(word));

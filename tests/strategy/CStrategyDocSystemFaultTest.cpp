@@ -103,10 +103,7 @@ const CallSweep kCallSweeps[] = {
 
 class SystemCallSweepTest : public SystemFaultFixture, public ::testing::WithParamInterface<CallSweep> {};
 
-// Disabled until the faults it found are mended: a chart save whose first or second pwrite64
-// of the tag database fails answers failure yet leaves the new database beside the old chart
-// file (the strategy save's write sweep passes).
-TEST_P(SystemCallSweepTest, DISABLED_EachFailingCallLeavesTheOldStrategyAndSaysSo) {
+TEST_P(SystemCallSweepTest, EachFailingCallLeavesTheOldStrategyAndSaysSo) {
     const CallSweep& sweep = GetParam();
     const Row& row = *sweep.row;
     MakeOldStrategy(row);
@@ -148,9 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, SystemCallSweepTest, ::testing::ValuesIn(kCallSw
 // A file system that fills during the save and has room again after it, in one session: the
 // first save fails and leaves the old strategy, the second writes the new one whole. The room
 // grows page by page from what the old strategy takes to what the new one needs.
-// Disabled until the fault it found is mended: the save after space is freed answers failure
-// and leaves the new database with the old settings file.
-TEST_F(SystemFaultFixture, DISABLED_ASaveOnAFillingDiskFailsWholeAndTheNextSaveAfterSpaceIsFreedSucceeds) {
+TEST_F(SystemFaultFixture, ASaveOnAFillingDiskFailsWholeAndTheNextSaveAfterSpaceIsFreedSucceeds) {
     const Row& row = kStrategySaveOfMany;
     MakeOldStrategy(row);
     qint64 oldBytes = 0;
