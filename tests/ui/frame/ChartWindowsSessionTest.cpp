@@ -27,6 +27,7 @@
 #include "ui/flowchart/NxFlowchartTools.h"
 #include "ui/flowchart/NxFlowchartView.h"
 #include "ui/flowchart/QtChartUiHooks.h"
+#include "ui/hooks/QtStrategyUiHooks.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/reports/NxRichTextFrameWnd.h"
 #include "ui/reports/QtRichTextDocument.h"
@@ -76,6 +77,8 @@ protected:
         m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_names = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
+        // Save Strategy asks which charts to save in the program's own list.
+        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
         InstallSessionMainWindow(m_app);
     }
@@ -557,7 +560,7 @@ TEST_F(ChartWindowsSessionTest, APressOutsideTheChartOrEscapeEndsAConnectionWith
     EXPECT_TRUE(RunSession(m_app, [this] { ConnectionSession(); }));
 }
 
-TEST_F(ChartWindowsSessionTest, DISABLED_ANewTextIsKeptHoweverTheEditorIsLeft) {
+TEST_F(ChartWindowsSessionTest, ANewTextIsKeptHoweverTheEditorIsLeft) {
     EXPECT_TRUE(RunSession(m_app, [this] { TextSession(); }));
 }
 
