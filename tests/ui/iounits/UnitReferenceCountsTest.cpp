@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <tuple>
 
 namespace iounits_test {
 namespace {
@@ -40,7 +41,7 @@ protected:
         m_app.AddDigitalModule(true, 602, 4);
         auto analog = std::make_unique<NxAnalogModuleDefinition>();
         ASSERT_EQ(
-            analog->ParseRecordLine("0x0C;3;3;0;FFFFFFFF;0;AI-I20: current input;mA;0;0;20;20;4;F;0;0;0;0;0;"
+            analog->ParseRecordLine("0x0C;1003;3;0;FFFFFFFF;0;AI-I20: current input;mA;0;0;20;20;4;F;0;0;0;0;0;"
                                     "Current"),
             1);
         m_app.Lists().m_AnalogInputs.Add(std::move(analog));
@@ -48,20 +49,24 @@ protected:
         for (auto [id, name] : {std::pair{1, "Rack"}, {2, "Spare"}}) {
             auto unit = MakeUnit<NxDigitalAnalogIoUnit>(W2(kRackCode), 16, 4, id, name);
             unit->SetModuleSlot(0, DigitalInput(), 602);
-            unit->SetModuleSlot(1, AnalogInput(), 3);
+            unit->SetModuleSlot(1, AnalogInput(), 1003);
             StoreUnit(*unit);
         }
     }
-    // The newer unit of the module tree's tests, its serial module offering RS-485.
+    // The newer unit of the module tree's tests, its analog module offering Thermocouple and its
+    // serial module RS-485, as a definitions file offers them to the points' editors.
     void MakeNewerUnit() {
         NewerUnit();
-        NxTLMModuleDefinition* module = m_app.Lists().m_TLMModules.FindByModuleId(0x0800000C);
-        ASSERT_TRUE(module);
-        auto types = std::make_unique<NxTLMChannelTypeList>();
-        types->push_back(std::make_unique<NxTLMChannelDefinition>(88, "RS-485"));
-        auto& places = const_cast<NxTLMChannelSlots&>(module->GetChannelSlots());
-        places.SetChannelTypes(0, 1, std::move(types));
-        places.SetDefaultChannelTypeId(0, 1, 88);
+        for (auto [moduleId, typeId, typeName] : {std::tuple{0x60000010u, 77, "Thermocouple"},
+                                                  std::tuple{0x0800000Cu, 88, "RS-485"}}) {
+            NxTLMModuleDefinition* module = m_app.Lists().m_TLMModules.FindByModuleId(moduleId);
+            ASSERT_TRUE(module) << typeName;
+            auto types = std::make_unique<NxTLMChannelTypeList>();
+            types->push_back(std::make_unique<NxTLMChannelDefinition>(typeId, typeName));
+            auto& places = const_cast<NxTLMChannelSlots&>(module->GetChannelSlots());
+            places.SetChannelTypes(0, 1, std::move(types));
+            places.SetDefaultChannelTypeId(0, 1, typeId);
+        }
     }
 
     // Each unit's count as "name=count", in list order.
@@ -150,7 +155,7 @@ protected:
     }
 };
 
-TEST_F(UnitReferenceCountsTest, DISABLED_PointsKeepTheCountsTheRebuildMakes) {
+TEST_F(UnitReferenceCountsTest, PointsKeepTheCountsTheRebuildMakes) {
     ASSERT_NO_FATAL_FAILURE(MakeRacks());
     RunSteps(1, {
                     {"add Door", Add(0, "Door")},
@@ -169,7 +174,7 @@ TEST_F(UnitReferenceCountsTest, DISABLED_PointsKeepTheCountsTheRebuildMakes) {
     EXPECT_EQ(Counts(), "Rack=0 Spare=1 ");
 }
 
-TEST_F(UnitReferenceCountsTest, DISABLED_SerialChannelsKeepTheCountsTheRebuildMakes) {
+TEST_F(UnitReferenceCountsTest, SerialChannelsKeepTheCountsTheRebuildMakes) {
     ASSERT_NO_FATAL_FAILURE(MakeNewerUnit());
     RunSteps(1, {
                     {"Modify Ser1, OK", Modify(128, NxLumenDialog::kOkId)},
