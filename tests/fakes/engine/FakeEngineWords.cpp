@@ -595,6 +595,10 @@ const std::unordered_map<std::string, Primitive> kWords = {
     // Variables.
     {"@@",
      [](Run& run, Source&) {
+         // The cell PARAM gives for an argument passed by value holds the value itself.
+         if (!run.stack->empty() &&
+             (run.stack->back().kind == Value::integer || run.stack->back().kind == Value::floating))
+             return;
          const Object& variable = run.PopObject();
          if (variable.kind == Object::ioPoint) {
              run.Push(FetchPoint(variable));

@@ -77,8 +77,6 @@ protected:
         m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
         m_names = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
-        // Save Strategy asks which charts to save in the program's own list.
-        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
         InstallSessionMainWindow(m_app);
     }
@@ -463,6 +461,8 @@ protected:
     // stays in the chart, the chart is marked modified, and Ctrl+S (Save Strategy, which lists
     // the modified chart) writes it to the chart's file.
     void TextSession() {
+        // Save Strategy asks which charts to save in the program's own list.
+        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         ASSERT_NO_FATAL_FAILURE(NewStrategy());
         ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
         CChartDoc* chart = ChartNamed("Main");

@@ -51,6 +51,7 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/hooks/QtStrategyUiHooks.h"
+#include "ui/variables/QtVariableUiHooks.h"
 #include "ui/inspect/NxDlgTableInspect.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/inspect/NxTableInspectModel.h"
@@ -90,6 +91,8 @@ protected:
         m_app.GetUiHooks().SetDebug(std::make_unique<SessionDebugHooks>());
         m_app.GetUiHooks().SetStrategy(std::make_unique<SessionStrategyHooks>());
         m_naming = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
+        // The inspection windows are the program's own.
+        m_app.GetUiHooks().SetVariables(std::make_unique<QtVariableUiHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
 
         ASSERT_NO_FATAL_FAILURE(
@@ -577,7 +580,7 @@ TEST_F(SubroutineBreakpointSessionTest, TheDialogNamesTheBlockAndEveryRemovalCle
     EXPECT_TRUE(RunSession(m_app, [this] { Session(); }));
 }
 
-TEST_F(SubroutineBreakpointSessionTest, DISABLED_StepsThroughTheCallWithItsValuesAndForgetsItsWindowAfter) {
+TEST_F(SubroutineBreakpointSessionTest, StepsThroughTheCallWithItsValuesAndForgetsItsWindowAfter) {
     EXPECT_TRUE(RunSession(m_app, [this] { StepThroughTheCallSession(); }));
 }
 
