@@ -5,6 +5,7 @@
 // disk cannot be made to refuse is refused by the fault hook.
 
 #include "NxTestPaths.h"
+#include "ShownMainWindowSession.h"
 #include "UserSessionWindows.h"
 #include "app/NxProgramSetup.h"
 #include "ui/controls/DialogTestSupport.h"
@@ -212,19 +213,12 @@ protected:
             << "the block was not saved";
     }
 
-    // Drops the files on the main window as the desktop does: the drag enters, then drops.
+    // Drops the files on the main window as the desktop does.
     void Drop(const std::vector<std::string>& files) {
-        QMimeData data;
         QList<QUrl> urls;
         for (const std::string& file : files)
             urls.push_back(QUrl::fromLocalFile(QString::fromStdString(Path(file))));
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainWindow(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainWindow(), &drop);
-        QCoreApplication::processEvents();
+        DropUrlsOn(MainWindow(), urls);
     }
 
     QTemporaryDir m_dir;

@@ -99,14 +99,7 @@ protected:
     }
 
     void DropOnMainWindow(const QString& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainWindow(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainWindow(), &drop);
-        QCoreApplication::processEvents();
+        DropUrlsOn(MainWindow(), {QUrl::fromLocalFile(path)});
     }
 
     // The one message shown since the last call names the refused path; its letters outside the

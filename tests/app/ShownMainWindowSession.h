@@ -6,8 +6,11 @@
 #include "ui/frame/CMainFrame.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -46,4 +49,16 @@ inline void WhenFileDialogShows(std::function<void(QFileDialog&)> answer) {
         answer(*dialog);
     });
     poll->start(0);
+}
+
+// Drops the files on the window as the desktop does: the drag enters, is accepted, then drops.
+inline void DropUrlsOn(QWidget* window, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    QCoreApplication::processEvents();
 }
