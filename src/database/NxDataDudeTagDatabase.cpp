@@ -463,20 +463,20 @@ int NxDataDude::SaveDatabase(int timeStamp) {
         return 0;
     const SplitPath split(document->GetStrategyPath());
     const int32_t handle = m_StrategyScope.secondWord;
-    const auto failed = [&] { return FailSave(); };
     if (!SaveItemTables() || !SaveControlEngines(0) || !SavePublicAccess(0))
-        return failed();
+        return FailSave();
     if (timeStamp) {
         // The saves of a batch share one commit, and so the save time of its first save.
         const TagVaultTime saveTime =
             NxCommitDeferral::SaveTimeWaiting() ? document->GetSaveTime() : NewSaveTime(split.folder);
         document->SetSaveTime(saveTime);
         if (library->WriteSaveTime(handle, saveTime) != TagVault::kOk)
-            return failed();
+            return FailSave();
         NxCommitDeferral::NoteSaveTime();
     }
-    library->FinishSave(handle);
-    return CommitWrites() ? 1 : failed();
+    if (library->FinishSave(handle) != TagVault::kOk)
+        return FailSave();
+    return CommitWrites() ? 1 : FailSave();
 }
 
 int NxDataDude::FailSave() {
