@@ -421,7 +421,16 @@ int16_t TagVaultSqlite::SaveAsCopy(int32_t handle, const char* folder, const cha
         return DropLostTransaction(*connection);
     const std::string path = FilePath(folder, title);
     const QString file = NxNativePath::FromFileSystemBytes(path);
-    QFile::remove(file);
+    // A file of the name goes first, and so does a journal an earlier failed copy left: sqlite3
+    // would play it back into the new file. One that cannot go fails the copy.
+    for (const std::string& stale : {path, path + "-journal"}) {
+        const QString staleFile = NxNativePath::FromFileSystemBytes(stale);
+        if (QFile::exists(staleFile) && !QFile::remove(staleFile)) {
+            connection->lastError = kCannotCreate;
+            connection->lastText = "cannot remove " + stale;
+            return kCannotCreate;
+        }
+    }
     // The file layer may refuse each step of the copy as it refuses a commit (a full disk, a
     // folder the user may not write): the copy then fails as it would there.
     sqlite3* copy = NxFaultSim(NxFault::fileCreate, file)
