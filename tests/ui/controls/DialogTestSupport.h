@@ -146,11 +146,13 @@ inline void WriteSnapshot(QWidget* window, const char* name, QWidget* balloon = 
     code_page_test::ExpectEveryFieldRefusesOutsideCodePage(window);
 }
 
-// Shows the window and makes it the active one; false when it did not become active.
+// Shows the window and makes it the active one; false when it did not become active. A window
+// reads as active while its parent window is, before the window system has activated it (keys
+// typed then go to the parent), so the wait is for the application's focus window itself.
 inline bool ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
 // Runs the handler on the next modal dialog that opens (QDialog::exec blocks).

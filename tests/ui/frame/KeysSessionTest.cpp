@@ -364,8 +364,10 @@ protected:
         QTimer::singleShot(0, [waiting, handler] {
             if (!*waiting)
                 return;
+            // A dialog reads as active while its parent window is, before the window system has
+            // activated it: keys typed then would go to the parent.
             auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !QTest::qWaitForWindowActive(dialog)) {
+            if (!dialog || QGuiApplication::focusWindow() != dialog->windowHandle()) {
                 PollForModal<Dialog>(waiting, handler);
                 return;
             }
@@ -585,7 +587,7 @@ TEST_F(KeysSessionTest, SteppingKeysFromTheInstructionsDialogAndTheScriptEditor)
 // Add Instruction as a user reaches it: a double click on block 1, Alt+A in its instructions,
 // then the command's first letters typed over the Instruction field's text, which opens selected,
 // and Tab: the command the letters begin is chosen and its operand rows are shown.
-TEST_F(KeysSessionTest, DISABLED_AddInstructionTakesATypedCommandName) {
+TEST_F(KeysSessionTest, AddInstructionTakesATypedCommandName) {
     EXPECT_TRUE(RunSession(m_app, [this] {
         ASSERT_NO_FATAL_FAILURE(OpenStrategyWithChart());
         QString opened, chosen, focused;
@@ -607,12 +609,10 @@ TEST_F(KeysSessionTest, DISABLED_AddInstructionTakesATypedCommandName) {
                 WriteSnapshot(&add, "KeysSession-add-instruction-typed");
                 add.reject();
             });
-            // The mnemonic is looked up among the active window's shortcuts.
-            details.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&details));
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus && details.isAncestorOf(focus) ? focus : &details, Qt::Key_A,
-                            Qt::AltModifier);
+            // The button answers its mnemonic with an animated click, which clicks a moment later.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            for (int waited = 0; *addWait && waited < 10000; waited += 20)
+                QTest::qWait(20);
             EXPECT_FALSE(*addWait) << "Alt+A opened no Add Instruction";
             *addWait = false;
             details.reject();
