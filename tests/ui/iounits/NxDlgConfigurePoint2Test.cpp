@@ -111,9 +111,14 @@ TEST_F(ConfigurePoint2Test, ButtonsFollowTheRowKind) {
 }
 
 // The tree opens at its first row and first column, and both scroll bars say so: the first
-// scroll moves from there.
-TEST_F(ConfigurePoint2Test, DISABLED_TheTreeOpensAtTheTopLeftWithTheScrollBarsThere) {
-    auto dialog = Open(NewerUnit());
+// scroll moves from there. A rack of 16 positions has more rows than the tree shows.
+TEST_F(ConfigurePoint2Test, TheTreeOpensAtTheTopLeftWithTheScrollBarsThere) {
+    auto rack = MakeUnit<NxDigitalIoUnit>(W2(0x2000), 64, 16, 1, "Rack");
+    rack->SetControllerPort(1);
+    rack->SetModuleSlot(0, DigitalOutput(), 700);
+    rack->SetModuleSlot(15, DigitalOutput(), 700);
+    StoreUnit(*rack);
+    auto dialog = Open(std::move(rack));
     QCoreApplication::processEvents();
     QTreeView& tree = Tree(*dialog);
     EXPECT_EQ(tree.indexAt(QPoint(1, 1)), tree.model()->index(0, 0)) << "the first row's first column shows";
