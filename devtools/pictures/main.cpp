@@ -11,7 +11,9 @@
 //   icons/ID/SIZE.png     the icon ID at SIZE x SIZE points (128, 978, 960-963, 973-976)
 //   bitmaps/188/N.png     picture N of the mode toolbar's normal strip (16 x 16 points)
 //   bitmaps/752/N.png     picture N of its hot strip, where the hot picture differs
-//   bitmaps/344.png       the splash picture, 440 x 260 image pixels
+//   bitmaps/344.bmp       the splash picture, 440 x 260 image pixels: a 32-bit top-down
+//                         bitmap kept uncompressed in the resources, whose rows the program
+//                         copies at every start without decoding a pixel
 // Exit status: 0 success, 1 a file could not be written, 2 usage error.
 
 #include "Drawing.h"
@@ -35,6 +37,41 @@ constexpr int kStripPictures = 61;
 constexpr int kToolBarSize = 16;
 
 using Drawing = std::function<void(QPainter&)>;
+
+// A 32-bit top-down bitmap (no colour table, no compression): each pixel's bytes are blue,
+// green, red and an unused byte, which is how a Format_RGB32 image lies in memory on a
+// little-endian machine, so its rows are copied as they are.
+QByteArray TopDownBitmap(const QImage& drawn) {
+    constexpr quint32 kHeaders = 14 + 40;
+    const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
+    const auto pixelBytes = static_cast<quint32>(image.width() * image.height() * 4);
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    bytes.append("BM");
+    put(kHeaders + pixelBytes, 4);
+    put(0, 4);
+    put(kHeaders, 4); // where the pixels start
+    put(40, 4);
+    put(static_cast<quint32>(image.width()), 4);
+    put(static_cast<quint32>(-image.height()), 4); // negative: the first row is the top one
+    put(1, 2);
+    put(32, 2);
+    put(0, 4); // no compression
+    put(pixelBytes, 4);
+    put(2835, 4); // 72 dots per inch
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            put(row[x] | 0xff000000u, 4);
+    }
+    return bytes;
+}
 
 // The drawing at size x size points and the given image pixels per point; the drawing's grid
 // is `grid` units wide.
@@ -77,14 +114,21 @@ public:
     }
 
     // NAME.png, a picture of fixed size in image pixels.
-    bool WriteImage(const QString& name, const QImage& image) {
-        const QString file = name + QStringLiteral(".png");
+    bool WriteImage(const QString& name, const QImage& image) { return WriteFile(name + ".png", image, "PNG"); }
+    // A picture the program reads at every start: stored as it is drawn, so that reading it is a
+    // copy, not an inflate and a decode.
+    bool WriteUncompressed(const QString& name, const QImage& image) {
+        const QString file = name + QStringLiteral(".bmp");
         const QString path = m_folder.filePath(file);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+        const QByteArray bytes = TopDownBitmap(image);
+        QSaveFile out(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !out.open(QIODevice::WriteOnly) ||
+            out.write(bytes) != bytes.size() || !out.commit()) {
             std::fprintf(stderr, "zelpictures: cannot write %s\n", qPrintable(path));
             return false;
         }
         m_files << file;
+        m_uncompressed << file;
         return true;
     }
 
@@ -95,15 +139,28 @@ public:
         QByteArray text = "<!DOCTYPE RCC>\n<!-- Written by zelpictures: run it again rather than edit. -->\n"
                           "<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
         for (const QString& name : m_files)
-            text += "    <file>" + name.toUtf8() + "</file>\n";
+            text += (m_uncompressed.contains(name) ? "    <file compression-algorithm=\"none\">" : "    <file>") +
+                    name.toUtf8() + "</file>\n";
         text += "</qresource>\n</RCC>\n";
-        file.write(text);
+        if (file.write(text) != text.size())
+            return false;
         return file.commit();
     }
 
 private:
+    bool WriteFile(const QString& file, const QImage& image, const char* format) {
+        const QString path = m_folder.filePath(file);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, format)) {
+            std::fprintf(stderr, "zelpictures: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        m_files << file;
+        return true;
+    }
+
     QDir m_folder;
     QStringList m_files;
+    QStringList m_uncompressed;
 };
 
 bool WriteIcons(Writer& writer) {
@@ -152,7 +209,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Writer writer(QString::fromLocal8Bit(argv[1]));
     if (!WriteIcons(writer) || !WriteToolBarPictures(writer) ||
-        !writer.WriteImage(QStringLiteral("bitmaps/344"), DrawSplashPicture()) || !writer.WriteResourceFile())
+        !writer.WriteUncompressed(QStringLiteral("bitmaps/344"), DrawSplashPicture()) || !writer.WriteResourceFile())
         return 1;
     return 0;
 }

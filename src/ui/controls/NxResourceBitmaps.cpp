@@ -4,6 +4,10 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <map>
 
@@ -65,10 +69,40 @@ QImage TipStrip() {
     return strip;
 }
 
+// The rows of a 32-bit top-down bitmap stored uncompressed, copied as they lie: each pixel's
+// bytes (blue, green, red, unused) are a Format_RGB32 pixel on a little-endian machine. A null
+// image for any other form.
+QImage CopyTopDownBitmap(const QResource& resource) {
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const uchar* data = resource.data();
+    const qint64 size = resource.size();
+    if (!data || size < 54 || data[0] != 'B' || data[1] != 'M')
+        return {};
+    const quint32 offset = qFromLittleEndian<quint32>(data + 10);
+    const qint32 width = qFromLittleEndian<qint32>(data + 18);
+    const qint32 height = qFromLittleEndian<qint32>(data + 22);
+    const quint16 bits = qFromLittleEndian<quint16>(data + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(data + 30);
+    constexpr qint32 kLargest = 0x4000;
+    if (bits != 32 || compression != 0 || width <= 0 || width > kLargest || height >= 0 || height < -kLargest)
+        return {};
+    const qint64 rowBytes = qint64(width) * 4;
+    if (offset > size || (size - offset) / rowBytes < -qint64(height))
+        return {};
+    QImage image(width, -height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), data + offset + y * rowBytes, rowBytes);
+    return image;
+}
+
 // The built-in splash picture, the program's name and version on a blue ground: a stored
-// picture (drawn once by devtools/pictures), not painted at every start.
+// bitmap (drawn once by devtools/pictures), kept uncompressed so that every start copies it
+// instead of inflating and decoding it.
 QImage SplashPicture() {
-    return QImage(QStringLiteral(":/bitmaps/344.png")).convertToFormat(QImage::Format_RGB32);
+    const QString path = QStringLiteral(":/bitmaps/344.bmp");
+    QImage copied = CopyTopDownBitmap(QResource(path));
+    return copied.isNull() ? QImage(path).convertToFormat(QImage::Format_RGB32) : copied;
 }
 
 } // namespace

@@ -73,11 +73,18 @@ class NxModeButton : public QToolButton {
 public:
     NxModeButton(int index, QWidget* parent) : QToolButton(parent), m_index(index) {}
 
+    // Layouts ask for the hint hundreds of times while the main window is built; the text is
+    // measured again only when the font changes.
     QSize sizeHint() const override {
+        if (m_hint.isValid() && m_hintFont == font())
+            return m_hint;
         QFont bold = font();
         bold.setBold(true);
-        const int textWidth = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kModeTexts[m_index]));
-        return {NxToolBar::kImageSize + 5 + textWidth + 6, std::max(22, QFontMetrics(bold).height() + 6)};
+        const QFontMetrics metrics(bold);
+        const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(kModeTexts[m_index]));
+        m_hintFont = font();
+        m_hint = {NxToolBar::kImageSize + 5 + textWidth + 6, std::max(22, metrics.height() + 6)};
+        return m_hint;
     }
 
 protected:
@@ -120,6 +127,8 @@ protected:
 
 private:
     int m_index;
+    mutable QFont m_hintFont;
+    mutable QSize m_hint;
 };
 
 } // namespace

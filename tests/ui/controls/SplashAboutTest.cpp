@@ -5,6 +5,7 @@
 #include "platform/system/NxVersionText.h"
 #include "ui/controls/CAboutDlg.h"
 #include "ui/controls/NxFindControl.h"
+#include "ui/controls/NxResourceBitmaps.h"
 #include "ui/controls/NxSplashScreen.h"
 
 #include <QLabel>
@@ -38,6 +39,11 @@ TEST_F(SplashTest, BuiltInPictureShowsCentredAndGoesAtTheFirstKey) {
     EXPECT_EQ(splash->size(), QSize(440, 260));
     EXPECT_EQ(splash->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     WriteSnapshot(splash, "NxSplashScreen");
+    // The stored bitmap's rows are copied as they lie: the picture is what the image reader
+    // makes of the file, pixel for pixel.
+    const QImage picture = NxResourceBitmap(344);
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture, QImage(QStringLiteral(":/bitmaps/344.bmp")).convertToFormat(QImage::Format_RGB32));
 
     // A second splash is not made while one shows.
     NxSplashScreen::ShowSplashScreen(&mainWindow);
