@@ -275,8 +275,12 @@ NxLumenString CStrategyDoc::ArchiveStrategy(int kind, const char* oldVersion, FI
             return copyFailed(file);
     }
 
-    if (NxZipFolder(staging.path(), Native(zipPath)) != 0)
+    if (std::string reason; NxZipFolder(staging.path(), Native(zipPath), &reason) != 0) {
+        NxMessageBox("The archive " + zipPath + " could not be written: " + reason +
+                         "\n\nThe archive operation has been aborted.",
+                     MB_OK | MB_ICONEXCLAMATION);
         return {};
+    }
     if (!staging.remove() && !batch)
         NxMessageBox("Unable to delete temporary directory: " + stagingText +
                          "\n\nThis may cause problems the next time an archive is created.",

@@ -1,12 +1,12 @@
 #include "platform/zip/NxZipFolder.h"
 
+#include "platform/text/NxCodePage.h"
 #include "platform/text/NxNativePath.h"
+#include "platform/zip/NxZipLibrary.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-
-#include <zip.h>
 
 #include <cstdio>
 
@@ -30,55 +30,64 @@ bool SyncFile(const std::string& path) {
 
 } // namespace
 
-int NxZipFolder(const QString& folder, const QString& nativeZipPath) {
+int NxZipFolder(const QString& folder, const QString& nativeZipPath, std::string* error) {
+    const auto fail = [error](const std::string& reason) {
+        if (error)
+            *error = reason;
+        return 1;
+    };
     const QDir root(folder);
     if (!root.exists())
+        return fail("the folder to archive is missing");
+    const NxZipCalls* zip = NxZipLibrary::Calls(error);
+    if (!zip)
         return 1;
     const std::string zipPath = NxNativePath::ToFileSystemBytes(nativeZipPath);
     const std::string partial = zipPath + ".partial";
     std::remove(partial.c_str());
-    int error = 0;
-    zip_t* archive = zip_open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    int openError = 0;
+    zip_t* archive = zip->open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!archive)
-        return 1;
+        return fail("the zip file cannot be created (zip error " + std::to_string(openError) + ")");
     QDirIterator walk(root.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                       QDirIterator::Subdirectories);
-    bool ok = true;
-    while (ok && walk.hasNext()) {
+    std::string failed;
+    while (failed.empty() && walk.hasNext()) {
         const QString path = walk.next();
         // The entry names are UTF-8, as the zip's UTF-8 flag below says.
         const QByteArray relativeUtf8 = root.relativeFilePath(path).toUtf8();
         const std::string relative(relativeUtf8.constData(), static_cast<size_t>(relativeUtf8.size()));
         if (walk.fileInfo().isDir()) {
-            ok = zip_dir_add(archive, relative.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
+            if (zip->dirAdd(archive, relative.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+                failed = "cannot add the folder " + NxCodePage::FromQStringLossy(root.relativeFilePath(path));
             continue;
         }
         const std::string native = NxNativePath::ToFileSystemBytes(path);
         // Length 0: to the end of the file.
-        zip_source_t* source = zip_source_file(archive, native.c_str(), 0, 0);
+        zip_source_t* source = zip->sourceFile(archive, native.c_str(), 0, 0);
         const zip_int64_t index =
-            source ? zip_file_add(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                   : -1;
-        ok = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                                    kDeflateLevel) == 0;
+            source ? zip->fileAdd(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0 || zip->setFileCompression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                  kDeflateLevel) != 0)
+            failed = "cannot add the file " + NxCodePage::FromQStringLossy(root.relativeFilePath(path));
         if (index < 0 && source)
-            zip_source_free(source);
+            zip->sourceFree(source);
     }
-    if (!ok) {
-        zip_discard(archive);
+    if (!failed.empty()) {
+        zip->discard(archive);
         std::remove(partial.c_str());
-        return 1;
+        return fail(failed);
     }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (zip->close(archive) != 0) {
+        zip->discard(archive);
         std::remove(partial.c_str());
-        return 1;
+        return fail("the zip file cannot be written");
     }
     // The finished zip reaches the disk before it takes its name: a crash leaves either no
     // archive or a whole one.
     if (!SyncFile(partial) || std::rename(partial.c_str(), zipPath.c_str()) != 0) {
         std::remove(partial.c_str());
-        return 1;
+        return fail("the finished zip file cannot be synced and put in place");
     }
     return 0;
 }

@@ -5,8 +5,10 @@
 // complete and synced to the disk, so neither a failure nor a crash leaves a partial zip under
 // the target's name.
 
+#include <string>
+
 class QString;
 
-// 0 when the zip was written; nonzero (and no file at zipPath made or changed) otherwise. Both
-// paths are native.
-int NxZipFolder(const QString& folder, const QString& zipPath);
+// 0 when the zip was written; nonzero (and no file at zipPath made or changed) otherwise, with
+// the reason in *error. Both paths are native.
+int NxZipFolder(const QString& folder, const QString& zipPath, std::string* error = nullptr);
