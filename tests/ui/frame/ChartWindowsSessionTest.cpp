@@ -76,6 +76,9 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         m_app.SetMessageService(std::make_unique<ScriptedMessageService>());
         m_dialogs = &m_app.SetFileDialogService(std::make_unique<ScriptedFileDialogService>());
+        // The program's strategy windows: the pane docks as a strategy opens, Save Strategy asks
+        // which charts to save in the program's own list.
+        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         m_names = &m_app.GetUiHooks().SetCharts(std::make_unique<NamingChartHooks>());
         ASSERT_EQ(m_app.LoadStartupDefinitions(NxFileName(NxDefDir() + "/")), 1);
         InstallSessionMainWindow(m_app);
@@ -298,12 +301,8 @@ protected:
         ASSERT_NE(frame, nullptr);
         QMdiSubWindow* strategyWindow = frame->SubWindow();
         ASSERT_NE(strategyWindow, nullptr);
-        ASSERT_EQ(Area().activeSubWindow(), strategyWindow) << "the strategy's window opens active";
-        NxPaneLayout docked;
-        docked.width = 220;
-        frame->DockPane(*MainWindow(), docked); // as the program's strategy hooks do
         QCoreApplication::processEvents();
-        ASSERT_FALSE(strategyWindow->isVisible());
+        ASSERT_FALSE(strategyWindow->isVisible()) << "the program's strategy hooks dock the pane as it opens";
 
         QMdiSubWindow* active = Area().activeSubWindow();
         ASSERT_NE(active, nullptr);
@@ -385,6 +384,9 @@ protected:
         block.SetOwnerKind(NxScopeChart);
         block.SetRect(96, 96, 192, 144);
         ASSERT_EQ(m_app.GetDataDude().AddGraphic(block, NxScopeChart, chart->GetId()), 1);
+        // Beside the docked strategy pane the chart gets the rest of the area: the bends lie in it.
+        WindowOf("Main")->showMaximized();
+        QCoreApplication::processEvents();
         NxFlowchartView* view = ViewOf("Main");
         ASSERT_NE(view, nullptr);
         view->viewport()->repaint();
@@ -461,8 +463,6 @@ protected:
     // stays in the chart, the chart is marked modified, and Ctrl+S (Save Strategy, which lists
     // the modified chart) writes it to the chart's file.
     void TextSession() {
-        // Save Strategy asks which charts to save in the program's own list.
-        m_app.GetUiHooks().SetStrategy(std::make_unique<QtStrategyUiHooks>());
         ASSERT_NO_FATAL_FAILURE(NewStrategy());
         ASSERT_NO_FATAL_FAILURE(NewChart("Main"));
         CChartDoc* chart = ChartNamed("Main");
