@@ -17,6 +17,7 @@
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/controls/QtMessageService.h"
 #include "ui/frame/CMainFrame.h"
+#include "ui/tree/NxStrategyFrame.h"
 #include "ui/frame/NxCommandActions.h"
 
 #include <QAction>
@@ -63,6 +64,14 @@ protected:
 
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
     CMainFrame* MainWindow() { return dynamic_cast<CMainFrame*>(m_app.GetMainFrame()); }
+    // The document area's windows that hold a strategy's pane.
+    QList<QMdiSubWindow*> StrategyWindows() {
+        QList<QMdiSubWindow*> found;
+        for (QMdiSubWindow* window : MainWindow()->GetMdiArea().subWindowList())
+            if (dynamic_cast<NxStrategyFrame*>(window->widget()))
+                found << window;
+        return found;
+    }
     QString StrategyPath() const {
         const CStrategyDoc* strategy = m_app.GetStrategyDoc();
         return strategy ? NxCodePage::ToQString(strategy->GetPathName()) : QStringLiteral("<none>");
@@ -141,6 +150,8 @@ protected:
             ExpectRefusalOf(row.refused);
             EXPECT_EQ(StrategyPath(), QStringLiteral("<none>"));
             EXPECT_EQ(Entries(plant), plantEntries);
+            // The refused strategy's window goes when the program's event loop next runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
 
         // A folder named with ü holds a strategy like any other.
@@ -173,16 +184,13 @@ protected:
             << Entries(moved).join(u' ').toStdString();
         EXPECT_TRUE(Entries(moved).contains(QStringLiteral("Süd.inf")))
             << Entries(moved).join(u' ').toStdString();
-        const QList<QMdiSubWindow*> windows = MainWindow()->GetMdiArea().subWindowList();
-        ASSERT_FALSE(windows.isEmpty());
-        EXPECT_TRUE(windows.front()->windowTitle().contains(QStringLiteral("Anlage Nord-Süd")))
-            << windows.front()->windowTitle().toStdString();
-        // The strategy's tree is the one shown (a refused New leaves a hidden, empty one behind).
-        QTreeView* tree = nullptr;
-        for (auto* candidate : MainWindow()->findChildren<QTreeView*>(QStringLiteral("strategyTree")))
-            if (candidate->isVisible())
-                tree = candidate;
-        ASSERT_NE(tree, nullptr);
+        const QList<QMdiSubWindow*> strategyWindows = StrategyWindows();
+        ASSERT_EQ(strategyWindows.size(), 1) << "one strategy window, none left by the refusals";
+        EXPECT_EQ(strategyWindows.front()->windowTitle(), QStringLiteral("Süd"));
+        const QList<QTreeView*> trees = MainWindow()->findChildren<QTreeView*>(QStringLiteral("strategyTree"));
+        ASSERT_EQ(trees.size(), 1);
+        QTreeView* tree = trees.front();
+        EXPECT_TRUE(tree->isVisible());
         EXPECT_EQ(tree->model()->index(0, 0).data().toString(), QStringLiteral("Süd"));
         // No file under a mangled name anywhere: bytes taken as UTF-8 show as U+FFFD, UTF-8 taken
         // as the code page as "Ã".
