@@ -3,7 +3,9 @@
 // one pair that is not counted: itself as the program (--program: what zelcontrol's main does,
 // ending when the main window is first painted) and the bare program (ending alike). Each run is
 // timed in the processor time of the child process (user and system, the dynamic loader
-// included), so other work on the machine stretches neither. Both run on the offscreen
+// included), so other work on the machine stretches neither. Both children run on the one
+// processor the bench starts on: on a shared machine a start-up's time moved by a third from
+// run to run with the processor it landed on, on either side alike. Both run on the offscreen
 // platform with empty configuration and data folders of their own. Prints the medians and the
 // median of the paired ratios (program / bare); goal at most 1.5, exits with 2 above it.
 //
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -94,6 +97,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::string(argv[1]) == "--program")
         return RunProgram(1, argv);
+
+    // The children inherit the bench's processor.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    const int processor = sched_getcpu();
+    CPU_SET(processor < 0 ? 0 : processor, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        std::fprintf(stderr, "The bench could not hold its children on one processor; its figures may swing\n");
 
     QTemporaryDir folders;
     qputenv("XDG_CONFIG_HOME", QDir(folders.path()).filePath("config").toUtf8());
