@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     const int processor = sched_getcpu();
     CPU_SET(processor < 0 ? 0 : processor, &one);
     if (sched_setaffinity(0, sizeof one, &one) != 0)
-        std::fprintf(stderr, "The bench could not hold its children on one processor; its figures may swing\n");
+        std::fprintf(stderr,
+                     "The bench could not hold its children on one processor; its figures may swing\n");
 
     QTemporaryDir folders;
     qputenv("XDG_CONFIG_HOME", QDir(folders.path()).filePath("config").toUtf8());

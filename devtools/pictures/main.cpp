@@ -114,7 +114,9 @@ public:
     }
 
     // NAME.png, a picture of fixed size in image pixels.
-    bool WriteImage(const QString& name, const QImage& image) { return WriteFile(name + ".png", image, "PNG"); }
+    bool WriteImage(const QString& name, const QImage& image) {
+        return WriteFile(name + ".png", image, "PNG");
+    }
     // A picture the program reads at every start: stored as it is drawn, so that reading it is a
     // copy, not an inflate and a decode.
     bool WriteUncompressed(const QString& name, const QImage& image) {
@@ -139,8 +141,9 @@ public:
         QByteArray text = "<!DOCTYPE RCC>\n<!-- Written by zelpictures: run it again rather than edit. -->\n"
                           "<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
         for (const QString& name : m_files)
-            text += (m_uncompressed.contains(name) ? "    <file compression-algorithm=\"none\">" : "    <file>") +
-                    name.toUtf8() + "</file>\n";
+            text +=
+                (m_uncompressed.contains(name) ? "    <file compression-algorithm=\"none\">" : "    <file>") +
+                name.toUtf8() + "</file>\n";
         text += "</qresource>\n</RCC>\n";
         if (file.write(text) != text.size())
             return false;
@@ -209,7 +212,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Writer writer(QString::fromLocal8Bit(argv[1]));
     if (!WriteIcons(writer) || !WriteToolBarPictures(writer) ||
-        !writer.WriteUncompressed(QStringLiteral("bitmaps/344"), DrawSplashPicture()) || !writer.WriteResourceFile())
+        !writer.WriteUncompressed(QStringLiteral("bitmaps/344"), DrawSplashPicture()) ||
+        !writer.WriteResourceFile())
         return 1;
     return 0;
 }

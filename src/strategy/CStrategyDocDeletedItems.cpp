@@ -200,7 +200,8 @@ int CStrategyDoc::CommitChartChanges(int chartId, const std::string& fileStamp) 
         // the new file, and a chart file the database does not name must not replace the old.
         // A new strategy writes its first chart before its tag database exists; the creation
         // commits it afterwards.
-        if (database->GetDatabaseHandle() != -1 && !database->SaveDatabaseWithStamp(needsCompile, stampKey, fileStamp))
+        if (database->GetDatabaseHandle() != -1 &&
+            !database->SaveDatabaseWithStamp(needsCompile, stampKey, fileStamp))
             return 0;
     }
     m_Lifecycle.m_bNewStrategy = 0;

@@ -193,10 +193,10 @@ int CStrategyDoc::SaveStrategy(const std::string& path) {
     for (CChartDoc* chart : OpenChartDocuments())
         chart->StoreViewStateInItem();
     RestoreReferencedDeletedItems(0, -1);
-    const int saved =
-        withSettings ? database.SaveDatabaseWithStamp(m_Changes.m_bNeedsToBeCompiled,
-                                                      NxDataDude::kSettingsFileStampKey, settingsStamp)
-                     : database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled);
+    const int saved = withSettings
+                          ? database.SaveDatabaseWithStamp(m_Changes.m_bNeedsToBeCompiled,
+                                                           NxDataDude::kSettingsFileStampKey, settingsStamp)
+                          : database.SaveDatabase(m_Changes.m_bNeedsToBeCompiled);
     if (!saved) {
         // The deleted items stay listed, so a later save or a discard still has them; the
         // written settings file goes, and the database names the old one still.

@@ -224,12 +224,14 @@ int CStrategyDoc::SaveStrategyAs(const std::string& requested) {
     // A failure after this point puts back every file of the user's before it says so.
     const auto fail = [&](const std::string& what) {
         const std::vector<std::string> notRestored = TakeBack(staged, written, madeFolders);
-        NxMessageBox(what + "\n\nThe strategy was not saved under the new name." + NotRestoredText(notRestored),
+        NxMessageBox(what + "\n\nThe strategy was not saved under the new name." +
+                         NotRestoredText(notRestored),
                      MB_OK | MB_ICONEXCLAMATION);
         return 0;
     };
     const std::string databaseNotWritten =
-        "The strategy database could not be written to the new strategy folder:\n\n" + newPath.WithNativeSeparators();
+        "The strategy database could not be written to the new strategy folder:\n\n" +
+        newPath.WithNativeSeparators();
     if (!database.SaveDatabaseAs(newPath, m_nDatabaseWord))
         return fail(databaseNotWritten);
     if (const std::string refused = PlaceStagedFiles(staged); !refused.empty())

@@ -17,17 +17,17 @@
 #include "ui/controls/NxSplashScreen.h"
 #include "ui/controls/QtMessageService.h"
 #include "ui/frame/CMainFrame.h"
-#include "ui/tree/NxStrategyFrame.h"
 #include "ui/frame/NxCommandActions.h"
+#include "ui/tree/NxStrategyFrame.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
-#include <QAbstractButton>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -107,9 +107,7 @@ protected:
         action->trigger();
     }
 
-    void DropOnMainWindow(const QString& path) {
-        DropUrlsOn(MainWindow(), {QUrl::fromLocalFile(path)});
-    }
+    void DropOnMainWindow(const QString& path) { DropUrlsOn(MainWindow(), {QUrl::fromLocalFile(path)}); }
 
     // The one message shown since the last call names the refused path; its letters outside the
     // code page show as '?' there.
@@ -187,7 +185,8 @@ protected:
         const QList<QMdiSubWindow*> strategyWindows = StrategyWindows();
         ASSERT_EQ(strategyWindows.size(), 1) << "one strategy window, none left by the refusals";
         EXPECT_EQ(strategyWindows.front()->windowTitle(), QStringLiteral("Süd"));
-        const QList<QTreeView*> trees = MainWindow()->findChildren<QTreeView*>(QStringLiteral("strategyTree"));
+        const QList<QTreeView*> trees =
+            MainWindow()->findChildren<QTreeView*>(QStringLiteral("strategyTree"));
         ASSERT_EQ(trees.size(), 1);
         QTreeView* tree = trees.front();
         EXPECT_TRUE(tree->isVisible());

@@ -1,8 +1,8 @@
 // The zip library is loaded at the first zip written: its calls resolve, a library that cannot be
 // loaded is named in the reason, and a folder zips through the loaded calls.
 
-#include "platform/zip/NxZipFolder.h"
 #include "platform/zip/NxZipLibrary.h"
+#include "platform/zip/NxZipFolder.h"
 
 #include <QDir>
 #include <QFile>

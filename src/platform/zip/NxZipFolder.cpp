@@ -54,22 +54,24 @@ int NxZipFolder(const QString& folder, const QString& nativeZipPath, std::string
     std::string failed;
     while (failed.empty() && walk.hasNext()) {
         const QString path = walk.next();
+        const QString relativeName = root.relativeFilePath(path);
         // The entry names are UTF-8, as the zip's UTF-8 flag below says.
-        const QByteArray relativeUtf8 = root.relativeFilePath(path).toUtf8();
+        const QByteArray relativeUtf8 = relativeName.toUtf8();
         const std::string relative(relativeUtf8.constData(), static_cast<size_t>(relativeUtf8.size()));
         if (walk.fileInfo().isDir()) {
             if (zip->dirAdd(archive, relative.c_str(), ZIP_FL_ENC_UTF_8) < 0)
-                failed = "cannot add the folder " + NxCodePage::FromQStringLossy(root.relativeFilePath(path));
+                failed = "cannot add the folder " + NxCodePage::FromQStringLossy(relativeName);
             continue;
         }
         const std::string native = NxNativePath::ToFileSystemBytes(path);
         // Length 0: to the end of the file.
         zip_source_t* source = zip->sourceFile(archive, native.c_str(), 0, 0);
         const zip_int64_t index =
-            source ? zip->fileAdd(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+            source ? zip->fileAdd(archive, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                   : -1;
         if (index < 0 || zip->setFileCompression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                                  kDeflateLevel) != 0)
-            failed = "cannot add the file " + NxCodePage::FromQStringLossy(root.relativeFilePath(path));
+                                                 kDeflateLevel) != 0)
+            failed = "cannot add the file " + NxCodePage::FromQStringLossy(relativeName);
         if (index < 0 && source)
             zip->sourceFree(source);
     }

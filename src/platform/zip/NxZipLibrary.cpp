@@ -35,12 +35,14 @@ bool Load(const char* fileName, NxZipCalls& calls, std::string* error) {
         }
         return false;
     }
-    return Resolve(library, "zip_open", calls.open, error) && Resolve(library, "zip_dir_add", calls.dirAdd, error) &&
+    return Resolve(library, "zip_open", calls.open, error) &&
+           Resolve(library, "zip_dir_add", calls.dirAdd, error) &&
            Resolve(library, "zip_source_file", calls.sourceFile, error) &&
            Resolve(library, "zip_source_free", calls.sourceFree, error) &&
            Resolve(library, "zip_file_add", calls.fileAdd, error) &&
            Resolve(library, "zip_set_file_compression", calls.setFileCompression, error) &&
-           Resolve(library, "zip_close", calls.close, error) && Resolve(library, "zip_discard", calls.discard, error);
+           Resolve(library, "zip_close", calls.close, error) &&
+           Resolve(library, "zip_discard", calls.discard, error);
 }
 
 const NxZipCalls* Calls(std::string* error) {

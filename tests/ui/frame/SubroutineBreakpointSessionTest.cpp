@@ -51,10 +51,10 @@
 #include "ui/flowchart/QtChartUiHooks.h"
 #include "ui/frame/CMainFrame.h"
 #include "ui/hooks/QtStrategyUiHooks.h"
-#include "ui/variables/QtVariableUiHooks.h"
 #include "ui/inspect/NxDlgTableInspect.h"
 #include "ui/inspect/NxDlgVariableInspect.h"
 #include "ui/inspect/NxTableInspectModel.h"
+#include "ui/variables/QtVariableUiHooks.h"
 #include "ui/watch/NxDlgBreakpoint.h"
 
 #include <QApplication>

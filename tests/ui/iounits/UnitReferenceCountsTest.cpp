@@ -40,10 +40,10 @@ protected:
         m_app.Lists().m_InputFeatures.Add(std::move(feature));
         m_app.AddDigitalModule(true, 602, 4);
         auto analog = std::make_unique<NxAnalogModuleDefinition>();
-        ASSERT_EQ(
-            analog->ParseRecordLine("0x0C;1003;3;0;FFFFFFFF;0;AI-I20: current input;mA;0;0;20;20;4;F;0;0;0;0;0;"
-                                    "Current"),
-            1);
+        ASSERT_EQ(analog->ParseRecordLine(
+                      "0x0C;1003;3;0;FFFFFFFF;0;AI-I20: current input;mA;0;0;20;20;4;F;0;0;0;0;0;"
+                      "Current"),
+                  1);
         m_app.Lists().m_AnalogInputs.Add(std::move(analog));
         AddUnitType(kRackCode, 16, 4, 0xF);
         for (auto [id, name] : {std::pair{1, "Rack"}, {2, "Spare"}}) {
@@ -57,8 +57,8 @@ protected:
     // serial module RS-485, as a definitions file offers them to the points' editors.
     void MakeNewerUnit() {
         NewerUnit();
-        for (auto [moduleId, typeId, typeName] : {std::tuple{0x60000010u, 77, "Thermocouple"},
-                                                  std::tuple{0x0800000Cu, 88, "RS-485"}}) {
+        for (auto [moduleId, typeId, typeName] :
+             {std::tuple{0x60000010u, 77, "Thermocouple"}, std::tuple{0x0800000Cu, 88, "RS-485"}}) {
             NxTLMModuleDefinition* module = m_app.Lists().m_TLMModules.FindByModuleId(moduleId);
             ASSERT_TRUE(module) << typeName;
             auto types = std::make_unique<NxTLMChannelTypeList>();
