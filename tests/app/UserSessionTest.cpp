@@ -1870,6 +1870,22 @@ protected:
         EXPECT_GT(OperandsNaming("fTarget"), 0);
     }
 
+    // File > Archive Strategy: the program loads the zip library for its first zip and writes
+    // Tank's archive; No to opening the file browser.
+    void ArchiveTank() {
+        if (Strategy()->IsModified())
+            m_windows->ExpectMessage("The archive operation will save the changes", QMessageBox::Yes);
+        m_windows->ExpectMessage("The strategy was archived at", QMessageBox::No);
+        Choose(NxCommandId::kArchiveStrategy);
+        m_windows->ExpectAllAnswered("archive");
+        const QFileInfoList zips = QDir(QFileInfo(StrategyPath()).path() + QStringLiteral("/Archives"))
+                                       .entryInfoList({QStringLiteral("Tank.*.Archive.*.zip")}, QDir::Files);
+        ASSERT_EQ(zips.size(), 1) << "no archive of Tank";
+        QFile zip(zips.front().filePath());
+        ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(zip.read(4).startsWith("PK\x03\x04")) << "the archive is no zip";
+    }
+
     // ---- Step 8: exit with a change unsaved ----
 
     void ExitSavingTheChange() {
@@ -1906,6 +1922,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SaveTheReport());
         ASSERT_NO_FATAL_FAILURE(ImportMainIntoASecondStrategy());
         ASSERT_NO_FATAL_FAILURE(BackToTank());
+        ASSERT_NO_FATAL_FAILURE(ArchiveTank());
         ASSERT_NO_FATAL_FAILURE(ExitSavingTheChange());
     }
 
