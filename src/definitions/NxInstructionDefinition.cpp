@@ -90,7 +90,7 @@ int32_t ReadDecimal(std::string_view field, bool* found = nullptr) {
     if (found)
         *found = any;
     int32_t value = 0;
-    NxScan(digits, "%d", &value);
+    NxScanDecimal(digits, value);
     return value;
 }
 
@@ -100,7 +100,7 @@ uint32_t ReadHex32(std::string_view field, bool* found = nullptr) {
     if (found)
         *found = any;
     uint32_t value = 0;
-    NxScan(digits, "%x", &value);
+    NxScanHex(digits, value);
     return value;
 }
 
@@ -110,7 +110,7 @@ uint64_t ReadHex64(std::string_view field, bool* found = nullptr) {
     if (found)
         *found = any;
     uint64_t value = 0;
-    NxScan(digits, "%I64x", &value);
+    NxScanHex64(digits, value);
     return value;
 }
 
@@ -208,21 +208,18 @@ int NxInstructionDefinition::ReadNextRecord(NxTextFileReader& file, int origin, 
                                             int hasRequirementField) {
     endFlag = 0;
     for (;;) {
-        std::string record;
-        bool atEnd = false;
-        for (;;) {
-            const int ch = file.GetChar();
-            // A byte 0xFF counts as the end of the file, as it did for the C stream.
-            if (ch < 0 || ch == 0xFF) {
-                atEnd = true;
-                break;
-            }
-            if (ch == ';')
-                break;
-            record.push_back(static_cast<char>(ch));
-            if (record.size() >= MaxRecordLength)
-                return 0;
+        // A record runs to its ';'. A byte 0xFF counts as the end of the file, as it did for the
+        // C stream.
+        const std::string_view rest = file.Rest();
+        const size_t stop = rest.find_first_of(std::string_view(";\xFF", 2));
+        const std::string_view read = rest.substr(0, stop);
+        if (read.size() >= MaxRecordLength) {
+            file.Advance(MaxRecordLength);
+            return 0;
         }
+        const bool atEnd = stop == std::string_view::npos || rest[stop] == '\xFF';
+        file.Advance(stop == std::string_view::npos ? rest.size() : stop + 1);
+        std::string record(read);
         const std::string_view text = AsCText(record);
         if (atEnd || CopyLetters(text, 10) == "END") {
             endFlag = 1;
@@ -315,7 +312,7 @@ int NxInstructionDefinition::ParseRecord(std::string record, int origin, int has
         std::string digits;
         const size_t digitCount = CopyHexDigits(field, kHexDigits, digits) ? digits.size() : 0;
         uint32_t word = 0;
-        NxScan(digits, "%x", &word);
+        NxScanHex(digits, word);
         // A word with bits outside its valid set stays 0; the record is still good.
         mask.SetWord(0, word);
         // The operand's own comma count. In the files each operand stands on a line of its own,

@@ -9,9 +9,9 @@ int VerifyCheckWord(const NxLumenString& path) {
 }
 
 int VerifyCheckWord(const QString& nativePath) {
-    uint32_t stored = 0xFFFFFFFFu;
     NxTextFileReader file;
-    if (file.Open(nativePath) && !file.ScanHex(stored))
-        stored = 0xFFFFFFFFu;
-    return stored == ComputeDefinitionFileCheck(nativePath) ? 1 : 0;
+    if (!file.Open(nativePath))
+        return 0;
+    const NxDefinitionCheckWords words = ReadDefinitionCheckWords(file);
+    return words.stored == words.computed ? 1 : 0;
 }

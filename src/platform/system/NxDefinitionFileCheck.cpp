@@ -4,16 +4,21 @@
 
 namespace {
 
-uint32_t HashRemainder(NxTextFileReader& reader) {
-    uint32_t stored = 0;
-    reader.ScanHex(stored);
+// The hash of what follows the white space after the stored word, the word read already.
+uint32_t HashRest(NxTextFileReader& reader) {
     reader.SkipWhitespace();
     uint32_t hash = 2166136261u;
-    for (int c = reader.GetChar(); c >= 0; c = reader.GetChar()) {
-        hash ^= static_cast<uint32_t>(c);
+    for (const char c : reader.Rest()) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 16777619u;
     }
     return hash;
+}
+
+uint32_t HashRemainder(NxTextFileReader& reader) {
+    uint32_t stored = 0;
+    reader.ScanHex(stored);
+    return HashRest(reader);
 }
 
 } // namespace
@@ -28,4 +33,12 @@ uint32_t ComputeDefinitionFileCheck(const QString& path) {
 uint32_t ComputeDefinitionTextCheck(std::string_view fileBytes) {
     NxTextFileReader reader(fileBytes);
     return HashRemainder(reader);
+}
+
+NxDefinitionCheckWords ReadDefinitionCheckWords(NxTextFileReader& openFile) {
+    NxDefinitionCheckWords words;
+    if (!openFile.ScanHex(words.stored))
+        words.stored = 0xFFFFFFFFu;
+    words.computed = HashRest(openFile);
+    return words;
 }

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class NxTextFileReader;
+
 #include <cstdint>
 #include <string_view>
 
@@ -19,3 +21,11 @@ uint32_t ComputeDefinitionFileCheck(const QString& path);
 
 // The same over the bytes of a file held in memory (the stored word at their start).
 uint32_t ComputeDefinitionTextCheck(std::string_view fileBytes);
+
+// The word stored at the start of a file just opened (0xFFFFFFFF when it has none) and the check
+// value of what follows it, from the one reading of the file.
+struct NxDefinitionCheckWords {
+    uint32_t stored = 0xFFFFFFFFu;
+    uint32_t computed = 0;
+};
+NxDefinitionCheckWords ReadDefinitionCheckWords(NxTextFileReader& openFile);

@@ -430,6 +430,10 @@ bool NxScanHex(std::string_view text, uint32_t& value) {
     return true;
 }
 
+bool NxScanHex64(std::string_view text, uint64_t& value) {
+    return Scanner(text).ScanInteger('x', value);
+}
+
 bool NxScanFloat(std::string_view text, float& value) {
     // The common case straight through the float reader: a number that fits a float. The
     // reader's grammar after the sign (digits with one point, then an exponent whose mark is

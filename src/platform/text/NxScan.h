@@ -27,4 +27,6 @@ int NxVScan(std::string_view text, const char* fmt, va_list ap);
 // value untouched, when no number comes.
 bool NxScanDecimal(std::string_view text, int32_t& value);
 bool NxScanHex(std::string_view text, uint32_t& value);
+// "%I64x": the same to 64 bits.
+bool NxScanHex64(std::string_view text, uint64_t& value);
 bool NxScanFloat(std::string_view text, float& value);

@@ -51,10 +51,12 @@ public:
     // characters. false at the end of the content.
     bool ScanWord(std::string& word, int maxLen);
 
-private:
-    void Advance(size_t count);
+    // What is left to read, without moving on.
     std::string_view Rest() const;
+    // Moves on over count bytes (at most to the end).
+    void Advance(size_t count);
 
+private:
     std::string m_content;
     size_t m_pos = 0;
     int m_line = 1;

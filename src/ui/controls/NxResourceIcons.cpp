@@ -1,5 +1,7 @@
 #include "ui/controls/NxResourceIcons.h"
 
+#include "ui/controls/NxLazyIconEngine.h"
+
 #include <QDir>
 
 #include <map>
@@ -8,12 +10,11 @@ namespace {
 
 // Every picture of the folder (NAME.png and NAME@2x.png) in one icon.
 QIcon FolderIcon(const QString& folder) {
-    QIcon icon;
     const QDir pictures(folder);
-    // The image reader gives a NAME@2x.png picture the device pixel ratio 2.
+    QStringList files;
     for (const QString& name : pictures.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        icon.addFile(pictures.filePath(name));
-    return icon;
+        files.append(pictures.filePath(name));
+    return files.isEmpty() ? QIcon() : QIcon(new NxLazyIconEngine(files));
 }
 
 } // namespace

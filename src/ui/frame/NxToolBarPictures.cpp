@@ -1,5 +1,6 @@
 #include "ui/frame/NxToolBarPictures.h"
 
+#include "ui/controls/NxLazyIconEngine.h"
 #include "ui/controls/NxResourceIcons.h"
 
 #include <QFile>
@@ -22,10 +23,9 @@ QIcon StripIcon(int bitmap, int image) {
     if (found != icons.end())
         return found->second;
     QIcon icon;
-    if (QFile::exists(PicturePath(bitmap, image))) {
-        icon.addFile(PicturePath(bitmap, image));
-        icon.addFile(QStringLiteral(":/bitmaps/%1/%2@2x.png").arg(bitmap).arg(image));
-    }
+    if (QFile::exists(PicturePath(bitmap, image)))
+        icon = QIcon(new NxLazyIconEngine(
+            {PicturePath(bitmap, image), QStringLiteral(":/bitmaps/%1/%2@2x.png").arg(bitmap).arg(image)}));
     return icons.emplace(key, icon).first->second;
 }
 

@@ -6,15 +6,19 @@
 
 #include "ui/controls/DialogTestSupport.h"
 
+#include "ui/controls/NxLazyIconEngine.h"
 #include "ui/controls/NxResourceIcons.h"
 #include "ui/frame/NxToolBar.h"
 #include "ui/frame/NxToolBarPictures.h"
 
 #include <QAction>
 #include <QImage>
+#include <QPainter>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +72,47 @@ TEST(Pictures, EveryIconHasEachSizeAtOneAndTwoPixelsPerPoint) {
     // The turning frames differ from one another: the icon turns.
     EXPECT_NE(NxResourceIcon(960).pixmap(16, 16).toImage(), NxResourceIcon(961).pixmap(16, 16).toImage());
     EXPECT_TRUE(NxResourceIcon(4711).isNull()) << "an id without pictures";
+}
+
+// The program makes its icons at start and draws few of them: an icon reads its pictures when
+// first drawn, the two-pixel ones only for a ratio above 1 or a size beyond the one-pixel ones.
+TEST(Pictures, AnIconReadsItsPicturesOnlyWhenDrawnAtTheirRatio) {
+    DialogTestApp();
+    const QStringList files{":/icons/128/16.png", ":/icons/128/16@2x.png", ":/icons/128/32.png",
+                            ":/icons/128/32@2x.png"};
+    struct Row {
+        const char* name;
+        std::function<void(const QIcon&)> use;
+        int filesRead;
+    };
+    const Row rows[] = {
+        {"made", [](const QIcon&) {}, 0},
+        {"at ratio 1", [](const QIcon& icon) { icon.pixmap(QSize(16, 16), 1.0); }, 2},
+        {"painted at ratio 1",
+         [](const QIcon& icon) {
+             QImage image(16, 16, QImage::Format_ARGB32);
+             QPainter painter(&image);
+             icon.paint(&painter, QRect(0, 0, 16, 16));
+         },
+         2},
+        {"at ratio 2", [](const QIcon& icon) { icon.pixmap(QSize(16, 16), 2.0); }, 4},
+        {"painted at ratio 2",
+         [](const QIcon& icon) {
+             QImage image(32, 32, QImage::Format_ARGB32);
+             image.setDevicePixelRatio(2.0);
+             QPainter painter(&image);
+             icon.paint(&painter, QRect(0, 0, 16, 16));
+         },
+         4},
+        {"larger than the one-pixel pictures", [](const QIcon& icon) { icon.pixmap(QSize(64, 64), 1.0); }, 4},
+    };
+    for (const Row& row : rows) {
+        auto* engine = new NxLazyIconEngine(files);
+        const QIcon icon(engine);
+        EXPECT_FALSE(icon.isNull()) << row.name;
+        row.use(icon);
+        EXPECT_EQ(engine->FilesRead(), row.filesRead) << row.name;
+    }
 }
 
 TEST(Pictures, EveryToolbarButtonHasItsPictureAndTheModePicturesAHotOne) {
