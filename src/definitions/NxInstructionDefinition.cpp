@@ -35,24 +35,32 @@ constexpr int kCommasForSuffix = 6;
 // taken later see the NULs written so far, as they would in place.
 class RecordTokenizer {
 public:
+    // The separators are one or two bytes: a loop over them, not a search.
+    static bool IsSeparator(std::string_view separators, char ch) {
+        for (const char separator : separators)
+            if (ch == separator)
+                return true;
+        return false;
+    }
+
+
     explicit RecordTokenizer(std::string& buffer) : m_buffer(buffer) {}
 
     // The next field, or false when the text is used up.
     bool Next(std::string_view separators, size_t& start, std::string_view& field) {
-        while (m_pos < m_buffer.size() && m_buffer[m_pos] != '\0' &&
-               separators.find(m_buffer[m_pos]) != std::string_view::npos)
+        const size_t size = m_buffer.size();
+        while (m_pos < size && m_buffer[m_pos] != '\0' && IsSeparator(separators, m_buffer[m_pos]))
             ++m_pos;
-        if (m_pos >= m_buffer.size() || m_buffer[m_pos] == '\0') {
-            m_pos = m_buffer.size();
+        if (m_pos >= size || m_buffer[m_pos] == '\0') {
+            m_pos = size;
             return false;
         }
         start = m_pos;
         size_t end = m_pos;
-        while (end < m_buffer.size() && m_buffer[end] != '\0' &&
-               separators.find(m_buffer[end]) == std::string_view::npos)
+        while (end < size && m_buffer[end] != '\0' && !IsSeparator(separators, m_buffer[end]))
             ++end;
         field = std::string_view(m_buffer).substr(start, end - start);
-        if (end < m_buffer.size() && m_buffer[end] != '\0') {
+        if (end < size && m_buffer[end] != '\0') {
             m_buffer[end] = '\0';
             m_pos = end + 1;
         } else {
