@@ -497,7 +497,11 @@ protected:
         QPointer<NxDlgTableInspect> table = dynamic_cast<NxDlgTableInspect*>(parameter->Inspect());
         QPointer<NxDlgVariableInspect> variable = dynamic_cast<NxDlgVariableInspect*>(local->Inspect());
         ASSERT_TRUE(table && variable);
-        const auto element = [&] { return table ? std::string(table->Model()->Text(0)) : std::string(); };
+        // The window sizes its rows at the engine's first answer: until then it has none.
+        const auto element = [&] {
+            return table && table->Model()->Length() > 0 ? std::string(table->Model()->Text(0))
+                                                         : std::string();
+        };
         const auto counted = [&] {
             return variable
                        ? Control<QLineEdit>(*variable, NxDlgVariableInspect::kValueId)->text().toStdString()
