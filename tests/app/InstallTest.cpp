@@ -1,5 +1,5 @@
 // `cmake --install` of the build into a fresh prefix, as a package build does it: the program
-// folder with the program, its libraries, def/ and help/; the link in bin/; the desktop entry,
+// folder with the program, its plot module, def/ and help/; the link in bin/; the desktop entry,
 // the icon and the strategy file type; nothing of the tests or the developer tools. The program
 // installed there runs a batch job offscreen through the link, with its own libraries and its
 // own definitions, and its help pages are the build's.
@@ -68,9 +68,10 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
     EXPECT_TRUE(prefix.relativeFilePath(folder).startsWith("lib")) << folder.toStdString();
     EXPECT_TRUE(folder.endsWith("/zelcontrol")) << folder.toStdString();
 
-    // The program folder holds the program, def/ and help/, and nothing else.
+    // The program folder holds the program, the plot module it loads from there, def/ and help/,
+    // and nothing else.
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(entries, QStringList({"def", "help", "zelcontrol"}));
+    EXPECT_EQ(entries, QStringList({"def", "help", "libzel_plot.so", "zelcontrol"}));
     // The whole prefix: no test program, fake peer or developer tool.
     std::set<QString> programs;
     QDirIterator files(prefix.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
@@ -80,9 +81,18 @@ TEST_F(InstallTest, TheInstalledProgramRunsFromItsFolderWithItsDefinitionsAndHel
     EXPECT_EQ(programs, (std::set<QString>{"bin/zelcontrol", prefix.relativeFilePath(program.filePath())}));
 
     // The program carries our libraries in itself: it needs none of them and looks into no build folder.
-    ASSERT_EQ(Run("readelf", {"-d", folder + "/zelcontrol"}, QProcessEnvironment::systemEnvironment(), &output), 0);
+    ASSERT_EQ(
+        Run("readelf", {"-d", folder + "/zelcontrol"}, QProcessEnvironment::systemEnvironment(), &output), 0);
     EXPECT_EQ(output.find("libzel_"), std::string::npos) << output;
-    EXPECT_EQ(output.find(NxBuildDir()), std::string::npos) << "the program still looks into the build folder";
+    EXPECT_EQ(output.find(NxBuildDir()), std::string::npos)
+        << "the program still looks into the build folder";
+    // Nor does the plot module, which can reach none of our libraries: it needs Qt Charts alone.
+    ASSERT_EQ(
+        Run("readelf", {"-d", folder + "/libzel_plot.so"}, QProcessEnvironment::systemEnvironment(), &output),
+        0);
+    EXPECT_EQ(output.find("libzel_"), std::string::npos) << output;
+    EXPECT_EQ(output.find(NxBuildDir()), std::string::npos) << "the plot module looks into the build folder";
+    EXPECT_NE(output.find("libQt6Charts"), std::string::npos) << output;
 
     // Every definition file, and the help pages the build wrote.
     QDirIterator definitions(definitionSource, QDir::Files, QDirIterator::Subdirectories);

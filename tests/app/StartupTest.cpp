@@ -39,10 +39,11 @@ bool CopyFolder(const QString& from, const QString& to) {
 }
 
 // Runs a copy of the program whose def/ folder the change has made from the shipped one, with the
-// user's settings in the config folder given (a new one when empty). A main window closes as soon
-// as the program is idle.
+// user's settings in the config folder given (a new one when empty) and the extra environment. A
+// main window closes as soon as the program is idle.
 Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& change,
-                   const QString& configFolder = {}, const QStringList& arguments = {}) {
+                   const QString& configFolder = {}, const QStringList& arguments = {},
+                   const QProcessEnvironment& extraEnvironment = {}) {
     QTemporaryDir folder;
     QTemporaryDir ownConfig;
     EXPECT_TRUE(folder.isValid());
@@ -57,6 +58,7 @@ Outcome RunProgram(const std::function<void(const QString& definitionFolder)>& c
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        configFolder.isEmpty() ? ownConfig.path() : configFolder);
     environment.insert(QStringLiteral("ZEL_CLOSE_WHEN_IDLE"), QStringLiteral("1"));
+    environment.insert(extraEnvironment);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Outcome outcome;
@@ -183,6 +185,22 @@ TEST(Startup, TheMainWindowKeepsTheStartupParametersAndABatchLineShowsNone) {
     if (batchSettings.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(batchSettings.readAll().contains("Window Position")) << "no window was made";
     }
+}
+
+// The start-up loads Qt Charts, and the OpenGL libraries it brings, only when a plot first opens
+// (NxPlotModule): the program gets to its idle main window without them. The dynamic loader's own
+// trace (LD_DEBUG=files) names every library the program loads, also those loaded later by
+// name, as the offscreen platform plugin is.
+TEST(Startup, TheMainWindowOpensWithoutLoadingQtCharts) {
+    QProcessEnvironment trace;
+    trace.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const Outcome outcome = RunProgram([](const QString&) {}, {}, {}, trace);
+    EXPECT_EQ(outcome.exitCode, 0);
+    ASSERT_NE(outcome.errorOutput.find("libqoffscreen.so"), std::string::npos)
+        << "no trace of the libraries loaded:\n"
+        << outcome.errorOutput;
+    for (const char* library : {"libQt6Charts", "libQt6OpenGL", "libzel_plot"})
+        EXPECT_EQ(outcome.errorOutput.find(library), std::string::npos) << library << " was loaded";
 }
 
 } // namespace

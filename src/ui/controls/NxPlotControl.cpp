@@ -1,19 +1,15 @@
 #include "ui/controls/NxPlotControl.h"
 
+#include "ui/controls/NxPlotModule.h"
+
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QLabel>
-#include <QLineSeries>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +31,8 @@ struct NxPlotControl::Axis {
     double start = 0;
     double end = 100;
     bool tracking = true;
-    NxPlotPane* pane = nullptr;
+    // A child widget of the panes; null without the plot module.
+    NxPlotBand* band = nullptr;
 };
 
 struct NxPlotControl::Trace {
@@ -44,89 +41,11 @@ struct NxPlotControl::Trace {
     QColor colour;
     QColor secondColour;
     std::vector<Point> points;
-    // The line pieces: their points, and the series drawing each once synchronised.
+    // The line pieces: their points, and the band's line drawing each once synchronised.
     std::vector<QList<QPointF>> pieces;
-    std::vector<QLineSeries*> series;
+    std::vector<int> lines;
     bool pieceOpen = false;
     size_t firstDirty = 0;
-};
-
-// One band of the plot: a chart with the time axis and one value axis.
-class NxPlotPane : public QChartView {
-public:
-    // The view is built around its own chart: a chart given later with setChart() would leave
-    // the view's default one unowned.
-    NxPlotPane(NxPlotControl& owner, int axis)
-        : QChartView(new QChart), m_owner(owner), m_nAxis(axis), m_pChart(chart()) {
-        m_pChart->setTheme(QChart::ChartThemeDark);
-        m_pChart->setMargins(QMargins(4, 2, 4, 2));
-        m_pChart->setBackgroundRoundness(0);
-        // The control writes one legend for all bands.
-        m_pChart->legend()->hide();
-        m_pTime = new QDateTimeAxis;
-        m_pValue = new QValueAxis;
-        m_pChart->addAxis(m_pTime, Qt::AlignBottom);
-        m_pChart->addAxis(m_pValue, Qt::AlignLeft);
-        setRenderHint(QPainter::Antialiasing, false);
-        setFrameShape(QFrame::NoFrame);
-    }
-    QChart* Chart() const { return m_pChart; }
-    QSize sizeHint() const override { return QSize(240, 120); }
-    QSize minimumSizeHint() const override { return QSize(160, 80); }
-    QDateTimeAxis* TimeAxis() const { return m_pTime; }
-    QValueAxis* ValueAxis() const { return m_pValue; }
-
-protected:
-    // Marker lines and the cursor, over the plot area.
-    void drawForeground(QPainter* painter, const QRectF& rect) override {
-        QChartView::drawForeground(painter, rect);
-        const QRectF area = m_pChart->plotArea();
-        const double first = m_owner.TimeMin();
-        const double span = m_owner.TimeSpan();
-        if (span <= 0)
-            return;
-        auto xOf = [&](double time) { return area.left() + (time - first) / span * area.width(); };
-        painter->save();
-        for (const NxPlotControl::Marker& marker : m_owner.Markers()) {
-            if (marker.axis != m_nAxis || marker.time < first || marker.time > first + span)
-                continue;
-            painter->setPen(QPen(marker.colour, 1));
-            painter->drawLine(QPointF(xOf(marker.time), area.top()),
-                              QPointF(xOf(marker.time), area.bottom()));
-        }
-        if (m_owner.IsCursorVisible()) {
-            painter->setPen(QPen(m_owner.m_cursorColour, 1, Qt::DashLine));
-            const double x = xOf(m_owner.CursorTime());
-            painter->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            // The bound trace's point at the cursor, in the trace's second colour.
-            const NxPlotControl::Point* point = m_owner.CursorPoint();
-            const int trace = m_owner.m_nCursorTrace;
-            if (point && m_owner.m_traces[trace]->axis == m_nAxis && m_owner.AxisSpan(m_nAxis) > 0) {
-                const double y = area.bottom() - (point->value - m_owner.AxisMin(m_nAxis)) /
-                                                     m_owner.AxisSpan(m_nAxis) * area.height();
-                painter->setPen(QPen(m_owner.m_traces[trace]->secondColour, 2));
-                painter->drawEllipse(QPointF(xOf(point->time), y), 3, 3);
-            }
-        }
-        painter->restore();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        const QRectF area = m_pChart->plotArea();
-        if (m_owner.IsCursorVisible() && area.width() > 0 && event->button() == Qt::LeftButton) {
-            const QPointF at = mapToScene(event->pos());
-            m_owner.OnPaneClicked(m_owner.TimeMin() +
-                                  (at.x() - area.left()) / area.width() * m_owner.TimeSpan());
-            return;
-        }
-        QChartView::mousePressEvent(event);
-    }
-
-private:
-    NxPlotControl& m_owner;
-    int m_nAxis;
-    QChart* m_pChart;
-    QDateTimeAxis* m_pTime;
-    QValueAxis* m_pValue;
 };
 
 NxPlotControl::NxPlotControl(QWidget* parent) : QWidget(parent) {
@@ -146,9 +65,23 @@ NxPlotControl::NxPlotControl(QWidget* parent) : QWidget(parent) {
     m_pReadout->hide();
     layout->addWidget(m_pReadout);
     m_clock = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / kMsPerDay; };
+    QString error;
+    m_createBand = NxPlotModule::CreateBandFunction(&error);
+    if (!m_createBand)
+        ShowModuleError(error);
 }
 
 NxPlotControl::~NxPlotControl() = default;
+
+// In the bands' place: the plot can draw nothing without its module.
+void NxPlotControl::ShowModuleError(const QString& reason) {
+    auto* message =
+        new QLabel(QStringLiteral("The plot module could not be loaded: %1").arg(reason), m_pPanes);
+    message->setObjectName(QStringLiteral("moduleError"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    m_pPanes->layout()->addWidget(message);
+}
 
 void NxPlotControl::SetTitle(const QString& title) {
     m_strTitle = title;
@@ -209,17 +142,19 @@ int NxPlotControl::AddValueAxis(const QString& name, double min, double span, do
     axis->start = startPercent;
     axis->end = endPercent;
     const int index = static_cast<int>(m_axes.size());
-    axis->pane = new NxPlotPane(*this, index);
-    axis->pane->setObjectName(name);
-    axis->pane->ValueAxis()->setLabelFormat(QStringLiteral("%7.1f"));
-    // The bands stack from the top down: the highest band first.
-    auto* panes = static_cast<QVBoxLayout*>(m_pPanes->layout());
-    int position = 0;
-    for (const auto& other : m_axes)
-        if (other->end > endPercent)
-            ++position;
-    panes->insertWidget(position, axis->pane,
-                        std::max(1, static_cast<int>(std::lround((endPercent - startPercent) * 10))));
+    if (m_createBand) {
+        axis->band = m_createBand(this, index, m_pPanes);
+        QWidget* band = axis->band->Widget();
+        band->setObjectName(name);
+        // The bands stack from the top down: the highest band first.
+        auto* panes = static_cast<QVBoxLayout*>(m_pPanes->layout());
+        int position = 0;
+        for (const auto& other : m_axes)
+            if (other->end > endPercent)
+                ++position;
+        panes->insertWidget(position, band,
+                            std::max(1, static_cast<int>(std::lround((endPercent - startPercent) * 10))));
+    }
     m_axes.push_back(std::move(axis));
     ScheduleSync();
     return index;
@@ -325,12 +260,11 @@ int NxPlotControl::SegmentCount(int trace) const {
 }
 
 void NxPlotControl::ClearData() {
+    for (auto& axis : m_axes)
+        if (axis->band)
+            axis->band->RemoveLines();
     for (auto& trace : m_traces) {
-        for (QLineSeries* series : trace->series) {
-            m_axes.at(trace->axis)->pane->Chart()->removeSeries(series);
-            delete series;
-        }
-        trace->series.clear();
+        trace->lines.clear();
         trace->pieces.clear();
         trace->points.clear();
         trace->pieceOpen = false;
@@ -373,10 +307,6 @@ void NxPlotControl::SetCursorTime(double time) {
     ScheduleSync();
 }
 
-void NxPlotControl::OnPaneClicked(double time) {
-    SetCursorTime(time);
-}
-
 const NxPlotControl::Point* NxPlotControl::CursorPoint() const {
     if (m_nCursorTrace < 0 || m_nCursorTrace >= TraceCount())
         return nullptr;
@@ -413,20 +343,28 @@ void NxPlotControl::UpdateCursorReadout() {
 // ---- Picture ----
 
 QImage NxPlotControl::Picture() {
+    // Without the module the plot shows only why: that is no picture of the plot.
+    if (!m_createBand)
+        return {};
     Sync();
     return grab().toImage();
 }
 
 void NxPlotControl::CopyImage() {
-    QApplication::clipboard()->setImage(Picture());
+    const QImage picture = Picture();
+    if (!picture.isNull())
+        QApplication::clipboard()->setImage(picture);
 }
 
 bool NxPlotControl::SaveImage(const QString& path) {
-    return Picture().save(path);
+    const QImage picture = Picture();
+    return !picture.isNull() && picture.save(path);
 }
 
 bool NxPlotControl::Print(QPrinter& printer) {
     const QImage picture = Picture();
+    if (picture.isNull())
+        return false;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -451,38 +389,66 @@ void NxPlotControl::Sync() {
     const double first = TimeMin();
     const QDateTime from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ToMs(first)));
     const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ToMs(first + m_timeSpan)));
-    for (size_t index = 0; index < m_axes.size(); ++index) {
-        Axis& axis = *m_axes[index];
-        NxPlotPane& pane = *axis.pane;
-        // The title once, over the highest band.
-        pane.Chart()->setTitle(axis.end >= 100 ? m_strTitle : QString());
-        pane.TimeAxis()->setFormat(m_strTimeFormat);
-        pane.TimeAxis()->setRange(from, to);
-        // The time labels once, under the lowest band; the other bands keep their room (drawn
-        // invisibly) so that every band's plot area has the same width.
-        const bool lowest = axis.start <= 0;
-        pane.TimeAxis()->setLabelsBrush(lowest ? QBrush(Qt::lightGray) : QBrush(Qt::transparent));
-        pane.TimeAxis()->setTitleText(lowest ? m_strTimeName : QString());
-        if (axis.span > 0)
-            pane.ValueAxis()->setRange(axis.min, axis.min + axis.span);
+    for (auto& axis : m_axes) {
+        if (!axis->band)
+            continue;
+        // The title once, over the highest band; the time labels once, under the lowest band.
+        axis->band->SetTitle(axis->end >= 100 ? m_strTitle : QString());
+        const bool lowest = axis->start <= 0;
+        axis->band->SetTimeAxis(from, to, m_strTimeFormat, lowest ? m_strTimeName : QString(), lowest);
+        if (axis->span > 0)
+            axis->band->SetValueRange(axis->min, axis->min + axis->span);
     }
     for (auto& trace : m_traces) {
-        NxPlotPane& pane = *m_axes.at(trace->axis)->pane;
+        NxPlotBand* band = m_axes.at(trace->axis)->band;
+        if (!band)
+            continue;
         for (size_t piece = trace->firstDirty; piece < trace->pieces.size(); ++piece) {
-            if (piece >= trace->series.size()) {
-                auto* series = new QLineSeries;
-                series->setName(trace->name);
-                series->setPen(QPen(trace->colour, 1));
-                pane.Chart()->addSeries(series);
-                series->attachAxis(pane.TimeAxis());
-                series->attachAxis(pane.ValueAxis());
-                trace->series.push_back(series);
-            }
-            trace->series[piece]->replace(trace->pieces[piece]);
+            if (piece >= trace->lines.size())
+                trace->lines.push_back(band->AddLine(trace->name, trace->colour));
+            band->SetLinePoints(trace->lines[piece], trace->pieces[piece]);
         }
         trace->firstDirty = trace->pieces.size();
     }
     UpdateCursorReadout();
     for (auto& axis : m_axes)
-        axis->pane->viewport()->update();
+        if (axis->band)
+            axis->band->Redraw();
+}
+
+// ---- What the bands ask ----
+
+// Marker lines and the cursor, over the band's plot area.
+void NxPlotControl::DrawOverBand(int band, QPainter& painter, const QRectF& area) {
+    const double first = TimeMin();
+    const double span = TimeSpan();
+    if (span <= 0)
+        return;
+    auto xOf = [&](double time) { return area.left() + (time - first) / span * area.width(); };
+    for (const Marker& marker : m_markers) {
+        if (marker.axis != band || marker.time < first || marker.time > first + span)
+            continue;
+        painter.setPen(QPen(marker.colour, 1));
+        painter.drawLine(QPointF(xOf(marker.time), area.top()), QPointF(xOf(marker.time), area.bottom()));
+    }
+    if (!m_bCursorVisible)
+        return;
+    painter.setPen(QPen(m_cursorColour, 1, Qt::DashLine));
+    const double x = xOf(m_cursorTime);
+    painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    // The bound trace's point at the cursor, in the trace's second colour.
+    const Point* point = CursorPoint();
+    if (point && m_traces[m_nCursorTrace]->axis == band && AxisSpan(band) > 0) {
+        const double y = area.bottom() - (point->value - AxisMin(band)) / AxisSpan(band) * area.height();
+        painter.setPen(QPen(m_traces[m_nCursorTrace]->secondColour, 2));
+        painter.drawEllipse(QPointF(xOf(point->time), y), 3, 3);
+    }
+}
+
+// A left click in a band places the visible cursor at its time.
+bool NxPlotControl::PressInBand(int /*band*/, Qt::MouseButton button, const QPointF& at, const QRectF& area) {
+    if (!m_bCursorVisible || !(area.width() > 0) || button != Qt::LeftButton)
+        return false;
+    SetCursorTime(TimeMin() + (at.x() - area.left()) / area.width() * m_timeSpan);
+    return true;
 }

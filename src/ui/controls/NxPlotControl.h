@@ -11,6 +11,12 @@
 //
 // Drawing is coalesced: points and ranges are handed to the charts once per turn of the event
 // loop (or when the picture is taken), so a burst of samples costs one redraw.
+//
+// The charts are drawn by the plot module (NxPlotBand.h), loaded when the first plot is made.
+// Without it the plot says why in its own area, keeps its data, and gives no picture: Picture
+// is null, SaveImage and Print fail, CopyImage copies nothing.
+
+#include "ui/controls/NxPlotBand.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,9 +29,8 @@
 
 class QLabel;
 class QPrinter;
-class NxPlotPane;
 
-class NxPlotControl : public QWidget {
+class NxPlotControl : public QWidget, private NxPlotBandOwner {
 public:
     enum class PointFlag { normal, empty, gap };
     struct Point {
@@ -118,13 +123,16 @@ public:
 private:
     struct Axis;
     struct Trace;
-    friend class NxPlotPane;
 
     void ScheduleSync();
     void TrackValue(int axis, double value);
     void UpdateCursorReadout();
-    void OnPaneClicked(double time);
+    void ShowModuleError(const QString& reason);
+    void DrawOverBand(int band, QPainter& painter, const QRectF& plotArea) override;
+    bool PressInBand(int band, Qt::MouseButton button, const QPointF& at, const QRectF& plotArea) override;
 
+    // The module's band function; null when the module could not be loaded.
+    NxCreatePlotBandFunction m_createBand = nullptr;
     std::vector<std::unique_ptr<Axis>> m_axes;
     std::vector<std::unique_ptr<Trace>> m_traces;
     std::vector<Marker> m_markers;
