@@ -43,7 +43,6 @@ public:
         return false;
     }
 
-
     explicit RecordTokenizer(std::string& buffer) : m_buffer(buffer) {}
 
     // The next field, or false when the text is used up.
@@ -219,7 +218,11 @@ int NxInstructionDefinition::ReadNextRecord(NxTextFileReader& file, int origin, 
         // A record runs to its ';'. A byte 0xFF counts as the end of the file, as it did for the
         // C stream.
         const std::string_view rest = file.Rest();
-        const size_t stop = rest.find_first_of(std::string_view(";\xFF", 2));
+        size_t stop = 0;
+        while (stop < rest.size() && rest[stop] != ';' && rest[stop] != '\xFF')
+            ++stop;
+        if (stop == rest.size())
+            stop = std::string_view::npos;
         const std::string_view read = rest.substr(0, stop);
         if (read.size() >= MaxRecordLength) {
             file.Advance(MaxRecordLength);
