@@ -221,15 +221,13 @@ int NxInstructionDefinition::ReadNextRecord(NxTextFileReader& file, int origin, 
         size_t stop = 0;
         while (stop < rest.size() && rest[stop] != ';' && rest[stop] != '\xFF')
             ++stop;
-        if (stop == rest.size())
-            stop = std::string_view::npos;
         const std::string_view read = rest.substr(0, stop);
         if (read.size() >= MaxRecordLength) {
             file.Advance(MaxRecordLength);
             return 0;
         }
-        const bool atEnd = stop == std::string_view::npos || rest[stop] == '\xFF';
-        file.Advance(stop == std::string_view::npos ? rest.size() : stop + 1);
+        const bool atEnd = stop == rest.size() || rest[stop] == '\xFF';
+        file.Advance(stop + 1); // at most to the end
         std::string record(read);
         const std::string_view text = AsCText(record);
         if (atEnd || CopyLetters(text, 10) == "END") {

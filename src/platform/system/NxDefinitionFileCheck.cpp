@@ -15,24 +15,18 @@ uint32_t HashRest(NxTextFileReader& reader) {
     return hash;
 }
 
-uint32_t HashRemainder(NxTextFileReader& reader) {
-    uint32_t stored = 0;
-    reader.ScanHex(stored);
-    return HashRest(reader);
-}
-
 } // namespace
 
 uint32_t ComputeDefinitionFileCheck(const QString& path) {
     NxTextFileReader reader;
     if (!reader.Open(path))
         return 0;
-    return HashRemainder(reader);
+    return ReadDefinitionCheckWords(reader).computed;
 }
 
 uint32_t ComputeDefinitionTextCheck(std::string_view fileBytes) {
     NxTextFileReader reader(fileBytes);
-    return HashRemainder(reader);
+    return ReadDefinitionCheckWords(reader).computed;
 }
 
 NxDefinitionCheckWords ReadDefinitionCheckWords(NxTextFileReader& openFile) {

@@ -26,7 +26,7 @@ void NxLazyIconEngine::Read(const QStringList& files) {
                      qUtf8Printable(reader.errorString()));
             continue;
         }
-        if (!image.devicePixelRatio() || image.devicePixelRatio() == 1.0)
+        if (image.devicePixelRatio() == 1.0)
             m_largestSingle = m_largestSingle.expandedTo(image.size());
         m_icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
